@@ -10,6 +10,7 @@
 #include "BenchShell.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
@@ -41,9 +42,10 @@ namespace {
 
 // The screen fully on, the device unlocked: the home screen shows.
 void showHomeScreen(BenchShell& shell) {
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         lockScreen->unlockUIFromSourceWithOptions(2, Value());
@@ -98,8 +100,11 @@ void BM_HomeScreenFrame(benchmark::State& state) {
 // what the shell does with it (one turn of the main run loop) are not timed.
 void BM_HomeScreenScrollFrame(benchmark::State& state) {
     withHomeScreenTurned(state, [&](const std::shared_ptr<TKScreen>& screen) {
-        const std::shared_ptr<TKScrollView> pages =
-            KSIconController::sharedInstance()->_rootFolderController()->rootFolderView()->scrollView();
+        const std::shared_ptr<TKScrollView> pages = KSShellServices::current()
+                                                        .iconController()
+                                                        ->_rootFolderController()
+                                                        ->rootFolderView()
+                                                        ->scrollView();
         const Point rest = pages->contentOffset();
         const double step = pages->bounds().width() / 18;
         bool forth = true;
@@ -135,7 +140,7 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
     shell.mustRun("advance 2");
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
     shell.mustRun("press home");
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, "ks_bench");
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(true, "ks_bench");
     // What the wake and the lock set going (fades, deferred saves, the last
     // announcements) ends within the first minute; then nothing is due.
     shell.mustRun("advance 60");
@@ -164,7 +169,7 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
         ++minutes;
     }
     observer->invalidate();
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(false, "ks_bench");
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(false, "ks_bench");
     state.counters["turns_per_s"] = benchmark::Counter(double(turns) / double(minutes * 60));
     state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000 / double(minutes * 60));
 }

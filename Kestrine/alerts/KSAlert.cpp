@@ -5,13 +5,14 @@
 #include "alerts/KSAlertObserver.h"
 #include "alerts/KSAlertView.h"
 #include "alerts/KSAlertWallpaperTunnelManager.h"
-#include "backlight/KSBacklightController.h"
-#include "statusbar/KSAppStatusBarSettings.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSDisplaySettings.h"
 #include "applications/KSStateSettings.h"
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
+#include "statusbar/KSAppStatusBarSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -211,7 +212,7 @@ void KSAlert::setWallpaperTunnelActive(bool active) {
         return;
     }
     _isWallpaperTunnelActive = active;
-    const auto tunnels = KSAlertWallpaperTunnelManager::sharedInstance();
+    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
     if (active) {
         if (!hasTranslucentBackground()) {
             KSLogCommon().debug("It makes no sense to reveal the wallpaper through an opaque alert!");
@@ -340,7 +341,7 @@ std::int64_t KSAlert::corvidStatusBarStyle() const {
 }
 
 double KSAlert::autoLockTime() const {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight ? backlight->autoLockTime() : -1;
 }
 

@@ -2,11 +2,12 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 
 #include <fmt/format.h>
 
 void KSAlertItem::activateAlertItem(const std::shared_ptr<KSAlertItem>& alertItem) {
-    KSAlertItemsController::sharedInstance()->activateAlertItem(alertItem);
+    KSShellServices::current().alertItemsController()->activateAlertItem(alertItem);
 }
 
 std::string KSAlertItem::_publicDescription() const {
@@ -18,7 +19,7 @@ void KSAlertItem::didActivate() {
 }
 
 void KSAlertItem::deactivate() {
-    KSAlertItemsController::sharedInstance()->deactivateAlertItem(
+    KSShellServices::current().alertItemsController()->deactivateAlertItem(
         std::static_pointer_cast<KSAlertItem>(shared_from_this()));
 }
 

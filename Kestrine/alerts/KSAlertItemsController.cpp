@@ -7,6 +7,7 @@
 #include "alerts/KSAlertItemsSessionHost.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
@@ -42,7 +43,7 @@ std::string describedPresenter(const std::shared_ptr<KSAlertItemPresenter>& pres
 }
 
 bool isInSetupMode() {
-    const auto& host = KSAlertItemsSessionHost::shared();
+    const auto& host = KSShellServices::current().alertItemsSessionHost();
     return host && host->isInSetupMode();
 }
 
@@ -53,19 +54,16 @@ void removePresentationOf(std::vector<std::shared_ptr<KSAlertItemPresentation>>&
 
 } // namespace
 
-std::shared_ptr<KSAlertItemsController> KSAlertItemsController::sharedInstance() {
+std::shared_ptr<KSAlertItemsController> KSAlertItemsController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAlertItemsController>::get([] {
-        const auto& host = KSAlertItemsSessionHost::shared();
-        auto controller =
-            std::make_shared<KSAlertItemsController>(host ? host->loginSessionQuery() : nullptr);
-        controller->_startObserving();
-        return controller;
-    });
+    const auto& host = KSShellServices::current().alertItemsSessionHost();
+    auto controller = std::make_shared<KSAlertItemsController>(host ? host->loginSessionQuery() : nullptr);
+    controller->_startObserving();
+    return controller;
 }
 
-std::shared_ptr<KSAlertItemsController> KSAlertItemsController::sharedInstanceIfExists() {
-    return SharedInstance<KSAlertItemsController>::ifExists();
+std::shared_ptr<KSAlertItemsController> KSShellServices::alertItemsController() {
+    return _made(_alertItemsController, &KSAlertItemsController::create);
 }
 
 KSAlertItemsController::KSAlertItemsController(std::function<bool()> isLoginSession)
@@ -481,7 +479,7 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
                _hasPresentationForPresenter(presenter)) {
         reasons.emplace_back("Restricted because the presenter for this alert item is busy.");
     }
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     if (telephony && telephony->isEmergencyCallActive() && !item->shouldShowInEmergencyCall()) {
         reasons.emplace_back("Restricted while in an emergency call.");
     }
@@ -664,7 +662,7 @@ void KSAlertItemsController::_greetelDidExit() {
 }
 
 void KSAlertItemsController::_activeCallStateDidChange() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     if (!telephony || !telephony->inCall()) {
         _processAlertItemQueuesAnimated(true);
     }

@@ -37,8 +37,7 @@ class KSAlertItemsController final : public Object,
                                      public KSAssertionDelegate,
                                      public SWDescriptionProviding {
 public:
-    static std::shared_ptr<KSAlertItemsController> sharedInstance();
-    static std::shared_ptr<KSAlertItemsController> sharedInstanceIfExists();
+    static std::shared_ptr<KSAlertItemsController> create();
 
     // Use sharedInstance; `isLoginSession` answers whether the current user
     // session is the login window's (none: never).

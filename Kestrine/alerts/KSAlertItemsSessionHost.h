@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <functional>
 
 // What the alert items controller asks of setup and of the user session, which
 // live above the alerts (update/): the shell registers it when it starts
 // (KSInstallShellHosts). Without a host setup never runs and the session is
 // never the login window's. Main thread only.
-class KSAlertItemsSessionHost : public KSRegisteredHost<KSAlertItemsSessionHost> {
+class KSAlertItemsSessionHost {
 public:
     virtual ~KSAlertItemsSessionHost() = default;
 

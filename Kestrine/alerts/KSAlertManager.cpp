@@ -8,10 +8,11 @@
 #include "alerts/KSAlertWallpaperTunnelManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertWindowViewController.h"
-#include "scenes/KSSceneManager.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSShellServices.h"
+#include "scenes/KSSceneManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -528,7 +529,7 @@ void KSAlertManager::alertIsReadyToBeRemovedFromView(const std::shared_ptr<KSAle
 }
 
 void KSAlertManager::alertWantsToForceWallpaperTunnelUpdate(const std::shared_ptr<KSAlert>& /*alert*/) {
-    const auto tunnels = KSAlertWallpaperTunnelManager::sharedInstance();
+    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
     for (const auto& alert : allAlerts()) {
         if (alert->isWallpaperTunnelActive()) {
             tunnels->pushTunnelToWallpaperForAlert(alert);

@@ -3,7 +3,6 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
-#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
@@ -15,11 +14,13 @@
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -170,7 +171,7 @@ void KSAlertToAlertWorkspaceTransaction::_begin() {
     } else {
         _updateSceneLayout();
     }
-    if (const auto statusBar = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
         const auto toAlert = _toAlert();
         if (toAlert && toAlert->showsKestrineStatusBar()) {
             statusBar->_willTransitionToKestrine();

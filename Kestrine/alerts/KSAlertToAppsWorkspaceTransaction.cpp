@@ -2,9 +2,8 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
-#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "alerts/KSAlertWindow.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadePluginAlertToHome.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
@@ -17,15 +16,17 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -90,7 +91,7 @@ void KSAlertToAppsWorkspaceTransaction::_begin() {
         _preventAlertDeactivationForAnimation = true;
     } else {
         if (_goingToKestrine) {
-            if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+            if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
                 controller->restoreContentAndUnscatterIconsAnimated(false);
             }
         }
@@ -221,7 +222,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
     }
     if (const auto adapter = std::dynamic_pointer_cast<KSUIFullscreenAlertAdapter>(alert);
         adapter && !adapter->currentlyAnimatingDeactivation()) {
-        if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
             controller->restoreContentAndUnscatterIconsAnimated(false);
         }
         _setDeactivateAfterNextLaunchOnEntity(false);
@@ -238,7 +239,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
         }
         return std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(transitionRequest());
     }
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (controller && !(alert && alert->currentlyAnimatingDeactivation())) {
         addMilestone(kUnscatterWithoutControllerMilestone);
         std::weak_ptr<KSAlertToAppsWorkspaceTransaction> weakSelf = sharedFromThis<KSAlertToAppsWorkspaceTransaction>();
@@ -262,7 +263,7 @@ std::shared_ptr<KSUIAnimationController> KSAlertToAppsWorkspaceTransaction::_ani
                !animation && std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_alert->alert()) &&
                !KSAlertRequestGoesToMainSwitcher(request)) {
         _setDeactivateAfterNextLaunchOnEntity(false);
-        const auto controller = KSUIController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().uiControllerIfExists();
         if (KSAlertRequestIsFromMainSwitcher(request)) {
             // Several applications coming back from the switcher are not animated.
             copiesTimings = applications.size() < 2;
@@ -375,9 +376,10 @@ void KSAlertToAppsWorkspaceTransaction::_didComplete() {
     _cleanUpAfterAnimation();
     _removeIgnoreOcclusionsReasonFromScenes();
     // The keyboards held off when the UI locked over side-by-side applications come back.
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (!lockManager || !lockManager->isUILocked()) {
-        KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(KSSuppressKeyboardForUILock);
+        KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+            KSSuppressKeyboardForUILock);
     }
     KSAlertTransactionUpdateWhitePoint();
     KSToAppsWorkspaceTransaction::_didComplete();

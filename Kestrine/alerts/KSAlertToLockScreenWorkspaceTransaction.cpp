@@ -6,6 +6,7 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "telephony/KSTelephonyManager.h"
 #include "applications/KSDeactivationSettings.h"
@@ -28,7 +29,7 @@ checkedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request)
 // The calls the telephony manager knows are this device's own: the
 // simulated device relays none from elsewhere.
 bool anyCallIsEndpointOnCurrentDevice() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 

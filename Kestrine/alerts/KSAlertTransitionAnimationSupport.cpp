@@ -6,21 +6,22 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
-#include "core/Kestrine.h"
 #include "core/KSWindowSelfHostWrapper.h"
+#include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSLayoutElementIdentifiers.h"
+#include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "applications/KSDeactivationSettings.h"
-#include "scenes/KSLayoutElementIdentifiers.h"
-#include "scenes/KSLayoutRole.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -95,7 +96,7 @@ void KSAlertAnimationStandardFade(TimeInterval duration, TimeInterval delay, con
 }
 
 void KSAlertTransactionUpdateWhitePoint() {
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance())
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController())
         whitePoint->updateWhitePointAdaptationStrength();
 }
 
@@ -121,13 +122,13 @@ TimeInterval KSAlertAnimationFadeOutDelay(const KSDeactivationSettingsProtocol& 
 }
 
 void KSAlertAnimationHandOffAlertItems() {
-    const auto items = KSAlertItemsController::sharedInstance();
+    const auto items = KSShellServices::current().alertItemsController();
     items->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
     items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
 }
 
 void KSAlertAnimationDismissOverlays(const std::function<void()>& finished) {
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists()) {
         notificationCenter->dismissAnimated(false);
     }
     if (finished) finished();
@@ -153,7 +154,7 @@ void KSAlertAnimationSetWallpaperTunnel(const std::shared_ptr<KSAlert>& alert, b
 }
 
 std::shared_ptr<KSWindowSelfHostWrapper> KSAlertAnimationHostApplications(const std::string& requester) {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return controller ? KSAlertAnimationHostApplicationsInWindow(controller->window(), requester) : nullptr;
 }
 
@@ -168,25 +169,25 @@ KSAlertAnimationHostApplicationsInWindow(const std::shared_ptr<KSWindow>& target
 }
 
 void KSAlertAnimationConfigureFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request) {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (controller && request) controller->configureFakeKestrineStatusBarWithStyleRequest(request);
 }
 
 void KSAlertAnimationConfigureFakeStatusBarForStyle(std::int64_t style) {
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->configureFakeKestrineStatusBarWithDefaultStyleRequestForStyle(style);
     }
 }
 
 void KSAlertAnimationSetFakeStatusBarVisible(bool visible) {
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->setFakeKestrineStatusBarVisible(visible);
     }
 }
 
 void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBarStyleRequest>& request,
                                           TimeInterval duration) {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     const auto& bar = controller ? controller->_fakeKestrineStatusBar() : nullptr;
     if (!bar || !request) return;
     auto parameters = TKStatusBarAnimationParameters::defaultParameters();
@@ -195,19 +196,19 @@ void KSAlertAnimationRestyleFakeStatusBar(const std::shared_ptr<const TKStatusBa
 }
 
 void KSAlertAnimationRestyleFakeStatusBarForStyle(std::int64_t style, TimeInterval duration) {
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         KSAlertAnimationRestyleFakeStatusBar(controller->fakeStatusBarStyleRequestForStyle(style), duration);
     }
 }
 
 void KSAlertAnimationRemoveFakeStatusBar() {
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->removeFakeKestrineStatusBar();
     }
 }
 
 std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView() {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return controller ? controller->_fakeKestrineStatusBar() : nullptr;
 }
 
@@ -217,7 +218,7 @@ std::int64_t KSAlertAnimationHomeScreenStatusBarStyle() {
 }
 
 bool KSAlertAnimationIsKestrineStatusBarHidden() {
-    const auto manager = KSAppStatusBarManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().appStatusBarManagerIfExists();
     return manager && manager->isStatusBarHidden();
 }
 

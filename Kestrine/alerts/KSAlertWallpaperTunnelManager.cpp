@@ -4,9 +4,10 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
 #include "alerts/KSAlertWindow.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "core/KSWindowHidingManager.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSDeactivationSettings.h"
 
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -32,15 +33,18 @@ std::string listedAddresses(const std::set<std::shared_ptr<KSAlert>>& alerts) {
 
 } // namespace
 
-std::shared_ptr<KSAlertWallpaperTunnelManager> KSAlertWallpaperTunnelManager::sharedInstance() {
-    return SharedInstance<KSAlertWallpaperTunnelManager>::get(
-        [] { return std::make_shared<KSAlertWallpaperTunnelManager>(); });
+std::shared_ptr<KSAlertWallpaperTunnelManager> KSAlertWallpaperTunnelManager::create() {
+    return std::make_shared<KSAlertWallpaperTunnelManager>();
+}
+
+std::shared_ptr<KSAlertWallpaperTunnelManager> KSShellServices::alertWallpaperTunnelManager() {
+    return _made(_alertWallpaperTunnelManager, &KSAlertWallpaperTunnelManager::create);
 }
 
 void KSAlertWallpaperTunnelManager::registerAlertManagerForScreen(
     const std::shared_ptr<KSAlertManager>& manager, const std::shared_ptr<TKScreen>& screen) {
     if (screen == TKScreen::mainScreen()) {
-        sharedInstance()->_setAlertManager(manager);
+        KSShellServices::current().alertWallpaperTunnelManager()->_setAlertManager(manager);
     }
 }
 
@@ -87,13 +91,15 @@ void KSAlertWallpaperTunnelManager::pushTunnelToWallpaperForAlert(const std::sha
         _hiderToHideeMap[alert] = std::move(hidees);
         _adjustHiddenAlerts();
     }
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const double wallpaperLevel = wallpaper->windowLevel();
     const double alertLevel = manager->alertWindow()->windowLevel();
     _tunnellingAlerts.insert(alert);
     wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
-    KSWindowHidingManager::sharedInstance()->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
-        wallpaperLevel, alertLevel, alert, alert->className());
+    KSShellServices::current()
+        .windowHidingManager()
+        ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(wallpaperLevel, alertLevel, alert,
+                                                                        alert->className());
 }
 
 void KSAlertWallpaperTunnelManager::popTunnelToWallpaperForAlert(const std::shared_ptr<KSAlert>& alert) {
@@ -109,9 +115,9 @@ void KSAlertWallpaperTunnelManager::popTunnelToWallpaperForAlert(const std::shar
     _adjustHiddenAlerts();
     // Every open tunnel needs the wallpaper, whether or not it hides another alert.
     if (_tunnellingAlerts.empty()) {
-        KSWallpaperController::sharedInstance()->endRequiringWithReason(kWallpaperRequirementReason);
+        KSShellServices::current().wallpaperController()->endRequiringWithReason(kWallpaperRequirementReason);
     }
-    KSWindowHidingManager::sharedInstance()->stopHidingWindowsForContext(alert);
+    KSShellServices::current().windowHidingManager()->stopHidingWindowsForContext(alert);
 }
 
 void KSAlertWallpaperTunnelManager::_setAlertVisible(const std::shared_ptr<KSAlert>& alert, bool visible) {

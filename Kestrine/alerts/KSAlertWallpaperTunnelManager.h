@@ -26,7 +26,7 @@ class KSAlertWallpaperTunnelManager final : public Object,
 public:
     static constexpr const char* kWallpaperRequirementReason = "KSAlertWallpaperTunnelManager";
 
-    static std::shared_ptr<KSAlertWallpaperTunnelManager> sharedInstance();
+    static std::shared_ptr<KSAlertWallpaperTunnelManager> create();
     // The shared instance adopts the main screen's manager; others are ignored.
     static void registerAlertManagerForScreen(const std::shared_ptr<KSAlertManager>& manager,
                                               const std::shared_ptr<TKScreen>& screen);

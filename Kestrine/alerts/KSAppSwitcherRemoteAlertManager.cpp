@@ -2,6 +2,7 @@
 
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/KSRemoteAlertAdapter.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -18,14 +19,16 @@ constexpr std::uint32_t kTracePointManagerMade = 730083100;
 
 } // namespace
 
-std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager::sharedInstance() {
+std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSAppSwitcherRemoteAlertManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSwitcherRemoteAlertManager>::get([] {
-        KSTracePoint(kTracePointManagerWillBeMade);
-        auto manager = std::make_shared<KSAppSwitcherRemoteAlertManager>();
-        KSTracePoint(kTracePointManagerMade);
-        return manager;
-    });
+    KSTracePoint(kTracePointManagerWillBeMade);
+    auto manager = std::make_shared<KSAppSwitcherRemoteAlertManager>();
+    KSTracePoint(kTracePointManagerMade);
+    return manager;
+}
+
+std::shared_ptr<KSAppSwitcherRemoteAlertManager> KSShellServices::appSwitcherRemoteAlertManager() {
+    return _made(_appSwitcherRemoteAlertManager, &KSAppSwitcherRemoteAlertManager::create);
 }
 
 KSAppSwitcherRemoteAlertSet& KSAppSwitcherRemoteAlertManager::_set() {

@@ -22,7 +22,7 @@ inline constexpr std::string_view KSAppSwitcherRemoteAlertManagerRemoteAlertKey 
 // (in practice the current in-call alert). A registry singleton; main thread only.
 class KSAppSwitcherRemoteAlertManager final : public Object {
 public:
-    static std::shared_ptr<KSAppSwitcherRemoteAlertManager> sharedInstance();
+    static std::shared_ptr<KSAppSwitcherRemoteAlertManager> create();
 
     KSAppSwitcherRemoteAlertManager() = default;
 

@@ -2,7 +2,6 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
-#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSUIAnimationFadeHomeToPluginAlert.h"
 #include "alerts/KSUIAnimationForAlertAnimationProvider.h"
@@ -14,13 +13,15 @@
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSShellServices.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -135,7 +136,7 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
     const auto& alert = _activatingAlert->alert();
     if (alert && (alert->matchesAnyInCallService() || alert->_isLockAlert()) &&
         alert->showsKestrineStatusBar()) {
-        if (const auto statusBar = KSAppStatusBarManager::sharedInstanceIfExists()) {
+        if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
             statusBar->_willTransitionToKestrine();
         }
     }

@@ -6,6 +6,7 @@
 #include "alerts/KSRelatedDataDeletionAlertItem.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSDownloadingIcon.h"
@@ -131,7 +132,7 @@ void KSDeleteIconAlertItem::_confirm() {
             std::make_shared<KSRelatedDataDeletionAlertItem>(std::dynamic_pointer_cast<KSApplicationIcon>(icon));
         related->setHasPlaykitData(_appHasPlaykitData);
         related->setHasVitalkitData(_appHasVitalkitData);
-        KSAlertItemsController::sharedInstance()->activateAlertItem(related);
+        KSShellServices::current().alertItemsController()->activateAlertItem(related);
         return;
     }
     if (const auto downloading = std::dynamic_pointer_cast<KSDownloadingIcon>(icon)) {
@@ -141,5 +142,6 @@ void KSDeleteIconAlertItem::_confirm() {
         }
         return;
     }
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) iconController->uninstallIcon(icon);
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists())
+        iconController->uninstallIcon(icon);
 }

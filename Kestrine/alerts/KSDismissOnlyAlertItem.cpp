@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "kestrinefoundation/KSIconDefaults.h"
@@ -47,5 +48,5 @@ KSReorderInfoAlert::KSReorderInfoAlert()
 void KSReorderInfoAlert::didDeactivateForReason(KSAlertItemDeactivateReason reason) {
     KSHomeScreenNagAlert::didDeactivateForReason(reason);
     if (KSAlertItemIsUserDeactivate(reason))
-        KSDefaults::localDefaults()->iconDefaults()->setDidShowIconReorderAlert(true);
+        KSShellServices::current().localDefaults()->iconDefaults()->setDidShowIconReorderAlert(true);
 }

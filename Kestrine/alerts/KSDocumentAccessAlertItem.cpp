@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -36,7 +37,8 @@ void KSDocumentAccessAlertItem::scheduleToShowWithTimeInterval(double seconds) {
 
 void KSDocumentAccessAlertItem::_activateAlertItem(RunLoopTimer& timer) {
     timer.invalidate();
-    KSAlertItemsController::sharedInstance()->activateAlertItem(sharedFromThis<KSDocumentAccessAlertItem>());
+    KSShellServices::current().alertItemsController()->activateAlertItem(
+        sharedFromThis<KSDocumentAccessAlertItem>());
 }
 
 std::string KSDocumentAccessAlertItem::alertTitle() const { return KSIconLocalizedString("DOCUMENT_ACCESS_TITLE"); }

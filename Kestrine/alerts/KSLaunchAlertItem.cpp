@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -28,7 +29,7 @@ bool KSLaunchAlertItem::showLaunchAlertForApplicationType(const std::shared_ptr<
         static_cast<std::int32_t>(type), true, (application->dataUsage() & KSApplication::kDataUsageCellular) != 0,
         application->bundleIdentifier());
     item->setAssociatedWithDisplay(application);
-    KSAlertItemsController::sharedInstance()->activateAlertItem(item);
+    KSShellServices::current().alertItemsController()->activateAlertItem(item);
     return true;
 }
 
@@ -128,7 +129,7 @@ void KSLaunchAlertItem::configureForInCall() {
 }
 
 void KSLaunchAlertItem::turnOffAirplaneMode() {
-    KSTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(false);
+    KSShellServices::current().telephonyManager()->setIsInAirplaneMode(false);
 }
 
 void KSLaunchAlertItem::sendUserToSettings() {

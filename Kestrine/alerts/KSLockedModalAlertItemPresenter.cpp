@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
@@ -20,7 +21,7 @@ KSLockedModalAlertItemPresenter::KSLockedModalAlertItemPresenter(
 
 void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                                bool animated) {
-    const std::shared_ptr<KSLockScreenManager> lockManager = KSLockScreenManager::sharedInstance();
+    const std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
     lockManager->setBiometricAutoUnlockingDisabledForReason(true, KSDisableTesselReasonModalAlertItem);
     if (alertItem->unlocksScreen()) {
         lockManager->unlockUIFromSourceWithOptions(kUnlockSourceAlertItem,
@@ -29,7 +30,7 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
     if (alertItem->dismissesOverlaysOnLockScreen()) {
         const std::shared_ptr<KSNotificationCenterController> notificationCenter =
-            KSNotificationCenterController::sharedInstanceIfExists();
+            KSShellServices::current().notificationCenterControllerIfExists();
         if (notificationCenter && notificationCenter->isVisible()) {
             notificationCenter->dismissAnimated(true);
         }
@@ -39,11 +40,14 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
 void KSLockedModalAlertItemPresenter::dismissAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                                bool animated) {
     _modalAlertPresenter->dismissAlertItemAnimated(alertItem, animated);
-    KSLockScreenManager::sharedInstance()->setBiometricAutoUnlockingDisabledForReason(false,
-                                                                                     KSDisableTesselReasonModalAlertItem);
+    KSShellServices::current().lockScreenManager()->setBiometricAutoUnlockingDisabledForReason(
+        false, KSDisableTesselReasonModalAlertItem);
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockedModalAlertItemPresenter::lockScreenActionContext() const {
     const std::shared_ptr<KSAlertItem> item = _modalAlertPresenter->currentlyPresentedAlertItem();
-    return item ? KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAlertItem(item) : nullptr;
+    return item ? KSShellServices::current()
+                      .lockScreenActionContextFactory()
+                      ->lockScreenActionContextForAlertItem(item)
+                : nullptr;
 }

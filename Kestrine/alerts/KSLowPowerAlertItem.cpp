@@ -5,6 +5,7 @@
 #include "alerts/KSWirelessSyncState.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
@@ -63,7 +64,7 @@ bool deviceCan(const char* capability) {
 }
 
 bool inCall() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -174,7 +175,7 @@ bool KSLowPowerAlertItem::_shouldIgnoreChangeToBatteryLevel(std::uint32_t level)
     if (isCharging() && level < last) {
         return last - level <= 2;
     }
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (controller && controller->supportsDetailedBatteryCapacity()) {
         return false;
     }
@@ -188,9 +189,9 @@ void KSLowPowerAlertItem::setBatteryLevel(std::uint32_t level) {
     BatteryState& state = batteryState();
     const std::uint32_t band = _thresholdForLevel(level);
     if (band != state.band) {
-        const auto alertItems = KSAlertItemsController::sharedInstance();
+        const auto alertItems = KSShellServices::current().alertItemsController();
         alertItems->deactivateAlertItemsOfClass<KSLowPowerAlertItem>(KSAlertItemDeactivateReason::Normal);
-        const bool hidden = KSDefaults::localDefaults()->powerDefaults()->hideLowPowerAlerts();
+        const bool hidden = KSShellServices::current().localDefaults()->powerDefaults()->hideLowPowerAlerts();
         const bool fellLower = band < state.band;
         if (fellLower && !hidden && !(state.level == 100 && isCharging())) {
             alertItems->activateAlertItem(
@@ -200,7 +201,7 @@ void KSLowPowerAlertItem::setBatteryLevel(std::uint32_t level) {
                 SystemSoundServices::sharedInstance()->playSystemSoundWithBehaviorAndVibrationPattern(
                     kLowBatterySoundID, 0, Value());
             }
-            const auto sync = KSWirelessSyncState::ifExists();
+            const auto sync = KSShellServices::current().wirelessSyncStateIfExists();
             if (sync && sync->isSyncing()) {
                 sync->gotLowBatteryWarning();
             }
@@ -217,7 +218,7 @@ std::string KSLowPowerAlertItem::alertTitle() const {
 std::string KSLowPowerAlertItem::alertMessage() const {
     std::string message = LogFormat::format(KSIconLocalizedString("LOW_BATT_MSG_LEVEL"),
                                             {Kestrine::formattedPercentStringForNumber(_talkLevel / 100.0)});
-    const auto sync = KSWirelessSyncState::ifExists();
+    const auto sync = KSShellServices::current().wirelessSyncStateIfExists();
     if (sync && sync->isSyncing()) {
         message += LogFormat::format(". %@", {KSIconLocalizedString(syncSentenceKey(*sync))});
     }

@@ -2,20 +2,21 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertWindow.h"
+#include "applications/KSActivationSettings.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
-#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "core/Kestrine.h"
+#include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "applications/KSActivationSettings.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
@@ -91,11 +92,11 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
     const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
     if (banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner())
         host(banners->bannerWindow(), kBannerLongLookRequester, false);
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible())
         host(std::dynamic_pointer_cast<KSWindow>(notificationCenter->window()), kNotificationCenterRequester,
              false);
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     if (controlCenter && controlCenter->isVisible())
         host(controlCenter->_controlCenterWindow(), kControlCenterRequester, false);
     if (_assistantOverlay.visibleWindow)
@@ -187,7 +188,7 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
     if (const auto app = KSApp()) {
         app->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::Portrait, true,
                                                             "KSMainAlertManager is locking orientation");
-        if (const auto home = KSUIController::sharedInstanceIfExists())
+        if (const auto home = KSShellServices::current().uiControllerIfExists())
             home->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
                                                         0);
         if (const auto& statusBarWindow = app->statusBarWindow())
@@ -225,7 +226,7 @@ void KSMainAlertManager::_noteAlertWillDismiss(const std::shared_ptr<KSAlert>& a
 
 void KSMainAlertManager::_setAlertLayoutLayerActiveAnimated(bool active, bool animated) {
     const auto change = [active] {
-        const auto statusBar = KSAppStatusBarManager::sharedInstance();
+        const auto statusBar = KSShellServices::current().appStatusBarManager();
         if (active) {
             statusBar->addActiveLayoutLayer(kAlertStatusBarLayoutLayer);
         } else {

@@ -2,6 +2,7 @@
 
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -20,7 +21,7 @@ bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
 }
 
 bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
-    const auto orientationLock = KSOrientationLockManager::sharedInstanceIfExists();
+    const auto orientationLock = KSShellServices::current().orientationLockManagerIfExists();
     if (orientationLock && orientationLock->lockOverrideEnabled()) {
         return false;
     }
@@ -30,7 +31,7 @@ bool KSMainScreenAlertWindowViewController::shouldAutorotate() const {
 void KSMainScreenAlertWindowViewController::didRotateFromInterfaceOrientation(
     TKInterfaceOrientation fromOrientation) {
     KSAlertWindowViewController::didRotateFromInterfaceOrientation(fromOrientation);
-    const auto home = KSUIController::sharedInstanceIfExists();
+    const auto home = KSShellServices::current().uiControllerIfExists();
     if (home && home->contentView()) {
         home->contentView()->setHidden(false);
     }

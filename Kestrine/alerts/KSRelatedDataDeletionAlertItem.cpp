@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSPlayhall.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSIconStrings.h"
@@ -115,7 +116,7 @@ void KSRelatedDataDeletionAlertItem::dismissAlertDeletingData(bool deleteData) {
     }
     _relatedDataStores.erase(*store);
     if (_hasUnconsideredDataStores()) {
-        KSAlertItemsController::sharedInstance()->activateAlertItem(self);
+        KSShellServices::current().alertItemsController()->activateAlertItem(self);
         return;
     }
     _purgeAndUninstall();
@@ -130,7 +131,7 @@ void KSRelatedDataDeletionAlertItem::_purgeAndUninstall() {
             KSPlayhall::removeHistoryForGameWithBundleIdentifier(bundleIdentifier, nullptr);
         }
     }
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->uninstallIcon(_icon);
     }
 }

@@ -5,18 +5,19 @@
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
+#include "core/Kestrine.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "telephony/KSInCallAlertManager.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "applications/KSDeactivationSettings.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -386,7 +387,7 @@ bool KSRemoteAlertAdapter::handleMenuButtonTap() {
 bool KSRemoteAlertAdapter::handleLockButtonPressed() {
     if (!_wantsEvent(KSUIRemoteAlertButtonEventLock) || !_serviceProxy())
         return false;
-    const auto inCall = KSInCallAlertManager::sharedInstance();
+    const auto inCall = KSShellServices::current().inCallAlertManager();
     if (inCall->currentActiveInCallAlert().get() != this)
         return false;
     if (_isInCallUIService()) {
@@ -423,7 +424,7 @@ void KSRemoteAlertAdapter::_setWantsWallpaperTunnelImmediately(bool wants, bool 
         return;
     const auto self = _selfAdapter();
     const bool shown = _isActiveAlert() || KSWorkspaceContainsAlert(self);
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (shown && !(controller && controller->isAppSwitcherShowing())) {
         setWallpaperTunnelActive(wants);
     }
@@ -441,7 +442,7 @@ void KSRemoteAlertAdapter::_setDismissalAnimationStyle(std::int64_t style) {
         return;
     const std::int64_t previous = _dismissalAnimationStyle;
     _dismissalAnimationStyle = style;
-    const auto items = KSAlertItemsController::sharedInstanceIfExists();
+    const auto items = KSShellServices::current().alertItemsControllerIfExists();
     if (!items)
         return;
     if (previous == 2 && style == 1) {
@@ -472,7 +473,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
     } else {
         _idleTimerDisabledReasons.erase(reason);
     }
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     if (const auto lockScreen = _lockScreenViewController()) {
         if (disabled) {
             lockScreen->addIdleTimerDisabledAssertionReason(reason);
@@ -483,7 +484,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetIdleTimerDisabledForReason(bool 
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> KSRemoteAlertAdapter::_lockScreenViewController() {
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockManager ? lockManager->lockScreenViewController() : nullptr;
 }
 
@@ -491,7 +492,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetAutoLockDuration(TimeInterval du
     _requestedAutoLockTime = duration;
     if (KSWorkspaceActiveAlert().get() != this)
         return;
-    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
         KSBacklightChangeSourceFullScreenAlert);
     if (const auto lockScreen = _lockScreenViewController()) {
         lockScreen->resetIdleTimerForAlert();
@@ -516,7 +517,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToSetWhitePointAdaptivityStyle(std::i
         return;
     }
     _whitePointAdaptivityStyle = style;
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
 }
@@ -532,7 +533,8 @@ void KSRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss() {
     }
     Value options;
     options.set(kKSUILockOptionsForceLockKey, Value(true));
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kRemoteAlertLockSource, options);
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kRemoteAlertLockSource,
+                                                                                options);
 }
 
 void KSRemoteAlertAdapter::remoteAlertDidRequestDismissal() {
@@ -563,7 +565,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
                 return;
             KSAlertRemoveFromImpersonatedAppIfNecessary(self);
             self->_impersonatedApplicationBundleID.reset();
-            const auto inCall = KSInCallAlertManager::sharedInstance();
+            const auto inCall = KSShellServices::current().inCallAlertManager();
             if (self->_isInCallUIService() && inCall->currentActiveInCallAlert() == self) {
                 inCall->noteActivatedInCallAlert(nullptr);
             }
@@ -581,7 +583,7 @@ void KSRemoteAlertAdapter::_didTerminateWithError(const std::shared_ptr<const TK
 void KSRemoteAlertAdapter::_cleanUpIdleTimerReasons() {
     if (_idleTimerDisabledReasons.empty())
         return;
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const auto lockScreen = _lockScreenViewController();
     for (const auto& reason : _idleTimerDisabledReasons) {
         if (backlight)

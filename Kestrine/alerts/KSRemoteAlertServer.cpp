@@ -2,6 +2,7 @@
 
 #include "alerts/KSRemoteAlertController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -42,13 +43,13 @@ std::shared_ptr<SWMachPortSendRight> sendRightFor(const std::shared_ptr<SWMachPo
 
 } // namespace
 
-std::shared_ptr<KSRemoteAlertServer> KSRemoteAlertServer::sharedInstance() {
+std::shared_ptr<KSRemoteAlertServer> KSRemoteAlertServer::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSRemoteAlertServer>::get([] { return std::make_shared<KSRemoteAlertServer>(); });
+    return std::make_shared<KSRemoteAlertServer>();
 }
 
-std::shared_ptr<KSRemoteAlertServer> KSRemoteAlertServer::sharedInstanceIfExists() {
-    return SharedInstance<KSRemoteAlertServer>::ifExists();
+std::shared_ptr<KSRemoteAlertServer> KSShellServices::remoteAlertServer() {
+    return _made(_remoteAlertServer, &KSRemoteAlertServer::create);
 }
 
 // Any process may connect: each message is checked for itself.

@@ -32,8 +32,7 @@ public:
     // How long a client's send rights to an ended alert stay usable after it heard of the end.
     static constexpr double kTokenInvalidationDelay = 10.0;
 
-    static std::shared_ptr<KSRemoteAlertServer> sharedInstance();
-    static std::shared_ptr<KSRemoteAlertServer> sharedInstanceIfExists();
+    static std::shared_ptr<KSRemoteAlertServer> create();
 
     // Use sharedInstance.
     KSRemoteAlertServer();

@@ -7,6 +7,7 @@
 #include "alerts/KSModalViewControllerStack.h"
 #include "alerts/KSUnlockedAlertItemPresenter.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSFLockOutStatusProvider.h"
 
@@ -86,7 +87,7 @@ void KSSharedModalAlertItemPresenter::modalViewControllerStackDidPresentViewCont
     if (const std::shared_ptr<KSAlertItem> item = alertController->alertItem()) {
         item->_setOccluded(false);
         if (item->_preventLockOver()) {
-            KSBacklightController::sharedInstance()->resetIdleTimer();
+            KSShellServices::current().backlightController()->resetIdleTimer();
         }
     }
 }

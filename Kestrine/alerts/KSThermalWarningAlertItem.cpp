@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -15,7 +16,7 @@
 namespace {
 
 bool callInProgress() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -87,7 +88,7 @@ void KSThermalWarningAlertItem::willActivate() {
             if (const auto self = weakSelf.lock(); self && self->_autoCoolDownGeneration == generation)
                 self->_autoCoolDown();
         });
-        const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+        const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
         const auto& controller = lockScreen ? lockScreen->lockScreenViewController() : nullptr;
         if ((controller && controller->isInScreenOffMode()) || callInProgress())
             playPresentationSound();

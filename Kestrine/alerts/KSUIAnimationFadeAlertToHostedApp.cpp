@@ -4,6 +4,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSAnimationSettings.h"
@@ -86,10 +87,10 @@ void KSUIAnimationFadeAlertToHostedApp::_prepareAnimation() {
     if (activating) {
         _launchingOrientation = activating->preferredInterfaceOrientationOnDisplay(transitionRequest()->display());
     }
-    const auto conferences = KSConferenceManager::sharedInstance();
+    const auto conferences = KSShellServices::current().conferenceManager();
     _appIsTranslucent = application && application->isTranslucent() && !conferences->activeVidlinkCallExists();
 
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (application) {
         wallpaper->setHomescreenStyleTransitionStateForBundleIdentifierWithPriorityAnimationFactory(
             wallpaper->currentHomescreenStyleTransitionState(), application->bundleIdentifier(), kWallpaperPriority,
@@ -252,11 +253,14 @@ void KSUIAnimationFadeAlertToHostedApp::_maybeReportAnimationFinished() {
 }
 
 void KSUIAnimationFadeAlertToHostedApp::_noteAnimationDidFinish() {
-    const auto settings =
-        KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->unlockToPhoneWallpaperInSettings();
+    const auto settings = KSShellServices::current()
+                              .prototypeController()
+                              ->rootSettings()
+                              ->lockScreenSettings()
+                              ->unlockToPhoneWallpaperInSettings();
     const auto outFactory = SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings());
     const auto inFactory = SWUIAnimationFactory::factoryWithSettings(settings->SWAnimationSettings());
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (wallpaper->variant() != 0) {
         _removeWallpaperAnimationPriorityWithFactory(nullptr);
         KSUIMainScreenAnimationController::_noteAnimationDidFinish();
@@ -280,7 +284,7 @@ void KSUIAnimationFadeAlertToHostedApp::_noteAnimationDidFinish() {
 void KSUIAnimationFadeAlertToHostedApp::_removeWallpaperAnimationPriorityWithFactory(
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const auto application = applicationOf(activatingApp());
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (application && wallpaper) {
         wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(application->bundleIdentifier(),
                                                                                         kWallpaperPriority, factory);

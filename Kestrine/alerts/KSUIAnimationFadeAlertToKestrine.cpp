@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
@@ -41,7 +42,7 @@ void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
         const auto self = weakSelf.lock();
         if (!self)
             return;
-        const auto controller = KSUIController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().uiControllerIfExists();
         if (!controller) {
             self->_noteAnimationDidFinish();
             return;

@@ -2,8 +2,9 @@
 
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "backlight/KSBacklightController.h"
 #include "applications/KSActivationSettings.h"
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -50,7 +51,7 @@ KSRemoteAlertCrossFade::KSRemoteAlertCrossFade(std::shared_ptr<KSRemoteAlertAdap
     } else {
         _remoteAlert->setCanManageStatusBarVisibility(false);
     }
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenOff = backlight && !backlight->screenIsOn();
     const bool noAnimation = SWSettingFlagIsExplicitNo(
         _remoteAlert->flagForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension));

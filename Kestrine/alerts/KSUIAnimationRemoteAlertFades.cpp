@@ -6,6 +6,7 @@
 #include "applications/KSApplication.h"
 #include "base/KSScreenScale.h"
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSIconController.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -301,7 +302,7 @@ void KSUIAnimationFadeRemoteAlertToHome::_startAnimation() {
                 self->_noteAnimationDidFinish();
         });
     _alert->removeBackgroundStyleWithAnimationFactory(SWUIAnimationFactory::factoryWithDuration(duration));
-    if (const auto icons = KSIconController::sharedInstanceIfExists())
+    if (const auto icons = KSShellServices::current().iconControllerIfExists())
         icons->updateNumberOfRowsWithDuration(duration);
     KSAlertAnimationRestyleFakeStatusBarForStyle(_targetStatusBarStyle, duration);
 }

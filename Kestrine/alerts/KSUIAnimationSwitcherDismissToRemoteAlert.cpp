@@ -4,6 +4,7 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -41,13 +42,14 @@ KSUIAnimationSwitcherDismissToRemoteAlert::animationSettings() const {
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_prepareAnimation() {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kRotationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+                                                                                         kRotationLockReason);
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_startAnimation() {
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(kRemoteAlertDisplayItemType,
                                                                           _alert->serviceBundleIdentifier());
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists()) {
         notificationCenter->dismissAnimated(true);
     }
     _dismissBannerForReason(true, kBannerDismissalReason);
@@ -57,7 +59,7 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::_startAnimation() {
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     };
-    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
     if (!switcher) {
         finished();
         return;
@@ -66,7 +68,8 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::_startAnimation() {
 }
 
 void KSUIAnimationSwitcherDismissToRemoteAlert::_cleanupAnimation() {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kRotationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+                                                                                         kRotationLockReason);
     if (KSWorkspaceActiveAlert() == _alert) {
         if (_alert->wantsWallpaperTunnel())
             _alert->setWallpaperTunnelActive(true);

@@ -1,12 +1,13 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 
-#include "core/KSUIController.h"
-#include "lock/KSLockScreenManager.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertView.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSShellServices.h"
+#include "core/KSUIController.h"
+#include "lock/KSLockScreenManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -285,7 +286,7 @@ bool KSUIFullscreenAlertViewAdapter::isReadyToBeRemovedFromView() const {
 }
 
 bool KSUIFullscreenAlertViewAdapter::shouldAnimateIconsIn() const {
-    return !KSLockScreenManager::sharedInstance()->isUILocked() &&
+    return !KSShellServices::current().lockScreenManager()->isUILocked() &&
            KSWorkspaceFrontmostApplication() == nullptr;
 }
 
@@ -295,11 +296,11 @@ void KSUIFullscreenAlertViewAdapter::viewAnimatedOut() {
 }
 
 void KSUIFullscreenAlertViewAdapter::updateKestrineInPreparationForTransparentDismiss() {
-    if (KSLockScreenManager::sharedInstance()->isUILocked() || _revealedContentBeneathForDismiss) {
+    if (KSShellServices::current().lockScreenManager()->isUILocked() || _revealedContentBeneathForDismiss) {
         return;
     }
     _revealedContentBeneathForDismiss = true;
-    const auto home = KSUIController::sharedInstanceIfExists();
+    const auto home = KSShellServices::current().uiControllerIfExists();
     if (home && shouldAnimateIconsIn()) {
         home->restoreContentAndUnscatterIconsAnimated(false);
         if (const auto shownIn = window()) {

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 KSUnlockedAlertItemPresenter::KSUnlockedAlertItemPresenter(
@@ -12,9 +13,11 @@ KSUnlockedAlertItemPresenter::KSUnlockedAlertItemPresenter(
 void KSUnlockedAlertItemPresenter::presentAlertItemAnimated(const std::shared_ptr<KSAlertItem>& alertItem,
                                                             bool animated) {
     // A dragged icon drops before the alert covers the home screen.
-    if (const auto icons = KSIconController::sharedInstanceIfExists()) icons->noteViewCovered();
+    if (const auto icons = KSShellServices::current().iconControllerIfExists())
+        icons->noteViewCovered();
     if (alertItem->undimsScreen()) {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceNotification);
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSBacklightChangeSourceNotification);
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, false, animated);
 }
@@ -23,6 +26,6 @@ void KSUnlockedAlertItemPresenter::dismissAlertItemAnimated(const std::shared_pt
                                                             bool animated) {
     _modalAlertPresenter->dismissAlertItemAnimated(alertItem, animated);
     if (alertItem->_preventLockOver()) {
-        KSBacklightController::sharedInstance()->resetIdleTimer();
+        KSShellServices::current().backlightController()->resetIdleTimer();
     }
 }

@@ -5,15 +5,16 @@
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
 #include "alerts/_KSRemoteAlertContentHostViewController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/ResourceDirectory.h"
@@ -162,7 +163,7 @@ std::shared_ptr<KSUserNotificationAlert> KSUserNotificationAlert::make(const Val
     if (replyPort != SendRights::kNull && replyPort != SendRights::kDeadName) {
         alert->_watchReplyPort();
         if (alert->_auditToken->hasEntitlement(kVendsViewServicesEntitlement)) {
-            const auto applications = KSApplicationController::sharedInstanceIfExists();
+            const auto applications = KSShellServices::current().applicationControllerIfExists();
             const auto application = applications ? applications->applicationWithPid(alert->_auditToken->pid()) : nullptr;
             alert->_processAssertion = std::make_shared<RWSProcessAssertion>(
                 application ? application->bundleIdentifier() : std::string(), kProcessAssertionFlags,
@@ -438,7 +439,7 @@ void KSUserNotificationAlert::_showContentWhenSized(const std::shared_ptr<_KSRem
 
 void KSUserNotificationAlert::_deactivateForPresentationUpdate() {
     _deactivatingForPresentationUpdate = true;
-    KSAlertItemsController::sharedInstance()->deactivateAlertItemReasonAnimated(
+    KSShellServices::current().alertItemsController()->deactivateAlertItemReasonAnimated(
         sharedFromThis<KSUserNotificationAlert>(), KSAlertItemDeactivateReason::Normal, false);
     _deactivatingForPresentationUpdate = false;
 }
@@ -446,7 +447,7 @@ void KSUserNotificationAlert::_deactivateForPresentationUpdate() {
 void KSUserNotificationAlert::_present() {
     const std::shared_ptr<KSUserNotificationAlert> self = sharedFromThis<KSUserNotificationAlert>();
     if (_isActivated) {
-        const auto controller = KSAlertItemsController::sharedInstance();
+        const auto controller = KSShellServices::current().alertItemsController();
         const bool visible = controller->visibleAlertItem() == self;
         _deactivateForPresentationUpdate();
         controller->activateAlertItemAnimated(self, !visible);
@@ -523,7 +524,7 @@ void KSUserNotificationAlert::configureRequirePasscodeForActions(bool locked, bo
 }
 
 void KSUserNotificationAlert::_launchDefaultResponseApplication() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     if (!applications) {
         return;
     }
@@ -555,16 +556,17 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     request->setName(kUnlockRequestName);
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
     const std::weak_ptr<KSApplication> weakApplication = application;
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, [weakSelf, weakApplication](bool unlocked) {
-        if (const auto self = weakSelf.lock()) {
-            self->_defaultResponseAppLaunchWaitingForPasscode = false;
-        }
-        // Only a successful unlock opens the application.
-        const auto application = weakApplication.lock();
-        if (unlocked && application) {
-            KSWorkspaceActivateApplication(application);
-        }
-    });
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+        request, [weakSelf, weakApplication](bool unlocked) {
+            if (const auto self = weakSelf.lock()) {
+                self->_defaultResponseAppLaunchWaitingForPasscode = false;
+            }
+            // Only a successful unlock opens the application.
+            const auto application = weakApplication.lock();
+            if (unlocked && application) {
+                KSWorkspaceActivateApplication(application);
+            }
+        });
 }
 
 void KSUserNotificationAlert::dismissIfNecessaryWithResponse(std::int32_t response) {
@@ -779,13 +781,13 @@ std::shared_ptr<KSUISound> KSUserNotificationAlert::sound() {
 
 void KSUserNotificationAlert::_playPresentationSound() {
     if (const std::shared_ptr<KSUISound> presentationSound = sound()) {
-        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(presentationSound);
+        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(presentationSound);
     }
 }
 
 void KSUserNotificationAlert::_stopSound() {
     if (_sound) {
-        if (const auto player = SharedInstance<KSSoundController>::ifExists()) {
+        if (const auto player = KSShellServices::current().soundControllerIfExists()) {
             player->stopSound(_sound);
         }
     }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 // What the low-battery alert asks of the sync with a computer: whether one
 // runs, and how (automatic, wireless), and it tells the sync that the battery
 // runs low. The modeless sync controller is it and registers itself when it
 // is made.
-class KSWirelessSyncState : public KSRegisteredInstance<KSWirelessSyncState> {
+class KSWirelessSyncState {
 public:
     virtual ~KSWirelessSyncState() = default;
 

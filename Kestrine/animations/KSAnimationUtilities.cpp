@@ -2,12 +2,13 @@
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
-#include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -27,7 +28,8 @@ std::shared_ptr<const TKMediaTimingFunction> KSAnimationUtilities::timingFunctio
 }
 
 std::shared_ptr<const SWAnimationSettings> KSAnimationUtilities::reducedMotionAnimationSettings() {
-    return KSPrototypeController::sharedInstance()
+    return KSShellServices::current()
+        .prototypeController()
         ->rootSettings()
         ->rootAnimationSettings()
         ->reducedMotionSettings()

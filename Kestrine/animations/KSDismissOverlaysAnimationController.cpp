@@ -1,11 +1,12 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 
+#include "applications/KSActivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSCommandTabController.h"
 #include "banners/KSBannerController.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "kestrineui/KSUIAppIconFirmpressController.h"
@@ -31,11 +32,11 @@ KSDismissOverlaysAnimationController::KSDismissOverlaysAnimationController(
 
 KSDismissOverlaysAnimationController::Overlay
 KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t options) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if ((options & kKSOverlayDismissNotificationCenter) && notificationCenter && notificationCenter->isVisible()) {
         return Overlay::NotificationCenter;
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     if ((options & kKSOverlayDismissControlCenter) && controlCenter && controlCenter->isVisible()) {
         return Overlay::ControlCenter;
     }
@@ -45,7 +46,7 @@ KSDismissOverlaysAnimationController::_overlayToDismissForOptions(std::uint64_t 
     if ((options & kKSOverlayDismissAssistant) && KSAssistantController::isAssistantVisible()) {
         return Overlay::Assistant;
     }
-    const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
     if ((options & kKSOverlayDismissCommandTab) && commandTab && commandTab->isVisible()) {
         return Overlay::CommandTab;
     }
@@ -56,7 +57,7 @@ bool KSDismissOverlaysAnimationController::willDismissOverlaysForDismissOptions(
     if (_overlayToDismissForOptions(options) != Overlay::Nothing) {
         return true;
     }
-    const auto banners = KSBannerController::sharedInstanceIfExists();
+    const auto banners = KSShellServices::current().bannerControllerIfExists();
     return banners && banners->isShowingBanner();
 }
 
@@ -87,7 +88,7 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
         if (std::exchange(*bannerDismissed, true)) {
             return;
         }
-        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(
                 true, fromBanner ? kBannerDismissReasonOpened : kBannerDismissReasonOther, true);
         }
@@ -102,12 +103,13 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
     };
     switch (_overlayToDismissForOptions(_dismissOptions)) {
     case Overlay::NotificationCenter:
-        KSNotificationCenterController::sharedInstance()->dismissAnimatedCompletion(true, finish);
+        KSShellServices::current().notificationCenterController()->dismissAnimatedCompletion(true, finish);
         dismissBanner();
         break;
     case Overlay::ControlCenter:
-        KSControlCenterController::sharedInstance()->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr,
-                                                                                                       finish);
+        KSShellServices::current()
+            .controlCenterController()
+            ->dismissAnimatedWithAdditionalAnimationsCompletion(true, nullptr, finish);
         dismissBanner();
         break;
     case Overlay::IconFirmpress:
@@ -115,12 +117,14 @@ void KSDismissOverlaysAnimationController::_startAnimation() {
         dismissBanner();
         break;
     case Overlay::Assistant:
-        KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
-            KSAssistantViewTypeMainScreen, kAssistantDismissAnimated, finish);
+        KSShellServices::current()
+            .assistantController()
+            ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeMainScreen,
+                                                                     kAssistantDismissAnimated, finish);
         dismissBanner();
         break;
     case Overlay::CommandTab:
-        KSCommandTabController::sharedInstance()->dismiss();
+        KSShellServices::current().commandTabController()->dismiss();
         finish();
         break;
     default:

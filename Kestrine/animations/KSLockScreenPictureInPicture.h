@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 
 class KSWindow;
@@ -10,7 +8,7 @@ class KSWindow;
 // into an application carries along and then shows again (the lock screen
 // hid it). The shell registers it when it starts (the shell's tests before
 // each test); without one nothing floats.
-class KSLockScreenPictureInPicture : public KSRegisteredHost<KSLockScreenPictureInPicture> {
+class KSLockScreenPictureInPicture {
 public:
     virtual ~KSLockScreenPictureInPicture() = default;
 

@@ -1,6 +1,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
 
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
@@ -57,40 +58,38 @@ bool subtitleVisibleForAlpha(double dateAlpha) {
 
 } // namespace
 
-std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController::sharedInstance() {
+std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSScreenFadeAnimationController>::get([] {
-        const auto controller = std::make_shared<KSScreenFadeAnimationController>();
-        const std::weak_ptr<KSScreenFadeAnimationController> weakController = controller;
-        controller->_assistantVisibilityObserver = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr,
-            [weakController](const Notification&) {
-                if (const auto self = weakController.lock()) {
-                    self->_assistantVisibilityDidChange();
-                }
-            });
-        controller->_lockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
-            [weakController](const Notification& notification) {
-                const auto self = weakController.lock();
-                if (self && !notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(true)) {
-                    self->_uiDidUnlock();
-                }
-            });
-        controller->_invertColorsObserver = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(TKAccessibilitySettings::kInvertColorsStatusDidChangeNotification), nullptr, nullptr,
-            [weakController](const Notification&) {
-                const auto self = weakController.lock();
-                if (self && self->_overlayView) {
-                    self->_overlayView->setBackgroundColor(_overlayColor());
-                }
-            });
-        return controller;
-    });
+    const auto controller = std::make_shared<KSScreenFadeAnimationController>();
+    const std::weak_ptr<KSScreenFadeAnimationController> weakController = controller;
+    controller->_assistantVisibilityObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSAssistantVisibilityDidChangeNotification), nullptr, nullptr,
+        [weakController](const Notification&) {
+            if (const auto self = weakController.lock()) {
+                self->_assistantVisibilityDidChange();
+            }
+        });
+    controller->_lockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
+        [weakController](const Notification& notification) {
+            const auto self = weakController.lock();
+            if (self && !notification.userInfo()[kKSNotificationKeyDeviceLockState].boolValue(true)) {
+                self->_uiDidUnlock();
+            }
+        });
+    controller->_invertColorsObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(TKAccessibilitySettings::kInvertColorsStatusDidChangeNotification), nullptr, nullptr,
+        [weakController](const Notification&) {
+            const auto self = weakController.lock();
+            if (self && self->_overlayView) {
+                self->_overlayView->setBackgroundColor(_overlayColor());
+            }
+        });
+    return controller;
 }
 
-std::shared_ptr<KSScreenFadeAnimationController> KSScreenFadeAnimationController::sharedInstanceIfExists() {
-    return SharedInstance<KSScreenFadeAnimationController>::ifExists();
+std::shared_ptr<KSScreenFadeAnimationController> KSShellServices::screenFadeAnimationController() {
+    return _made(_screenFadeAnimationController, &KSScreenFadeAnimationController::create);
 }
 
 KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
@@ -109,7 +108,7 @@ KSScreenFadeAnimationController::~KSScreenFadeAnimationController() {
 }
 
 std::shared_ptr<KSFadeAnimationSettings> KSScreenFadeAnimationController::_fadeSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->fadeAnimationSettings();
 }
 
 double KSScreenFadeAnimationController::backlightFadeDurationForSourceIsFadeIn(KSBacklightChangeSource source,
@@ -181,7 +180,7 @@ void KSScreenFadeAnimationController::prepareToFadeInForSourceTimeAlphaDateAlpha
         _dropStatusBarAssertion();
         _statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
             true, kStatusBarAssertionLevel, std::string(kStatusBarAssertionReason));
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             wallpaper->setLockscreenWallpaperContentsRect(_fadeSettings()->wallpaperInContentsRect());
         }
     }
@@ -228,7 +227,7 @@ void KSScreenFadeAnimationController::_makeFakeDateViewFrom(const std::shared_pt
         _fakeFadeAnimationDateView->setFrame(dateView->convertRectToView(dateView->bounds(), nullptr));
     }
     _fadeWindow->addSubview(_fakeFadeAnimationDateView);
-    if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists()) {
+    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists()) {
         _fakeFadeAnimationDateView->setDate(dateTime->currentDate());
     }
     _fakeFadeAnimationDateView->setContentAlphaWithSubtitleVisible(0, false);
@@ -322,7 +321,8 @@ void KSScreenFadeAnimationController::_uiDidUnlock() {
     if (_preparingToAnimateFadeIn) {
         // The backlight waits at its lowest level for this fade to bring it up.
         _preparingToAnimateFadeIn = false;
-        KSBacklightController::sharedInstance()->setBacklightFactor(1.0F, _lastBacklightChangeSource);
+        KSShellServices::current().backlightController()->setBacklightFactor(1.0F,
+                                                                             _lastBacklightChangeSource);
     }
     _cleanUpInterruptedFadeForFadeIn(true);
 }
@@ -428,13 +428,13 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
     const KSBacklightChangeSource source = _lastBacklightChangeSource;
     const std::weak_ptr<KSScreenFadeAnimationController> weakSelf = sharedFromThis<KSScreenFadeAnimationController>();
 
-    KSBacklightController::sharedInstance()->animateBacklightToFactor(
+    KSShellServices::current().backlightController()->animateBacklightToFactor(
         isFadeIn ? 1.0F : 0.0F, backlightFadeDurationForSourceIsFadeIn(source, isFadeIn), source,
         [weakSelf, token, isFadeIn] {
             // Once the backlight is off there is nothing left to see: the fade is done.
             const auto self = weakSelf.lock();
             if (!isFadeIn && self && token == self->_animationToken && self->isFadeOutAnimationInProgress() &&
-                !KSBacklightController::sharedInstance()->screenIsOn()) {
+                !KSShellServices::current().backlightController()->screenIsOn()) {
                 self->_cleanUpInterruptedFadeForFadeIn(false);
             }
         });
@@ -474,7 +474,7 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
                 self->_showRelevantViews(true);
                 if (const auto& assertion = self->_statusBarAssertion) {
                     // A lock screen held away by an assertion leaves at once: the status bar keeps its alpha.
-                    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+                    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
                     const double alpha = manager && manager->isLockScreenDisabledForAssertion()
                                              ? TKStatusBar::applicationStatusBar().alpha()
                                              : self->_finalStatusBarAlpha;
@@ -488,14 +488,15 @@ void KSScreenFadeAnimationController::_startFadeAnimationsForFadeIn(
             &KSScreenFadeAnimationController::_animatingContent, isFadeIn);
     }
     const Rect wallpaperRect = isFadeIn ? kUnitContentsRect : settings->wallpaperOutContentsRect();
-    _animateLayer(isFadeIn ? settings->wallpaperInSettings() : settings->wallpaperOutSettings(),
-                  TKViewAnimationOptionBeginFromCurrentState,
-                  [wallpaperRect] {
-                      if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
-                          wallpaper->setLockscreenWallpaperContentsRect(wallpaperRect);
-                      }
-                  },
-                  &KSScreenFadeAnimationController::_animatingWallpaper, isFadeIn);
+    _animateLayer(
+        isFadeIn ? settings->wallpaperInSettings() : settings->wallpaperOutSettings(),
+        TKViewAnimationOptionBeginFromCurrentState,
+        [wallpaperRect] {
+            if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
+                wallpaper->setLockscreenWallpaperContentsRect(wallpaperRect);
+            }
+        },
+        &KSScreenFadeAnimationController::_animatingWallpaper, isFadeIn);
 }
 
 void KSScreenFadeAnimationController::_animateLayer(const std::shared_ptr<KSAnimationSettings>& settings,

@@ -42,8 +42,7 @@ public:
     static constexpr const char* kStatusBarAssertionReason = "screenFadeAnimationController";
     static constexpr unsigned kStatusBarAssertionLevel = 5;
 
-    static std::shared_ptr<KSScreenFadeAnimationController> sharedInstance();
-    static std::shared_ptr<KSScreenFadeAnimationController> sharedInstanceIfExists();
+    static std::shared_ptr<KSScreenFadeAnimationController> create();
     // Use sharedInstance: it also starts following the assistant.
     KSScreenFadeAnimationController() = default;
     ~KSScreenFadeAnimationController() override;

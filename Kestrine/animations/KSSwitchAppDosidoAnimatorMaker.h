@@ -1,7 +1,6 @@
 #pragma once
 
 #include "animations/KSDosidoAnimatorProtocol.h"
-#include "base/KSRegisteredHost.h"
 
 #include "graphics/InterfaceOrientation.h"
 
@@ -14,7 +13,7 @@ class TKView;
 // views, which the multitasking area's dosido animators draw. The shell
 // registers it when it starts (the shell's tests before each test); without
 // one there is no swap, and the switch stretches instead.
-class KSSwitchAppDosidoAnimatorMaker : public KSRegisteredHost<KSSwitchAppDosidoAnimatorMaker> {
+class KSSwitchAppDosidoAnimatorMaker {
 public:
     struct Swap {
         std::shared_ptr<TKView> containerView;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <string>
 
 // The main switcher's background, which an application zooming down into the
 // switcher keeps away for a reason while the wallpaper shows through. The
 // shell registers it when it starts (the shell's tests before each test);
 // without one there is no switcher to suppress.
-class KSSwitcherBackgroundSuppression : public KSRegisteredHost<KSSwitcherBackgroundSuppression> {
+class KSSwitcherBackgroundSuppression {
 public:
     virtual ~KSSwitcherBackgroundSuppression() = default;
 

@@ -6,6 +6,7 @@
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "applications/KSApplication.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "toolkit/TKLayerTransaction.h"
@@ -519,7 +520,8 @@ void KSUIAnimationController::_begin() {
     if (willAnimate) {
         _didPostBeginAnimationNotification = true;
         _significantAnimation = KSBeginSignificantAnimation();
-        KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, _animationIdentifier());
+        KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+            true, _animationIdentifier());
     }
     KSLogCommon().info("[KSUIAnimationController] begin: willAnimate: %{public}@", willAnimate ? "YES" : "NO");
     const auto self = sharedFromThis<KSUIAnimationController>();
@@ -766,7 +768,7 @@ void KSUIAnimationController::__cleanupAnimation() {
     }
     _cleanupAnimation();
     _stopObservingApplications();
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->setForceAlertsToPendForReason(false, _animationIdentifier());
     }
     if (_didPostBeginAnimationNotification) {

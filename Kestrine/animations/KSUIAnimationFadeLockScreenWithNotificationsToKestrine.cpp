@@ -3,6 +3,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -32,7 +33,7 @@ void KSUIAnimationFadeLockScreenWithNotificationsToKestrine::_startAnimation() {
         sharedFromThis<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>();
     _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(
         [](KSUILockScreenNotificationAnimationHandler::Completion completion, double delay) {
-            if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
                 ui->restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(true, delay,
                                                                                     std::move(completion));
             } else if (completion) {

@@ -1,8 +1,11 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 
 #include "animations/KSSwitcherBackgroundSuppression.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
@@ -42,8 +45,6 @@
 #include "wallpaper/KSWallpaperStyle.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -68,7 +69,7 @@ constexpr const char* kDismissToSwitcherReason = "KSDismissToSwitcherReason";
 constexpr double kSwitcherWallpaperFadeDuration = 0.15;
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspaceTransitionRequest& request) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
     return manager ? manager->layoutController() : nullptr;
 }
@@ -107,7 +108,7 @@ KSUIAnimationHomeScreenZoomApp::_leafIconForApplication(const std::shared_ptr<KS
                                    : app->objectForDeactivationSetting(leafIdentifierSetting);
     const std::string identifier = named.asString().value_or(app->bundleIdentifier().value_or(""));
     if (identifier.empty()) return nullptr;
-    return KSIconController::sharedInstance()->model()->leafIconForIdentifier(identifier);
+    return KSShellServices::current().iconController()->model()->leafIconForIdentifier(identifier);
 }
 
 void KSUIAnimationHomeScreenZoomApp::_prepareAnimation() {
@@ -117,8 +118,10 @@ void KSUIAnimationHomeScreenZoomApp::_prepareAnimation() {
         // The home screen starts with the application expanded.
         if (const auto icon = _leafIconForApplication(deactivatingApp(),
                                                       kKSDeactivationSettingAppToIconWithLeafIdentifier, false)) {
-            KSIconController::sharedInstance()->pushExpandedIconWithTransitionRequestAnimatedCompletion(
-                icon, transitionRequest(), false, nullptr);
+            KSShellServices::current()
+                .iconController()
+                ->pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, transitionRequest(), false,
+                                                                          nullptr);
         }
     }
 }
@@ -141,7 +144,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
         if (!self->_transitionContext->isTransitioning()) return;
         self->_completeTransition(!self->_transitionContext->transitionWasCancelled());
     };
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     if (zoomDirection() == ZoomDirection::Down) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(transitionRequest(), true,
                                                                           navigationCompletion);
@@ -158,7 +161,7 @@ void KSUIAnimationHomeScreenZoomApp::animateTransition(
 }
 
 void KSUIAnimationHomeScreenZoomApp::_startObservingNavigation() {
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     if (!root || _observingNavigation) return;
     root->addTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
@@ -168,7 +171,7 @@ void KSUIAnimationHomeScreenZoomApp::_startObservingNavigation() {
 void KSUIAnimationHomeScreenZoomApp::_stopObservingNavigation() {
     if (!_observingNavigation) return;
     _observingNavigation = false;
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     if (const auto& root = controller ? controller->_rootFolderController() : nullptr) {
         root->removeTransitionObserver(sharedFromThis<KSUIAnimationHomeScreenZoomApp>());
     }
@@ -263,7 +266,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
     if (_transitioningAppView) {
         _transitioningAppView->setBackgroundView(std::make_shared<TKView>(_transitioningAppView->bounds()));
     }
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
     const auto& iconAnimator = animator ? animator->iconAnimator() : nullptr;
     if (const auto scale = std::dynamic_pointer_cast<KSScaleIconZoomAnimator>(iconAnimator)) {
@@ -279,7 +282,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
             const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
             effect->setForcesOpaque(true);
             effect->setClipsToBounds(true);
-            const auto prototypes = KSPrototypeController::sharedInstance();
+            const auto prototypes = KSShellServices::current().prototypeController();
             effect->setStyle(prototypes->rootSettings()->appSwitcherSettings()->deckSwitcherBackgroundWallpaperStyle());
             _wallpaperEffectViewWrapper =
                 std::make_shared<KSOrientationTransformWrapperView>(folderController->view()->bounds());
@@ -297,7 +300,8 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(
             kSwitcherWallpaperFadeDuration, 0, 0, [wrapper] { wrapper->setAlpha(1); }, nullptr);
     }
-    if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher = KSSwitcherBackgroundSuppression::shared();
+    if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher =
+            KSShellServices::current().switcherBackgroundSuppression();
         switcher && !_suppressingSwitcherBackground) {
         _suppressingSwitcherBackground = switcher->suppressSwitcherBackgroundForReason(kDismissToSwitcherReason);
     }
@@ -326,7 +330,7 @@ void KSUIAnimationHomeScreenZoomApp::_setPrimaryLayoutElementViewHidden(bool hid
 void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool animating) const {
     if (KSFHomeScreenFolderGraphicsQuality() != kFullFolderGraphicsQuality) return;
     if (TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled()) return;
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     if (!root || !root->isOpen()) return;
     const auto list = controller->currentFolderIconList();
@@ -341,7 +345,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureFolderIconsForAnimation(bool anim
 bool KSUIAnimationHomeScreenZoomApp::transitionSupportsCancelling() const {
     if (!KSUIAnimationZoomApp::transitionSupportsCancelling()) return false;
     if (zoomDirection() == ZoomDirection::Up) return true;
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto animator = controller ? controller->currentTransitionAnimator() : nullptr;
     return !(animator && animator->iconAnimator() && animator->iconAnimator()->isPastPointOfNoReturn());
 }
@@ -375,7 +379,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
     const auto layoutWindow = layout && layout->isViewLoaded()
                                   ? std::dynamic_pointer_cast<KSWindow>(layout->view()->window())
                                   : nullptr;
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto homeWindow = controller && controller->isViewLoaded()
                                 ? std::dynamic_pointer_cast<KSWindow>(controller->view()->window())
                                 : nullptr;
@@ -466,7 +470,7 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
                 self->_maybeReportAnimationFinished();
             }
         };
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             // Behind the live application the wallpaper takes the style the
             // application asks for; the zoom's own style fades out.
             if (const auto app = activatingApp(); app && app->application()) {
@@ -515,7 +519,7 @@ void KSUIAnimationHomeScreenZoomApp::cancelTransitionWithCompletionSpeedCompleti
         return;
     }
     _finishedZooming = false;
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     if (zoomDirection() == ZoomDirection::Up) {
         controller->popExpandedIconWithTransitionRequestAnimatedCompletion(transitionRequest(), true, nullptr);
     } else if (_transitioningIcon) {
@@ -534,7 +538,8 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     if (auto held = std::exchange(_homeScreenTransitionCompletion, nullptr)) held();
     _setPrimaryLayoutElementViewHidden(false);
     if (std::exchange(_suppressingSwitcherBackground, false)) {
-        if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher = KSSwitcherBackgroundSuppression::shared()) {
+        if (const std::shared_ptr<KSSwitcherBackgroundSuppression>& switcher =
+                KSShellServices::current().switcherBackgroundSuppression()) {
             switcher->stopSuppressingSwitcherBackgroundForReason(kDismissToSwitcherReason);
         }
     }
@@ -545,7 +550,7 @@ void KSUIAnimationHomeScreenZoomApp::_cleanupAnimation() {
     _awaitingNavigationHook = false;
     _stopObservingNavigation();
     // The application is no longer expanded from its icon once this ends.
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto& root = controller ? controller->_rootFolderController() : nullptr;
     const auto deepest = root ? std::dynamic_pointer_cast<KSLeafIconViewController>(
                                     root->deepestExpandedDescendantViewController())

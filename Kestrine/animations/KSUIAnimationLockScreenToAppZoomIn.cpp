@@ -5,25 +5,26 @@
 #include "animations/KSAnimationUtilities.h"
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
-#include "scenes/KSKeyboardSuppressionManager.h"
-#include "base/KSWindow.h"
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindow.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
+#include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutViewController.h"
-#include "scenes/KSLayoutElement.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -145,7 +146,8 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
         container->setBackgroundColor(TKColor::whiteColor());
     }
 
-    const std::shared_ptr<KSLockScreenPictureInPicture>& pip = KSLockScreenPictureInPicture::shared();
+    const std::shared_ptr<KSLockScreenPictureInPicture>& pip =
+        KSShellServices::current().lockScreenPictureInPicture();
     const std::shared_ptr<KSWindow> pipWindow = pip ? pip->pictureInPictureWindow() : nullptr;
     const auto target = std::dynamic_pointer_cast<KSWindow>(_getTransitionWindow());
     if (pipWindow && target && _animationWrapperView) {
@@ -213,7 +215,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
 
     // The applications' status bar stays hidden while they zoom; the shell's
     // shows the time again as the lock screen goes.
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (application && application->statusBarHiddenForOrientation(orientation)) {
         if (!_hideStatusBarAssertion) {
             _hideStatusBarAssertion =
@@ -233,7 +235,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
                 }
             },
             [](bool) {
-                if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+                if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
                     manager->updateKestrineStatusBarForLockScreenTeardown();
                 }
             });
@@ -270,9 +272,11 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     }
 
     if (application) {
-        KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
-            static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
-            kApplicationAnimationPriority, factory);
+        KSShellServices::current()
+            .wallpaperController()
+            ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                static_cast<KSWallpaperStyle>(application->wallpaperStyle()), application->bundleIdentifier(),
+                kApplicationAnimationPriority, factory);
     }
     // The lock wallpaper gives way to the home one as the applications come in.
     if (lockManager) {
@@ -351,7 +355,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_removeWallpaperAnimationPriorityWithFa
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
     const auto activating = activatingApp();
     const auto& application = activating ? activating->application() : nullptr;
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (application && wallpaper) {
         wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
             application->bundleIdentifier(), kApplicationAnimationPriority, factory);
@@ -372,6 +376,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_cleanupAnimation() {
     if (const auto view = std::exchange(_viewToAnimate, nullptr)) {
         view->removeFromSuperview();
     }
-    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kKeyboardSuppressionReason);
+    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+        kKeyboardSuppressionReason);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

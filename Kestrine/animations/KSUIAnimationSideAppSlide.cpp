@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationSideAppSlide.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -72,8 +73,8 @@ void KSUIAnimationSideAppSlide::_animateSideElement(bool in, bool finished) {
         const auto context = self->_transitionContext;
         context->completeTransition(finished);
     };
-    const auto manager =
-        KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(workspaceTransitionRequest()->display());
+    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        workspaceTransitionRequest()->display());
     const auto layoutController =
         std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager ? manager->layoutController() : nullptr);
     if (!layoutController) {

@@ -1,6 +1,7 @@
 #include "animations/KSUIAnimationZoomApp.h"
 
 #include "animations/KSUIAnimationSideAppSlide.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "core/KSUIController.h"
@@ -77,7 +78,8 @@ KSUIAnimationZoomApp::KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransition
 void KSUIAnimationZoomApp::_setupCoordinatingTransitions() {
     const auto layout = _zoomLayoutState();
     if (!layout || layout->elements().size() < 2) return;
-    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(transitionRequest()->display());
+    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        transitionRequest()->display());
     const auto layoutController =
         std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(manager ? manager->layoutController() : nullptr);
     if (!layoutController) return;
@@ -186,7 +188,7 @@ KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::statusBarTransitionInfoForSta
 KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::_appStatusBarTransitionInfo() const {
     StatusBarState state;
     state.goingHome = isGoingHome();
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     state.homeScreenHasOpenFolder = controller && controller->hasOpenFolder();
     if (const auto layout = _zoomLayoutState()) state.appOrientation = layout->interfaceOrientation();
     const auto zoomingApp = _zoomingApp();
@@ -228,7 +230,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
             true, kHideStatusBarAssertionLevel, _animationIdentifier());
     }
     // The fake bar starts from the transition's start style, unseen when it is to fade in.
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->removeFakeKestrineStatusBar();
         if (info.transitionKind != Kind::None && info.startStyleRequest) {
             controller->configureFakeKestrineStatusBarWithStyleRequest(info.startStyleRequest);
@@ -237,7 +239,8 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
     if (_zoomDirection == ZoomDirection::Down) {
         // Only the copy of the application is seen shrinking.
-        const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(transitionRequest()->display());
+        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+            transitionRequest()->display());
         const auto layout = manager ? manager->layoutController() : nullptr;
         const auto primary = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
                                     : nullptr;
@@ -258,7 +261,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
     }
     if (_zoomDirection == ZoomDirection::Up) {
         // The home screen keeps its look while the application grows out of it.
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         wallpaper->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
             wallpaper->currentHomescreenStyleTransitionState(), kApplicationAnimationPriority,
             KSWallpaperVariantHomeScreen, nullptr);
@@ -276,13 +279,13 @@ void KSUIAnimationZoomApp::_setAppViewDisplayModeOptionsWithAnimationFactoryComp
 }
 
 void KSUIAnimationZoomApp::_animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());
     }
 }
 
 void KSUIAnimationZoomApp::_animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const std::string reason = _animationIdentifier();
     wallpaper->beginDelayingHomescreenStyleChangesForReason(reason);
     if (isGoingHome()) {
@@ -317,7 +320,7 @@ void KSUIAnimationZoomApp::_animateWallpaperWithFactory(const std::shared_ptr<co
 }
 
 void KSUIAnimationZoomApp::_cleanupAnimation() {
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kTrellisAnimationPriority, KSWallpaperVariantHomeScreen, nullptr);
     }
@@ -330,7 +333,8 @@ void KSUIAnimationZoomApp::_cleanupAnimation() {
     }
     _contextHostViewStorage = nullptr;
     _transitioningSceneHostManager = nullptr;
-    if (const auto controller = KSUIController::sharedInstanceIfExists()) controller->removeFakeKestrineStatusBar();
+    if (const auto controller = KSShellServices::current().uiControllerIfExists())
+        controller->removeFakeKestrineStatusBar();
     if (const auto view = std::exchange(_hiddenPrimaryElementView, nullptr)) view->setHidden(false);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -1,6 +1,7 @@
 #include "animations/KSUIAnimationZoomDownApp.h"
 
 #include "animations/KSUIAnimationSideAppSlide.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -22,7 +23,7 @@
 namespace {
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerOf(const KSWorkspaceTransitionRequest& request) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(request.display()) : nullptr;
     return manager ? manager->layoutController() : nullptr;
 }
@@ -115,7 +116,7 @@ void KSUIAnimationZoomDownApp::_startAnimation() {
 }
 
 void KSUIAnimationZoomDownApp::_cleanupAnimation() {
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             static_cast<std::int64_t>(KSWallpaperStylePriority::TrellisAnimation), KSWallpaperVariantHomeScreen,
             nullptr);

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "animations/KSWallpaperOverlayLending.h"
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -22,7 +23,7 @@ void KSUIAnimationZoomDownFoyerToHome::_prepareAnimation() {
     // The overlay stays over the wallpaper while the cover's picture zooms away.
     _wallpaperOverlay = _overlayLender->lendWallpaperOverlay();
     if (_wallpaperOverlay) {
-        KSWallpaperController::sharedInstance()->startHostingWallpaperOverlay(_wallpaperOverlay);
+        KSShellServices::current().wallpaperController()->startHostingWallpaperOverlay(_wallpaperOverlay);
     }
 }
 
@@ -36,7 +37,7 @@ void KSUIAnimationZoomDownFoyerToHome::_startAnimation() {
 
 void KSUIAnimationZoomDownFoyerToHome::_cleanupAnimation() {
     if (const auto overlay = std::exchange(_wallpaperOverlay, nullptr)) {
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             wallpaper->relinquishHostingOfWallpaperOverlay();
         }
         _overlayLender->takeBackWallpaperOverlay(overlay);

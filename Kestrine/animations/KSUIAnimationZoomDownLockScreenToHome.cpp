@@ -2,11 +2,12 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
+#include "alerts/KSAlertWindow.h"
 #include "banners/KSBannerController.h"
-#include "core/KSUIController.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
+#include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
 #include "homescreen/KSFolderController.h"
@@ -50,7 +51,7 @@ void removeAnimationsOfLayerTree(TKLayer& layer) {
 }
 
 std::shared_ptr<KSRootAnimationSettings> rootAnimationSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
 }
 
 } // namespace
@@ -67,12 +68,12 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationZoomDownFromLockToHome::
 }
 
 bool KSUIAnimationZoomDownFromLockToHome::_shouldDismissBanner() const {
-    const auto banners = KSBannerController::sharedInstanceIfExists();
+    const auto banners = KSShellServices::current().bannerControllerIfExists();
     return !(banners && banners->isShowingModalBanner());
 }
 
 std::shared_ptr<KSIconAnimator> KSUIAnimationZoomDownFromLockToHome::_makeIconAnimator() const {
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto folderController = icons ? icons->_currentFolderController() : nullptr;
     if (!folderController || !_viewToAnimate) {
         return nullptr;
@@ -110,14 +111,14 @@ void KSUIAnimationZoomDownFromLockToHome::_prepareAnimation() {
         _viewToAnimate = _alertWindowHostWrapper->contextHostView();
         _viewToAnimate->setAlpha(1);
     }
-    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
         ui->restoreContentUpdatingStatusBar(false);
     }
     _statusBarAnimator = std::make_shared<KSLockToAppStatusBarAnimator>();
 
     // A lock screen that stands in another orientation than the home screen
     // is turned upright for it.
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto homeView = icons ? icons->contentView() : nullptr;
     const auto homeWindow = homeView ? homeView->window() : nullptr;
     const auto lockView = _dismissingAlert->viewIfLoaded();

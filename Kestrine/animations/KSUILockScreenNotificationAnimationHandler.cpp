@@ -1,6 +1,7 @@
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "settings/KSPrototypeController.h"
@@ -89,7 +90,7 @@ void KSUILockScreenNotificationAnimationHandler::performAnimationWithAdditionalA
 
 void KSUILockScreenNotificationAnimationHandler::_performReducedMotion(
     const std::shared_ptr<DispatchGroup>& group) {
-    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto prototypes = KSShellServices::current().prototypeController();
     const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
     const auto ended = beginPiece(group);
     const std::shared_ptr<TKView> view = _lockScreenViewController->view();
@@ -107,7 +108,7 @@ void KSUILockScreenNotificationAnimationHandler::_performReducedMotion(
 void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
     const std::shared_ptr<DispatchGroup>& group) {
     const std::shared_ptr<KSLockScreenViewController> lockScreen = _lockScreenViewController;
-    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
+    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
         statusBar->enableTimeCrossfadeCrossfadeDuration(false, false, 0);
     }
     _setRelinquishesGeometry(true);
@@ -132,7 +133,7 @@ void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
 
     const auto timeEnded = beginPiece(group);
     DispatchQueue::main()->after(kStatusBarTimeDelay, [timeEnded] {
-        if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
+        if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
             statusBar->enableTimeCrossfadeCrossfadeDuration(true, true, kStatusBarTimeCrossfadeDuration);
         }
         DispatchQueue::main()->after(kStatusBarTimeCrossfadeDuration, timeEnded);

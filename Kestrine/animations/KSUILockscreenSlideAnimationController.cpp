@@ -1,16 +1,17 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 
 #include "alerts/KSWorkspaceAlert.h"
-#include "animations/KSAnimationUtilities.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSAnimationUtilities.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "legacylock/KSLockScreenClippedSlideController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "applications/KSDeactivationSettings.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -113,7 +114,7 @@ void KSUILockscreenSlideAnimationController::_prepareAnimation() {
 
 void KSUILockscreenSlideAnimationController::_startAnimation() {
     if (_fromCC) {
-        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
             controlCenter->dismissAnimated(true);
         }
     }
@@ -146,11 +147,13 @@ void KSUILockscreenSlideAnimationController::_startAnimation() {
                 return;
             }
             DispatchQueue::main()->async([stepper, completion, finishedSliding] {
-                KSNotificationCenterController::sharedInstance()->dismissAnimatedFromCurrentStateWithStepperCompletion(
-                    true, false, stepper, [completion, finishedSliding] {
-                        finishedSliding();
-                        completion(true);
-                    });
+                KSShellServices::current()
+                    .notificationCenterController()
+                    ->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, stepper,
+                                                                           [completion, finishedSliding] {
+                                                                               finishedSliding();
+                                                                               completion(true);
+                                                                           });
             });
         });
 }

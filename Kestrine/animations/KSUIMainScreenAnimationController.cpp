@@ -1,7 +1,9 @@
 #include "animations/KSUIMainScreenAnimationController.h"
 
+#include "applications/KSActivationSettings.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -10,7 +12,6 @@
 #include "notifications/KSNotificationBannerDestination.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include <algorithm>
@@ -47,14 +48,14 @@ std::shared_ptr<KSWorkspaceApplication> KSUIMainScreenAnimationController::deact
 
 std::shared_ptr<TKWindow> KSUIMainScreenAnimationController::_getTransitionWindow() const {
     // The home UI is made during start-up; an animation never makes it.
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return controller ? controller->window() : nullptr;
 }
 
 void KSUIMainScreenAnimationController::_begin() {
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, _animationIdentifier());
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
     if (_willAnimate()) {
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         wallpaper->suspendColorSamplingForReason(_animationIdentifier());
         wallpaper->beginRequiringWithReason(_animationIdentifier());
     }
@@ -80,21 +81,21 @@ void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
 }
 
 void KSUIMainScreenAnimationController::_dismissBannerForReason(bool animated, std::int64_t reason) {
-    if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+    if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(animated, reason, true);
     }
 }
 
 void KSUIMainScreenAnimationController::_cleanupAnimation() {
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, _animationIdentifier());
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, _animationIdentifier());
     _removeWallpaperAnimationPriorityWithFactory(
         SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationPriorityRemovalDuration));
     // Given back whether or not begin took them: releasing what is not held changes nothing.
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->resumeColorSamplingForReason(_animationIdentifier());
         wallpaper->endRequiringWithReason(_animationIdentifier());
     }
-    if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+    if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
         icons->clearHighlightedIcon();
     }
 }

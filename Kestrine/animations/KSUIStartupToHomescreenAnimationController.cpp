@@ -1,5 +1,6 @@
 #include "animations/KSUIStartupToHomescreenAnimationController.h"
 
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "homescreen/KSIconController.h"
@@ -29,13 +30,13 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToHomescreenAnimationContr
 }
 
 void KSUIStartupToHomescreenAnimationController::_startAnimation() {
-    KSUIController::sharedInstance()->restoreContent();
+    KSShellServices::current().uiController()->restoreContent();
     if (_overlay) {
         _overlay->dismissWithAnimation(SWAnimationSettings::settingsWithDuration(kOverlayFadeDuration));
     }
     std::weak_ptr<KSUIStartupToHomescreenAnimationController> weakSelf =
         sharedFromThis<KSUIStartupToHomescreenAnimationController>();
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (!iconController) {
         _noteAnimationDidFinish();
         return;
@@ -48,6 +49,6 @@ void KSUIStartupToHomescreenAnimationController::_startAnimation() {
 }
 
 void KSUIStartupToHomescreenAnimationController::_cleanupAnimation() {
-    KSUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
+    KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimated(false);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -1,6 +1,7 @@
 #include "animations/KSUIStartupToLoginWindowAnimationController.h"
 
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "settings/KSPrototypeController.h"
 #include "update/KSLoginAppContainerViewController.h"
@@ -29,7 +30,7 @@ public:
 };
 
 std::shared_ptr<KSLoginAppContainerViewController> loginContainer() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager ? std::dynamic_pointer_cast<KSLoginAppContainerViewController>(
                                    lockScreenManager->lockScreenViewController())
                              : nullptr;

@@ -3,6 +3,7 @@
 #include "animations/KSStretchTransformer.h"
 #include "animations/KSSwitchAppDosidoAnimatorMaker.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -234,8 +235,10 @@ void KSUISwitchAppSwipeAnimationController::_startAnimatingInDirection(std::uint
         const auto primary = wallpaperContext->applicationForLayoutRole(KSLayoutRole::Primary);
         style = primary && primary->application() ? primary->application()->wallpaperStyle() : KSWallpaperStyleHidden;
     }
-    KSWallpaperController::sharedInstance()->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
-        style, kWallpaperPriority, kHomeScreenVariant, _targetTransitionContext ? _factory() : nullptr);
+    KSShellServices::current()
+        .wallpaperController()
+        ->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
+            style, kWallpaperPriority, kHomeScreenVariant, _targetTransitionContext ? _factory() : nullptr);
 
     const std::weak_ptr<KSUISwitchAppSwipeAnimationController> weakSelf =
         sharedFromThis<KSUISwitchAppSwipeAnimationController>();
@@ -260,7 +263,8 @@ KSUISwitchAppSwipeAnimationController::_newDosidoAnimatorForDirection(std::uint6
     const double targetWidth = _targetView ? _targetView->bounds().width() : 0;
     const double outerGap = direction == kDirectionLeft ? (startingWidth - from.maxX()) + to.minX()
                                                         : from.minX() + (targetWidth - to.maxX());
-    const std::shared_ptr<KSSwitchAppDosidoAnimatorMaker>& maker = KSSwitchAppDosidoAnimatorMaker::shared();
+    const std::shared_ptr<KSSwitchAppDosidoAnimatorMaker>& maker =
+        KSShellServices::current().switchAppDosidoAnimatorMaker();
     KS_ASSERT(maker != nullptr, "a sideways switch needs the shell's KSSwitchAppDosidoAnimatorMaker");
     auto animator = maker->newSteppedSwitchAppDosidoAnimator({containerView(), KSSystemGestureInterfaceOrientation(),
                                                               direction, kSpacingBetweenContents - outerGap,
@@ -341,7 +345,7 @@ void KSUISwitchAppSwipeAnimationController::_cleanupAnimation() {
 }
 
 void KSUISwitchAppSwipeAnimationController::_didComplete() {
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperPriority,
                                                                                  kHomeScreenVariant, nullptr);
     }

@@ -1,30 +1,30 @@
 #include "applications/KSApplication.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSLaunchImageIngestor.h"
+#include "applications/KSPlatformController.h"
+#include "applications/KSSMSApplication.h"
 #include "applications/KSSceneSnapshotDataProvider.h"
 #include "applications/KSSnapshotCapture.h"
+#include "applications/KSStateSettings.h"
 #include "applications/KSUIImageDataProvider.h"
 #include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "base/KSWallpaperStyleValues.h"
-#include "icons/KSIconStrings.h"
-#include "icons/KSModelsHost.h"
-#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "icons/KSApplicationIconClass.h"
 #include "icons/KSApplicationIconImage.h"
 #include "icons/KSIconImageFormat.h"
-#include "base/KSScreenScale.h"
-#include "praxwarden/PWProfileConnection.h"
+#include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
-#include "applications/KSPlatformController.h"
-#include "applications/KSSMSApplication.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSStateSettings.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "praxwarden/PWProfileConnection.h"
 
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -102,7 +102,7 @@ constexpr std::int32_t kCellularDataConnection = 8;
 // Warns, once per type, of an application that needs the network while the
 // device is in airplane mode, or the cellular network during a call.
 void showLaunchAlertsForDataUsage(const std::shared_ptr<KSApplication>& application) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (!host) {
         return;
     }
@@ -134,7 +134,7 @@ bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) 
 }
 
 bool isShellPendingExit() {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return host && host->isShellPendingExit();
 }
 
@@ -440,7 +440,8 @@ void KSApplication::setBeingDebugged(bool beingDebugged) {
         return;
     }
     _isBeingDebugged = beingDebugged;
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) host->resetIdleTimerAndUndim();
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost())
+        host->resetIdleTimerAndUndim();
 }
 
 void KSApplication::willAnimateActivation() {
@@ -507,7 +508,7 @@ void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::sh
 void KSApplication::incrementModalAlertCount() {
     ++_modalAlertCount;
     if (!_modalAlertPresenter) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             _modalAlertPresenter = host->modalAlertPresenterForApplication(sharedFromThis<KSApplication>());
         }
     }
@@ -548,7 +549,7 @@ void KSApplication::_show32BitDeprecationAlertIfNecessary() {
     if (!_shouldShow32BitDeprecationAlert()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
         host->show32BitDeprecationAlertForApplication(sharedFromThis<KSApplication>(), [weakSelf] {
             if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
@@ -597,7 +598,7 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     if (const auto presenter = std::exchange(_modalAlertPresenter, nullptr)) {
         presenter->invalidate();
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
     _backgroundNetworkingCount = 0;
@@ -625,11 +626,11 @@ bool KSApplication::shouldSuppressAlertForSuppressionContextsSectionIdentifier(
 }
 
 void KSApplication::_resetSideApplicationIfShown() {
-    const std::shared_ptr<KSPlatformController> platform = KSPlatformController::sharedInstance();
+    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
     if (!platform->isTrellisDevice()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->resetSideApplicationIfShown(_bundleIdentifier);
     }
 }
@@ -669,8 +670,8 @@ void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKAp
 
 bool KSApplication::_shouldAutoRelaunchForEA() const {
     return _appInfo->supportsBackgroundMode("external-accessory") &&
-           KSModelsHost::shared() &&
-           KSModelsHost::shared()->isApplicationConnectedToAccessory(
+           KSShellServices::current().modelsHost() &&
+           KSShellServices::current().modelsHost()->isApplicationConnectedToAccessory(
                std::const_pointer_cast<KSApplication>(sharedFromThis<const KSApplication>()));
 }
 
@@ -691,7 +692,11 @@ bool KSApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
     bool candidate = false;
     if (!_uninstalled) {
         if (_bundleIdentifier == KSApplicationController::kClockApplicationBundleIdentifier) {
-            candidate = !KSDefaults::localDefaults()->notificationDefaults()->legacyAlarmList().isNull();
+            candidate = !KSShellServices::current()
+                             .localDefaults()
+                             ->notificationDefaults()
+                             ->legacyAlarmList()
+                             .isNull();
         } else {
             candidate = (_shouldAutoLaunchForVoIP() && (bootOrInstall || lastExitWasNormal)) ||
                         (_shouldAutoRelaunchForEA() && lastExitWasNormal);
@@ -810,7 +815,7 @@ void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKSce
     clearProcessSettings();
     _setActivationState(KSApplicationActivationState::Activated);
     _sendDidLaunchNotification(false);
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->applicationDidActivate(sharedFromThis<KSApplication>());
     }
     _show32BitDeprecationAlertIfNecessary();
@@ -1355,7 +1360,7 @@ bool KSApplication::iconSupportsUninstall(const KSLeafIcon&) const {
 }
 
 bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
-    KSApplicationController::sharedInstance()->uninstallApplication(sharedFromThis<KSApplication>());
+    KSShellServices::current().applicationController()->uninstallApplication(sharedFromThis<KSApplication>());
     return true;
 }
 
@@ -1365,7 +1370,7 @@ bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                   const std::shared_ptr<Object>& context) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const std::shared_ptr<KSApplication> self = sharedFromThis<KSApplication>();
     if (location != KSIconLocation::CarDisplay) {
         if (host) {
@@ -1800,14 +1805,14 @@ void KSApplication::reingestLaunchImagesInSnapshotManifest() {
 
 void KSApplication::_markAllManifestsForReingestion() {
     for (const std::shared_ptr<KSApplication>& application :
-         KSApplicationController::sharedInstance()->allApplications()) {
+         KSShellServices::current().applicationController()->allApplications()) {
         application->resetLaunchImageIngestionStatus();
     }
 }
 
 void KSApplication::_reingestLaunchImagesForAllApps() {
     for (const std::shared_ptr<KSApplication>& application :
-         KSApplicationController::sharedInstance()->allApplications()) {
+         KSShellServices::current().applicationController()->allApplications()) {
         application->reingestLaunchImagesInSnapshotManifest();
     }
 }
@@ -1834,11 +1839,11 @@ std::optional<std::string> KSApplication::_additionalDisplayQualification() cons
     if (!isMobilePhone()) {
         return scheme;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (scheme == "search" && host && host->isInCall()) {
         return "searchInCall";
     }
-    if (KSDefaults::externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
+    if (KSShellServices::current().externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
         return "noVVM";
     }
     return scheme;
@@ -2063,7 +2068,7 @@ void KSApplication::takeStatusBarStyleOverridesAssertion(
     const std::uint32_t newlyHeld =
         KSStatusBarStyleOverridesAddAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
     if ((newlyHeld & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->setApplicationNowLocating(sharedFromThis<KSApplication>(), true);
         }
     }
@@ -2078,7 +2083,7 @@ void KSApplication::releaseStatusBarStyleOverridesAssertion(
     const std::uint32_t emptied =
         KSStatusBarStyleOverridesRemoveAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
     if (carriesBackgroundLocation(*assertion) && (emptied & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->setApplicationNowLocating(sharedFromThis<KSApplication>(), false);
         }
     }
@@ -2089,7 +2094,7 @@ void KSApplication::_invalidateStatusBarStyleOverridesAssertions() {
     if (_statusBarStyleOverridesAssertions.empty()) {
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (host) {
         host->invalidateStatusBarStyleOverridesAssertions(_statusBarStyleOverridesAssertions);
     }

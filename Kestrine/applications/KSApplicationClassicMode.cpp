@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSLaunchImageIngestor.h"
@@ -317,7 +318,7 @@ const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const 
 }
 
 bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (!host || host->homeScreenRotationStyle() == 0 || isTablet())
         return true;
     const std::int64_t mode = classicMode();
@@ -326,7 +327,7 @@ bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
 
 std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
     KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (orientation == 0 && host)
         orientation = host->interfaceOrientationForCurrentDeviceOrientation();
     if (mainSceneWantsFullscreen()) {
@@ -342,7 +343,7 @@ std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::in
 bool KSApplication::shouldLaunchPNGless() const {
     if (!behavesLikePhone())
         return _appInfo->wantsLaunchWithoutPNG();
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (host && (host->isInCall() || host->isInVidlink()))
         return true;
     // The telephony utilities' video-call scheme, and the emergency-call one.

@@ -1,5 +1,6 @@
 #include "applications/KSApplicationController.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSAppVisibilityPreferences.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
@@ -12,10 +13,10 @@
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "icons/KSLeafIconDataSource.h"
 #include "icons/KSModelsHost.h"
-#include "applications/KSActivationSettings.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 #include "audio/AudioSystemController.h"
@@ -97,22 +98,21 @@ std::set<std::string> identifiersOf(const KSApplicationLifecycleObserver::Applic
 
 } // namespace
 
-std::shared_ptr<KSApplicationController> KSApplicationController::sharedInstance() {
-    return SharedInstance<KSApplicationController>::get([] {
-        KS_ASSERT_MAIN_THREAD();
-        KSTracePoint(kTraceCreationBegins);
-        auto controller = std::make_shared<KSApplicationController>();
-        controller->_start();
-        KSTracePoint(kTraceCreationEnds);
-        return controller;
-    });
+std::shared_ptr<KSApplicationController> KSApplicationController::create() {
+    KS_ASSERT_MAIN_THREAD();
+    KSTracePoint(kTraceCreationBegins);
+    auto controller = std::make_shared<KSApplicationController>();
+    controller->_start();
+    KSTracePoint(kTraceCreationEnds);
+    return controller;
+}
+
+std::shared_ptr<KSApplicationController> KSShellServices::applicationController() {
+    return _made(_applicationController, &KSApplicationController::create);
 }
 
 // The registry's storage takes its own lock, so this is safe from any
 // thread; it answers nullptr until the registry has been made and stored.
-std::shared_ptr<KSApplicationController> KSApplicationController::sharedInstanceIfExists() {
-    return SharedInstance<KSApplicationController>::ifExists();
-}
 
 void KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(bool clear) {
     snapshotFlags().clearSystemAppSnapshotsWhenLoaded = clear;
@@ -163,7 +163,7 @@ void KSApplicationController::_start() {
         });
     });
 
-    _appLibraryObserver = KSApplicationLibraryObserver::sharedInstance();
+    _appLibraryObserver = KSShellServices::current().applicationLibraryObserver();
     _appLibraryObserver->addApplicationLifecycleObserver(sharedFromThis<KSApplicationController>());
     _appLibrary = _appLibraryObserver->appLibrary();
 
@@ -419,7 +419,7 @@ void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::s
     DispatchQueue::main()->async([application] {
         application->setObjectForActivationSetting(Value(kBackgroundProcessLaunchIntent),
                                                    kKSAppActivationSettingProcessLaunchIntent);
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->activateApplicationInBackground(application);
         }
     });
@@ -716,7 +716,7 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
     if (reason == WKSApplicationTerminationAssertionReasonCritical) {
     } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
         if (application) {
-            const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+            const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
             const bool foregroundRunning = application->applicationState() == kForegroundRunningState;
             const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
                                  host->isNowPlayingApplicationPlaying();
@@ -757,7 +757,7 @@ void KSApplicationController::serviceDidAcquireTerminationAssertion(
         WKLogWorkspace().info("termination assertion acquired (app not found):%{public}@", assertion->description());
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->terminateApplication(application, WKSApplicationTerminationReason::TerminationAssertion, false,
                                    "termination assertion acquired: (" + assertion->description() + ")");
     }
@@ -777,7 +777,7 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
     const bool returns = application->_shouldAutoLaunchForVoIP() ||
                          !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
     if (!application->isAnyTerminationAssertionHeld() && returns) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->launchApplicationInBackgroundIfNotRunning(application);
         }
     }
@@ -829,7 +829,7 @@ std::optional<Date> KSApplicationController::applicationNextWakeDate(std::string
 void KSApplicationController::applicationServiceSuspendApplicationWithBundleIdentifier(
     const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
     const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (application && host) {
         host->returnHomeIfApplicationIsForeground(application);
     }
@@ -877,7 +877,7 @@ void KSApplicationController::_unusuallyMutedAudioPlaying(std::int32_t pid) {
         (_applicationsPlayingMutedAudioSinceLastLock && _applicationsPlayingMutedAudioSinceLastLock->contains(application))) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->presentSilentRingerHUD();
     }
     if (!_applicationsPlayingMutedAudioSinceLastLock) {

@@ -90,10 +90,9 @@ public:
     static constexpr std::string_view kRemovalReasonUserRequested = "User Requested";
     static constexpr std::string_view kRemovalReasonDemotion = "Demotion";
 
-    static std::shared_ptr<KSApplicationController> sharedInstance();
+    static std::shared_ptr<KSApplicationController> create();
     // nullptr until sharedInstance has made the registry (also while it is
     // being made). Safe from any thread.
-    static std::shared_ptr<KSApplicationController> sharedInstanceIfExists();
 
     // Process-wide flags that the build migration sets before the registry
     // exists; the registry reads them when it has loaded its applications.

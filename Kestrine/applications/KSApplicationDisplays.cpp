@@ -5,6 +5,7 @@
 // extension and activation assertions.
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationController.h"
 #include "base/KSApplicationTestingManager.h"
@@ -80,7 +81,8 @@ bool KSApplication::canAccessDisplay(const std::shared_ptr<const WKSDisplay>& di
     if (!display) {
         return false;
     }
-    const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> applications =
+        KSShellServices::current().applicationControllerIfExists();
     switch (display->type()) {
     case WKSDisplayType::Main:
     case WKSDisplayType::External:
@@ -168,7 +170,7 @@ void KSApplication::setReachabilitySupported(bool supported) {
     if (!wasSupported || supported) {
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     const std::shared_ptr<KSApplication> front = foreground.empty() ? nullptr : foreground.front();
     const std::shared_ptr<const WKProcessState> state = front ? front->processState() : nullptr;
@@ -184,24 +186,24 @@ bool KSApplication::isNowPlayingApplication() const {
     if (boolForActivationSetting(kKSAppActivationSettingAsNowPlaying)) {
         return true;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const std::int32_t nowPlaying = host ? host->nowPlayingProcessPID() : 0;
     return nowPlaying > 0 && nowPlaying == pid();
 }
 
 bool KSApplication::isNowRecordingApplication() const {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return isRunning() && host && host->nowRecordingApplication().get() == this;
 }
 
 bool KSApplication::isRecordingAudio() const {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return host && host->isApplicationRecordingAudio(
                        std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
 }
 
 void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->setApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
     }
 }
@@ -210,11 +212,12 @@ void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
 
 double KSApplication::watchdogExtension() const {
     double extension = 0;
-    const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> applications =
+        KSShellServices::current().applicationControllerIfExists();
     if (applications && isSameApplication(*this, applications->setupApplication())) {
         extension += kSetupWatchdogExtension;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (host && host->hasApplicationDownloads()) {
         extension += kDownloadWatchdogExtension;
     }
@@ -229,7 +232,8 @@ void KSApplication::noteDidOpenURL(const std::string& url) {
 }
 
 void KSApplication::markUserLaunchInitiationTime() {
-    const std::optional<std::string>& name = KSApplicationTestingManager::sharedInstance()->currentTestName();
+    const std::optional<std::string>& name =
+        KSShellServices::current().applicationTestingManager()->currentTestName();
     if (!name) {
         return;
     }
@@ -246,7 +250,7 @@ void KSApplication::markUserLaunchInitiationTime() {
 
 void KSApplication::preHeatDataLinkIfNecessary() {
     const Value& domains = _appInfo->domainsToPreheat();
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (!domains.isArray() || domains.arrayValue().empty() || !host) {
         return;
     }

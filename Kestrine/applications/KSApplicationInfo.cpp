@@ -1,7 +1,8 @@
 #include "applications/KSApplicationInfo.h"
 
-#include "base/KSDefaults.h"
 #include "applications/KSPlatformController.h"
+#include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
@@ -165,8 +166,11 @@ struct KSForcesTrellisAdoption {
 
 bool forcesTrellisAdoption() {
     return SharedInstance<KSForcesTrellisAdoption>::get([] {
-               return std::make_shared<KSForcesTrellisAdoption>(KSForcesTrellisAdoption{
-                   KSDefaults::localDefaults()->applicationDefaults()->forcesTrellisAdoption()});
+               return std::make_shared<KSForcesTrellisAdoption>(
+                   KSForcesTrellisAdoption{KSShellServices::current()
+                                               .localDefaults()
+                                               ->applicationDefaults()
+                                               ->forcesTrellisAdoption()});
            })
         ->answer;
 }
@@ -302,7 +306,7 @@ Value::Array KSApplicationInfo::_parseStaticApplicationShortcutItemsFromInfoDict
 }
 
 KSApplicationVisibilityOverride KSApplicationInfo::_parseVisibilityOverride(const Value& info) const {
-    const std::shared_ptr<KSPlatformController> platform = KSPlatformController::sharedInstance();
+    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
     const bool allowed = platform->isInternalInstall() || platform->isCarrierInstall() ||
                          platform->isDeveloperDevice() ||
                          boolForKey(entitlements(), kAllowIconVisibilityChangesEntitlement);
@@ -323,9 +327,10 @@ KSApplicationInfo::_parseAppTagsHasVisibilityOverride(const Value& info, bool ha
     } else if (!hasVisibilityOverride && _isSystemApplication) {
         const std::string& identifier =
             _iconMasqueradeIdentifier ? *_iconMasqueradeIdentifier : bundleIdentifier();
-        if (std::ranges::find(KSPlatformController::sharedInstance()->defaultIconStateDisplayIdentifiers(),
-                              identifier) ==
-            KSPlatformController::sharedInstance()->defaultIconStateDisplayIdentifiers().end()) {
+        if (std::ranges::find(
+                KSShellServices::current().platformController()->defaultIconStateDisplayIdentifiers(),
+                identifier) ==
+            KSShellServices::current().platformController()->defaultIconStateDisplayIdentifiers().end()) {
             tags.emplace_back(KSNonDefaultSystemAppTag);
         }
     }
@@ -381,7 +386,7 @@ void KSApplicationInfo::_parseStatusBarAndFullScreen(const Value& info) {
         }
         _supportedInterfaceOrientations = mask != 0 ? mask : 30;
     }
-    const bool trellisDevice = KSPlatformController::sharedInstance()->isTrellisDevice();
+    const bool trellisDevice = KSShellServices::current().platformController()->isTrellisDevice();
     const bool tabletFamily = _supportsApplicationType(KSApplicationTypeTablet);
     if (boolForKey(info, kRequiresFullScreenKey) || !tabletFamily || !trellisDevice || !_isRegaloLinked) {
         _wantsFullScreen = true;
@@ -427,7 +432,7 @@ void KSApplicationInfo::_parseBackgroundStyle(const Value& info, const Value& en
 void KSApplicationInfo::_parseNetworkUsage(const Value& info) {
     const Value& declared = info[kUsesNetworkKey];
     if (declared.isNumber() &&
-        !KSDefaults::localDefaults()->applicationDefaults()->ignoresDeclaredNetworkUsage()) {
+        !KSShellServices::current().localDefaults()->applicationDefaults()->ignoresDeclaredNetworkUsage()) {
         _networkUsageTypes = static_cast<std::uint32_t>(declared.unsignedIntegerValue());
     }
     if (boolForKey(info, kRequiresPersistentWiFiKey)) {

@@ -1,5 +1,7 @@
 #include "applications/KSApplicationLibraryObserver.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWEventQueue.h"
@@ -12,18 +14,15 @@
 #include <string>
 #include <utility>
 
-std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::sharedInstance() {
-    return SharedInstance<KSApplicationLibraryObserver>::get([] {
-        KS_ASSERT_MAIN_THREAD();
-        auto observer =
-            std::make_shared<KSApplicationLibraryObserver>(WKApplicationLibrary::sharedInstance());
-        observer->_appLibrary->addObserver(observer);
-        return observer;
-    });
+std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::create() {
+    KS_ASSERT_MAIN_THREAD();
+    auto observer = std::make_shared<KSApplicationLibraryObserver>(WKApplicationLibrary::sharedInstance());
+    observer->_appLibrary->addObserver(observer);
+    return observer;
 }
 
-std::shared_ptr<KSApplicationLibraryObserver> KSApplicationLibraryObserver::sharedInstanceIfExists() {
-    return SharedInstance<KSApplicationLibraryObserver>::ifExists();
+std::shared_ptr<KSApplicationLibraryObserver> KSShellServices::applicationLibraryObserver() {
+    return _made(_applicationLibraryObserver, &KSApplicationLibraryObserver::create);
 }
 
 std::shared_ptr<SWEventQueue> KSApplicationLibraryObserver::workspaceEventQueue() {

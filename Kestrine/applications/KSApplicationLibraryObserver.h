@@ -31,8 +31,7 @@ inline constexpr std::string_view KSApplicationsDemotedEventName = "Applications
 class KSApplicationLibraryObserver final : public Object, public WKApplicationLibraryObserver {
 public:
     // Made on first use, on the main thread, over the shared library.
-    static std::shared_ptr<KSApplicationLibraryObserver> sharedInstance();
-    static std::shared_ptr<KSApplicationLibraryObserver> sharedInstanceIfExists();
+    static std::shared_ptr<KSApplicationLibraryObserver> create();
 
     // The serial queue shared by the workspace's transactions and the
     // library's changes. Main thread only.

@@ -6,6 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalCarrierDefaults.h"
 #include "base/KSExternalDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -51,7 +52,7 @@ KSApplicationRestrictionController::KSApplicationRestrictionController(
                                        }
                                    }));
     _preferencesObservation =
-        KSDefaults::localDefaults()->applicationDefaults()->observeDefaultsOnQueueWithBlock(
+        KSShellServices::current().localDefaults()->applicationDefaults()->observeDefaultsOnQueueWithBlock(
             {"shouldShowInternalApplications", "shouldShowNonDefaultSystemApplications"},
             DispatchQueue::main(), [this] { _updateVisibilityPreferences(); });
 }
@@ -269,7 +270,8 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
         }
     }
     // Carrier-disabled applications stay restricted even when always available.
-    const auto carrierDisabled = KSDefaults::externalDefaults()->carrierDefaults()->disabledApplicationIDs();
+    const auto carrierDisabled =
+        KSShellServices::current().externalDefaults()->carrierDefaults()->disabledApplicationIDs();
     if (carrierDisabled) {
         restricted.insert(carrierDisabled->begin(), carrierDisabled->end());
     }
@@ -280,12 +282,12 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
         return;
     }
     _restrictedIdentifiers = restricted;
-    if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
         for (const std::string& identifier : restricted) {
             const auto application = registry->applicationWithBundleIdentifier(identifier);
             if (application && application->isRunning()) {
                 KSLogCommon().log("Killing %@ because it has been disabled", application);
-                if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+                if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
                     host->quitApplication(application, true, "app has been disabled/restricted");
                 }
             }
@@ -295,7 +297,7 @@ void KSApplicationRestrictionController::_updateRestrictionsAndForcePost(bool fo
 }
 
 void KSApplicationRestrictionController::_updateVisibilityPreferences() {
-    const auto preferences = KSDefaults::localDefaults()->applicationDefaults();
+    const auto preferences = KSShellServices::current().localDefaults()->applicationDefaults();
     const bool showInternalApps = preferences->shouldShowInternalApplications();
     const bool showAllSystemApps =
         preferences->shouldShowNonDefaultSystemApplications() || !_hasHideNonDefaultSystemAppsCapability;

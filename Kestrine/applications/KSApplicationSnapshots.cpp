@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSSnapshotDataProviderContext.h"
 #include "applications/KSUIImageDataProvider.h"
@@ -160,7 +161,7 @@ void KSApplication::createDownscaledSnapshotFromFullSizeSnapshotForMainScene() {
         _needsMainScreenSnapshotsDownscaledFlag = false;
         return;
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
     const std::string sceneID = _mainSceneID;
     const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();

@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSStateSettings.h"
@@ -79,7 +80,7 @@ std::int64_t KSApplication::statusBarStyle() const {
 std::int64_t KSApplication::effectiveStatusBarStyleWithStyle(std::int64_t style) const {
     std::uint32_t overrides = TKStatusBarServer::styleOverrides();
     if (behavesLikePhone() && urlScheme() != "search") {
-        const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
         if (host && (host->isInCall() || host->isInVidlink())) {
             overrides = 0;
         }

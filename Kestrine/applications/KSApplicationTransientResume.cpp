@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationWakeSchedule.h"
 #include "icons/KSModelsHost.h"
@@ -59,7 +60,7 @@ const std::shared_ptr<KSApplicationWakeSchedule>& KSApplication::wakeSchedule() 
 }
 
 void KSApplication::spdResumeForTrafficRequested() {
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->launchApplicationInBackgroundIfNotRunning(sharedFromThis<KSApplication>());
     }
     wakeSchedule()->_resumeForPeriodicWakeWithReason(kSPDResumeReason);

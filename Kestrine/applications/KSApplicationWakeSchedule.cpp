@@ -1,6 +1,7 @@
 #include "applications/KSApplicationWakeSchedule.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -106,7 +107,7 @@ void KSApplicationWakeSchedule::_wakeTimerFired() {
     if (!application) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->launchApplicationInBackgroundIfNotRunning(application);
     }
     application->remoteApplication()->applicationWakeTimerFired();

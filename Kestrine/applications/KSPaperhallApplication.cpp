@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 
@@ -98,7 +99,7 @@ bool KSPaperhallApplication::shouldThrottleContentNotificationOnDateWithLastCoun
     }
     // Nothing here validates provisioning profiles, so only internal
     // installs may switch throttling off.
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     if (platform && platform->isInternalInstall()) {
         const Value dontThrottle = _defaults()->objectForKey(kDontThrottleKey);
         if (dontThrottle.isBoolean() && dontThrottle.boolValue()) {

@@ -1,5 +1,6 @@
 #include "applications/KSPlatformController.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "icons/KSIconStateArchiver.h"
 
@@ -71,17 +72,15 @@ Value loadLayout(const std::vector<std::string>& candidates) {
 // Application information is parsed on the application library's queue and
 // asks the controller, so it may be made and read from any thread: its flags
 // never change, and the default layouts are loaded under a once-token.
-std::shared_ptr<KSPlatformController> KSPlatformController::sharedInstance() {
-    return SharedInstance<KSPlatformController>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto controller = std::make_shared<KSPlatformController>();
-        KSTracePoint(kTracePointMade);
-        return controller;
-    });
+std::shared_ptr<KSPlatformController> KSPlatformController::create() {
+    KSTracePoint(kTracePointWillBeMade);
+    auto controller = std::make_shared<KSPlatformController>();
+    KSTracePoint(kTracePointMade);
+    return controller;
 }
 
-std::shared_ptr<KSPlatformController> KSPlatformController::sharedInstanceIfExists() {
-    return SharedInstance<KSPlatformController>::ifExists();
+std::shared_ptr<KSPlatformController> KSShellServices::platformController() {
+    return _made(_platformController, &KSPlatformController::create);
 }
 
 KSPlatformController::KSPlatformController()

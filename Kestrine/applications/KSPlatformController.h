@@ -47,8 +47,7 @@ public:
     static constexpr std::string_view kDefaultIconStateName = "DefaultIconState";
     static constexpr std::string_view kDefaultCarIconStateName = "DefaultIconState_CarDisplay";
 
-    static std::shared_ptr<KSPlatformController> sharedInstance();
-    static std::shared_ptr<KSPlatformController> sharedInstanceIfExists();
+    static std::shared_ptr<KSPlatformController> create();
 
     KSPlatformController();
 

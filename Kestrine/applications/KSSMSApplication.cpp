@@ -3,11 +3,12 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalSMSDefaults.h"
+#include "base/KSShellServices.h"
 
 Value KSSMSApplication::objectForActivationSetting(std::uint32_t setting) const {
     if (setting == kKSAppActivationSettingLaunchImageName && !isRunning()) {
         const std::shared_ptr<KSExternalSMSDefaults> smsDefaults =
-            KSDefaults::externalDefaults()->smsDefaults();
+            KSShellServices::current().externalDefaults()->smsDefaults();
         if (!smsDefaults->isComposingNewMessage()) {
             const std::uint64_t unread = smsDefaults->unreadConversationCount();
             if (unread == 1 || (unread == 0 && smsDefaults->suspendedGroupId())) {

@@ -1,4 +1,5 @@
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 
 #include "alerts/KSMainAlertManager.h"
@@ -73,17 +74,15 @@ bool KSURLIsDialRequest(const std::string& url) {
 
 // --- Making
 
-std::shared_ptr<KSAssistantController> KSAssistantController::sharedInstance() {
+std::shared_ptr<KSAssistantController> KSAssistantController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAssistantController>::get([] {
-        auto controller = std::make_shared<KSAssistantController>();
-        controller->_init();
-        return controller;
-    });
+    auto controller = std::make_shared<KSAssistantController>();
+    controller->_init();
+    return controller;
 }
 
-std::shared_ptr<KSAssistantController> KSAssistantController::sharedInstanceIfExists() {
-    return SharedInstance<KSAssistantController>::ifExists();
+std::shared_ptr<KSAssistantController> KSShellServices::assistantController() {
+    return _made(_assistantController, &KSAssistantController::create);
 }
 
 KSAssistantController::KSAssistantController()
@@ -126,7 +125,7 @@ void KSAssistantController::_loadPlugin() {
     if (pluginController() || !DeviceInfo::capabilityAnswer("assistant").boolValue()) {
         return;
     }
-    if (!KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost(
+    if (!KSShellServices::current().uiPluginManager()->loadUIPluginNamedWithHost(
             kPluginName, sharedFromThis<KSAssistantController>())) {
         KSLogCommon().error("%s Assistant failed to load!", "-[KSAssistantController _loadPlugin]");
     }
@@ -135,22 +134,22 @@ void KSAssistantController::_loadPlugin() {
 // --- Queries
 
 bool KSAssistantController::supportedAndEnabled() {
-    const auto controller = sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().assistantControllerIfExists();
     return controller && controller->_supportedAndEnabled();
 }
 
 bool KSAssistantController::shouldEnterAssistant() {
-    const auto controller = sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().assistantControllerIfExists();
     return controller && controller->_shouldEnterAssistant();
 }
 
 bool KSAssistantController::isAssistantViewVisible(KSAssistantViewType viewType) {
-    const auto controller = sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().assistantControllerIfExists();
     return controller && controller->_isAssistantViewVisible(viewType);
 }
 
 bool KSAssistantController::isAssistantRunningHidden() {
-    const auto controller = sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().assistantControllerIfExists();
     return controller && controller->isPluginRunning() && !controller->isPluginVisible() &&
            !controller->_dismissingReasonsSet.contains(kMainScreenReason);
 }
@@ -159,7 +158,7 @@ KSMainAlertAssistantOverlay KSAssistantController::mainAlertOverlay() {
     return {
         [] { return isAssistantVisible(); },
         []() -> std::shared_ptr<KSWindow> {
-            const auto controller = sharedInstanceIfExists();
+            const auto controller = KSShellServices::current().assistantControllerIfExists();
             return controller && controller->isPluginVisible() ? controller->window() : nullptr;
         },
     };
@@ -348,7 +347,7 @@ bool KSAssistantController::uiPluginWantsActivationForEventCompletion(
     const auto context = std::make_shared<KSUIPluginActivationContext>(event);
     const auto source = plugin ? plugin : pluginController();
     if (isCorvidEvent(event)) {
-        const auto& corvid = KSAssistantCorvidScreenHost::shared();
+        const auto& corvid = KSShellServices::current().assistantCorvidScreenHost();
         if (!corvid || !corvid->isCorvidActive()) {
             KSLogCommon().info(
                 "Not activating assistant in corvid mode because corvid is not active : event=%i state=%i",
@@ -398,7 +397,7 @@ void KSAssistantController::_corvidVeskaDidDisappear() {
 }
 
 void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType) {
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         lockManager->setBiometricAutoUnlockingDisabledForReason(true, "KSAssistantController-" +
                                                                           std::to_string(viewType));
     }
@@ -406,7 +405,7 @@ void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType)
 }
 
 void KSAssistantController::_viewDidDisappearWithType(KSAssistantViewType viewType) {
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
             foyer->unregisterExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
@@ -438,7 +437,7 @@ void KSAssistantController::dismissAssistantViewIfNecessaryWithAnimationFactoryC
     bool corvidDismissalStarted = false;
     const bool corvid = viewType == KSAssistantViewTypeCorvidScreen || viewType == KSAssistantViewTypeBoth;
     if (corvid && _launchedInCorvid && !_dismissingReasonsSet.contains(kCorvidScreenReason)) {
-        const auto& host = KSAssistantCorvidScreenHost::shared();
+        const auto& host = KSShellServices::current().assistantCorvidScreenHost();
         const auto presenter = host ? host->currentCorvidPresenter() : nullptr;
         if (presenter) {
             KSLogCommon().info("screen=corvid : animation=%ld factory=%@", static_cast<long>(animation),
@@ -559,7 +558,7 @@ bool KSAssistantController::uiPluginAttemptTesselUnlock() {
 }
 
 bool KSAssistantController::shouldShowLockStatusBarTime() const {
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     return isPluginVisible() && lockManager && lockManager->isUILocked() &&
            !_dismissingReasonsSet.contains(kMainScreenReason);
 }
@@ -585,7 +584,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
         KSLogCommon().info("Ignoring assisted tel: URL because assistant is dismissing or not visible");
         return false;
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     std::shared_ptr<KSApplication> application;
     if (bundleIdentifier && applications) {
         application = applications->applicationWithBundleIdentifier(*bundleIdentifier);
@@ -596,7 +595,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
     if (_launchedInCorvid) {
         if (const auto device = RLCarDevice::currentCarDevice()) {
             const auto borrow = device->borrowScreenForClientReason(
-                KSAssistantCorvidScreenHost::shared()->corvidClientIdentifier(),
+                KSShellServices::current().assistantCorvidScreenHost()->corvidClientIdentifier(),
                 "10s buffer (launch from corvid veska)");
             KSLogCommon().info(
                 "[KSAssistantController] uiPlugin launchApp: corvidScreen: borrow: %p - %{public}@",
@@ -621,7 +620,7 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
                            });
         return true;
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto entity = KSWorkspaceApplication::entityForApplication(application);
     entity->applyActivationSettings(settings);
     if (url) {
@@ -643,7 +642,7 @@ bool KSAssistantController::uiPluginOpenURL(const std::shared_ptr<KSUIPluginCont
 
 void KSAssistantController::uiPluginUserEventOccurred(const std::shared_ptr<KSUIPluginController>& plugin) {
     if (plugin && plugin->isVisible()) {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceVeska);
     }
 }

@@ -64,8 +64,7 @@ public:
     static constexpr double kDefaultMainScreenDismissDuration = 0.3;
     static constexpr double kMainScreenPresentDuration = 0.3;
 
-    static std::shared_ptr<KSAssistantController> sharedInstance();
-    static std::shared_ptr<KSAssistantController> sharedInstanceIfExists();
+    static std::shared_ptr<KSAssistantController> create();
 
     // Class-level queries of the shared instance: NO while there is none.
     // The main display's policy allows the assistant and the plug-in is

@@ -6,6 +6,7 @@
 #include "assistant/KSAssistantNotificationCenterHost.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
@@ -138,10 +139,10 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
 
     const auto root = _assistantWindow->assistantRootViewController();
     const auto viewController = _mainScreenViewController;
-    const auto notificationCenter = KSAssistantNotificationCenterHost::shared();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().assistantNotificationCenterHost();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
 
     KSUIPluginUIEnvironment environment = 0;
     if (activeAlertIsLockScreen() && lockManager && lockManager->isUILocked() &&
@@ -213,13 +214,14 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         }
         if (context->hideOtherWindowsDuringAppearance()) {
             self->_hidingOtherWindows = true;
-            KSWindowHidingManager::sharedInstance()
+            KSShellServices::current()
+                .windowHidingManager()
                 ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
                     TKWindowLevelNormal - 4,
                     KSPrototypeController::kLockScreenWindowLevel +
                         KSAssistantWindow::kWindowLevelAboveLockScreen,
                     self, kHidingOtherWindowsReason);
-            if (const auto wallpaperController = KSWallpaperController::sharedInstanceIfExists()) {
+            if (const auto wallpaperController = KSShellServices::current().wallpaperControllerIfExists()) {
                 wallpaperController->suspendWallpaperAnimationForReason(kHidingOtherWindowsReason);
             }
         }
@@ -297,7 +299,8 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         [completionStep, onLockScreen](bool) {
             completionStep();
             if (onLockScreen) {
-                if (const auto wallpaperController = KSWallpaperController::sharedInstanceIfExists()) {
+                if (const auto wallpaperController =
+                        KSShellServices::current().wallpaperControllerIfExists()) {
                     wallpaperController->endRequiringWithReason(kVeskaReason);
                 }
             }
@@ -402,9 +405,9 @@ void KSAssistantController::_dismissOnMainScreen(const std::shared_ptr<SWUIAnima
     const bool animated = std::fabs(duration) >= kAnimatedEpsilon;
 
     if (_hidingOtherWindows) {
-        KSWindowHidingManager::sharedInstance()->stopHidingWindowsForContext(
+        KSShellServices::current().windowHidingManager()->stopHidingWindowsForContext(
             sharedFromThis<KSAssistantController>());
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             wallpaper->resumeWallpaperAnimationForReason(kHidingOtherWindowsReason);
         }
         _hidingOtherWindows = false;
@@ -503,19 +506,19 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     if (const auto root = _assistantWindow->assistantRootViewController()) {
         root->setAssistantController(_mainScreenViewController);
     }
-    KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, _assistantWindow);
+    KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, _assistantWindow);
     _assistantWindow->setHidden(false);
     _assistantWindow->makeKeyAndVisible();
     _resignActiveAssertion->acquire();
     const double level =
         KSPrototypeController::kLockScreenWindowLevel + KSAssistantWindow::kWindowLevelAboveLockScreen;
     _activateLayoutElementAtLevel(*_mainElement, level);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kVeskaReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true, kVeskaReason);
     _toggleModalAlertHidingAssertion(true);
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
             foyer->registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
@@ -528,7 +531,7 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     }
     // A finger the sensor matched while the home button was held down
     // unlocks for the assistant now.
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto& tessel = lockManager->tesselCoordinator();
             tessel && tessel->bioAuthenticatedWhileMenuButtonDown()) {
             _bioAuthenticated();
@@ -539,14 +542,14 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
 void KSAssistantController::_viewDidAppearOnMainScreen(bool) {
     KSLogCommon().info("Veska view did appear.");
     KSWorkspaceUpdateFrontmostApplicationEventPort();
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kVeskaReason);
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
     _viewDidAppearWithType(KSAssistantViewTypeMainScreen);
 }
 
 void KSAssistantController::_viewWillDisappearOnMainScreen(bool animated) {
     KSLogCommon().info("Veska view will disappear.");
     _notifyObservers(&KSAssistantObserver::assistantViewWillDisappear, KSAssistantViewTypeMainScreen);
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->setForceAlertsToPendForReason(true, kVeskaReason);
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
     if (_biometricObserver) {
@@ -571,8 +574,8 @@ void KSAssistantController::_viewDidDisappearOnMainScreen(bool) {
     _updateSceneClientSettings();
     _mainScreenViewController = nullptr;
     _appearanceContext = nullptr;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kVeskaReason);
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kVeskaReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false, kVeskaReason);
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(false, kVeskaReason);
     _toggleModalAlertHidingAssertion(false);
     _resignActiveAssertion->relinquish();
     _mainElement->deactivate();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "assistant/KSAssistantCorvidPresenting.h"
-#include "base/KSRegisteredHost.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +10,7 @@ class TKScreen;
 // Where the assistant finds the car screen that may show its view: the car
 // screen manager and its current screen controller, through the host the shell
 // registers. Without a host no car screen is active and none is current.
-class KSAssistantCorvidScreenHost : public KSRegisteredHost<KSAssistantCorvidScreenHost> {
+class KSAssistantCorvidScreenHost {
 public:
     virtual ~KSAssistantCorvidScreenHost() = default;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "graphics/Geometry.h"
 #include "graphics/InterfaceOrientation.h"
 
@@ -10,7 +8,7 @@
 // What the assistant asks of the notification centre and the banners' window
 // as it comes up on the main screen over the notification centre, through the
 // host the shell registers. Without a host there is neither: nothing shows.
-class KSAssistantNotificationCenterHost : public KSRegisteredHost<KSAssistantNotificationCenterHost> {
+class KSAssistantNotificationCenterHost {
 public:
     virtual ~KSAssistantNotificationCenterHost() = default;
 

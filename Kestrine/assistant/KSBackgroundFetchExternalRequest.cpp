@@ -1,6 +1,7 @@
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "base/KSShellServices.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
@@ -20,7 +21,8 @@ void KSBackgroundFetchExternalRequest::execute() {
     }
     KSLogCommon().info("Executing the KSBackgroundFetchExternalRequest for: %{public}@ sequenceNumber: %d", _bundleID,
                        _sequenceNumber);
-    KSBackgroundMultitaskingManager::sharedInstance()
+    KSShellServices::current()
+        .backgroundMultitaskingManager()
         ->_startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
             _bundleID, KSBackgroundFetchTrigger::ExternalNotification, _sequenceNumber, nullptr);
 }

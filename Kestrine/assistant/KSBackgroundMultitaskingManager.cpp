@@ -1,14 +1,15 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalViewkitDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "applications/KSPlatformController.h"
 #include "testing/KSFakeDuolo.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrinefoundation/KSApplicationDefaults.h"
@@ -50,7 +51,7 @@ std::shared_ptr<Counters> counters() {
 }
 
 std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -93,18 +94,16 @@ void callIfGiven(const KSBackgroundMultitaskingManager::Completion& completion) 
 KSBackgroundMultitaskingManager::KSBackgroundMultitaskingManager()
     : _queue(DispatchQueue::serial("KSBackgoundMultitaskingManagerQueue")) {}
 
-std::shared_ptr<KSBackgroundMultitaskingManager> KSBackgroundMultitaskingManager::sharedInstance() {
-    return SharedInstance<KSBackgroundMultitaskingManager>::get([] {
-        KSTracePoint(kTracePointManagerCreationBegin);
-        auto manager = std::make_shared<KSBackgroundMultitaskingManager>();
-        manager->_setUp();
-        KSTracePoint(kTracePointManagerCreationEnd);
-        return manager;
-    });
+std::shared_ptr<KSBackgroundMultitaskingManager> KSBackgroundMultitaskingManager::create() {
+    KSTracePoint(kTracePointManagerCreationBegin);
+    auto manager = std::make_shared<KSBackgroundMultitaskingManager>();
+    manager->_setUp();
+    KSTracePoint(kTracePointManagerCreationEnd);
+    return manager;
 }
 
-std::shared_ptr<KSBackgroundMultitaskingManager> KSBackgroundMultitaskingManager::sharedInstanceIfExists() {
-    return SharedInstance<KSBackgroundMultitaskingManager>::ifExists();
+std::shared_ptr<KSBackgroundMultitaskingManager> KSShellServices::backgroundMultitaskingManager() {
+    return _made(_backgroundMultitaskingManager, &KSBackgroundMultitaskingManager::create);
 }
 
 void KSBackgroundMultitaskingManager::_setUp() {
@@ -113,7 +112,7 @@ void KSBackgroundMultitaskingManager::_setUp() {
     _pendingWorkStore->addObserver(sharedFromThis<KSBackgroundMultitaskingManager>());
 
     const std::weak_ptr<KSBackgroundMultitaskingManager> weak = sharedFromThis<KSBackgroundMultitaskingManager>();
-    KSFakeDuolo::sharedInstance()->setAppLaunchRecommendationHandler(
+    KSShellServices::current().fakeDuolo()->setAppLaunchRecommendationHandler(
         [weak](const std::vector<std::string>& bundleIdentifiers) {
             const auto manager = weak.lock();
             return manager ? manager->_opportunisticallyUpdateApplicationsTrigger(
@@ -148,8 +147,11 @@ void KSBackgroundMultitaskingManager::_setUp() {
 }
 
 bool KSBackgroundMultitaskingManager::shouldFakeAdoption() {
-    const auto platform = KSPlatformController::sharedInstance();
-    return KSDefaults::externalDefaults()->viewkitDefaults()->fakeForegroundTransitionForBackgroundFetch() &&
+    const auto platform = KSShellServices::current().platformController();
+    return KSShellServices::current()
+               .externalDefaults()
+               ->viewkitDefaults()
+               ->fakeForegroundTransitionForBackgroundFetch() &&
            platform && platform->isInternalInstall();
 }
 
@@ -158,7 +160,10 @@ std::int32_t KSBackgroundMultitaskingManager::nextSequenceNumber() {
 }
 
 TimeInterval KSBackgroundMultitaskingManager::watchdogTimeout() const {
-    return KSDefaults::localDefaults()->applicationDefaults()->backgroundMultitaskingWatchdogTimeout();
+    return KSShellServices::current()
+        .localDefaults()
+        ->applicationDefaults()
+        ->backgroundMultitaskingWatchdogTimeout();
 }
 
 void KSBackgroundMultitaskingManager::applicationDidSetMinimumFetchInterval(const std::string& bundleIdentifier,
@@ -245,8 +250,9 @@ void KSBackgroundMultitaskingManager::handlePushNotificationFromApplicationUserI
 void KSBackgroundMultitaskingManager::_launchForPushWithFallback(const std::string& bundleIdentifier,
                                                                  const Value& userInfo, const Completion& completion) {
     const std::weak_ptr<KSBackgroundMultitaskingManager> weak = sharedFromThis<KSBackgroundMultitaskingManager>();
-    KSFakeDuolo::sharedInstance()->okToLaunchForReasonsWithHandler(
-        bundleIdentifier, {kLaunchReasonPush}, [weak, bundleIdentifier, userInfo, completion](std::int64_t answer) {
+    KSShellServices::current().fakeDuolo()->okToLaunchForReasonsWithHandler(
+        bundleIdentifier, {kLaunchReasonPush},
+        [weak, bundleIdentifier, userInfo, completion](std::int64_t answer) {
             const auto manager = weak.lock();
             if (answer == KSFakeDuolo::kAnswerYes && manager) {
                 manager->_launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
@@ -267,8 +273,9 @@ KSBackgroundMultitaskingManager::fetchResponseHandlerForApplicationSequenceNumbe
         KSLogCommon().info("%{public}@ finished background updating sequenceNumber: %d result: %d \nresponse - %@",
                            bundleIdentifier, sequenceNumber, result,
                            response ? response->description() : std::string("(null)"));
-        KSBackgroundMultitaskingManager::sharedInstance()->_appFinishedBackgroundUpdatingSequenceNumberResult(
-            bundleIdentifier, sequenceNumber, result);
+        KSShellServices::current()
+            .backgroundMultitaskingManager()
+            ->_appFinishedBackgroundUpdatingSequenceNumberResult(bundleIdentifier, sequenceNumber, result);
     };
 }
 

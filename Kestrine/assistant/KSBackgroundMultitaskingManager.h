@@ -42,8 +42,7 @@ public:
     static constexpr std::int64_t kHighPushPriority = 10;
     static constexpr TimeInterval kPendingWorkExpirationPeriod = 172800;
 
-    static std::shared_ptr<KSBackgroundMultitaskingManager> sharedInstance();
-    static std::shared_ptr<KSBackgroundMultitaskingManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSBackgroundMultitaskingManager> create();
 
     // Applications that do not declare the fetch mode are launched for
     // fetches anyway: only on internal installs, with the toolkit's switch.

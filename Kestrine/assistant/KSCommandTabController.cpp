@@ -1,9 +1,10 @@
 #include "assistant/KSCommandTabController.h"
 
+#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
-#include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlAlert.h"
@@ -11,8 +12,9 @@
 #include "base/KSDeviceClass.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
-#include "controlcenter/KSControlCenterController.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
+#include "controlcenter/KSControlCenterController.h"
 #include "core/Kestrine.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
@@ -23,7 +25,6 @@
 #include "settings/KSPrototypeController.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSMainSwitcherViewController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -55,24 +56,22 @@ TKInterfaceOrientation activeInterfaceOrientation() {
 }
 
 void setRotationLockOverride(bool enabled) {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         enabled, std::string(KSCommandTabController::kRotationLockOverrideReason));
 }
 
 } // namespace
 
-std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstance() {
+std::shared_ptr<KSCommandTabController> KSCommandTabController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSCommandTabController>::get([] {
-        auto controller = std::make_shared<KSCommandTabController>();
-        controller->_observeAlertsComingUp();
-        KSKeyboardAppPicker::registerMade(controller);
-        return controller;
-    });
+    auto controller = std::make_shared<KSCommandTabController>();
+    controller->_observeAlertsComingUp();
+    KSShellServices::current().setKeyboardAppPicker(controller);
+    return controller;
 }
 
-std::shared_ptr<KSCommandTabController> KSCommandTabController::sharedInstanceIfExists() {
-    return SharedInstance<KSCommandTabController>::ifExists();
+std::shared_ptr<KSCommandTabController> KSShellServices::commandTabController() {
+    return _made(_commandTabController, &KSCommandTabController::create);
 }
 
 std::optional<std::vector<TKKeyCommand>> KSCommandTabController::keyCommands() {
@@ -128,24 +127,24 @@ void KSCommandTabController::activateWithKeyCommand(const TKKeyCommand& keyComma
         return;
     }
     _clearTheWay();
-    if (KSAppSwitcherModel::sharedInstance()->commandTabDisplayItems().empty()) {
+    if (KSShellServices::current().appSwitcherModel()->commandTabDisplayItems().empty()) {
         return;
     }
     _activateWithForwardDirection((keyCommand.modifierFlags & TKKeyModifierShift) == 0);
 }
 
 void KSCommandTabController::_clearTheWay() {
-    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
     }
     if (const auto voiceControl = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControl->cancelIfNotActivated();
     }
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
         controlCenter->dismissAnimated(true);
     }
-    if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists()) {
+    if (const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists()) {
         switcher->dismissSwitcherNoninteractively();
     }
 }
@@ -265,10 +264,10 @@ void KSCommandTabController::viewControllerSelectedApplicationWithDisplayItem(
             model ? model->bookmarkIconForWebClipIdentifier(item->displayIdentifier()) : nullptr);
         application = icon ? icon->matchedWebApplication() : nullptr;
     } else {
-        application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        application = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             item->displayIdentifier());
     }
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const auto entity = application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     if (!workspace || !entity) {
         KSLogCommon().info("Command-Tab has nothing to open for %@", item->description());

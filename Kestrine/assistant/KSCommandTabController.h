@@ -25,8 +25,7 @@ class KSCommandTabController final : public Object,
                                      public KSCommandTabViewControllerDelegate,
                                      public KSKeyboardAppPicker {
 public:
-    static std::shared_ptr<KSCommandTabController> sharedInstance();
-    static std::shared_ptr<KSCommandTabController> sharedInstanceIfExists();
+    static std::shared_ptr<KSCommandTabController> create();
 
     static constexpr std::string_view kKeyInput = "\t";
     static constexpr std::string_view kRotationLockOverrideReason = "CommandTab";

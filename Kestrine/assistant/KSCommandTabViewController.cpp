@@ -1,6 +1,7 @@
 #include "assistant/KSCommandTabViewController.h"
 
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
@@ -74,7 +75,7 @@ std::shared_ptr<TKBackdropViewSettings> panelBlurSettings() {
 }
 
 std::shared_ptr<KSIconModel> homeScreenIconModel() {
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     return icons ? icons->model() : nullptr;
 }
 
@@ -85,7 +86,7 @@ bool KSCommandTabIsHardwareKeyboardEvent(const TKKeyEvent& event) {
 }
 
 KSCommandTabViewController::KSCommandTabViewController()
-    : _switcherDisplayItems(KSAppSwitcherModel::sharedInstance()->commandTabDisplayItems()),
+    : _switcherDisplayItems(KSShellServices::current().appSwitcherModel()->commandTabDisplayItems()),
       _iconModel(homeScreenIconModel()) {
     workOutLayoutValues();
 }

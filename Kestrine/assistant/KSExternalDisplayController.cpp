@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSExternalDisplayTransactions.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSExternalDisplayTearDownSlaveTransaction.h"
 #include "workspace/KSExternalDisplayUpdateSlaveTransaction.h"
@@ -41,24 +42,22 @@ bool sameBundle(const std::shared_ptr<KSApplication>& application, const std::sh
 
 } // namespace
 
-std::shared_ptr<KSExternalDisplayController> KSExternalDisplayController::sharedInstance() {
+std::shared_ptr<KSExternalDisplayController> KSExternalDisplayController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSExternalDisplayController>::get([] {
-        KSLogCommon().debug("Creating the external display controller");
-        auto controller = std::make_shared<KSExternalDisplayController>();
-        controller->_startObserving();
-        KSLogCommon().debug("Created the external display controller");
-        return controller;
-    });
+    KSLogCommon().debug("Creating the external display controller");
+    auto controller = std::make_shared<KSExternalDisplayController>();
+    controller->_startObserving();
+    KSLogCommon().debug("Created the external display controller");
+    return controller;
 }
 
-std::shared_ptr<KSExternalDisplayController> KSExternalDisplayController::sharedInstanceIfExists() {
-    return SharedInstance<KSExternalDisplayController>::ifExists();
+std::shared_ptr<KSExternalDisplayController> KSShellServices::externalDisplayController() {
+    return _made(_externalDisplayController, &KSExternalDisplayController::create);
 }
 
 KSExternalDisplayController::~KSExternalDisplayController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
         workspace->removeSlave(this);
     }
     if (const auto manager = WKDisplayManager::sharedInstanceIfExists()) {
@@ -68,7 +67,7 @@ KSExternalDisplayController::~KSExternalDisplayController() {
 
 void KSExternalDisplayController::_startObserving() {
     const auto self = sharedFromThis<KSExternalDisplayController>();
-    KSMainWorkspace::sharedInstance()->addSlave(self);
+    KSShellServices::current().mainWorkspace()->addSlave(self);
     const auto manager = WKDisplayManager::sharedInstance();
     manager->addObserver(self);
     const std::weak_ptr<KSExternalDisplayController> weak = self;
@@ -197,7 +196,7 @@ bool KSExternalDisplayController::_application(const std::shared_ptr<KSApplicati
     if (!application || !display) {
         return false;
     }
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     switch (display->type()) {
     case WKSDisplayType::External:
         return true;
@@ -217,7 +216,7 @@ KSExternalDisplayController::expectedForegroundAppsOnDisplay(const std::shared_p
     if (!display || !_isHandledDisplay(display)) {
         return {};
     }
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     std::shared_ptr<KSApplication> expected;
     switch (display->type()) {
     case WKSDisplayType::External:
@@ -284,11 +283,12 @@ KSExternalDisplayController::_eventForMainDisplayTransitionRequest(const KSMainW
 }
 
 void KSExternalDisplayController::_requestTransitionForEvent(Event event) {
-    KSMainWorkspace::sharedInstance()->requestTransitionWithBuilder([event](const KSMainWorkspace::Request& request) {
-        request->setSource(KSActivationSource::ExternalDisplay);
-        request->setEventLabel(_eventLabelForEvent(event));
-        request->setTransactionProvider(
-            [event](const KSMainWorkspace::Request& provided) -> std::shared_ptr<KSMainWorkspaceTransaction> {
+    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+        [event](const KSMainWorkspace::Request& request) {
+            request->setSource(KSActivationSource::ExternalDisplay);
+            request->setEventLabel(_eventLabelForEvent(event));
+            request->setTransactionProvider([event](const KSMainWorkspace::Request& provided)
+                                                -> std::shared_ptr<KSMainWorkspaceTransaction> {
                 switch (event) {
                 case Event::Connect:
                     return std::make_shared<KSExternalDisplayConnectTransaction>(provided);
@@ -299,7 +299,7 @@ void KSExternalDisplayController::_requestTransitionForEvent(Event event) {
                 }
                 return nullptr;
             });
-    });
+        });
 }
 
 std::vector<std::shared_ptr<KSWorkspaceTransaction>> KSExternalDisplayController::masterSlaveTransactionsForTransitionRequest(

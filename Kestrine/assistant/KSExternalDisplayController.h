@@ -37,8 +37,7 @@ public:
     // Made on first use: it becomes a slave of the main workspace and an
     // observer of the display manager and of screen-mode changes, and takes
     // the displays already there on a later turn of the main queue.
-    static std::shared_ptr<KSExternalDisplayController> sharedInstance();
-    static std::shared_ptr<KSExternalDisplayController> sharedInstanceIfExists();
+    static std::shared_ptr<KSExternalDisplayController> create();
 
     KSExternalDisplayController() = default;
     ~KSExternalDisplayController() override;

@@ -10,6 +10,7 @@
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerBehavior.h"
@@ -84,14 +85,14 @@ constexpr VeskaRefusalTexts kVoiceControlTexts{
     "Lock screen has has disabled voice control", "Active alert has disabled voice control"};
 
 bool isAssistantSupportedAndEnabled() {
-    const auto assistant = KSAssistantController::sharedInstanceIfExists();
+    const auto assistant = KSShellServices::current().assistantControllerIfExists();
     return assistant && assistant->supportedAndEnabled();
 }
 
 // The UI is locked behind the cover and the cover keeps the assistant and
 // voice control away. The legacy lock screen restricts nothing.
 bool coverRestrictsVeska() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     if (!lockScreenManager->isUILocked()) {
         return false;
     }
@@ -111,13 +112,13 @@ bool isControlCenterAlwaysEnabled() {
 }
 
 bool isInLostMode() {
-    return KSLockScreenManager::sharedInstance()->isInLostMode();
+    return KSShellServices::current().lockScreenManager()->isInLostMode();
 }
 
 } // namespace
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display)
-    : KSPolicyAggregator(std::move(display), KSDefaults::localDefaults()->demoDefaults(),
+    : KSPolicyAggregator(std::move(display), KSShellServices::current().localDefaults()->demoDefaults(),
                          KSApp() ? KSApp()->restartManager() : nullptr) {}
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display,
@@ -178,7 +179,7 @@ std::shared_ptr<PWProfileConnection> KSPolicyAggregator::_profileConnection() {
 }
 
 std::shared_ptr<KSSetupManager> KSPolicyAggregator::_setupManager() {
-    return fetchOnce(_lazySetupManager, [] { return KSSetupManager::sharedInstance(); });
+    return fetchOnce(_lazySetupManager, [] { return KSShellServices::current().setupManager(); });
 }
 
 std::shared_ptr<KSUserAuthenticationController> KSPolicyAggregator::_authenticationController() {
@@ -193,7 +194,7 @@ std::shared_ptr<KSDeviceLockOutController> KSPolicyAggregator::_deviceLockOutCon
 
 std::shared_ptr<KSLockScreenDefaults> KSPolicyAggregator::_lockScreenDefaults() {
     return fetchOnce(_lazyLockScreenDefaults,
-                     [] { return KSDefaults::localDefaults()->lockScreenDefaults(); });
+                     [] { return KSShellServices::current().localDefaults()->lockScreenDefaults(); });
 }
 
 // --- Shared states
@@ -245,13 +246,13 @@ std::optional<std::string> KSPolicyAggregator::_callOrAlertRefusal(bool voiceCon
     if (KSVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp()) {
         return std::string(texts.disabledByRunningApplication);
     }
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (telephony->inCall() || telephony->incomingCallExists()) {
         return fmt::format(fmt::runtime(texts.callFormat), yesOrNo(telephony->inCall()),
                            yesOrNo(telephony->incomingCallExists()));
     }
     if (!voiceControl) {
-        const auto inCallAlerts = KSInCallAlertManager::sharedInstance();
+        const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
         const bool interruptedLock = KSCallStartedWhileUILocked();
         const bool endingForLockButton = inCallAlerts->isEndingCallForLockButtonPress();
         if ((interruptedLock || endingForLockButton) && inCallAlerts->currentActiveInCallAlert()) {
@@ -259,10 +260,10 @@ std::optional<std::string> KSPolicyAggregator::_callOrAlertRefusal(bool voiceCon
                                yesOrNo(interruptedLock), yesOrNo(endingForLockButton));
         }
     }
-    if (KSConferenceManager::sharedInstance()->inVidlink()) {
+    if (KSShellServices::current().conferenceManager()->inVidlink()) {
         return std::string(texts.conference);
     }
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
         alertItems && alertItems->hasVisibleSuperModalAlert()) {
         return std::string("Super modal alert visible");
     }
@@ -352,7 +353,7 @@ bool KSPolicyAggregator::_allowsNotificationOrControlCenterWithExplanation(Expla
     if (isInLostMode()) {
         return refuse(explanation, kLostModeReason);
     }
-    const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
     if (commandTab && commandTab->isVisible()) {
         return refuse(explanation, "Command-Tab is visible");
     }
@@ -384,7 +385,8 @@ bool KSPolicyAggregator::_allowsCapabilityAssistantWithExplanation(Explanation e
     if (!_hasFullySetUpUserWithExplanation(explanation)) {
         return false;
     }
-    const auto lockScreenController = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto lockScreenController =
+        KSShellServices::current().lockScreenManager()->lockScreenViewController();
     if (lockScreenController && lockScreenController->isMakingEmergencyCall()) {
         return refuse(explanation, "Making an emergency call");
     }
@@ -432,7 +434,7 @@ bool KSPolicyAggregator::_allowsCapabilityLockScreenCameraSupportedWithExplanati
     if (!*_hasCameraCapability) {
         return refuse(explanation, "Kenvar says the device doesn't have the camera capability");
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     if (!applications || !applications->cameraApplication()) {
         return refuse(explanation, "The device doesn't have Camera.app.");
     }
@@ -445,7 +447,7 @@ bool KSPolicyAggregator::_allowsCapabilityLockScreenCameraWithExplanation(Explan
     const bool ephemeralMultiUser = _isEphemeralMultiUserSession();
     const bool supported = _allowsCapabilityLockScreenCameraSupportedWithExplanation(nullptr);
     const bool blocked = _isDeviceBlocked();
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     const bool cameraRestricted =
         restrictions && restrictions->isApplicationIdentifierRestricted(std::string(kCameraBundleIdentifier));
@@ -514,8 +516,10 @@ bool KSPolicyAggregator::_allowsCapabilityScreenshotWithExplanation(Explanation 
     if (_isSettingExplicitlyRefused(PWFeatureScreenShotsAllowed)) {
         return refuse(explanation, "Praxwarden policy states: no screen shots allowed");
     }
-    if (_isLoginSession() &&
-        !KSDefaults::localDefaults()->applicationDefaults()->shouldAllowScreenshotsInLoginWindow()) {
+    if (_isLoginSession() && !KSShellServices::current()
+                                  .localDefaults()
+                                  ->applicationDefaults()
+                                  ->shouldAllowScreenshotsInLoginWindow()) {
         return refuse(explanation, "Snapshotting unavailable at the login window.");
     }
     if (!_hasAuthenticatedSinceBoot()) {
@@ -528,7 +532,7 @@ bool KSPolicyAggregator::_allowsCapabilityCommandTabWithExplanation(Explanation 
     if (_isShowingModalAlert()) {
         return refuse(explanation, "Can't use command-tab while a mini alert is visible.");
     }
-    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
         return refuse(explanation, "Can't use command-tab while locked.");
     }
     if (_isInSetupMode()) {

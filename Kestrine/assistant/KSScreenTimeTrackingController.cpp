@@ -2,17 +2,18 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -49,7 +50,7 @@ double mediaNow() {
 }
 
 bool incomingCallOrInvitationExists() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->incomingCallExists();
 }
 
@@ -76,7 +77,7 @@ KSScreenTimeTrackingController::~KSScreenTimeTrackingController() {
     if (_alertManager) {
         _alertManager->removeObserver(this);
     }
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
         controlCenter->removeObserver(this);
     }
     for (const auto& token : _observers) {
@@ -104,7 +105,7 @@ void KSScreenTimeTrackingController::_init() {
         sharedFromThis<KSScreenTimeTrackingController>();
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            KSControlCenterController::sharedInstance()->addObserver(self);
+            KSShellServices::current().controlCenterController()->addObserver(self);
         }
     });
     // Every handler runs while the controller lives (_observe checks it).
@@ -171,7 +172,7 @@ void KSScreenTimeTrackingController::_init() {
              [this](const Notification& notification) { _countControlCenterControl(notification, true); });
     _observe(KSSignificantTimeChangedNotification, [](const Notification& notification) {
         if (notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
-            const auto backlight = KSBacklightController::sharedInstanceIfExists();
+            const auto backlight = KSShellServices::current().backlightControllerIfExists();
             AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
                 "com.orvane.kestrine.auto-lock", backlight ? backlight->autoLockTime() : 0);
         }

@@ -1,17 +1,18 @@
 #include "assistant/KSVoiceControlAlert.h"
 
+#include "applications/KSPlatformController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlAlertDisplay.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSPlatformController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/AudioInputRoutes.h"
@@ -54,7 +55,7 @@ std::shared_ptr<ClassState> classState() {
 }
 
 std::shared_ptr<KSVoiceControlDefaults> voiceControlDefaults() {
-    return KSDefaults::localDefaults()->voiceControlDefaults();
+    return KSShellServices::current().localDefaults()->voiceControlDefaults();
 }
 
 Value flag() { return Value(true); }
@@ -191,11 +192,11 @@ void KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(S
 
 void KSVoiceControlAlert::_configureSessionForAlert(SpeechRecognitionSession& session,
                                                     const KSVoiceControlAlert& alert) {
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     session.debugDumpEnabled =
         platform->isInternalInstall() || voiceControlDefaults()->isVoiceControlLoggingEnabled();
     bool sensitiveActions = true;
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const bool locked = (lockScreen && lockScreen->isUILocked()) || !authentication->isAuthenticated();
     if (locked && PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(kVoiceDialingFeature) ==
@@ -290,7 +291,7 @@ KSVoiceControlAlert::~KSVoiceControlAlert() {
 }
 
 void KSVoiceControlAlert::_tellCover(bool registering) {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     const auto foyer = lockScreen ? lockScreen->foyerViewController() : nullptr;
     if (!foyer) {
         return;
@@ -417,8 +418,9 @@ void KSVoiceControlAlert::handleHeadsetButtonUpFromActivation(bool wasHold) {
 
 void KSVoiceControlAlert::activate() {
     _hasBeenActivated = true;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kRotationLockReason);
-    if (const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists()) {
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+                                                                                         kRotationLockReason);
+    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
             foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSVoiceControlAlert>());
         }
@@ -429,8 +431,9 @@ void KSVoiceControlAlert::activate() {
 void KSVoiceControlAlert::deactivate() {
     const auto keepAlive = sharedFromThis<KSVoiceControlAlert>();
     const auto display = _voiceControlDisplay();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kRotationLockReason);
-    if (const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists()) {
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+                                                                                         kRotationLockReason);
+    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
             foyer->externalBehaviorProviderBehaviorChanged(keepAlive);
         }

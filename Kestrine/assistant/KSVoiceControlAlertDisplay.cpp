@@ -5,6 +5,7 @@
 #include "base/KSDefaults.h"
 #include "banners/KSStringDrawing.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "applications/KSDeactivationSettings.h"
@@ -630,9 +631,11 @@ std::optional<AudioInputRoute> KSVoiceControlAlertDisplay::_desiredRoute() const
     const std::string uid = alert->objectForKey(KSVoiceControlAlert::kAudioRouteUIDKey).stringValue("");
     const bool headsetConnected = alert->objectForKey(KSVoiceControlAlert::kHeadsetConnectedKey).boolValue();
     const bool triggeredByMenu = alert->objectForKey(KSVoiceControlAlert::kTriggeredByMenuKey).boolValue();
-    const bool preferBluetooth =
-        triggeredByMenu && !headsetConnected && uid.empty() &&
-        !KSDefaults::localDefaults()->voiceControlDefaults()->disableVoiceControlForBluetoothRequests();
+    const bool preferBluetooth = triggeredByMenu && !headsetConnected && uid.empty() &&
+                                 !KSShellServices::current()
+                                      .localDefaults()
+                                      ->voiceControlDefaults()
+                                      ->disableVoiceControlForBluetoothRequests();
     if (routeType.empty() && uid.empty()) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
@@ -36,24 +37,22 @@ bool voiceControlPendingOrActive() {
 }
 
 bool callOrVideoCallInProgress() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     return telephony->inCall() || telephony->incomingCallExists() ||
-           KSConferenceManager::sharedInstance()->inVidlink();
+           KSShellServices::current().conferenceManager()->inVidlink();
 }
 
 } // namespace
 
-std::shared_ptr<KSVoiceControlController> KSVoiceControlController::sharedInstance() {
+std::shared_ptr<KSVoiceControlController> KSVoiceControlController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSVoiceControlController>::get([] {
-        auto controller = std::make_shared<KSVoiceControlController>();
-        controller->_startObserving();
-        return controller;
-    });
+    auto controller = std::make_shared<KSVoiceControlController>();
+    controller->_startObserving();
+    return controller;
 }
 
-std::shared_ptr<KSVoiceControlController> KSVoiceControlController::sharedInstanceIfExists() {
-    return SharedInstance<KSVoiceControlController>::ifExists();
+std::shared_ptr<KSVoiceControlController> KSShellServices::voiceControlController() {
+    return _made(_voiceControlController, &KSVoiceControlController::create);
 }
 
 bool KSVoiceControlController::isVoiceControlVisible() {
@@ -100,7 +99,8 @@ void KSVoiceControlController::configureVoiceControl() {
     }
     // Asking for the assistant's plug-in makes the assistant controller,
     // which loads the plug-in.
-    const std::shared_ptr<Object> plugin = KSAssistantController::sharedInstance()->pluginController();
+    const std::shared_ptr<Object> plugin =
+        KSShellServices::current().assistantController()->pluginController();
     const std::weak_ptr<KSVoiceControlController> weakSelf = sharedFromThis<KSVoiceControlController>();
     _settingsToken = center->addObserverForName(std::string(KSUIPluginActivationSettingsDidChangeNotification),
                                                 plugin, nullptr, [weakSelf](const Notification&) {
@@ -129,7 +129,7 @@ bool KSVoiceControlController::handleHomeButtonHeld() {
     }
     // Brought up over the lock screen the alert would take the lock screen's
     // place: voice control waits for the unlock.
-    if (const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
         lockScreen && lockScreen->isUILocked()) {
         return false;
     }
@@ -156,7 +156,7 @@ void KSVoiceControlController::handleHeadsetButtonDownWithClickCount(unsigned cl
 void KSVoiceControlController::_prepareDelayedHeadsetAction() {
     _headsetDownDelayedActionPerformed = false;
     double interval = kHeadsetHoldInterval;
-    const auto assistant = KSAssistantController::sharedInstance();
+    const auto assistant = KSShellServices::current().assistantController();
     const std::weak_ptr<KSVoiceControlController> weakSelf = sharedFromThis<KSVoiceControlController>();
     if (assistant->pluginWantsActivationEventEventSourceInterval(kHeadsetEvent, kHeadsetEvent, &interval)) {
         _delayedAssistantActivationPending = true;
@@ -184,7 +184,7 @@ void KSVoiceControlController::_cancelDelayedHeadsetAction() {
     if (_delayedAssistantActivationPending) {
         _delayedAssistantActivationPending = false;
         delayedMessages().cancelPreviousPerformRequests(this, kAssistantActionMessage, Value());
-        KSAssistantController::sharedInstance()->cancelPendingPluginActivationEvent(kHeadsetEvent);
+        KSShellServices::current().assistantController()->cancelPendingPluginActivationEvent(kHeadsetEvent);
     }
 }
 
@@ -194,8 +194,8 @@ void KSVoiceControlController::_performDelayedHeadsetActionForAssistant() {
         return;
     }
     _headsetDownDelayedActionPerformed =
-        KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(kHeadsetEvent,
-                                                                                           kHeadsetEvent, nullptr);
+        KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+            kHeadsetEvent, kHeadsetEvent, nullptr);
 }
 
 void KSVoiceControlController::_performDelayedHeadsetActionForVoiceControl() {
@@ -241,7 +241,8 @@ bool KSVoiceControlController::handleHeadsetButtonUpNotInCall() {
     if (_headsetDownDelayedActionPerformed) {
         return true;
     }
-    if (KSAssistantController::sharedInstance()->pluginHandledButtonTapEventFromSource(kHeadsetEvent)) {
+    if (KSShellServices::current().assistantController()->pluginHandledButtonTapEventFromSource(
+            kHeadsetEvent)) {
         KSLogCommon().info("Assistant handled wired mic button tap");
         return true;
     }
@@ -255,7 +256,7 @@ void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
     if (!device) {
         return;
     }
-    const auto assistant = KSAssistantController::sharedInstance();
+    const auto assistant = KSShellServices::current().assistantController();
     if (assistant->pluginWantsActivationEventEventSourceInterval(kBluetoothEvent, kBluetoothEvent, nullptr)) {
         KSLogCommon().info("Telling veska to activate for BTHeadset");
         assistant->activatePluginForEventEventSourceContext(kBluetoothEvent, kBluetoothEvent, nullptr);
@@ -268,7 +269,7 @@ void KSVoiceControlController::bluetoothDeviceInitiatedVoiceControl(
 void KSVoiceControlController::bluetoothDeviceEndedVoiceControl(
     const std::optional<BluetoothDevice>& device) {
     if (KSAssistantController::supportedAndEnabled()) {
-        KSAssistantController::sharedInstance()->dismissPluginForEvent(kBluetoothEvent);
+        KSShellServices::current().assistantController()->dismissPluginForEvent(kBluetoothEvent);
     } else {
         KSVoiceControlAlert::bluetoothDeviceTerminatedVoiceControl(device);
     }

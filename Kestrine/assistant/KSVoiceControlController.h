@@ -26,8 +26,7 @@ public:
     // How long the headset button must be held.
     static constexpr double kHeadsetHoldInterval = 1.3;
 
-    static std::shared_ptr<KSVoiceControlController> sharedInstance();
-    static std::shared_ptr<KSVoiceControlController> sharedInstanceIfExists();
+    static std::shared_ptr<KSVoiceControlController> create();
     // The active full-screen alert is a voice-control alert.
     static bool isVoiceControlVisible();
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -38,7 +39,7 @@ void KSVoiceDisabledBundles::setAppDisabledVoiceControlBundleIdentifier(bool dis
 
 bool KSVoiceDisabledBundles::voiceControlDisabledByCurrentlyRunningApp() {
     KS_ASSERT_MAIN_THREAD();
-    const auto applicationController = KSApplicationController::sharedInstanceIfExists();
+    const auto applicationController = KSShellServices::current().applicationControllerIfExists();
     bool disabled = false;
     for (const auto& identifier : std::set<std::string>(disabledBundleIdentifiers())) {
         const auto application = applicationController

@@ -1,5 +1,7 @@
 #include "backlight/KSAutomaticIdleTimer.h"
 
+#include "base/KSShellServices.h"
+
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include <typeinfo>
@@ -12,7 +14,8 @@ constexpr std::int64_t kIdleSinceLastUserEventMode = 3;
 KSAutomaticIdleTimer::KSAutomaticIdleTimer() : KSAutomaticIdleTimer(0, -1, false) {}
 
 KSAutomaticIdleTimer::KSAutomaticIdleTimer(std::int64_t mode, double interval, bool reportUserEvents)
-    : KSAutomaticIdleTimer(mode, interval, reportUserEvents, KSUserEventInterface::sharedInstance()) {}
+    : KSAutomaticIdleTimer(mode, interval, reportUserEvents,
+                           KSShellServices::current().userEventInterface()) {}
 
 KSAutomaticIdleTimer::KSAutomaticIdleTimer(std::int64_t mode, double interval, bool reportUserEvents,
                                            std::shared_ptr<KSUserEventInterface> userEventInterface)

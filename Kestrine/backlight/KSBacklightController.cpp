@@ -9,14 +9,15 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
+#include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
-#include "core/KSRestartManager.h"
-#include "core/KSUIPluginManager.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -131,7 +132,7 @@ KSBacklightChangeSource backlightSourceForLockSource(int lockSource) {
 // The workspace's dim or lock time (-1 while an application in front holds
 // the idle timer off), or the default when it gives none.
 double workspaceTimeOr(bool dim, double fallback) {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const double time = !workspace ? 0 : dim ? workspace->autoDimTime() : workspace->autoLockTime();
     if (std::abs(time) < kFactorEpsilon) {
         return fallback;
@@ -143,17 +144,17 @@ double workspaceTimeOr(bool dim, double fallback) {
 }
 
 bool uiIsLocked() {
-    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isUILocked();
 }
 
 bool isWaitingToLockUI() {
-    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isWaitingToLockUI();
 }
 
 bool screenIsFadingOut() {
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     return host && host->isScreenFadingOut();
 }
 
@@ -169,19 +170,17 @@ std::string displayLayoutTransitionReason(KSBacklightChangeSource source) {
 
 } // namespace
 
-std::shared_ptr<KSBacklightController> KSBacklightController::sharedInstance() {
+std::shared_ptr<KSBacklightController> KSBacklightController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBacklightController>::get([] {
-        KSTracePoint(kTracePointControllerWillBeMade);
-        auto controller = std::make_shared<KSBacklightController>();
-        controller->_startObserving();
-        KSTracePoint(kTracePointControllerMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointControllerWillBeMade);
+    auto controller = std::make_shared<KSBacklightController>();
+    controller->_startObserving();
+    KSTracePoint(kTracePointControllerMade);
+    return controller;
 }
 
-std::shared_ptr<KSBacklightController> KSBacklightController::sharedInstanceIfExists() {
-    return SharedInstance<KSBacklightController>::ifExists();
+std::shared_ptr<KSBacklightController> KSShellServices::backlightController() {
+    return _made(_backlightController, &KSBacklightController::create);
 }
 
 KSBacklightController::~KSBacklightController() {
@@ -201,7 +200,7 @@ KSBacklightController::~KSBacklightController() {
 }
 
 void KSBacklightController::_startObserving() {
-    if (const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreenManager->foyerViewController()) {
             foyer->registerExternalEventHandler(sharedFromThis<KSBacklightController>());
             _useFoyer = true;
@@ -209,7 +208,8 @@ void KSBacklightController::_startObserving() {
     }
     _setDeviceDefaultTimes();
     reloadDefaults();
-    _minimumLockIdleTime = KSDefaults::localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
+    _minimumLockIdleTime =
+        KSShellServices::current().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     auto observe = [this, weakSelf](std::string_view name,
                                     std::function<void(KSBacklightController&)> action) {
@@ -271,13 +271,13 @@ void KSBacklightController::_startObserving() {
     }
     _allowIdleTimerToBeReset = RWSHIDServicesSafeToResetIdleTimer();
     _powerPreferenceObservation =
-        KSDefaults::localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
+        KSShellServices::current().localDefaults()->idleTimerDefaults()->observeDefaultOnQueueWithBlock(
             "dontDimOrLockWhileConnectedToPower", DispatchQueue::main(), [weakSelf] {
                 if (auto self = weakSelf.lock()) {
                     self->autoLockPrefsChanged();
                 }
             });
-    KSPocketStateMonitor::sharedInstance()->addObserver(sharedFromThis<KSBacklightController>());
+    KSShellServices::current().pocketStateMonitor()->addObserver(sharedFromThis<KSBacklightController>());
 }
 
 bool KSBacklightController::screenIsOn() const {
@@ -455,14 +455,14 @@ void KSBacklightController::cancelLockScreenIdleTimer() {
 
 double KSBacklightController::_currentLockScreenIdleTimerInterval() const {
     double interval = kDefaultLockScreenDimInterval;
-    KSUIPluginManager::sharedInstance()->overrideScreenDimInterval(&interval);
+    KSShellServices::current().uiPluginManager()->overrideScreenDimInterval(&interval);
     return interval;
 }
 
 void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double duration, std::int32_t mode) {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     const auto application = KSApp();
     const auto& restart = application ? application->restartManager() : nullptr;
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
@@ -489,9 +489,9 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
 // the cover pages) shares the event server's one user-event timer with this
 // controller; while it does, the controller's own resets keep off it.
 bool KSBacklightController::_lockScreenWantsUserEventNotifications() const {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
-    const auto banners = KSBannerPresenter::ifExists();
+    const auto banners = KSShellServices::current().bannerPresenterIfExists();
     return lockScreenManager && lockScreenManager->isUILocked() && lockScreen &&
            (std::static_pointer_cast<KSAlert>(lockScreen) == KSWorkspaceActiveAlert() ||
             KSWorkspaceIsActivatingLockAlert()) &&
@@ -507,17 +507,17 @@ void KSBacklightController::_userEventOccurred() {
     if (_useFoyer) {
         return;
     }
-    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     if (!lockScreen->wantsScreenToAutoDim()) {
         return;
     }
     // An overlay on the locked screen keeps it lit longer; otherwise only a
     // plug-in's own interval re-arms the timer.
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     double duration = kOverlayLockScreenDimInterval;
     if (!(host && host->isOverlayVisibleOverLockScreen())) {
         duration = kDefaultLockScreenDimInterval;
-        if (!KSUIPluginManager::sharedInstance()->overrideScreenDimInterval(&duration)) {
+        if (!KSShellServices::current().uiPluginManager()->overrideScreenDimInterval(&duration)) {
             return;
         }
     }
@@ -536,7 +536,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
     if (_useFoyer) {
         return;
     }
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenManager && lockScreenManager->isUILocked() && lockScreen && lockScreen->canRelockForAutoDimTimer()) {
         _KSSAutolockTimerPostExternalChangeNotification(true);
@@ -545,7 +545,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
 }
 
 void KSBacklightController::_sendResetIdleTimerAction() {
-    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     auto foyer =
         lockScreenManager
             ? std::dynamic_pointer_cast<KSFoyerActionHandling>(lockScreenManager->lockScreenViewController())
@@ -606,7 +606,7 @@ void KSBacklightController::_userEventsDidIdle() {
         _didIdle();
         return;
     }
-    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     if (!_useFoyer && lockScreen->wantsScreenToAutoDim()) {
         _lockScreenDimTimerFired();
     }
@@ -639,7 +639,7 @@ void KSBacklightController::dimForIdleWarning() {
     }
     animateBacklightToFactor(kIdleWarningFactor, kIdleDimDuration, KSBacklightChangeSourceIdleTimer, nullptr);
     _lastTimeIdleCausedDim = now();
-    if (const auto banners = KSBannerPresenter::ifExists()) {
+    if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
         banners->dismissBannerForIdleDim();
     }
 }
@@ -663,14 +663,14 @@ void KSBacklightController::_autoLockTimerFired() {
 void KSBacklightController::startFadeOutAnimationFromLockSource(int lockSource) {
     KS_ASSERT_MAIN_THREAD();
     const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     const double duration = host ? host->screenFadeOutDurationForSource(source) : 0;
     std::weak_ptr<KSBacklightController> weakSelf = sharedFromThis<KSBacklightController>();
     animateBacklightToFactor(0, duration, source, [weakSelf, lockSource] {
         // A screen lit again during the fade is not locked.
         auto self = weakSelf.lock();
         if (self && !self->screenIsOn()) {
-            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(lockSource, Value());
+            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(lockSource, Value());
         }
     });
 }
@@ -682,7 +682,7 @@ void KSBacklightController::turnOnScreenFullyWithBacklightSource(KSBacklightChan
         // A start-up request lights a screen whose first frame is drawn already.
         _isPendingScreenUnblankAfterCACommit = source != KSBacklightChangeSourceBoot;
     }
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     if (uiIsLocked() && host && host->isScreenFadingIn()) {
         // The lock screen's fade-in brings the backlight up; a dark screen
         // only starts lit at the lowest level under it.
@@ -867,7 +867,8 @@ void KSBacklightController::autoLockPrefsChanged() {
 
 void KSBacklightController::reloadDefaults() {
     KS_ASSERT_MAIN_THREAD();
-    _backlightLoggingEnabled = KSDefaults::localDefaults()->idleTimerDefaults()->isBacklightLoggingEnabled();
+    _backlightLoggingEnabled =
+        KSShellServices::current().localDefaults()->idleTimerDefaults()->isBacklightLoggingEnabled();
 }
 
 void KSBacklightController::_setDeviceDefaultTimes() {
@@ -876,7 +877,7 @@ void KSBacklightController::_setDeviceDefaultTimes() {
 }
 
 void KSBacklightController::_reloadAutoLockDefaults() {
-    auto localDefaults = KSDefaults::localDefaults();
+    auto localDefaults = KSShellServices::current().localDefaults();
     _disableAutoDimming = localDefaults->idleTimerDefaults()->disableAutoDim();
     _dontDimOrLockWhileConnectedToPower =
         localDefaults->idleTimerDefaults()->dontDimOrLockWhileConnectedToPower();
@@ -908,7 +909,7 @@ void KSBacklightController::_reloadAutoLockDefaults() {
 }
 
 bool KSBacklightController::_isPluggedInAndToldNotToDimOrLock() const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     return _dontDimOrLockWhileConnectedToPower && ui && ui->isOnAC();
 }
 
@@ -948,10 +949,10 @@ double KSBacklightController::_nextLockTimeDuration() const {
     }
     // Plugged in, the device stays unlocked while it plays or when told so,
     // unless it drives a car's screen.
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    const auto media = KSMediaController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto media = KSShellServices::current().mediaControllerIfExists();
     const bool playing = media && media->isPlaying();
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     if (ui && ui->isOnAC() && (_dontDimOrLockWhileConnectedToPower || playing) &&
         !KSCorvidScreenIsAttachedAnyThread()) {
         KSLogBacklight().log(
@@ -960,7 +961,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
             playing ? 1 : 0, _dontDimOrLockWhileConnectedToPower ? 1 : 0);
         return -1;
     }
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     if (alertItems && alertItems->dontLockOverAlertItems()) {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we have alert items that can't be locked over");
         return -1;
@@ -973,9 +974,9 @@ double KSBacklightController::_nextLockTimeDuration() const {
         KSLogBacklight().log("returning -1 from _nextLockTimeDuration because we're in emergency callback mode");
         return -1;
     }
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     const bool inCall = telephony && telephony->inCallUsingSpeakerOrReceiver();
-    const bool inVidlink = KSConferenceManager::sharedInstance()->activeVidlinkCallExists();
+    const bool inVidlink = KSShellServices::current().conferenceManager()->activeVidlinkCallExists();
     if (inCall || inVidlink) {
         KSLogBacklight().log(
             "returning -1 from _nextLockTimeDuration because we're either in a normal call (%d) or on a Vidlink call (%d)",
@@ -991,7 +992,7 @@ double KSBacklightController::_nextLockTimeDuration() const {
 
 
 bool KSBacklightController::inEmergencyCallbackMode() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->isInEmergencyCallbackMode();
 }
 
@@ -1031,7 +1032,7 @@ void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double*
             }
         }
     } else {
-        if (KSPocketStateMonitor::sharedInstance()->pocketState() ==
+        if (KSShellServices::current().pocketStateMonitor()->pocketState() ==
             KSPocketStateMonitor::kPocketStateFaceDown) {
             lockDuration *= kFaceDownLockFactor;
             KSLogBacklight().log("Decreasing idle lock time to (%f) because we are face down on table",
@@ -1056,7 +1057,7 @@ void KSBacklightController::adjustIdleLockDuration(double& lockDuration, double*
 void KSBacklightController::pocketStateMonitorPocketStateDidChangeFromTo(KSPocketStateMonitor&,
                                                                          std::int64_t oldState,
                                                                          std::int64_t newState) {
-    auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockScreenManager && lockScreenManager->shouldHandlePocketStateChanges()) {
         return;
     }

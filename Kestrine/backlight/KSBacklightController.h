@@ -48,8 +48,7 @@ public:
     static constexpr float kIdleWarningFactor = 0.05f;
     static constexpr float kDimmedForProxFactor = 0.01f;
 
-    static std::shared_ptr<KSBacklightController> sharedInstance();
-    static std::shared_ptr<KSBacklightController> sharedInstanceIfExists();
+    static std::shared_ptr<KSBacklightController> create();
 
     KSBacklightController() = default;
     ~KSBacklightController() override;

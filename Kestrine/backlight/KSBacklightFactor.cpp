@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -81,7 +82,7 @@ bool unblankWaitsForCommit(bool blank) {
     if (blank) {
         return false;
     }
-    auto controller = KSBacklightController::sharedInstanceIfExists();
+    auto controller = KSShellServices::current().backlightControllerIfExists();
     return controller && controller->isPendingScreenUnblankAfterCACommit();
 }
 

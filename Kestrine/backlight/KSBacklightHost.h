@@ -1,7 +1,6 @@
 #pragma once
 
 #include "backlight/KSBacklightChangeSource.h"
-#include "base/KSRegisteredHost.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +20,7 @@ class WKScene;
 // The shell registers it when it starts (core/KSShellHosts), the shell's tests
 // before each test. Without a host nothing fades, nothing lies over the locked
 // screen, nothing holds the lock off and no display may be captured.
-class KSBacklightHost : public KSRegisteredHost<KSBacklightHost> {
+class KSBacklightHost {
 public:
     virtual ~KSBacklightHost() = default;
 

@@ -1,8 +1,11 @@
 #include "backlight/KSDisabledIdleTimer.h"
 
+#include "base/KSShellServices.h"
+
 #include <typeinfo>
 
-KSDisabledIdleTimer::KSDisabledIdleTimer() : KSDisabledIdleTimer(KSUserEventInterface::sharedInstance()) {}
+KSDisabledIdleTimer::KSDisabledIdleTimer()
+    : KSDisabledIdleTimer(KSShellServices::current().userEventInterface()) {}
 
 KSDisabledIdleTimer::KSDisabledIdleTimer(std::shared_ptr<KSUserEventInterface> userEventInterface)
     : _userEventTimer(std::move(userEventInterface)) {}

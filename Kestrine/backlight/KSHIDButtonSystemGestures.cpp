@@ -1,6 +1,7 @@
 #include "backlight/KSHIDButtonSystemGestures.h"
 
 #include "backlight/KSBacklightHost.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Object.h"
@@ -68,7 +69,7 @@ private:
                 }
                 ++gestures->_longPressGeneration;
                 DispatchQueue::main()->async([] {
-                    if (const auto& host = KSBacklightHost::shared()) {
+                    if (const auto& host = KSShellServices::current().backlightHost()) {
                         host->carBackButtonWasHeldLong();
                     }
                 });
@@ -76,7 +77,7 @@ private:
         } else if (event.usagePage() == kRWSHIDPageTelephony && event.usage() == kRWSHIDUsageTelephonyDrop &&
                    !event.isDown()) {
             DispatchQueue::main()->async([] {
-                if (const auto& host = KSBacklightHost::shared()) {
+                if (const auto& host = KSShellServices::current().backlightHost()) {
                     host->carEndCallButtonWasReleased();
                 }
             });

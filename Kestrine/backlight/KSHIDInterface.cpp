@@ -1,6 +1,7 @@
 #include "backlight/KSHIDInterface.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -13,9 +14,13 @@ constexpr int kProximityDetectionModeOn = 3;
 
 } // namespace
 
-std::shared_ptr<KSHIDInterface> KSHIDInterface::sharedInstance() {
+std::shared_ptr<KSHIDInterface> KSHIDInterface::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSHIDInterface>::get([] { return std::make_shared<KSHIDInterface>(); });
+    return std::make_shared<KSHIDInterface>();
+}
+
+std::shared_ptr<KSHIDInterface> KSShellServices::hidInterface() {
+    return _made(_hidInterface, &KSHIDInterface::create);
 }
 
 void KSHIDInterface::setProximityDetectionEnabled(bool enabled) {

@@ -10,7 +10,7 @@
 // proximity sensor manager. A registry singleton; main thread only.
 class KSHIDInterface final : public Object, public KSProximitySensorControlling {
 public:
-    static std::shared_ptr<KSHIDInterface> sharedInstance();
+    static std::shared_ptr<KSHIDInterface> create();
 
     bool isProximityDetectionEnabled() const override { return _proximityDetectionEnabled; }
     // Sends only a change.

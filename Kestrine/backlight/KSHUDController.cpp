@@ -2,6 +2,7 @@
 
 #include "backlight/KSHUDView.h"
 #include "backlight/KSHUDWindow.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "dispatch/DelayedMessages.h"
@@ -18,13 +19,13 @@ constexpr std::string_view kOrderWindowOutMessage = "_orderWindowOut";
 
 } // namespace
 
-std::shared_ptr<KSHUDController> KSHUDController::sharedHUDController() {
+std::shared_ptr<KSHUDController> KSHUDController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSHUDController>::get([] { return std::make_shared<KSHUDController>(); });
+    return std::make_shared<KSHUDController>();
 }
 
-std::shared_ptr<KSHUDController> KSHUDController::sharedHUDControllerIfExists() {
-    return SharedInstance<KSHUDController>::ifExists();
+std::shared_ptr<KSHUDController> KSShellServices::hudController() {
+    return _made(_hudController, &KSHUDController::create);
 }
 
 KSHUDController::~KSHUDController() {

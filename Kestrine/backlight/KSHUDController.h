@@ -21,8 +21,7 @@ inline constexpr std::string_view KSHUDControllerDidDismissHUDWindowNotification
 // registry singleton; main thread only.
 class KSHUDController final : public Object {
 public:
-    static std::shared_ptr<KSHUDController> sharedHUDController();
-    static std::shared_ptr<KSHUDController> sharedHUDControllerIfExists();
+    static std::shared_ptr<KSHUDController> create();
     ~KSHUDController() override;
 
     // A delay below 0 keeps the HUD until hideHUDView.

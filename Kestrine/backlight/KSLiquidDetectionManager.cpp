@@ -1,6 +1,7 @@
 #include "backlight/KSLiquidDetectionManager.h"
 
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
@@ -29,19 +30,21 @@ Logger& KSLogLiquidDetection() {
 
 } // namespace
 
-std::shared_ptr<KSLiquidDetectionManager> KSLiquidDetectionManager::sharedInstance() {
-    return SharedInstance<KSLiquidDetectionManager>::get([] {
-        auto manager = std::make_shared<KSLiquidDetectionManager>();
-        manager->_start();
-        return manager;
-    });
+std::shared_ptr<KSLiquidDetectionManager> KSLiquidDetectionManager::create() {
+    auto manager = std::make_shared<KSLiquidDetectionManager>();
+    manager->_start();
+    return manager;
+}
+
+std::shared_ptr<KSLiquidDetectionManager> KSShellServices::liquidDetectionManager() {
+    return _made(_liquidDetectionManager, &KSLiquidDetectionManager::create);
 }
 
 KSLiquidDetectionManager::KSLiquidDetectionManager()
     : _detectionEnabled(!KSDeviceIsTablet() && DeviceInfo::capabilityAnswer(kCapability).boolValue()) {}
 
 bool KSLiquidDetectionManager::showStatusBarIcon() {
-    const auto manager = SharedInstance<KSLiquidDetectionManager>::ifExists();
+    const auto manager = KSShellServices::current().liquidDetectionManagerIfExists();
     return manager && manager->isLiquidDetected();
 }
 
@@ -106,8 +109,8 @@ void KSLiquidDetectionManager::_updateStatusBar() const {
     }
     KSLogLiquidDetection().log("KSLiquidDetectionManager updating status bar icon to visible: %{public}@",
                                std::string(showStatusBarIcon() ? "YES" : "NO"));
-    KSStatusBarStateAggregator::sharedInstance()->updateStatusBarItem(kStatusBarItem);
-    KSMainStatusBarStateProvider::sharedInstance()->forceUpdateLocalStatusBarData();
+    KSShellServices::current().statusBarStateAggregator()->updateStatusBarItem(kStatusBarItem);
+    KSShellServices::current().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
 }
 
 void KSLiquidDetectionManager::_stateDidUpdate() const {

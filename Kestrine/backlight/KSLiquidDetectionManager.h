@@ -21,7 +21,7 @@ public:
     // The device's answer to this capability says whether it has the sensor.
     static constexpr std::string_view kCapability = "accessory-port-liquid-detection";
 
-    static std::shared_ptr<KSLiquidDetectionManager> sharedInstance();
+    static std::shared_ptr<KSLiquidDetectionManager> create();
 
     KSLiquidDetectionManager();
     ~KSLiquidDetectionManager() override;

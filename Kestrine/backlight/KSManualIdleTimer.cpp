@@ -1,5 +1,7 @@
 #include "backlight/KSManualIdleTimer.h"
 
+#include "base/KSShellServices.h"
+
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include <typeinfo>
@@ -11,7 +13,7 @@ constexpr std::int64_t kPresenceMode = 1;
 KSManualIdleTimer::KSManualIdleTimer() : KSManualIdleTimer(-1) {}
 
 KSManualIdleTimer::KSManualIdleTimer(double interval)
-    : KSManualIdleTimer(interval, KSUserEventInterface::sharedInstance()) {}
+    : KSManualIdleTimer(interval, KSShellServices::current().userEventInterface()) {}
 
 KSManualIdleTimer::KSManualIdleTimer(double interval, std::shared_ptr<KSUserEventInterface> userEventInterface)
     : _userEventTimer(std::move(userEventInterface)), _interval(interval) {}

@@ -1,6 +1,7 @@
 #include "backlight/KSMotionGestureController.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -34,10 +35,13 @@ std::string describe(const std::shared_ptr<KSMotionGestureObserver>& observer) {
 
 } // namespace
 
-std::shared_ptr<KSMotionGestureController> KSMotionGestureController::sharedInstance() {
+std::shared_ptr<KSMotionGestureController> KSMotionGestureController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMotionGestureController>::get(
-        [] { return std::make_shared<KSMotionGestureController>(); });
+    return std::make_shared<KSMotionGestureController>();
+}
+
+std::shared_ptr<KSMotionGestureController> KSShellServices::motionGestureController() {
+    return _made(_motionGestureController, &KSMotionGestureController::create);
 }
 
 KSMotionGestureController::~KSMotionGestureController() {

@@ -28,7 +28,7 @@ public:
     // The motion library's priority for the shell's gestures.
     static constexpr std::int64_t kGestureManagerPriority = 3;
 
-    static std::shared_ptr<KSMotionGestureController> sharedInstance();
+    static std::shared_ptr<KSMotionGestureController> create();
 
     KSMotionGestureController() = default;
     ~KSMotionGestureController() override;

@@ -1,6 +1,7 @@
 #include "backlight/KSOrientationLockManager.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -42,7 +43,7 @@ TKInterfaceOrientation activeInterfaceOrientation() {
 }
 
 void storeLastLockedOrientation(TKInterfaceOrientation orientation) {
-    auto rotationDefaults = KSDefaults::localDefaults()->rotationDefaults();
+    auto rotationDefaults = KSShellServices::current().localDefaults()->rotationDefaults();
     if (rotationDefaults->lastLockedOrientation() != orientation) {
         rotationDefaults->setLastLockedOrientation(orientation);
     }
@@ -50,18 +51,16 @@ void storeLastLockedOrientation(TKInterfaceOrientation orientation) {
 
 } // namespace
 
-std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::sharedInstance() {
+std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSOrientationLockManager>::get([] {
-        KSTracePoint(kTracePointManagerWillBeMade);
-        auto manager = std::make_shared<KSOrientationLockManager>();
-        KSTracePoint(kTracePointManagerMade);
-        return manager;
-    });
+    KSTracePoint(kTracePointManagerWillBeMade);
+    auto manager = std::make_shared<KSOrientationLockManager>();
+    KSTracePoint(kTracePointManagerMade);
+    return manager;
 }
 
-std::shared_ptr<KSOrientationLockManager> KSOrientationLockManager::sharedInstanceIfExists() {
-    return SharedInstance<KSOrientationLockManager>::ifExists();
+std::shared_ptr<KSOrientationLockManager> KSShellServices::orientationLockManager() {
+    return _made(_orientationLockManager, &KSOrientationLockManager::create);
 }
 
 KSOrientationLockManager::~KSOrientationLockManager() {
@@ -76,7 +75,7 @@ KSOrientationLockManager::~KSOrientationLockManager() {
 void KSOrientationLockManager::restoreStateFromPrefs() {
     KS_ASSERT_MAIN_THREAD();
     const TKInterfaceOrientation stored =
-        KSDefaults::localDefaults()->rotationDefaults()->lastLockedOrientation();
+        KSShellServices::current().localDefaults()->rotationDefaults()->lastLockedOrientation();
     if (stored != TKInterfaceOrientation::Unknown && stored != _userLockedOrientation) {
         lock(stored);
     }

@@ -23,8 +23,7 @@ inline constexpr std::string_view KSOrientationLockChangedNotification =
 // use; main thread only.
 class KSOrientationLockManager final : public Object {
 public:
-    static std::shared_ptr<KSOrientationLockManager> sharedInstance();
-    static std::shared_ptr<KSOrientationLockManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSOrientationLockManager> create();
 
     KSOrientationLockManager() = default;
     ~KSOrientationLockManager() override;

@@ -2,6 +2,7 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "toolkit/TKKeyboardNotifications.h"
@@ -39,12 +40,14 @@ bool sameElements(const std::vector<std::shared_ptr<const WKSDisplayLayoutElemen
 
 } // namespace
 
-std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::sharedInstance() {
-    return SharedInstance<KSOrientationTallydLogger>::get([] {
-        auto logger = std::make_shared<KSOrientationTallydLogger>();
-        logger->_startObserving();
-        return logger;
-    });
+std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::create() {
+    auto logger = std::make_shared<KSOrientationTallydLogger>();
+    logger->_startObserving();
+    return logger;
+}
+
+std::shared_ptr<KSOrientationTallydLogger> KSShellServices::orientationTallydLogger() {
+    return _made(_orientationTallydLogger, &KSOrientationTallydLogger::create);
 }
 
 KSOrientationTallydLogger::KSOrientationTallydLogger()
@@ -126,7 +129,7 @@ void KSOrientationTallydLogger::_keyboardWillHide() {
 }
 
 void KSOrientationTallydLogger::_saveOrientationLockTallydValues() {
-    const auto lock = KSOrientationLockManager::sharedInstance();
+    const auto lock = KSShellServices::current().orientationLockManager();
     const auto counters = AnalyticsCounters::sharedInstance();
     counters->setValueForScalarKey(kRotationLockEnabledKey, lock->isUserLocked() ? 1 : 0);
     counters->setValueForScalarKey(kRotationLockOrientationKey,

@@ -27,7 +27,7 @@ public:
         "com.orvane.kestrine.orientation.rotationLockOrientation";
 
     // Made with the main workspace; listens from then on.
-    static std::shared_ptr<KSOrientationTallydLogger> sharedInstance();
+    static std::shared_ptr<KSOrientationTallydLogger> create();
 
     KSOrientationTallydLogger();
     ~KSOrientationTallydLogger() override;

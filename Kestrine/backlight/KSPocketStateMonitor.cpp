@@ -1,15 +1,19 @@
 #include "backlight/KSPocketStateMonitor.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSPocketStateMonitor> KSPocketStateMonitor::sharedInstance() {
+std::shared_ptr<KSPocketStateMonitor> KSPocketStateMonitor::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSPocketStateMonitor>::get([] {
-        return withCMPocketStateManagerCalloutQueue(std::make_shared<CMPocketStateManager>(),
-                                                    DispatchQueue::main());
-    });
+    return withCMPocketStateManagerCalloutQueue(std::make_shared<CMPocketStateManager>(),
+                                                DispatchQueue::main());
+}
+
+std::shared_ptr<KSPocketStateMonitor> KSShellServices::pocketStateMonitor() {
+    return _made(_pocketStateMonitor, &KSPocketStateMonitor::create);
 }
 
 std::shared_ptr<KSPocketStateMonitor>

@@ -28,7 +28,7 @@ public:
     // Face down on a table.
     static constexpr std::int64_t kPocketStateFaceDown = 3;
 
-    static std::shared_ptr<KSPocketStateMonitor> sharedInstance();
+    static std::shared_ptr<KSPocketStateMonitor> create();
     static std::shared_ptr<KSPocketStateMonitor>
     withCMPocketStateManagerCalloutQueue(std::shared_ptr<CMPocketStateManager> manager,
                                          std::shared_ptr<DispatchQueue> calloutQueue);

@@ -3,6 +3,7 @@
 #include "backlight/KSHIDInterface.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -35,16 +36,14 @@ std::string joined(const std::set<std::string>& clients) {
 
 } // namespace
 
-std::shared_ptr<KSProximitySensorManager> KSProximitySensorManager::sharedInstance() {
+std::shared_ptr<KSProximitySensorManager> KSProximitySensorManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSProximitySensorManager>::get([] {
-        return withHIDInterfaceHardwareDefaults(KSHIDInterface::sharedInstance(),
-                                                KSDefaults::localDefaults()->hardwareDefaults());
-    });
+    return withHIDInterfaceHardwareDefaults(KSShellServices::current().hidInterface(),
+                                            KSShellServices::current().localDefaults()->hardwareDefaults());
 }
 
-std::shared_ptr<KSProximitySensorManager> KSProximitySensorManager::sharedInstanceIfExists() {
-    return SharedInstance<KSProximitySensorManager>::ifExists();
+std::shared_ptr<KSProximitySensorManager> KSShellServices::proximitySensorManager() {
+    return _made(_proximitySensorManager, &KSProximitySensorManager::create);
 }
 
 std::shared_ptr<KSProximitySensorManager> KSProximitySensorManager::withHIDInterfaceHardwareDefaults(

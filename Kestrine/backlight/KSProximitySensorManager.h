@@ -24,8 +24,7 @@ public:
     static constexpr std::string_view kResetAllCounterKey = "com.orvane.prox.reset.all";
     static constexpr std::string_view kResetPhoneCallCounterKey = "com.orvane.prox.reset.phoneCall";
 
-    static std::shared_ptr<KSProximitySensorManager> sharedInstance();
-    static std::shared_ptr<KSProximitySensorManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSProximitySensorManager> create();
     // Made around the given switch and preferences, observing them, the
     // proximity state and the application object's orientation.
     static std::shared_ptr<KSProximitySensorManager>

@@ -1,6 +1,7 @@
 #include "backlight/KSScreenFlash.h"
 
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -15,10 +16,13 @@
 KSScreenFlash::KSScreenFlash(std::shared_ptr<TKScreen> screen)
     : _screen(screen ? std::move(screen) : TKScreen::mainScreen()) {}
 
-std::shared_ptr<KSScreenFlash> KSScreenFlash::mainScreenFlasher() {
+std::shared_ptr<KSScreenFlash> KSScreenFlash::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSScreenFlash>::get(
-        [] { return std::make_shared<KSScreenFlash>(TKScreen::mainScreen()); });
+    return std::make_shared<KSScreenFlash>(TKScreen::mainScreen());
+}
+
+std::shared_ptr<KSScreenFlash> KSShellServices::mainScreenFlasher() {
+    return _made(_mainScreenFlasher, &KSScreenFlash::create);
 }
 
 void KSScreenFlash::flashWhiteWithCompletion(Completion completion) {

@@ -28,7 +28,7 @@ public:
     explicit KSScreenFlash(std::shared_ptr<TKScreen> screen);
 
     // The shared flasher of the toolkit's main screen, made on first use.
-    static std::shared_ptr<KSScreenFlash> mainScreenFlasher();
+    static std::shared_ptr<KSScreenFlash> create();
 
     const std::shared_ptr<TKScreen>& screen() const { return _screen; }
 

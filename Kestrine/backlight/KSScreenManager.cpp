@@ -1,5 +1,7 @@
 #include "backlight/KSScreenManager.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
@@ -22,17 +24,15 @@ std::string handlerDescription(const KSScreenConnectionHandler& handler) {
 
 } // namespace
 
-std::shared_ptr<KSScreenManager> KSScreenManager::sharedInstance() {
+std::shared_ptr<KSScreenManager> KSScreenManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSScreenManager>::get([] {
-        auto manager = std::make_shared<KSScreenManager>();
-        manager->_init();
-        return manager;
-    });
+    auto manager = std::make_shared<KSScreenManager>();
+    manager->_init();
+    return manager;
 }
 
-std::shared_ptr<KSScreenManager> KSScreenManager::sharedInstanceIfExists() {
-    return SharedInstance<KSScreenManager>::ifExists();
+std::shared_ptr<KSScreenManager> KSShellServices::screenManager() {
+    return _made(_screenManager, &KSScreenManager::create);
 }
 
 void KSScreenManager::_init() {

@@ -19,8 +19,7 @@
 // singleton that follows the display manager from its making; main thread only.
 class KSScreenManager final : public Object, public WKDisplayManagerObserver {
 public:
-    static std::shared_ptr<KSScreenManager> sharedInstance();
-    static std::shared_ptr<KSScreenManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSScreenManager> create();
 
     KSScreenManager() = default;
 

@@ -6,6 +6,7 @@
 #include "backlight/KSScreenshotPersistenceCoordinator.h"
 #include "backlight/KSScreenshotProvider.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "audio/SystemSoundServices.h"
 #include "dispatch/DispatchQueue.h"
@@ -90,7 +91,7 @@ KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
     for (const std::shared_ptr<TKScreen>& screen :
          _dataSource->screenshotManagerDefaultScreensToScreenshot(*this)) {
         const std::shared_ptr<WKSDisplay> display = displayForScreen(screen);
-        const auto& host = KSBacklightHost::shared();
+        const auto& host = KSShellServices::current().backlightHost();
         std::string explanation;
         if (!display || !host) {
             explanation = KSBacklightHost::kNoSceneManagerExplanation;
@@ -115,7 +116,7 @@ KSScreenshotManager::_providerForScreen(const std::shared_ptr<TKScreen>& screen)
 
 void KSScreenshotManager::_sendScreenshotActionToScenesOfDisplay(
     const std::shared_ptr<WKSDisplay>& display) const {
-    const auto& host = KSBacklightHost::shared();
+    const auto& host = KSShellServices::current().backlightHost();
     if (!host) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "backlight/KSScreenshotProvider.h"
 
 #include "backlight/KSScreenFlash.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "graphics/InterfaceOrientation.h"
@@ -58,7 +59,7 @@ std::shared_ptr<TKImage> _KSDefaultScreenshotProvider::captureScreenshot() {
 }
 
 _KSMainScreenScreenshotProvider::_KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen)
-    : _KSDefaultScreenshotProvider(std::move(screen), KSScreenFlash::mainScreenFlasher()) {}
+    : _KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().mainScreenFlasher()) {}
 
 std::shared_ptr<TKImage> _KSMainScreenScreenshotProvider::captureScreenshot() {
     const auto application = KSApp();

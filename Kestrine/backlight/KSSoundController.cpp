@@ -1,8 +1,9 @@
 #include "backlight/KSSoundController.h"
 
-#include "base/KSCorvidScreenAttachment.h"
 #include "backlight/KSSoundPreferences.h"
+#include "base/KSCorvidScreenAttachment.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/AudioPlayerController.h"
@@ -34,13 +35,15 @@ std::string describe(const std::shared_ptr<KSUISound>& sound) {
 
 } // namespace
 
-std::shared_ptr<KSSoundController> KSSoundController::sharedInstance() {
+std::shared_ptr<KSSoundController> KSSoundController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSoundController>::get([] {
-        auto controller = std::make_shared<KSSoundController>();
-        controller->_startObserving();
-        return controller;
-    });
+    auto controller = std::make_shared<KSSoundController>();
+    controller->_startObserving();
+    return controller;
+}
+
+std::shared_ptr<KSSoundController> KSShellServices::soundController() {
+    return _made(_soundController, &KSSoundController::create);
 }
 
 KSSoundController::~KSSoundController() {
@@ -135,7 +138,7 @@ bool KSSoundController::_playSystemSound(const std::shared_ptr<KSUISound>& sound
     }
     _cleanupSystemSoundAndKill(soundID, true);
     const bool registered = services->addSystemSoundCompletion(soundID, [](SystemSoundID finished) {
-        if (auto controller = SharedInstance<KSSoundController>::ifExists()) {
+        if (auto controller = KSShellServices::current().soundControllerIfExists()) {
             controller->_cleanupSystemSoundAndKill(finished, false);
         }
     });
@@ -253,7 +256,7 @@ bool KSSoundController::_playToneAlert(const std::shared_ptr<KSUISound>& sound) 
     alert->playWithCompletionHandler(
         [weakSound](ToneAlertCompletionType type, const std::optional<std::string>& error) {
             DispatchQueue::main()->async([weakSound, type, error] {
-                auto self = SharedInstance<KSSoundController>::ifExists();
+                auto self = KSShellServices::current().soundControllerIfExists();
                 auto sound = weakSound.lock();
                 if (!self || !sound) {
                     return;
@@ -414,7 +417,7 @@ void KSSoundController::_maxDurationReachedForAudioPlayerController() {
 }
 
 void KSSoundController::_ringerStateChanged() {
-    auto mediaController = KSMediaController::sharedInstanceIfExists();
+    auto mediaController = KSShellServices::current().mediaControllerIfExists();
     if (mediaController && mediaController->isRingerMuted()) {
         KSLogSound().info("Ringer was muted.");
         stopAllSounds();

@@ -36,7 +36,7 @@ public:
 // everything. A registry singleton; main thread only.
 class KSSoundController final : public Object {
 public:
-    static std::shared_ptr<KSSoundController> sharedInstance();
+    static std::shared_ptr<KSSoundController> create();
 
     KSSoundController() = default;
     ~KSSoundController() override;

@@ -1,6 +1,7 @@
 #include "backlight/KSSoundPreferences.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/TonesAndVibrationsService.h"
@@ -8,11 +9,11 @@
 namespace {
 
 std::shared_ptr<KSSoundDefaults> soundDefaults() {
-    return KSDefaults::localDefaults()->soundDefaults();
+    return KSShellServices::current().localDefaults()->soundDefaults();
 }
 
 bool ringerIsMuted() {
-    auto mediaController = KSMediaController::sharedInstanceIfExists();
+    auto mediaController = KSShellServices::current().mediaControllerIfExists();
     return mediaController && mediaController->isRingerMuted();
 }
 

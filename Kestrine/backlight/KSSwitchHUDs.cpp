@@ -6,6 +6,7 @@
 #include "backlight/KSSoundPreferences.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
@@ -33,26 +34,28 @@ constexpr std::string_view kIncreaseMessage = "increaseBrightnessAndRepeat";
 constexpr std::string_view kDecreaseMessage = "decreaseBrightnessAndRepeat";
 
 bool isUILocked() {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
 void lightTheScreen() {
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
         kUnlockSourceSideSwitch, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
 }
 
 // The HUD on screen when it is of this kind, else a new one.
 template <typename View>
 std::shared_ptr<View> visibleOrNewHUDView() {
-    if (auto visible = std::dynamic_pointer_cast<View>(KSHUDController::sharedHUDController()->visibleHUDView())) {
+    if (auto visible =
+            std::dynamic_pointer_cast<View>(KSShellServices::current().hudController()->visibleHUDView())) {
         return visible;
     }
     return std::make_shared<View>();
 }
 
 void present(const std::shared_ptr<KSHUDView>& view) {
-    KSHUDController::sharedHUDController()->presentHUDViewAutoDismissWithDelay(view, kKSSwitchHUDDismissDelay);
+    KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(view,
+                                                                                   kKSSwitchHUDDismissDelay);
 }
 
 } // namespace
@@ -71,7 +74,7 @@ void KSRingerHUDView::setSilent(bool silent) {
 }
 
 void KSRingerHUDView::_updateSilentImage() {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     setTitle(KSIconLocalizedString(volume && volume->headphonesPresent() ? "HEADPHONES_VOLUME" : "RINGER_VOLUME"));
     setImage(KSHUDSymbolImageNamed(_silent ? "ringer-silence" : "ringer"));
     setSubtitle(_silent ? KSIconLocalizedString("SILENT_VOLUME") : std::string());
@@ -85,7 +88,7 @@ void KSRingerHUDController::activate(std::int32_t switchState) {
         lightTheScreen();
     }
     if (!tablet) {
-        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(switchState != 0 ? kFeedbackRingerOn : kFeedbackSilent));
     }
     const auto view = visibleOrNewHUDView<KSRingerHUDView>();
@@ -132,8 +135,12 @@ KSBrightnessHUDView::KSBrightnessHUDView() : KSHUDView(0) {
     setShowsProgress(true);
 }
 
-std::shared_ptr<KSBrightnessController> KSBrightnessController::sharedBrightnessController() {
-    return SharedInstance<KSBrightnessController>::get([] { return std::make_shared<KSBrightnessController>(); });
+std::shared_ptr<KSBrightnessController> KSBrightnessController::create() {
+    return std::make_shared<KSBrightnessController>();
+}
+
+std::shared_ptr<KSBrightnessController> KSShellServices::brightnessController() {
+    return _made(_brightnessController, &KSBrightnessController::create);
 }
 
 void KSBrightnessController::handleBrightnessEvent(const RWSHIDEvent& event) {

@@ -73,7 +73,7 @@ class KSBrightnessController final : public Object {
 public:
     static constexpr float kStep = 0.0625F;
 
-    static std::shared_ptr<KSBrightnessController> sharedBrightnessController();
+    static std::shared_ptr<KSBrightnessController> create();
 
     // Consumer 0x6F / 0x70 and the vendor keyboard page's 0x20 / 0x21; others are ignored.
     void handleBrightnessEvent(const RWSHIDEvent& event);

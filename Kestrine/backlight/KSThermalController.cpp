@@ -7,6 +7,7 @@
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalWifiDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -97,9 +98,13 @@ std::optional<std::string> KSThermalLevelDescription(std::int64_t level) {
     }
 }
 
-std::shared_ptr<KSThermalController> KSThermalController::sharedInstance() {
+std::shared_ptr<KSThermalController> KSThermalController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSThermalController>::get([] { return std::make_shared<KSThermalController>(); });
+    return std::make_shared<KSThermalController>();
+}
+
+std::shared_ptr<KSThermalController> KSShellServices::thermalController() {
+    return _made(_thermalController, &KSThermalController::create);
 }
 
 KSThermalController::KSThermalController() {
@@ -207,7 +212,7 @@ void KSThermalController::_updateSunlight(bool levelChanged) {
         }
     }
     if (levelChanged || sunlightChanged) {
-        if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+        if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
             aggregator->noteThermalConditionsDidChange();
         }
     }
@@ -279,7 +284,7 @@ void KSThermalController::_killThermallyActiveApplicationGivenCPUTimes(const CPU
     }
     const double elapsed = Date::now().timeIntervalSinceReferenceDate() - _samplingStartTime;
     const double percent = elapsed > 0 ? best / elapsed * 100 : 0;
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     std::shared_ptr<KSApplication> target =
         applications && !hottest.empty() ? applications->applicationWithBundleIdentifier(hottest) : nullptr;
     std::string description;
@@ -338,7 +343,7 @@ void KSThermalController::setLevel(std::int64_t level) {
 }
 
 bool KSThermalController::isThermalBlocked() const {
-    return KSDefaults::localDefaults()->securityDefaults()->isBlockedForThermal();
+    return KSShellServices::current().localDefaults()->securityDefaults()->isBlockedForThermal();
 }
 
 void KSThermalController::_setBlocked(bool blocked) {
@@ -348,7 +353,7 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSLogThermal().log("Will toggle bricked state to: %{public}@", boolString(blocked));
     KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
     logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (const auto connection = telephony->_serverConnection()) {
         const RadlResult result = connection->setRegistrationEnabled(!blocked);
         if (result.failed()) {
@@ -360,9 +365,9 @@ void KSThermalController::_setBlocked(bool blocked) {
         KSLogThermal().error(kNoConnection);
         KSLogStatusBarish().info(kNoConnection);
     }
-    const auto thermalDefaults = KSDefaults::localDefaults()->thermalDefaults();
-    const auto wifi = KSWiFiManager::sharedInstance();
-    const auto networkDefaults = KSDefaults::externalDefaults()->networkDefaults();
+    const auto thermalDefaults = KSShellServices::current().localDefaults()->thermalDefaults();
+    const auto wifi = KSShellServices::current().wiFiManager();
+    const auto networkDefaults = KSShellServices::current().externalDefaults()->networkDefaults();
     if (blocked) {
         if (wifi->wiFiEnabled()) {
             wifi->setWiFiEnabled(false);
@@ -374,7 +379,7 @@ void KSThermalController::_setBlocked(bool blocked) {
         networkDefaults->setWifiEnabled(true);
         thermalDefaults->setWasConnectedToWiFiWhenBrickedForThermalConditions(false);
     }
-    const auto securityDefaults = KSDefaults::localDefaults()->securityDefaults();
+    const auto securityDefaults = KSShellServices::current().localDefaults()->securityDefaults();
     securityDefaults->setBlockedForThermal(blocked);
     securityDefaults->synchronizeDefaults();
     KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(blocked);
@@ -407,12 +412,13 @@ void KSThermalController::removeThermalObserver(const std::shared_ptr<KSThermalO
 // --- The warning
 
 void KSThermalController::_didReceiveWarningAction(bool show) {
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     if (!show) {
         alerts->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Replaced, true);
         return;
     }
-    const bool preference = KSDefaults::localDefaults()->thermalDefaults()->suppressThermalWarning();
+    const bool preference =
+        KSShellServices::current().localDefaults()->thermalDefaults()->suppressThermalWarning();
     if (preference || !_warningSuppressionAssertions.empty()) {
         std::string reasons = preference ? " KSSuppressThermalWarning" : "";
         for (const auto& assertion : _warningSuppressionAssertions) {
@@ -440,15 +446,16 @@ void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAl
     if (action != KSThermalWarningAlertItem::kActionCoolDown && action != KSThermalWarningAlertItem::kActionAutoCoolDown) {
         return;
     }
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceThermal,
-                                                                      Value{{kKSUILockOptionsForceLockKey, true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        kLockSourceThermal, Value{{kKSUILockOptionsForceLockKey, true}});
     // The telephony manager is not made for this.
-    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();
     }
-    KSConferenceManager::sharedInstance()->endVidlink();
+    KSShellServices::current().conferenceManager()->endVidlink();
     KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::Thermal, false, "thermal cool down", nullptr);
-    KSAlertItemsController::sharedInstance()->activateAlertItem(alert.sharedFromThis<KSThermalWarningAlertItem>());
+    KSShellServices::current().alertItemsController()->activateAlertItem(
+        alert.sharedFromThis<KSThermalWarningAlertItem>());
 }
 
 bool KSThermalController::captureWarningSuppressionAssertionWithPortReason(std::uint32_t port,

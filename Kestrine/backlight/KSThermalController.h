@@ -40,7 +40,7 @@ class KSThermalController final : public Object,
                                   public KSThermalWarningAlertItemDelegate {
 public:
     // A registry singleton.
-    static std::shared_ptr<KSThermalController> sharedInstance();
+    static std::shared_ptr<KSThermalController> create();
 
     KSThermalController();
     ~KSThermalController() override;

@@ -1,6 +1,7 @@
 #include "backlight/KSUserEventInterface.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -12,9 +13,13 @@
 #include <string>
 #include <string_view>
 
-std::shared_ptr<KSUserEventInterface> KSUserEventInterface::sharedInstance() {
+std::shared_ptr<KSUserEventInterface> KSUserEventInterface::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSUserEventInterface>::get([] { return make(); });
+    return make();
+}
+
+std::shared_ptr<KSUserEventInterface> KSShellServices::userEventInterface() {
+    return _made(_userEventInterface, &KSUserEventInterface::create);
 }
 
 std::shared_ptr<KSUserEventInterface> KSUserEventInterface::make() {

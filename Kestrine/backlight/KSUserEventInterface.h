@@ -29,7 +29,7 @@ public:
 // Main thread only; the notifications arrive on the main queue.
 class KSUserEventInterface final : public Object {
 public:
-    static std::shared_ptr<KSUserEventInterface> sharedInstance();
+    static std::shared_ptr<KSUserEventInterface> create();
     // An interface listening to the server's notifications (the shared one,
     // or one of a test's own).
     static std::shared_ptr<KSUserEventInterface> make();

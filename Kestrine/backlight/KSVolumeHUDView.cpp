@@ -2,6 +2,7 @@
 
 #include "backlight/VolumeControl.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
 
@@ -17,7 +18,7 @@ constexpr std::string_view kImageFolder = "hud";
 
 // Below one step up the volume shows as muted.
 bool isMuted(float progress) {
-    const auto control = VolumeControl::sharedVolumeControl();
+    const auto control = KSShellServices::current().volumeControl();
     return progress < (control ? control->volumeStepUp() : kStep);
 }
 
@@ -75,7 +76,7 @@ void KSVolumeHUDView::_updateImage() {
 void KSVolumeHUDView::_updateLabels() {
     std::string_view key = "VOLUME_VOLUME";
     if (_mode == kModeRinger) {
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
         key = telephony && telephony->hasCellularTelephony() ? "RINGER_VOLUME" : "SOUND_EFFECTS_VOLUME";
     } else if (_mode == kModeBluetoothPhoneCall) {
         key = "BLUETOOTH_VOLUME";

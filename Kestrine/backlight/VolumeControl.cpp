@@ -5,6 +5,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
@@ -39,19 +40,21 @@ const std::string& categoryOrAll(const std::string& category) {
 }
 
 bool isUILocked() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->isUILocked();
 }
 
 } // namespace
 
-std::shared_ptr<VolumeControl> VolumeControl::sharedVolumeControl() {
-    return SharedInstance<VolumeControl>::get([] {
-        auto control = std::make_shared<VolumeControl>();
-        control->_registerForAudioSystemControllerNotifications();
-        control->_initializeEUVolumeLimits();
-        return control;
-    });
+std::shared_ptr<VolumeControl> VolumeControl::create() {
+    auto control = std::make_shared<VolumeControl>();
+    control->_registerForAudioSystemControllerNotifications();
+    control->_initializeEUVolumeLimits();
+    return control;
+}
+
+std::shared_ptr<VolumeControl> KSShellServices::volumeControl() {
+    return _made(_volumeControl, &VolumeControl::create);
 }
 
 VolumeControl::~VolumeControl() { _unregisterForAudioSystemControllerNotifications(); }
@@ -128,7 +131,7 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
     if (!_euDevice || _euVolumeLimit == 1.0F || !(buttonDown || _repeater.isVolumeDownButtonDown() || _repeater.isVolumeUpButtonDown())) {
         return false;
     }
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen || !lockScreen->isInScreenOffMode()) {
         return false;
@@ -146,7 +149,7 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
 bool VolumeControl::_isMusicPlayingSomewhere() const {
     // The media controller's word counts too: it also hears of playback the
     // now-playing service has not reported yet.
-    const auto media = KSMediaController::sharedInstanceIfExists();
+    const auto media = KSShellServices::current().mediaControllerIfExists();
     return audioSystem()->isAudioPlayingSomewhere() || (media && media->isPlaying());
 }
 
@@ -158,9 +161,9 @@ void VolumeControl::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& 
     _repeater.handleVolumeEvent(*event);
     _turnOnScreenIfNecessaryForEULimit(false);
     if (lockedAtPress) {
-        const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+        const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
         if (!lockScreen || !lockScreen->isInScreenOffMode()) {
-            KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+            KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
         }
     }
 }
@@ -199,7 +202,7 @@ void VolumeControl::setMediaVolume(float volume) {
 
 void VolumeControl::_changeVolumeBy(float delta) {
     // On the lock screen the buttons change a volume only while something plays.
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (!(lockScreenManager && !lockScreenManager->isUILocked()) && !_isMusicPlayingSomewhere()) {
         return;
     }
@@ -243,7 +246,7 @@ void VolumeControl::_effectiveVolumeChanged(const std::string& category, float v
 }
 
 bool VolumeControl::_HUDIsDisplayableForCategory(const std::string& category) const {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool locked = lockScreenManager && lockScreenManager->isUILocked();
     const auto lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (!locked || (lockScreen && lockScreen->isInScreenOffMode())) {
@@ -277,7 +280,7 @@ bool VolumeControl::headphonesPresent() const {
 }
 
 std::shared_ptr<KSVolumeHUDView> VolumeControl::_volumeHUDViewWithModeVolume(std::int32_t mode, float volume) const {
-    const auto controller = KSHUDController::sharedHUDController();
+    const auto controller = KSShellServices::current().hudController();
     auto view = std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
     if (!view) {
         view = std::make_shared<KSVolumeHUDView>();
@@ -299,17 +302,18 @@ std::shared_ptr<KSVolumeHUDView> VolumeControl::volumeHUDForCurrentCategory() co
 void VolumeControl::_presentVolumeHUDWithModeVolume(std::int32_t mode, float volume) {
     // The category each HUD showed for, as the services requests ask.
     _lastDisplayedCategory = _lastEventCategory;
-    KSHUDController::sharedHUDController()->presentHUDViewAutoDismissWithDelay(
-        _volumeHUDViewWithModeVolume(mode, volume), mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
+    KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(
+        _volumeHUDViewWithModeVolume(mode, volume),
+        mode == KSVolumeHUDView::kModeBluetoothPhoneCall ? 3.0 : 1.5);
 }
 
 bool VolumeControl::_isVolumeHUDVisible() const {
-    const auto controller = KSHUDController::sharedHUDControllerIfExists();
+    const auto controller = KSShellServices::current().hudControllerIfExists();
     return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleHUDView());
 }
 
 bool VolumeControl::_isVolumeHUDVisibleOrFading() const {
-    const auto controller = KSHUDController::sharedHUDControllerIfExists();
+    const auto controller = KSShellServices::current().hudControllerIfExists();
     return controller && std::dynamic_pointer_cast<KSVolumeHUDView>(controller->visibleOrFadingHUDView());
 }
 
@@ -335,6 +339,6 @@ bool VolumeControl::_isCategoryAlwaysHidden(const std::string& category) const {
 
 void VolumeControl::hideVolumeHUDIfVisible() {
     if (_isVolumeHUDVisible()) {
-        KSHUDController::sharedHUDController()->hideHUDView();
+        KSShellServices::current().hudController()->hideHUDView();
     }
 }

@@ -27,7 +27,7 @@ public:
     static constexpr double kFirstRepeatDelay = KSVolumeButtonRepeater::kFirstRepeatDelay;
     static constexpr double kRepeatDelay = KSVolumeButtonRepeater::kRepeatDelay;
 
-    static std::shared_ptr<VolumeControl> sharedVolumeControl();
+    static std::shared_ptr<VolumeControl> create();
 
     // A volume-up or volume-down key's press or release.
     void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;

@@ -7,6 +7,7 @@
 #include "banners/KSBulletinWindowController.h"
 #include "banners/KSBulletinWindowNotifications.h"
 #include "banners/KSBulletinWindowPresentationController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSGraphicsQuality.h"
@@ -45,7 +46,7 @@ bool floatGreaterThanFloat(double a, double b) {
 }
 
 bool isUILocked() {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
@@ -53,7 +54,7 @@ bool isUILocked() {
 
 std::shared_ptr<KSBannerContainerViewController> KSBannerContainerViewController::make() {
     auto controller = std::make_shared<KSBannerContainerViewController>();
-    KSBulletinWindowController::sharedInstance()->addWindowClient(controller);
+    KSShellServices::current().bulletinWindowController()->addWindowClient(controller);
     controller->_joinedWindowClients = true;
     controller->setTransitioningDelegate(controller);
     const std::weak_ptr<Object> weakController = controller;
@@ -438,7 +439,7 @@ void KSBannerContainerViewController::_noteDidPullDown() {
     _pulledDown = true;
     _resignActiveAssertion->acquire();
     if (isUILocked()) {
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimerWithDuration(-1);
             backlight->resetIdleTimerAndUndimForSource(kBacklightSourceBanner);
         }
@@ -543,17 +544,17 @@ void KSBannerContainerViewController::invalidate() {
     }
     _invalidated = true;
     if (std::exchange(_listensForRaiseGesture, false)) {
-        KSMotionGestureController::sharedInstance()->removeGestureObserver(
+        KSShellServices::current().motionGestureController()->removeGestureObserver(
             sharedFromThis<KSBannerContainerViewController>());
     }
     if (_joinedWindowClients) {
         _joinedWindowClients = false;
-        if (const auto windows = KSBulletinWindowController::sharedInstanceIfExists()) {
+        if (const auto windows = KSShellServices::current().bulletinWindowControllerIfExists()) {
             windows->removeWindowClient(sharedFromThis<KSBannerContainerViewController>());
         }
     }
     if (isUILocked()) {
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimer();
         }
     }

@@ -2,6 +2,7 @@
 // banner, turned into actions towards the banner controller.
 
 #include "banners/KSBannerContainerViewController.h"
+#include "base/KSShellServices.h"
 
 #include "banners/KSBannerContextView.h"
 #include "banners/KSBulletinUtilities.h"
@@ -52,7 +53,7 @@ void KSBannerContainerViewController::_selectActionWithContextResponse(
 
 void KSBannerContainerViewController::willPresentFromActionIdentifier(const std::string& identifier) {
     const auto bulletin = bulletinOfContext(_bannerContext);
-    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto motion = KSShellServices::current().motionGestureController();
     const auto self = sharedFromThis<KSBannerContainerViewController>();
     _listensForRaiseGesture = bulletin && ks_supportsRaiseAction(*bulletin);
     if (_listensForRaiseGesture) {

@@ -8,6 +8,7 @@
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "banners/KSBulletinWindowNotifications.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
 #include "assistant/KSAssistantController.h"
@@ -84,7 +85,7 @@ bool isLandscape(TKInterfaceOrientation orientation) {
 }
 
 std::shared_ptr<KSBulletinWindowController> windowController() {
-    return KSBulletinWindowController::sharedInstance();
+    return KSShellServices::current().bulletinWindowController();
 }
 
 TKInterfaceOrientation bulletinWindowOrientation() {
@@ -93,7 +94,7 @@ TKInterfaceOrientation bulletinWindowOrientation() {
 }
 
 void setOrientationLockReason(bool enabled, const char* reason) {
-    if (const auto manager = KSOrientationLockManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().orientationLockManagerIfExists()) {
         manager->setLockOverrideEnabledForReason(enabled, reason);
     }
 }
@@ -115,24 +116,22 @@ std::int32_t KSBannerController::bannerViewDismissReason(KSBannerDismissReason r
     }
 }
 
-std::shared_ptr<KSBannerController> KSBannerController::sharedInstance() {
+std::shared_ptr<KSBannerController> KSBannerController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBannerController>::get([] {
-        KSTracePoint(kTracePointControllerWillBeMade);
-        auto controller = std::make_shared<KSBannerController>();
-        controller->_init();
-        KSBannerPresenter::registerMade(controller);
-        KSTracePoint(kTracePointControllerMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointControllerWillBeMade);
+    auto controller = std::make_shared<KSBannerController>();
+    controller->_init();
+    KSShellServices::current().setBannerPresenter(controller);
+    KSTracePoint(kTracePointControllerMade);
+    return controller;
 }
 
-std::shared_ptr<KSBannerController> KSBannerController::sharedInstanceIfExists() {
-    return SharedInstance<KSBannerController>::ifExists();
+std::shared_ptr<KSBannerController> KSShellServices::bannerController() {
+    return _made(_bannerController, &KSBannerController::create);
 }
 
 void KSBannerController::_init() {
-    _locked = KSLockStateAggregator::sharedInstance()->hasAnyLockState();
+    _locked = KSShellServices::current().lockStateAggregator()->hasAnyLockState();
 
     const std::weak_ptr<Object> weakSelf = sharedFromThis<Object>();
     const auto center = NotificationCenter::defaultCenter();
@@ -156,7 +155,7 @@ void KSBannerController::_init() {
     observe(kLockScreenUndimmedNotification, &KSBannerController::_screenUndimmed);
 
     _assistantIsFullyVisible = KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
-    KSAssistantController::sharedInstance()->addObserver(sharedFromThis<KSBannerController>());
+    KSShellServices::current().assistantController()->addObserver(sharedFromThis<KSBannerController>());
 
     _updateBannerSuppressionState();
 
@@ -347,7 +346,7 @@ void KSBannerController::_updateBannerSuppressionStateAndDequeueIfPossibleWithDe
     setTopAlert(KSWorkspaceActiveAlert());
     bool suppressed = false;
     if (!_assistantIsFullyVisible) {
-        const auto plugins = KSUIPluginManager::sharedInstance();
+        const auto plugins = KSShellServices::current().uiPluginManager();
         if (plugins->suppressingNotifications()) {
             KSLogBanner().info("Banners suppressed because active plugins suggest that's a bad idea.");
             suppressed = true;
@@ -379,7 +378,7 @@ void KSBannerController::_dequeueAfterDelayIfPossible() {
 }
 
 std::shared_ptr<TKViewController> KSBannerController::_viewControllerForPresentation() const {
-    const auto controller = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
     if (!controller || !controller->window()) {
         return nullptr;
     }
@@ -606,7 +605,7 @@ void KSBannerController::_dismissOverdueOrDequeueIfPossible() {
 }
 
 void KSBannerController::_lockStateChanged(const Notification&) {
-    _locked = KSLockStateAggregator::sharedInstance()->hasAnyLockState();
+    _locked = KSShellServices::current().lockStateAggregator()->hasAnyLockState();
     if (!_locked || !_bannerViewController) {
         return;
     }
@@ -829,7 +828,7 @@ void KSBannerController::_performTransitionWithAnimationContextReasonCompletion(
         if (const auto self = weakSelf.lock()) {
             const auto item = context->item();
             self->_setBannerSticky((item && item->isSticky()) || context->requestsModalPresentation());
-            if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+            if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
                 backlight->resetIdleTimerAndUndimForSource(kBacklightSourceBanner);
             }
             if (self->_transitionCount > 0) {
@@ -1019,7 +1018,7 @@ std::shared_ptr<KSBannerContainerViewController> KSBannerController::_newBannerC
 }
 
 void KSBannerController::_updateLockScreenForBannerVisible(bool visible) {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto legacy =
         manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController())
                 : nullptr;
@@ -1049,7 +1048,7 @@ void KSBannerController::_makeDismissSystemGestureRecognizer() {
     recognizer->setDelegate(sharedFromThis<KSBannerController>());
     KSSetStylusTouchesAllowed(*recognizer, false);
     _dismissSystemGestureRecognizer = recognizer;
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         recognizer, KSSystemGestureTypeDismissBanner);
 }
 
@@ -1170,8 +1169,9 @@ double KSBannerController::bannerHeight() const {
 bool KSBannerController::gestureRecognizerShouldBegin(
     const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (recognizer && recognizer == _dismissSystemGestureRecognizer) {
-        const bool generallyAllowed = KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(
-            KSSystemGestureTypeDismissBanner);
+        const bool generallyAllowed =
+            KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+                KSSystemGestureTypeDismissBanner);
         const bool allowed = windowController()->allowsDismissBannerGesture();
         const bool answer = generallyAllowed && allowed;
         KSLogSystemGestureBannerDismiss().info(
@@ -1222,7 +1222,7 @@ bool KSBannerController::gestureRecognizerShouldReceiveTouch(
 void KSBannerController::bannerViewControllerWillSelectActionWithContext(
     KSBannerContainerViewController&, const std::shared_ptr<KSUIBannerAction>& action,
     const std::shared_ptr<Object>& context) {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const bool locked = manager && manager->isUILocked();
     const auto& shown = _bannerViewController ? _bannerViewController->bannerContext() : nullptr;
     const auto item = shown ? shown->item() : nullptr;

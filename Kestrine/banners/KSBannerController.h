@@ -62,8 +62,7 @@ class KSBannerController final : public Object,
                                  public KSBannerPresenter,
                                  public KSLockScreenActionProvider {
 public:
-    static std::shared_ptr<KSBannerController> sharedInstance();
-    static std::shared_ptr<KSBannerController> sharedInstanceIfExists();
+    static std::shared_ptr<KSBannerController> create();
 
     // Use sharedInstance: it also starts observing.
     KSBannerController() = default;

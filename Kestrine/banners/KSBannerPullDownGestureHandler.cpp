@@ -3,6 +3,7 @@
 #include "banners/KSBannerContextView.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
@@ -36,7 +37,7 @@ bool KSBannerPullDownGestureHandler::handleGestureTypeStateLocationDisplacementV
     if (state == kBegan) {
         const auto banner = bannerView();
         _startedPulledDown = banner && banner->isPulledDown();
-        KSBulletinWindowController::sharedInstance()->setBusyForReason(true, kBusyReason);
+        KSShellServices::current().bulletinWindowController()->setBusyForReason(true, kBusyReason);
         _holdsBusyReason = true;
     }
     // A finger that reaches the top edge while moving up ends the drag.
@@ -132,7 +133,7 @@ void KSBannerPullDownGestureHandler::_releaseBusyReason() {
     if (!std::exchange(_holdsBusyReason, false)) {
         return;
     }
-    if (const auto windowController = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists()) {
         windowController->setBusyForReason(false, kBusyReason);
     }
 }

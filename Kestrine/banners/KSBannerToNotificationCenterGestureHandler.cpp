@@ -3,6 +3,7 @@
 #include "banners/KSBannerContextView.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterViewController.h"
 
@@ -26,7 +27,7 @@ namespace {
 constexpr std::array<std::int64_t, 2> kBlendedElements = {0, 1};
 
 std::shared_ptr<KSNotificationCenterViewController> centreViewController() {
-    return KSNotificationCenterController::sharedInstance()->viewController();
+    return KSShellServices::current().notificationCenterController()->viewController();
 }
 
 } // namespace
@@ -36,15 +37,17 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
     switch (static_cast<TKGestureRecognizerState>(state)) {
     case TKGestureRecognizerState::Began: {
         const auto view = bannerView();
-        _canPullDown =
-            type == kGestureTypePan &&
-            KSBulletinWindowController::sharedInstance()->allowsShowNotificationsSystemGestureFromBanner();
+        _canPullDown = type == kGestureTypePan && KSShellServices::current()
+                                                      .bulletinWindowController()
+                                                      ->allowsShowNotificationsSystemGestureFromBanner();
         _didPreparePullDown = false;
         _rootSize = {};
         _pullDownSize = {};
         _pullDownTargetRect = {};
         if (_canPullDown) {
-            KSNotificationCenterController::sharedInstance()->prepareLayoutForPresentationFromBanner();
+            KSShellServices::current()
+                .notificationCenterController()
+                ->prepareLayoutForPresentationFromBanner();
             const auto centre = centreViewController();
             centre->setSuppressesNotificationUpdates(true);
             _rootSize = centre->view()->bounds().size;
@@ -57,7 +60,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
         _shouldObscure = _pullDownTargetRect.isEmpty();
         _bannerHeight = view ? view->frame().height() : 0;
         _bannerHidden = false;
-        KSBulletinWindowController::sharedInstance()->setBusyForReason(true, kBusyReason);
+        KSShellServices::current().bulletinWindowController()->setBusyForReason(true, kBusyReason);
         _updateWithDisplacementVelocity(displacement, velocity);
         return false;
     }
@@ -77,7 +80,7 @@ bool KSBannerToNotificationCenterGestureHandler::handleGestureTypeStateLocationD
 
 void KSBannerToNotificationCenterGestureHandler::_updateWithDisplacementVelocity(double displacement,
                                                                                  double velocity) {
-    const auto centreController = KSNotificationCenterController::sharedInstance();
+    const auto centreController = KSShellServices::current().notificationCenterController();
     if (_canPullDown && displacement > 0 && !_didPreparePullDown) {
         centreController->beginPresentationWithTouchLocationPresentationBegunHandler({0, displacement},
                                                                                      nullptr);
@@ -166,7 +169,7 @@ void KSBannerToNotificationCenterGestureHandler::_settleWithDisplacementVelocity
                 self->_finishShowing(show);
                 return;
             }
-            const auto centreController = KSNotificationCenterController::sharedInstance();
+            const auto centreController = KSShellServices::current().notificationCenterController();
             if (!show) {
                 centreController->updateTransitionWithTouchLocationVelocity({0, 0}, {0, 0});
             }
@@ -194,6 +197,6 @@ void KSBannerToNotificationCenterGestureHandler::_finishShowing(bool show) {
     }
     centre->setContentViewAlpha(1);
     centre->setClippingInsets({});
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, kBusyReason);
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, kBusyReason);
     centre->setSuppressesNotificationUpdates(false);
 }

@@ -1,12 +1,13 @@
 #include "banners/KSBulletinActionUnlock.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockStateAggregator.h"
 
 bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needsUnlock,
                                     std::function<void(bool unlocked)> completion) {
-    if (!needsUnlock || (KSLockStateAggregator::sharedInstance()->lockState() &
+    if (!needsUnlock || (KSShellServices::current().lockStateAggregator()->lockState() &
                          KSLockStateAggregator::kPasscodeLocked) == 0) {
         return false;
     }
@@ -14,6 +15,7 @@ bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needs
     request->setSource(10);
     request->setIntent(2);
     request->setName(requesterName);
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request,
+                                                                                std::move(completion));
     return true;
 }

@@ -1,12 +1,14 @@
 #include "banners/KSBulletinAlertHandlerRegistry.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
 std::shared_ptr<KSBulletinAlertHandlerRegistry> KSBulletinAlertHandlerRegistry::newRegistry() {
     auto registry = std::make_shared<KSBulletinAlertHandlerRegistry>();
-    registry->_settings = KSPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    registry->_settings =
+        KSShellServices::current().prototypeController()->rootSettings()->alertItemsSettings();
     registry->_settings->addKeyObserverIfPrototyping(registry);
     registry->_disabled = registry->_settings->disableTDHandlers();
     return registry;

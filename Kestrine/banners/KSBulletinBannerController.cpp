@@ -1,12 +1,13 @@
 #include "banners/KSBulletinBannerController.h"
 
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinAttachmentFactory.h"
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerView.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 
@@ -46,7 +47,7 @@ double lastBadgeClearTimeOfApplication(const std::string& bundleIdentifier) {
     if (const auto& provider = lastBadgeClearTimeProvider()) {
         return provider(bundleIdentifier);
     }
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     return application ? application->lastBadgeClearTime() : 0;
 }
@@ -76,21 +77,9 @@ TDBulletinAction launchAction(std::string_view bundleIdentifier) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinBannerController> KSBulletinBannerController::sharedInstance() {
-    return _sharedInstanceCreateIfNecessary(true);
-}
-
-std::shared_ptr<KSBulletinBannerController> KSBulletinBannerController::sharedInstanceIfExists() {
-    return _sharedInstanceCreateIfNecessary(false);
-}
-
-std::shared_ptr<KSBulletinBannerController>
-KSBulletinBannerController::_sharedInstanceCreateIfNecessary(bool create) {
-    if (!create) {
-        return SharedInstance<KSBulletinBannerController>::ifExists();
-    }
+std::shared_ptr<KSBulletinBannerController> KSShellServices::bulletinBannerController() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinBannerController>::get([] {
+    return _made(_bulletinBannerController, [] {
         KSTracePoint(kTracePointWillMake);
         auto controller = std::make_shared<KSBulletinBannerController>();
         controller->_init();
@@ -497,7 +486,7 @@ void KSBulletinBannerController::_showTestBanner(bool withActions) {
         accessory.imagesByContentSizeCategory[std::string(TKContentSizeCategoryLarge)] = descriptor;
         bulletin->accessoryIcon = accessory;
     }
-    if (KSDefaults::localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
+    if (KSShellServices::current().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
         bulletin->sound = TDSound::withToneAlert(2);
     }
     if (withActions && counter % 2 == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "base/KSVolumePressBandit.h"
 
 #include "foundation/Object.h"
@@ -34,11 +35,9 @@ class KSBulletinBannerController final : public Object,
                                          public KSUIBannerSource,
                                          public KSUIBannerTargetManagerObserver,
                                          public KSVolumePressBandit {
-public:
-    static std::shared_ptr<KSBulletinBannerController> sharedInstance();
-    static std::shared_ptr<KSBulletinBannerController> sharedInstanceIfExists();
-    static std::shared_ptr<KSBulletinBannerController> _sharedInstanceCreateIfNecessary(bool create);
+    friend class KSShellServices;
 
+public:
     // Use sharedInstance: it also joins the banner target manager.
     KSBulletinBannerController() = default;
     ~KSBulletinBannerController() override;

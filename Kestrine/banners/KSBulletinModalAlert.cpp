@@ -7,6 +7,7 @@
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
 #include "banners/KSBulletinUtilities.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "foundation/SingletonRegistry.h"
@@ -50,7 +51,7 @@ KSBulletinModalAlert::KSBulletinModalAlert(TDBulletinRef bulletin,
 }
 
 KSBulletinModalAlert::~KSBulletinModalAlert() {
-    if (const auto controller = KSBulletinModalController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().bulletinModalControllerIfExists()) {
         controller->destroyingAlertWithBulletin(this, _bulletin);
     }
 }
@@ -199,8 +200,8 @@ void KSBulletinModalAlert::_handleAction(const Entry& pressed) {
     auto completion = [weakSelf, action, block, bulletin](bool success) {
         if (success) {
             if (action.hasInteractiveAction()) {
-                KSBulletinBannerController::sharedInstance()->modallyPresentBannerForBulletinAction(bulletin,
-                                                                                                    action);
+                KSShellServices::current().bulletinBannerController()->modallyPresentBannerForBulletinAction(
+                    bulletin, action);
             } else if (block) {
                 block();
             }
@@ -230,7 +231,8 @@ void KSBulletinModalAlert::willActivate() {
         return;
     }
     _sound = soundWithTDSound(_bulletin->sound ? &*_bulletin->sound : nullptr);
-    _playedSound = _sound && KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(_sound);
+    _playedSound =
+        _sound && KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(_sound);
 }
 
 void KSBulletinModalAlert::didActivate() {
@@ -242,7 +244,7 @@ void KSBulletinModalAlert::didActivate() {
 
 void KSBulletinModalAlert::_killSound() {
     if (_sound) {
-        if (const auto controller = SharedInstance<KSSoundController>::ifExists()) {
+        if (const auto controller = KSShellServices::current().soundControllerIfExists()) {
             controller->stopSound(_sound);
         }
     }
@@ -258,6 +260,6 @@ void KSBulletinModalAlert::deactivateForReason(KSAlertItemDeactivateReason reaso
     if (reason != KSAlertItemDeactivateReason::Pended) {
         _killSound();
     }
-    KSAlertItemsController::sharedInstance()->deactivateAlertItemReason(
+    KSShellServices::current().alertItemsController()->deactivateAlertItemReason(
         sharedFromThis<KSBulletinModalAlert>(), reason);
 }

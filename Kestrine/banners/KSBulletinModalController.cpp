@@ -6,6 +6,7 @@
 #include "banners/KSBulletinWindowController.h"
 #include "banners/KSModalBulletinAlertAgent.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "lock/KSLockScreenManager.h"
@@ -37,21 +38,9 @@ std::uint64_t& testBulletinCounter() {
 
 } // namespace
 
-std::shared_ptr<KSBulletinModalController> KSBulletinModalController::sharedInstance() {
-    return _sharedInstanceCreateIfNecessary(true);
-}
-
-std::shared_ptr<KSBulletinModalController> KSBulletinModalController::sharedInstanceIfExists() {
-    return _sharedInstanceCreateIfNecessary(false);
-}
-
-std::shared_ptr<KSBulletinModalController>
-KSBulletinModalController::_sharedInstanceCreateIfNecessary(bool create) {
-    if (!create) {
-        return SharedInstance<KSBulletinModalController>::ifExists();
-    }
+std::shared_ptr<KSBulletinModalController> KSShellServices::bulletinModalController() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinModalController>::get([] {
+    return _made(_bulletinModalController, [] {
         KSTracePoint(kTracePointWillMake);
         auto controller = std::make_shared<KSBulletinModalController>();
         controller->_init();
@@ -62,7 +51,7 @@ KSBulletinModalController::_sharedInstanceCreateIfNecessary(bool create) {
 
 void KSBulletinModalController::_init() {
     const auto self = sharedFromThis<KSBulletinModalController>();
-    KSBulletinWindowController::sharedInstance()->addBusyClient(self);
+    KSShellServices::current().bulletinWindowController()->addBusyClient(self);
     _observer = std::make_shared<TDObserver>();
     const std::weak_ptr<KSBulletinModalController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
@@ -96,13 +85,13 @@ KSBulletinModalController::~KSBulletinModalController() {
 // --- State
 
 bool KSBulletinModalController::isDeviceUILocked() const {
-    return (KSLockStateAggregator::sharedInstance()->lockState() &
+    return (KSShellServices::current().lockStateAggregator()->lockState() &
             (KSLockStateAggregator::kUILocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
 bool KSBulletinModalController::isDevicePasscodeLocked() const {
-    return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kPasscodeLocked) !=
-           0;
+    return (KSShellServices::current().lockStateAggregator()->lockState() &
+            KSLockStateAggregator::kPasscodeLocked) != 0;
 }
 
 bool KSBulletinModalController::isLockScreenActive() const {
@@ -110,7 +99,7 @@ bool KSBulletinModalController::isLockScreenActive() const {
 }
 
 bool KSBulletinModalController::isBulletinWindowBusy() const {
-    const auto windowController = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists();
     return windowController && windowController->isBusy();
 }
 
@@ -177,7 +166,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
         (_quietModeEnabled && !bulletin->bulletinAlertShouldOverrideQuietMode)) {
         return;
     }
-    const auto& agent = KSModalBulletinAlertAgent::shared();
+    const auto& agent = KSShellServices::current().modalBulletinAlertAgent();
     if (!agent) {
         KSLogCommon().error("No user agent for the modal alert of bulletin %{public}@", bulletin->bulletinID);
         return;
@@ -189,7 +178,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
             for (const auto& candidate : *handlers) {
                 if (candidate && candidate->bindBulletinForRegistry(bulletin, *registry)) {
                     plugin = candidate;
-                    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+                    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
                     if (!lockManager || !lockManager->isUILocked()) {
                         _syncDismissalForBulletin(bulletin);
                     }
@@ -206,7 +195,7 @@ void KSBulletinModalController::_addBulletin(const TDBulletinRef& bulletin) {
 void KSBulletinModalController::_sendEventToBoundHandler(KSBulletinAlertHandlerEvent event,
                                                          const TDBulletinRef& bulletin) {
     const auto handler = handlerForBulletinID(bulletin->bulletinID);
-    const auto& agent = KSModalBulletinAlertAgent::shared();
+    const auto& agent = KSShellServices::current().modalBulletinAlertAgent();
     if (!handler || !agent) {
         return;
     }
@@ -245,7 +234,7 @@ void KSBulletinModalController::handleEventWithBulletinForRegistry(KSBulletinAle
         const auto superseded = alertForBulletinID(bulletin->bulletinID);
         const auto alert = KSBulletinModalAlert::withBulletinSupersededAlert(bulletin, superseded);
         _alertsByBulletinID[bulletin->bulletinID] = alert;
-        if (const auto& agent = KSModalBulletinAlertAgent::shared()) {
+        if (const auto& agent = KSShellServices::current().modalBulletinAlertAgent()) {
             agent->activateModalBulletinAlert(alert);
         }
         break;

@@ -2,6 +2,7 @@
 
 #include "banners/KSBulletinAlertHandlerRegistry.h"
 #include "banners/KSBulletinWindowClient.h"
+#include "base/KSShellServices.h"
 
 #include "foundation/Object.h"
 #include "tidings/TDObserver.h"
@@ -29,14 +30,12 @@ class KSBulletinModalController final : public Object,
                                         public TDObserverDelegate,
                                         public KSBulletinAlertHandler,
                                         public KSBulletinBusyClient {
+    friend class KSShellServices;
+
 public:
     static constexpr std::uint64_t kModalFeed = 4;
     static constexpr std::uint64_t kLockScreenFeed = 8;
     static constexpr std::uint64_t kAllFeeds = 159;
-
-    static std::shared_ptr<KSBulletinModalController> sharedInstance();
-    static std::shared_ptr<KSBulletinModalController> sharedInstanceIfExists();
-    static std::shared_ptr<KSBulletinModalController> _sharedInstanceCreateIfNecessary(bool create);
 
     // Use sharedInstance: it also starts observing.
     KSBulletinModalController() = default;

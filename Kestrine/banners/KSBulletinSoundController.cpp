@@ -5,6 +5,7 @@
 #include "banners/KSBulletinUtilities.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIPluginManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -34,37 +35,27 @@ std::string describe(const TDBulletinRef& bulletin) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinSoundController> KSBulletinSoundController::sharedInstance() {
-    return _sharedInstanceCreateIfNecessary(true);
-}
-
-std::shared_ptr<KSBulletinSoundController> KSBulletinSoundController::sharedInstanceIfExists() {
-    return _sharedInstanceCreateIfNecessary(false);
-}
-
-std::shared_ptr<KSBulletinSoundController> KSBulletinSoundController::_sharedInstanceCreateIfNecessary(bool create) {
-    if (!create) {
-        return SharedInstance<KSBulletinSoundController>::ifExists();
-    }
+std::shared_ptr<KSBulletinSoundController> KSShellServices::bulletinSoundController() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinSoundController>::get([] {
-        KSTracePoint(kTracePointWillMake);
+    return _made(_bulletinSoundController, [] {
+        KSTracePoint(KSBulletinSoundController::kTracePointWillMake);
         auto controller = std::make_shared<KSBulletinSoundController>();
         controller->_init();
-        KSTracePoint(kTracePointMade);
+        KSTracePoint(KSBulletinSoundController::kTracePointMade);
         return controller;
     });
 }
 
 void KSBulletinSoundController::_init() {
     const auto self = sharedFromThis<KSBulletinSoundController>();
-    KSBulletinWindowController::sharedInstance()->addBusyClient(self);
+    KSShellServices::current().bulletinWindowController()->addBusyClient(self);
     const std::weak_ptr<KSBulletinSoundController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(self, std::string(KSAggregateLockStateDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->_deviceIsLocked = KSLockStateAggregator::sharedInstance()->hasAnyLockState();
+                                strong->_deviceIsLocked =
+                                    KSShellServices::current().lockStateAggregator()->hasAnyLockState();
                             }
                         });
     for (const auto name : {KSLockButtonPressedNotification, KSMenuButtonPressedNotification}) {
@@ -78,7 +69,7 @@ void KSBulletinSoundController::_init() {
 
 KSBulletinSoundController::~KSBulletinSoundController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto windowController = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto windowController = KSShellServices::current().bulletinWindowControllerIfExists()) {
         windowController->removeBusyClient(std::shared_ptr<KSBulletinBusyClient>(std::shared_ptr<void>(), this));
     }
 }
@@ -110,7 +101,7 @@ bool KSBulletinSoundController::_playSoundForBulletinPlayedInternally(const TDBu
     }
     const std::string identifier = bulletin->bulletinID;
     const std::weak_ptr<KSBulletinSoundController> weakSelf = sharedFromThis<KSBulletinSoundController>();
-    const bool played = KSSoundController::sharedInstance()->playSoundEnvironmentsCompletion(
+    const bool played = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
         sound, KSSoundEnvironmentDevice, [weakSelf, identifier] {
             if (const auto self = weakSelf.lock()) {
                 self->_playingSounds.erase(identifier);
@@ -142,7 +133,7 @@ void KSBulletinSoundController::_stopSoundWithIDInternalOnly(const std::string& 
     _playingSounds.erase(found);
     _internalBulletinsWePlayedSoundsFor.erase(identifier);
     _bulletinsRequiringExplicitKill.erase(identifier);
-    KSSoundController::sharedInstance()->stopSound(sound);
+    KSShellServices::current().soundController()->stopSound(sound);
 }
 
 void KSBulletinSoundController::killSounds() {
@@ -156,7 +147,7 @@ void KSBulletinSoundController::killSounds() {
     for (const auto& [identifier, sound] : silenceable) {
         _playingSounds.erase(identifier);
         _internalBulletinsWePlayedSoundsFor.erase(identifier);
-        KSSoundController::sharedInstance()->stopSound(sound);
+        KSShellServices::current().soundController()->stopSound(sound);
     }
     TonesAndVibrationsService::sharedInstance()->stopAllAlerts();
 }
@@ -166,7 +157,7 @@ bool KSBulletinSoundController::_shouldHonorPlaySoundRequestForBulletin(const TD
 }
 
 bool KSBulletinSoundController::isDeviceUILocked() const {
-    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().lockStateAggregator();
     return (aggregator->lockState() & (KSLockStateAggregator::kUILocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
@@ -188,7 +179,7 @@ bool KSBulletinSoundController::_feedSoundsElsewhere(std::uint64_t feed) const {
         }
         return (feed & kFeedBanner) != 0 && (feed & kFeedModalAlert) != 0;
     }
-    if (KSUIPluginManager::sharedInstance()->suppressingNotifications()) {
+    if (KSShellServices::current().uiPluginManager()->suppressingNotifications()) {
         return (feed & kFeedBanner) != 0;
     }
     return (feed & (kFeedLockScreen | kFeedBanner)) != 0;
@@ -218,7 +209,7 @@ void KSBulletinSoundController::observerAddBulletinForFeedPlayLightsAndSirensWit
 
 void KSBulletinSoundController::_enqueueBlockForFeedBulletin(std::function<void()> block, std::uint64_t feed,
                                                              const TDBulletinRef& bulletin) {
-    if (KSBulletinWindowController::sharedInstance()->isBusy()) {
+    if (KSShellServices::current().bulletinWindowController()->isBusy()) {
         _blockQueue.push_back(std::make_shared<KSBulletinEvent>(bulletin, feed, std::move(block)));
         return;
     }

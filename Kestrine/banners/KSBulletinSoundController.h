@@ -1,6 +1,7 @@
 #pragma once
 
 #include "banners/KSBulletinWindowClient.h"
+#include "base/KSShellServices.h"
 #include "tidings/TDObserver.h"
 
 #include "foundation/Object.h"
@@ -44,15 +45,13 @@ private:
 // directly. Sounds started directly are left alone by a removal. A registry
 // singleton; main thread only.
 class KSBulletinSoundController final : public Object, public TDObserverDelegate, public KSBulletinBusyClient {
+    friend class KSShellServices;
+
 public:
     static constexpr std::uint32_t kTracePointWillMake = 730083176;
     static constexpr std::uint32_t kTracePointMade = kTracePointWillMake + 4;
     static constexpr std::uint64_t kAllFeeds = 159;
     static constexpr std::string_view kQuietModeStatusChangedNotification = "KSQuietModeStatusChangedNotification";
-
-    static std::shared_ptr<KSBulletinSoundController> sharedInstance();
-    static std::shared_ptr<KSBulletinSoundController> sharedInstanceIfExists();
-    static std::shared_ptr<KSBulletinSoundController> _sharedInstanceCreateIfNecessary(bool create);
 
     // Use sharedInstance.
     KSBulletinSoundController() = default;

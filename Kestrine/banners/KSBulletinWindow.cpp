@@ -1,22 +1,23 @@
 #include "banners/KSBulletinWindow.h"
 
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 
 bool KSBulletinWindow::canBecomeKeyWindow() const {
-    const auto controller = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
     return controller && controller->hasKeyClients();
 }
 
 void KSBulletinWindow::becomeKeyWindow() {
     KSWindow::becomeKeyWindow();
-    if (const auto controller = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
         controller->_didBecomeKeyWindow();
     }
 }
 
 void KSBulletinWindow::resignKeyWindow() {
     KSWindow::resignKeyWindow();
-    if (const auto controller = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
         controller->_didResignKeyWindow();
     }
 }

@@ -3,6 +3,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinRootViewController.h"
 #include "banners/KSBulletinWindow.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
 #include "assistant/KSPolicyAggregator.h"
@@ -36,17 +37,15 @@ std::string refusalReason(const std::string& explanation) {
 
 } // namespace
 
-std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedInstance() {
+std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinWindowController>::get([] {
-        auto controller = std::make_shared<KSBulletinWindowController>();
-        KSBulletinWindowBusyState::registerMade(controller);
-        return controller;
-    });
+    auto controller = std::make_shared<KSBulletinWindowController>();
+    KSShellServices::current().setBulletinWindowBusyState(controller);
+    return controller;
 }
 
-std::shared_ptr<KSBulletinWindowController> KSBulletinWindowController::sharedInstanceIfExists() {
-    return SharedInstance<KSBulletinWindowController>::ifExists();
+std::shared_ptr<KSBulletinWindowController> KSShellServices::bulletinWindowController() {
+    return _made(_bulletinWindowController, &KSBulletinWindowController::create);
 }
 
 void KSBulletinWindowController::_createWindow() {
@@ -186,20 +185,20 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
         log.info("Not allowing transition because: %@", refusalReason(explanation));
         return false;
     }
-    const auto lockState = KSLockStateAggregator::sharedInstance();
+    const auto lockState = KSShellServices::current().lockStateAggregator();
     if (lockState && lockState->hasAnyLockState() &&
         !policy->allowsCapabilityExplanation(KSPolicyAggregatorCapability::LockScreenNotificationCenter,
                                              &explanation)) {
         log.info("Not allowing transition while locked because: %@", refusalReason(explanation));
         return false;
     }
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         log.info("Not allowing gesture because NC is already showing (and the grabber isn't visible).");
         return false;
     }
     if (!fromBanner) {
-        const auto bannerController = KSBannerController::sharedInstanceIfExists();
+        const auto bannerController = KSShellServices::current().bannerControllerIfExists();
         const auto app = KSApp();
         const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
         const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
@@ -217,13 +216,13 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
 }
 
 bool KSBulletinWindowController::allowsHideNotificationsGesture() const {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto bannerController = KSBannerController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto bannerController = KSShellServices::current().bannerControllerIfExists();
     return notificationCenter && notificationCenter->isVisible() && !notificationCenter->isTransitioning() &&
            !(bannerController && bannerController->isShowingModalBanner());
 }
 
 bool KSBulletinWindowController::allowsDismissBannerGesture() const {
-    const auto bannerController = KSBannerController::sharedInstanceIfExists();
+    const auto bannerController = KSShellServices::current().bannerControllerIfExists();
     return bannerController && bannerController->isShowingBanner();
 }

@@ -23,8 +23,7 @@ class KSBulletinWindow;
 // registry singleton; main thread only.
 class KSBulletinWindowController final : public Object, public KSBulletinWindowBusyState {
 public:
-    static std::shared_ptr<KSBulletinWindowController> sharedInstance();
-    static std::shared_ptr<KSBulletinWindowController> sharedInstanceIfExists();
+    static std::shared_ptr<KSBulletinWindowController> create();
 
     KSBulletinWindowController() = default;
 

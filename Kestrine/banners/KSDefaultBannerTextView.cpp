@@ -2,6 +2,7 @@
 
 #include "banners/KSRelativeDateLabel.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
@@ -78,7 +79,7 @@ KSDefaultBannerTextView::KSDefaultBannerTextView(const Rect& frame) : TKView(fra
 
 KSDefaultBannerTextView::~KSDefaultBannerTextView() {
     if (_relevanceDateLabel) {
-        KSRelativeDateLabelFactory::sharedInstance()->recycleLabel(_relevanceDateLabel);
+        KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
     }
 }
 
@@ -224,7 +225,7 @@ void KSDefaultBannerTextView::setAlternateSecondaryTextAlpha(double alpha) {
 }
 
 void KSDefaultBannerTextView::setRelevanceDate(std::optional<Date> date) {
-    const auto factory = KSRelativeDateLabelFactory::sharedInstance();
+    const auto factory = KSShellServices::current().relativeDateLabelFactory();
     if (date) {
         if (_relevanceDateLabel) {
             _relevanceDateLabel->setStartDateWithTimeZone(*date, std::nullopt);

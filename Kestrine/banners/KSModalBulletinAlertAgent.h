@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 
 class KSAlertItem;
@@ -12,7 +10,7 @@ class KSBulletinAlertHandlerRegistry;
 // plug-ins claim a section's alerts, and the activation of a modal bulletin
 // alert. The shell registers it when it starts (KSInstallShellHosts). Main
 // thread only.
-class KSModalBulletinAlertAgent : public KSRegisteredHost<KSModalBulletinAlertAgent> {
+class KSModalBulletinAlertAgent {
 public:
     virtual ~KSModalBulletinAlertAgent() = default;
 

@@ -1,6 +1,7 @@
 #include "banners/KSNotificationControlColorSettings.h"
 
 #include "banners/KSControlColorSettings.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSNotificationCenterSettings.h"
 
@@ -14,7 +15,7 @@ constexpr long kVibrantGraphicsQuality = 11;
 std::shared_ptr<const TKColor> grey(double white, double alpha) { return TKColor::withWhiteAlpha(white, alpha); }
 
 std::shared_ptr<KSNotificationCenterSettings> tunables() {
-    return KSNotificationCenterController::sharedInstance()->settings();
+    return KSShellServices::current().notificationCenterController()->settings();
 }
 
 // The action and edit buttons differ only in the overlay's title colours on

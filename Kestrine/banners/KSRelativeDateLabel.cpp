@@ -1,5 +1,6 @@
 #include "banners/KSRelativeDateLabel.h"
 
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "dispatch/RunLoop.h"
@@ -97,9 +98,12 @@ void KSRelativeDateLabel::_scheduleUpdate() {
     RunLoop::main().addTimerForMode(_updateTimer, RunLoopMode::Common);
 }
 
-std::shared_ptr<KSRelativeDateLabelFactory> KSRelativeDateLabelFactory::sharedInstance() {
-    return SharedInstance<KSRelativeDateLabelFactory>::get(
-        [] { return std::make_shared<KSRelativeDateLabelFactory>(); });
+std::shared_ptr<KSRelativeDateLabelFactory> KSRelativeDateLabelFactory::create() {
+    return std::make_shared<KSRelativeDateLabelFactory>();
+}
+
+std::shared_ptr<KSRelativeDateLabelFactory> KSShellServices::relativeDateLabelFactory() {
+    return _made(_relativeDateLabelFactory, &KSRelativeDateLabelFactory::create);
 }
 
 std::shared_ptr<KSRelativeDateLabel>

@@ -58,7 +58,7 @@ private:
 // singleton; main thread only.
 class KSRelativeDateLabelFactory final : public Object {
 public:
-    static std::shared_ptr<KSRelativeDateLabelFactory> sharedInstance();
+    static std::shared_ptr<KSRelativeDateLabelFactory> create();
 
     // A label counting from `startDate` (a recycled one when there is one).
     std::shared_ptr<KSRelativeDateLabel>

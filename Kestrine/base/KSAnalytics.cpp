@@ -1,15 +1,17 @@
 #include "base/KSAnalytics.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSAnalytics> KSAnalytics::sharedInstance() {
+std::shared_ptr<KSAnalytics> KSAnalytics::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAnalytics>::get([] { return std::make_shared<KSAnalytics>(); });
+    return std::make_shared<KSAnalytics>();
 }
 
-std::shared_ptr<KSAnalytics> KSAnalytics::sharedInstanceIfExists() {
-    return SharedInstance<KSAnalytics>::ifExists();
+std::shared_ptr<KSAnalytics> KSShellServices::analytics() {
+    return _made(_analytics, &KSAnalytics::create);
 }
 
 void KSAnalytics::addValueForScalarKey(std::int64_t value, std::string_view key) {

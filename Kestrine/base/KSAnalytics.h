@@ -12,8 +12,7 @@
 // back by whoever reports them. Made on first use; main thread only.
 class KSAnalytics final : public Object {
 public:
-    static std::shared_ptr<KSAnalytics> sharedInstance();
-    static std::shared_ptr<KSAnalytics> sharedInstanceIfExists();
+    static std::shared_ptr<KSAnalytics> create();
 
     KSAnalytics() = default;
 

@@ -1,19 +1,20 @@
 #include "base/KSApplicationTestingManager.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSApplicationTestingManager> KSApplicationTestingManager::sharedInstance() {
+std::shared_ptr<KSApplicationTestingManager> KSApplicationTestingManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSApplicationTestingManager>::get(
-        [] { return std::make_shared<KSApplicationTestingManager>(); });
+    return std::make_shared<KSApplicationTestingManager>();
 }
 
-std::shared_ptr<KSApplicationTestingManager> KSApplicationTestingManager::sharedInstanceIfExists() {
-    return SharedInstance<KSApplicationTestingManager>::ifExists();
+std::shared_ptr<KSApplicationTestingManager> KSShellServices::applicationTestingManager() {
+    return _made(_applicationTestingManager, &KSApplicationTestingManager::create);
 }
 
 bool KSApplicationTestingManager::isCurrentTest(const std::string& name) {
-    const auto manager = sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().applicationTestingManagerIfExists();
     return manager && manager->currentTestName() == name;
 }

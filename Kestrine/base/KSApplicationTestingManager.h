@@ -11,8 +11,7 @@
 // test's active sub-test. A registry singleton; main thread only.
 class KSApplicationTestingManager final : public Object {
 public:
-    static std::shared_ptr<KSApplicationTestingManager> sharedInstance();
-    static std::shared_ptr<KSApplicationTestingManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSApplicationTestingManager> create();
 
     // None while no performance test runs.
     const std::optional<std::string>& currentTestName() const { return _currentTestName; }

@@ -1,18 +1,20 @@
 #include "base/KSDateTimeController.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
 #include "foundation/SingletonRegistry.h"
 
 #include <utility>
 
-std::shared_ptr<KSDateTimeController> KSDateTimeController::sharedInstance() {
+std::shared_ptr<KSDateTimeController> KSDateTimeController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSDateTimeController>::get([] { return std::make_shared<KSDateTimeController>(); });
+    return std::make_shared<KSDateTimeController>();
 }
 
-std::shared_ptr<KSDateTimeController> KSDateTimeController::sharedInstanceIfExists() {
-    return SharedInstance<KSDateTimeController>::ifExists();
+std::shared_ptr<KSDateTimeController> KSShellServices::dateTimeController() {
+    return _made(_dateTimeController, &KSDateTimeController::create);
 }
 
 void KSDateTimeController::addObserver(const std::shared_ptr<KSDateTimeOverrideObserver>& observer) {

@@ -13,8 +13,7 @@
 // wherever the shell shows the date. A registry singleton; main thread only.
 class KSDateTimeController final : public Object {
 public:
-    static std::shared_ptr<KSDateTimeController> sharedInstance();
-    static std::shared_ptr<KSDateTimeController> sharedInstanceIfExists();
+    static std::shared_ptr<KSDateTimeController> create();
 
     // Held weakly, each once.
     void addObserver(const std::shared_ptr<KSDateTimeOverrideObserver>& observer);

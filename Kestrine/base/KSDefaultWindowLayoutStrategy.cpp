@@ -1,12 +1,16 @@
 #include "base/KSDefaultWindowLayoutStrategy.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSDefaultWindowLayoutStrategy> KSDefaultWindowLayoutStrategy::sharedInstance() {
-    return SharedInstance<KSDefaultWindowLayoutStrategy>::get(
-        [] { return std::make_shared<KSDefaultWindowLayoutStrategy>(); });
+std::shared_ptr<KSDefaultWindowLayoutStrategy> KSDefaultWindowLayoutStrategy::create() {
+    return std::make_shared<KSDefaultWindowLayoutStrategy>();
+}
+
+std::shared_ptr<KSDefaultWindowLayoutStrategy> KSShellServices::defaultWindowLayoutStrategy() {
+    return _made(_defaultWindowLayoutStrategy, &KSDefaultWindowLayoutStrategy::create);
 }
 
 Rect KSDefaultWindowLayoutStrategy::frameForWindow(const KSWindow& window) const {

@@ -10,7 +10,7 @@
 // window was initialised with, and clips.
 class KSDefaultWindowLayoutStrategy final : public Object, public KSWindowLayoutStrategy {
 public:
-    static std::shared_ptr<KSDefaultWindowLayoutStrategy> sharedInstance();
+    static std::shared_ptr<KSDefaultWindowLayoutStrategy> create();
 
     Rect frameForWindow(const KSWindow& window) const override;
     bool shouldClipForWindow(const KSWindow& window) const override;

@@ -1,11 +1,11 @@
 #include "base/KSDefaults.h"
 
-#include "foundation/SingletonRegistry.h"
+#include "base/KSShellServices.h"
 
-std::shared_ptr<KSLocalDefaults> KSDefaults::localDefaults() {
-    return SharedInstance<KSLocalDefaults>::get([] { return std::make_shared<KSLocalDefaults>(); });
+std::shared_ptr<KSLocalDefaults> KSShellServices::localDefaults() {
+    return _made(_localDefaults, [] { return std::make_shared<KSLocalDefaults>(); });
 }
 
-std::shared_ptr<KSExternalDefaults> KSDefaults::externalDefaults() {
-    return SharedInstance<KSExternalDefaults>::get([] { return std::make_shared<KSExternalDefaults>(); });
+std::shared_ptr<KSExternalDefaults> KSShellServices::externalDefaults() {
+    return _made(_externalDefaults, [] { return std::make_shared<KSExternalDefaults>(); });
 }

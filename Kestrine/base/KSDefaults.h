@@ -1,17 +1,10 @@
 #pragma once
 
 #include "base/KSExternalDefaults.h"
+#include "base/KSShellServices.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
-#include <memory>
-
-// The one entry to every preference the shell reads or writes: its own
-// domain's groups and the domains other components own. Each object is made
-// on first use, once even when first asked from several threads, and kept.
-class KSDefaults final {
-public:
-    KSDefaults() = delete;
-
-    static std::shared_ptr<KSLocalDefaults> localDefaults();
-    static std::shared_ptr<KSExternalDefaults> externalDefaults();
-};
+// Every preference the shell reads or writes: its own domain's groups
+// (KSShellServices::localDefaults) and the domains other components own
+// (externalDefaults). Each is made on first use, once even when first asked
+// from several threads, and kept with the shell's services.

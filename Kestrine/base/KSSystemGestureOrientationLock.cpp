@@ -1,5 +1,6 @@
 #include "base/KSSystemGestureOrientationLock.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 
 #include "foundation/Clock.h"
@@ -31,7 +32,7 @@ TKInterfaceOrientation KSSystemGestureInterfaceOrientation() {
     if (state.orientation != TKInterfaceOrientation::Unknown && state.expiry > now()) {
         return state.orientation;
     }
-    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 

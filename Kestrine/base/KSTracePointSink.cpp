@@ -1,10 +1,15 @@
 #include "base/KSTracePointSink.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSTracePointSink> KSTracePointSink::sharedInstance() {
-    return SharedInstance<KSTracePointSink>::get([] { return std::make_shared<KSTracePointSink>(); });
+std::shared_ptr<KSTracePointSink> KSTracePointSink::create() {
+    return std::make_shared<KSTracePointSink>();
+}
+
+std::shared_ptr<KSTracePointSink> KSShellServices::tracePointSink() {
+    return _made(_tracePointSink, &KSTracePointSink::create);
 }
 
 void KSTracePointSink::emit(std::uint32_t code, const Arguments& arguments) {
@@ -31,5 +36,5 @@ std::vector<KSTracePointSink::Arguments> KSTracePointSink::emittedArguments() co
 }
 
 void KSTracePoint(std::uint32_t code, const KSTracePointSink::Arguments& arguments) {
-    KSTracePointSink::sharedInstance()->emit(code, arguments);
+    KSShellServices::current().tracePointSink()->emit(code, arguments);
 }

@@ -22,7 +22,7 @@ public:
     // does not grow without bound.
     static constexpr std::size_t kCapacity = 1024;
 
-    static std::shared_ptr<KSTracePointSink> sharedInstance();
+    static std::shared_ptr<KSTracePointSink> create();
 
     using Arguments = std::array<std::uint64_t, 4>;
 

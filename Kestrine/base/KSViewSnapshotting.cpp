@@ -1,5 +1,6 @@
 #include "base/KSViewSnapshotting.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -101,7 +102,7 @@ std::shared_ptr<TKView> ks_mainScreenSnapshotView(const std::vector<std::shared_
 
 std::shared_ptr<TKView> ks_snapshotViewImmediatelyFramedForPortrait() {
     static constexpr const char* kReason = "KSPortraitFramedSnapshot";
-    const std::shared_ptr<KSWindowHost> host = KSWindowHost::shared();
+    const std::shared_ptr<KSWindowHost> host = KSShellServices::current().windowHost();
     if (host) {
         host->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, kReason);
     }

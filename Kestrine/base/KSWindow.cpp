@@ -1,7 +1,8 @@
 #include "base/KSWindow.h"
 
-#include "base/KSRecycledViewsContainer.h"
 #include "base/KSDefaultWindowLayoutStrategy.h"
+#include "base/KSRecycledViewsContainer.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "base/KSWindowLayoutStrategy.h"
 
@@ -22,7 +23,7 @@ bool isRotatable(const std::shared_ptr<TKScreen>& screen) {
 }
 
 TKInterfaceOrientation applicationInterfaceOrientation() {
-    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
     return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
@@ -31,7 +32,7 @@ TKInterfaceOrientation applicationInterfaceOrientation() {
 KSWindow::KSWindow() : _layoutStrategy(defaultLayoutStrategy()) {}
 
 std::shared_ptr<KSWindowLayoutStrategy> KSWindow::defaultLayoutStrategy() {
-    return KSDefaultWindowLayoutStrategy::sharedInstance();
+    return KSShellServices::current().defaultWindowLayoutStrategy();
 }
 
 void KSWindow::_initWithScreenLayoutStrategyDebugNameRootViewControllerScene(
@@ -158,7 +159,7 @@ void KSWindow::setScreen(std::shared_ptr<TKScreen> screen) {
 }
 
 void KSWindow::_noteWithWindowHost() {
-    if (const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared()) {
+    if (const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost()) {
         host->windowIsOnScreen(sharedFromThis<KSWindow>(), screen());
     }
 }

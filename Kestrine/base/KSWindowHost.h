@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "graphics/InterfaceOrientation.h"
 
 #include <memory>
@@ -15,7 +13,7 @@ class TKScreen;
 // interface stands in (and a passing one pushed for a snapshot), and the window hiding manager's note of each window that comes
 // onto a screen. Without a host the interface stands portrait and no window
 // is noted.
-class KSWindowHost : public KSRegisteredHost<KSWindowHost> {
+class KSWindowHost {
 public:
     virtual ~KSWindowHost() = default;
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconView.h"
 #include "car/KSCorvidScreenController.h"
@@ -54,7 +55,7 @@ std::optional<std::string> displayNameForBundleIdentifier(const std::string& bun
         const std::string key = LogFormat::format("LAUNCHER_NAME-%@", {bundleIdentifier});
         return KSIconLocalizedStringFromTable(key, "CarDisplay");
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     if (!application) {
@@ -79,17 +80,19 @@ bool refusesVehicle(const std::string& vehicleId, const char* request, bool chan
 
 } // namespace
 
-std::shared_ptr<KSApplicationRoadlinkService> KSApplicationRoadlinkService::sharedInstance() {
-    return SharedInstance<KSApplicationRoadlinkService>::get([] {
-        auto service = std::make_shared<KSApplicationRoadlinkService>();
-        KSApplicationServer::sharedInstance()->setRoadlinkDelegate(service);
-        return service;
-    });
+std::shared_ptr<KSApplicationRoadlinkService> KSApplicationRoadlinkService::create() {
+    auto service = std::make_shared<KSApplicationRoadlinkService>();
+    KSShellServices::current().applicationServer()->setRoadlinkDelegate(service);
+    return service;
+}
+
+std::shared_ptr<KSApplicationRoadlinkService> KSShellServices::applicationRoadlinkService() {
+    return _made(_applicationRoadlinkService, &KSApplicationRoadlinkService::create);
 }
 
 std::shared_ptr<KSCorvidIconController>
 KSApplicationRoadlinkService::_iconControllerForVehicleId(const std::string& vehicleId) const {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     const auto active = manager ? manager->activeScreenController() : nullptr;
     if (const auto launcher = active ? active->iconController() : nullptr;
         launcher && launcher->configuration()->layoutId() == vehicleId) {
@@ -103,7 +106,7 @@ KSApplicationRoadlinkService::_iconControllerForVehicleId(const std::string& veh
 
 void KSApplicationRoadlinkService::_releaseIconController(
     const std::shared_ptr<KSCorvidIconController>& launcher) {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     const auto active = manager ? manager->activeScreenController() : nullptr;
     if (launcher && (!active || active->iconController() != launcher)) {
         // Its built-in icons hold it as their data source until then.

@@ -20,7 +20,7 @@ class KSCorvidIconController;
 class KSApplicationRoadlinkService final : public Object, public KSApplicationServerRoadlinkDelegate {
 public:
     // Made once; registers itself as the application server's car delegate.
-    static std::shared_ptr<KSApplicationRoadlinkService> sharedInstance();
+    static std::shared_ptr<KSApplicationRoadlinkService> create();
 
     // Main thread: the connected car's launcher when it is that vehicle's,
     // else a new one for the vehicle.

@@ -1,5 +1,6 @@
 #include "car/KSCarDisplaySceneManager.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidSceneLayoutViewController.h"
 #include "car/KSCorvidScreenController.h"
@@ -15,7 +16,7 @@
 namespace {
 
 std::shared_ptr<KSCorvidScreenController> screenControllerFor(const std::shared_ptr<WKSDisplay>& display) {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager ? manager->screenControllerForDisplay(display) : nullptr;
 }
 

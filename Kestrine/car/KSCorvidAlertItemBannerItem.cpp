@@ -4,6 +4,7 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSAlertItemsController.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "tidings/TDBulletin.h"
@@ -54,7 +55,7 @@ KSUIBannerActionBlock KSCorvidAlertItemBannerItem::_deactivation() const {
     const std::weak_ptr<KSAlertItem> weakAlertItem = _alertItem;
     return [weakAlertItem](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
         if (const auto alertItem = weakAlertItem.lock()) {
-            KSAlertItemsController::sharedInstance()->deactivateAlertItemReason(
+            KSShellServices::current().alertItemsController()->deactivateAlertItemReason(
                 alertItem, KSAlertItemDeactivateReason::MenuButton);
         }
     };
@@ -73,7 +74,7 @@ KSUIBannerActionBlock KSCorvidAlertItemBannerItem::action() const {
     return [request, deactivation = _deactivation()](const std::shared_ptr<KSUIBannerContext>& context,
                                                      const std::shared_ptr<Object>& argument) {
         if (request) {
-            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
+            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
                 kCarNotificationAssistantEvent, 0, request);
         }
         deactivation(context, argument);

@@ -1,5 +1,6 @@
 #include "car/KSCorvidAlertItemBannerSource.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidAlertItemBannerItem.h"
 
 #include "alerts/KSAlertItem.h"
@@ -8,7 +9,8 @@
 
 void KSCorvidAlertItemBannerSource::_startObserving() {
     KSCorvidBannerSource::_startObserving();
-    KSAlertItemsController::sharedInstance()->addObserver(sharedFromThis<KSCorvidAlertItemBannerSource>());
+    KSShellServices::current().alertItemsController()->addObserver(
+        sharedFromThis<KSCorvidAlertItemBannerSource>());
 }
 
 void KSCorvidAlertItemBannerSource::alertItemsControllerWillActivateAlertItem(
@@ -18,7 +20,7 @@ void KSCorvidAlertItemBannerSource::alertItemsControllerWillActivateAlertItem(
         return;
     }
     alertItem->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
-        KSLockScreenManager::sharedInstance()->isUILocked(), false);
+        KSShellServices::current().lockScreenManager()->isUILocked(), false);
     enqueueItem(KSCorvidAlertItemBannerItem::withAlertItemConfiguration(alertItem, configuration()));
 }
 

@@ -1,5 +1,6 @@
 #include "car/KSCorvidBannerItem.h"
 
+#include "base/KSShellServices.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyManager.h"
 
@@ -34,8 +35,8 @@ void KSCorvidBannerItem::_observeCallState() {
 }
 
 bool KSCorvidBannerItem::_inCallOrVidlink() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
-    return (telephony && telephony->inCall()) || KSConferenceManager::sharedInstance()->inVidlink();
+    const auto telephony = KSShellServices::current().telephonyManager();
+    return (telephony && telephony->inCall()) || KSShellServices::current().conferenceManager()->inVidlink();
 }
 
 KSCorvidBannerDefaultActionType KSCorvidBannerItem::effectiveDefaultActionType() const {

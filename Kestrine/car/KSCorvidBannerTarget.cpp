@@ -2,6 +2,7 @@
 
 #include "backlight/KSSoundController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidBannerItem.h"
 
 #include "dispatch/DelayedMessages.h"
@@ -309,7 +310,7 @@ void KSCorvidBannerTarget::_playSoundForContext(const std::shared_ptr<KSUIBanner
     }
     const std::weak_ptr<KSCorvidBannerTarget> weakSelf = sharedFromThis<KSCorvidBannerTarget>();
     const std::weak_ptr<KSUIBannerContext> weakContext = context;
-    const bool playing = KSSoundController::sharedInstance()->playSoundEnvironmentsCompletion(
+    const bool playing = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
         _currentSound, KSSoundEnvironmentCar, [weakSelf, weakContext] {
             const auto self = weakSelf.lock();
             const auto context = weakContext.lock();
@@ -326,6 +327,6 @@ void KSCorvidBannerTarget::_playSoundForContext(const std::shared_ptr<KSUIBanner
 
 void KSCorvidBannerTarget::_stopSound(const std::shared_ptr<KSUISound>& sound) {
     if (sound) {
-        KSSoundController::sharedInstance()->stopSound(sound);
+        KSShellServices::current().soundController()->stopSound(sound);
     }
 }

@@ -3,6 +3,7 @@
 #include "banners/KSBulletinUtilities.h"
 #include "banners/KSRelativeDateLabel.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidSessionConfiguring.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -61,7 +62,7 @@ KSCorvidBannerView::KSCorvidBannerView(std::shared_ptr<KSCorvidSessionConfigurin
 KSCorvidBannerView::~KSCorvidBannerView() {
     _bannerItem->removeObserver(this);
     if (_relevanceDateLabel) {
-        KSRelativeDateLabelFactory::sharedInstance()->recycleLabel(_relevanceDateLabel);
+        KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
     }
 }
 
@@ -125,7 +126,7 @@ void KSCorvidBannerView::_setRelevanceDate(std::optional<Date> date) {
     if (!date) {
         if (_relevanceDateLabel) {
             _relevanceDateLabel->setDelegate(nullptr);
-            KSRelativeDateLabelFactory::sharedInstance()->recycleLabel(_relevanceDateLabel);
+            KSShellServices::current().relativeDateLabelFactory()->recycleLabel(_relevanceDateLabel);
             _relevanceDateLabel = nullptr;
         }
         return;
@@ -134,9 +135,10 @@ void KSCorvidBannerView::_setRelevanceDate(std::optional<Date> date) {
         _relevanceDateLabel->setStartDateWithTimeZone(*date, std::nullopt);
         _relevanceDateLabel->setEndDateWithTimeZone(*date, std::nullopt);
     } else {
-        _relevanceDateLabel = KSRelativeDateLabelFactory::sharedInstance()
-                                  ->startLabelWithStartDateEndDateTimeZoneAllDayStyle(*date, *date, std::nullopt,
-                                                                                      false, 1);
+        _relevanceDateLabel =
+            KSShellServices::current()
+                .relativeDateLabelFactory()
+                ->startLabelWithStartDateEndDateTimeZoneAllDayStyle(*date, *date, std::nullopt, false, 1);
         _relevanceDateLabel->setFont(TKFont::systemFontOfSize(kSmallFontSize));
         _relevanceDateLabel->setTextColor(_configuration->isAmbientBrightnessNighttime()
                                               ? TKColor::whiteColor()

@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "banners/KSBulletinUtilities.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidBannerView.h"
 #include "car/KSCorvidSessionConfiguring.h"
 #include "icons/KSIconStrings.h"
@@ -47,7 +48,8 @@ bool KSCorvidBulletinBannerItem::matchesContext(const Object& context) const {
 
 std::string KSCorvidBulletinBannerItem::appName() const {
     const auto application =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(_bulletin->sectionID);
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            _bulletin->sectionID);
     return application ? application->displayName() : std::string();
 }
 
@@ -110,7 +112,8 @@ std::string titleOf(const TDBulletinAction& action) {
 
 std::shared_ptr<RLAppPolicy> KSCorvidBulletinBannerItem::_policy() const {
     const auto application =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(_bulletin->sectionID);
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            _bulletin->sectionID);
     return application ? configuration()->policyForApp(*application) : nullptr;
 }
 
@@ -194,8 +197,9 @@ KSUIBannerActionBlock KSCorvidBulletinBannerItem::action() const {
     case KSCorvidBannerDefaultActionType::Assistant:
         return [bulletin](const std::shared_ptr<KSUIBannerContext>&, const std::shared_ptr<Object>&) {
             // The assistant reads the bulletin it is handed; it never changes it.
-            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
-                kCarNotificationAssistantEvent, kNoEventSource, std::const_pointer_cast<TDBulletin>(bulletin));
+            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
+                kCarNotificationAssistantEvent, kNoEventSource,
+                std::const_pointer_cast<TDBulletin>(bulletin));
         };
     case KSCorvidBannerDefaultActionType::Dismiss: {
         const TDBulletin::ActionBlock block = TDBulletin::actionBlockForActionWithOrigin(

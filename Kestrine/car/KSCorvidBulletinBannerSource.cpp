@@ -1,5 +1,6 @@
 #include "car/KSCorvidBulletinBannerSource.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidBulletinBannerItem.h"
 
 #include "base/KSDefaults.h"
@@ -28,7 +29,7 @@ void KSCorvidBulletinBannerSource::_showTestBanner(const std::string& title) {
     TDBulletinAction snooze;
     snooze.handler = [](std::int64_t) { return true; };
     bulletin->snoozeAction = std::move(snooze);
-    if (KSDefaults::localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
+    if (KSShellServices::current().localDefaults()->notificationDefaults()->shouldTestBannerPlayTextTone()) {
         bulletin->sound = TDSound::withToneAlert(kTextToneAlertType);
     }
     enqueueItem(KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(bulletin, kTestBannerFeed, configuration()));

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidIconModelApplicationDataSource.h"
 #include "car/KSCorvidIconView.h"
@@ -88,7 +89,7 @@ KSCorvidIconController::KSCorvidIconController(
 
 KSCorvidIconController::~KSCorvidIconController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->removeObserver(this);
         }
@@ -115,7 +116,7 @@ void KSCorvidIconController::_initWithConfiguration() {
         });
     _legibilitySettings = std::make_shared<const TKLegibilitySettings>(0, TKColor::whiteColor());
     iconsView();
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSCorvidIconController>());
         }
@@ -472,7 +473,7 @@ std::size_t KSCorvidIconController::maxColCountForListInRootFolderWithInterfaceO
 std::shared_ptr<KSApplication>
 KSCorvidIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&,
                                                                  const std::string& bundleIdentifier) const {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -605,7 +606,7 @@ bool KSCorvidIconController::iconViewDisplaysBadges(const KSIconView& iconView) 
     if (!policy || !policy->isCarSupported()) {
         return false;
     }
-    const auto home = KSIconController::sharedInstanceIfExists();
+    const auto home = KSShellServices::current().iconControllerIfExists();
     return home && home->iconViewDisplaysBadges(iconView);
 }
 

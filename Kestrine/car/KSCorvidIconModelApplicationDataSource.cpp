@@ -2,8 +2,9 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "car/KSCorvidSessionConfiguration.h"
 #include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
+#include "car/KSCorvidSessionConfiguration.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "roadlink/RLAppPolicy.h"
@@ -23,11 +24,11 @@ KSCorvidIconModelApplicationDataSource::KSCorvidIconModelApplicationDataSource(
     std::shared_ptr<KSPlatformController> platformController)
     : _configuration(required(std::move(configuration))),
       _platformController(platformController ? std::move(platformController)
-                                             : KSPlatformController::sharedInstance()) {}
+                                             : KSShellServices::current().platformController()) {}
 
 std::vector<std::shared_ptr<KSApplication>> KSCorvidIconModelApplicationDataSource::allApplications() const {
     std::vector<std::shared_ptr<KSApplication>> supported;
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     if (!applications) {
         return supported;
     }

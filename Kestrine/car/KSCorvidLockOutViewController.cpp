@@ -1,19 +1,20 @@
 #include "car/KSCorvidLockOutViewController.h"
 
 #include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindow.h"
 #include "car/KSCorvidLockOutView.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguring.h"
 #include "car/KSUICorvidStartupToAppAnimation.h"
 #include "car/KSUICorvidStartupToHomeAnimation.h"
 #include "car/KSUICorvidStartupToLockoutAnimation.h"
-#include "base/KSWindow.h"
 #include "icons/KSIconStrings.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -185,7 +186,7 @@ void KSCorvidLockOutViewController::setLockOutModeAnimated(std::int64_t mode, bo
 }
 
 void KSCorvidLockOutViewController::_updateLayoutWindowHosting() {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager =
         coordinator ? coordinator->sceneManagerForDisplay(_configuration->display()) : nullptr;
     const auto window = manager ? manager->window() : nullptr;

@@ -1,15 +1,16 @@
 #include "car/KSCorvidRelockUIAlert.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidRelockUIViewController.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
-#include "applications/KSDeactivationSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -81,11 +82,11 @@ void KSCorvidRelockUIAlert::activate() {
         }
         content->setAlpha(1);
     });
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
         controlCenter->dismissAnimated(true);
     }
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterDismissRequestNotification));
-    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(
             KSAssistantViewTypeMainScreen, 1, factory, nullptr);
     }
@@ -128,14 +129,14 @@ void KSCorvidRelockUIAlert::_animateDismiss() {
 void KSCorvidRelockUIAlert::_dismissAndLock() {
     _cancelScheduledDismissAndLock();
     const std::weak_ptr<KSCorvidRelockUIAlert> weak = sharedFromThis<KSCorvidRelockUIAlert>();
-    KSScreenFadeAnimationController::sharedInstance()->fadeOutForSourceCompletion(
+    KSShellServices::current().screenFadeAnimationController()->fadeOutForSourceCompletion(
         KSBacklightChangeSourceCar, [weak] {
             const auto alert = weak.lock();
             if (!alert) {
                 return;
             }
             // The user woke the screen again while it faded: no lock.
-            const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+            const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
             if (fade && fade->isFadeInAnimationInProgress()) {
                 alert->_animateDismiss();
                 return;
@@ -143,8 +144,9 @@ void KSCorvidRelockUIAlert::_dismissAndLock() {
             alert->dismissAlert();
             Value::Dictionary options{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
                                       {kKSUILockOptionsForceLockKey, Value(true)}};
-            KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceCorvid,
-                                                                               Value(std::move(options)));
-            KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceCar);
+            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+                kLockSourceCorvid, Value(std::move(options)));
+            KSShellServices::current().backlightController()->setBacklightFactor(0,
+                                                                                 KSBacklightChangeSourceCar);
         });
 }

@@ -1,5 +1,6 @@
 #include "car/KSCorvidRootIconListView.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidIconView.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
@@ -22,7 +23,7 @@ std::size_t KSCorvidRootIconListView::iconColumnsForScreenWidth(double width) {
 }
 
 std::size_t KSCorvidRootIconListView::iconColumnsForInterfaceOrientation(TKInterfaceOrientation) {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     const auto controller = manager ? manager->currentScreenController() : nullptr;
     if (!controller) {
         return kKSRoadlinkDefaultColumnCount;

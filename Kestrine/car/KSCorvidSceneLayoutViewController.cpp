@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidLayoutState.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -25,7 +26,7 @@ Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(
     if (!shown) {
         return bounds;
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
     if (application && application->disablesJailForDisplay(shown)) {

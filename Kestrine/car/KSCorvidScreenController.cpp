@@ -4,6 +4,7 @@
 #include "alerts/KSAlertManager.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "base/KSShellServices.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidAnimationWindow.h"
@@ -134,7 +135,7 @@ KSCorvidScreenController::~KSCorvidScreenController() {
 void KSCorvidScreenController::_initWithConfiguration() {
     const auto self = sharedFromThis<KSCorvidScreenController>();
     _makeFocusController();
-    if (const auto prototypes = KSPrototypeController::sharedInstance()) {
+    if (const auto prototypes = KSShellServices::current().prototypeController()) {
         _settings = prototypes->rootSettings()->carDisplaySettings();
         if (prototypes->isPrototypingEnabled()) {
             _settings->addKeyObserver(self);
@@ -348,10 +349,10 @@ KSCorvidLockOutMode KSCorvidScreenController::_computedLockOutMode() const {
     if (lockOut->isBlocked()) {
         return KSCorvidLockOutMode::PasscodeBlocked;
     }
-    if (KSSetupManager::sharedInstance()->isInSetupMode()) {
+    if (KSShellServices::current().setupManager()->isInSetupMode()) {
         return KSCorvidLockOutMode::SetupShowing;
     }
-    if (KSAssistantController::sharedInstance()->supportedAndEnabled()) {
+    if (KSShellServices::current().assistantController()->supportedAndEnabled()) {
         return KSCorvidLockOutMode::None;
     }
     return KSCorvidLockOutMode::AssistantOff;
@@ -614,7 +615,7 @@ void KSCorvidScreenController::_tearDownSceneManagerIfAppropriate() {
         return;
     }
     // Never made again here: this also runs while the process tears down.
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     if (!coordinator) {
         return;
     }

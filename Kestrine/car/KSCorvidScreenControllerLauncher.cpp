@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 
 #include "applications/KSApplication.h"
@@ -62,12 +63,13 @@ void KSCorvidScreenController::_createFakeIconOperationController() {
 }
 
 void KSCorvidScreenController::_launchNowPlaying() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     if (!applications) {
         return;
     }
     const auto music = applications->musicApplication();
-    std::shared_ptr<KSApplication> application = KSMediaController::sharedInstance()->nowPlayingApplication();
+    std::shared_ptr<KSApplication> application =
+        KSShellServices::current().mediaController()->nowPlayingApplication();
     if (!application) {
         // The media controller answers only for a running now-playing
         // application: a paused one in the background is the service's answer.
@@ -90,7 +92,7 @@ void KSCorvidScreenController::_launchNowPlaying() {
         application->setObjectForActivationSetting(Value(std::string(kMusicNowPlayingURL)),
                                                    kKSAppActivationSettingURL);
     }
-    KSUIController::sharedInstance()->activateApplication(application);
+    KSShellServices::current().uiController()->activateApplication(application);
 }
 
 bool KSCorvidScreenController::_scrollToFirstIconPageIfPossible() {

@@ -2,6 +2,7 @@
 // on top of the car screen, and what follows from it (status bar, focus, the
 // car's back button, taking the car's screen), and the car's buttons.
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 
 #include "alerts/KSAlert.h"
@@ -325,7 +326,7 @@ void KSCorvidScreenController::handleLongBackPress() {
 
 void KSCorvidScreenController::handleEndCallButtonPress() {
     if (KSAssistantController::isAssistantVisible()) {
-        KSUIPluginManager::sharedInstance()->handleButtonTapFromSource(kEndCallButtonSource);
+        KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kEndCallButtonSource);
     }
 }
 
@@ -380,11 +381,11 @@ void KSCorvidScreenController::_handleMenuEventAndTakeScreen(bool take) {
 
 void KSCorvidScreenController::_handleSuspendTopMost() {
     if (KSAssistantController::isAssistantVisible()) {
-        KSUIPluginManager::sharedInstance()->handleButtonTapFromSource(kHomeButtonSource);
+        KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource);
         return;
     }
     bool carShowsApplication = false;
-    if (const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists()) {
+    if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
         const auto manager = coordinator->sceneManagerForDisplay(_dizDisplay);
         const auto layoutController = manager ? manager->layoutController() : nullptr;
         const auto layout = layoutController ? layoutController->layoutState() : nullptr;
@@ -472,7 +473,7 @@ void KSCorvidScreenController::_moveFocusOutOfStatusBar() {
     _dropFocus(kStatusBarFocusReason);
     const auto previous = _previouslyFocusedScene.lock();
     _previouslyFocusedScene.reset();
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(_dizDisplay) : nullptr;
     if (!previous || !manager) {
         return;
@@ -507,7 +508,7 @@ bool KSCorvidScreenController::_allowInCallOverrideStyle() const {
 }
 
 bool KSCorvidScreenController::_allowNavigationOverrideStyle() const {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto maps = registry ? registry->applicationWithBundleIdentifier(kMapsBundleIdentifier) : nullptr;
     const auto policy = maps ? _configuration->policyForApp(*maps) : nullptr;
     return policy && policy->canDisplayOnCarScreen() && maps != _effectiveTopDisplay;
@@ -526,13 +527,13 @@ std::int64_t KSCorvidScreenController::statusBarStyleForRequestedStyleOverrides(
 
 void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int64_t buttonType,
                                                                       std::int64_t action) {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     switch (buttonType) {
     case 0: // home
         if (action == 0 || action == 1) {
             _handleMenuEventAndTakeScreen(true);
         } else if (action == 2) {
-            const auto assistant = KSAssistantController::sharedInstance();
+            const auto assistant = KSShellServices::current().assistantController();
             double interval = 0;
             if (assistant->pluginWantsActivationEventEventSourceInterval(kCarVeskaButtonEvent, kHomeButtonSource,
                                                                          &interval)) {
@@ -580,12 +581,12 @@ void KSCorvidScreenController::_collectRoadlinkDiagnostics() {
                     mainScreenshot = image;
                 }
             }
-            KSAlertItemsController::sharedInstance()->activateAlertItem(
+            KSShellServices::current().alertItemsController()->activateAlertItem(
                 std::make_shared<KSCorvidInitiateLoggingAlertItem>());
             DispatchQueue::global(QualityOfService::Utility)->async([mainScreenshot, carScreenshot] {
                 RLDiagnostics::collectDiagnosticsWithScreenshots(mainScreenshot, carScreenshot);
                 DispatchQueue::main()->async([] {
-                    KSAlertItemsController::sharedInstance()->activateAlertItem(
+                    KSShellServices::current().alertItemsController()->activateAlertItem(
                         std::make_shared<KSCorvidCompleteLoggingAlertItem>());
                 });
             });
@@ -600,7 +601,7 @@ void KSCorvidScreenController::_openApplicationForButton(const std::shared_ptr<K
         alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
     }
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
         ui->activateApplication(application);
     }
 }
@@ -656,7 +657,7 @@ void KSCorvidScreenController::carDeviceShowUIForURL(const std::shared_ptr<RLCar
 void KSCorvidScreenController::carDeviceAssistantRequest(const std::shared_ptr<RLCarDevice>&, std::int64_t action) {
     DispatchQueue::main()->async([action] {
         KSLogCommon().info("VeskaRequestedAction: %d", static_cast<int>(action));
-        const auto assistant = KSAssistantController::sharedInstance();
+        const auto assistant = KSShellServices::current().assistantController();
         switch (action) {
         case 0:
             assistant->handleVeskaPreheatCommand();

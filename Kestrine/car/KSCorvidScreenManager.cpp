@@ -1,18 +1,19 @@
 #include "car/KSCorvidScreenManager.h"
 
+#include "applications/KSPlatformController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSScreenManager.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
-#include "base/KSFeatureNotifications.h"
 #include "base/KSCorvidScreenAttachment.h"
+#include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidRelockUIAlert.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "applications/KSPlatformController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -48,26 +49,18 @@ std::shared_ptr<KSFAuthenticationAssertion> newAuthenticationAssertion(const cha
 
 } // namespace
 
-std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::sharedInstance() {
+std::shared_ptr<KSCorvidScreenManager> KSShellServices::corvidScreenManager() {
     KS_ASSERT_MAIN_THREAD();
-    if (!KSPlatformController::sharedInstance()->isCorvidDevice()) {
+    if (!platformController()->isCorvidDevice()) {
         return nullptr;
     }
-    bool made = false;
-    auto manager = SharedInstance<KSCorvidScreenManager>::get([&made] {
-        made = true;
-        return std::make_shared<KSCorvidScreenManager>();
-    });
-    if (made) {
-        KSCorvidScreenActivity::registerMade(manager);
-        manager->_initObservations();
-        KSScreenManager::sharedInstance()->addConnectionHandler(manager);
-    }
-    return manager;
-}
-
-std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::sharedInstanceIfExists() {
-    return SharedInstance<KSCorvidScreenManager>::ifExists();
+    return _madeThenStarted(
+        _corvidScreenManager, [] { return std::make_shared<KSCorvidScreenManager>(); },
+        [this](const std::shared_ptr<KSCorvidScreenManager>& manager) {
+            setCorvidScreenActivity(manager);
+            manager->_initObservations();
+            screenManager()->addConnectionHandler(manager);
+        });
 }
 
 KSCorvidScreenManager::KSCorvidScreenManager() = default;
@@ -329,8 +322,8 @@ void KSCorvidScreenManager::_promptConnectionSteps() {
         promptRelockUIIfAppropriate();
         return;
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    const auto backlight = KSShellServices::current().backlightController();
     if (backlight->screenIsOn()) {
         lockScreen->setPasscodeVisibleAnimated(true, true);
     } else {
@@ -371,7 +364,7 @@ bool KSCorvidScreenManager::promptRelockUIIfAppropriate() {
         return false;
     }
     _hasShownConnectedAlert = true;
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked() && lockScreen->_isPasscodeVisible()) {
         _delayUpdatingLockOutMode = true;
         lockScreen->setPasscodeVisibleAnimated(false, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backlight/KSScreenConnectionHandler.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 #include "hardware/KSCorvidScreenActivity.h"
@@ -36,6 +37,8 @@ class KSCorvidScreenManager final : public Object,
                                     public KSScreenConnectionHandler,
                                     public KSCorvidScreenActivity,
                                     public KSCorvidScreenControllerDelegate {
+    friend class KSShellServices;
+
 public:
     static constexpr double kEarlyConnectionExpiry = 10.0;
     static constexpr double kPasscodePromptIdleDuration = 20.0;
@@ -43,8 +46,6 @@ public:
     // nullptr, every time, on a device without car support. Made on first
     // call, registering with the screen manager, which offers it the
     // displays already connected.
-    static std::shared_ptr<KSCorvidScreenManager> sharedInstance();
-    static std::shared_ptr<KSCorvidScreenManager> sharedInstanceIfExists();
 
     // Use sharedInstance.
     KSCorvidScreenManager();

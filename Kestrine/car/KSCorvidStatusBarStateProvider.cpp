@@ -1,9 +1,10 @@
 #include "car/KSCorvidStatusBarStateProvider.h"
 
+#include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidSessionConfiguring.h"
-#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Date.h"
@@ -55,9 +56,9 @@ std::shared_ptr<KSCorvidStatusBarStateProvider> KSCorvidStatusBarStateProvider::
 KSCorvidStatusBarStateProvider::KSCorvidStatusBarStateProvider(
     std::shared_ptr<KSCorvidSessionConfiguring> configuration)
     : _sessionConfiguration(std::move(configuration)) {
-    const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
     _showOptimalCellData = defaults->showOptimalCellDataForRoadlink();
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     _showProblemReportItem = platform->isInternalInstall() && defaults->showProblemReportItemForRoadlink();
     _disableBattery = !_sessionConfiguration || !_sessionConfiguration->isConnectedWirelessly();
 }

@@ -1,6 +1,7 @@
 #include "car/KSRoadlinkIconModel.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidRootIconListView.h"
 #include "icons/KSIconStateArchiver.h"
 
@@ -42,7 +43,7 @@ Value KSRoadlinkIconModel::iconModelMetadata() const {
 
 void KSRoadlinkIconModel::didUnarchiveMetadata(const Value& metadata) {
     KSIconModel::didUnarchiveMetadata(metadata);
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     std::set<std::string> installed;
     const Value& stored = metadata[KSIconStateArchiver::kKSRoadlinkHiddenIconKey];
     for (std::size_t i = 0; stored.isArray() && i < stored.count(); ++i) {

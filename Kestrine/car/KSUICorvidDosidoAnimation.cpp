@@ -2,9 +2,11 @@
 
 #include "alerts/KSAlert.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCarDosidoAnimator.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
@@ -12,7 +14,6 @@
 #include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "sillwork/SWAnimationSettings.h"
@@ -96,7 +97,7 @@ void KSUICorvidDosidoAnimation::_commonInitFromViewToViewAlertToDisplay(ViewSour
     _fromAssistant = toDisplayFromAssistant;
     const auto bundleIdentifier =
         _alertImpersonator ? _alertImpersonator->_impersonatesApplicationWithBundleID() : std::nullopt;
-    const auto controller = bundleIdentifier ? KSApplicationController::sharedInstance() : nullptr;
+    const auto controller = bundleIdentifier ? KSShellServices::current().applicationController() : nullptr;
     const auto impersonated =
         controller ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
     if (impersonated && impersonated != applicationOf(activatingApp()) &&
@@ -153,7 +154,7 @@ std::shared_ptr<const SWAnimationSettings> KSUICorvidDosidoAnimation::animationS
 }
 
 std::shared_ptr<SWUIAnimationFactory> KSUICorvidDosidoAnimation::_animationFactory() const {
-    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto root = KSShellServices::current().prototypeController()->rootSettings();
     if (reduceMotionEnabled()) {
         return SWUIAnimationFactory::factoryWithSettings(root->rootAnimationSettings()
                                                              ->reducedMotionSettings()
@@ -181,8 +182,10 @@ void KSUICorvidDosidoAnimation::_startAnimation() {
         });
     };
     if (_fromAssistant) {
-        KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
-            KSAssistantViewTypeCorvidScreen, 1, swap);
+        KSShellServices::current()
+            .assistantController()
+            ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeCorvidScreen, 1,
+                                                                     swap);
     } else {
         swap();
     }

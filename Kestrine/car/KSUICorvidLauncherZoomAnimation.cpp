@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconLayoutOverrideStrategyFactory.h"
 #include "car/KSCorvidIconView.h"
@@ -35,7 +36,7 @@
 namespace {
 
 const KSRootAnimationSettings& rootAnimationSettings() {
-    return *KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    return *KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
 }
 
 } // namespace
@@ -167,8 +168,10 @@ void KSUICorvidLauncherZoomAnimation::_startAnimation() {
         });
     };
     if (_fromAssistant) {
-        KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessaryWithAnimationCompletion(
-            KSAssistantViewTypeCorvidScreen, 1, zoom);
+        KSShellServices::current()
+            .assistantController()
+            ->dismissAssistantViewIfNecessaryWithAnimationCompletion(KSAssistantViewTypeCorvidScreen, 1,
+                                                                     zoom);
     } else {
         zoom();
     }

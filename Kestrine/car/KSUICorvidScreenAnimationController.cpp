@@ -4,6 +4,7 @@
 #include "animations/KSWaitForAppActivationTransaction.h"
 #include "animations/KSWaitForSceneCreationTransaction.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidAnimationWindow.h"
 #include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidScreenController.h"
@@ -89,7 +90,7 @@ KSUICorvidScreenAnimationController::_addFakeStatusBarWithStyle(std::int64_t sty
 }
 
 void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementView() const {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager =
         coordinator ? coordinator->sceneManagerForDisplay(_corvidScreenController->dizDisplay()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;

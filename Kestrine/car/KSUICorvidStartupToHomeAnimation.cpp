@@ -1,5 +1,6 @@
 #include "car/KSUICorvidStartupToHomeAnimation.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
 #include "car/KSCorvidScreenController.h"
@@ -35,7 +36,8 @@ constexpr double kFakeStatusBarSlideDamping = 250;
 constexpr double kFakeStatusBarSlideDelay = 0.25;
 
 std::shared_ptr<KSIconAnimationSettings> iconAnimationSettings() {
-    const auto& root = KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    const auto& root =
+        KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
     if (KSUICorvidScreenAnimationController::reduceMotionEnabled()) {
         return root->reducedMotionSettings();
     }

@@ -1,5 +1,6 @@
 #include "controlcenter/KSControlCenterController.h"
 
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterPresentationHost.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
@@ -65,17 +66,17 @@ Logger& gestureLog() {
 }
 
 bool isAppSwitcherShowing() {
-    const auto& host = KSControlCenterPresentationHost::shared();
+    const auto& host = KSShellServices::current().controlCenterPresentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager ? manager->lockScreenViewController() : nullptr;
 }
 
 bool lockScreenManagerSaysUILocked() {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isUILocked();
 }
 
@@ -83,28 +84,26 @@ bool lockScreenManagerSaysUILocked() {
 
 // --- Making
 
-std::shared_ptr<KSControlCenterController> KSControlCenterController::sharedInstance() {
+std::shared_ptr<KSControlCenterController> KSControlCenterController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSControlCenterController>::get([] {
-        KSTracePoint(kTracePointSharedInstanceBegin);
-        auto controller = std::make_shared<KSControlCenterController>();
-        controller->_init();
-        // The window holds the controller as its root: when the registry lets
-        // the controller go (the test harness resets the shell), the window
-        // must let it go too.
-        SingletonRegistry::registerReset([weakController = std::weak_ptr(controller)] {
-            if (const auto self = weakController.lock()) {
-                self->_releaseWindow();
-            }
-        });
-        KSControlCenterPanel::registerMade(controller);
-        KSTracePoint(kTracePointSharedInstanceEnd);
-        return controller;
+    KSTracePoint(kTracePointSharedInstanceBegin);
+    auto controller = std::make_shared<KSControlCenterController>();
+    controller->_init();
+    // The window holds the controller as its root: when the registry lets
+    // the controller go (the test harness resets the shell), the window
+    // must let it go too.
+    SingletonRegistry::registerReset([weakController = std::weak_ptr(controller)] {
+        if (const auto self = weakController.lock()) {
+            self->_releaseWindow();
+        }
     });
+    KSShellServices::current().setControlCenterPanel(controller);
+    KSTracePoint(kTracePointSharedInstanceEnd);
+    return controller;
 }
 
-std::shared_ptr<KSControlCenterController> KSControlCenterController::sharedInstanceIfExists() {
-    return SharedInstance<KSControlCenterController>::ifExists();
+std::shared_ptr<KSControlCenterController> KSShellServices::controlCenterController() {
+    return _made(_controlCenterController, &KSControlCenterController::create);
 }
 
 KSControlCenterController::KSControlCenterController() = default;
@@ -150,8 +149,8 @@ void KSControlCenterController::_init() {
     KSSetStylusTouchesAllowed(*_controlCenterGestureRecognizer, false);
     _controlCenterGestureRecognizer->setDelegate(
         std::dynamic_pointer_cast<TKGestureRecognizerDelegate>(shared_from_this()));
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_controlCenterGestureRecognizer,
-                                                                               KSSystemGestureTypeShowControlCenter);
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+        _controlCenterGestureRecognizer, KSSystemGestureTypeShowControlCenter);
 
     _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     _displayLayoutElement = std::make_shared<WKDisplayLayoutElement>(
@@ -252,8 +251,8 @@ void KSControlCenterController::setPresented(bool presented) {
     _presented = presented;
     _observers.notify(presented ? &KSControlCenterObserver::controlCenterWillPresent
                                 : &KSControlCenterObserver::controlCenterDidDismiss);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(presented,
-                                                                                std::string(kOrientationLockReason));
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        presented, std::string(kOrientationLockReason));
     if (const auto foyer = _foyer()) {
         foyer->externalPresentationProviderPresentationChanged(sharedFromThis<KSControlCenterController>());
     }
@@ -306,7 +305,7 @@ void KSControlCenterController::_clearCoveredContentSnapshot() {
 // --- The lock
 
 std::shared_ptr<KSFoyerViewController> KSControlCenterController::_foyer() const {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager ? manager->foyerViewController() : nullptr;
 }
 
@@ -361,23 +360,25 @@ bool KSControlCenterController::allowShowTransition() const {
         gestureLog().info(format, reason.empty() ? std::string("(unknown reason)") : reason);
         return false;
     };
-    const auto& host = KSControlCenterPresentationHost::shared();
+    const auto& host = KSShellServices::current().controlCenterPresentationHost();
     if (const auto policy = host ? host->mainDisplayPolicy() : nullptr) {
         std::string explanation;
         if (!policy(false, &explanation)) {
             return refuse("Not allowing transition because: %@", explanation);
         }
         explanation.clear();
-        if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() && !policy(true, &explanation)) {
+        if (KSShellServices::current().lockStateAggregator()->hasAnyLockState() &&
+            !policy(true, &explanation)) {
             return refuse("Not allowing transition while locked because: %@", explanation);
         }
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         gestureLog().info("Not allowing transition because the NC is already showing.");
         return false;
     }
-    if (const auto banners = KSBannerController::sharedInstanceIfExists(); banners && banners->isShowingModalBanner()) {
+    if (const auto banners = KSShellServices::current().bannerControllerIfExists();
+        banners && banners->isShowingModalBanner()) {
         gestureLog().info("Not allowing transition because a modal banner is showing.");
         return false;
     }
@@ -394,7 +395,8 @@ bool KSControlCenterController::allowShowTransition() const {
             return false;
         }
     }
-    if (const auto& host = KSControlCenterPresentationHost::shared(); host && host->isTypingActive()) {
+    if (const auto& host = KSShellServices::current().controlCenterPresentationHost();
+        host && host->isTypingActive()) {
         gestureLog().info("Not allowing transition because kbd says typing is active.");
         return false;
     }
@@ -430,7 +432,7 @@ void KSControlCenterController::_setupViewForPresentation() {
         _window->setHidden(true);
         _feedbackBehavior = std::make_shared<TKEdgeFeedbackBehavior>(0);
     }
-    if (const auto& windowHost = KSWindowHost::shared()) {
+    if (const auto& windowHost = KSShellServices::current().windowHost()) {
         _orientation = windowHost->activeInterfaceOrientation();
     }
     // The window does not autorotate: it is turned to the interface's
@@ -445,7 +447,7 @@ void KSControlCenterController::_beginPresentation() {
     _window->setHidden(false);
     _tellFoyerBehaviorChanged();
     _feedbackBehavior->userInteractionStarted();
-    if (const auto& host = KSControlCenterPresentationHost::shared()) {
+    if (const auto& host = KSShellServices::current().controlCenterPresentationHost()) {
         host->showWindow(_window);
     }
     if (_presented || _transitioning) {
@@ -457,8 +459,9 @@ void KSControlCenterController::_beginPresentation() {
         panelView->setHidden(true);
         return;
     }
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, std::string(kRevealReason));
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, std::string(kRevealReason));
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+        true, std::string(kRevealReason));
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, std::string(kRevealReason));
     _resignActiveAssertion->acquire();
     _displayLayoutElement->activateWithBuilder([](WKSDisplayLayoutElement& element) {
         element.setFillsDisplayBounds(true);
@@ -564,8 +567,10 @@ void KSControlCenterController::_finishPresentingCompletion(bool open, std::func
     if (_presented) {
         _fullyRevealed = open;
         _viewController->setRevealPercentage(open ? 1 : 0);
-        KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(false, std::string(kRevealReason));
-        KSBulletinWindowController::sharedInstance()->setBusyForReason(false, std::string(kRevealReason));
+        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+            false, std::string(kRevealReason));
+        KSShellServices::current().bulletinWindowController()->setBusyForReason(false,
+                                                                                std::string(kRevealReason));
         if (!open) {
             _viewController->beginAppearanceTransitionAnimated(false, false);
             _viewController->view()->setHidden(true);

@@ -98,8 +98,7 @@ public:
     static constexpr double kRevealConfirmationDelay = 0.2;
     static constexpr Size kGrabberSize{62, 36};
 
-    static std::shared_ptr<KSControlCenterController> sharedInstance();
-    static std::shared_ptr<KSControlCenterController> sharedInstanceIfExists();
+    static std::shared_ptr<KSControlCenterController> create();
     static double transitionAnimationDuration() { return kTransitionAnimationDuration; }
     // Posts the control's activation or deactivation; nothing for an empty name.
     static void notifyControlCenterControlDidActivate(const std::string& name, bool activate);

@@ -1,5 +1,6 @@
 // The interactive half of the control-centre controller: the bottom-edge
 // gesture, the grabber, pans and the settling of a released swipe.
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "controlcenter/KSControlCenterPresentationHost.h"
 
@@ -69,11 +70,11 @@ const char* yesOrNo(bool value) {
 }
 
 std::shared_ptr<KSControlCenterSettings> settings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
 }
 
 bool isAppSwitcherShowing() {
-    const auto& host = KSControlCenterPresentationHost::shared();
+    const auto& host = KSShellServices::current().controlCenterPresentationHost();
     return host && host->isAppSwitcherShowing();
 }
 
@@ -122,7 +123,7 @@ bool KSControlCenterController::_shouldShowGrabberOnFirstSwipe() const {
     if (KSWorkspaceActiveAlert()) {
         return false;
     }
-    if (const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    if (const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
         switcher && switcher->isVisible()) {
         return switcher->requiresGrabberForControlCenterGesture();
     }
@@ -159,10 +160,12 @@ bool KSControlCenterController::gestureRecognizerShouldBegin(const std::shared_p
     }
     _updateShouldShowGrabberOnFirstSwipe();
     const bool generallyAllowed =
-        KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(KSSystemGestureTypeShowControlCenter);
+        KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+            KSSystemGestureTypeShowControlCenter);
     const bool ccAllows = allowShowTransitionSystemGesture();
     bool lockScreenAllows = true;
-    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists(); manager && manager->isUILocked()) {
+    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+        manager && manager->isUILocked()) {
         const auto& lockScreen = manager->lockScreenViewController();
         lockScreenAllows =
             !lockScreen || lockScreen->allowSystemGestureAtLocation(recognizer->locationInView(recognizer->view()));
@@ -202,7 +205,7 @@ void KSControlCenterController::_handleShowControlCenterGesture(TKGestureRecogni
 }
 
 void KSControlCenterController::_showControlCenterGestureBeganWithGestureRecognizer(TKGestureRecognizer& recognizer) {
-    if (const auto icons = KSIconController::sharedInstanceIfExists(); icons && icons->isEditing()) {
+    if (const auto icons = KSShellServices::current().iconControllerIfExists(); icons && icons->isEditing()) {
         icons->setIsEditing(false);
     }
     _controlCenterGestureStartTime = Clock::current().mediaTime();
@@ -410,7 +413,8 @@ void KSControlCenterController::_updateRevealPercentage(double percentage) {
     _revealObservers.notify(&KSControlCenterRevealObserver::controlCenterRevealedHeightDidChange,
                             open * percentage);
     const double alpha = std::max(1 - percentage, 0.0);
-    if (const auto icons = KSIconController::sharedInstanceIfExists(); icons && !icons->isShowingTodayView()) {
+    if (const auto icons = KSShellServices::current().iconControllerIfExists();
+        icons && !icons->isShowingTodayView()) {
         if (const auto& root = icons->_rootFolderController()) {
             root->contentView()->setPageControlAlpha(alpha);
             if (const auto dock = root->dockListView(); dock && root->dockEdge() == kBottomEdge) {
@@ -619,7 +623,7 @@ void KSControlCenterController::_cleanupAnimator() {
 }
 
 void KSControlCenterController::_setLockHUDHidden(bool hidden) {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
         lockScreen->setLockHUDAndBottomGrabberHiddenForRequester(hidden, std::string(kRevealReason));
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +13,7 @@ class TKWindow;
 // starts (KSInstallShellHosts); without a host there is no policy, the
 // switcher is not showing, nobody types and the window is left as it is. Main
 // thread only.
-class KSControlCenterPresentationHost : public KSRegisteredHost<KSControlCenterPresentationHost> {
+class KSControlCenterPresentationHost {
 public:
     virtual ~KSControlCenterPresentationHost() = default;
 

@@ -1,5 +1,6 @@
 #include "controlcenter/KSControlCenterSystemAgent.h"
 
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 
 #include "applications/KSApplication.h"
@@ -27,7 +28,8 @@
 namespace {
 
 bool isPasscodeLocked() {
-    return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kPasscodeLocked) != 0;
+    return (KSShellServices::current().lockStateAggregator()->lockState() &
+            KSLockStateAggregator::kPasscodeLocked) != 0;
 }
 
 std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view name, std::int32_t intent) {
@@ -41,15 +43,18 @@ std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view 
 } // namespace
 
 std::shared_ptr<KSControlCenterSettings> KSControlCenterSystemAgent::prototypeSettings() const {
-    return KSPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
 }
 
 std::shared_ptr<KSNotificationAndCCMaterialSettings> KSControlCenterSystemAgent::materialSettings() const {
-    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->notificationAndCCMaterialSettings();
 }
 
 void KSControlCenterSystemAgent::dismissAnimatedCompletion(bool animated, std::function<void()> completion) const {
-    KSControlCenterController::sharedInstance()->dismissAnimatedWithAdditionalAnimationsCompletion(
+    KSShellServices::current().controlCenterController()->dismissAnimatedWithAdditionalAnimationsCompletion(
         animated, nullptr, std::move(completion));
 }
 
@@ -60,8 +65,9 @@ void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(co
         if (!succeeded) {
             return;
         }
-        const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-            bundleIdentifier);
+        const auto application =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                bundleIdentifier);
         if (!application) {
             return;
         }
@@ -74,7 +80,7 @@ void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(co
         return;
     }
     dismissAnimatedCompletion(true, [launch = std::move(launch)] {
-        KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(
+        KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
             unlockRequest(kAppLaunchUnlockName, KSLockScreenUnlockRequest::AuthenticateAndDismiss), launch);
     });
 }
@@ -87,10 +93,10 @@ void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(b
         return;
     }
     dismissAnimatedCompletion(true, [completion = std::move(completion)] {
-        KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(
+        KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
             unlockRequest(kAuthenticatedUIUnlockName, KSLockScreenUnlockRequest::AuthenticateOnly),
             [completion](bool unlocked) {
-                const auto controlCenter = KSControlCenterController::sharedInstance();
+                const auto controlCenter = KSShellServices::current().controlCenterController();
                 if (unlocked && !controlCenter->isPresented()) {
                     controlCenter->presentAnimatedCompletion(true, [completion] {
                         if (completion) {
@@ -108,72 +114,72 @@ void KSControlCenterSystemAgent::promptForUnlockIfNecessary(std::function<void(b
 
 bool KSControlCenterSystemAgent::isRingerMuted() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSMediaController::sharedInstance()->isRingerMuted();
+    return KSShellServices::current().mediaController()->isRingerMuted();
 }
 
 void KSControlCenterSystemAgent::setRingerMuted(bool muted) const {
     KS_ASSERT_MAIN_THREAD();
-    KSMediaController::sharedInstance()->setRingerMuted(muted);
+    KSShellServices::current().mediaController()->setRingerMuted(muted);
 }
 
 void KSControlCenterSystemAgent::lockOrientation() const {
     KS_ASSERT_MAIN_THREAD();
-    KSOrientationLockManager::sharedInstance()->lock();
+    KSShellServices::current().orientationLockManager()->lock();
 }
 
 void KSControlCenterSystemAgent::unlockOrientation() const {
     KS_ASSERT_MAIN_THREAD();
-    KSOrientationLockManager::sharedInstance()->unlock();
+    KSShellServices::current().orientationLockManager()->unlock();
 }
 
 bool KSControlCenterSystemAgent::isOrientationLocked() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSOrientationLockManager::sharedInstance()->isUserLocked();
+    return KSShellServices::current().orientationLockManager()->isUserLocked();
 }
 
 bool KSControlCenterSystemAgent::isInAirplaneMode() const {
     KS_ASSERT_MAIN_THREAD();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     return telephony && telephony->isInAirplaneMode();
 }
 
 void KSControlCenterSystemAgent::updateWifiDevicePresence() const {
     KS_ASSERT_MAIN_THREAD();
-    KSWiFiManager::sharedInstance()->updateDevicePresence();
+    KSShellServices::current().wiFiManager()->updateDevicePresence();
 }
 
 void KSControlCenterSystemAgent::setWifiPowered(bool powered) const {
     KS_ASSERT_MAIN_THREAD();
-    KSWiFiManager::sharedInstance()->setPowered(powered);
+    KSShellServices::current().wiFiManager()->setPowered(powered);
 }
 
 bool KSControlCenterSystemAgent::wifiDevicePresent() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSWiFiManager::sharedInstance()->devicePresent();
+    return KSShellServices::current().wiFiManager()->devicePresent();
 }
 
 bool KSControlCenterSystemAgent::wifiIsPowered() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSWiFiManager::sharedInstance()->isPowered();
+    return KSShellServices::current().wiFiManager()->isPowered();
 }
 
 bool KSControlCenterSystemAgent::handsetRouteIsSelected() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSMediaController::sharedInstance()->handsetRouteIsSelected();
+    return KSShellServices::current().mediaController()->handsetRouteIsSelected();
 }
 
 std::string KSControlCenterSystemAgent::nameOfPickedRoute() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSMediaController::sharedInstance()->nameOfPickedRoute();
+    return KSShellServices::current().mediaController()->nameOfPickedRoute();
 }
 
 bool KSControlCenterSystemAgent::wirelessDisplayRouteIsPicked() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSMediaController::sharedInstance()->wirelessDisplayRouteIsPicked();
+    return KSShellServices::current().mediaController()->wirelessDisplayRouteIsPicked();
 }
 
 bool KSControlCenterSystemAgent::isMediaPlaying() const {
-    return KSMediaController::sharedInstance()->isPlaying();
+    return KSShellServices::current().mediaController()->isPlaying();
 }
 
 float KSControlCenterSystemAgent::brightness() const {
@@ -185,11 +191,11 @@ void KSControlCenterSystemAgent::setBrightness(float brightness) const {
 }
 
 float KSControlCenterSystemAgent::volume() const {
-    return KSMediaController::sharedInstance()->volumeIncludingPendingChange();
+    return KSShellServices::current().mediaController()->volumeIncludingPendingChange();
 }
 
 void KSControlCenterSystemAgent::setVolume(float volume) const {
-    KSMediaController::sharedInstance()->setVolume(volume);
+    KSShellServices::current().mediaController()->setVolume(volume);
 }
 
 std::vector<std::string> KSControlCenterSystemAgent::getFGSceneIdentifiers() const {
@@ -208,7 +214,8 @@ std::string KSControlCenterSystemAgent::frontmostApplicationDisplayID() const {
 }
 
 bool KSControlCenterSystemAgent::isUILocked() const {
-    return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kUILocked) != 0;
+    return (KSShellServices::current().lockStateAggregator()->lockState() &
+            KSLockStateAggregator::kUILocked) != 0;
 }
 
 std::shared_ptr<KSAppStatusBarSettingsAssertion> KSControlCenterSystemAgent::hideStatusBarAssertion() const {

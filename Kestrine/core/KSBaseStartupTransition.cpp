@@ -2,6 +2,7 @@
 
 #include "animations/KSUIAnimationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
@@ -13,7 +14,8 @@
 
 KSBaseStartupTransition::KSBaseStartupTransition(KSStartupTransitionDestination destination,
                                                  std::shared_ptr<const KSStartupTransitionContext> context)
-    : _destination(destination), _context(std::move(context)), _mainWorkspace(KSMainWorkspace::sharedInstance()) {}
+    : _destination(destination), _context(std::move(context)),
+      _mainWorkspace(KSShellServices::current().mainWorkspace()) {}
 
 void KSBaseStartupTransition::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");

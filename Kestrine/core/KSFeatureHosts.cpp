@@ -2,6 +2,7 @@
 
 #include "animations/KSSwitcherBackgroundSuppression.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSShellServices.h"
 #include "car/KSCarDisplaySceneManager.h"
 #include "homescreen/KSHomeScreenQuesaPresenter.h"
 #include "lock/KSLockStateAggregator.h"
@@ -32,7 +33,8 @@ public:
 class KSShellLockStateProvider final : public KSLockStateProvider {
 public:
     bool isUILocked() override {
-        return (KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kUILocked) != 0;
+        return (KSShellServices::current().lockStateAggregator()->lockState() &
+                KSLockStateAggregator::kUILocked) != 0;
     }
 };
 
@@ -40,7 +42,7 @@ class KSShellSwitcherBackgroundSuppression final : public KSSwitcherBackgroundSu
 public:
     bool suppressSwitcherBackgroundForReason(const std::string& reason) override {
         const std::shared_ptr<KSMainSwitcherViewController> switcher =
-            KSMainSwitcherViewController::sharedInstanceIfExists();
+            KSShellServices::current().mainSwitcherViewControllerIfExists();
         if (switcher) {
             switcher->suppressBackgroundForReason(reason);
         }
@@ -49,7 +51,7 @@ public:
 
     void stopSuppressingSwitcherBackgroundForReason(const std::string& reason) override {
         if (const std::shared_ptr<KSMainSwitcherViewController> switcher =
-                KSMainSwitcherViewController::sharedInstanceIfExists()) {
+                KSShellServices::current().mainSwitcherViewControllerIfExists()) {
             switcher->stopSuppressingBackgroundForReason(reason);
         }
     }
@@ -58,9 +60,10 @@ public:
 } // namespace
 
 void KSInstallFeatureHosts() {
-    KSSceneManagerFactory::setShared(std::make_shared<KSShellSceneManagerFactory>());
-    KSLockStateProvider::setShared(std::make_shared<KSShellLockStateProvider>());
+    KSShellServices::current().setSceneManagerFactory(std::make_shared<KSShellSceneManagerFactory>());
+    KSShellServices::current().setLockStateProvider(std::make_shared<KSShellLockStateProvider>());
     KSInstallHomeScreenQuesaPresenter();
-    KSSwitcherBackgroundSuppression::setShared(std::make_shared<KSShellSwitcherBackgroundSuppression>());
+    KSShellServices::current().setSwitcherBackgroundSuppression(
+        std::make_shared<KSShellSwitcherBackgroundSuppression>());
     KSInstallMultitaskingAnimationHosts();
 }

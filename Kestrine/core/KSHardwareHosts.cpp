@@ -1,5 +1,6 @@
 #include "core/KSHardwareHosts.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "hardware/KSNotificationsOnScreen.h"
 #include "notifications/KSNCNotificationDispatcher.h"
@@ -13,13 +14,14 @@ namespace {
 class KSShellNotificationsOnScreen final : public KSNotificationsOnScreen {
 public:
     bool isNotificationCenterVisible(bool makingIt) override {
-        const auto notificationCenter = makingIt ? KSNotificationCenterController::sharedInstance()
-                                                 : KSNotificationCenterController::sharedInstanceIfExists();
+        const auto notificationCenter =
+            makingIt ? KSShellServices::current().notificationCenterController()
+                     : KSShellServices::current().notificationCenterControllerIfExists();
         return notificationCenter && notificationCenter->isVisible();
     }
 
     bool notificationCenterHandlesMenuButtonTap() override {
-        const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+        const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
         return notificationCenter && notificationCenter->handleMenuButtonTap();
     }
 
@@ -33,5 +35,5 @@ public:
 } // namespace
 
 void KSInstallHardwareHosts() {
-    KSNotificationsOnScreen::setShared(std::make_shared<KSShellNotificationsOnScreen>());
+    KSShellServices::current().setNotificationsOnScreen(std::make_shared<KSShellNotificationsOnScreen>());
 }

@@ -2,6 +2,8 @@
 
 #include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSLoginSessionState.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSApplicationShortcutItemsSource.h"
@@ -9,7 +11,6 @@
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "base/KSLoginSessionState.h"
 #include "notifications/KSNotificationCenterHomeScreenPresenting.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -42,7 +43,7 @@ private:
 class KSShellLoginSessionState final : public KSLoginSessionState {
 public:
     bool isLoginSession() override {
-        const auto session = KSUserSessionController::sharedInstanceIfExists();
+        const auto session = KSShellServices::current().userSessionControllerIfExists();
         return session && session->isLoginSession();
     }
 };
@@ -52,7 +53,8 @@ class KSShellApplicationShortcutItemsSource final : public KSApplicationShortcut
 public:
     std::optional<std::vector<KSSApplicationShortcutItem>>
     dynamicApplicationShortcutItems(const std::string& bundleIdentifier, std::uint64_t version) override {
-        return KSApplicationShortcutStoreManager::sharedManager()
+        return KSShellServices::current()
+            .applicationShortcutStoreManager()
             ->applicationShortcutItemsForBundleIdentifierWithVersion(bundleIdentifier, version);
     }
 };
@@ -60,29 +62,30 @@ public:
 // The home screen's root interface controller, while it exists; none is made.
 class KSShellHomeScreenRootInterface final : public KSHomeScreenRootInterface {
 public:
-    bool exists() override { return KSUIController::sharedInstanceIfExists() != nullptr; }
+    bool exists() override { return KSShellServices::current().uiControllerIfExists() != nullptr; }
     std::shared_ptr<KSHomeScreenWindow> homeScreenWindow() override {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui ? ui->window() : nullptr;
     }
     std::shared_ptr<TKView> homeScreenContentView() override {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui ? ui->contentView() : nullptr;
     }
     bool isAppSwitcherShowing() override {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui && ui->isAppSwitcherShowing();
     }
     void setAllowIconRotationForReason(bool allow, const std::string& reason) override {
-        if (const auto ui = KSUIController::sharedInstanceIfExists()) ui->setAllowIconRotationForReason(allow, reason);
+        if (const auto ui = KSShellServices::current().uiControllerIfExists())
+            ui->setAllowIconRotationForReason(allow, reason);
     }
     void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>& icon) override {
-        if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+        if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
             ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
         }
     }
     std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) override {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui ? ui->fakeStatusBarStyleRequestForStyle(style) : nullptr;
     }
     double homeScreenStatusBarHeight() override {
@@ -136,10 +139,13 @@ public:
 } // namespace
 
 void KSInstallHomeScreenHosts() {
-    KSHomeScreenCapabilityPolicy::setShared(std::make_shared<KSShellHomeScreenCapabilityPolicy>());
-    KSLoginSessionState::setShared(std::make_shared<KSShellLoginSessionState>());
-    KSApplicationShortcutItemsSource::setShared(std::make_shared<KSShellApplicationShortcutItemsSource>());
-    KSNotificationCenterPresenting::setShared(std::make_shared<KSNotificationCenterHomeScreenPresenting>());
-    KSHomeScreenRootInterface::setShared(std::make_shared<KSShellHomeScreenRootInterface>());
-    KSHomeScreenRotationHost::setShared(std::make_shared<KSShellHomeScreenRotationHost>());
+    KSShellServices::current().setHomeScreenCapabilityPolicy(
+        std::make_shared<KSShellHomeScreenCapabilityPolicy>());
+    KSShellServices::current().setLoginSessionState(std::make_shared<KSShellLoginSessionState>());
+    KSShellServices::current().setApplicationShortcutItemsSource(
+        std::make_shared<KSShellApplicationShortcutItemsSource>());
+    KSShellServices::current().setNotificationCenterPresenting(
+        std::make_shared<KSNotificationCenterHomeScreenPresenting>());
+    KSShellServices::current().setHomeScreenRootInterface(std::make_shared<KSShellHomeScreenRootInterface>());
+    KSShellServices::current().setHomeScreenRotationHost(std::make_shared<KSShellHomeScreenRotationHost>());
 }

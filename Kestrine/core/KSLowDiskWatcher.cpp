@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/FileDescriptorSource.h"
 #include "dispatch/RunLoop.h"
@@ -28,7 +29,7 @@ void handleLowDiskEvent(LowDiskState& state) {
         return;
     }
     const double now = Clock::current().mediaTime();
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     // A clock that went back (earlier than the last alert) counts as a new period.
     const bool spaced = now < state.lastAlertTime || now - state.lastAlertTime > kMinimumAlertSpacing;
     if (spaced && !alertItems->hasAlertOfClass<KSDiskSpaceAlertItem>()) {

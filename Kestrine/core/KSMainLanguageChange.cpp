@@ -1,5 +1,6 @@
 #include "core/KSMainLanguageChange.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "update/KSSetupManager.h"
@@ -38,10 +39,11 @@ Value languagesValue(const std::vector<std::string>& languages) {
 // setup application resets the language itself and says so with the
 // reset-ready notification, which does the relaunch.
 bool setupDefersLanguageChange() {
-    if (!KSSetupManager::sharedInstance()->isInSetupMode()) {
+    if (!KSShellServices::current().setupManager()->isInSetupMode()) {
         return false;
     }
-    std::shared_ptr<KSLockScreenManager> lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    std::shared_ptr<KSLockScreenManager> lockScreenManager =
+        KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager && lockScreenManager->hasUIEverBeenLocked() && !lockScreenManager->isUILocked();
 }
 

@@ -3,6 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLibraryDirectory.h"
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -211,7 +212,7 @@ std::shared_ptr<const KSFBuildVersion> KSCurrentSystemBuildVersion() {
 }
 
 void performKestrineMigrationIfNeeded() {
-    std::shared_ptr<KSBootDefaults> bootDefaults = KSDefaults::localDefaults()->bootDefaults();
+    std::shared_ptr<KSBootDefaults> bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
     std::shared_ptr<const KSFBuildVersion> currentBuild = KSCurrentSystemBuildVersion();
     const std::optional<std::string> lastBuild = bootDefaults->lastSystemBuildVersion();
     std::shared_ptr<const KSFBuildVersion> previousBuild =
@@ -270,5 +271,5 @@ void performBuildMigration(const std::shared_ptr<const KSFBuildVersion>& previou
         }
     }
 
-    KSDefaults::localDefaults()->migrateAndRemoveOldDefaults();
+    KSShellServices::current().localDefaults()->migrateAndRemoveOldDefaults();
 }

@@ -1,6 +1,7 @@
 #include "core/KSResetManager.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSResetProgressStack.h"
 #include "core/KSResetSettings.h"
 #include "core/KSRestartManager.h"
@@ -47,23 +48,22 @@ constexpr float kCardDeletionShare = 0.5F;
 
 } // namespace
 
-std::shared_ptr<KSResetManager> KSResetManager::sharedInstance() {
+std::shared_ptr<KSResetManager> KSResetManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSResetManager>::get([] {
-        auto manager = std::make_shared<KSResetManager>();
-        const std::weak_ptr<KSResetManager> weakManager = manager;
-        manager->_resetReadyObserver = NotificationCenter::defaultCenter()->addObserverForName(
-            std::string(KSResetReadyNotification), nullptr, nullptr, [weakManager](const Notification& notification) {
-                if (const auto self = weakManager.lock()) {
-                    self->_beginReset(notification);
-                }
-            });
-        return manager;
-    });
+    auto manager = std::make_shared<KSResetManager>();
+    const std::weak_ptr<KSResetManager> weakManager = manager;
+    manager->_resetReadyObserver = NotificationCenter::defaultCenter()->addObserverForName(
+        std::string(KSResetReadyNotification), nullptr, nullptr,
+        [weakManager](const Notification& notification) {
+            if (const auto self = weakManager.lock()) {
+                self->_beginReset(notification);
+            }
+        });
+    return manager;
 }
 
-std::shared_ptr<KSResetManager> KSResetManager::sharedInstanceIfExists() {
-    return SharedInstance<KSResetManager>::ifExists();
+std::shared_ptr<KSResetManager> KSShellServices::resetManager() {
+    return _made(_resetManager, &KSResetManager::create);
 }
 
 KSResetManager::KSResetManager() : _obliterationController(KSFObliterationController::sharedInstance()) {}
@@ -156,7 +156,8 @@ void KSResetManager::beginReset() {
         _passLibrary = std::move(library);
         _passLibrary->setDelegate(sharedFromThis<KSResetManager>());
     }
-    KSSyncController::sharedInstance()->beginResetting(_mode >= kModeEraseAllContent || _paymentCardsExist);
+    KSShellServices::current().syncController()->beginResetting(_mode >= kModeEraseAllContent ||
+                                                                _paymentCardsExist);
 }
 
 float KSResetManager::progress() const {

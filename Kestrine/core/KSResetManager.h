@@ -51,8 +51,7 @@ public:
     // leave the device half reset behind its progress screen for good.
     static constexpr double kCardDeletionTimeLimit = 120;
 
-    static std::shared_ptr<KSResetManager> sharedInstance();
-    static std::shared_ptr<KSResetManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSResetManager> create();
 
     KSResetManager();
     ~KSResetManager() override;

@@ -4,6 +4,7 @@
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalGlobalDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSResetProgressStack.h"
 #include "statusbar/KSWiFiManager.h"
 #include "update/KSSoftwareUpdateController.h"
@@ -89,7 +90,7 @@ void resetWiFiAndNetworkConfiguration(KSResetProgressStack& stack) {
     KSLogCommon().error("Resetting the network configuration.");
     stack.report(0.5F);
     KSLogCommon().error("Resetting %s...", kWiFiPreferencesFile);
-    onMain([] { KSWiFiManager::sharedInstance()->resetSettings(); });
+    onMain([] { KSShellServices::current().wiFiManager()->resetSettings(); });
     if (const auto error = FileManager::removeItem(
             FileManager::join(FileManager::preferencesDirectory(), std::string(kWiFiPreferencesFile)))) {
         KSLogCommon().error("WiFi: Couldn't reset %s: %{public}s", kWiFiPreferencesFile, *error);
@@ -100,7 +101,9 @@ void resetWiFiAndNetworkConfiguration(KSResetProgressStack& stack) {
 void restoreDefaultWallpapers() {
     onMain([] {
         // The device reboots once the reset ends; until then the wallpaper shown stays.
-        KSWallpaperController::sharedInstance()->wallpaperConfigurationManager()
+        KSShellServices::current()
+            .wallpaperController()
+            ->wallpaperConfigurationManager()
             ->restoreDefaultWallpaperForAllVariantsAndNotify(false);
     });
 }
@@ -174,9 +177,9 @@ void KSResetNetworkSettings(KSResetProgressStack& stack) {
         }
         stack.report(0.2F);
         stack.report(0.2F);
-        onMain([] { KSWiFiManager::sharedInstance()->setWiFiEnabled(false); });
+        onMain([] { KSShellServices::current().wiFiManager()->setWiFiEnabled(false); });
         stack.report(0.2F);
-        onMain([] { KSWiFiManager::sharedInstance()->setWiFiEnabled(true); });
+        onMain([] { KSShellServices::current().wiFiManager()->setWiFiEnabled(true); });
         stack.report(0.2F);
         stack.report(0.1F);
         stack.report(0.1F);
@@ -191,8 +194,8 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
     std::shared_ptr<KSHardwareDefaults> hardware;
     std::shared_ptr<KSExternalGlobalDefaults> global;
     onMain([&] {
-        hardware = KSDefaults::localDefaults()->hardwareDefaults();
-        global = KSDefaults::externalDefaults()->globalDefaults();
+        hardware = KSShellServices::current().localDefaults()->hardwareDefaults();
+        global = KSShellServices::current().externalDefaults()->globalDefaults();
     });
     const bool hadSeenCaseLatchCover = hardware->hasSeenACaseLatchCoverOnce();
     std::optional<std::string> locale;
@@ -204,7 +207,9 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
         locale = global->locale();
         languages = global->languages();
         keyboards = global->keyboards();
-        onMain([] { KSSoftwareUpdateController::sharedInstance()->_prepareMigrationForSettingsReset(); });
+        onMain([] {
+            KSShellServices::current().softwareUpdateController()->_prepareMigrationForSettingsReset();
+        });
     });
     step(stack, allSettingsStep(2), [&] {
         const std::string folder = FileManager::preferencesDirectory();
@@ -249,7 +254,9 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
             global->setKeyboards(keyboards);
         }
         synchronizePreferences();
-        onMain([] { KSSoftwareUpdateController::sharedInstance()->_completeMigrationForSettingsReset(); });
+        onMain([] {
+            KSShellServices::current().softwareUpdateController()->_completeMigrationForSettingsReset();
+        });
     });
     // Enrolled fingers: the simulated sensor keeps none.
     step(stack, allSettingsStep(10), [] {});

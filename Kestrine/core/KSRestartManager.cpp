@@ -1,6 +1,7 @@
 #include "core/KSRestartManager.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSRebootContext.h"
 #include "core/KSRestartManagerDelegate.h"
@@ -204,7 +205,7 @@ void KSRestartManager::_presentOverlayForRestart(const KSRestartTransitionReques
 void KSRestartManager::_persistStartupTransitionContextFromRestartRequest(
     const KSRestartTransitionRequest& request) const {
     // The lock screen is the alert in front whenever the UI is locked.
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool fromLocked = lockScreenManager && lockScreenManager->isUILocked();
     std::optional<std::string> fromApplication;
     if (const auto application = KSWorkspaceForegroundPrimaryApplication()) {

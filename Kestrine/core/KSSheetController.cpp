@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "base/KSWindow.h"
 #include "core/Kestrine.h"
@@ -36,17 +37,15 @@ std::shared_ptr<TKView> contentViewOfWindow(const std::shared_ptr<KSWindow>& win
 
 } // namespace
 
-std::shared_ptr<KSSheetController> KSSheetController::sharedInstance() {
-    return SharedInstance<KSSheetController>::get([] {
-        KSTracePoint(kTracePointSheetControllerBegin);
-        auto controller = std::make_shared<KSSheetController>();
-        KSTracePoint(kTracePointSheetControllerEnd);
-        return controller;
-    });
+std::shared_ptr<KSSheetController> KSSheetController::create() {
+    KSTracePoint(kTracePointSheetControllerBegin);
+    auto controller = std::make_shared<KSSheetController>();
+    KSTracePoint(kTracePointSheetControllerEnd);
+    return controller;
 }
 
-std::shared_ptr<KSSheetController> KSSheetController::sharedInstanceIfExists() {
-    return SharedInstance<KSSheetController>::ifExists();
+std::shared_ptr<KSSheetController> KSShellServices::sheetController() {
+    return _made(_sheetController, &KSSheetController::create);
 }
 
 AffineTransform KSSheetController::_offscreenTransformForSheet(const KSSheetView& sheet) {
@@ -227,7 +226,7 @@ std::shared_ptr<KSApplication> KSSheetController::applicationForTopSheet() const
 }
 
 bool KSSheetController::sheetWantsProgress() const {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     return registry && std::any_of(_appToSheetMap.begin(), _appToSheetMap.end(), [&registry](const auto& entry) {
                const auto application = registry->applicationWithBundleIdentifier(entry.first);
                return application && application->showsProgress();
@@ -237,7 +236,7 @@ bool KSSheetController::sheetWantsProgress() const {
 void KSSheetController::sendStatusBarOrientationWillChangeToSheetsDuration(TKInterfaceOrientation orientation,
                                                                            double duration) {
     KS_ASSERT_MAIN_THREAD();
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     for (const auto& [bundleIdentifier, sheets] : _appToSheetMap) {
         if (const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr) {
             application->remoteApplication()->statusBarWillChangeOrientationDuration(

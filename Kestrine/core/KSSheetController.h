@@ -24,8 +24,7 @@ inline constexpr std::string_view KSRemoteSheetActiveNotification = "com.orvane.
 // order they came. The window exists while it holds a sheet. Main thread.
 class KSSheetController final : public Object {
 public:
-    static std::shared_ptr<KSSheetController> sharedInstance();
-    static std::shared_ptr<KSSheetController> sharedInstanceIfExists();
+    static std::shared_ptr<KSSheetController> create();
 
     // Refused (NO) when `requireTopApplication` is set and no application is
     // in front on the main display.

@@ -2,6 +2,7 @@
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -15,14 +16,14 @@
 namespace {
 
 std::shared_ptr<KSCorvidScreenController> currentCorvidScreenController() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager ? manager->currentScreenController() : nullptr;
 }
 
 } // namespace
 
 bool KSShellAssistantCorvidScreenHost::isCorvidActive() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager && manager->isCorvidActive();
 }
 
@@ -44,33 +45,33 @@ std::string KSShellAssistantCorvidScreenHost::corvidClientIdentifier() {
 }
 
 bool KSShellAssistantNotificationCenterHost::isNotificationCenterShowing() {
-    const auto center = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto center = KSShellServices::current().notificationCenterControllerIfExists();
     return center && center->isVisible() &&
            (center->isTransitioning() ? !center->viewController()->isGrabberLocked()
                                       : !center->isGrabberVisible());
 }
 
 Rect KSShellAssistantNotificationCenterHost::notificationCenterContentFrame() {
-    const auto center = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto center = KSShellServices::current().notificationCenterControllerIfExists();
     return center ? center->viewController()->contentFrame() : Rect{};
 }
 
 void KSShellAssistantNotificationCenterHost::dismissNotificationCenterWithStepperCompletion(
     std::function<void(double)> stepper, std::function<void()> completion) {
-    if (const auto center = KSNotificationCenterController::sharedInstanceIfExists()) {
+    if (const auto center = KSShellServices::current().notificationCenterControllerIfExists()) {
         center->dismissAnimatedFromCurrentStateWithStepperCompletion(true, false, std::move(stepper),
                                                                      std::move(completion));
     }
 }
 
 void KSShellAssistantNotificationCenterHost::setBannerWindowAboveAssistant(bool above) {
-    if (const auto controller = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
         controller->setWindowAboveAssistant(above);
     }
 }
 
 TKInterfaceOrientation KSShellAssistantNotificationCenterHost::bannerWindowOrientation() {
-    const auto controller = KSBulletinWindowController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().bulletinWindowControllerIfExists();
     const auto window = controller ? controller->window() : nullptr;
     return window ? window->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

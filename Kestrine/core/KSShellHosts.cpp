@@ -1,78 +1,58 @@
 #include "core/KSShellHosts.h"
 
-#include "core/KSHomeScreenHosts.h"
-#include "icons/KSHomeScreenWallpaperSource.h"
-#include "wallpaper/KSWallpaperIconBackgroundSource.h"
-#include "core/KSFeatureHosts.h"
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertItemsSessionHost.h"
+#include "alerts/KSApplication32BitDeprecationAlertItem.h"
+#include "alerts/KSLaunchAlertItem.h"
+#include "alerts/KSModalAlertPresenter.h"
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSPlatformController.h"
+#include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSBacklightHost.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSSwitchHUDs.h"
-#include "alerts/KSAlertItemsSessionHost.h"
-#include "alerts/KSAlertItemsController.h"
-#include "alerts/KSApplication32BitDeprecationAlertItem.h"
-#include "alerts/KSLaunchAlertItem.h"
-#include "alerts/KSModalAlertPresenter.h"
-#include "applications/KSApplicationModalAlertPresenting.h"
-#include "assistant/KSAssistantController.h"
-#include "car/KSCorvidSessionConfiguring.h"
-#include "kestrineuiservices/KSUIPluginActivationContext.h"
-#include "roadlink/RLAppPolicy.h"
-#include "telephony/KSConferenceManager.h"
+#include "banners/KSBannerController.h"
+#include "banners/KSBulletinWindowController.h"
 #include "banners/KSModalBulletinAlertAgent.h"
-#include "statusbar/KSBluetoothController.h"
-#include "statusbar/KSWiFiManager.h"
+#include "base/KSLog.h"
+#include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
+#include "car/KSCorvidIconBadgeView.h"
+#include "car/KSCorvidIconImageView.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidSessionConfiguring.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterPresentationHost.h"
+#include "core/KSFeatureHosts.h"
+#include "core/KSHardwareHosts.h"
+#include "core/KSHomeScreenHosts.h"
 #include "core/KSSheetController.h"
 #include "core/KSShellAssistantHosts.h"
 #include "core/KSShellStatusBarHost.h"
-#include "assistant/KSPolicyAggregator.h"
-#include "hardware/KSHomeHardwareButton.h"
-#include "hardware/KSReachabilityManager.h"
-#include "applications/KSApplication.h"
-#include "homescreen/KSApplicationPlaceholderController.h"
-#include "scenes/KSLayoutElement.h"
-#include "scenes/KSLayoutState.h"
-#include "scenes/KSMainDisplaySceneManager.h"
-#include "scenes/KSSceneManager.h"
-#include "scenes/KSRemoteViewsController.h"
-#include "scenes/KSSceneLayoutViewController.h"
-#include "scenes/KSSceneManagerCoordinator.h"
-#include "scenes/KSSideAppState.h"
-#include "services/KSUserAgent.h"
-#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSWorkspaceHomeFunctions.h"
-#include "car/KSCorvidIconBadgeView.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidIconImageView.h"
-#include "controlcenter/KSControlCenterController.h"
-#include "controlcenter/KSControlCenterPresentationHost.h"
-#include "base/KSSecureWindow.h"
-#include "core/KSWindowHidingManager.h"
 #include "core/KSUIController.h"
-#include "core/KSHardwareHosts.h"
+#include "core/KSWindowHidingManager.h"
 #include "core/KSWorkspaceHosts.h"
 #include "core/Kestrine.h"
-#include "homescreen/KSHomeScreenWindow.h"
+#include "hardware/KSHomeHardwareButton.h"
+#include "hardware/KSReachabilityManager.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSFolderView.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
+#include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
-#include "homescreen/KSFolderView.h"
-#include "notifications/KSNotificationCenterController.h"
-#include "notifications/KSNotificationsStatusBarHost.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "statusbar/KSStatusBarStateAggregator.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSHomeScreenWallpaperSource.h"
 #include "icons/KSModelsHost.h"
-#include "base/KSLog.h"
-#include "base/KSWindowHost.h"
-#include "banners/KSBannerController.h"
-#include "banners/KSBulletinWindowController.h"
+#include "kestrineuiservices/KSUIPluginActivationContext.h"
 #include "lock/KSHomeButtonReleaseHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
@@ -81,22 +61,41 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationsStatusBarHost.h"
+#include "roadlink/RLAppPolicy.h"
+#include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSRemoteViewsController.h"
+#include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "scenes/KSSceneManager.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSideAppState.h"
+#include "services/KSUserAgent.h"
 #include "settings/KSSettingsHost.h"
 #include "statusbar/KSAmbrelController.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
-#include "applications/KSPlatformController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "statusbar/KSWiFiManager.h"
 #include "switcher/KSDeckSwitcherLayout.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testing/KSTestDataProvider.h"
-#include "testing/KSTestableAlertItemTestRecipe.h"
 #include "testing/KSTestRecipeClass.h"
+#include "testing/KSTestableAlertItemTestRecipe.h"
 #include "update/KSSetupManager.h"
-#include "update/KSUserSessionController.h"
 #include "update/KSSyncController.h"
+#include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperIconBackgroundSource.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "display/DisplayAdaptationClient.h"
 #include "dispatch/DispatchQueue.h"
@@ -147,7 +146,7 @@ public:
     }
 
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason) override {
-        KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     }
 
     std::shared_ptr<TKWindow> makeSecureWindow(const std::string& debugName) override {
@@ -155,11 +154,11 @@ public:
     }
 
     void setAlphaForWindow(double alpha, const std::shared_ptr<TKWindow>& window) override {
-        KSWindowHidingManager::sharedInstance()->setAlphaForWindow(alpha, window);
+        KSShellServices::current().windowHidingManager()->setAlphaForWindow(alpha, window);
     }
 
     float whitePointAdaptationStrength(std::int64_t style) override {
-        if (const auto controller = KSAmbrelController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().ambrelControllerIfExists()) {
             return controller->whitePointAdaptationStrengthForWhitePointAdaptivityStyle(style);
         }
         // The settings come before the display's controller at start-up, and
@@ -171,13 +170,14 @@ public:
     }
 
     void setWhitePointAdaptationStrength(float strength, std::int64_t style) override {
-        KSAmbrelController::sharedInstance()->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(strength,
-                                                                                                        style);
+        KSShellServices::current()
+            .ambrelController()
+            ->setWhitePointAdaptationStrengthForWhitePointAdaptivityStyle(strength, style);
     }
 
     // Nothing where the display cannot adapt.
     void updateWhitePointAdaptationStrength() override {
-        if (const auto controller = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        if (const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
             controller->updateWhitePointAdaptationStrength();
         }
     }
@@ -199,7 +199,7 @@ public:
         const KSTestRecipeClass* recipeClass = KSTestRecipeClass::classNamed(className);
         return recipeClass ? recipeClass->newRecipe() : nullptr;
     }
-    void publishTestBulletin() override { KSTestDataProvider::sharedInstance()->publish(); }
+    void publishTestBulletin() override { KSShellServices::current().testDataProvider()->publish(); }
     std::vector<std::int64_t> alertItemTestCases() override { return KSTestableAlertItemTestRecipe::testCases(); }
     std::string alertItemTestCaseName(std::int64_t testCase) override {
         return KSTestableAlertItemTestRecipe::nameForCase(testCase);
@@ -208,28 +208,32 @@ public:
         return KSTestableAlertItemTestRecipe().alertForIndex(index);
     }
 
-    float volume() override { return KSMediaController::sharedInstance()->volume(); }
-    void setVolume(float volume) override { KSMediaController::sharedInstance()->setVolume(volume); }
+    float volume() override { return KSShellServices::current().mediaController()->volume(); }
+    void setVolume(float volume) override { KSShellServices::current().mediaController()->setVolume(volume); }
 
-    bool isInternalInstall() override { return KSPlatformController::sharedInstance()->isInternalInstall(); }
-    std::optional<std::string> productType() override {
-        return KSPlatformController::sharedInstance()->productType();
+    bool isInternalInstall() override {
+        return KSShellServices::current().platformController()->isInternalInstall();
     }
-    bool isTrellisDevice() override { return KSPlatformController::sharedInstance()->isTrellisDevice(); }
+    std::optional<std::string> productType() override {
+        return KSShellServices::current().platformController()->productType();
+    }
+    bool isTrellisDevice() override {
+        return KSShellServices::current().platformController()->isTrellisDevice();
+    }
     bool supportsAllTrellisFeatures() override {
-        return KSPlatformController::sharedInstance()->supportsAllTrellisFeatures();
+        return KSShellServices::current().platformController()->supportsAllTrellisFeatures();
     }
 };
 
 class KSShellModelsHost final : public KSModelsHost {
 public:
     void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>& icon) override {
-        KSIconController::sharedInstance()->pushExpandedIconWithTransitionRequestAnimatedCompletion(
+        KSShellServices::current().iconController()->pushExpandedIconWithTransitionRequestAnimatedCompletion(
             icon, nullptr, true, nullptr);
     }
 
     void popExpandedFolderIcon() override {
-        KSIconController::sharedInstance()->popExpandedIconWithTransitionRequestAnimatedCompletion(
+        KSShellServices::current().iconController()->popExpandedIconWithTransitionRequestAnimatedCompletion(
             nullptr, true, nullptr);
     }
 
@@ -243,7 +247,7 @@ public:
 
     bool isInCall() override {
         const std::shared_ptr<KSTelephonyManager> telephony =
-            KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            KSShellServices::current().telephonyManagerIfExists();
         return telephony && telephony->inCall();
     }
 
@@ -254,74 +258,80 @@ public:
     int homeScreenRotationStyle() override { return KSIconListView::homeScreenRotationStyle(); }
 
     bool isIconEditing() override {
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         return controller && controller->isEditing();
     }
 
     bool isUILocked() override {
-        const std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSLockScreenManager> manager =
+            KSShellServices::current().lockScreenManagerIfExists();
         return manager && manager->isUILocked();
     }
 
     void addControlCenterObserver(const std::shared_ptr<CCUIControlCenterObserver>& observer) override {
-        KSControlCenterController::sharedInstance()->addObserver(observer);
+        KSShellServices::current().controlCenterController()->addObserver(observer);
     }
 
     void removeControlCenterObserver(const CCUIControlCenterObserver* observer) override {
-        if (const auto controller = KSControlCenterController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().controlCenterControllerIfExists()) {
             controller->removeObserver(observer);
         }
     }
 
     std::shared_ptr<TKView> newLockScreenPreviewViewWithFrame(const Rect& frame) override {
-        return KSLockScreenPreviewView::withFrame(frame, KSWallpaperController::sharedInstance());
+        return KSLockScreenPreviewView::withFrame(frame, KSShellServices::current().wallpaperController());
     }
 
     std::shared_ptr<TKView> newHomeScreenPreviewViewWithFrame(const Rect& frame) override {
-        return KSHomeScreenPreviewView::withFrame(frame, KSIconController::sharedInstanceIfExists(),
-                                                  KSWallpaperController::sharedInstance());
+        return KSHomeScreenPreviewView::withFrame(frame, KSShellServices::current().iconControllerIfExists(),
+                                                  KSShellServices::current().wallpaperController());
     }
 
     void resetHomeScreenIconListViews() override {
-        const auto controller = KSIconController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().iconControllerIfExists();
         const auto& root = controller ? controller->_rootFolderController() : nullptr;
         if (const auto view = root ? root->contentView() : nullptr) view->resetIconListViews();
     }
 
     std::shared_ptr<KSWindow> homeScreenWindow() override {
-        const auto controller = KSUIController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().uiControllerIfExists();
         return controller ? controller->window() : nullptr;
     }
 
     std::shared_ptr<TKView> homeScreenContentView() override {
-        const auto controller = KSUIController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().uiControllerIfExists();
         return controller ? controller->contentView() : nullptr;
     }
 
-    std::shared_ptr<KSIconModel> homeScreenIconModel() override { return KSIconController::sharedInstance()->model(); }
+    std::shared_ptr<KSIconModel> homeScreenIconModel() override {
+        return KSShellServices::current().iconController()->model();
+    }
 
     bool iconViewDisplaysBadges(const KSIconView& view) override {
-        return KSIconController::sharedInstance()->iconViewDisplaysBadges(view);
+        return KSShellServices::current().iconController()->iconViewDisplaysBadges(view);
     }
 
     std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() override {
-        return KSIconController::sharedInstanceIfExists();
+        return KSShellServices::current().iconControllerIfExists();
     }
 
     void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon& icon,
                                              KSIconLocation location) override {
-        KSUIController::sharedInstance()->activateApplicationFromIconLocation(application, icon, location);
+        KSShellServices::current().uiController()->activateApplicationFromIconLocation(application, icon,
+                                                                                       location);
     }
 
     void resetIdleTimerAndUndim() override {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSBacklightChangeSourceProgrammatic);
     }
 
     void applicationDidExit(const std::shared_ptr<KSApplication>& application) override {
-        if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
+        if (const auto sheets = KSShellServices::current().sheetControllerIfExists()) {
             sheets->dismissSheetsForApplication(application);
         }
-        KSRemoteViewsController::sharedInstance()->unregisterRemoteViewsForApplication(application);
+        KSShellServices::current().remoteViewsController()->unregisterRemoteViewsForApplication(application);
         const std::shared_ptr<Kestrine> shell = KSApp();
         if (!shell) {
             return;
@@ -362,11 +372,14 @@ public:
     bool isShellPendingExit() override { return KSMainWorkspace::_isShellPendingExit(); }
 
     bool hasApplicationDownloads() override {
-        return !KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID().empty();
+        return !KSShellServices::current()
+                    .applicationPlaceholderController()
+                    ->placeholdersByDisplayID()
+                    .empty();
     }
 
     void deactivateReachability() override {
-        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
     }
 
     void setApplicationNowLocating(const std::shared_ptr<KSApplication>& application, bool locating) override {
@@ -380,7 +393,8 @@ public:
     }
 
     void invalidateStatusBarStyleOverridesAssertions(const KSStatusBarStyleOverridesAssertionSet& assertions) override {
-        if (const auto manager = KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists()) {
+        if (const auto manager =
+                KSShellServices::current().statusBarStyleOverridesAssertionManagerIfExists()) {
             manager->invalidateStatusBarStyleOverridesAssertions(assertions);
         }
     }
@@ -437,12 +451,12 @@ public:
 
     NetworkConditions networkConditions() override {
         NetworkConditions conditions;
-        if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+        if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
             conditions.airplaneMode = telephony->isInAirplaneMode();
             conditions.dataConnectionType = telephony->dataConnectionType();
             conditions.telephonyCallCount = telephony->telephonyCallCount();
         }
-        if (const auto wiFi = KSWiFiManager::sharedInstanceIfExists()) {
+        if (const auto wiFi = KSShellServices::current().wiFiManagerIfExists()) {
             conditions.wiFiPowered = wiFi->isPowered();
         }
         return conditions;
@@ -456,11 +470,12 @@ public:
     void presentSilentRingerHUD() override {
         auto ringer = std::make_shared<KSRingerHUDView>();
         ringer->setSilent(true);
-        KSHUDController::sharedHUDController()->presentHUDViewAutoDismissWithDelay(ringer, kSilentRingerHUDDelay);
+        KSShellServices::current().hudController()->presentHUDViewAutoDismissWithDelay(ringer,
+                                                                                       kSilentRingerHUDDelay);
     }
 
     bool isScreenOn() override {
-        const auto backlight = KSBacklightController::sharedInstanceIfExists();
+        const auto backlight = KSShellServices::current().backlightControllerIfExists();
         return !backlight || backlight->screenIsOn();
     }
 
@@ -496,9 +511,7 @@ public:
     }
 
     // --- The application records' calls, video calls and orientation, alerts and car launches.
-    bool isInVidlink() override {
-        return KSConferenceManager::sharedInstance()->inVidlink();
-    }
+    bool isInVidlink() override { return KSShellServices::current().conferenceManager()->inVidlink(); }
 
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
@@ -514,7 +527,7 @@ public:
 
     bool show32BitDeprecationAlertForApplication(const std::shared_ptr<KSApplication>& application,
                                                  std::function<void()> dismissed) override {
-        KSAlertItemsController::sharedInstance()->activateAlertItem(
+        KSShellServices::current().alertItemsController()->activateAlertItem(
             std::make_shared<KSApplication32BitDeprecationAlertItem>(application, std::move(dismissed)));
         return true;
     }
@@ -536,7 +549,7 @@ public:
         if (!KSAssistantController::supportedAndEnabled()) {
             return false;
         }
-        const auto assistant = KSAssistantController::sharedInstance();
+        const auto assistant = KSShellServices::current().assistantController();
         double interval = 0;
         if (!assistant->pluginWantsActivationEventEventSourceInterval(KSUIPluginActivationEventCorvidApplicationLaunch,
                                                                       kCarLaunchEventSource, &interval)) {
@@ -549,7 +562,7 @@ public:
             {std::string(KSUIPluginContextOptionBundleId), Value(application->bundleIdentifier())},
             {std::string(KSUIPluginContextOptionSupportsCarFullScreen), Value(policy.canDisplayOnCarScreen)}});
         auto activate = [context] {
-            KSAssistantController::sharedInstance()->activatePluginForEventEventSourceContext(
+            KSShellServices::current().assistantController()->activatePluginForEventEventSourceContext(
                 KSUIPluginActivationEventCorvidApplicationLaunch, kCarLaunchEventSource, context);
         };
         if (interval <= 0) {
@@ -566,24 +579,25 @@ public:
     void dismissBannerForLock() override {
         // Banners leave the screen for the lock screen with this reason.
         constexpr KSBannerDismissReason kBannerDismissReasonLock = 2;
-        if (const auto banners = KSBannerController::sharedInstanceIfExists()) {
+        if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
             banners->dismissBannerWithAnimationReason(false, kBannerDismissReasonLock);
         }
     }
 
     void dismissNotificationCenterForLock() override {
-        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+        if (const auto notificationCenter =
+                KSShellServices::current().notificationCenterControllerIfExists()) {
             notificationCenter->dismissAnimated(false);
         }
     }
 
     bool isShowingModalBanner() override {
-        const auto banners = KSBannerController::sharedInstanceIfExists();
+        const auto banners = KSShellServices::current().bannerControllerIfExists();
         return banners && banners->isShowingModalBanner();
     }
 
     void setBulletinWindowBusyForReason(bool busy, const std::string& reason) override {
-        KSBulletinWindowController::sharedInstance()->setBusyForReason(busy, reason);
+        KSShellServices::current().bulletinWindowController()->setBusyForReason(busy, reason);
     }
 };
 
@@ -629,7 +643,7 @@ public:
     }
 
     bool isAppSwitcherShowing() override {
-        const auto ui = KSUIController::sharedInstanceIfExists();
+        const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui && ui->isAppSwitcherShowing();
     }
 
@@ -639,7 +653,7 @@ public:
     }
 
     void showWindow(const std::shared_ptr<TKWindow>& window) override {
-        KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window);
+        KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, window);
     }
 };
 
@@ -656,11 +670,11 @@ public:
 class KSShellNotificationsStatusBarHost final : public KSNotificationsStatusBarHost {
 public:
     void setQuietModeStateAggregator(const std::shared_ptr<KSQuietModeStateAggregator>& aggregator) override {
-        KSStatusBarStateAggregator::sharedInstance()->setQuietModeStateAggregator(aggregator);
+        KSShellServices::current().statusBarStateAggregator()->setQuietModeStateAggregator(aggregator);
     }
 
     void setAlarmEnabled(bool enabled) override {
-        KSStatusBarStateAggregator::sharedInstance()->setAlarmEnabled(enabled);
+        KSShellServices::current().statusBarStateAggregator()->setAlarmEnabled(enabled);
     }
 
     std::shared_ptr<Object> hideShellStatusBar(unsigned level, const std::string& reason) override {
@@ -690,7 +704,8 @@ public:
     }
 
     void windowIsOnScreen(const std::shared_ptr<KSWindow>& window, const std::shared_ptr<TKScreen>& screen) override {
-        if (const std::shared_ptr<KSWindowHidingManager> manager = KSWindowHidingManager::sharedInstanceIfExists()) {
+        if (const std::shared_ptr<KSWindowHidingManager> manager =
+                KSShellServices::current().windowHidingManagerIfExists()) {
             manager->_takeNoteOfWindowOnScreen(window, screen);
         }
     }
@@ -698,10 +713,12 @@ public:
 
 class KSShellAlertItemsSessionHost final : public KSAlertItemsSessionHost {
 public:
-    bool isInSetupMode() override { return KSSetupManager::sharedInstance()->isInSetupMode(); }
+    bool isInSetupMode() override { return KSShellServices::current().setupManager()->isInSetupMode(); }
 
     std::function<bool()> loginSessionQuery() override {
-        return [session = KSUserSessionController::sharedInstance()] { return session->isLoginSession(); };
+        return [session = KSShellServices::current().userSessionController()] {
+            return session->isLoginSession();
+        };
     }
 };
 
@@ -709,22 +726,22 @@ public:
 class KSShellModalBulletinAlertAgent final : public KSModalBulletinAlertAgent {
 public:
     std::shared_ptr<KSBulletinAlertHandlerRegistry> modalBulletinAlertHandlerRegistry() override {
-        return KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry();
+        return KSShellServices::current().userAgent()->modalBulletinAlertHandlerRegistry();
     }
 
     void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert) override {
-        KSUserAgent::sharedUserAgent()->activateModalBulletinAlert(alert);
+        KSShellServices::current().userAgent()->activateModalBulletinAlert(alert);
     }
 };
 
 class KSShellBacklightHost final : public KSBacklightHost {
 public:
     bool isScreenFadingOut() override {
-        return KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress();
+        return KSShellServices::current().screenFadeAnimationController()->isFadeOutAnimationInProgress();
     }
 
     bool isScreenFadingIn() override {
-        return KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress();
+        return KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress();
     }
 
     double screenFadeOutDurationForSource(KSBacklightChangeSource source) override {
@@ -732,13 +749,13 @@ public:
     }
 
     bool isOverlayVisibleOverLockScreen() override {
-        const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-        const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+        const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
         return (notificationCenter && notificationCenter->isVisible()) || (controlCenter && controlCenter->isVisible());
     }
 
     bool isRestoringOrResetting() override {
-        const auto sync = KSSyncController::sharedInstanceIfExists();
+        const auto sync = KSShellServices::current().syncControllerIfExists();
         return sync && (sync->isRestoring() || sync->isResetting());
     }
 
@@ -750,12 +767,13 @@ public:
     }
 
     bool isInSetupMode() override {
-        const auto setup = KSSetupManager::sharedInstanceIfExists();
+        const auto setup = KSShellServices::current().setupManagerIfExists();
         return setup && setup->isInSetupMode();
     }
 
     bool allowsScreenshotOfDisplay(const std::shared_ptr<WKSDisplay>& display, std::string* explanation) override {
-        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        const auto sceneManager =
+            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
         if (!sceneManager) {
             *explanation = kNoSceneManagerExplanation;
             return false;
@@ -766,7 +784,8 @@ public:
 
     std::vector<std::shared_ptr<WKScene>>
     foregroundApplicationScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) override {
-        const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+        const auto sceneManager =
+            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
         return sceneManager ? *sceneManager->externalForegroundApplicationScenes() : std::vector<std::shared_ptr<WKScene>>{};
     }
 
@@ -789,7 +808,7 @@ public:
 
 private:
     static std::shared_ptr<KSCorvidScreenController> currentCarScreenController() {
-        const auto manager = KSCorvidScreenManager::sharedInstance();
+        const auto manager = KSShellServices::current().corvidScreenManager();
         return manager ? manager->currentScreenController() : nullptr;
     }
 };
@@ -803,17 +822,17 @@ public:
     }
 
     bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>& application) override {
-        const auto sheets = KSSheetController::sharedInstanceIfExists();
+        const auto sheets = KSShellServices::current().sheetControllerIfExists();
         return sheets && sheets->isShowingSheetsForApplication(application);
     }
 
     bool isBluetoothTetheringConnected() override {
-        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        const auto bluetooth = KSShellServices::current().bluetoothControllerIfExists();
         return bluetooth && bluetooth->tetheringConnected();
     }
 
     std::function<bool()> wiFiInUseCheck() override {
-        return [wifi = KSWiFiManager::sharedInstance()] {
+        return [wifi = KSShellServices::current().wiFiManager()] {
             if (!wifi->isPowered() || !wifi->isPrimaryInterface()) {
                 return false;
             }
@@ -830,24 +849,29 @@ public:
 } // namespace
 
 void KSInstallShellHosts() {
-    KSSettingsHost::setShared(std::make_shared<KSShellSettingsHost>());
-    KSModelsHost::setShared(std::make_shared<KSShellModelsHost>());
-    KSHomeScreenWallpaperSource::setShared(std::make_shared<KSWallpaperIconBackgroundSource>());
-    KSWindowHost::setShared(std::make_shared<KSShellWindowHost>());
-    KSStatusBarHost::setShared(std::make_shared<KSShellStatusBarHost>());
-    KSAssistantCorvidScreenHost::setShared(std::make_shared<KSShellAssistantCorvidScreenHost>());
-    KSAssistantNotificationCenterHost::setShared(std::make_shared<KSShellAssistantNotificationCenterHost>());
-    KSAlertItemsSessionHost::setShared(std::make_shared<KSShellAlertItemsSessionHost>());
-    KSModalBulletinAlertAgent::setShared(std::make_shared<KSShellModalBulletinAlertAgent>());
+    KSShellServices::current().setSettingsHost(std::make_shared<KSShellSettingsHost>());
+    KSShellServices::current().setModelsHost(std::make_shared<KSShellModelsHost>());
+    KSShellServices::current().setHomeScreenWallpaperSource(
+        std::make_shared<KSWallpaperIconBackgroundSource>());
+    KSShellServices::current().setWindowHost(std::make_shared<KSShellWindowHost>());
+    KSShellServices::current().setStatusBarHost(std::make_shared<KSShellStatusBarHost>());
+    KSShellServices::current().setAssistantCorvidScreenHost(
+        std::make_shared<KSShellAssistantCorvidScreenHost>());
+    KSShellServices::current().setAssistantNotificationCenterHost(
+        std::make_shared<KSShellAssistantNotificationCenterHost>());
+    KSShellServices::current().setAlertItemsSessionHost(std::make_shared<KSShellAlertItemsSessionHost>());
+    KSShellServices::current().setModalBulletinAlertAgent(std::make_shared<KSShellModalBulletinAlertAgent>());
     KSInstallHomeScreenHosts();
     KSInstallFeatureHosts();
-    KSTelephonyHost::setShared(std::make_shared<KSShellTelephonyHost>());
-    KSBacklightHost::setShared(std::make_shared<KSShellBacklightHost>());
-    KSLockScreenOverlaysHost::setShared(std::make_shared<KSShellLockScreenOverlaysHost>());
-    KSHomeButtonReleaseHost::setShared(std::make_shared<KSShellHomeButtonReleaseHost>());
-    KSControlCenterPresentationHost::setShared(std::make_shared<KSShellControlCenterPresentationHost>());
-    KSLockScreenPolicyHost::setShared(std::make_shared<KSShellLockScreenPolicyHost>());
-    KSNotificationsStatusBarHost::setShared(std::make_shared<KSShellNotificationsStatusBarHost>());
+    KSShellServices::current().setTelephonyHost(std::make_shared<KSShellTelephonyHost>());
+    KSShellServices::current().setBacklightHost(std::make_shared<KSShellBacklightHost>());
+    KSShellServices::current().setLockScreenOverlaysHost(std::make_shared<KSShellLockScreenOverlaysHost>());
+    KSShellServices::current().setHomeButtonReleaseHost(std::make_shared<KSShellHomeButtonReleaseHost>());
+    KSShellServices::current().setControlCenterPresentationHost(
+        std::make_shared<KSShellControlCenterPresentationHost>());
+    KSShellServices::current().setLockScreenPolicyHost(std::make_shared<KSShellLockScreenPolicyHost>());
+    KSShellServices::current().setNotificationsStatusBarHost(
+        std::make_shared<KSShellNotificationsStatusBarHost>());
     KSInstallWorkspaceHosts();
     KSInstallHardwareHosts();
 }

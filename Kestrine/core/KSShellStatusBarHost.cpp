@@ -6,6 +6,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "assistant/KSVoiceControlController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "lock/KSLockScreenManager.h"
@@ -20,8 +21,8 @@
 #include <utility>
 
 std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (lockScreen && lockScreen->isUILocked() && workspace) {
         const auto controller = lockScreen->lockScreenViewController();
         if (controller && workspace->alertManager()->activeAlert() == controller) {
@@ -32,11 +33,11 @@ std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
 }
 
 void KSShellStatusBarHost::lockUIFromSourceWithOptions(int source, const Value& options) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(source, options);
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(source, options);
 }
 
 std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    const auto session = KSShellServices::current().userSessionControllerIfExists();
     if (!session || !session->isMultiUserSupported()) {
         return std::nullopt;
     }
@@ -49,12 +50,12 @@ std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {
 }
 
 bool KSShellStatusBarHost::areApplicationDownloadsUsingNetwork() {
-    const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+    const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
     return placeholders && placeholders->isUsingNetwork();
 }
 
 bool KSShellStatusBarHost::shouldShowRoadlinkStatusBarItem() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager && manager->shouldShowRoadlinkStatusBarItem();
 }
 
@@ -70,15 +71,15 @@ bool KSShellStatusBarHost::isAssistantRunningHidden() {
 
 void KSShellStatusBarHost::bluetoothDeviceInitiatedVoiceControl(
     const std::optional<BluetoothDevice>& device) {
-    KSVoiceControlController::sharedInstance()->bluetoothDeviceInitiatedVoiceControl(device);
+    KSShellServices::current().voiceControlController()->bluetoothDeviceInitiatedVoiceControl(device);
 }
 
 void KSShellStatusBarHost::bluetoothDeviceEndedVoiceControl(const std::optional<BluetoothDevice>& device) {
-    KSVoiceControlController::sharedInstance()->bluetoothDeviceEndedVoiceControl(device);
+    KSShellServices::current().voiceControlController()->bluetoothDeviceEndedVoiceControl(device);
 }
 
 void KSShellStatusBarHost::activateLowPowerAlertForAccessory(const std::string& accessoryName,
                                                              std::int64_t batteryLevel) {
-    KSAlertItemsController::sharedInstance()->activateAlertItem(
+    KSShellServices::current().alertItemsController()->activateAlertItem(
         std::make_shared<KSBluetoothAccessoryLowPowerAlertItem>(accessoryName, batteryLevel));
 }

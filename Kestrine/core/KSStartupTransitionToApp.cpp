@@ -2,15 +2,16 @@
 
 #include "animations/KSUIStartupFromBlackAnimationController.h"
 #include "animations/KSUIStartupFromOverlayAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToHome.h"
 #include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -29,7 +30,7 @@ void KSStartupTransitionToApp::_launchInOverlayOrientationIfItFits(
     KSWorkspaceApplicationTransitionContext& applicationContext, KSWorkspaceApplication& entity,
     const std::shared_ptr<RWSDisplayRenderOverlay>& overlay) {
     const TKInterfaceOrientation orientation = overlay ? overlay->interfaceOrientation() : TKInterfaceOrientation::Unknown;
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto application = entity.application() ? entity.application()
                              : registry && entity.bundleIdentifier()
                                  ? registry->applicationWithBundleIdentifier(*entity.bundleIdentifier())

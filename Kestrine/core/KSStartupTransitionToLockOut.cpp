@@ -1,8 +1,9 @@
 #include "core/KSStartupTransitionToLockOut.h"
 
-#include "base/KSLog.h"
-#include "core/KSUILockOptions.h"
 #include "animations/KSUIAnimationController.h"
+#include "base/KSLog.h"
+#include "base/KSShellServices.h"
+#include "core/KSUILockOptions.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -10,10 +11,10 @@
 KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(std::shared_ptr<const KSStartupTransitionContext> context)
     : KSStartupTransitionToLockOut(KSStartupTransitionDestination::LockOut, std::move(context)) {}
 
-KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(KSStartupTransitionDestination destination,
-                                                           std::shared_ptr<const KSStartupTransitionContext> context)
+KSStartupTransitionToLockOut::KSStartupTransitionToLockOut(
+    KSStartupTransitionDestination destination, std::shared_ptr<const KSStartupTransitionContext> context)
     : KSBaseStartupTransition(destination, std::move(context)),
-      _lockScreenManager(KSLockScreenManager::sharedInstance()),
+      _lockScreenManager(KSShellServices::current().lockScreenManager()),
       _authController(_applicationAuthenticationController()) {}
 
 void KSStartupTransitionToLockOut::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {

@@ -2,10 +2,12 @@
 
 #include "animations/KSUIStartupFromOverlayAnimationController.h"
 #include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/Kestrine.h"
@@ -15,7 +17,6 @@
 #include "sillwork/SWPlatform.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKWorkspaceLog.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -26,11 +27,13 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
     std::shared_ptr<const KSStartupTransitionContext> context,
     std::shared_ptr<const KSInitialRestartState> initialRestartState)
     : KSBaseStartupTransition(KSStartupTransitionDestination::Setup, std::move(context)),
-      _bulletinWindowController(KSBulletinWindowController::sharedInstance()),
+      _bulletinWindowController(KSShellServices::current().bulletinWindowController()),
       _authController(_applicationAuthenticationController()),
-      _orientationLockManager(KSOrientationLockManager::sharedInstance()),
-      _appController(KSApplicationController::sharedInstance()), _setupManager(KSSetupManager::sharedInstance()),
-      _lockScreenManager(KSLockScreenManager::sharedInstance()), _initialRestartState(std::move(initialRestartState)) {
+      _orientationLockManager(KSShellServices::current().orientationLockManager()),
+      _appController(KSShellServices::current().applicationController()),
+      _setupManager(KSShellServices::current().setupManager()),
+      _lockScreenManager(KSShellServices::current().lockScreenManager()),
+      _initialRestartState(std::move(initialRestartState)) {
     KS_PARAMETER_ASSERT(_initialRestartState && _initialRestartState->bootDefaults() && "initialRestartState");
 }
 

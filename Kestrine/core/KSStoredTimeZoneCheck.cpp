@@ -1,8 +1,9 @@
 #include "core/KSStoredTimeZoneCheck.h"
 
-#include "base/KSNotifications.h"
-#include "core/Kestrine.h"
 #include "base/KSDateTimeController.h"
+#include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
+#include "core/Kestrine.h"
 
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/TimeZone.h"
@@ -49,7 +50,7 @@ bool KSIsTimeZoneDatabaseName(std::string_view name) {
 }
 
 void KSApplyStoredTimeZone() {
-    if (KSDateTimeController::sharedInstance()->isAutomaticTimeZoneEnabled()) {
+    if (KSShellServices::current().dateTimeController()->isAutomaticTimeZoneEnabled()) {
         return;
     }
     const auto name = UserDefaults::forDomain(kDateTimeDomain)->stringForKey(kTimeZoneKey);

@@ -6,6 +6,7 @@
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSLowPowerAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -13,13 +14,17 @@
 #include "backlight/KSSoundController.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSAnalytics.h"
+#include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "base/KSVolumeEventHandling.h"
+#include "batterydevices/TQBatteryDevice.h"
+#include "batterydevices/TQBatteryDeviceController.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
-#include "core/KSStartupTransitionContext.h"
 #include "core/KSSheetController.h"
+#include "core/KSStartupTransitionContext.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
@@ -28,6 +33,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSHomeScreenViewController.h"
@@ -35,27 +41,24 @@
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSPowerDefaults.h"
+#include "kestrineui/KSUISound.h"
+#include "kestrineui/KSUIUnlockSource.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "power/PowerSource.h"
-#include "batterydevices/TQBatteryDeviceController.h"
-#include "batterydevices/TQBatteryDevice.h"
-#include "base/KSDefaults.h"
-#include "foundation/SystemNotificationCenter.h"
-#include "kestrinefoundation/KSLocalDefaults.h"
-#include "kestrinefoundation/KSPowerDefaults.h"
-#include "kestrineui/KSUISound.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSDisplayServices.h"
-#include "workspace/KSWorkspacePowerFunctions.h"
 #include "rearward/RWSHIDEvent.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "sillwork/SWEventQueueEvent.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
@@ -65,18 +68,16 @@
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRotationContentSettings.h"
 #include "toolkit/TKSoftwareKeyboard.h"
+#include "toolkit/TKStatusBar.h"
 #include "toolkit/TKViewController.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
-#include "sillwork/SWEventQueueEvent.h"
-#include "sillwork/SWUIAnimationFactory.h"
-#include "toolkit/TKStatusBar.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,7 +127,7 @@ struct BatteryReading {
 };
 
 BatteryReading readBattery(const Value& status) {
-    const bool hideACPower = KSDefaults::localDefaults()->powerDefaults()->hideACPower();
+    const bool hideACPower = KSShellServices::current().localDefaults()->powerDefaults()->hideACPower();
     BatteryReading reading;
     const auto current = static_cast<float>(status["CurrentCapacity"].integerValue());
     const auto maximum = static_cast<float>(status["MaxCapacity"].integerValue());
@@ -151,7 +152,7 @@ BatteryReading readBattery(const Value& status) {
 }
 
 bool uiIsLockedOrLockedOut() {
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         return true;
     }
@@ -166,17 +167,15 @@ bool shellIsExiting() {
 
 } // namespace
 
-std::shared_ptr<KSUIController> KSUIController::sharedInstance() {
+std::shared_ptr<KSUIController> KSUIController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSUIController>::get([] {
-        auto controller = std::make_shared<KSUIController>();
-        controller->_startObserving();
-        return controller;
-    });
+    auto controller = std::make_shared<KSUIController>();
+    controller->_startObserving();
+    return controller;
 }
 
-std::shared_ptr<KSUIController> KSUIController::sharedInstanceIfExists() {
-    return SharedInstance<KSUIController>::ifExists();
+std::shared_ptr<KSUIController> KSShellServices::uiController() {
+    return _made(_uiController, &KSUIController::create);
 }
 
 KSUIController::KSUIController() {
@@ -193,16 +192,16 @@ KSUIController::KSUIController() {
     _contentView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
 
     // A login session has no home screen of its own, so no icons.
-    const auto session = KSUserSessionController::sharedInstanceIfExists();
+    const auto session = KSShellServices::current().userSessionControllerIfExists();
     if (!session || !session->isLoginSession()) {
-        _iconsView = KSIconController::sharedInstance()->contentView();
+        _iconsView = KSShellServices::current().iconController()->contentView();
         _contentView->insertSubviewAtIndex(_iconsView, 0);
         _iconsView->setFrame(_contentView->bounds());
     }
 }
 
 KSUIController::~KSUIController() {
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
     }
 }
@@ -213,20 +212,21 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
     }
     _isConnectedToUnsupportedChargingAccessory = connected;
     if (connected && KSWorkspaceIsSystemBootComplete()) {
-        const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
         if (lockManager && lockManager->isUILocked()) {
             Value::Dictionary options;
             options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
             lockManager->unlockUIFromSourceWithOptions(kPowerChangeUnlockSource, Value(std::move(options)));
         } else {
-            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                 KSUIConvertUnlockSourceToBacklightChangeSource(kPowerChangeUnlockSource));
             _unsupportedChargerAlert = std::make_shared<KSDismissOnlyAlertItem>(
                 KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"), std::nullopt);
-            KSAlertItemsController::sharedInstance()->activateAlertItem(_unsupportedChargerAlert);
+            KSShellServices::current().alertItemsController()->activateAlertItem(_unsupportedChargerAlert);
         }
     } else if (!connected && _unsupportedChargerAlert) {
-        KSAlertItemsController::sharedInstance()->deactivateAlertItem(std::exchange(_unsupportedChargerAlert, nullptr));
+        KSShellServices::current().alertItemsController()->deactivateAlertItem(
+            std::exchange(_unsupportedChargerAlert, nullptr));
     }
     NotificationCenter::defaultCenter()->post(kUnsupportedChargingAccessoryStatusChangedNotification);
 }
@@ -329,7 +329,7 @@ void KSUIController::updateBatteryState(const Value& status) {
         }
     }
 
-    const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
+    const auto powerDefaults = KSShellServices::current().localDefaults()->powerDefaults();
     const std::int64_t lowBatteryLevel = powerDefaults->lowBatteryLevel();
     if (!_isOnAC && !_isBatteryCharging && lowBatteryLevel >= 1 && lowBatteryLevel == percentage) {
         KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
@@ -346,7 +346,7 @@ void KSUIController::playConnectedToPowerSoundIfNecessary() {
         return;
     }
     if (restartManager && _isOnAC) {
-        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(kConnectedToPowerFeedbackEventType));
     }
 }
@@ -378,7 +378,7 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(std::int3
     if (application && application->caseIsEnabledAndLatched()) {
         return;
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         Value::Dictionary options;
         options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
@@ -386,7 +386,7 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(std::int3
         lockManager->unlockUIFromSourceWithOptions(source, Value(std::move(options)));
         return;
     }
-    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
         KSUIConvertUnlockSourceToBacklightChangeSource(source));
 }
 
@@ -395,10 +395,14 @@ void KSUIController::_startObserving() {
     if (const auto application = KSApp()) {
         application->addActiveOrientationObserver(_window->homeScreenViewController());
     }
-    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->addKeyObserverIfPrototyping(
-        std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
-    KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSUIController>(),
-                                                                   KSWallpaperVariantHomeScreen);
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->legibilitySettings()
+        ->addKeyObserverIfPrototyping(
+            std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
+    KSShellServices::current().wallpaperController()->addObserverForVariant(sharedFromThis<KSUIController>(),
+                                                                            KSWallpaperVariantHomeScreen);
     _updateLegibility();
     KSFolderTitleTextField::warmupIfNecessary();
     KSFolderBackgroundView::warmupIfNecessary();
@@ -457,7 +461,7 @@ void KSUIController::noteStatusBarHeightChanged(const Notification& notification
     const double duration = notification.userInfo()[TKStatusBar::kHeightChangeDurationKey].doubleValue();
     WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(
         SWEventQueueEvent::eventWithNameHandler(kUpdateLayoutForStatusBarHeightChangeEvent, [duration] {
-            KSIconController::sharedInstance()->updateNumberOfRowsWithDuration(
+            KSShellServices::current().iconController()->updateNumberOfRowsWithDuration(
                 KSWorkspaceIsHomeScreenVisible() ? duration : 0.0);
         }));
 }
@@ -480,7 +484,8 @@ void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
         options[kKSUILockOptionsUseScreenOffModeKey] = Value(false);
         options[kKSUILockOptionsLockAutomaticallyKey] = Value(true);
         options[kKSUILockOptionsForceLockKey] = Value(true);
-        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kRelockLockSource, Value(options));
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kRelockLockSource,
+                                                                                    Value(options));
         return;
     }
     if (shellIsExiting()) {
@@ -495,7 +500,7 @@ void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
     }
     _closeOpenFolderIfNecessary();
     _window->makeKeyWindow();
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->updateNumberOfRowsWithDuration(0);
     }
     if (updateStatusBar) {
@@ -516,7 +521,7 @@ void KSUIController::restoreContentAndUnscatterIconsAnimatedWithCompletion(
 void KSUIController::restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(
     bool animated, double delay, std::function<void(bool finished)> completion) {
     restoreContent();
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->unscatterAnimatedAfterDelayWithCompletion(animated, delay, std::move(completion));
     } else if (completion) {
         completion(true);
@@ -565,7 +570,7 @@ void KSUIController::endRequiringContentForReason(const std::string& reason) {
 }
 
 void KSUIController::stopRestoringIconList() {
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->removeAllIconAnimations();
     }
 }
@@ -576,7 +581,7 @@ void KSUIController::_setHidden(bool hidden) {
 
 // An open folder stays open, unless the home screen has an icon to scroll to.
 void KSUIController::_closeOpenFolderIfNecessary() {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
@@ -592,7 +597,7 @@ void KSUIController::getRotationContentSettingsForWindow(TKRotationContentSettin
 }
 
 void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (wallpaper->variant() == KSWallpaperVariantHomeScreen) {
         return;
     }
@@ -601,7 +606,8 @@ void KSUIController::_switchToHomeScreenWallpaperAnimated(bool animated) {
     std::shared_ptr<SWUIAnimationFactory> outFactory;
     std::shared_ptr<SWUIAnimationFactory> inFactory;
     if (animated) {
-        const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        const auto& lockScreen =
+            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
         outFactory = SWUIAnimationFactory::factoryWithSettings(
             lockScreen->unlockToPhoneWallpaperOutSettings()->SWAnimationSettings());
         inFactory = SWUIAnimationFactory::factoryWithSettings(
@@ -635,7 +641,7 @@ void KSUIController::_resumeEventsIfNecessary() {
 // --- Legibility
 
 std::shared_ptr<const TKLegibilitySettings> KSUIController::_legibilitySettings() const {
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         if (auto settings = wallpaper->legibilitySettingsForVariant(KSWallpaperVariantHomeScreen)) {
             return settings;
         }
@@ -644,7 +650,7 @@ std::shared_ptr<const TKLegibilitySettings> KSUIController::_legibilitySettings(
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSUIController::_currentFolderLegibilitySettings() const {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->legibilitySettings()) {
         return iconController->legibilitySettings();
     }
@@ -654,8 +660,8 @@ std::shared_ptr<const TKLegibilitySettings> KSUIController::_currentFolderLegibi
 void KSUIController::_updateLegibility() {
     const auto settings = _legibilitySettings();
     KSLogCommon().info("Using legibility settings: %@", settings->description());
-    KSMainSwitcherViewController::sharedInstance()->setLegibilitySettings(settings);
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    KSShellServices::current().mainSwitcherViewController()->setLegibilitySettings(settings);
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->setLegibilitySettings(settings);
     }
     updateStatusBarLegibility();
@@ -667,15 +673,17 @@ void KSUIController::settingsChangedValueForKey(const std::shared_ptr<TKSettings
     if (!settings) {
         return;
     }
-    if (settings == std::static_pointer_cast<TKSettings>(
-                        KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings())) {
+    if (settings ==
+        std::static_pointer_cast<TKSettings>(
+            KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings())) {
         const auto plain = std::make_shared<TKLegibilitySettings>(0, nullptr);
-        KSMainSwitcherViewController::sharedInstance()->setLegibilitySettings(plain);
-        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        KSShellServices::current().mainSwitcherViewController()->setLegibilitySettings(plain);
+        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
             iconController->setLegibilitySettings(plain);
         }
         _updateLegibility();
-    } else if (settings == std::static_pointer_cast<TKSettings>(_switcherSettings) && key == "useSphelGesture") {
+    } else if (settings == std::static_pointer_cast<TKSettings>(_switcherSettings) &&
+               key == "useSphelGesture") {
         _addRemoveSwitcherGesture();
     }
 }
@@ -734,13 +742,13 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
-    const auto appController = KSApplicationController::sharedInstanceIfExists();
+    const auto appController = KSShellServices::current().applicationControllerIfExists();
     const auto setupApplication = appController ? appController->setupApplication() : nullptr;
     if (setupApplication && isInForeground(setupApplication)) {
         KSLogHome().info("%{public}@ result: ignoring because setup is active", kHandleButtonEventMethod);
         return true;
     }
-    const auto setupManager = KSSetupManager::sharedInstanceIfExists();
+    const auto setupManager = KSShellServices::current().setupManagerIfExists();
     const bool authenticated =
         app && app->authenticationController() && app->authenticationController()->isAuthenticated();
     if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
@@ -750,14 +758,14 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         }
         return true;
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode() && !foreground.empty() && foreground.front()->behavesLikePhone()) {
         KSLogHome().info("%{public}@ result: ignoring because we're in lost mode and have a foreground app that "
                          "behaves like phone",
                          kHandleButtonEventMethod);
         return true;
     }
-    if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
+    if (KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()) {
         KSLogHome().info("%{public}@ result: ignoring because ending call for lock button press",
                          kHandleButtonEventMethod);
         return true;
@@ -785,11 +793,13 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     if (alertState & kKSAlertStateSomethingModalShowing) {
         KSLogHome().info("%{public}@ result: ignoring because attempting to dismiss alert items",
                          kHandleButtonEventMethod);
-        KSAlertItemsController::sharedInstance()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+        KSShellServices::current()
+            .alertItemsController()
+            ->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
         return true;
     }
     // The icon controller turns the home window's content.
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->isRotating()) {
         KSLogHome().info("%{public}@ result: ignoring because we're rotating", kHandleButtonEventMethod);
         return true;
@@ -798,8 +808,8 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
 }
 
 int KSUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture() {
-    const auto alertItemsController = KSAlertItemsController::sharedInstance();
-    const auto sheetController = KSSheetController::sharedInstance();
+    const auto alertItemsController = KSShellServices::current().alertItemsController();
+    const auto sheetController = KSShellServices::current().sheetController();
     const auto app = KSApp();
     const auto coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
     int state = 0;
@@ -820,7 +830,7 @@ bool KSUIController::handleHomeButtonSinglePressUp() {
     if (_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr)) {
         return true;
     }
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (iconController && KSWorkspaceIsIdleOnHomeScreen(false) && !iconController->isScrolling()) {
         iconController->handleHomeButtonTap();
         KSLogHome().info("%{public}@ result: icon controller handled it", kSinglePressUpMethod);
@@ -840,23 +850,23 @@ bool KSUIController::dismissAppSwitcherForHomeButtonPress() {
     if (KSWorkspaceActiveAlert()) {
         return false;
     }
-    KSMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+    KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
     KSLogHome().info("%{public}@ result: dismissing app switcher", kDismissSwitcherMethod);
     return true;
 }
 
 bool KSUIController::handleHomeButtonDoublePressDown() {
     KS_ASSERT_MAIN_THREAD();
-    KSAnalytics::sharedInstance()->addValueForScalarKey(
+    KSShellServices::current().analytics()->addValueForScalarKey(
         1, isAppSwitcherShowing() ? "com.orvane.multitasking.switcher.doublemenutogglewhileshowing"
                                   : "com.orvane.multitasking.switcher.doublemenutogglewhilehidden");
     KSLogHome().info("%{public}@ result: activating app switcher", kDoublePressDownMethod);
-    KSMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively();
+    KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively();
     return true;
 }
 
 bool KSUIController::isAppSwitcherShowing() const {
-    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
     return switcher && switcher->isVisible();
 }
 
@@ -868,7 +878,7 @@ void KSUIController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>&
         return;
     }
     if (event->isDown()) {
-        if (KSSoundController::sharedInstance()->handleVolumeButtonDownEvent()) {
+        if (KSShellServices::current().soundController()->handleVolumeButtonDownEvent()) {
             KSLogVolume().log("volume event killed because KSSoundController handled it");
             return;
         }
@@ -888,18 +898,18 @@ std::shared_ptr<KSVolumeEventHandling> KSUIController::_handlerForVolumePress() 
     const auto alert = KSWorkspaceActiveAlert();
     if (auto display = alert ? std::dynamic_pointer_cast<KSVolumeEventHandling>(alert->display()) : nullptr) {
         if (_lastVolumeDownToControl) {
-            VolumeControl::sharedVolumeControl()->hideVolumeHUDIfVisible();
+            KSShellServices::current().volumeControl()->hideVolumeHUDIfVisible();
             _lastVolumeDownToControl = false;
         }
         return display;
     }
     _lastVolumeDownToControl = true;
     const auto lockScreen = std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(alert);
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockScreen && lockManager && lockManager->isUILocked() && lockScreen->isShowingMediaControls()) {
-        return KSMediaController::sharedInstance();
+        return KSShellServices::current().mediaController();
     }
-    return VolumeControl::sharedVolumeControl();
+    return KSShellServices::current().volumeControl();
 }
 
 void KSUIController::cancelVolumeEvent() {

@@ -75,8 +75,7 @@ public:
     static constexpr const char* kExternalChargeAccessoryConnectedStatusChangedNotification =
         "KSUIExternalChargeAccessoryConnectedStatusChangedNotification";
 
-    static std::shared_ptr<KSUIController> sharedInstance();
-    static std::shared_ptr<KSUIController> sharedInstanceIfExists();
+    static std::shared_ptr<KSUIController> create();
 
     // Use sharedInstance.
     KSUIController();

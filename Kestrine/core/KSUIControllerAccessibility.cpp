@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "applications/KSApplication.h"
@@ -12,10 +13,12 @@
 void KSUIController::_activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application) {
     KS_ASSERT_MAIN_THREAD();
     KS_PARAMETER_ASSERT(application != nullptr);
-    KSMainWorkspace::sharedInstance()->requestTransitionWithBuilder([application](const KSMainWorkspace::Request& request) {
-        request->setSource(KSActivationSource::Accessibility);
-        request->modifyApplicationContext([application](KSWorkspaceApplicationTransitionContext& context) {
-            context.setActivatingApplication(KSWorkspaceApplication::entityForApplication(application));
+    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+        [application](const KSMainWorkspace::Request& request) {
+            request->setSource(KSActivationSource::Accessibility);
+            request->modifyApplicationContext([application](
+                                                  KSWorkspaceApplicationTransitionContext& context) {
+                context.setActivatingApplication(KSWorkspaceApplication::entityForApplication(application));
+            });
         });
-    });
 }

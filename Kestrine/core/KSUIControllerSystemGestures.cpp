@@ -2,6 +2,7 @@
 // goes home, the slide up to the app switcher and the sideways swipe between
 // applications with the list it walks along; on devices that read pressure
 // the firm press on the screen's edge that brings the switcher in.
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -119,14 +120,16 @@ void installSystemGesture(const std::shared_ptr<KSUIController>& controller,
                           const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
     recognizer->setDelegate(std::static_pointer_cast<TKGestureRecognizerDelegate>(controller));
     KSSetStylusTouchesAllowed(*recognizer, false);
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(recognizer, type);
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(recognizer,
+                                                                                               type);
 }
 
 } // namespace
 
 void KSUIController::_installSystemGestures() {
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
-    _switcherSettings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    _switcherSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     _switcherSettings->addKeyObserverIfPrototyping(
         std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSUIController>()));
     NotificationCenter::defaultCenter()->addObserver(
@@ -159,7 +162,8 @@ void KSUIController::_installSystemGestures() {
 
     _switcherSlideUpGestureRecognizer = std::make_shared<KSSwitcherSlideUpSystemGestureRecognizer>(
         shared_from_this(), [](TKGestureRecognizer& recognizer) {
-            KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherSlideUpGesture(recognizer);
+            KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherSlideUpGesture(
+                recognizer);
         });
     install(_switcherSlideUpGestureRecognizer, KSSystemGestureTypeSwitcherSlideUp);
 
@@ -172,8 +176,9 @@ void KSUIController::_installSystemGestures() {
     install(_switchAppSystemGestureRecognizer, KSSystemGestureTypeSwitchApp);
     // On a device that takes a pen, a pen on the screen holds the three off.
     if (DeviceInfo::capabilityAnswer(kStylusInputCapability).asBool().value_or(false)) {
-        KSSystemGestureManager::mainDisplayManager()->setGesturesPreventedByStylus(
-            {_scrunchSystemGestureRecognizer, _switcherSlideUpGestureRecognizer, _switchAppSystemGestureRecognizer});
+        KSShellServices::current().mainDisplaySystemGestureManager()->setGesturesPreventedByStylus(
+            {_scrunchSystemGestureRecognizer, _switcherSlideUpGestureRecognizer,
+             _switchAppSystemGestureRecognizer});
     }
 }
 
@@ -210,14 +215,16 @@ void KSUIController::_addRemoveSwitcherGesture() {
         }
         _switcherForcePressRecognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
             shared_from_this(), [](TKGestureRecognizer& recognizer) {
-                KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherForcePressGesture(recognizer);
+                KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherForcePressGesture(
+                    recognizer);
             });
         _switcherForcePressRecognizer->setMinimumNumberOfTouches(1);
         _switcherForcePressRecognizer->setMaximumNumberOfTouches(1);
         installSystemGesture(sharedFromThis<KSUIController>(), _switcherForcePressRecognizer,
                              KSSystemGestureTypeSwitcherForcePress);
     } else if (_switcherForcePressRecognizer) {
-        KSSystemGestureManager::mainDisplayManager()->removeGestureRecognizer(_switcherForcePressRecognizer);
+        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(
+            _switcherForcePressRecognizer);
         _switcherForcePressRecognizer = nullptr;
     }
 }
@@ -268,7 +275,7 @@ namespace {
 // words that one its own way).
 bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switcherShowing,
                               const char* scrollingMessage) {
-    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(type)) {
+    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
         log.info("Not allowing the app switcher gesture because no system gestures are allowed");
         return true;
     }
@@ -276,7 +283,7 @@ bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switch
         log.info("Not allowing the app switcher gesture because switcher is showing");
         return true;
     }
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const bool scrolling = icons && icons->isScrolling();
     const bool animatingFolder = icons && icons->hasAnimatingFolder();
     if (scrolling || animatingFolder) {
@@ -352,7 +359,8 @@ bool KSUIController::_appSwitcherForcePressSystemGestureShouldBegin(TKGestureRec
 
 bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
     Logger& log = KSLogSystemGestureScrunch();
-    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(KSSystemGestureTypeSuspendApp)) {
+    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+            KSSystemGestureTypeSuspendApp)) {
         log.info("Not allowing the scrunch because no system gestures are allowed");
         return false;
     }
@@ -377,7 +385,9 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
         return false;
     }
     if (alertState & kKSAlertStateSomethingModalShowing) {
-        KSAlertItemsController::sharedInstance()->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
+        KSShellServices::current()
+            .alertItemsController()
+            ->deactivateAlertForMenuClickOrSystemGestureWithAnimation(true);
         log.info("Not allowing the scrunch because we are trying to dismiss the visible alert instead");
         return false;
     }
@@ -385,7 +395,7 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
         log.info("Not allowing the scrunch because the app switcher is showing");
         return false;
     }
-    if (const auto lockState = KSLockStateAggregator::sharedInstance()->lockState()) {
+    if (const auto lockState = KSShellServices::current().lockStateAggregator()->lockState()) {
         log.info("Not allowing the scrunch because we have a lock state: %lu", lockState);
         return false;
     }
@@ -441,8 +451,8 @@ void KSUIController::_scrunchGestureBegan() {
     const auto validator = [recognizer, sequence](const KSMainWorkspace::Request&) {
         return recognizer->sequenceNumber() == sequence && recognizer->state() == TKGestureRecognizerState::Began;
     };
-    if (!KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(kScrunchRequestOptions,
-                                                                                         builder, validator)) {
+    if (!KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+            kScrunchRequestOptions, builder, validator)) {
         failGesture(recognizer);
     }
 }
@@ -453,11 +463,12 @@ bool KSUIController::_switchAppSystemGestureShouldBegin(TKGestureRecognizer&) {
         return true;
     }
     Logger& log = KSLogSystemGestureSwitchApp();
-    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(KSSystemGestureTypeSwitchApp)) {
+    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(
+            KSSystemGestureTypeSwitchApp)) {
         log.info("Not allowing the switch app gesture because no system gestures are allowed");
         return false;
     }
-    if (const auto lockState = KSLockStateAggregator::sharedInstance()->lockState()) {
+    if (const auto lockState = KSShellServices::current().lockStateAggregator()->lockState()) {
         log.info("Not allowing the switch app gesture because we have lock state: %lu", lockState);
         return false;
     }
@@ -547,7 +558,7 @@ void KSUIController::_switchAppGestureBegan(double percentage) {
             });
         });
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, builder, [weakSelf, recognizer](const KSMainWorkspace::Request&) {
             const auto self = weakSelf.lock();
             return self && self->_switchAppSystemGestureShouldBegin(*recognizer);
@@ -598,13 +609,13 @@ void KSUIController::_programmaticSwitchAppToAppReverseAnimation(const std::stri
         return;
     }
     const auto application =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
         KSLogSystemGestureSwitchApp().info("No application to switch to: %{public}@", bundleIdentifier);
         return;
     }
     const std::weak_ptr<KSUIController> weakSelf = sharedFromThis<KSUIController>();
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&](const KSMainWorkspace::Request& request) {
             request->setSource(KSActivationSource::NonInteractiveSystemGesture);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "applications/KSApplication.h"
@@ -12,7 +13,7 @@ bool KSUIController::promptUnlockForAppActivationWithCompletion(const std::strin
     if (!completion) {
         return false;
     }
-    const auto assistant = KSAssistantController::sharedInstance();
+    const auto assistant = KSShellServices::current().assistantController();
     if (!assistant) {
         return false;
     }
@@ -24,7 +25,7 @@ bool KSUIController::promptUnlockForAppActivationWithCompletion(const std::strin
                 completion(false);
                 return;
             }
-            const auto registry = KSApplicationController::sharedInstanceIfExists();
+            const auto registry = KSShellServices::current().applicationControllerIfExists();
             const auto application = registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
             const auto assistant = weakAssistant.lock();
             if (application && assistant) {

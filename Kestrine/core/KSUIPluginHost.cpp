@@ -1,10 +1,11 @@
 #include "core/KSUIPluginHost.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSStateSettings.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -53,7 +54,7 @@ std::shared_ptr<KSUIPluginController> KSUIPluginHost::pluginController() const {
 bool KSUIPluginHost::pluginSupportedAndEnabled() const {
     const auto plugin = pluginController();
     return plugin && plugin->supportedAndEnabled() &&
-           !KSDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
+           !KSShellServices::current().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
 }
 
 bool KSUIPluginHost::isPluginVisible() const {
@@ -263,7 +264,7 @@ void KSUIPluginHost::_observeLockAndBlock(bool observe) {
 }
 
 void KSUIPluginHost::_uiLocked() {
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
         _dismissForLockOrBlock();
     }
@@ -298,7 +299,7 @@ void KSUIPluginHost::_restoreOrientation() {
         application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Portrait,
                                                         "KSUIPluginHost restore orientation");
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool uiLocked = lockManager && lockManager->isUILocked();
     if (uiLocked) {
         if (!rotates) {

@@ -1,6 +1,7 @@
 #include "core/KSUIPluginManager.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIPluginHost.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -23,8 +24,12 @@ std::shared_ptr<KSUIPluginHost> hostOf(const KSUIPluginController& plugin) {
 
 } // namespace
 
-std::shared_ptr<KSUIPluginManager> KSUIPluginManager::sharedInstance() {
-    return SharedInstance<KSUIPluginManager>::get([] { return std::make_shared<KSUIPluginManager>(); });
+std::shared_ptr<KSUIPluginManager> KSUIPluginManager::create() {
+    return std::make_shared<KSUIPluginManager>();
+}
+
+std::shared_ptr<KSUIPluginManager> KSShellServices::uiPluginManager() {
+    return _made(_uiPluginManager, &KSUIPluginManager::create);
 }
 
 std::shared_ptr<KSUIPluginController>

@@ -23,7 +23,7 @@ class KSUIPluginManager final : public Object {
 public:
     static constexpr const char* kPluginType = "uibundle";
 
-    static std::shared_ptr<KSUIPluginManager> sharedInstance();
+    static std::shared_ptr<KSUIPluginManager> create();
 
     KSUIPluginManager() = default;
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -28,16 +29,14 @@ bool supportsTablet(const WKApplicationInfo& application) {
 
 } // namespace
 
-std::shared_ptr<KSVistageApplicationController> KSVistageApplicationController::sharedInstance() {
-    return SharedInstance<KSVistageApplicationController>::get([] {
-        auto controller = std::make_shared<KSVistageApplicationController>();
-        controller->_startObserving();
-        return controller;
-    });
+std::shared_ptr<KSVistageApplicationController> KSVistageApplicationController::create() {
+    auto controller = std::make_shared<KSVistageApplicationController>();
+    controller->_startObserving();
+    return controller;
 }
 
-std::shared_ptr<KSVistageApplicationController> KSVistageApplicationController::sharedInstanceIfExists() {
-    return SharedInstance<KSVistageApplicationController>::ifExists();
+std::shared_ptr<KSVistageApplicationController> KSShellServices::vistageApplicationController() {
+    return _made(_vistageApplicationController, &KSVistageApplicationController::create);
 }
 
 KSVistageApplicationController::KSVistageApplicationController() = default;

@@ -21,8 +21,7 @@ public:
     using Applications = VGApplicationController::Applications;
     using Completion = WKApplicationLibraryPreInstallClient::Completion;
 
-    static std::shared_ptr<KSVistageApplicationController> sharedInstance();
-    static std::shared_ptr<KSVistageApplicationController> sharedInstanceIfExists();
+    static std::shared_ptr<KSVistageApplicationController> create();
 
     // Use sharedInstance, which starts it observing the shared library.
     KSVistageApplicationController();

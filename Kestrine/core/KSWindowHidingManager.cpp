@@ -1,5 +1,6 @@
 #include "core/KSWindowHidingManager.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "core/KSWindowHideRequest.h"
 #include "core/KSWindowHideState.h"
@@ -24,17 +25,15 @@
 #include <algorithm>
 #include <utility>
 
-std::shared_ptr<KSWindowHidingManager> KSWindowHidingManager::sharedInstance() {
+std::shared_ptr<KSWindowHidingManager> KSWindowHidingManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWindowHidingManager>::get([] {
-        std::shared_ptr<KSWindowHidingManager> manager(new KSWindowHidingManager());
-        manager->_start();
-        return manager;
-    });
+    std::shared_ptr<KSWindowHidingManager> manager(new KSWindowHidingManager());
+    manager->_start();
+    return manager;
 }
 
-std::shared_ptr<KSWindowHidingManager> KSWindowHidingManager::sharedInstanceIfExists() {
-    return SharedInstance<KSWindowHidingManager>::ifExists();
+std::shared_ptr<KSWindowHidingManager> KSShellServices::windowHidingManager() {
+    return _made(_windowHidingManager, &KSWindowHidingManager::create);
 }
 
 KSWindowHidingManager::~KSWindowHidingManager() {
@@ -44,7 +43,7 @@ KSWindowHidingManager::~KSWindowHidingManager() {
 }
 
 void KSWindowHidingManager::start() {
-    sharedInstance();
+    KSShellServices::current().windowHidingManager();
 }
 
 void KSWindowHidingManager::_start() {
@@ -174,8 +173,11 @@ void KSWindowHidingManager::_adjustKeyboardForActiveHideRange() {
         hostManager->enableHostingForRequesterPriority(requester, kHostPriority);
         if (std::shared_ptr<WKSceneHostView> hostView = hostManager->hostViewForRequester(requester)) {
             hostView->setHidden(true);
-            KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->window()->addSubview(
-                hostView);
+            KSShellServices::current()
+                .sceneManagerCoordinator()
+                ->mainDisplaySceneManager()
+                ->window()
+                ->addSubview(hostView);
             _keyboardHostView = std::move(hostView);
         }
     } else {

@@ -44,8 +44,7 @@ public:
     static constexpr std::string_view kHostRequester = "KSWindowHidingManager";
     static constexpr long kHostPriority = 3;
 
-    static std::shared_ptr<KSWindowHidingManager> sharedInstance();
-    static std::shared_ptr<KSWindowHidingManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSWindowHidingManager> create();
     // Makes sure the shared instance exists.
     static void start();
 

@@ -1,5 +1,6 @@
 #include "core/KSWorkspaceHosts.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
@@ -7,9 +8,9 @@
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 #include "telephony/KSInCallAlertManager.h"
-#include "workspace/KSWorkspaceStatusBarUpdating.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceInCallAlerts.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include <memory>
 #include <utility>
@@ -19,32 +20,41 @@ namespace {
 class KSShellWorkspaceInCallAlerts final : public KSWorkspaceInCallAlerts {
 public:
     std::shared_ptr<KSAlert> currentActiveInCallAlert() override {
-        return KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert();
+        return KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert();
     }
 
     void noteActivatedInCallAlert(std::shared_ptr<KSAlert> alert) override {
-        KSInCallAlertManager::sharedInstance()->noteActivatedInCallAlert(std::move(alert));
+        KSShellServices::current().inCallAlertManager()->noteActivatedInCallAlert(std::move(alert));
     }
 
     void reactivateInCallAlertFromStatusBarTap() override {
-        KSInCallAlertManager::sharedInstance()->reactivateAlertFromStatusBarTap();
+        KSShellServices::current().inCallAlertManager()->reactivateAlertFromStatusBarTap();
     }
 
-    void maybeLockUIAfterCallEnded() override { KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded(); }
+    void maybeLockUIAfterCallEnded() override {
+        KSShellServices::current().inCallAlertManager()->maybeLockUIAfterCallEnded();
+    }
 };
 
 class KSShellWorkspaceStatusBarUpdating final : public KSWorkspaceStatusBarUpdating {
 public:
-    void updateTimeEnabled() override { KSMainStatusBarStateProvider::sharedInstance()->updateTimeEnabled(); }
-    void willTransitionToShell() override { KSAppStatusBarManager::sharedInstance()->_willTransitionToKestrine(); }
-    void didTransitionFromShell() override { KSAppStatusBarManager::sharedInstance()->_didTransitionFromKestrine(); }
+    void updateTimeEnabled() override {
+        KSShellServices::current().mainStatusBarStateProvider()->updateTimeEnabled();
+    }
+    void willTransitionToShell() override {
+        KSShellServices::current().appStatusBarManager()->_willTransitionToKestrine();
+    }
+    void didTransitionFromShell() override {
+        KSShellServices::current().appStatusBarManager()->_didTransitionFromKestrine();
+    }
 };
 
 class KSShellSwitcherTransitionAnimations final : public KSSwitcherTransitionAnimations {
 public:
     void setPreviousLayoutStateWithTopAlert(const std::shared_ptr<KSMainDisplayLayoutState>& layoutState,
                                             const std::shared_ptr<KSAlert>& topAlert) override {
-        KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(layoutState, topAlert);
+        KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
+            layoutState, topAlert);
     }
 
     std::shared_ptr<KSUIAnimationController>
@@ -65,7 +75,9 @@ public:
 } // namespace
 
 void KSInstallWorkspaceHosts() {
-    KSWorkspaceInCallAlerts::setShared(std::make_shared<KSShellWorkspaceInCallAlerts>());
-    KSWorkspaceStatusBarUpdating::setShared(std::make_shared<KSShellWorkspaceStatusBarUpdating>());
-    KSSwitcherTransitionAnimations::setShared(std::make_shared<KSShellSwitcherTransitionAnimations>());
+    KSShellServices::current().setWorkspaceInCallAlerts(std::make_shared<KSShellWorkspaceInCallAlerts>());
+    KSShellServices::current().setWorkspaceStatusBarUpdating(
+        std::make_shared<KSShellWorkspaceStatusBarUpdating>());
+    KSShellServices::current().setSwitcherTransitionAnimations(
+        std::make_shared<KSShellSwitcherTransitionAnimations>());
 }

@@ -10,43 +10,45 @@
 #include "alerts/KSUserNotificationCenter.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationHosting.h"
 #include "applications/KSApplicationInfo.h"
-#include "homescreen/KSApplicationPlaceholderController.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSPlatformController.h"
 #include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSExternalDisplayController.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
-#include "backlight/KSHUDController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "backlight/KSHIDButtonSystemGestures.h"
-#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSHUDController.h"
 #include "backlight/KSLiquidDetectionManager.h"
+#include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSOrientationTallydLogger.h"
 #include "backlight/KSScreenshotManager.h"
-#include "statusbar/KSMediaController.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
 #include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
-#include "car/KSApplicationRoadlinkService.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "core/KSBaseStartupTransition.h"
-#include "core/KSBootToNowTime.h"
-#include "core/KSCommonInitialize.h"
-#include "core/KSDataRecoveryController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalGlobalDefaults.h"
 #include "base/KSExternalPhoneDefaults.h"
 #include "base/KSExternalSoundsDefaults.h"
 #include "base/KSPercentFormatting.h"
-#include "telephony/KSConferenceManager.h"
+#include "base/KSShellServices.h"
+#include "base/KSTracePointSink.h"
+#include "car/KSApplicationRoadlinkService.h"
+#include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenManager.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSBaseStartupTransition.h"
+#include "core/KSBootToNowTime.h"
+#include "core/KSCommonInitialize.h"
+#include "core/KSDataRecoveryController.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
 #include "core/KSResetManager.h"
@@ -55,50 +57,47 @@
 #include "core/KSSheetController.h"
 #include "core/KSShellHosts.h"
 #include "core/KSStoredTimeZoneCheck.h"
-#include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "core/KSVistageApplicationController.h"
-#include "applications/KSApplicationHosting.h"
-#include "hardware/KSHomeHardwareButton.h"
-#include "icons/KSIconStrings.h"
-#include "legacylock/KSCardItemsController.h"
 #include "hardware/KSBiometricsService.h"
 #include "hardware/KSCombinationHardwareButton.h"
 #include "hardware/KSHardwareButtonService.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
-#include "hardware/KSScreenshotGestureRecognizer.h"
-#include "hardware/KSTouchRegionManager.h"
-#include "controlcenter/KSControlCenterController.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSPressSequenceQMXLogger.h"
+#include "hardware/KSReachabilityManager.h"
+#include "hardware/KSScreenshotGestureRecognizer.h"
+#include "hardware/KSTouchRegionManager.h"
+#include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
-#include "multitasking/KSPIPController.h"
+#include "icons/KSIconStrings.h"
+#include "legacylock/KSCardItemsController.h"
 #include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSDefaultAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenDisableAssertion.h"
-#include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
-#include "switcher/KSAppSuggestionManager.h"
-#include "switcher/KSMainSwitcherViewController.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "multitasking/KSPIPController.h"
 #include "notifications/KSBulletinLocalObserverGateway.h"
 #include "notifications/KSBulletinSystemStateAdapter.h"
 #include "notifications/KSClockNotificationManager.h"
 #include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSSettingsDataProvider.h"
 #include "notifications/KSUserNotificationSystemStateProvider.h"
-#include "notifications/KSNotificationBannerDestination.h"
-#include "notifications/KSNotificationCenterDestination.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "search/KSWidgetController.h"
 #include "services/KSApplicationAmbrelService.h"
 #include "services/KSApplicationRemovabilityService.h"
 #include "services/KSApplicationServer.h"
@@ -107,20 +106,22 @@
 #include "services/KSServicesServer.h"
 #include "services/KSUserAgent.h"
 #include "statusbar/KSAmbrelController.h"
-#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "statusbar/KSBatteryWidgetVisibilityController.h"
+#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSClockDataProvider.h"
-#include "applications/KSPlatformController.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "statusbar/KSMediaController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
-#include "statusbar/KSBatteryWidgetVisibilityController.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
-#include "search/KSWidgetController.h"
+#include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSMainSwitcherViewController.h"
+#include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
@@ -457,9 +458,9 @@ void Kestrine::registerApplicationClass() {
 
 void Kestrine::initializeSystemServices() {
     WKSystemApp::initializeSystemServices();
-    KSApplicationServer::sharedInstance();
-    KSApplicationRoadlinkService::sharedInstance();
-    KSRemoteAlertServer::sharedInstance();
+    KSShellServices::current().applicationServer();
+    KSShellServices::current().applicationRoadlinkService();
+    KSShellServices::current().remoteAlertServer();
 }
 
 WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {
@@ -515,8 +516,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     }
     _determiningBootTransition = true;
     KSCommonInitialize();
-    KSDefaults::localDefaults();
-    KSDefaults::externalDefaults();
+    KSShellServices::current().localDefaults();
+    KSShellServices::current().externalDefaults();
     if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
         recovery.performDataRecovery();
     }
@@ -526,14 +527,14 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
     }
-    KSAmbrelController::sharedInstance();
+    KSShellServices::current().ambrelController();
     _volumePowerQueue = DispatchQueue::serial(std::string(kVolumePowerQueueLabel));
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
     }
     KSTracePoint(kTracePointCloudSyncWaitEnd);
-    KSSceneManagerCoordinator::sharedInstance();
+    KSShellServices::current().sceneManagerCoordinator();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
     _modalAlertPresentationCoordinator->setDelegate(sharedFromThis<Kestrine>());
@@ -551,8 +552,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
             }
         });
     KSStartHIDButtonSystemGestures();
-    KSPlatformController::sharedInstance();
-    _userSessionController = KSUserSessionController::sharedInstance();
+    KSShellServices::current().platformController();
+    _userSessionController = KSShellServices::current().userSessionController();
     _accountStoreController = KSAccountStoreManager::make();
     _observeTetherState();
     KSTracePoint(kTracePointAuthenticationBegin);
@@ -562,51 +563,51 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     KSTracePoint(kTracePointLockOutControllerMade);
     migrateWallpaperConfiguration();
     KSMainWorkspace::start();
-    KSOrientationTallydLogger::sharedInstance();
+    KSShellServices::current().orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
-    KSStatusBarStateAggregator::sharedInstance()->beginCoalescentBlock();
-    KSMainStatusBarStateProvider::sharedInstance();
-    KSStatusBarStyleOverridesAssertionManager::sharedInstance();
+    KSShellServices::current().statusBarStateAggregator()->beginCoalescentBlock();
+    KSShellServices::current().mainStatusBarStateProvider();
+    KSShellServices::current().statusBarStyleOverridesAssertionManager();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
     if (KSIconListView::homeScreenRotationStyle() != 0) {
         setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
         updateOrientationDetectionSettings();
     }
-    KSOrientationLockManager::sharedInstance()->restoreStateFromPrefs();
-    KSWallpaperController::sharedInstance();
+    KSShellServices::current().orientationLockManager()->restoreStateFromPrefs();
+    KSShellServices::current().wallpaperController();
     SWDateFormatterCache::sharedInstance();
-    KSUIController::sharedInstance();
+    KSShellServices::current().uiController();
     // The recents follow the applications from start-up, not from the switcher's first showing.
-    KSAppSwitcherModel::sharedInstance();
-    KSCorvidScreenManager::sharedInstance();
+    KSShellServices::current().appSwitcherModel();
+    KSShellServices::current().corvidScreenManager();
     _updateRingerStateWithVisualsUpdatePreferenceRegister(_ringerSwitchState, false, true);
     // Without a ringer switch to say, the mute is the one saved.
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
                               ? media->lastSavedRingerMutedState()
                               : media->isRingerMuted());
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
-    KSLockStateAggregator::sharedInstance();
-    KSUISetUserAgent(KSUserAgent::sharedUserAgent());
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    KSShellServices::current().lockStateAggregator();
+    KSUISetUserAgent(KSShellServices::current().userAgent());
     KSUILockScreenDisableAssertion::setLockScreenDisableAssertionClass<KSLockScreenDisableAssertion>();
     KSUIBiometricResource::sharedInstance()->setAuthenticationPolicy(std::make_shared<KSBiometricAuthenticationPolicy>());
-    KSEventObserverRegistry::sharedInstance();
+    KSShellServices::current().eventObserverRegistry();
     KSUserNotificationCenter::startUserNotificationCenter();
-    KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
+    KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
     _observeRestrictions();
     KSApplyStoredTimeZone();
-    KSBacklightController::sharedInstance();
+    KSShellServices::current().backlightController();
     _observeStartupNotifications();
-    KSLiquidDetectionManager::sharedInstance();
-    KSThermalController::sharedInstance()->startListeningForThermalEvents();
-    KSTouchRegionManager::sharedInstance();
-    _bluetoothBatteryMonitor = KSBluetoothAccessoryBatteryMonitor::sharedInstance();
-    KSApplicationAmbrelService::sharedInstance();
-    KSApplicationRemovabilityService::sharedInstance();
-    KSApplicationShortcutService::sharedInstance();
-    KSBiometricsService::sharedInstance();
-    KSHardwareButtonService::sharedInstance();
+    KSShellServices::current().liquidDetectionManager();
+    KSShellServices::current().thermalController()->startListeningForThermalEvents();
+    KSShellServices::current().touchRegionManager();
+    _bluetoothBatteryMonitor = KSShellServices::current().bluetoothAccessoryBatteryMonitor();
+    KSShellServices::current().applicationAmbrelService();
+    KSShellServices::current().applicationRemovabilityService();
+    KSShellServices::current().applicationShortcutService();
+    KSShellServices::current().biometricsService();
+    KSShellServices::current().hardwareButtonService();
     const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
     _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
     _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
@@ -616,8 +617,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
     _volumeIncrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeUp");
     _volumeDecrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeDown");
-    KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
-    const auto alertItemsController = KSAlertItemsController::sharedInstance();
+    KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+    const auto alertItemsController = KSShellServices::current().alertItemsController();
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
     if (lockScreenManager->isUILocked()) {
@@ -633,7 +634,7 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         }
     });
     _startTidingsServer();
-    KSBannerController::sharedInstance();
+    KSShellServices::current().bannerController();
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
     }
@@ -680,13 +681,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                 self->_performDeferredLaunchWork();
             }
         });
-    KSBackgroundMultitaskingManager::sharedInstance();
-    KSExternalDisplayController::sharedInstance();
-    KSVistageApplicationController::sharedInstance();
-    KSApplicationShortcutStoreManager::sharedManager();
+    KSShellServices::current().backgroundMultitaskingManager();
+    KSShellServices::current().externalDisplayController();
+    KSShellServices::current().vistageApplicationController();
+    KSShellServices::current().applicationShortcutStoreManager();
     _significantTimeDidChange(false);
-    KSBacklightController::sharedInstance()->autoLockPrefsChanged();
-    if (const auto iconController = KSIconController::sharedInstance()) {
+    KSShellServices::current().backlightController()->autoLockPrefsChanged();
+    if (const auto iconController = KSShellServices::current().iconController()) {
         DispatchQueue::main()->after(kCarrierDebuggingCheckDelay,
                                      [weakIconController = std::weak_ptr<KSIconController>(iconController)] {
                                          if (const auto controller = weakIconController.lock()) {
@@ -695,18 +696,20 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                                      });
     }
     postFinishedStartup();
-    KSAppSuggestionManager::sharedInstance()->_handleInitialKestrineLaunch();
-    if (KSDefaults::localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
+    KSShellServices::current().appSuggestionManager()->_handleInitialKestrineLaunch();
+    if (KSShellServices::current().localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
-    KSConferenceManager::sharedInstance();
+    KSShellServices::current().conferenceManager();
     _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
     if (_lidfoldClosed) {
-        KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
+        KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
+                                                                             KSBacklightChangeSourceBoot);
     } else if (!_darkBootUndimAssertion) {
-        KSBacklightController::sharedInstance()->setBacklightFactor(1.0F, KSBacklightChangeSourceBoot);
+        KSShellServices::current().backlightController()->setBacklightFactor(1.0F,
+                                                                             KSBacklightChangeSourceBoot);
     }
     _memoryPressureStatus = MemoryStatus::kNormal;
     _memoryPressureSource =
@@ -717,8 +720,8 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         }
     });
     _memoryPressureSource->resume();
-    KSControlCenterController::sharedInstance();
-    KSPIPController::sharedInstance();
+    KSShellServices::current().controlCenterController();
+    KSShellServices::current().pipController();
     _observeHomeScreenPresenceAndButtonPrecedence();
     _initializeAndStartObservingDefaultsIfNecessary();
     if (_homeHardwareButton) {
@@ -732,9 +735,9 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                                                         std::string(KSForceAlertItemsToPendForBootReason));
     NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
                                               sharedFromThis<Kestrine>());
-    KSStatusBarStateAggregator::sharedInstance()->endCoalescentBlock();
+    KSShellServices::current().statusBarStateAggregator()->endCoalescentBlock();
     TKStatusBar::applicationStatusBar().setSuppressesHiddenSideEffects(true);
-    KSMainStatusBarStateProvider::sharedInstance()->forceUpdateLocalStatusBarData();
+    KSShellServices::current().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
     _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
         false, 0, std::string(kShowStatusBarBackstopReason));
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
@@ -744,12 +747,12 @@ void Kestrine::_runStartupTransition() {
     auto state = std::make_shared<KSInitialRestartState>();
     state->setAuthenticated(_authenticationController->isAuthenticated());
     state->setHasPasscodeSet(_authenticationController->hasPasscodeSet());
-    state->setInLostMode(KSLockScreenManager::sharedInstance()->isInLostMode());
+    state->setInLostMode(KSShellServices::current().lockScreenManager()->isInLostMode());
     state->setBlocked(_lockOutController->isBlocked());
-    state->setRequiresSetup(KSSetupManager::sharedInstance()->updateInSetupMode());
+    state->setRequiresSetup(KSShellServices::current().setupManager()->updateInSetupMode());
     state->setShouldNeverLock(_dontLockEver);
     state->setCurrentUserLoginUser(_userSessionController->isLoginSession());
-    state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+    state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
     _restartManager = std::make_shared<KSRestartManager>(std::move(state));
     _restartManager->setDelegate(sharedFromThis<Kestrine>());
 
@@ -765,13 +768,13 @@ void Kestrine::_runStartupTransition() {
                 self->noteInterfaceOrientationChangedForceLogMessage(
                     self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
             }
-            if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
                 ui->playConnectedToPowerSoundIfNecessary();
             }
-            KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+            KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
-            KSLockScreenManager::sharedInstance()->_noteStartupTransitionDidBegin();
+            KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
         });
         observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
             if (const auto self = weakSelf.lock()) {
@@ -784,9 +787,9 @@ void Kestrine::_runStartupTransition() {
 void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
-    KSApplicationPlaceholderController::sharedInstance();
-    KSApplicationController::sharedInstance()->_autoLaunchAppsIfNecessaryAfterBoot();
-    KSVoiceControlController::sharedInstance()->configureVoiceControl();
+    KSShellServices::current().applicationPlaceholderController();
+    KSShellServices::current().applicationController()->_autoLaunchAppsIfNecessaryAfterBoot();
+    KSShellServices::current().voiceControlController()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
 
@@ -807,17 +810,17 @@ void Kestrine::_startTidingsServer() {
     _tidingsQueue = DispatchQueue::serial(std::string(kTidingsDataProviderServiceName));
     _tidingsConnection =
         std::make_shared<TDDataProviderConnection>(std::string(kTidingsDataProviderServiceName), _tidingsQueue);
-    KSNotificationCenterController::sharedInstance();
-    KSBulletinBannerController::sharedInstance();
-    KSBulletinModalController::sharedInstance();
-    KSIconController::sharedInstance();
-    KSBulletinSystemStateAdapter::sharedInstance();
+    KSShellServices::current().notificationCenterController();
+    KSShellServices::current().bulletinBannerController();
+    KSShellServices::current().bulletinModalController();
+    KSShellServices::current().iconController();
+    KSShellServices::current().bulletinSystemStateAdapter();
     UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
         std::make_shared<KSUserNotificationSystemStateProvider>());
-    KSClockNotificationManager::sharedInstance();
-    KSClockDataProvider::sharedInstance();
-    KSSettingsDataProvider::sharedInstance();
-    KSBulletinLocalObserverGateway::sharedInstance();
+    KSShellServices::current().clockNotificationManager();
+    KSShellServices::current().clockDataProvider();
+    KSShellServices::current().settingsDataProvider();
+    KSShellServices::current().bulletinLocalObserverGateway();
     _notificationDispatcher = KSNCNotificationDispatcher::make();
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();
@@ -828,11 +831,11 @@ void Kestrine::_startTidingsServer() {
 void Kestrine::_initializeDeferredItems() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredItemsBegin);
-    KSSyncController::sharedInstance()->startObserving();
-    KSTelephonyManager::sharedTelephonyManager();
+    KSShellServices::current().syncController()->startObserving();
+    KSShellServices::current().telephonyManager();
     KSRegisterForTelephonyAlerts();
     if (DeviceInfo::capabilityAnswer(kBluetoothCapability).boolValue()) {
-        KSBluetoothController::sharedInstance()->startWatchingForDevices();
+        KSShellServices::current().bluetoothController()->startWatchingForDevices();
     }
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->async([weakSelf] {
@@ -853,29 +856,29 @@ void Kestrine::_initializeDeferredItems() {
 }
 
 void Kestrine::systemControllerRouteChanged(const Notification&) {
-    KSBacklightController::sharedInstance()->resetIdleTimer();
+    KSShellServices::current().backlightController()->resetIdleTimer();
 }
 
 void Kestrine::_runDeferredItemsBlock() {
-    KSVoiceControlController::sharedInstance()->configureVoiceControl();
-    VolumeControl::sharedVolumeControl();
-    KSWiFiManager::sharedInstance();
+    KSShellServices::current().voiceControlController()->configureVoiceControl();
+    KSShellServices::current().volumeControl();
+    KSShellServices::current().wiFiManager();
     KSStartLowDiskWatcher();
-    KSVODController::sharedInstance();
-    KSBatteryWidgetVisibilityController::sharedInstance();
+    KSShellServices::current().vodController();
+    KSShellServices::current().batteryWidgetVisibilityController();
     if (const auto alert = KSWorkspaceActiveAlert()) {
         frontDisplayDidChange(alert);
     } else {
         frontDisplayDidChange(KSWorkspaceForegroundPrimaryApplication());
     }
     loadStartupPlugins();
-    KSSoftwareUpdateController::sharedInstance();
+    KSShellServices::current().softwareUpdateController();
     KSTracePoint(kTracePointDeferredItemsBlockEnd);
 }
 
 void Kestrine::_startupTransitionDidComplete() {
     _deliverPendingDeviceOrientationChangeEvent();
-    const auto alertItemsController = KSAlertItemsController::sharedInstance();
+    const auto alertItemsController = KSShellServices::current().alertItemsController();
     WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         std::string(kUnpendStartupAlertItemsEventName), [alertItemsController] {
             DispatchQueue::main()->after(kUnpendStartupAlertItemsDelay, [alertItemsController] {
@@ -887,22 +890,22 @@ void Kestrine::_startupTransitionDidComplete() {
     if (_startupTransitionDestination != KSStartupTransitionDestination::LockOut) {
         RWSHIDServicesAmbientLightSensorEnableAutoBrightness(true);
     }
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(false);
     // The idle timer starts once the first screen has been committed; a dark
     // boot then gives up its hold on the screen, which keeps the brightness
     // the event server has unless something asked for one meanwhile.
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     TKLayerTransaction::addCommitHandler([weakSelf] {
         DispatchQueue::main()->async([weakSelf] {
-            KSBacklightController::sharedInstance()->startAllowingIdleTimer();
+            KSShellServices::current().backlightController()->startAllowingIdleTimer();
             const auto self = weakSelf.lock();
             if (!self || !self->_darkBootUndimAssertion) {
                 return;
             }
             std::exchange(self->_darkBootUndimAssertion, nullptr)->invalidate();
             if (KSBacklightFactor() == -1.0F) {
-                KSBacklightController::sharedInstance()->setBacklightFactor(RWSHIDServicesGetBacklightFactor(),
-                                                                            KSBacklightChangeSourceBoot);
+                KSShellServices::current().backlightController()->setBacklightFactor(
+                    RWSHIDServicesGetBacklightFactor(), KSBacklightChangeSourceBoot);
             }
         });
     });
@@ -961,7 +964,8 @@ void Kestrine::_observeRestrictions() {
             self->_restrictionDisabledApplications = disabled;
         }
     });
-    KSApplicationController::sharedInstance()->restrictionController()->addObserver(_restrictionObserver);
+    KSShellServices::current().applicationController()->restrictionController()->addObserver(
+        _restrictionObserver);
 }
 
 std::string Kestrine::debugDescription() const {
@@ -1088,15 +1092,15 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
     toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     // Applications showing sheets turn their status bars with the shell.
-    if (const auto sheets = KSSheetController::sharedInstanceIfExists()) {
+    if (const auto sheets = KSShellServices::current().sheetControllerIfExists()) {
         sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
     }
     const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
-    if (KSDefaults::localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
+    if (KSShellServices::current().localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
         configureAccessoryPowerModeForOrientation(orientation);
     }
     RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
-    if (const auto hud = KSHUDController::sharedHUDControllerIfExists()) {
+    if (const auto hud = KSShellServices::current().hudControllerIfExists()) {
         hud->reorientHUDIfNeeded(true);
     }
     if (updateMirroredDisplays) {
@@ -1104,9 +1108,10 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     }
     KSSetDeviceInterfaceOrientation(orientation);
     if (!force && KSWorkspaceIsSystemBootComplete()) {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSBacklightChangeSourceProgrammatic);
     }
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
     for (const auto& observer : observers) {
@@ -1139,7 +1144,7 @@ void Kestrine::updateOrientationDetectionSettings() {
     std::optional<std::string> client;
     std::string explanation;
     bool wanted = false;
-    const auto sheets = KSSheetController::sharedInstanceIfExists();
+    const auto sheets = KSShellServices::current().sheetControllerIfExists();
     const auto topSheetApplication = sheets && sheets->isShowingSheets() ? sheets->applicationForTopSheet() : nullptr;
     const auto alert = KSWorkspaceActiveAlert();
     if (topSheetApplication) {
@@ -1199,13 +1204,13 @@ void Kestrine::updateOrientationDetectionSettings() {
 
 void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     KS_ASSERT_MAIN_THREAD();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (backlight->screenIsOn()) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
     updateOrientationDetectionSettings();
     updateProximitySettings();
-    KSSheetController::sharedInstance()->dismissAllSheets();
+    KSShellServices::current().sheetController()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(KSFrontmostDisplayChangedNotification), nullptr,
                                               display ? Value{{std::string(KSFrontmostDisplayKey), Value(display)}}
@@ -1219,7 +1224,7 @@ void Kestrine::_observeTetherState() {
     systemCenter->registerDispatch(std::string(kRWSDisplayServicesTetherStateChangedNotification),
                                    DispatchQueue::main(), [](int) { _tetherStateChanged(); });
     const auto displayState = RWSDisplayState::sharedInstance();
-    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
     if (displayState->tetherPreferencesNeedImmediateUpdate()) {
         _tetherPreferencesNeedUpdate();
     } else if (power->hideACPower() && !displayState->isDisplayTethered()) {
@@ -1232,20 +1237,20 @@ void Kestrine::_observeTetherState() {
 // screen over its display port, on external power without saying so, bright,
 // without keyboard and calendar sounds, and not showing its phone number.
 void Kestrine::_tetherPreferencesNeedUpdate() {
-    const auto localDefaults = KSDefaults::localDefaults();
+    const auto localDefaults = KSShellServices::current().localDefaults();
     const auto power = localDefaults->powerDefaults();
     power->setDisableIdleSleep(!DeviceInfo::capabilityAnswer(kDisplayPortCapability).boolValue());
     power->setHideACPower(true);
     localDefaults->miscellaneousDefaults()->setBacklightLevel(0.9);
     localDefaults->soundDefaults()->setCalendarAlarmPath(std::string());
-    const auto externalDefaults = KSDefaults::externalDefaults();
+    const auto externalDefaults = KSShellServices::current().externalDefaults();
     externalDefaults->soundDefaults()->setKeyboardPlaysSounds(false);
     externalDefaults->phoneDefaults()->setHideMyPhoneNumber(true);
 }
 
 void Kestrine::_tetherStateChanged() {
     const bool tethered = RWSDisplayState::sharedInstance()->isDisplayTethered();
-    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
     power->setHideACPower(tethered);
     power->setDisableIdleSleep(tethered);
     power->synchronizeDefaults();
@@ -1287,7 +1292,7 @@ std::string Kestrine::_settingLanguageStringForNewLanguage() const {
     constexpr std::string_view kKey = "SETTING_LANGUAGE";
     // The shell's bundle in the resources folder.
     constexpr std::string_view kShellBundleFolder = "Kestrine";
-    const auto languages = KSDefaults::externalDefaults()->globalDefaults()->languages();
+    const auto languages = KSShellServices::current().externalDefaults()->globalDefaults()->languages();
     const auto resources = ResourceDirectory::path();
     if (languages && !languages->empty() && resources) {
         return StringTable::load(FileManager::join(*resources, std::string(kShellBundleFolder)),
@@ -1299,18 +1304,18 @@ std::string Kestrine::_settingLanguageStringForNewLanguage() const {
 
 void Kestrine::languageChanged() {
     KS_ASSERT_MAIN_THREAD();
-    const bool locked =
-        MessageOr(KSLockScreenManager::sharedInstanceIfExists(), &KSLockScreenManager::isUILocked, false);
+    const bool locked = MessageOr(KSShellServices::current().lockScreenManagerIfExists(),
+                                  &KSLockScreenManager::isUILocked, false);
     const auto primary = KSWorkspaceForegroundPrimaryApplication();
     const bool forSetup = primary && primary->bundleIdentifier() == kSetupBundleIdentifier;
     WKLogWorkspace().info("Language changed! while locked? %{public}@; for Setup? %{public}@",
                           boolText(locked), boolText(forSetup));
     if (locked) {
         // The lock screen tells, in the new language, why the shell goes.
-        const auto backlight = KSBacklightController::sharedInstance();
+        const auto backlight = KSShellServices::current().backlightController();
         backlight->cancelLockScreenIdleTimer();
         backlight->setBacklightFactor(1.0F, KSBacklightChangeSourceLanguageChange);
-        KSAlertItemsController::sharedInstance()->activateAlertItem(
+        KSShellServices::current().alertItemsController()->activateAlertItem(
             std::make_shared<KSGreetelLockScreenDismissOnlyAlertItem>(_settingLanguageStringForNewLanguage(),
                                                                       std::nullopt));
     }
@@ -1337,8 +1342,8 @@ void Kestrine::_handleShutDownAndReboot() {
         _hideStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
             true, kShutdownStatusBarLevel, std::string(kShutdownReason));
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true,
-                                                                                std::string(kShutdownReason));
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, std::string(kShutdownReason));
 }
 
 void Kestrine::restartManagerWillShutdown(const std::shared_ptr<KSRestartManager>& restartManager) {
@@ -1363,17 +1368,17 @@ void Kestrine::restartManagerExitImminent(const std::shared_ptr<KSRestartManager
     KS_ASSERT_MAIN_THREAD();
     (void)restartManager;
     KSWorkspaceSaveUsageDefaults();
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreenViewController =
         lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenViewController && lockScreenViewController->isShowingOverheatUI()) {
         KSThermalController::logThermalEvent("ThermalUIAlertExit");
     }
     // Objects not made by now have nothing to finish or write.
-    if (const auto applicationController = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applicationController = KSShellServices::current().applicationControllerIfExists()) {
         applicationController->waitForUninstallsToComplete();
     }
-    if (const auto shortcutStore = KSApplicationShortcutStoreManager::sharedManagerIfExists()) {
+    if (const auto shortcutStore = KSShellServices::current().applicationShortcutStoreManagerIfExists()) {
         shortcutStore->saveSynchronously();
     }
 }
@@ -1409,7 +1414,7 @@ bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& appl
 void Kestrine::userDefaultsDidChange(const std::string& key) {
     WKSystemApp::userDefaultsDidChange(key);
     if (key == kIconStateDefaultsKey) {
-        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
             iconController->noteIconStateChangedExternally();
         }
     }
@@ -1427,14 +1432,14 @@ void Kestrine::showPowerDownAlert() {
 }
 
 bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = controller ? controller->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
 const std::shared_ptr<KSWidgetController>& Kestrine::widgetController() {
     if (!_widgetController) {
-        _widgetController = KSWidgetController::sharedInstance();
+        _widgetController = KSShellServices::current().widgetController();
     }
     return _widgetController;
 }
@@ -1452,7 +1457,7 @@ void Kestrine::willDismissMiniAlert() {
 }
 
 bool Kestrine::isLocked() const {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
 }
 
@@ -1470,7 +1475,7 @@ void Kestrine::dismissPowerDownAlertWithCompletionHandler(const std::function<vo
 }
 
 void Kestrine::powerDownRequested(const std::shared_ptr<KSPowerDownController>& /*controller*/) {
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     _restartManager->shutdownForReason("Powerdown UI");
 }
 
@@ -1485,11 +1490,11 @@ void Kestrine::requestDeviceUnlock() {
     request->setSource(kRequestDeviceUnlockSource);
     request->setIntent(kRequestDeviceUnlockIntent);
     request->setName("-[TKApplication requestDeviceUnlock]");
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, nullptr);
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, nullptr);
 }
 
 void Kestrine::wipeDeviceNowWithReason(const std::string& reason) {
-    const auto resetManager = KSResetManager::sharedInstance();
+    const auto resetManager = KSShellServices::current().resetManager();
     resetManager->prepareToResetInMode(kWipeDeviceLegacyResetMode);
     resetManager->setReason(reason);
     resetManager->beginReset();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlert.h"
@@ -70,9 +71,9 @@ bool Kestrine::_shouldHandleVolumeAndPowerButtonPriorities() {
 void Kestrine::_computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler) {
     KS_ASSERT_MAIN_THREAD();
     PrecedenceInputs inputs;
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     inputs.locked = lockScreen && lockScreen->isUILocked();
-    inputs.screenOn = KSBacklightController::sharedInstance()->screenIsOn();
+    inputs.screenOn = KSShellServices::current().backlightController()->screenIsOn();
     inputs.audioPlaying = AudioSystemController::sharedInstance()->isAudioPlayingSomewhere();
     if (inputs.locked && !inputs.screenOn) {
         const auto alert = KSWorkspaceActiveAlert();
@@ -123,11 +124,11 @@ bool Kestrine::isShowingHomescreen() const {
     if (!KSWorkspaceIsHomeScreenVisible()) {
         return false;
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     if (lockScreen && lockScreen->isUILocked()) {
         return false;
     }
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     return !(ui && ui->isAppSwitcherShowing());
 }
 
@@ -158,14 +159,15 @@ void Kestrine::_initializeAndStartObservingDefaultsIfNecessary() {
     if (!_defaultsObservations.empty()) {
         return;
     }
-    const auto localDefaults = KSDefaults::localDefaults();
+    const auto localDefaults = KSShellServices::current().localDefaults();
     const auto security = localDefaults->securityDefaults();
     _dontLockEver = security->dontLockEver();
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     _defaultsObservations.push_back(
         security->observeDefaultOnQueueWithBlock("dontLockEver", DispatchQueue::main(), [weakSelf] {
             if (const auto self = weakSelf.lock()) {
-                self->_dontLockEver = KSDefaults::localDefaults()->securityDefaults()->dontLockEver();
+                self->_dontLockEver =
+                    KSShellServices::current().localDefaults()->securityDefaults()->dontLockEver();
             }
         }));
     _defaultsObservations.push_back(localDefaults->hardwareDefaults()->observeDefaultOnQueueWithBlock(

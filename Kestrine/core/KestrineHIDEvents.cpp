@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlert.h"
@@ -95,7 +96,7 @@ bool wakesWithoutSwallowing(std::uint32_t usage) {
 }
 
 bool inSetupMode() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -132,7 +133,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
     const std::int32_t source = event->source();
     KSLogCommon().info("usagePage: 0x%x usage: 0x%x downEvent: %d", page, usage, down ? 1 : 0);
     _logReliabilityInfoForEvent(*event);
-    const auto media = [] { return KSMediaController::sharedInstance(); };
+    const auto media = [] { return KSShellServices::current().mediaController(); };
     switch (key(page, usage)) {
     case key(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash):
         if (fromCarDisplay(*event)) {
@@ -152,7 +153,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessDown):
     case key(kRWSHIDPageVendorBrightness, kRWSHIDUsageVendorBrightnessUp):
     case key(kRWSHIDPageVendorBrightness, kRWSHIDUsageVendorBrightnessDown):
-        KSBrightnessController::sharedBrightnessController()->handleBrightnessEvent(*event);
+        KSShellServices::current().brightnessController()->handleBrightnessEvent(*event);
         return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward):
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerRewind):
@@ -199,7 +200,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
             KSLogCommon().log("Unknown Veska Button: %@ ignored (source = %d)", downText(down), source);
             return true;
         }
-        const auto assistant = KSAssistantController::sharedInstance();
+        const auto assistant = KSShellServices::current().assistantController();
         if (down) {
             assistant->handleVeskaButtonDownEventFromSourceActivationEvent(assistantSource, assistantSource);
         } else {
@@ -212,13 +213,13 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
         return _volumeChanged(event);
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute):
         if (down) {
-            VolumeControl::sharedVolumeControl()->toggleMute();
+            KSShellServices::current().volumeControl()->toggleMute();
         }
         return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome):
         if (fromCarDisplay(*event)) {
             KSLogCommon().log("Roadlink home button %@", downText(down));
-            const auto manager = KSCorvidScreenManager::sharedInstance();
+            const auto manager = KSShellServices::current().corvidScreenManager();
             const auto controller = manager ? manager->currentScreenController() : nullptr;
             if (controller && !down) {
                 controller->handleACHomeUp();
@@ -237,7 +238,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
         KSLogCommon().log("Unknown-source home button %@ -- ignoring", downText(down));
         return true;
     case key(kRWSHIDPageVendorHeadset, kRWSHIDUsageVendorHeadsetAvailability):
-        KSVoiceControlController::sharedInstance()->headsetAvailabilityChanged();
+        KSShellServices::current().voiceControlController()->headsetAvailabilityChanged();
         _setDeferredHeadsetButtonDownEvent(nullptr);
         return true;
     case key(kRWSHIDPageVendorCover, 0x01):
@@ -284,7 +285,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
         break;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerSlideshow):
         if (down) {
-            const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+            const auto manager = KSShellServices::current().lockScreenManagerIfExists();
             if (const auto controller = manager ? manager->lockScreenViewController() : nullptr) {
                 controller->handleSlideshowHardwareButton();
             }
@@ -338,23 +339,23 @@ void Kestrine::_logReliabilityInfoForEvent(const RWSHIDEvent& event) const {
 }
 
 void Kestrine::_startSeekWithDirection(std::int32_t direction) {
-    KSMediaController::sharedInstance()->beginSeek(direction);
+    KSShellServices::current().mediaController()->beginSeek(direction);
     _isSeekingInMedia = true;
 }
 
 void Kestrine::_headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event) {
     KSLogCommon().log("headset button down");
     _headsetButtonDownTime = Date::now().timeIntervalSinceReferenceDate();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     if (telephony && telephony->callCount() != 0) {
         return;
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto backlight = KSShellServices::current().backlightController();
     if (lockScreen && lockScreen->isUILocked() && backlight->screenIsOn()) {
         backlight->resetLockScreenIdleTimer();
     }
-    KSVoiceControlController::sharedInstance()->handleHeadsetButtonDownWithClickCount(
+    KSShellServices::current().voiceControlController()->handleHeadsetButtonDownWithClickCount(
         static_cast<unsigned>(_headsetClickCount));
     if (_headsetClickCount != 0) {
         if (!inSetupMode()) {
@@ -366,7 +367,7 @@ void Kestrine::_headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& even
 }
 
 void Kestrine::_headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event) {
-    const auto voiceControl = KSVoiceControlController::sharedInstance();
+    const auto voiceControl = KSShellServices::current().voiceControlController();
     const bool takenByVoiceControl = voiceControl->handleHeadsetButtonUp();
     ++_headsetClickCount;
     const std::uint64_t token = ++_headsetClickTimeoutToken;
@@ -383,15 +384,15 @@ void Kestrine::_headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event)
             Date::now().timeIntervalSinceReferenceDate() - _headsetButtonDownTime >= kHeadsetLongPress;
         NotificationCenter::defaultCenter()->post(std::string(KSHeadsetButtonUpNotification), nullptr,
                                                   Value{{kKSNotificationKeyHeadsetButtonLongPress, longPress}});
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-        const auto conference = KSConferenceManager::sharedInstance();
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto conference = KSShellServices::current().conferenceManager();
         if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->handleHeadsetButtonPressed(longPress)) {
             KSLogCommon().log("Ignoring headset press: already handled by alert");
         } else if (conference->inVidlink() && !conference->vidlinkInvitationExists()) {
-            playHeadsetSoundThen([] { KSConferenceManager::sharedInstance()->endVidlink(); });
+            playHeadsetSoundThen([] { KSShellServices::current().conferenceManager()->endVidlink(); });
         } else if (telephony && telephony->inCall()) {
             const auto disconnect = [] {
-                KSTelephonyManager::sharedTelephonyManager()->disconnectCallAndActivateHeld();
+                KSShellServices::current().telephonyManager()->disconnectCallAndActivateHeld();
             };
             if (telephony->activeCallExists() && telephony->heldCallExists()) {
                 if (longPress) {
@@ -414,7 +415,8 @@ void Kestrine::_headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event)
                     DeviceInfo::capabilityAnswer("delay-sleep-for-headset-click").boolValue();
             }
             if (*_shouldDelaySleepForHeadsetClick) {
-                KSBacklightController::sharedInstance()->preventIdleSleepForNumberOfSeconds(kHeadsetClickSleepDelay);
+                KSShellServices::current().backlightController()->preventIdleSleepForNumberOfSeconds(
+                    kHeadsetClickSleepDelay);
             }
         }
     }
@@ -458,7 +460,7 @@ bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
     }
     if (wakes) {
         DispatchQueue::main()->async([] {
-            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceUnknownUserEvent);
         });
     }
@@ -471,15 +473,15 @@ void Kestrine::_keyboardAvailabilityChanged() {
     }
     // No key of a keyboard that went will ever come up.
     if (_isSeekingInMedia) {
-        KSMediaController::sharedInstance()->endSeek(_mediaSeekDirection);
+        KSShellServices::current().mediaController()->endSeek(_mediaSeekDirection);
         _isSeekingInMedia = false;
     } else if (_pendingSeekDirection == _mediaSeekDirection) {
         _pendingSeekDirection = 0;
     }
     _keysDownCount = 0;
     _swallowingKeyEvents = false;
-    KSBrightnessController::sharedBrightnessController()->cancelBrightnessEvent();
-    KSUIController::sharedInstance()->cancelVolumeEvent();
+    KSShellServices::current().brightnessController()->cancelBrightnessEvent();
+    KSShellServices::current().uiController()->cancelVolumeEvent();
 }
 
 void Kestrine::_toggleSearch() {
@@ -487,16 +489,16 @@ void Kestrine::_toggleSearch() {
     const auto policy = manager ? manager->policyAggregator() : nullptr;
     if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::Quesa) ||
         !policy->allowsCapability(KSPolicyAggregatorCapability::NotificationCenter) ||
-        KSLockStateAggregator::sharedInstance()->lockState() != 0) {
+        KSShellServices::current().lockStateAggregator()->lockState() != 0) {
         return;
     }
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     queue->cancelEventsWithName(kSearchRevealEventName);
     queue->cancelEventsWithName(kSearchRevealSetupEventName);
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     const bool showingSearchOrToday = icons->isShowingQuesaOrTodayView();
     if (KSSearchEtceteraIsSearchVisible()) {
-        const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+        const auto notificationCenter = KSShellServices::current().notificationCenterController();
         if (notificationCenter->isVisible()) {
             notificationCenter->dismissAnimated(true);
         } else if (showingSearchOrToday) {
@@ -505,24 +507,27 @@ void Kestrine::_toggleSearch() {
         return;
     }
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kSearchRevealSetupEventName, [weakSelf] {
-        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
-            assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeEither);
-        }
-        const auto self = weakSelf.lock();
-        const auto dispatcher = self ? self->_notificationDispatcher : nullptr;
-        if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
-            banners->_dismissPresentedBannerAnimated(true);
-        }
-        KSControlCenterController::sharedInstance()->dismissAnimated(true);
-    }));
+    queue->executeOrAppendEvent(
+        SWEventQueueEvent::eventWithNameHandler(kSearchRevealSetupEventName, [weakSelf] {
+            if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
+                assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeEither);
+            }
+            const auto self = weakSelf.lock();
+            const auto dispatcher = self ? self->_notificationDispatcher : nullptr;
+            if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
+                banners->_dismissPresentedBannerAnimated(true);
+            }
+            KSShellServices::current().controlCenterController()->dismissAnimated(true);
+        }));
     queue->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(kSearchRevealEventName, [showingSearchOrToday] {
             if (showingSearchOrToday) {
-                KSIconController::sharedInstance()->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true);
+                KSShellServices::current().iconController()->presentQuesaFromSourceFromBreadcrumbAnimated(
+                    2, false, true);
             } else {
-                KSNotificationCenterController::sharedInstance()->presentAnimatedPresentationTypeCompletion(true, 1,
-                                                                                                          nullptr);
+                KSShellServices::current()
+                    .notificationCenterController()
+                    ->presentAnimatedPresentationTypeCompletion(true, 1, nullptr);
             }
         }));
 }

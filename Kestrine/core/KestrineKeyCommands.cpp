@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "assistant/KSCommandTabController.h"
@@ -57,17 +58,17 @@ bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event
     if (_shouldSwallowHIDEvent(event)) {
         return true;
     }
-    if (KSPrototypeController::sharedInstance()->handleKeyHIDEvent(event)) {
+    if (KSShellServices::current().prototypeController()->handleKeyHIDEvent(event)) {
         return true;
     }
-    if (KSLockScreenManager::sharedInstance()->handleKeyHIDEvent(event)) {
+    if (KSShellServices::current().lockScreenManager()->handleKeyHIDEvent(event)) {
         return true;
     }
     return WKSystemApp::handleKeyHIDEvent(event);
 }
 
 bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
-    const auto commandTab = KSCommandTabController::sharedInstance();
+    const auto commandTab = KSShellServices::current().commandTabController();
     const auto bar = commandTab->commandTabViewController();
     // While the bar is first responder the key commands' actions reach it.
     const bool barResponds = bar && bar->isFirstResponder();
@@ -102,16 +103,16 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
 }
 
 void Kestrine::_handleGotoHomeScreenShortcut() {
-    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState() || KSWorkspaceActiveAlert()) {
+    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState() || KSWorkspaceActiveAlert()) {
         return;
     }
     if (KSWorkspaceMainDisplayHasForegroundApplications()) {
         KSWorkspaceActivateKestrine();
         return;
     }
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     } else if (controlCenter && controlCenter->isVisible()) {
@@ -124,7 +125,7 @@ void Kestrine::_handleGotoHomeScreenShortcut() {
 }
 
 void Kestrine::_handleScreenShotShortcut() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     const auto& viewController = lockScreen ? lockScreen->lockScreenViewController() : nullptr;
     if (viewController && viewController->isInScreenOffMode()) {
         return;
@@ -135,17 +136,17 @@ void Kestrine::_handleScreenShotShortcut() {
 }
 
 std::shared_ptr<TKWindow> Kestrine::_windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>&) const {
-    return KSSystemGestureManager::mainDisplayManager()->windowForSystemGestures();
+    return KSShellServices::current().mainDisplaySystemGestureManager()->windowForSystemGestures();
 }
 
 std::shared_ptr<TKWindow> Kestrine::_keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const {
-    const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
     const auto& corvidController = corvid ? corvid->currentScreenController() : nullptr;
     if (corvidController && screen && corvidController->screen() == screen) {
         return corvidController->focusWindow();
     }
     const auto keyWindow = WKSystemApp::_keyWindowForScreen(screen);
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (notificationCenter && notificationCenter->isVisible() && !notificationCenter->isGrabberVisible()) {
         const auto window = notificationCenter->window();
         if (window && (!keyWindow || window->windowLevel() > keyWindow->windowLevel())) {

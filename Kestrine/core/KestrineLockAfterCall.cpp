@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -45,17 +46,19 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     _dontLockOnNextLockUp = false;
     KSWorkspaceClearInterruptedByPhoneFlag();
     KSLogCommon().info("locking after call");
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (telephony->isEmergencyCallbackModeEnabled())
         return;
     const auto activeAlert = KSWorkspaceActiveAlert();
     const bool lockScreenActive = activeAlert && activeAlert->isKindOf<KSLockScreenViewControllerBase>();
     const bool inCallAlertActive =
-        activeAlert && KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert() == activeAlert;
-    const bool callExists = telephony->inCall() || KSConferenceManager::sharedInstance()->inVidlink();
-    if (lockScreenActive && KSLockScreenManager::sharedInstance()->isUILocked()) {
+        activeAlert &&
+        KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert() == activeAlert;
+    const bool callExists =
+        telephony->inCall() || KSShellServices::current().conferenceManager()->inVidlink();
+    if (lockScreenActive && KSShellServices::current().lockScreenManager()->isUILocked()) {
         if (forLockPress)
-            KSBacklightController::sharedInstance()->setBacklightFactor(
+            KSShellServices::current().backlightController()->setBacklightFactor(
                 0, KSBacklightChangeSourceFullScreenAlert);
         return;
     }
@@ -69,19 +72,20 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
         options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
         options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
         options.set(kKSUILockOptionsForceLockKey, Value(true));
-        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kKSLockSourceAfterCall, options);
-        if (KSSetupManager::sharedInstance()->isInSetupMode())
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kKSLockSourceAfterCall,
+                                                                                    options);
+        if (KSShellServices::current().setupManager()->isInSetupMode())
             _relaunchSetupApplicationUnderLockScreen();
     };
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
-    if (shouldDim || !forLockPress || !KSBacklightController::sharedInstance()->screenIsOn() ||
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    if (shouldDim || !forLockPress || !KSShellServices::current().backlightController()->screenIsOn() ||
         fade->isFadeOutAnimationInProgress()) {
         lock();
         return;
     }
     fade->fadeOutForSourceCompletion(KSBacklightChangeSourceFullScreenAlert, [lock] {
         // A fade back in that began meanwhile means the user is back: no lock.
-        if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress())
+        if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress())
             lock();
     });
 }
@@ -90,7 +94,7 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
 void Kestrine::_proximityChanged(const Notification& notification) {
     const bool near = notification.userInfo()[std::string(kKSNotificationKeyState)].boolValue();
     KSLogCommon().info("Object is within proximity notification: %s", near ? "TRUE" : "FALSE");
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (near) {
         backlight->setBacklightFactorToZeroForProx();
     } else {
@@ -127,8 +131,8 @@ void Kestrine::updateProximitySettings() {
 }
 
 void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
-    const auto setup = KSApplicationController::sharedInstance()->setupApplication();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().applicationController()->setupApplication();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!setup || !workspace)
         return;
     const auto entity = KSWorkspaceApplication::entityForApplication(setup);
@@ -162,7 +166,7 @@ void runHoldingTheQueue(const std::string& reason, const std::function<void()>& 
 } // namespace
 
 bool Kestrine::allowCaseLatchLockAndUnlock() const {
-    return KSDefaults::localDefaults()->securityDefaults()->allowLockAndUnlockWithCase();
+    return KSShellServices::current().localDefaults()->securityDefaults()->allowLockAndUnlockWithCase();
 }
 
 void Kestrine::_enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
@@ -196,7 +200,7 @@ void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(int source) {
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
         [source] {
-            const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+            const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
             if (lockScreen && lockScreen->isUILocked()) {
                 lockScreen->unlockUIFromSourceWithOptions(source,
                                                           Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
@@ -211,7 +215,7 @@ void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(int source) {
 }
 
 void Kestrine::noteCaseHardwarePresent() {
-    const auto hardware = KSDefaults::localDefaults()->hardwareDefaults();
+    const auto hardware = KSShellServices::current().localDefaults()->hardwareDefaults();
     if (!hardware->hasSeenACaseLatchCoverOnce()) {
         hardware->setHasSeenACaseLatchCoverOnce(true);
         SystemNotificationCenter::sharedInstance()->post(kHasSeenACaseLatchCoverNotification);
@@ -223,7 +227,7 @@ void Kestrine::_caseLatchWantsToAttemptLock() {
     if (!allowCaseLatchLockAndUnlock()) {
         return;
     }
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     if (_dontLockEver || (sync && (sync->isRestoring() || sync->isResetting())) ||
         (_restartManager && _restartManager->isPendingExit())) {
         KSLogCommon().log(
@@ -238,15 +242,16 @@ void Kestrine::_caseLatchWantsToAttemptLock() {
             return;
         }
         runHoldingTheQueue(kLockFromLidfold, [&self] {
-            const auto lockScreen = KSLockScreenManager::sharedInstance();
+            const auto lockScreen = KSShellServices::current().lockScreenManager();
             if (lockScreen->shouldPlayLockSound()) {
-                KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+                KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
                     KSUISound::soundWithFeedbackEventType(kLockSoundFeedbackEventType));
             }
             if (self->isPowerDownAlertFrontmost()) {
                 self->dismissPowerDownAlertWithCompletionHandler(nullptr);
             }
-            KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceFennickCover);
+            KSShellServices::current().backlightController()->setBacklightFactor(
+                0.0F, KSBacklightChangeSourceFennickCover);
             lockScreen->lockUIFromSourceWithOptions(kCoverLockSource,
                                                     Value{{kKSUIUnlockOptionsNoPasscodeAnimationKey, false}});
         });

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlert.h"
@@ -35,9 +36,9 @@ TKInterfaceOrientation Kestrine::interfaceOrientationForCurrentDeviceOrientation
     const int rotationStyle = KSIconListView::homeScreenRotationStyle();
     const bool tablet = KSIconListView::isTabletClass();
     if ((rotationStyle == 1 || rotationStyle == 2) && !tablet &&
-        KSSetupManager::sharedInstance()->isInSetupMode())
+        KSShellServices::current().setupManager()->isInSetupMode())
         return TKInterfaceOrientation::Portrait;
-    const auto lockManager = KSOrientationLockManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().orientationLockManager();
     if (lockManager->isUserLocked())
         return lockManager->userLockOrientation();
     const auto deviceOrientation = RWSOrientationService::sharedInstance()->nonFlatDeviceOrientation();
@@ -99,7 +100,7 @@ void Kestrine::_enqueueDeviceOrientationChangedEvent(const std::shared_ptr<const
             if (!self) {
                 return;
             }
-            const auto lock = KSOrientationLockManager::sharedInstance();
+            const auto lock = KSShellServices::current().orientationLockManager();
             if (lock->isEffectivelyLocked() && static_cast<int>(lock->effectiveLockedOrientation()) != orientation) {
                 RWLogOrientationDevice().log(
                     "Ignoring device orientation to: %d because we're device orientation locked to %d orientation.",
@@ -138,7 +139,7 @@ TKInterfaceOrientation Kestrine::alertInterfaceOrientation() const {
 }
 
 bool Kestrine::_statusBarOrientationFollowsWindow(const TKWindow& window) const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     return ui && ui->window().get() == &window;
 }
 

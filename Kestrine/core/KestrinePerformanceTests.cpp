@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -34,10 +35,10 @@ bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
         return false;
     }
     KSLogCommon().log("Running test %{public}@", name);
-    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    KSShellServices::current().applicationTestingManager()->setCurrentTestName(name);
     // The home screen acts its own tests out; the others are driven from
     // outside while the shell watches for their name.
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     if (name == "FolderOpen") {
         icons->_runFolderOpenTest();
     } else if (name == "FolderClose") {
@@ -53,23 +54,25 @@ bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
 void Kestrine::failedTestWithResults(const std::optional<std::string>& name, const Value& results) {
     KS_ASSERT_MAIN_THREAD();
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
-    const auto testing = KSApplicationTestingManager::sharedInstance();
+    const auto testing = KSShellServices::current().applicationTestingManager();
     const std::optional<std::string> test = name ? name : (tests->runningTest() ? tests->runningTest() : testing->currentTestName());
     if (test) {
         tests->failedTestWithFailure(*test, results.isNull() ? std::string() : results.description());
     }
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, kPerformanceTestPendReason);
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+        false, kPerformanceTestPendReason);
     testing->setCurrentTestName(std::nullopt);
 }
 
 void Kestrine::_performanceTestDidChange(const Notification& notification) {
     const Value& info = notification.userInfo();
     const bool started = info[TKApplicationPerformanceTests::kTestStartedKey].boolValue();
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(started, kPerformanceTestPendReason);
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+        started, kPerformanceTestPendReason);
     if (started) {
         return;
     }
-    const auto testing = KSApplicationTestingManager::sharedInstance();
+    const auto testing = KSShellServices::current().applicationTestingManager();
     if (testing->currentTestName() == info[TKApplicationPerformanceTests::kTestNameKey].stringValue()) {
         testing->setCurrentTestName(std::nullopt);
     }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr std::uint32_t kRecordingStatusBarStyleOverride = 4;
 
 std::shared_ptr<KSApplication> applicationWithPID(std::int64_t pid) {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     return registry && pid > 0 ? registry->applicationWithPid(static_cast<int>(pid)) : nullptr;
 }
 

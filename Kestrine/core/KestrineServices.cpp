@@ -1,6 +1,7 @@
 // Small services the application object answers for the rest of the shell:
 // now playing, the lock screen's camera, locale and passcode-policy changes,
 // launches by identifier, typing, the accessory protocol's extended mode.
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlert.h"
@@ -67,14 +68,14 @@ void Kestrine::setTypingActive(bool typingActive) {
     }
     _typingActive = typingActive;
     if (typingActive) {
-        if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+        if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
             ui->failMultitaskingGesturesForReason("typing is active");
         }
     }
 }
 
 bool Kestrine::isNowPlayingAppPlaying() const {
-    const auto media = KSMediaController::sharedInstanceIfExists();
+    const auto media = KSShellServices::current().mediaControllerIfExists();
     return _nowPlayingProcessPID != 0 && media && media->isPlaying();
 }
 
@@ -108,7 +109,7 @@ bool Kestrine::canShowLockScreenCameraGrabber() const {
 }
 
 void Kestrine::profileConnectionDidReceivePasscodePolicyChangedNotification() {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->autoLockPrefsChanged();
     }
     NotificationCenter::defaultCenter()->post("KSPasscodePolicyChangedNotification");
@@ -148,7 +149,7 @@ std::string Kestrine::formattedDecimalStringForNumber(double number) {
 }
 
 void Kestrine::runFieldTestScript() {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         controller ? controller->applicationWithBundleIdentifier(std::string(kFieldTestBundleIdentifier)) : nullptr;
     if (!application) {
@@ -160,7 +161,7 @@ void Kestrine::runFieldTestScript() {
 
 bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended) {
     KS_ASSERT_MAIN_THREAD();
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto application = controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
     if (!application) {
         return false;
@@ -176,7 +177,7 @@ void Kestrine::launchMusicPlayerSuspended() {
 }
 
 void Kestrine::_imagesMounted() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     if (KSWorkspaceActiveAlert() || (setup && setup->isInSetupMode())) {
         return;
     }
@@ -184,17 +185,17 @@ void Kestrine::_imagesMounted() {
 }
 
 void Kestrine::batteryStatusDidChange(const Value& status) {
-    KSUIController::sharedInstance()->updateBatteryState(status);
+    KSShellServices::current().uiController()->updateBatteryState(status);
 }
 
 void Kestrine::_setAmbiguousControlCenterActivationMargin(double margin) {
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
         controlCenter->setAmbiguousActivationMarginForApp(margin, nullptr);
     }
 }
 
 void Kestrine::_deactivateReachability() {
-    KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr);
+    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
 }
 
 bool Kestrine::xapIsInExtendedMode() {
@@ -250,7 +251,7 @@ std::shared_ptr<Object> Kestrine::_accessibilityTopDisplay() const {
 }
 
 std::vector<std::shared_ptr<KSApplication>> Kestrine::_accessibilityRunningApplications() const {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->runningApplications() : std::vector<std::shared_ptr<KSApplication>>{};
 }
 
@@ -263,15 +264,18 @@ bool Kestrine::_accessibilityShouldAllowIconLaunch() const {
 }
 
 bool Kestrine::_accessibilitySystemGesturesDisabledByAccessibility() const {
-    return KSSystemGestureManager::mainDisplayManager()->areSystemGesturesDisabledForAccessibility();
+    return KSShellServices::current()
+        .mainDisplaySystemGestureManager()
+        ->areSystemGesturesDisabledForAccessibility();
 }
 
 void Kestrine::_accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled) {
-    KSSystemGestureManager::mainDisplayManager()->setSystemGesturesDisabledForAccessibility(disabled);
+    KSShellServices::current().mainDisplaySystemGestureManager()->setSystemGesturesDisabledForAccessibility(
+        disabled);
 }
 
 bool Kestrine::_accessibilityIsSystemGestureActive() const {
-    return KSSystemGestureManager::mainDisplayManager()->isAnyTouchGestureRunning();
+    return KSShellServices::current().mainDisplaySystemGestureManager()->isAnyTouchGestureRunning();
 }
 
 bool Kestrine::_accessibilityObjectWithinProximity() const {

@@ -4,6 +4,7 @@
 // now-playing application, the management profiles, and the network-traffic
 // wake service.
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -45,13 +46,14 @@ constexpr std::string_view kMediaNowPlayingAppChangedNotification = "KSMediaNowP
 constexpr std::string_view kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
 
 void stackshotTaken() {
-    if (KSDefaults::localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
-        KSScreenFlash::mainScreenFlasher()->flashColorWithCompletion(TKColor::blackColor(), nullptr);
+    if (KSShellServices::current().localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
+        KSShellServices::current().mainScreenFlasher()->flashColorWithCompletion(TKColor::blackColor(),
+                                                                                 nullptr);
     }
 }
 
 void trafficWakeRequested(std::int32_t pid) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto application = controller ? controller->applicationWithPid(pid) : nullptr;
     if (!application) {
         KSLogCommon().error("spd wakeup for nonexistent app: %d", pid);
@@ -125,14 +127,14 @@ void Kestrine::noteBacklightControllerUndimming(const Notification&) {
 }
 
 void Kestrine::noteBacklightLevelChanged() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (backlight && backlight->screenIsOn()) {
         TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(true);
     }
 }
 
 void Kestrine::noteBacklightFadeFinished() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (backlight && !backlight->screenIsOn()) {
         TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(false);
     }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "base/KSLog.h"
@@ -43,7 +44,7 @@ void Kestrine::significantTimeChange() {
         return;
     }
     WKSystemApp::significantTimeChange();
-    if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
+    if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
         provider->setTimeCloaked(false);
     }
     auto& delayed = RunLoop::main().delayedMessages();

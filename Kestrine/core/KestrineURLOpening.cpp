@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -76,7 +77,7 @@ bool isFileScheme(const std::string& url) { return lowercasedScheme(url) == "fil
 
 // The person is asked with a new alert of `Item`, in place of any earlier one.
 template <class Item> void askPermissionWithAlertItem(const std::string& url, std::function<void(bool)> completion) {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<Item>();
     alertItems->activateAlertItem(std::make_shared<Item>(url, std::move(completion)));
 }
@@ -119,7 +120,7 @@ void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
         return;
     }
     const auto done = [completion](bool) { completion(nullptr); };
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     if (candidates.size() == 1) {
         const std::string bundleIdentifier = candidates.front()->bundleIdentifier();
         if (const auto error =
@@ -235,7 +236,7 @@ void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivati
     const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
     if (dialRequest.service != kKSDialRequestServiceTelephoneCall) {
         if (!application && isTestURL(url)) {
-            if (const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+            if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
                 lockScreen && lockScreen->isUILocked()) {
                 // A test URL runs with the shell's rights: never past the lock.
                 result(openError(WKSOpenApplicationErrorCode::DeviceLockedOrInSetup,
@@ -253,16 +254,18 @@ void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivati
             _relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
         }
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
         if (telephony && telephony->isInAirplaneMode()) {
             auto alert = std::make_shared<KSTelephonyAirplaneModeAlertItem>();
             const bool authenticated = isUserAuthenticated();
             alert->setWasDeviceLocked(!authenticated);
-            const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+            const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
             if (authenticated || !lockScreen || !lockScreen->isUIUnlocking()) {
-                KSAlertItemsController::sharedInstance()->activateAlertItem(alert);
+                KSShellServices::current().alertItemsController()->activateAlertItem(alert);
             } else {
-                DispatchQueue::main()->after(1.0, [alert] { KSAlertItemsController::sharedInstance()->activateAlertItem(alert); });
+                DispatchQueue::main()->after(1.0, [alert] {
+                    KSShellServices::current().alertItemsController()->activateAlertItem(alert);
+                });
             }
             result(openError(KSOpenURLErrorCodeDeviceInAirplaneMode, "Device is in airplane mode"));
             _relockUIIfNecessaryAfterTelephonyURLFailed();
@@ -291,7 +294,7 @@ void Kestrine::_openURLCoreDisplayAnimatingActivationSettingsWithResult(
         std::string(KSApplicationURLWillOpenNotification), nullptr,
         Value{{std::string(kKSNotificationKeyApplicationURL), url},
               {std::string(kKSNotificationKeyDisplayIdentifier), application->bundleIdentifier()}});
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto request = workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(application), 0);
     if (const auto context = request->applicationContext()) {
@@ -311,7 +314,7 @@ bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std
         return true;
     }
     // A video call asks only where the device can place one now.
-    const auto conference = KSConferenceManager::sharedInstance();
+    const auto conference = KSShellServices::current().conferenceManager();
     if (dialRequest.service == kKSDialRequestServiceVideoCall && conference->hasVidlinkCapability() &&
         conference->canStartVidlink()) {
         askPermissionWithAlertItem<KSVideoPermissionAlertItem>(url, std::move(completion));
@@ -321,7 +324,7 @@ bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std
 }
 
 bool Kestrine::isTestURL(const std::string& url) const {
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     return lowercasedScheme(url) == kTestScheme && platform && platform->isInternalInstall();
 }
 
@@ -367,7 +370,7 @@ void Kestrine::showAlertForUnhandledURLError(const std::string& url, KSWorkspace
     const std::string body = KSIconStringWithName(
         KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY", KSIconStringTable),
         shown);
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<KSUnsupportedURLAlertItem>();
     alertItems->activateAlertItem(std::make_shared<KSUnsupportedURLAlertItem>(title, body));
 }
@@ -385,7 +388,7 @@ void Kestrine::handleDocumentsAndDataURLCompletion(const std::string& url, const
 }
 
 void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     if (isUserAuthenticated() || !lockScreen || !lockScreen->isUIUnlocking()) {
         return;
     }
@@ -393,9 +396,9 @@ void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
     DispatchQueue::main()->async([] {
         WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler(kRelockAfterTelephonyURLFailedEventName, [] {
-                KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
-                    kKSLockSourceAfterCall,
-                    Value{{kKSUILockOptionsUseScreenOffModeKey, false}, {kKSUILockOptionsForceLockKey, true}});
+                KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+                    kKSLockSourceAfterCall, Value{{kKSUILockOptionsUseScreenOffModeKey, false},
+                                                  {kKSUILockOptionsForceLockKey, true}});
             }));
     });
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlert.h"
@@ -60,7 +61,7 @@ bool isVolumeUp(const RWSHIDEvent& event) {
 } // namespace
 
 void Kestrine::_ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
-    const auto prototypes = KSPrototypeController::sharedInstanceIfExists();
+    const auto prototypes = KSShellServices::current().prototypeControllerIfExists();
     if (prototypes && prototypes->isPrototypingEnabled() && prototypes->activeTestRecipe()) {
         prototypes->showOrHide();
         return;
@@ -80,8 +81,8 @@ void Kestrine::_updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_
     if (updatePreferenceRegister) {
         KSSSetSideSwitchPreference(asLock ? 1 : 0);
     }
-    const auto rotationLock = KSOrientationLockManager::sharedInstance();
-    const auto media = KSMediaController::sharedInstance();
+    const auto rotationLock = KSShellServices::current().orientationLockManager();
+    const auto media = KSShellServices::current().mediaController();
     if (asLock) {
         const bool wantsLock = state == 0;
         if (rotationLock->isUserLocked() != wantsLock) {
@@ -112,7 +113,7 @@ void Kestrine::_updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_
 }
 
 void Kestrine::setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     if (enabled) {
         volume->removeAlwaysHiddenCategory(category);
     } else {
@@ -166,11 +167,11 @@ bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
         }
     }
     _shellHandlesVolumePress = down;
-    KSUIController::sharedInstance()->handleVolumeEvent(event);
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    KSShellServices::current().uiController()->handleVolumeEvent(event);
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->noteVolumeOrLockPressedOverLockedAlerts();
     }
-    const float volume = KSMediaController::sharedInstance()->volume();
+    const float volume = KSShellServices::current().mediaController()->volume();
     NotificationCenter::defaultCenter()->post(
         std::string(KSVolumeChangedNotification),
         std::make_shared<BoxedValue>(Value{{std::string(kKSNotificationKeyCurrentVolume), Value(volume)}}));
@@ -237,7 +238,7 @@ std::int64_t Kestrine::currentHomescreenStatusBarStyleWithoutConsideringAlerts()
 }
 
 bool Kestrine::isKestrineStatusBarHidden() const {
-    return KSAppStatusBarManager::sharedInstance()->isStatusBarHidden();
+    return KSShellServices::current().appStatusBarManager()->isStatusBarHidden();
 }
 
 bool Kestrine::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) {
@@ -246,5 +247,5 @@ bool Kestrine::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) {
 }
 
 void Kestrine::_setStatusBarShowsProgress(bool shows) {
-    KSStatusBarStateAggregator::sharedInstance()->setShowsActivityIndicatorOnHomeScreen(shows);
+    KSShellServices::current().statusBarStateAggregator()->setShowsActivityIndicatorOnHomeScreen(shows);
 }

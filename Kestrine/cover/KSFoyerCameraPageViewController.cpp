@@ -1,5 +1,6 @@
 #include "cover/KSFoyerCameraPageViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
@@ -85,7 +86,7 @@ bool KSFoyerCameraPageViewController::handleEvent(const std::shared_ptr<const KS
         return event->isConsumable();
     case KSFoyerEventType::WillDisappear:
         // A video call coming in takes the screen: leave the camera.
-        if (KSConferenceManager::sharedInstance()->inVidlink()) {
+        if (KSShellServices::current().conferenceManager()->inVidlink()) {
             dismiss();
         }
         return false;
@@ -116,7 +117,7 @@ void KSFoyerCameraPageViewController::aggregateBehavior(KSFoyerBehavior& behavio
     if (_appViewController) {
         behavior.unionBehavior(_appViewController.get());
     }
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (workspace && workspace->wantsIdleTimerDisabled()) {
         behavior.setIdleTimerDuration(KSFoyerIdleTimerDuration::NoTimeout);
         behavior.setIdleWarnMode(KSFoyerIdleWarnMode::Disabled);
@@ -158,8 +159,8 @@ void KSFoyerCameraPageViewController::loadView() {
     _maskView->setAutoresizingMask(flexible);
     pageView->addSubview(_maskView);
     if (isLockScreenCameraSupported()) {
-        const auto camera =
-            KSWorkspaceApplication::entityForApplication(KSApplicationController::sharedInstance()->cameraApplication());
+        const auto camera = KSWorkspaceApplication::entityForApplication(
+            KSShellServices::current().applicationController()->cameraApplication());
         if (camera) {
             _appViewController = KSFoyerHostedAppViewController::withApplication(camera);
             _appViewController->setOptions(kCameraDisplayOptions);

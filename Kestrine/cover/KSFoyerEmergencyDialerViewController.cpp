@@ -1,5 +1,6 @@
 #include "cover/KSFoyerEmergencyDialerViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
@@ -97,7 +98,7 @@ void KSFoyerEmergencyDialerViewController::_activateEmergencyDialerController() 
         return;
     }
     KSLogFoyer().log("Activating emergency dialer controller...");
-    _callCenter = KSTelephonyManager::sharedTelephonyManager();
+    _callCenter = KSShellServices::current().telephonyManager();
     const std::weak_ptr<KSFoyerEmergencyDialerViewController> weakSelf =
         sharedFromThis<KSFoyerEmergencyDialerViewController>();
     const auto center = NotificationCenter::defaultCenter();

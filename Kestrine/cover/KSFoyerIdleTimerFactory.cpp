@@ -1,5 +1,6 @@
 #include "cover/KSFoyerIdleTimerFactory.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSDeferredWorkBuilder.h"
 #include "cover/KSFoyerBehavior.h"
 
@@ -127,7 +128,7 @@ KSFoyerIdleTimerFactory::idleTimerSettingsForProviderLogBuilder(const KSFoyerIdl
 
 bool KSFoyerIdleTimerFactory::updateSettingsForSecurityDefaultsLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                           KSDeferredWorkBuilder& logBuilder) const {
-    if (!KSDefaults::localDefaults()->securityDefaults()->dontLockEver()) {
+    if (!KSShellServices::current().localDefaults()->securityDefaults()->dontLockEver()) {
         return false;
     }
     settings->warnInterval = settings->totalInterval = NEVER_IDLE;
@@ -184,7 +185,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForProfileLogBuilder(KSFoyerIdleTime
 
 bool KSFoyerIdleTimerFactory::updateSettingsForPrototypeSettingsLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                            KSDeferredWorkBuilder& logBuilder) const {
-    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto root = KSShellServices::current().prototypeController()->rootSettings();
     if (!root || !root->prototypeControllerSettings()->preventLockover()) {
         return false;
     }
@@ -241,9 +242,9 @@ bool KSFoyerIdleTimerFactory::updateSettingsForDefaultWarnIntervalLogBuilder(KSF
 
 bool KSFoyerIdleTimerFactory::updateSettingsForWorkspaceLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                    KSDeferredWorkBuilder& logBuilder) const {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     // Before the workspace starts no application can hold the screen on.
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     const double lockTime = workspace ? workspace->autoLockTime() : backlight->autoLockTime();
     const double dimTime = workspace ? workspace->autoDimTime() : backlight->autoDimTime();
     if (SWFloatGreaterThanOrEqualToFloat(lockTime, 0)) {
@@ -274,7 +275,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForWorkspaceLogBuilder(KSFoyerIdleTi
 
 bool KSFoyerIdleTimerFactory::updateSettingsForUnlockedWithTesselLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                             KSDeferredWorkBuilder& logBuilder) const {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!workspace || !workspace->isKestrineActive() ||
         !KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled()) {
         return false;
@@ -327,7 +328,7 @@ bool KSFoyerIdleTimerFactory::updateSettingsForBatterySaverModeLogBuilder(KSFoye
 
 bool KSFoyerIdleTimerFactory::updateSettingsForFaceDownLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                   KSDeferredWorkBuilder&) const {
-    if (KSPocketStateMonitor::sharedInstance()->pocketState() != kPocketStateFaceDown) {
+    if (KSShellServices::current().pocketStateMonitor()->pocketState() != kPocketStateFaceDown) {
         return false;
     }
     settings->totalInterval *= kFaceDownFactor;
@@ -385,7 +386,8 @@ bool KSFoyerIdleTimerFactory::sanitizeSettingsForLockscreenDefaultsLogBuilder(KS
     if (!SWFloatGreaterThanOrEqualToFloat(total, 0)) {
         return false;
     }
-    const double minimum = KSDefaults::localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
+    const double minimum =
+        KSShellServices::current().localDefaults()->idleTimerDefaults()->minimumLockscreenIdleTime();
     settings->totalInterval = std::max(total, minimum);
     logBuilder.addStep([total, minimum] {
         KSLogIdleTimer().info("totalInterval (%.2f) is gte 0; setting totalInterval to at least minLockscreenDuration "

@@ -1,9 +1,10 @@
 #include "cover/KSFoyerLegibilityProvider.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 std::shared_ptr<KSFoyerLegibilityProvider> KSFoyerLegibilityProvider::make() {
-    return withWallpaperController(KSWallpaperController::sharedInstance());
+    return withWallpaperController(KSShellServices::current().wallpaperController());
 }
 
 std::shared_ptr<KSFoyerLegibilityProvider>

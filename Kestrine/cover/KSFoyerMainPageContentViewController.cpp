@@ -1,5 +1,6 @@
 #include "cover/KSFoyerMainPageContentViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -48,7 +49,7 @@ std::string currentLanguageCode() {
 
 KSFoyerMainPageContentViewController::KSFoyerMainPageContentViewController()
     : _notificationViewController(std::make_shared<KSFoyerNotificationListViewController>()),
-      _testSettings(KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()),
+      _testSettings(KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()),
       _cachedTesselFailureText(KSIconLocalizedString("AWAY_LOCK_TRY_AGAIN")) {}
 
 KSFoyerMainPageContentViewController::~KSFoyerMainPageContentViewController() {
@@ -83,7 +84,8 @@ void KSFoyerMainPageContentViewController::viewDidLoad() {
     _testSettings->addKeyObserverIfPrototyping(_weakSelf().lock());
     _addCallToAction();
     _addSlideUpAppGrabberView();
-    _nowPlayingController = std::make_shared<KSFoyerNowPlayingController>(KSMediaController::sharedInstance());
+    _nowPlayingController =
+        std::make_shared<KSFoyerNowPlayingController>(KSShellServices::current().mediaController());
     _nowPlayingController->setDelegate(_weakSelf().lock());
     _nowPlayingState = 0;
     registerViewForRole(view(), KSFoyerRegionRole::Accessory);

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerMainPageView.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerRegion.h"
@@ -38,7 +39,7 @@ std::int64_t styleOf(const std::shared_ptr<const TKLegibilitySettings>& settings
 }
 
 const KSLegibilitySettings& legibilityTunables() {
-    return *KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    return *KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 std::shared_ptr<TKView> makeShakeContainer() {

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "notifications/KSNCAlertingController.h"
 
@@ -40,7 +41,7 @@ bool KSFoyerNotificationDispatcher::interceptsQueueRequest(const NCNotificationR
     if (temporary && !requestsFullScreen(request)) {
         return false;
     }
-    const auto car = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto car = KSShellServices::current().corvidScreenManagerIfExists();
     return !(car && car->corvidScreenIsAttached() &&
              request->requestDestinations().contains(NCNotificationDestinationCorvid));
 }

@@ -1,6 +1,7 @@
 #include "cover/KSFoyerNotificationListViewController.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
@@ -10,14 +11,14 @@
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerPresentation.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "settings/KSNotificationAndCCMaterialSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "lock/KSLockScreenUnlockRequest.h"
-#include "lock/KSUserAuthenticationController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "update/KSSetupManager.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -350,7 +351,8 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
     unlock->setSource(kUnlockSourceNotification);
     unlock->setIntent(kUnlockIntentAuthenticate);
     unlock->setName(className());
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(unlock, std::move(completion));
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock,
+                                                                                std::move(completion));
 }
 
 bool KSFoyerNotificationListViewController::notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
@@ -358,7 +360,7 @@ bool KSFoyerNotificationListViewController::notificationListViewControllerShould
     const auto app = KSApp();
     const auto authentication = app ? app->authenticationController() : nullptr;
     return authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot() &&
-           !KSSetupManager::sharedInstance()->isInSetupMode();
+           !KSShellServices::current().setupManager()->isInSetupMode();
 }
 
 bool KSFoyerNotificationListViewController::notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
@@ -414,7 +416,10 @@ Rect KSFoyerNotificationListViewController::notificationListViewControllerConver
 
 std::shared_ptr<Object>
 KSFoyerNotificationListViewController::notificationListViewControllerMaterialSettings(NCNotificationPriorityListViewController&) {
-    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->notificationAndCCMaterialSettings();
 }
 
 // --- The raise gesture
@@ -432,12 +437,13 @@ void KSFoyerNotificationListViewController::notificationListViewControllerRaiseG
 
 void KSFoyerNotificationListViewController::_startListeningToRaiseGesture() {
     NCLogDispatch().debug("%{public}@ is listening to raise gesture", className());
-    KSMotionGestureController::sharedInstance()->addGestureObserver(sharedFromThis<KSFoyerNotificationListViewController>());
+    KSShellServices::current().motionGestureController()->addGestureObserver(
+        sharedFromThis<KSFoyerNotificationListViewController>());
 }
 
 void KSFoyerNotificationListViewController::_stopListeningToRaiseGesture() {
     NCLogDispatch().debug("%{public}@ stopped listening to raise gesture", className());
-    KSMotionGestureController::sharedInstance()->removeGestureObserver(
+    KSShellServices::current().motionGestureController()->removeGestureObserver(
         sharedFromThis<KSFoyerNotificationListViewController>());
 }
 

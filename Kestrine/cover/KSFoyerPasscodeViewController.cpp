@@ -1,5 +1,6 @@
 #include "cover/KSFoyerPasscodeViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBackgroundView.h"
@@ -46,7 +47,7 @@ void finishSubTest(const char* subTest) {
 KSFoyerPasscodeViewController::KSFoyerPasscodeViewController(std::uint64_t options) : _options(options) {}
 
 KSFoyerPasscodeViewController::~KSFoyerPasscodeViewController() {
-    if (KSLockScreenManager::sharedInstanceIfExists()) {
+    if (KSShellServices::current().lockScreenManagerIfExists()) {
         _setBiometricAutoUnlockingDisabled(false);
     }
     _invalidateAssertions();
@@ -162,12 +163,13 @@ void KSFoyerPasscodeViewController::_passcodeLockViewPasscodeEnteredViaTessel(bo
         }
     };
     if (!viaTessel) {
-        KSLockScreenManager::sharedInstance()->attemptUnlockWithPasscodeCompletion(_passcodeLockView->passcode(),
-                                                                                  std::move(completion));
+        KSShellServices::current().lockScreenManager()->attemptUnlockWithPasscodeCompletion(
+            _passcodeLockView->passcode(), std::move(completion));
         return;
     }
     DispatchQueue::main()->after(kTesselAttemptDelay, [completion = std::move(completion)]() mutable {
-        KSLockScreenManager::sharedInstance()->attemptUnlockWithTesselCompletion(std::move(completion));
+        KSShellServices::current().lockScreenManager()->attemptUnlockWithTesselCompletion(
+            std::move(completion));
     });
 }
 
@@ -198,7 +200,7 @@ void KSFoyerPasscodeViewController::_setBiometricAutoUnlockingDisabled(bool disa
     if (_autoUnlockReason.empty()) {
         return;
     }
-    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
         manager->setBiometricAutoUnlockingDisabledForReason(disabled, _autoUnlockReason);
     }
 }
@@ -219,7 +221,7 @@ void KSFoyerPasscodeViewController::loadView() {
     _passcodeLockView = KSUIPasscodeLockViewFactory::passcodeLockViewForUsersCurrentStyle();
     KSUIPasscodeViewWithLockScreenStyle::applyLockScreenStyleToPasscodeView(*_passcodeLockView);
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     _passcodeLockView->setShowsEmergencyCallButton((_options & KSFoyerPasscodeOptionHideEmergencyCallButton) == 0 &&
                                                    telephony && telephony->emergencyCallSupported());
     _passcodeLockView->noteDeviceHasBeenUnlockedOnceSinceBoot(authentication->hasAuthenticatedAtLeastOnceSinceBoot());
@@ -268,7 +270,7 @@ void KSFoyerPasscodeViewController::viewDidAppear(bool animated) {
 void KSFoyerPasscodeViewController::viewWillDisappear(bool animated) {
     KSFoyerViewControllerBase::viewWillDisappear(animated);
     if (animated) startSubTestAfterCommit(kDismissedSubTest);
-    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
         manager->setPasscodeVisibleAnimated(false, animated);
     }
     _setTesselEnabledForTransientAppearanceTransition(false);

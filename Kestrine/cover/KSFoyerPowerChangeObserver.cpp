@@ -1,5 +1,6 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "foundation/NotificationCenter.h"
 
@@ -25,7 +26,7 @@ KSFoyerPowerChangeObserver::~KSFoyerPowerChangeObserver() {
 }
 
 bool KSFoyerPowerChangeObserver::_currentPowerState() {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return controller && controller->isConnectedToExternalChargingSource();
 }
 

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerResetRestoreViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBehavior.h"
 
 #include "icons/KSIconStrings.h"
@@ -18,7 +19,7 @@ void KSFoyerResetRestoreViewController::viewDidLoad() {
 }
 
 std::optional<std::string> KSFoyerResetRestoreViewController::_currentTextForResetOrRestoreState() {
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     if (sync->isRestoring()) {
         switch (sync->restoreState()) {
         case 1:

@@ -1,6 +1,7 @@
 #include "cover/KSFoyerScrollModifier.h"
 
 #include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -25,8 +26,11 @@ double sigmoid(double base, double range, double pivot, double alpha, double val
 } // namespace
 
 std::shared_ptr<KSFoyerScrollModifier> KSFoyerScrollModifier::withView(const std::shared_ptr<TKView>& targetView) {
-    return withViewSettings(
-        targetView, KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->foyerScrollModifierSettings());
+    return withViewSettings(targetView, KSShellServices::current()
+                                            .prototypeController()
+                                            ->rootSettings()
+                                            ->lockScreenSettings()
+                                            ->foyerScrollModifierSettings());
 }
 
 std::shared_ptr<KSFoyerScrollModifier>

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerSetupViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -29,7 +30,8 @@ constexpr std::int64_t kLightLegibilityStyle = 2;
 } // namespace
 
 KSFoyerSetupViewController::KSFoyerSetupViewController()
-    : _setupManager(KSSetupManager::sharedInstance()), _languages(std::make_shared<KSSetupGreetingLanguages>()) {}
+    : _setupManager(KSShellServices::current().setupManager()),
+      _languages(std::make_shared<KSSetupGreetingLanguages>()) {}
 
 std::shared_ptr<KSFoyerSetupViewController> KSFoyerSetupViewController::make() {
     auto controller = std::make_shared<KSFoyerSetupViewController>();

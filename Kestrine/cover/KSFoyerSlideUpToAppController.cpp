@@ -1,5 +1,6 @@
 #include "cover/KSFoyerSlideUpToAppController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerComponent.h"
 
@@ -143,13 +144,14 @@ std::shared_ptr<KSFoyerSlideUpToAppController> KSFoyerSlideUpToAppController::cr
                                                              self->_suggestedAppDidChange();
                                                          }
                                                      });
-    KSAssistantController::sharedInstance()->addObserver(controller);
+    KSShellServices::current().assistantController()->addObserver(controller);
     return controller;
 }
 
 KSFoyerSlideUpToAppController::KSFoyerSlideUpToAppController()
-    : _testSettings(KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()),
-      _bounceSettings(KSPrototypeController::sharedInstance()
+    : _testSettings(KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()),
+      _bounceSettings(KSShellServices::current()
+                          .prototypeController()
                           ->rootSettings()
                           ->notificationCenterSettings()
                           ->bounceSettings()) {}
@@ -301,8 +303,9 @@ void KSFoyerSlideUpToAppController::_suggestedAppDidChange() {
 void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSuggestedApp() {
     std::shared_ptr<KSBestAppSuggestion> suggestion;
     std::shared_ptr<KSApplication> application;
-    KSAppSuggestionManager::sharedInstance()->performWithCurrentSuggestedAppAndApplication(
-        [&](const std::shared_ptr<const KSBestAppSuggestion>& best, const std::shared_ptr<KSApplication>& installed) {
+    KSShellServices::current().appSuggestionManager()->performWithCurrentSuggestedAppAndApplication(
+        [&](const std::shared_ptr<const KSBestAppSuggestion>& best,
+            const std::shared_ptr<KSApplication>& installed) {
             // Suggestions are never changed once made; the hand-over action keeps this one as it is.
             suggestion = std::const_pointer_cast<KSBestAppSuggestion>(best);
             application = installed;
@@ -323,7 +326,8 @@ void KSFoyerSlideUpToAppController::_updateSlideUpToAppControllerWithCurrentSugg
         _setTargetAppWithAppSuggestion(nullptr, std::make_shared<KSVeskaTestSuggestion>());
         break;
     case kPellisIconTypeMusic:
-        _setTargetAppWithAppSuggestion(KSApplicationController::sharedInstance()->musicApplication(), nullptr);
+        _setTargetAppWithAppSuggestion(KSShellServices::current().applicationController()->musicApplication(),
+                                       nullptr);
         break;
     default:
         break;
@@ -368,7 +372,7 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
         return;
     }
     if (!suggestion && _targetAppInfo) {
-        KSAppSuggestionManager::sharedInstance()->noteNotActivatingForAppSuggestionFromSource(
+        KSShellServices::current().appSuggestionManager()->noteNotActivatingForAppSuggestionFromSource(
             _targetAppInfo, KSAppSuggestionManager::kSourceLockScreen);
     }
     if (application != _targetApp || suggestion != _targetAppInfo) {
@@ -392,7 +396,8 @@ void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translati
         transitions->transitionSourceWillBeginWithType(*this, kTransitionTypeSlide);
     }
     if (_targetAppInfo) {
-        KSAppSuggestionManager::sharedInstance()->startFetchingPayloadForAppSuggestion(_targetAppInfo);
+        KSShellServices::current().appSuggestionManager()->startFetchingPayloadForAppSuggestion(
+            _targetAppInfo);
     }
     _prepareForSlideUpAnimation();
     _translateSlidingViewByY(translation);
@@ -422,7 +427,7 @@ void KSFoyerSlideUpToAppController::_prepareForSlideUpAnimation() {
     _removeContent();
     const Rect screen = _screenBounds();
     if (_isAssistantSuggestion()) {
-        const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+        const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
         const auto veska = _veskaViewController();
         if (cover && veska) {
             const auto content = veska->view();
@@ -469,7 +474,7 @@ void KSFoyerSlideUpToAppController::_translateSlidingViewByY(double offset) {
     if (_appDefaultImageView) {
         _appDefaultImageView->setFrame(inside);
         if (_isAssistantSuggestion() && _veskaController && h > 0) {
-            if (const auto plugin = KSAssistantController::sharedInstance()->pluginController()) {
+            if (const auto plugin = KSShellServices::current().assistantController()->pluginController()) {
                 plugin->viewPartiallyRevealedWithPercentRevealed(-offset / h);
             }
         } else if (std::dynamic_pointer_cast<KSAppView>(_appDefaultImageView) && h > 0) {
@@ -629,12 +634,14 @@ void KSFoyerSlideUpToAppController::_performCallPellis() {
         KSLogFoyer().error("A call hand-over without a valid activity identifier cannot be taken over");
         return;
     }
-    KSInCallAlertManager::sharedInstance()->reactivateAlertForActivityContinuationWithActivityIdentifier(*identifier);
+    KSShellServices::current()
+        .inCallAlertManager()
+        ->reactivateAlertForActivityContinuationWithActivityIdentifier(*identifier);
 }
 
 std::shared_ptr<KSUIPluginViewController> KSFoyerSlideUpToAppController::_veskaViewController() {
     if (!_veskaController) {
-        const auto plugin = KSAssistantController::sharedInstance()->pluginController();
+        const auto plugin = KSShellServices::current().assistantController()->pluginController();
         if (!plugin) {
             KSLogFoyer().error("The assistant's hand-over cannot be shown: the assistant is not loaded");
             return nullptr;
@@ -650,7 +657,7 @@ void KSFoyerSlideUpToAppController::_performVeskaPellis() {
     if (_appDefaultImageView) {
         _appDefaultImageView->setUserInteractionEnabled(true);
     }
-    if (const auto plugin = KSAssistantController::sharedInstance()->pluginController()) {
+    if (const auto plugin = KSShellServices::current().assistantController()->pluginController()) {
         plugin->handleViewFullyRevealed();
     }
     // The assistant comes up with what the other device put in the activity;
@@ -665,7 +672,7 @@ void KSFoyerSlideUpToAppController::_performVeskaPellis() {
     if (activity) {
         activation->setOptions(activity->userInfo());
     }
-    KSUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+    KSShellServices::current().uiPluginManager()->handleActivationEventEventSourceWithContext(
         KSUIPluginActivationEventHandoff, kHandoffEventSource, activation);
     if (activity) {
         activity->invalidate();
@@ -770,7 +777,9 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
             context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
         });
         request->setTransactionProvider([weakSelf](const KSMainWorkspace::Request& request) {
-            auto transaction = KSMainWorkspace::sharedInstance()->transactionForTransitionRequestDeactivatingAlerts(request);
+            auto transaction =
+                KSShellServices::current().mainWorkspace()->transactionForTransitionRequestDeactivatingAlerts(
+                    request);
             if (const auto self = weakSelf.lock(); self && transaction) {
                 self->_launchAppTransaction = transaction;
                 transaction->addObserver(self);
@@ -778,10 +787,10 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
             return transaction;
         });
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
-        animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled, builder,
-        [](const KSMainWorkspace::Request&) { return true; });
-    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+        animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled,
+        builder, [](const KSMainWorkspace::Request&) { return true; });
+    KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
         info, KSAppSuggestionManager::kSourceLockScreen);
 }
 
@@ -808,7 +817,7 @@ void KSFoyerSlideUpToAppController::_resetToInitialState() {
 void KSFoyerSlideUpToAppController::reset() {
     if (_currentYOffset != 0 || _currentState != State::Inactive) {
         if (_currentState == State::Passcode) {
-            KSLockScreenManager::sharedInstance()->setPasscodeVisibleAnimated(false, false);
+            KSShellServices::current().lockScreenManager()->setPasscodeVisibleAnimated(false, false);
             _setState(State::Sliding);
         }
         if (_slideUpAnimation) {

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerStatusTextView.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
@@ -146,8 +147,11 @@ void KSFoyerStatusTextView::_updateTextLabel(const std::shared_ptr<TKLabel>& lab
 
 void KSFoyerStatusTextView::_updateLegibilityStrength() {
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
-    _strength =
-        KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->statusTextStrengthForStyle(style);
+    _strength = KSShellServices::current()
+                    .prototypeController()
+                    ->rootSettings()
+                    ->legibilitySettings()
+                    ->statusTextStrengthForStyle(style);
     for (const auto& label : {_internalLegalTextLabel, _supervisionLabel, _deviceInformationLabel}) {
         if (label) legibility(*label).setStrength(_strength);
     }

@@ -1,10 +1,11 @@
 #include "cover/KSFoyerStatusTextViewController.h"
 
+#include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerStatusTextView.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
-#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -18,10 +19,12 @@ namespace {
 constexpr std::string_view kInternalStringTable = "Kestrine-Internal";
 
 bool lockScreenShowsSupervisionText() {
-    return KSDefaults::localDefaults()->lockScreenDefaults()->showSupervisionText();
+    return KSShellServices::current().localDefaults()->lockScreenDefaults()->showSupervisionText();
 }
 
-bool lockScreenShowsLegalText() { return KSDefaults::localDefaults()->lockScreenDefaults()->showLegalText(); }
+bool lockScreenShowsLegalText() {
+    return KSShellServices::current().localDefaults()->lockScreenDefaults()->showLegalText();
+}
 
 } // namespace
 
@@ -111,7 +114,7 @@ void KSFoyerStatusTextViewController::_updateTextForSupervision() {
 }
 
 void KSFoyerStatusTextViewController::_updateTextForLegal() {
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     statusTextView()->setInternalLegalText(platform->isInternalInstall() && lockScreenShowsLegalText()
                                                ? std::optional<std::string>(_legalString())
                                                : std::nullopt);

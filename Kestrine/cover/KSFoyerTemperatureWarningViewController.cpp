@@ -1,5 +1,6 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -28,8 +29,9 @@ void KSFoyerTemperatureWarningViewController::viewDidLoad() {
     card->setSubtitleText(KSIconLocalizedString(
         SWPlatform::sharedInstance()->modelSpecificLocalizedStringKeyForKey("THERMAL_ALERT_STRING")));
     card->setSecondaryActionButtonText(KSIconLocalizedString("FOYER_BLOCK_EMERGENCY_BUTTON"));
-    card->setImage(KSResourceImageNamed(
-        "cover", KSThermalController::sharedInstance()->level() < 0 ? "TemperatureCold" : "Temperature"));
+    card->setImage(KSResourceImageNamed("cover", KSShellServices::current().thermalController()->level() < 0
+                                                     ? "TemperatureCold"
+                                                     : "Temperature"));
     KSFoyerModalViewControllerBase::viewDidLoad();
 }
 

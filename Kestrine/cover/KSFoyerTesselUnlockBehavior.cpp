@@ -2,6 +2,7 @@
 
 #include "backlight/KSScreenFlash.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"
@@ -79,8 +80,8 @@ void KSFoyerTesselUnlockBehavior::handleBiometricEvent(std::uint64_t event) {
             }
         }
         if (_tesselSettings->flashRedOnPasscodeRequiredEvents()) {
-            KSScreenFlash::mainScreenFlasher()->flashColorWithCompletion(TKColor::withRedGreenBlueAlpha(1, 0, 0, 1),
-                                                                        nullptr);
+            KSShellServices::current().mainScreenFlasher()->flashColorWithCompletion(
+                TKColor::withRedGreenBlueAlpha(1, 0, 0, 1), nullptr);
         }
     } else if (KSUIBiometricEventIsMatchFailure(event)) {
         _handleTesselFailure();

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerUserPictureView.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerRegion.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
@@ -32,8 +33,11 @@ void KSFoyerUserPictureView::setLegibilitySettings(const std::shared_ptr<const T
         return;
     }
     _legibilitySettings = settings;
-    _legibilityStrength = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->userPictureStrengthForStyle(
-        settings ? settings->style() : 0);
+    _legibilityStrength = KSShellServices::current()
+                              .prototypeController()
+                              ->rootSettings()
+                              ->legibilitySettings()
+                              ->userPictureStrengthForStyle(settings ? settings->style() : 0);
     _regenerateImage();
 }
 

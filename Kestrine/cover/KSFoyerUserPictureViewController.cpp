@@ -1,5 +1,6 @@
 #include "cover/KSFoyerUserPictureViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
@@ -7,11 +8,11 @@
 #include "update/KSUserSessionController.h"
 
 bool KSFoyerUserPictureViewController::isUserPictureSupported() {
-    return KSUserSessionController::sharedInstance()->isMultiUserSupported();
+    return KSShellServices::current().userSessionController()->isMultiUserSupported();
 }
 
 KSFoyerUserPictureViewController::KSFoyerUserPictureViewController() {
-    const auto sessions = KSUserSessionController::sharedInstance();
+    const auto sessions = KSShellServices::current().userSessionController();
     _user = CNContact{sessions->currentUserGivenName(), sessions->currentUserFamilyName()};
 }
 

@@ -1,6 +1,7 @@
 #include "cover/KSFoyerVibrancyUtility.h"
 
 #include "base/KSGraphicsQuality.h"
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "kestrinefoundation/KSFVibrantSettings.h"
@@ -20,7 +21,7 @@ bool KSFoyerVibrancyUtility::supportsVibrancy() {
 
 void KSFoyerVibrancyUtility::updateVibrantViewBackgroundView(KSUIVibrantView& view,
                                                              const std::shared_ptr<TKView>& backgroundView) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const auto color = wallpaper->averageColorForVariant(KSFoyerVibrancyWallpaperVariant);
     view.setBackgroundColor(color);
     view.setBackgroundView(backgroundView);

@@ -1,11 +1,12 @@
 #include "cover/KSFoyerView.h"
 
 #include "base/KSLog.h"
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerModalView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
-#include "base/KSPagedScrollView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "graphics/TKColor.h"
@@ -328,7 +329,7 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
 
 void KSFoyerView::_setSearchUserInteractionDisabled(bool disabled) {
     // Touches on the today page's search do not fight the paging.
-    if (const auto search = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists()) {
+    if (const auto search = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
         search->_setUserInteractionDisabledForReason(disabled, kCurrentlyScrollingReason);
     }
 }

@@ -1,10 +1,11 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerBlockEventHandler.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerIdleTimerEventPublisher.h"
-#include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
@@ -12,10 +13,10 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
-#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerTesselUnlockBehavior.h"
+#include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
 #include "base/KSSteppedAnimationTimingFunctionCalculator.h"
@@ -131,7 +132,8 @@ void KSFoyerViewController::_finishConstruction() {
             today->todayViewController()->setDelegate(self);
         }
     }
-    KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->addKeyObserver(self);
+    KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->addKeyObserver(
+        self);
     const std::weak_ptr<KSFoyerViewController> weakSelf = self;
     const auto center = NotificationCenter::defaultCenter();
     center->addObserver(weakSelf, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
@@ -177,10 +179,10 @@ void KSFoyerViewController::_finishConstruction() {
             return strong && strong->routeEvent(event);
         });
     _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
-    _tesselUnlockBehaviorConfiguration =
-        KSFoyerTesselUnlockBehaviorConfiguration::withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
-            self, KSLiftToWakeController::sharedInstance(),
-            KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings());
+    _tesselUnlockBehaviorConfiguration = KSFoyerTesselUnlockBehaviorConfiguration::
+        withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
+            self, KSShellServices::current().liftToWakeController(),
+            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
     _pluginManager = KSLockScreenPluginManager::create();
@@ -240,8 +242,8 @@ void KSFoyerViewController::viewDidLoad() {
     _currentTransitionSource = nullptr;
     _currentTransitionSourceLifetime.reset();
     const auto view = foyerView();
-    _scrollGestureController =
-        KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, KSSystemGestureManager::mainDisplayManager());
+    _scrollGestureController = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(
+        view, KSShellServices::current().mainDisplaySystemGestureManager());
     _scrollGestureController->setDelegate(_self());
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = KSLockScreenDateViewController::withController();
@@ -466,7 +468,7 @@ void KSFoyerViewController::_deactivateLayoutElement() {
 bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
-        const auto fade = KSScreenFadeAnimationController::sharedInstance();
+        const auto fade = KSShellServices::current().screenFadeAnimationController();
         if (_screenOffMode || fade->isFadeInAnimationInProgress() || isTransitioningInteractively()) {
             return false;
         }

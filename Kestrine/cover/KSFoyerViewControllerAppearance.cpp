@@ -2,6 +2,7 @@
 // its participants show, interpolated while the pages move, and how it is
 // carried into the root's views.
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerBackgroundView.h"
@@ -516,7 +517,7 @@ void KSFoyerViewController::_updateStatusBar() {
         if (!self) {
             return;
         }
-        const auto stateProvider = KSMainStatusBarStateProvider::sharedInstance();
+        const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
         if (self->_statusBarInLockdownForTeardown) {
             stateProvider->updateTimeEnabled();
             if (self->_statusBarAssertion) {
@@ -676,7 +677,7 @@ void KSFoyerViewController::_updateWallpaperEffectView() {
         return;
     }
     const auto component = _activeComponent(KSFoyerComponentType::Wallpaper);
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (!component || component->isHidden()) {
         wallpaper->resumeWallpaperAnimationForReason(foyerIdentifier());
         view->setWallpaperEffectView(nullptr);

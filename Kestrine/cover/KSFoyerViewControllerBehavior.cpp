@@ -1,6 +1,7 @@
 // The active behaviour of the cover's root controller: the union of how its
 // participants want the cover to behave, and the root's own behaviours.
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -159,7 +160,7 @@ void KSFoyerViewController::_updateNotificationsAndTodayViewBehavior() {
 }
 
 void KSFoyerViewController::_updateSetupBehavior() {
-    const auto setup = KSSetupManager::sharedInstance();
+    const auto setup = KSShellServices::current().setupManager();
     if (!setup->isInSetupMode()) {
         _setupBehavior = nullptr;
         return;

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerChargingViewController.h"
@@ -53,7 +54,7 @@ std::shared_ptr<const SWAnimationSettings> subtitleAnimationSettings(bool animat
 
 void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) {
     updateActiveAppearanceForReason("StartFadeInAnimation");
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
     KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
     _powerChangeObserver->update();
@@ -74,12 +75,13 @@ void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) 
 
 void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
                                                                               bool fadingToBatteryView) {
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (fade->isFadeInAnimationInProgress() || !isViewLoaded()) {
         return;
     }
     KSTracePoint(kFadeInStartTraceCode);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kFadeInOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kFadeInOrientationLockReason);
     double timeAlpha = 0;
     double dateAlpha = 0;
     double statusBarAlpha = 0;
@@ -102,10 +104,10 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
                 return;
             }
             if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
-                date->setDate(KSDateTimeController::sharedInstance()->currentDate());
+                date->setDate(KSShellServices::current().dateTimeController()->currentDate());
             }
-            KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                        kFadeInOrientationLockReason);
+            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+                false, kFadeInOrientationLockReason);
             KSTracePoint(kFadeInCompletionTraceCode);
             KSTracePoint(kFadeInEndTraceCode);
             self->updateActiveAppearanceForReason("FadeIn");
@@ -115,7 +117,7 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
 // MARK: - Charging
 
 void KSFoyerViewController::_powerStatusChangedToConnectedState(bool connected) {
-    if (KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
+    if (KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
         return;
     }
     _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, true);
@@ -218,6 +220,7 @@ void KSFoyerViewController::_transitionTimerViewToVisibleAnimated(bool visible, 
 // MARK: - Calls
 
 void KSFoyerViewController::launchInCallAlert() {
-    KSInCallAlertManager::sharedInstance()
+    KSShellServices::current()
+        .inCallAlertManager()
         ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, false);
 }

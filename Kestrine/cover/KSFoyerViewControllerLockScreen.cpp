@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerHostedAppViewController.h"
@@ -392,19 +393,21 @@ template <class Card> void KSFoyerViewController::_addOrRemoveCardAnimated(bool 
 }
 
 void KSFoyerViewController::_addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     _addOrRemoveCardAnimated<KSFoyerTemperatureWarningViewController>(
         KSFLockOutController::sharedInstance()->isThermallyBlocked() || settings->showThermalTrap(),
         animated);
 }
 
 void KSFoyerViewController::_addOrRemoveBlockedViewIfNecessaryAnimated(bool animated) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     const auto lockOut = KSFLockOutController::sharedInstance();
     const bool shown = (lockOut->isBlocked() && !lockOut->isThermallyBlocked()) || settings->showBlockedUI();
     if (shown && !_isPresentingModalViewControllerWithIdentifier(
                      Object::demangledName(typeid(KSFoyerDeviceBlockViewController)))) {
-        if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+        if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
             media->setPlaying(false);
         }
     }
@@ -412,14 +415,15 @@ void KSFoyerViewController::_addOrRemoveBlockedViewIfNecessaryAnimated(bool anim
 }
 
 void KSFoyerViewController::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     _addOrRemoveCardAnimated<KSFoyerResetRestoreViewController>(
         (sync && (sync->isRestoring() || sync->isResetting())) || settings->showResetRestore(), animated);
 }
 
 void KSFoyerViewController::_addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
-    if (_setupBehavior && !KSSetupManager::sharedInstance()->fromOTASoftwareUpdate()) {
+    if (_setupBehavior && !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
         if (!_setupController) {
             _setupController = KSFoyerSetupViewController::make();
         }
@@ -594,7 +598,8 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         }
         _timerViewController->setEnabled(false);
     } else {
-        if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress() && _dateViewController) {
+        if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
+            _dateViewController) {
             if (const auto date = _dateViewController->dateViewIfExists()) {
                 date->setDate(Date::now());
             }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -150,7 +151,9 @@ bool KSFoyerViewController::disableLockScreenPluginWithContext(
 bool KSFoyerViewController::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
                                                             const std::shared_ptr<KSLockScreenPlugin>& plugin,
                                                             const std::shared_ptr<const KSLockScreenPluginAction>& action) {
-    const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAction(action, plugin);
+    const auto context =
+        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
+                                                                                                      plugin);
     const auto content = _pluginViewController;
     const bool handled = context && content;
     if (handled) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -41,7 +42,8 @@ constexpr std::int64_t kTabletDeviceClass = 2;
 
 // How far (as a fraction) a transition must have gone before the idle timer is held off.
 double idleTimerDisabledFraction() {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass
                ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
                : settings->unlockSlideForIdleTimerDisabledPercentage();
@@ -92,7 +94,7 @@ bool KSFoyerViewController::_isSlideableContentOffsetOnscreen(const Point& offse
 }
 
 void KSFoyerViewController::_setOrientationLockOverride(bool enabled, const std::string& reason) {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, reason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
 KSFoyerViewTransitionSource* KSFoyerViewController::_liveTransitionSource() {
@@ -106,7 +108,7 @@ KSFoyerViewTransitionSource* KSFoyerViewController::_liveTransitionSource() {
 
 void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
     _liveTransitionSource();
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     if (platform && platform->isInternalInstall() && _transitionType != 0 && _currentTransitionSource != &source) {
         RaiseInternalInconsistency(fmt::format(
             "nested transitions are not supported. current transition from {}; new transition from {}",

@@ -1,6 +1,7 @@
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "settings/KSHorizontalScrollFailureRecognizerSettings.h"
@@ -25,7 +26,11 @@ constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr double kAngleTolerance = 0.001;
 
 std::shared_ptr<KSHorizontalScrollFailureRecognizerSettings> recognizerSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->lockScreenSettings()
+        ->horizontalScrollFailureRecognizerSettings();
 }
 
 const char* phaseName(TKTouchPhase phase) {
@@ -65,7 +70,7 @@ KSHorizontalScrollFailureRecognizer::KSHorizontalScrollFailureRecognizer(std::sh
 KSHorizontalScrollFailureRecognizer::~KSHorizontalScrollFailureRecognizer() {
     _removeDebugViews();
     // Never made again on the way out: the settings may be going away too.
-    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
         prototypes->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings()->removeKeyObserver(
             this);
     }

@@ -1,6 +1,7 @@
 #include "hardware/KSBiometricsService.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 
 #include "kestrinefoundation/KSFCredentialSet.h"
@@ -21,14 +22,16 @@ constexpr std::uint32_t kTracePointServiceMade = 730083148;
 
 } // namespace
 
-std::shared_ptr<KSBiometricsService> KSBiometricsService::sharedInstance() {
-    return SharedInstance<KSBiometricsService>::get([] {
-        KSTracePoint(kTracePointServiceWillBeMade);
-        auto service = std::make_shared<KSBiometricsService>();
-        KSSystemServiceServer::sharedInstance()->setBiometricsDelegate(service);
-        KSTracePoint(kTracePointServiceMade);
-        return service;
-    });
+std::shared_ptr<KSBiometricsService> KSBiometricsService::create() {
+    KSTracePoint(kTracePointServiceWillBeMade);
+    auto service = std::make_shared<KSBiometricsService>();
+    KSShellServices::current().systemServiceServer()->setBiometricsDelegate(service);
+    KSTracePoint(kTracePointServiceMade);
+    return service;
+}
+
+std::shared_ptr<KSBiometricsService> KSShellServices::biometricsService() {
+    return _made(_biometricsService, &KSBiometricsService::create);
 }
 
 KSBiometricsService::KSBiometricsService()

@@ -16,7 +16,7 @@ class WKServiceClientAuthenticator;
 class KSBiometricsService final : public Object, public KSSystemServiceServerBiometricsDelegate {
 public:
     // Made on first use; becomes the facility's biometrics delegate.
-    static std::shared_ptr<KSBiometricsService> sharedInstance();
+    static std::shared_ptr<KSBiometricsService> create();
 
     KSBiometricsService();
 

@@ -1,5 +1,6 @@
 #include "hardware/KSCombinationHardwareButton.h"
 
+#include "base/KSShellServices.h"
 #include "hardware/KSCombinationHardwareButtonActions.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
@@ -44,8 +45,8 @@ void KSCombinationHardwareButton::_configureGestureRecognizers() {
         }
     });
     _screenshotGestureRecognizer->setDelegate(self);
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_screenshotGestureRecognizer,
-                                                                               kScreenshotGestureType);
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+        _screenshotGestureRecognizer, kScreenshotGestureType);
 }
 
 void KSCombinationHardwareButton::_screenshotGesture(TKGestureRecognizer& recognizer) {

@@ -1,6 +1,7 @@
 #include "hardware/KSCombinationHardwareButtonActions.h"
 
 #include "backlight/KSScreenshotManager.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -9,7 +10,7 @@
 
 void KSCombinationHardwareButtonActions::performTakeScreenshotAction() {
     KS_ASSERT_MAIN_THREAD();
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto controller = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (controller && controller->isInScreenOffMode()) {
         return;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 // Whether the corvid screen is active, as the hardware buttons ask it. The
 // corvid screen manager registers itself when it is made.
-class KSCorvidScreenActivity : public KSRegisteredInstance<KSCorvidScreenActivity> {
+class KSCorvidScreenActivity {
 public:
     virtual ~KSCorvidScreenActivity() = default;
 

@@ -1,6 +1,7 @@
 #include "hardware/KSHardwareButtonService.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButton.h"
 
@@ -58,16 +59,14 @@ std::string KSButtonConsumerClientInfo::description() const {
     return builder.build();
 }
 
-std::shared_ptr<KSHardwareButtonService> KSHardwareButtonService::sharedInstance() {
-    return SharedInstance<KSHardwareButtonService>::get([] {
-        auto service = std::make_shared<KSHardwareButtonService>();
-        KSSystemServiceServer::sharedInstance()->setHardwareButtonDelegate(service);
-        return service;
-    });
+std::shared_ptr<KSHardwareButtonService> KSHardwareButtonService::create() {
+    auto service = std::make_shared<KSHardwareButtonService>();
+    KSShellServices::current().systemServiceServer()->setHardwareButtonDelegate(service);
+    return service;
 }
 
-std::shared_ptr<KSHardwareButtonService> KSHardwareButtonService::sharedInstanceIfExists() {
-    return SharedInstance<KSHardwareButtonService>::ifExists();
+std::shared_ptr<KSHardwareButtonService> KSShellServices::hardwareButtonService() {
+    return _made(_hardwareButtonService, &KSHardwareButtonService::create);
 }
 
 KSHardwareButtonService::KSHardwareButtonService()
@@ -103,7 +102,7 @@ bool KSHardwareButtonService::_sendEventWithPriority(std::int64_t eventType, std
             KSLogCommon().info("Client doesn't handle this event");
             continue;
         }
-        KSSystemServiceServer::sharedInstance()->sendMessageWithTypeToClients(
+        KSShellServices::current().systemServiceServer()->sendMessageWithTypeToClients(
             kKSSHardwareButtonServiceEventMessageType,
             Value{{std::string(kKSSHardwareButtonServiceMessageKeyEventType), Value(eventType)},
                   {std::string(kKSSHardwareButtonServiceMessageKeyButtonKind), Value(kButtonKindHome)},

@@ -80,8 +80,7 @@ public:
     static constexpr std::uint64_t kAssertionTypeHintSuppression = 0;
 
     // Made on first use; becomes the facility's hardware-button delegate.
-    static std::shared_ptr<KSHardwareButtonService> sharedInstance();
-    static std::shared_ptr<KSHardwareButtonService> sharedInstanceIfExists();
+    static std::shared_ptr<KSHardwareButtonService> create();
 
     KSHardwareButtonService();
 

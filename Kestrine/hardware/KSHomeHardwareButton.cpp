@@ -2,20 +2,21 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "hardware/KSHardwareButtonService.h"
-#include "applications/KSApplication.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlController.h"
-#include "base/KSStateDescriptions.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
+#include "base/KSStateDescriptions.h"
+#include "base/KSTracePointSink.h"
+#include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
-#include "core/KSBaseStartupTransition.h"
-#include "base/KSTracePointSink.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
@@ -33,10 +34,10 @@
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSControlCenterPanel.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrinefoundation/KSAccessibilityDefaults.h"
@@ -82,7 +83,7 @@ std::uint64_t gEmulationGeneration = 0;
 std::uint64_t gLastEmulatedSenderID = 0;
 
 std::shared_ptr<KSHardwareDefaults> hardwareDefaults() {
-    return KSDefaults::localDefaults()->hardwareDefaults();
+    return KSShellServices::current().localDefaults()->hardwareDefaults();
 }
 
 std::string stateName(const TKGestureRecognizer& recognizer) {
@@ -95,7 +96,7 @@ bool hasEnded(const TKGestureRecognizer& recognizer) {
 
 bool reachabilitySupportedAndEnabled() {
     return KSReachabilityManager::reachabilitySupported() &&
-           KSReachabilityManager::sharedInstance()->reachabilityEnabled();
+           KSShellServices::current().reachabilityManager()->reachabilityEnabled();
 }
 
 bool isBlocked() {
@@ -104,7 +105,7 @@ bool isBlocked() {
 }
 
 bool isInSetupMode() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -126,7 +127,7 @@ void cancelGestureRecognizer(TKGestureRecognizer& recognizer) {
 } // namespace
 
 KSHomeHardwareButtonGestureRecognizerConfiguration::KSHomeHardwareButtonGestureRecognizerConfiguration()
-    : systemGestureManager(KSSystemGestureManager::mainDisplayManager()),
+    : systemGestureManager(KSShellServices::current().mainDisplaySystemGestureManager()),
       initialButtonDownGestureRecognizer(std::make_shared<KSHBInitialPressDownGestureRecognizer>()),
       initialButtonUpGestureRecognizer(std::make_shared<KSHBInitialPressUpGestureRecognizer>()),
       singlePressUpGestureRecognizer(std::make_shared<KSHBSinglePressUpGestureRecognizer>()),
@@ -264,9 +265,10 @@ void KSHomeHardwareButton::_reconfigureHomeButton() {
     if (_longPressDurationOverride > 0) {
         maximumLongPress = _longPressDurationOverride;
         KSLogHome().info("maximumLongPressDuration override from alerts is:%g", maximumLongPress);
-    } else if (double pluginInterval = -1.0; KSUIPluginManager::sharedInstance()->wantsActivationEventEventSourceInterval(
-                                                 KSUIPluginActivationEventHomeButton, 1, &pluginInterval) &&
-                                             pluginInterval > 0) {
+    } else if (double pluginInterval = -1.0;
+               KSShellServices::current().uiPluginManager()->wantsActivationEventEventSourceInterval(
+                   KSUIPluginActivationEventHomeButton, 1, &pluginInterval) &&
+               pluginInterval > 0) {
         maximumLongPress = pluginInterval;
         KSLogHome().info("maximumLongPressDuration from plugins is:%g", maximumLongPress);
     }
@@ -355,16 +357,19 @@ void KSHomeHardwareButton::_startObservingReconfigurationTriggers() {
         {"disableHomeButton", "disableHomeButtonDoublePress"}, DispatchQueue::main(),
         [reconfigure] { reconfigure("reconfiguring due to KS prefs change"); });
     _setFingerDetectionEnabled(reachabilitySupportedAndEnabled());
-    _reachabilityDefaultsObservation = KSDefaults::localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
-        "allowReachability", DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock()) {
-                const bool enabled = reachabilitySupportedAndEnabled();
-                KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d", enabled ? 1 : 0);
-                self->_setFingerDetectionEnabled(enabled);
-                self->_reconfigureHomeButton();
-            }
-        });
-    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists(); workspace && workspace->alertManager()) {
+    _reachabilityDefaultsObservation =
+        KSShellServices::current().localDefaults()->accessibilityDefaults()->observeDefaultOnQueueWithBlock(
+            "allowReachability", DispatchQueue::main(), [weakSelf] {
+                if (auto self = weakSelf.lock()) {
+                    const bool enabled = reachabilitySupportedAndEnabled();
+                    KSLogHome().info("allowReachability changed, requesting setFingerDetect:%d",
+                                     enabled ? 1 : 0);
+                    self->_setFingerDetectionEnabled(enabled);
+                    self->_reconfigureHomeButton();
+                }
+            });
+    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+        workspace && workspace->alertManager()) {
         workspace->alertManager()->addObserver(sharedFromThis<KSHomeHardwareButton>());
     }
     for (const std::string_view name : {TKAccessibilitySettings::kTripleClickOptionsDidChangeNotification,
@@ -515,7 +520,7 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         if (blocked || setup || (sleeping && !wakeStarted)) {
             return false;
         }
-        const auto sync = KSSyncController::sharedInstanceIfExists();
+        const auto sync = KSShellServices::current().syncControllerIfExists();
         return !(sync && sync->isInUse());
     }
     return true;
@@ -528,13 +533,13 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
         }
         return false;
     };
-    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isInUse()) {
+    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isInUse()) {
         return refuse("syncing data");
     }
     if (isBlocked()) {
         return refuse("blocked");
     }
-    if (const auto inCall = KSInCallAlertManager::sharedInstance();
+    if (const auto inCall = KSShellServices::current().inCallAlertManager();
         inCall && inCall->isEndingCallForLockButtonPress()) {
         return refuse("ending call for lock button press");
     }
@@ -565,7 +570,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (isHintSuppressed()) {
         return no(" -- 'hint' suppression assertions: " + std::to_string(_hintSuppressionAssertions.size()));
     }
-    const auto iconController = KSHomeScreenInteraction::ifExists();
+    const auto iconController = KSShellServices::current().homeScreenInteractionIfExists();
     if (iconController && iconController->isEditing()) {
         return no(" because currently editing");
     }
@@ -582,11 +587,11 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (KSWorkspaceActiveAlert()) {
         return no(" because an KSAlert is up");
     }
-    if (const auto controlCenter = KSControlCenterPanel::ifExists();
+    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         return no(" because Control Center is up");
     }
-    const auto& notifications = KSNotificationsOnScreen::shared();
+    const auto& notifications = KSShellServices::current().notificationsOnScreen();
     if (notifications && notifications->isNotificationCenterVisible(true)) {
         return no(" because Notification Center is down");
     }
@@ -614,14 +619,14 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (const auto& interceptApp = application ? application->menuButtonInterceptApp() : nullptr) {
         return no(" -- intercept app:" + interceptApp->bundleIdentifier());
     }
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
         reachability && reachability->reachabilityModeActive()) {
         return no(" -- reachability is open");
     }
-    if (KSHardwareButtonService::sharedInstance()->hasConsumersForHomeButtonPresses()) {
+    if (KSShellServices::current().hardwareButtonService()->hasConsumersForHomeButtonPresses()) {
         return no(" -- external button consumers exist");
     }
-    if (const auto assistant = KSAssistantController::sharedInstanceIfExists();
+    if (const auto assistant = KSShellServices::current().assistantControllerIfExists();
         (assistant && assistant->isPluginVisible()) || KSVoiceControlController::isVoiceControlVisible()) {
         return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
                   " is visible");

@@ -1,5 +1,6 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 
+#include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 
 #include "alerts/KSAlert.h"
@@ -77,17 +78,17 @@ void count(const char* key) {
 }
 
 bool isUILocked() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
 }
 
 std::shared_ptr<KSLockScreenViewControllerBase> lockScreenViewController() {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreen ? lockScreen->lockScreenViewController() : nullptr;
 }
 
 bool isInSetupMode() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -97,23 +98,23 @@ bool isBlocked() {
 }
 
 bool isOnCallInSetupMode() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return isInSetupMode() && telephony && telephony->inCall();
 }
 
 // The emergency callback mode, and while it lasts a call of the kind asked for.
 bool isInEmergencyCallbackModeWith(bool (*call)(const KSTelephonyManager&)) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->isInEmergencyCallbackMode() && call(*telephony);
 }
 
 bool isAnyTouchGestureRunning() {
-    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
     return manager && manager->isAnyTouchGestureRunning();
 }
 
 bool isScreenFading(const KSBacklightController& backlight) {
-    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
     const bool fadingOut = fade && fade->isFadeOutAnimationInProgress();
     const bool fadingIn = fade && fade->isFadeInAnimationInProgress();
     return (!backlight.screenIsOn() || fadingOut) && !fadingIn;
@@ -163,7 +164,7 @@ KSHomeHardwareButtonActions::KSHomeHardwareButtonActions()
     : _isOnefoldActive(TKAccessibilitySettings::sharedInstance()->isOnefoldBlockingEvents()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
       _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
-      _hardwareButtonService(KSHardwareButtonService::sharedInstance()) {
+      _hardwareButtonService(KSShellServices::current().hardwareButtonService()) {
     const auto center = NotificationCenter::defaultCenter();
     for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
                                        std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
@@ -206,7 +207,7 @@ void KSHomeHardwareButtonActions::performAfterMenuButtonUpIsHandledUsingBlock(st
 
 bool KSHomeHardwareButtonActions::_shouldIgnorePressesDueToProxOrIdle(std::string& reason) const {
     reason.clear();
-    if (!_screenWasDimOnMenuDown && !KSBacklightController::sharedInstance()->screenIsDim()) {
+    if (!_screenWasDimOnMenuDown && !KSShellServices::current().backlightController()->screenIsDim()) {
         return false;
     }
     if (TKAccessibilitySettings::sharedInstance()->isScreenReaderRunning()) {
@@ -244,14 +245,14 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
     if (const auto voiceControlAlert = KSVoiceControlAlert::pendingOrActiveAlert()) {
         voiceControlAlert->cancelIfNotActivated();
     }
-    if (const auto sync = KSSyncController::sharedInstanceIfExists();
+    if (const auto sync = KSShellServices::current().syncControllerIfExists();
         sync && (sync->isRestoring() || sync->isResetting())) {
         _cancelPreheatingOfPlugin();
     }
     // A press while the icons jiggle ends the editing and nothing else.
     if (KSWorkspaceIsHomeScreenVisible()) {
-        const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
-        const auto icons = KSHomeScreenInteraction::ifExists();
+        const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
+        const auto icons = KSShellServices::current().homeScreenInteractionIfExists();
         if (!(alertItems && alertItems->hasVisibleAlert()) && icons && icons->isEditing()) {
             icons->setIsEditing(false);
             _cancelPreheatingOfPlugin();
@@ -268,24 +269,25 @@ void KSHomeHardwareButtonActions::_preheatPluginForPresentationAfterInterval(dou
         return;
     }
     KSLogHome().debug("Sending assistant prepare activation event with interval %g", interval);
-    const auto plugins = KSUIPluginManager::sharedInstance();
+    const auto plugins = KSShellServices::current().uiPluginManager();
     if (plugins->wantsActivationEventEventSourceInterval(KSUIPluginActivationEventHomeButton, kHomeButtonSource,
                                                          nullptr)) {
         plugins->prepareForActivationEventEventSourceAfterInterval(KSUIPluginActivationEventHomeButton,
                                                                    kHomeButtonSource, interval);
-        KSVoiceControlController::sharedInstance()->preheatForMenuButtonWithFireDate(
+        KSShellServices::current().voiceControlController()->preheatForMenuButtonWithFireDate(
             Clock::current().now().dateByAddingTimeInterval(interval));
     }
 }
 
 void KSHomeHardwareButtonActions::_cancelPreheatingOfPlugin() {
     KSLogHome().debug("Sending assistant a cancellation pending activation event");
-    KSUIPluginManager::sharedInstance()->cancelPendingActivationEvent(KSUIPluginActivationEventHomeButton);
-    KSVoiceControlController::sharedInstance()->preheatForMenuButtonWithFireDate(std::nullopt);
+    KSShellServices::current().uiPluginManager()->cancelPendingActivationEvent(
+        KSUIPluginActivationEventHomeButton);
+    KSShellServices::current().voiceControlController()->preheatForMenuButtonWithFireDate(std::nullopt);
 }
 
 void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
         kUnlockSourceHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)},
                                        {kKSUIUnlockOptionsStartFadeInAnimation, Value(startFadeIn)}});
 }
@@ -314,14 +316,14 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         return;
     }
     if (KSProximityIsActive()) {
-        KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
+        KSShellServices::current().proximitySensorManager()->resetProximityCalibration();
     }
     if (isAnyTouchGestureRunning()) {
         logResult(kInitialButtonDownOperation, "system gesture running");
         return;
     }
     _cancelPreheatingOfPlugin();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     _screenWasDimOnMenuDown = backlight->screenIsDim();
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
@@ -339,11 +341,11 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
         _unlockWithHomeButton(true, true);
         _dontUnlockOnButtonUp = true;
     }
-    const auto plugins = KSUIPluginManager::sharedInstance();
+    const auto plugins = KSShellServices::current().uiPluginManager();
     const bool pluginTookDown = plugins->handleButtonDownEventFromSource(kHomeButtonSource);
     KSLogHome().debug("Down action delivered to assistant.");
     performWhenMenuButtonIsUpUsingBlock([] {
-        KSUIPluginManager::sharedInstance()->handleButtonUpEventFromSource(kHomeButtonSource);
+        KSShellServices::current().uiPluginManager()->handleButtonUpEventFromSource(kHomeButtonSource);
         KSLogHome().debug("Up action delivered to assistant.");
     });
     if (!pluginTookDown) {
@@ -365,7 +367,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         return;
     }
     if (isUILocked()) {
-        KSLockScreenManager::sharedInstance()->noteMenuButtonSinglePress();
+        KSShellServices::current().lockScreenManager()->noteMenuButtonSinglePress();
     }
     _cancelPreheatingOfPlugin();
     std::string reason;
@@ -374,7 +376,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "ignored because " + reason);
     }
     if (!handled) {
-        const auto banners = KSBannerPresenter::ifExists();
+        const auto banners = KSShellServices::current().bannerPresenterIfExists();
         if (banners && banners->isShowingModalBanner()) {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonHomeButton, true);
             logResult(kSinglePressUpOperation, "dismissing modal banner");
@@ -397,27 +399,28 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
     if (handled) {
         return;
     }
-    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists(); commandTab && commandTab->isVisible()) {
+    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
+        commandTab && commandTab->isVisible()) {
         commandTab->dismiss();
         logResult(kSinglePressUpOperation, "dismissing command-tab UI");
         return;
     }
-    if (const auto& notifications = KSNotificationsOnScreen::shared();
+    if (const auto& notifications = KSShellServices::current().notificationsOnScreen();
         notifications && notifications->notificationCenterHandlesMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "notification center handled it");
         return;
     }
-    if (const auto controlCenter = KSControlCenterPanel::ifExists();
+    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
         controlCenter && controlCenter->handleMenuButtonTap()) {
         logResult(kSinglePressUpOperation, "control center handled it");
         return;
     }
-    if (KSUIPluginManager::sharedInstance()->handleButtonTapFromSource(kHomeButtonSource)) {
+    if (KSShellServices::current().uiPluginManager()->handleButtonTapFromSource(kHomeButtonSource)) {
         logResult(kSinglePressUpOperation, "assistant handled it");
         return;
     }
     if (KSWorkspaceIsHomeScreenVisibleOnDisplayType(0)) {
-        if (const auto icons = KSHomeScreenInteraction::ifExists();
+        if (const auto icons = KSShellServices::current().homeScreenInteractionIfExists();
             icons && icons->dismissQuesaOrTodayViewAnimated(true)) {
             logResult(kSinglePressUpOperation, "dismissing quesa/todayView");
             return;
@@ -436,18 +439,18 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         } else if (const auto alert = KSWorkspaceActiveAlert(); alert && alert->handleMenuButtonTap()) {
             KSLogHome().info("%{public}@ result: Frontmost alert (%{public}@) handled it",
                              std::string(kSinglePressUpOperation), alert->description());
-        } else if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+        } else if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
                    alertItems && alertItems->hasLockScreenModalAlert()) {
             // The modal alert on the lock screen keeps the press.
         } else {
             logResult(kSinglePressUpOperation, "attempting unlock with home button source");
-            const auto backlight = KSBacklightController::sharedInstance();
+            const auto backlight = KSShellServices::current().backlightController();
             _unlockWithHomeButton(!backlight->screenIsOn(), isScreenFading(*backlight));
         }
         _dontUnlockOnButtonUp = false;
         return;
     }
-    const auto uiController = KSUIController::sharedInstance();
+    const auto uiController = KSShellServices::current().uiController();
     if (uiController->dismissAppSwitcherForHomeButtonPress()) {
         logResult(kSinglePressUpOperation, "KSUIController handled it");
         return;
@@ -492,8 +495,8 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
             return;
         }
     }
-    const auto plugins = KSUIPluginManager::sharedInstance();
-    const auto corvid = KSCorvidScreenActivity::ifExists();
+    const auto plugins = KSShellServices::current().uiPluginManager();
+    const auto corvid = KSShellServices::current().corvidScreenActivityIfExists();
     if (corvid && corvid->isCorvidActive() &&
         plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventCorvidHomeButton,
                                                              kHomeButtonSource, nullptr)) {
@@ -502,13 +505,13 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         if (plugins->handleActivationEventEventSourceWithContext(KSUIPluginActivationEventHomeButton,
                                                                  kHomeButtonSource, nullptr)) {
             logResult(kLongPressOperation, "assistant handled it for home button activation");
-        } else if (KSVoiceControlController::sharedInstance()->handleHomeButtonHeld()) {
+        } else if (KSShellServices::current().voiceControlController()->handleHomeButtonHeld()) {
             logResult(kLongPressOperation, "voice control handled it");
         } else {
             logResult(kLongPressOperation, "ignored because nothing handled it");
             return;
         }
-        if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
+        if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
             commandTab->dismiss();
         }
     }
@@ -524,7 +527,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
         return;
     }
     if (isUILocked()) {
-        KSLockScreenManager::sharedInstance()->noteMenuButtonDoublePress();
+        KSShellServices::current().lockScreenManager()->noteMenuButtonDoublePress();
     }
     _cancelPreheatingOfPlugin();
     std::string reason;
@@ -547,7 +550,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             return;
         }
     } else {
-        const auto uiController = KSUIController::sharedInstance();
+        const auto uiController = KSShellServices::current().uiController();
         const auto alert = KSWorkspaceActiveAlert();
         const auto remoteAlert = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
         if (alert && !uiController->isAppSwitcherShowing() &&
@@ -593,7 +596,7 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
 
 void KSHomeHardwareButtonActions::performDoubleTapUpActions() {
     KSLogHome().info("Performing double tap up actions");
-    const auto reachability = KSReachabilityManager::sharedInstance();
+    const auto reachability = KSShellServices::current().reachabilityManager();
     if (KSReachabilityManager::reachabilitySupported() && reachability->reachabilityEnabled()) {
         reachability->toggleReachability();
         KSLogHome().info("%{public}@ result: reachability handled it", std::string("performDoubleTapUpActions"));

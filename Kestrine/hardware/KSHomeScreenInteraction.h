@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 // The home screen's icons as the hardware buttons and the system gestures
 // reach them: whether they are being edited or scrolled (a folder's too),
 // whether a folder is open or an icon's menu peeks or shows, the end of the
 // editing, and the dismissal of search or the today view that shows over them
 // (whether either showed). The icon controller registers itself when it is
 // made.
-class KSHomeScreenInteraction : public KSRegisteredInstance<KSHomeScreenInteraction> {
+class KSHomeScreenInteraction {
 public:
     virtual ~KSHomeScreenInteraction() = default;
 

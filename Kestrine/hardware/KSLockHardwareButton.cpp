@@ -4,6 +4,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
@@ -65,7 +66,7 @@ void sendHIDEventToApplication(const std::shared_ptr<const RWSHIDEvent>& event, 
 
 // The emergency sequence's configuration the SOS defaults ask for.
 std::int64_t sosConfiguration() {
-    return KSDefaults::localDefaults()->sosDefaults()->hasIndiaConfiguration()
+    return KSShellServices::current().localDefaults()->sosDefaults()->hasIndiaConfiguration()
                ? KSSOSTriggerObserver::kRegionalConfiguration
                : KSSOSTriggerObserver::kStandardConfiguration;
 }
@@ -117,7 +118,7 @@ void KSLockHardwareButton::_createGestureRecognizers() {
             }
         };
     };
-    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
     const auto install = [&](const std::shared_ptr<TKGestureRecognizer>& recognizer, KSSystemGestureType type) {
         recognizer->setAllowedPressTypes({TKPressType::LockButton});
         recognizer->setDelegate(self);
@@ -144,12 +145,13 @@ void KSLockHardwareButton::_createGestureRecognizers() {
     _longPressGestureRecognizer->setMinimumPressDuration(kLongPressDuration);
     install(_longPressGestureRecognizer, kLongPressGestureType);
 
-    _sosPressCountObservation = KSDefaults::localDefaults()->sosDefaults()->observeDefaultOnQueueWithBlock(
-        "numberOfPressesToTrigger", DispatchQueue::main(), [weakSelf] {
-            if (const auto button = weakSelf.lock()) {
-                button->_resetSOSConfiguration();
-            }
-        });
+    _sosPressCountObservation =
+        KSShellServices::current().localDefaults()->sosDefaults()->observeDefaultOnQueueWithBlock(
+            "numberOfPressesToTrigger", DispatchQueue::main(), [weakSelf] {
+                if (const auto button = weakSelf.lock()) {
+                    button->_resetSOSConfiguration();
+                }
+            });
     _sosTriggerObserver = KSSOSTriggerObserver::observerWithConfiguration(sosConfiguration());
     _sosTriggerObserver->setDelegate(self);
 
@@ -216,7 +218,7 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return true;
     }
     if (KSProximityIsActive()) {
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
         if (telephony && telephony->inCall() && shouldHandleVolumeAndPowerButtonPriorities()) {
             KSLogLock().info("Ignoring lock button event because object in proximity");
             return false;
@@ -231,7 +233,8 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         return false;
     }
     if (recognizer && recognizer == _sosGestureRecognizer) {
-        return !KSDefaults::localDefaults()->sosDefaults()->disablesForAccessibility() && KSDeviceSupportsSOS();
+        return !KSShellServices::current().localDefaults()->sosDefaults()->disablesForAccessibility() &&
+               KSDeviceSupportsSOS();
     }
     if (restartManager->isPendingExit() || application->isPowerDownAlertFrontmost()) {
         const auto& request = restartManager->pendingRestartTransitionRequest();

@@ -8,6 +8,7 @@
 #include "backlight/KSSoundController.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "hardware/KSEmergencyCallService.h"
@@ -63,7 +64,7 @@ bool caseIsEnabledAndLatched() {
 
 KSLockHardwareButtonActions::KSLockHardwareButtonActions()
     : _useFoyer([] {
-          const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+          const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
           return lockScreenManager && lockScreenManager->foyerViewController() != nullptr;
       }()) {}
 
@@ -74,7 +75,7 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
     // Off the press's own turn: the now-playing service is the main thread's.
     DispatchQueue::main()->async([] { KSMediaController::sendResetPlaybackTimeoutCommand(); });
     if (KSProximityIsActive()) {
-        KSProximitySensorManager::sharedInstance()->resetProximityCalibration();
+        KSShellServices::current().proximitySensorManager()->resetProximityCalibration();
     }
     if (const auto alert = KSWorkspaceActiveAlert()) {
         _dontLockOnNextLockUp = alert->handleLockButtonPressed();
@@ -94,7 +95,7 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
         logDown("ignoring because user default says we should never lock.");
         return;
     }
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (!backlight->screenIsDim()) {
         logDown("ignoring because the screen is not dimmed.");
         return;
@@ -107,7 +108,7 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
         logDown("ended fade-out to lock early, and told the screen to fade-in back in right away.");
     } else {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
         if (lockScreenManager->isUILocked()) {
             logDown("Unlocking from lock button source with fade-in animation: " +
                     std::to_string(kLockSourceLockButton));
@@ -129,7 +130,7 @@ bool KSLockHardwareButtonActions::performButtonUpPreActions() {
 
 void KSLockHardwareButtonActions::performSinglePressAction() {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->noteVolumeOrLockPressedOverLockedAlerts();
     }
     NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification), nullptr);
@@ -141,7 +142,7 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
                                             : "ignored due to [KSApp shouldNeverLock]");
             if (!_useFoyer) {
                 logSingle("resetting idle timer and undimming for lock button source");
-                KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+                KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                     KSBacklightChangeSourceLockButton);
             }
         } else {
@@ -154,13 +155,13 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
 }
 
 void KSLockHardwareButtonActions::_lock() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     const bool lockAfterCall = lockScreenManager->shouldLockUIAfterEndingCall();
     _playLockSound();
-    if (const auto banners = KSBannerPresenter::ifExists()) {
+    if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonLockButton, true);
     }
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (lockAfterCall) {
         logSingle("locking after ending a call with lock button source");
         lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
@@ -169,7 +170,7 @@ void KSLockHardwareButtonActions::_lock() {
     } else {
         logSingle("locking the device with lock button source and animating fade-out");
         _fadeOutInProgressFromLockButtonWhileUnlocked = !lockScreenManager->isUILocked();
-        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
             true, kScreenFadeOutOrientationLockReason);
         std::weak_ptr<KSLockHardwareButtonActions> weakSelf = sharedFromThis<KSLockHardwareButtonActions>();
         fade->fadeOutForSourceCompletion(KSBacklightChangeSourceLockButton, [weakSelf] {
@@ -184,23 +185,23 @@ void KSLockHardwareButtonActions::_fadeOutCompleted() {
     _fadeOutInProgressFromLockButtonWhileUnlocked = false;
     if (_undidFadeOutFromLockButton) {
         logSingle("fadeout undone");
-    } else if (!KSScreenFadeAnimationController::sharedInstance()->isFadeInAnimationInProgress()) {
-        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    } else if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
+        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
         if (const auto& controller = lockScreenManager->lockScreenViewController()) {
             controller->setInScreenOffMode(true);
         }
         lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kScreenFadeOutOrientationLockReason);
     _didPlayLockSound = false;
 }
 
 void KSLockHardwareButtonActions::_playLockSound() {
-    if (_didPlayLockSound || !KSLockScreenManager::sharedInstance()->shouldPlayLockSound()) {
+    if (_didPlayLockSound || !KSShellServices::current().lockScreenManager()->shouldPlayLockSound()) {
         return;
     }
-    KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(
+    KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
         KSUISound::soundWithFeedbackEventType(kFeedbackEventLock));
     _didPlayLockSound = true;
 }
@@ -211,7 +212,7 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
         return false;
     }
     _undidFadeOutFromLockButton = true;
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
     lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
     _undidFadeOutFromLockButton = false;
@@ -225,11 +226,11 @@ void KSLockHardwareButtonActions::performLongPressActions() {
         logLong("ignored because we're sleeping");
         return;
     }
-    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isRestoring()) {
+    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isRestoring()) {
         logLong("ignored because we're restoring");
         return;
     }
-    if (const auto sync = KSSyncController::sharedInstanceIfExists(); sync && sync->isResetting()) {
+    if (const auto sync = KSShellServices::current().syncControllerIfExists(); sync && sync->isResetting()) {
         logLong("ignored because we're resetting");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -37,12 +38,13 @@ KSMainDisplaySystemGestureManager::~KSMainDisplaySystemGestureManager() {
 void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
     std::weak_ptr<KSMainDisplaySystemGestureManager> weakSelf =
         sharedFromThis<KSMainDisplaySystemGestureManager>();
-    _preferenceObservation = KSDefaults::localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
-        "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
-            if (auto self = weakSelf.lock()) {
-                self->_evaluateEnablement();
-            }
-        });
+    _preferenceObservation =
+        KSShellServices::current().localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
+            "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
+                if (auto self = weakSelf.lock()) {
+                    self->_evaluateEnablement();
+                }
+            });
     // The side-by-side gestures follow the workspace's switch.
     _trellisObservation = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSTrellisEnabledStateChangedNotification), nullptr, nullptr, [weakSelf](const Notification&) {
@@ -53,8 +55,9 @@ void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
 }
 
 void KSMainDisplaySystemGestureManager::_updateUserPreferences() {
-    _multitaskingGesturesEnabled = deviceHasCapability("multitasking-gestures") &&
-                                   KSDefaults::localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
+    _multitaskingGesturesEnabled =
+        deviceHasCapability("multitasking-gestures") &&
+        KSShellServices::current().localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
 }
 
 void KSMainDisplaySystemGestureManager::_evaluateEnablement() {
@@ -63,7 +66,7 @@ void KSMainDisplaySystemGestureManager::_evaluateEnablement() {
 }
 
 bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType type) const {
-    auto iconController = KSHomeScreenInteraction::ifExists();
+    auto iconController = KSShellServices::current().homeScreenInteractionIfExists();
     if (type == KSSystemGestureTypeSwitcherForcePress && iconController && iconController->isScrolling()) {
         KSLogSystemGestureDetail().info("(Display - %{public}@) Not allowing system gestures because we are "
                                         "scrolling the icon controller",
@@ -92,7 +95,7 @@ bool KSMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(KSSys
         return deviceHasCapability("hasSphelCapability");
     default:
         if (type >= KSSystemGestureTypeSceneResize && type <= KSSystemGestureTypeSideSwitcherGrabberPress) {
-            const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+            const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
             return workspace && workspace->isTrellisEnabled();
         }
         return true;

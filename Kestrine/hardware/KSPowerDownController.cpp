@@ -1,6 +1,7 @@
 #include "hardware/KSPowerDownController.h"
 
 #include "alerts/KSAlertManager.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -109,7 +110,7 @@ void KSPowerDownController::activate() {
 void KSPowerDownController::_restoreIconListIfNecessary() {
     if (KSWorkspaceActiveAlert().get() == this && !KSWorkspaceHasStackedAlerts() &&
         !KSWorkspaceForegroundPrimaryApplication()) {
-        KSUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimated(false);
+        KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimated(false);
     }
 }
 

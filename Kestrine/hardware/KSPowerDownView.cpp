@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightFactor.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "hardware/KSLockScreenForeground.h"
 #include "hardware/KSShapeView.h"
 #include "icons/KSIconStrings.h"
@@ -118,7 +119,7 @@ constexpr const char* kLockScreenForegroundRequester = "PowerDown";
 
 // The older lock screen's view while the UI is locked under it; none under the cover pages.
 std::shared_ptr<KSLockScreenForeground> lockScreenView() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (!lockScreenManager || !lockScreenManager->isUILocked()) {
         return nullptr;
     }

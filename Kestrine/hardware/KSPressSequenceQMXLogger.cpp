@@ -1,6 +1,7 @@
 #include "hardware/KSPressSequenceQMXLogger.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "analytics/DiagnosticsMetrics.h"
 #include "dispatch/DispatchQueue.h"
@@ -65,7 +66,9 @@ void KSPressSequenceQMXLogger::_noteSequenceEnded(const KSPressSequence& sequenc
     record.setValue("sequences", std::move(tuples));
     if (_didTriggerSOS) {
         record.setValue("didTriggerSOS", true);
-        record.setValue("clickMax", KSDefaults::localDefaults()->sosDefaults()->numberOfPressesToTrigger());
+        record.setValue(
+            "clickMax",
+            KSShellServices::current().localDefaults()->sosDefaults()->numberOfPressesToTrigger());
         _didTriggerSOS = false;
     }
     if (!sequence.empty()) {

@@ -6,8 +6,9 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "hardware/KSNotificationsOnScreen.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "hardware/KSNotificationsOnScreen.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSPrototypeController.h"
@@ -43,7 +44,7 @@ constexpr std::string_view kDismissesByTimeoutAfterInteractionKey =
 constexpr std::string_view kDismissesByFullTimeoutKey = "com.orvane.kestrine.reachability.dismissesByFullTimeout";
 
 std::shared_ptr<KSReachabilitySettings> settings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void count(std::string_view key) {
@@ -61,23 +62,23 @@ const char* yesNo(bool value) {
 // Why a request to enter or leave the mode cannot be honoured now; none when it can.
 std::optional<std::string> refusal(const std::set<std::string>& temporaryDisabledReasons) {
     const auto alert = KSWorkspaceActiveAlert();
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
-    const auto& notifications = KSNotificationsOnScreen::shared();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
+    const auto& notifications = KSShellServices::current().notificationsOnScreen();
     const bool lockScreenAlert = lockScreen && alert &&
                                  std::static_pointer_cast<const Object>(alert) ==
                                      std::static_pointer_cast<const Object>(lockScreen->lockScreenViewController());
     if (alert && !lockScreenAlert && !(notifications && notifications->isNotificationCenterVisible(false))) {
         return "Can't enter reachability mode with an KSAlert other than the new lockscreen active";
     }
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     if (alertItems && alertItems->hasVisibleAlert()) {
         return "Can't enter reachability mode with an KSAlertItem visible";
     }
-    const auto assistant = KSAssistantController::sharedInstanceIfExists();
+    const auto assistant = KSShellServices::current().assistantControllerIfExists();
     if (assistant && assistant->isPluginRunning()) {
         return "Can't enter reachability mode with Veska active";
     }
-    const auto controlCenter = KSControlCenterPanel::ifExists();
+    const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
     if (controlCenter && controlCenter->isVisible()) {
         return "Can't enter reachability mode while control center is visible";
     }
@@ -105,43 +106,45 @@ bool KSReachabilityManager::reachabilitySupported() {
         !settings()->allowOnAllDevices()) {
         return false;
     }
-    return !KSDefaults::localDefaults()->accessibilityDefaults()->reallyDisableReachability();
+    return !KSShellServices::current().localDefaults()->accessibilityDefaults()->reallyDisableReachability();
 }
 
-std::shared_ptr<KSReachabilityManager> KSReachabilityManager::sharedInstance() {
+std::shared_ptr<KSReachabilityManager> KSReachabilityManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSReachabilityManager>::get([] {
-        auto manager = std::make_shared<KSReachabilityManager>();
-        if (reachabilitySupported()) {
-            const std::weak_ptr<KSReachabilityManager> weakManager = manager;
-            const auto center = NotificationCenter::defaultCenter();
-            const auto observe = [&center, &weakManager](std::string_view name, void (*handler)(KSReachabilityManager&)) {
-                center->addObserver(weakManager, std::string(name), nullptr, [weakManager, handler](const Notification&) {
-                    if (const auto self = weakManager.lock()) {
-                        handler(*self);
-                    }
-                });
-            };
-            observe(KSReachabilityTestActivatedNotification,
-                    [](KSReachabilityManager& self) { self._handleReachabilityActivated(); });
-            observe(KSReachabilityTestDeactivatedNotification, [](KSReachabilityManager& self) {
-                self._updateReachabilityModeActiveWithRequestingObserver(false, nullptr);
-            });
-            observe(KSSignificantTimeChangedNotification, [](KSReachabilityManager&) {
-                storeEnabled(KSDefaults::localDefaults()->accessibilityDefaults()->allowReachability());
-            });
-        }
-        return manager;
-    });
+    auto manager = std::make_shared<KSReachabilityManager>();
+    if (reachabilitySupported()) {
+        const std::weak_ptr<KSReachabilityManager> weakManager = manager;
+        const auto center = NotificationCenter::defaultCenter();
+        const auto observe = [&center, &weakManager](std::string_view name,
+                                                     void (*handler)(KSReachabilityManager&)) {
+            center->addObserver(weakManager, std::string(name), nullptr,
+                                [weakManager, handler](const Notification&) {
+                                    if (const auto self = weakManager.lock()) {
+                                        handler(*self);
+                                    }
+                                });
+        };
+        observe(KSReachabilityTestActivatedNotification,
+                [](KSReachabilityManager& self) { self._handleReachabilityActivated(); });
+        observe(KSReachabilityTestDeactivatedNotification, [](KSReachabilityManager& self) {
+            self._updateReachabilityModeActiveWithRequestingObserver(false, nullptr);
+        });
+        observe(KSSignificantTimeChangedNotification, [](KSReachabilityManager&) {
+            storeEnabled(
+                KSShellServices::current().localDefaults()->accessibilityDefaults()->allowReachability());
+        });
+    }
+    return manager;
 }
 
-std::shared_ptr<KSReachabilityManager> KSReachabilityManager::sharedInstanceIfExists() {
-    return SharedInstance<KSReachabilityManager>::ifExists();
+std::shared_ptr<KSReachabilityManager> KSShellServices::reachabilityManager() {
+    return _made(_reachabilityManager, &KSReachabilityManager::create);
 }
 
 KSReachabilityManager::KSReachabilityManager() {
     if (reachabilitySupported()) {
-        _reachabilityModeEnabled = KSDefaults::localDefaults()->accessibilityDefaults()->allowReachability();
+        _reachabilityModeEnabled =
+            KSShellServices::current().localDefaults()->accessibilityDefaults()->allowReachability();
     }
 }
 
@@ -158,7 +161,7 @@ void KSReachabilityManager::setReachabilityEnabled(bool enabled) {
         deactivateReachabilityModeForObserver(nullptr);
     }
     _reachabilityModeEnabled = enabled;
-    KSDefaults::localDefaults()->accessibilityDefaults()->setAllowReachability(enabled);
+    KSShellServices::current().localDefaults()->accessibilityDefaults()->setAllowReachability(enabled);
 }
 
 void KSReachabilityManager::toggleReachability() {

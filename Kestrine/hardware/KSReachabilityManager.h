@@ -33,8 +33,7 @@ public:
     // The device's capability, unless the accessibility defaults turn reachability off for good.
     static bool reachabilitySupported();
 
-    static std::shared_ptr<KSReachabilityManager> sharedInstance();
-    static std::shared_ptr<KSReachabilityManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSReachabilityManager> create();
 
     // On a supported device, reads the user's setting.
     KSReachabilityManager();

@@ -1,5 +1,6 @@
 #include "hardware/KSSystemGestureManager.h"
 
+#include "base/KSShellServices.h"
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 #include "hardware/KSStylusPriorityGestureRecognizer.h"
 
@@ -19,9 +20,9 @@
 #include "welkin/WKSDisplay.h"
 #include "welkin/WKSystemGestureManager.h"
 
-std::shared_ptr<KSSystemGestureManager> KSSystemGestureManager::mainDisplayManager() {
+std::shared_ptr<KSSystemGestureManager> KSShellServices::mainDisplaySystemGestureManager() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainDisplaySystemGestureManager>::get([] {
+    return _made(_mainDisplaySystemGestureManager, [] {
         auto manager = std::make_shared<KSMainDisplaySystemGestureManager>(
             WKDisplayManager::sharedInstance()->mainDisplay());
         manager->_startObservingPreferences();
@@ -152,7 +153,7 @@ void KSSystemGestureManager::_systemGestureChanged(TKGestureRecognizer& recogniz
 }
 
 bool KSSystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType) const {
-    auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(_display) : nullptr;
     std::string explanation;
     if (sceneManager && !sceneManager->policyAggregator()->allowsCapabilityExplanation(

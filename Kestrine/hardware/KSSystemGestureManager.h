@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "hardware/KSSystemGestureType.h"
 
 #include "foundation/Object.h"
@@ -21,11 +22,12 @@ class WKSDisplay;
 // and touch gestures are tracked while they recognize. A stylus touch can hold
 // chosen gestures off. Subclasses give a display's rules. Main thread only.
 class KSSystemGestureManager : public Object, public TKGestureRecognizerDelegate, public SWDescriptionProviding {
+    friend class KSShellServices;
+
 public:
     using RecognizerSet = std::set<std::shared_ptr<TKGestureRecognizer>>;
 
     // The main display's manager, made on first use.
-    static std::shared_ptr<KSSystemGestureManager> mainDisplayManager();
 
     explicit KSSystemGestureManager(std::shared_ptr<WKSDisplay> display);
     // Takes every installed recognizer, and the stylus recognizer, off the display.

@@ -1,6 +1,7 @@
 #include "hardware/KSSystemServiceServer.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "kestrineservices/KSSSystemServiceKeys.h"
 
@@ -11,9 +12,12 @@
 
 #include <cstring>
 
-std::shared_ptr<KSSystemServiceServer> KSSystemServiceServer::sharedInstance() {
-    return SharedInstance<KSSystemServiceServer>::get(
-        [] { return std::make_shared<KSSystemServiceServer>(); });
+std::shared_ptr<KSSystemServiceServer> KSSystemServiceServer::create() {
+    return std::make_shared<KSSystemServiceServer>();
+}
+
+std::shared_ptr<KSSystemServiceServer> KSShellServices::systemServiceServer() {
+    return _made(_systemServiceServer, &KSSystemServiceServer::create);
 }
 
 KSSystemServiceServer::KSSystemServiceServer()

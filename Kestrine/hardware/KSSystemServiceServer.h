@@ -79,7 +79,7 @@ class KSSystemServiceServer final : public WKSystemServiceFacility {
 public:
     static constexpr const char* kQueueLabel = "com.orvane.kestrine.system-service-server";
 
-    static std::shared_ptr<KSSystemServiceServer> sharedInstance();
+    static std::shared_ptr<KSSystemServiceServer> create();
 
     KSSystemServiceServer();
 

@@ -1,6 +1,7 @@
 #include "hardware/KSTouchRegionManager.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -70,15 +71,17 @@ std::size_t KSTouchRegionManager::RectHash::operator()(const Rect& rect) const {
            (hash(rect.size.height) << 3);
 }
 
-std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::sharedInstance() {
-    return SharedInstance<KSTouchRegionManager>::get([] {
-        KSTracePoint(kTracePointManagerWillBeMade);
-        auto manager = withInterfaceDisplayLayoutMonitor(
-            std::make_shared<KSRearwardServicesInterface>(),
-            WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main));
-        KSTracePoint(kTracePointManagerMade);
-        return manager;
-    });
+std::shared_ptr<KSTouchRegionManager> KSTouchRegionManager::create() {
+    KSTracePoint(kTracePointManagerWillBeMade);
+    auto manager = withInterfaceDisplayLayoutMonitor(
+        std::make_shared<KSRearwardServicesInterface>(),
+        WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main));
+    KSTracePoint(kTracePointManagerMade);
+    return manager;
+}
+
+std::shared_ptr<KSTouchRegionManager> KSShellServices::touchRegionManager() {
+    return _made(_touchRegionManager, &KSTouchRegionManager::create);
 }
 
 std::shared_ptr<KSTouchRegionManager>
@@ -129,7 +132,11 @@ std::shared_ptr<WKDisplayLayoutMonitor> KSTouchRegionManager::displayLayoutMonit
 }
 
 double KSTouchRegionManager::touchRegionBuffer() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->gapSwipeBuffer();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->trellisSettings()
+        ->gapSwipeBuffer();
 }
 
 KSTouchRegionManager::RectSet KSTouchRegionManager::calculateTouchRegionsFromSceneRects(const RectSet& sceneRects,

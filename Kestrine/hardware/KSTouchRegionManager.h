@@ -41,7 +41,7 @@ public:
 
     // Made at start-up, observing the main display's shared monitor; runs by
     // itself from then on.
-    static std::shared_ptr<KSTouchRegionManager> sharedInstance();
+    static std::shared_ptr<KSTouchRegionManager> create();
     // A manager that observes `monitor` from now on.
     static std::shared_ptr<KSTouchRegionManager>
     withInterfaceDisplayLayoutMonitor(std::shared_ptr<KSRearwardServicesInterface> interface,

@@ -7,6 +7,7 @@
 #include "applications/KSApplicationLibraryObserver.h"
 #include "applications/KSApplicationPlaceholder.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
@@ -70,30 +71,29 @@ void recordStep(bool forInstall, bool success, const std::string& bundleIdentifi
 }
 
 std::shared_ptr<KSIconModel> homeScreenModel() {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     return iconController ? iconController->model() : nullptr;
 }
 
 } // namespace
 
-std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::sharedInstance() {
-    return SharedInstance<KSApplicationPlaceholderController>::get([] {
-        KS_ASSERT_MAIN_THREAD();
-        KSTracePoint(kTracePointCreationBegin);
-        auto controller = std::make_shared<KSApplicationPlaceholderController>();
-        controller->_registerAtStartUp();
-        KSTracePoint(kTracePointCreationEnd);
-        return controller;
-    });
+std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::create() {
+    KS_ASSERT_MAIN_THREAD();
+    KSTracePoint(kTracePointCreationBegin);
+    auto controller = std::make_shared<KSApplicationPlaceholderController>();
+    controller->_registerAtStartUp();
+    KSTracePoint(kTracePointCreationEnd);
+    return controller;
 }
 
-std::shared_ptr<KSApplicationPlaceholderController> KSApplicationPlaceholderController::sharedInstanceIfExists() {
-    return SharedInstance<KSApplicationPlaceholderController>::ifExists();
+std::shared_ptr<KSApplicationPlaceholderController> KSShellServices::applicationPlaceholderController() {
+    return _made(_applicationPlaceholderController, &KSApplicationPlaceholderController::create);
 }
 
 KSApplicationPlaceholderController::KSApplicationPlaceholderController()
-    : _appController(KSApplicationController::sharedInstance()),
-      _libraryObserver(KSApplicationLibraryObserver::sharedInstance()) {}
+    : _appController(KSShellServices::current().applicationController()),
+      _libraryObserver(KSShellServices::current().applicationLibraryObserver()) {}
 
 KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
     for (const auto& observation : _dropObservations) {
@@ -163,11 +163,13 @@ void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChan
 }
 
 void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->isEditing() && iconController->isUninstallSupportedForIcon(icon)) {
         return;
     }
-    const std::shared_ptr<KSAlertItemsController> alerts = KSAlertItemsController::sharedInstanceIfExists();
+    const std::shared_ptr<KSAlertItemsController> alerts =
+        KSShellServices::current().alertItemsControllerIfExists();
     if (!alerts) {
         return;
     }
@@ -180,7 +182,8 @@ void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::sha
 }
 
 bool KSApplicationPlaceholderController::placeholderShouldAllowPausing(const KSApplicationPlaceholder&) const {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     return iconController && iconController->isEditingAllowed();
 }
 
@@ -193,7 +196,8 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
         _delayedProcessing = nullptr;
     }
     // While icons drop into or out of a folder, the folder's layout is in motion: try again shortly.
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->isDroppingIconsInOrOutOfFolder()) {
         _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
         const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
@@ -224,7 +228,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
     std::vector<std::shared_ptr<KSApplicationPlaceholder>> added;
     std::vector<std::shared_ptr<KSApplicationPlaceholder>> modified;
     std::vector<std::shared_ptr<KSIcon>> iconsToPlace;
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     std::shared_ptr<KSIcon> iconToReveal;
     for (const auto& proxy : proxies) {
@@ -285,7 +290,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
 }
 
 void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const ProxySet& proxies, bool forInstall) {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->iconToReveal() : nullptr;
     const std::optional<std::string> revealedLeaf = iconToReveal ? iconToReveal->leafIdentifier() : std::nullopt;
@@ -381,7 +387,8 @@ void KSApplicationPlaceholderController::_swapDownloadingIconForApplicationIconP
 void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationIcon(
     const std::shared_ptr<KSDownloadingIcon>& downloadingIcon, const std::shared_ptr<KSLeafIcon>& applicationIcon,
     const std::string& bundleIdentifier) {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     if (!model) {
         return;
@@ -437,7 +444,8 @@ void KSApplicationPlaceholderController::_removeDownloadingIconsSaveState(
             _finishPlaceholder(placeholder);
         }
         _dropGrabbedIconIfNecessaryCompletion(icon, [icon] {
-            if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists()) {
+            if (const std::shared_ptr<KSIconController> iconController =
+                    KSShellServices::current().iconControllerIfExists()) {
                 iconController->uninstallIconAnimate(icon, icon->uninstalledByUser());
             } else if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
                 model->removeIcon(icon);
@@ -465,7 +473,8 @@ void KSApplicationPlaceholderController::_finishPlaceholder(const std::shared_pt
 
 void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(const std::shared_ptr<KSIcon>& icon,
                                                                                 std::function<void()> completion) {
-    const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+    const std::shared_ptr<KSIconController> iconController =
+        KSShellServices::current().iconControllerIfExists();
     if (iconController && iconController->grabbedIcon() == icon) {
         iconController->setGrabbedIcon(nullptr);
     }

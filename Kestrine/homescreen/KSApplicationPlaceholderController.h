@@ -44,8 +44,7 @@ public:
     // Install type of a download from the store.
     static constexpr std::uint64_t kStoreInstallType = 1;
 
-    static std::shared_ptr<KSApplicationPlaceholderController> sharedInstance();
-    static std::shared_ptr<KSApplicationPlaceholderController> sharedInstanceIfExists();
+    static std::shared_ptr<KSApplicationPlaceholderController> create();
 
     // Use sharedInstance: it registers the controller with the library observer.
     KSApplicationPlaceholderController();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "kestrineservices/KSSApplicationShortcutItem.h"
 
 #include <cstdint>
@@ -12,7 +10,7 @@
 // The quick actions an application set for itself while it ran (its dynamic
 // shortcut items), as stored for its shortcut version; the shell registers
 // it when it starts. Without it no application has any.
-class KSApplicationShortcutItemsSource : public KSRegisteredHost<KSApplicationShortcutItemsSource> {
+class KSApplicationShortcutItemsSource {
 public:
     virtual ~KSApplicationShortcutItemsSource() = default;
 

@@ -1,14 +1,15 @@
 #include "homescreen/KSDockView.h"
 
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
+#include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSHighlightView.h"
-#include "foundation/NotificationCenter.h"
 #include "toolkit/TKAccessibilitySettings.h"
-#include "graphics/TKColor.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMotionEffects.h"
@@ -43,8 +44,8 @@ void KSDockView::_setUp() {
     // The live blur follows the device's tilt; a snapshot, or a device that
     // cannot tilt it, shows a still crop of the blurred wallpaper instead.
     if (_forSnapshot || !TKMotionEffects::sharedInstance()->areMotionEffectsSupported()) {
-        KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSDockView>(),
-                                                                       KSWallpaperVariantHomeScreen);
+        KSShellServices::current().wallpaperController()->addObserverForVariant(sharedFromThis<KSDockView>(),
+                                                                                KSWallpaperVariantHomeScreen);
         _backgroundImageView = std::make_shared<TKImageView>(_updatedBackgroundImage());
         insertSubviewAtIndex(_backgroundImageView, 0);
     } else {
@@ -81,7 +82,7 @@ void KSDockView::_backgroundContrastDidChange() {
 KSDockView::~KSDockView() {
     NotificationCenter::defaultCenter()->removeObserver(this);
     if (_backgroundImageView) {
-        if (auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+        if (auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
             controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
         }
     }
@@ -137,7 +138,8 @@ void KSDockView::setBackgroundAlpha(double alpha) {
 }
 
 std::shared_ptr<TKImage> KSDockView::_updatedBackgroundImage() const {
-    std::shared_ptr<TKImage> image = KSWallpaperController::sharedInstance()->homescreenLightForegroundBlurImage();
+    std::shared_ptr<TKImage> image =
+        KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
     const std::shared_ptr<TKScreen> screen = TKScreen::mainScreen();
     if (!image || !screen || screen->bounds().size.height <= 0) return image;
     // The bottom strip of the image, as tall against the image as the dock

@@ -1,13 +1,14 @@
 #include "homescreen/KSFloatyFolderView.h"
 
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderTitleTextField.h"
-#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconView.h"
+#include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
@@ -123,7 +124,7 @@ void KSFloatyFolderView::_setUpFloatyFolderView() {
     scalingView()->addSubview(_scrollClipView);
     scalingView()->addSubview(pageControl());
     addSubview(titleTextField());
-    if (const auto prototypes = KSPrototypeController::sharedInstance()) {
+    if (const auto prototypes = KSShellServices::current().prototypeController()) {
         _folderSettings = prototypes->rootSettings()->folderSettings();
     }
     if (_folderSettings)
@@ -256,8 +257,11 @@ void KSFloatyFolderView::handleReachabilityActivatedAnimatedCompletion(bool acti
     _preReachabilityTitleOrigin = title->frame().origin;
     const auto window = this->window();
     const double targetY =
-        (window ? window->bounds().height() : bounds().height()) *
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor();
+        (window ? window->bounds().height() : bounds().height()) * KSShellServices::current()
+                                                                       .prototypeController()
+                                                                       ->rootSettings()
+                                                                       ->reachabilitySettings()
+                                                                       ->yOffsetFactor();
     const auto inView = [&window, targetY](const std::shared_ptr<TKView>& view) {
         const auto superview = view->superview();
         return window && superview ? superview->convertPointFromView({0, targetY}, window).y : targetY;

@@ -1,29 +1,32 @@
 #include "homescreen/KSFolderController.h"
 
 #include "base/KSLog.h"
+#include "base/KSReduceMotion.h"
+#include "base/KSShellServices.h"
+#include "homescreen/KSCenterIconZoomAnimator.h"
+#include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSFolderContainerView.h"
 #include "homescreen/KSFolderContext.h"
 #include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
+#include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSHomeScreenRotationHost.h"
-#include "homescreen/KSFloatyFolderView.h"
-#include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSIconFadeAnimator.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
+#include "homescreen/KSLeafIconViewController.h"
+#include "homescreen/KSTreeNodeIndexPaths.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
 #include "icons/KSIcon.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
-#include "homescreen/KSLeafIconViewController.h"
-#include "homescreen/KSTreeNodeIndexPaths.h"
-#include "base/KSReduceMotion.h"
 #include "settings/KSCenterZoomSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
@@ -31,8 +34,6 @@
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
-#include "icons/KSIconListModel.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -632,11 +633,11 @@ void KSFolderController::_addFakeStatusBar() {
 void KSFolderController::_refreshFakeStatusBarSettings() {
     if (!_fakeStatusBar) return;
     _refreshFakeStatusBarFrame();
-    if (const auto& root = KSHomeScreenRootInterface::shared(); root && root->exists()) {
+    if (const auto& root = KSShellServices::current().homeScreenRootInterface(); root && root->exists()) {
         _fakeStatusBar->setStyleRequest(
             root->fakeStatusBarStyleRequestForStyle(TKStatusBar::applicationStatusBar().style()));
     }
-    const auto& rotation = KSHomeScreenRotationHost::shared();
+    const auto& rotation = KSShellServices::current().homeScreenRotationHost();
     if (const auto orientation = rotation ? rotation->activeInterfaceOrientation() : std::nullopt) {
         _fakeStatusBar->setOrientation(*orientation);
     }
@@ -646,7 +647,7 @@ void KSFolderController::_refreshFakeStatusBarSettings() {
 void KSFolderController::_refreshFakeStatusBarFrame() {
     if (!_fakeStatusBar) return;
     Rect frame = TKStatusBar::applicationStatusBar().windowFrame();
-    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
         frame = manager->statusBarEdgeInsets().insetRect(frame);
     }
     _fakeStatusBar->setFrame(frame);
@@ -927,7 +928,8 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
     NotificationCenter::defaultCenter()->post(kUnscatterAnimationWillBeginNotification);
     if (const auto running = std::exchange(_iconAnimator, nullptr)) running->cleanup();
     if (!animated) return;
-    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+    const auto& settings =
+        KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
     const auto self = sharedFromThis<KSFolderController>();
     std::shared_ptr<KSIconAnimator> animator;
     if (KSReduceMotionEnabled()) {

@@ -3,6 +3,7 @@
 #include "base/KSImageHelpers.h"
 #include "base/KSResourceImage.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconListView.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
@@ -140,7 +141,8 @@ void KSFolderTitleTextField::_updateLegibilityView() {
 }
 
 double KSFolderTitleTextField::_legibilityStrength() const {
-    const auto& settings = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto& settings =
+        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     return settings ? settings->folderTitleStrengthForStyle(_legibilitySettings ? _legibilitySettings->style() : 0) : 0;
 }
 

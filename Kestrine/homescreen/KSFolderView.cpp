@@ -3,6 +3,7 @@
 #include "base/KSApplicationTestingManager.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFolderTitleTextField.h"
 #include "homescreen/KSIconController.h"
@@ -381,7 +382,11 @@ void KSFolderView::resetContentOffsetToCurrentPage() {
 
 void KSFolderView::updateIconListIndexAndVisibility(bool force) {
     if (_disableUpdatingCurrentIconListCount > 0 || !_scrollView) return;
-    const bool oneColumn = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime();
+    const bool oneColumn = KSShellServices::current()
+                               .prototypeController()
+                               ->rootSettings()
+                               ->folderSettings()
+                               ->oneColumnAtATime();
     // A deceleration back onto the current page changes nothing.
     if (!oneColumn && !force && !_scrollView->isDragging() && !_scrollView->isTracking() &&
         _scrollView->isDecelerating() &&
@@ -551,7 +556,7 @@ void KSFolderView::setScrolling(bool scrolling) {
     if (scrolling == _isScrolling) return;
     _isScrolling = scrolling;
     KSLogIcon().info("%{public}@ %{public}@", "-[KSFolderView setScrolling:]", scrolling ? "YES" : "NO");
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     const auto delegate = _delegate.lock();
     if (scrolling) {
         noteUserIsInteractingWithIcons();
@@ -599,7 +604,7 @@ ScrollTestState& scrollTestState() {
 } // namespace
 
 void KSFolderView::_endScrollingTest() {
-    const auto testing = KSApplicationTestingManager::sharedInstanceIfExists();
+    const auto testing = KSShellServices::current().applicationTestingManagerIfExists();
     const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
     if (!test || (*test != kScrollIconListTestName && *test != KSIconController::kScrollFolderTestName)) return;
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
@@ -628,7 +633,7 @@ void KSFolderView::_endScrollingTest() {
         const auto self = weakSelf.lock();
         if (!self) return;
         const std::string subTest = fmt::format("scrollPage{}to{}", from, to);
-        KSApplicationTestingManager::sharedInstance()->setScrollTestActiveSubtest(subTest);
+        KSShellServices::current().applicationTestingManager()->setScrollTestActiveSubtest(subTest);
         self->setCurrentPageIndexAnimated(to, true);
         DispatchQueue::main()->async([test, subTest] {
             const auto tests = TKApplicationPerformanceTests::sharedInstance();
@@ -983,7 +988,11 @@ void KSFolderView::repositionForReachabilityActivatedAnimatedActionsCompletion(
         return;
     }
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->animationFactory(),
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->reachabilitySettings()
+            ->animationFactory(),
         actions ? actions : [] {}, [finish](bool) { finish(); });
 }
 
@@ -993,7 +1002,7 @@ bool KSFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureR
         recognizer && (recognizer == _swipeToRevealNotificationCenter || recognizer == _tapToCancelReachability);
     if (!below && !above) return true;
     // Only while the content is down: the move back may still be running.
-    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     if (!reachability || !reachability->reachabilityModeActive()) return false;
     const double y = recognizer->locationInView(sharedFromThis<KSFolderView>()).y;
     return above ? y <= reachabilityYOffset() : y >= reachabilityYOffset();
@@ -1002,7 +1011,7 @@ bool KSFolderView::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureR
 void KSFolderView::handleCancelReachabilityGesture() {
     const auto delegate = _delegate.lock();
     if (!delegate) return;
-    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     if (reachability && reachability->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch", 1);
     }
@@ -1010,7 +1019,7 @@ void KSFolderView::handleCancelReachabilityGesture() {
 }
 
 void KSFolderView::handleRevealNotificationCenterGesture() {
-    if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+    if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
         icons->_presentNotificationCenterForReachability();
     }
     KSFolderView::handleCancelReachabilityGesture();

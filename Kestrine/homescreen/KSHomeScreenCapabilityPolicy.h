@@ -1,11 +1,9 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 // Whether the main display's policy lets the home screen be edited and its
 // today page be shown now; the shell registers it when it starts. Without it
 // neither is allowed.
-class KSHomeScreenCapabilityPolicy : public KSRegisteredHost<KSHomeScreenCapabilityPolicy> {
+class KSHomeScreenCapabilityPolicy {
 public:
     virtual ~KSHomeScreenCapabilityPolicy() = default;
 

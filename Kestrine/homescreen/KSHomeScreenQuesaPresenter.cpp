@@ -1,5 +1,6 @@
 #include "homescreen/KSHomeScreenQuesaPresenter.h"
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "scenes/KSQuesaPresenter.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
@@ -16,7 +17,8 @@ public:
     }
 
     void presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) override {
-        if (const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance()) {
+        if (const std::shared_ptr<KSIconController> iconController =
+                KSShellServices::current().iconController()) {
             iconController->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
         }
     }
@@ -25,5 +27,5 @@ public:
 } // namespace
 
 void KSInstallHomeScreenQuesaPresenter() {
-    KSQuesaPresenter::setShared(std::make_shared<KSHomeScreenQuesaPresenter>());
+    KSShellServices::current().setQuesaPresenter(std::make_shared<KSHomeScreenQuesaPresenter>());
 }

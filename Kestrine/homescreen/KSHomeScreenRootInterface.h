@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,7 +14,7 @@ class TKView;
 // and what the shell decides around it); the shell registers it when it
 // starts. Each answer holds only while the root exists: without it (or
 // before it is made) there is no window, nothing shows and nothing launches.
-class KSHomeScreenRootInterface : public KSRegisteredHost<KSHomeScreenRootInterface> {
+class KSHomeScreenRootInterface {
 public:
     virtual ~KSHomeScreenRootInterface() = default;
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "graphics/InterfaceOrientation.h"
 
 #include <memory>
@@ -13,7 +11,7 @@ class TKView;
 // How the shell's interface stands and turns, as the home screen follows it;
 // the shell registers it when it starts. The answers come from the shell's
 // application object: without one there is no orientation and nothing turns.
-class KSHomeScreenRotationHost : public KSRegisteredHost<KSHomeScreenRotationHost> {
+class KSHomeScreenRotationHost {
 public:
     virtual ~KSHomeScreenRotationHost() = default;
 

@@ -1,8 +1,9 @@
 #include "homescreen/KSHomeScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
-#include "hardware/KSReachabilityManager.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSHomeScreenRotationHost.h"
 #include "homescreen/KSHomeScreenView.h"
 #include "homescreen/KSIconController.h"
@@ -44,7 +45,7 @@ bool KSHomeScreenViewController::shouldAutorotate() const {
     if (!wantsToolkitRotation()) {
         return false;
     }
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     if (icons) {
         // Nor while a folder moves, opens or takes in dropped icons: their
         // frames are worked out for the orientation they started in.
@@ -90,7 +91,7 @@ void KSHomeScreenViewController::activeInterfaceOrientationDidChangeToOrientatio
 }
 
 void KSHomeScreenViewController::_updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated) {
-    const auto rotation = KSHomeScreenRotationHost::shared();
+    const auto rotation = KSShellServices::current().homeScreenRotationHost();
     const auto window = std::dynamic_pointer_cast<KSWindow>(viewIfLoaded() ? viewIfLoaded()->window() : nullptr);
     // The home screen turns with the shell, not with an alert's window over it
     // (the lock screen keeps its own), so that it is already turned when the
@@ -122,27 +123,27 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
         return;
     }
     const TKInterfaceOrientation fromOrientation = window->activeInterfaceOrientation();
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     if (icons) {
         icons->_willRotateToInterfaceOrientationDuration(orientation, duration);
     }
     // The wallpaper hears the turn as the home screen's; it decides itself
     // whether it follows this source (it does not turn twice to one orientation).
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     const auto to = static_cast<std::int64_t>(orientation);
     if (wallpaper) {
         wallpaper->orientationSourceWillRotateToInterfaceOrientationDuration(
             KSWallpaperOrientationSource::KSUIController, to, duration);
     }
     // The screen does not shift down for one hand while it turns.
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->setReachabilityTemporarilyDisabledForReason(true, kMainWindowRotationReason);
     }
     window->_setRotatableViewOrientationDurationForce(orientation, duration, false);
     // The shell's interface stands as its home screen does: a turn of the home
     // screen alone is the shell's too (unless something holds the shell's
     // orientation still), and the window then takes the shell's orientation.
-    if (const auto& rotation = KSHomeScreenRotationHost::shared()) {
+    if (const auto& rotation = KSShellServices::current().homeScreenRotationHost()) {
         const bool wasNoting = std::exchange(_notingOwnTurn, true);
         rotation->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, kTransitioningMessage);
         _notingOwnTurn = wasNoting;
@@ -153,7 +154,7 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
     TKView::animateWithDurationAnimationsCompletion(
         duration,
         [this, orientation, icons, wallpaper, to, duration] {
-            if (const auto& rotation = KSHomeScreenRotationHost::shared()) {
+            if (const auto& rotation = KSShellServices::current().homeScreenRotationHost()) {
                 rotation->rotateViewToOrientation(view(), orientation);
             }
             if (wallpaper) {
@@ -173,8 +174,8 @@ void KSHomeScreenViewController::_rotateToInterfaceOrientationDuration(TKInterfa
             if (icons) {
                 icons->_didRotateFromInterfaceOrientation(fromOrientation);
             }
-            KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
-            if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+            KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
+            if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
                 reachability->setReachabilityTemporarilyDisabledForReason(false, kMainWindowRotationReason);
             }
         });

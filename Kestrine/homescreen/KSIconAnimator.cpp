@@ -1,11 +1,12 @@
 #include "homescreen/KSIconAnimator.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
+#include "homescreen/KSFolderView.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
 #include "settings/KSIconAnimationSettings.h"
 
@@ -149,7 +150,7 @@ void KSIconAnimator::_failPendedAnimationContexts() {
 }
 
 void KSIconAnimator::_allowRotationOnMainWindowIfNecessary(bool allow) const {
-    const auto& root = KSHomeScreenRootInterface::shared();
+    const auto& root = KSShellServices::current().homeScreenRootInterface();
     const auto window = _animationContext ? _animationContext->animationWindow() : nullptr;
     if (root && root->exists() && window && root->homeScreenWindow().get() == window.get()) {
         root->setAllowIconRotationForReason(allow, instanceIdentifier());
@@ -208,7 +209,7 @@ void KSIconAnimator::setInvalidated(bool invalidated) {
         delegate->iconAnimatorWasInvalidated(*this);
     }
     DispatchQueue::main()->async([] {
-        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
             iconController->relayout();
         }
     });

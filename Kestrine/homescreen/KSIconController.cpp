@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
+#include "base/KSShellServices.h"
 
 #include "accounts/AccountStore.h"
 #include "applications/KSApplication.h"
@@ -129,10 +130,11 @@ public:
     explicit HomeScreenApplicationDataSource(bool restricted) : _restricted(restricted) {}
 
     std::vector<std::shared_ptr<KSApplication>> allApplications() const override {
-        return KSApplicationController::sharedInstance()->allApplications();
+        return KSShellServices::current().applicationController()->allApplications();
     }
     Value defaultIconState() const override {
-        return _restricted ? Value(Value::Dictionary{}) : KSPlatformController::sharedInstance()->defaultIconState();
+        return _restricted ? Value(Value::Dictionary{})
+                           : KSShellServices::current().platformController()->defaultIconState();
     }
     std::set<std::string> firstPageLeafIdentifiers() const override {
         static const std::set<std::string> identifiers{
@@ -163,26 +165,18 @@ std::set<std::string> bundleIdentifiersOf(const Value& userInfo, std::string_vie
 
 // --- Creation
 
-std::shared_ptr<KSIconController> KSIconController::sharedInstance() {
+std::shared_ptr<KSIconController> KSShellServices::iconController() {
     KS_ASSERT_MAIN_THREAD();
-    const auto& session = KSLoginSessionState::shared();
+    const auto& session = loginSessionState();
     if (session && session->isLoginSession()) return nullptr;
-    bool made = false;
-    auto controller = SharedInstance<KSIconController>::get([&made] {
-        made = true;
-        return std::make_shared<KSIconController>();
-    });
-    // Set up once the instance is recorded, so that work done here that asks
-    // for the shared instance gets this one.
-    if (made) {
-        KSHomeScreenInteraction::registerMade(controller);
-        controller->_startObserving();
-    }
-    return controller;
-}
-
-std::shared_ptr<KSIconController> KSIconController::sharedInstanceIfExists() {
-    return SharedInstance<KSIconController>::ifExists();
+    // Set up once it is in its slot, so that work done here that asks for the
+    // icon controller gets this one.
+    return _madeThenStarted(
+        _iconController, [] { return std::make_shared<KSIconController>(); },
+        [this](const std::shared_ptr<KSIconController>& controller) {
+            setHomeScreenInteraction(controller);
+            controller->_startObserving();
+        });
 }
 
 KSIconController::KSIconController()
@@ -194,7 +188,7 @@ KSIconController::KSIconController()
 
 KSIconController::~KSIconController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
     if (_launchRetryTimer) _launchRetryTimer->invalidate();
@@ -235,8 +229,8 @@ void KSIconController::_startObserving() {
     }
     _updateAllowsUninstall();
     _startObservingBadgeSettings();
-    KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSIconController>());
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    KSShellServices::current().reachabilityManager()->addObserver(sharedFromThis<KSIconController>());
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
@@ -247,10 +241,10 @@ void KSIconController::_startObserving() {
 // --- View
 
 void KSIconController::loadView() {
-    const auto& rotation = KSHomeScreenRotationHost::shared();
+    const auto& rotation = KSShellServices::current().homeScreenRotationHost();
     const TKInterfaceOrientation orientation =
         (rotation ? rotation->activeInterfaceOrientation() : std::nullopt).value_or(TKInterfaceOrientation::Portrait);
-    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto& ui = KSShellServices::current().homeScreenRootInterface();
     auto view = std::make_shared<KSIconContentView>(
         orientation, ui ? ui->homeScreenStatusBarHeight() : TKStatusBar::kDefaultHeight);
     view->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
@@ -312,7 +306,7 @@ void KSIconController::viewWillLayoutSubviews() {
 void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
                                                                 double duration) {
     _rotating = true;
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
@@ -331,7 +325,7 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
     resetCurrentVisibleIconListImageVisibilityAndJitterState();
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
-    KSSearchGesture::sharedInstance()->updateForRotation();
+    KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;
 }
 
@@ -409,7 +403,7 @@ void KSIconController::_resetRootIconLists() {
     if (!root) return;
     _rootFolderControllerStorage = KSRootFolderController::make(root, _effectiveOrientation(), homescreenIconViewMap());
     {
-        const auto& ui = KSHomeScreenRootInterface::shared();
+        const auto& ui = KSShellServices::current().homeScreenRootInterface();
         _rootFolderControllerStorage->setAnimationContext(
             KSFolderControllerAnimationContext::contextWithScreenAnimationWindowFallbackIconContainer(
                 TKScreen::mainScreen(), ui ? ui->homeScreenWindow() : nullptr,
@@ -577,7 +571,7 @@ std::shared_ptr<KSIconModelStore> KSIconController::_chooseStore(bool& restricte
     if (restricted) {
         if (auto store = KSIconModelMemoryStore::withTunevaleRepresentation(enforced)) return store;
     }
-    return KSDefaultIconModelStore::sharedInstance();
+    return KSShellServices::current().defaultIconModelStore();
 }
 
 void KSIconController::_observeModel(const std::shared_ptr<KSIconModel>& iconModel, bool observe) {
@@ -619,13 +613,16 @@ void KSIconController::_selectIconModel(bool layOutNow) {
     }
     _iconModel = std::make_shared<KSIconModel>(store, std::make_shared<HomeScreenApplicationDataSource>(restricted));
     _iconModel->setDelegate(sharedFromThis<KSIconController>());
-    _iconModel->setSortsIconsAlphabetically(
-        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->sortsIconsAlphabetically());
+    _iconModel->setSortsIconsAlphabetically(KSShellServices::current()
+                                                .prototypeController()
+                                                ->rootSettings()
+                                                ->folderSettings()
+                                                ->sortsIconsAlphabetically());
     _iconModel->loadAllIcons();
     _observeModel(_iconModel, true);
     _visibilityService = KSIconVisibilityService::withIconModel(_iconModel);
     // The wallpaper's home-screen preview follows this model's icons.
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->previewCache()->setIconModel(_iconModel);
     }
     if (const auto root = _iconModel->rootFolder()) root->setOpen(true);
@@ -1215,7 +1212,7 @@ KSIconController::treeNodeViewControllerInteractionControllerForAnimationControl
     }
     const auto& context = _currentTransitionRequest ? _currentTransitionRequest->interactionContext() : nullptr;
     if (!context) return nullptr;
-    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto prototypes = KSShellServices::current().prototypeController();
     const auto& settings = prototypes->rootSettings();
     // A progress of its own drives the collapse; else a gesture still under
     // way gives one.
@@ -1255,7 +1252,7 @@ void KSIconController::treeNodeViewControllerWillPerformOperation(
         if (!self || !transition) return;
         const bool expanding = push && !context.isCancelled();
         if (leafChild && !transition->isInteractive()) {
-            if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+            if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
                 wallpaper->setHomescreenWallpaperScaleWithAnimationFactory(expanding ? kExpandedWallpaperScale : 1.0,
                                                                            transition->transitionAnimationFactory());
             }
@@ -1302,12 +1299,13 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
                 [](const TKViewControllerTransitionCoordinator&) { TKMotionEffects::sharedInstance()->recenter(); },
                 nullptr);
         }
-    } else if (const auto backlight = KSBacklightController::sharedInstanceIfExists(); backlight && backlight->screenIsOn()) {
+    } else if (const auto backlight = KSShellServices::current().backlightControllerIfExists();
+               backlight && backlight->screenIsOn()) {
         duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
-    if (const auto pip = KSPIPController::sharedInstance()) {
+    if (const auto pip = KSShellServices::current().pipController()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, root ? KSDockIconListView::defaultHeight() : 0, 0},
                                                            KSPIPInsetsSource::Dock, duration);
     }
@@ -1316,7 +1314,7 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
 std::shared_ptr<KSIconAnimationSettings> KSIconController::animatorAnimationSettingsForOperation(
     KSHomeScreenIconTransitionAnimator& animator, KSHomeScreenIconTransitionOperation operation,
     const std::shared_ptr<KSFolderController>&, const std::shared_ptr<KSTreeNodeViewController>&) {
-    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto prototypes = KSShellServices::current().prototypeController();
     const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
     if (!settings) return nullptr;
     const auto& iconAnimator = animator.iconAnimator();
@@ -1465,7 +1463,7 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        const auto& ui = KSHomeScreenRootInterface::shared();
+        const auto& ui = KSShellServices::current().homeScreenRootInterface();
         if (!ui || !ui->exists() || !KSWorkspaceIsIdleOnHomeScreen(false)) {
             KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
             self->clearHighlightedIcon();
@@ -1487,7 +1485,7 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
-    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     if (reachability && reachability->reachabilityModeActive() && _reachabilityModeActive) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
@@ -1519,7 +1517,7 @@ void KSIconController::handleReachabilityModeActivated() {
     if (_shouldRespondToReachability()) {
         _performReachabilityTransactionForActivateImmediately(true, true);
     } else if (_shouldCancelFailedReachability()) {
-        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
     }
 }
 
@@ -1528,13 +1526,13 @@ void KSIconController::handleReachabilityModeDeactivated() {
 }
 
 bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto& ui = KSHomeScreenRootInterface::shared();
-    const auto& notificationCenter = KSNotificationCenterPresenting::shared();
+    const auto& ui = KSShellServices::current().homeScreenRootInterface();
+    const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting();
     return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
-           KSSearchGesture::sharedInstance()->isActivated() == searchActivated &&
+           KSShellServices::current().searchGesture()->isActivated() == searchActivated &&
            !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
-           KSWorkspaceForegroundApplications().empty() &&
-           !hasAnimatingFolder() && !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
+           KSWorkspaceForegroundApplications().empty() && !hasAnimatingFolder() &&
+           !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
 }
 
 void KSIconController::_disableReachabilityImmediately(bool immediately) {
@@ -1543,11 +1541,11 @@ void KSIconController::_disableReachabilityImmediately(bool immediately) {
 
 void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
     _disableReachabilityImmediately(false);
-    KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
 }
 
 void KSIconController::_presentNotificationCenterForReachability() {
-    if (const auto& notificationCenter = KSNotificationCenterPresenting::shared()) {
+    if (const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting()) {
         notificationCenter->presentNotificationCenterIfGestureAllowed();
     }
 }
@@ -1570,7 +1568,9 @@ void KSIconController::_performReachabilityTransactionForActivateImmediately(boo
             if (!folder) return lock->relinquish();
             folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
         });
-        if (!activate) KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(self.get());
+        if (!activate)
+            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(
+                self.get());
     });
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     if (immediately) {
@@ -1598,7 +1598,7 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
     const bool animating = hasAnimatingFolder();
     if (animating != _isAnimatingSignficantly) {
         _isAnimatingSignficantly = animating;
-        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
         if (animating) {
             KSNoteSignificantAnimationWillBegin();
             if (wallpaper) wallpaper->suspendColorSamplingForReason(kFolderAnimationColorSamplingReason);
@@ -1615,7 +1615,7 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
     // A turn of the device held back while the folder moved takes effect
     // once the step that moved it has ended too.
     DispatchQueue::main()->async([] {
-        const auto& ui = KSHomeScreenRootInterface::shared();
+        const auto& ui = KSShellServices::current().homeScreenRootInterface();
         const auto window = ui ? ui->homeScreenWindow() : nullptr;
         if (const auto homeScreen = window ? window->homeScreenViewController() : nullptr) {
             homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(true);
@@ -1639,12 +1639,12 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
 // --- Editing
 
 bool KSIconController::isEditingAllowed() const {
-    const auto& policy = KSHomeScreenCapabilityPolicy::shared();
+    const auto& policy = KSShellServices::current().homeScreenCapabilityPolicy();
     return policy && policy->allowsHomeScreenEditing();
 }
 
 bool KSIconController::_shouldLockItemsInStoreDemoMode() const {
-    return KSDefaults::externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
+    return KSShellServices::current().externalDefaults()->demoDefaults()->shouldLockIconsInStoreDemoMode();
 }
 
 bool KSIconController::_iconsLockedForStoreDemo() const {
@@ -1840,7 +1840,7 @@ bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>
 }
 
 void KSIconController::_updateUninstallingSystemAppsRestricted() {
-    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto& ui = KSShellServices::current().homeScreenRootInterface();
     const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
     const auto& store = SFAccountStore::defaultStore()->activeAccount();
     const bool primaryRestricted = primary && primary->isManaged();
@@ -1960,7 +1960,7 @@ void KSIconController::iconTapped(KSIconView& iconView) {
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
                                                               const std::shared_ptr<TKImpactFeedbackBehavior>& feedback) {
     const auto icon = _iconOfView(iconView);
-    const auto reachability = KSReachabilityManager::sharedInstanceIfExists();
+    const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
         (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
@@ -1982,7 +1982,11 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
     if (isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
-    return KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings()->closeBoxesEverywhere();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->iconColorSettings()
+        ->closeBoxesEverywhere();
 }
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
@@ -1990,7 +1994,8 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     _noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!isUninstallSupportedForIcon(icon)) return;
-    KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon));
+    KSShellServices::current().alertItemsController()->activateAlertItem(
+        std::make_shared<KSDeleteIconAlertItem>(icon));
 }
 
 bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
@@ -1999,7 +2004,11 @@ bool KSIconController::iconCanReceiveGrabbedIcon(KSIconView&, KSIconView&) {
 }
 
 bool KSIconController::allowsNestedFolders() const {
-    return KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->allowNestedFolders();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->folderSettings()
+        ->allowNestedFolders();
 }
 
 // --- KSIconViewMapDelegate
@@ -2101,7 +2110,7 @@ std::size_t KSIconController::viewMapMaxRecycledViewsOfClass(KSReusableViewMap& 
 }
 
 std::shared_ptr<KSWindow> KSIconController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto& ui = KSShellServices::current().homeScreenRootInterface();
     return ui ? ui->homeScreenWindow() : nullptr;
 }
 
@@ -2116,7 +2125,7 @@ void KSIconController::removeAllIconAnimations() {
 void KSIconController::updateNumberOfRowsWithDuration(double duration) {
     KS_ASSERT_MAIN_THREAD();
     KSLogIcon().debug("Updating the number of rows over %f s", duration);
-    const auto& ui = KSHomeScreenRootInterface::shared();
+    const auto& ui = KSShellServices::current().homeScreenRootInterface();
     if (const auto content = std::dynamic_pointer_cast<KSIconContentView>(viewIfLoaded()); content && ui && ui->exists()) {
         content->setStatusBarHeight(ui->homeScreenStatusBarHeight());
     }
@@ -2180,8 +2189,8 @@ void KSIconController::setLegibilitySettings(std::shared_ptr<const TKLegibilityS
 
 std::size_t KSIconController::maxListCountForFolders() const {
     // Read once: every folder is made with it.
-    static const std::size_t count =
-        std::max<std::size_t>(15, KSDefaults::localDefaults()->iconDefaults()->maxIconListCount());
+    static const std::size_t count = std::max<std::size_t>(
+        15, KSShellServices::current().localDefaults()->iconDefaults()->maxIconListCount());
     return count;
 }
 
@@ -2210,13 +2219,14 @@ std::size_t KSIconController::maxColCountForListInRootFolderWithInterfaceOrienta
 
 std::shared_ptr<KSApplication>
 KSIconController::iconModelApplicationWithBundleIdentifier(KSIconModel&, const std::string& bundleIdentifier) const {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        bundleIdentifier);
 }
 
 std::map<std::string, std::shared_ptr<KSApplicationPlaceholder>>
 KSIconController::placeholdersByDisplayIDForIconModel(KSIconModel& iconModel) const {
     if (&iconModel != _iconModel.get()) return {};
-    return KSApplicationPlaceholderController::sharedInstance()->placeholdersByDisplayID();
+    return KSShellServices::current().applicationPlaceholderController()->placeholdersByDisplayID();
 }
 
 std::optional<KSIndexPath> KSIconController::iconModelCustomInsertionIndexPathForIconInRootFolder(KSIconModel&,

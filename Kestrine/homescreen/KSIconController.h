@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applications/KSApplicationRestrictionController.h"
+#include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSReachabilityObserver.h"
@@ -76,6 +77,8 @@ class KSIconController final : public TKViewController,
                                public KSHomeScreenInteraction,
                                public KSReachabilityObserver,
                                public TDObserverDelegate {
+    friend class KSShellServices;
+
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -85,8 +88,6 @@ public:
     static constexpr double kLaunchRetryDelay = 1.0;
 
     // None in a login session: every caller tolerates that.
-    static std::shared_ptr<KSIconController> sharedInstance();
-    static std::shared_ptr<KSIconController> sharedInstanceIfExists();
 
     // Use sharedInstance.
     KSIconController();

@@ -2,6 +2,7 @@
 // the set of identifiers whose section allows a badge is kept in the local
 // defaults and brought up to date from the bulletin server.
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "icons/KSIcon.h"
@@ -16,7 +17,10 @@
 #include "tidings/TDSectionInfo.h"
 
 void KSIconController::_startObservingBadgeSettings() {
-    if (const auto stored = KSDefaults::localDefaults()->notificationDefaults()->displayIDsWithBadgingEnabled();
+    if (const auto stored = KSShellServices::current()
+                                .localDefaults()
+                                ->notificationDefaults()
+                                ->displayIDsWithBadgingEnabled();
         stored && !stored->empty()) {
         _displayIDsWithBadgingEnabled.emplace(stored->begin(), stored->end());
     }
@@ -83,5 +87,6 @@ void KSIconController::_updateEnabledBadgesSetWithSections(const std::vector<TDS
     if (_displayIDsWithBadgingEnabled) {
         stored.emplace(_displayIDsWithBadgingEnabled->begin(), _displayIDsWithBadgingEnabled->end());
     }
-    KSDefaults::localDefaults()->notificationDefaults()->setDisplayIDsWithBadgingEnabled(stored);
+    KSShellServices::current().localDefaults()->notificationDefaults()->setDisplayIDsWithBadgingEnabled(
+        stored);
 }

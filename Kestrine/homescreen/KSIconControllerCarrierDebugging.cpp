@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -15,7 +16,7 @@ constexpr std::string_view kCanForceDebuggingInfoCapability = "KSCanForceDebuggi
 } // namespace
 
 void KSIconController::showCarrierDebuggingAlertIfNeeded() {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     // One already waiting to show is enough.
     if (KSCarrierDebuggingAlert::haveShownAlert() || alertItems->hasAlertOfClass<KSCarrierDebuggingAlert>()) {
         return;
@@ -24,7 +25,7 @@ void KSIconController::showCarrierDebuggingAlertIfNeeded() {
         alertItems->activateAlertItem(std::make_shared<KSCarrierDebuggingAlert>(
             KSIconLocalizedStringFromTable("CARRIER_DEBUGGING_TITLE", KSIconStringTable),
             KSIconLocalizedStringFromTable("CARRIER_DEBUGGING_BODY", KSIconStringTable)));
-    } else if (KSPlatformController::sharedInstance()->isInternalInstall()) {
+    } else if (KSShellServices::current().platformController()->isInternalInstall()) {
         DiagnosticConfiguration::sharedInstance()->setInternalDebuggingEnabled(true);
         KSCarrierDebuggingAlert::noteAlertShownForCurrentBuild();
     }

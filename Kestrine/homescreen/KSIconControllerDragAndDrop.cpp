@@ -1,6 +1,7 @@
 // The drag-and-drop half of the home-screen controller: grabbing an icon,
 // following the drag over pages, the dock and folder icons, and dropping it.
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "base/KSLog.h"
@@ -744,7 +745,7 @@ void KSIconController::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
 }
 
 void KSIconController::restoreScrollingAndRotationAfterUngrab() {
-    const auto& root = KSHomeScreenRootInterface::shared();
+    const auto& root = KSShellServices::current().homeScreenRootInterface();
     const auto window = root ? root->homeScreenWindow() : nullptr;
     if (window) window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
 }
@@ -869,7 +870,7 @@ void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderContr
     // A pinch drives the close: the request carries it to the navigation,
     // which follows it interactively.
     std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    const auto workspace = pinch ? KSMainWorkspace::sharedInstanceIfExists() : nullptr;
+    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
     if (workspace) {
         request = workspace->createRequestWithOptions(0);
         request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));

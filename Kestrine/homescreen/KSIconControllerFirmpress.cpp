@@ -1,8 +1,9 @@
-#include "homescreen/KSIconController.h"
-#include "base/KSResourceImage.h"
-#include "icons/KSDownloadingIcon.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSDownloadingIcon.h"
 
 #include "homescreen/KSApplicationShortcutItemsSource.h"
 #include "applications/KSApplication.h"
@@ -150,7 +151,7 @@ std::string KSIconController::_aggregateLoggingAppKeyForIcon(const KSIcon& icon)
     if (icon.isDownloadingIcon()) {
         // The application the download installs, as the device knows it.
         const auto bundleIdentifier = icon.applicationBundleID();
-        const auto controller = KSApplicationController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().applicationControllerIfExists();
         const auto application =
             bundleIdentifier && controller ? controller->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
         if (!application) {
@@ -180,8 +181,9 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
         _appIconFirmpressController->setDelegate(sharedFromThis<KSIconController>());
         _appIconFirmpressController->setApplicationShortcutItemActivationHandler(
             [](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
-                const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-                    bundleIdentifier);
+                const auto application =
+                    KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                        bundleIdentifier);
                 if (!application) {
                     KSLogIcon().error("Not activating shortcut item %@: no application %@", item.type(),
                                       bundleIdentifier);
@@ -401,7 +403,7 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
     }
     const std::vector<KSSApplicationShortcutItem> staticItems =
         KSSApplicationShortcutItem::itemsFromBundleDeclarations(application->info()->staticApplicationShortcutItems());
-    const auto& source = KSApplicationShortcutItemsSource::shared();
+    const auto& source = KSShellServices::current().applicationShortcutItemsSource();
     const auto dynamicItems =
         source ? source->dynamicApplicationShortcutItems(application->bundleIdentifier(),
                                                          application->info()->dynamicApplicationShortcutItemsVersion())
@@ -414,7 +416,7 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
         return items;
     }
     const auto* leaf = dynamic_cast<const KSLeafIcon*>(&icon);
-    const auto betaTesting = KSApplicationController::sharedInstance()->probelarkApplication();
+    const auto betaTesting = KSShellServices::current().applicationController()->probelarkApplication();
     if (leaf && application->iconIsBeta(*leaf) && betaTesting) {
         KSSApplicationShortcutItem feedback(std::string(kKSSApplicationShortcutItemTypeSendBetaFeedback),
                                             KSIconLocalizedStringFromTable(kSendBetaFeedbackTitleKey, kStringTable));
@@ -516,7 +518,7 @@ KSIconController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon
         return {};
     }
     std::vector<KSSApplicationShortcutItem> items;
-    const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+    const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
     if (placeholder->isPrioritizable() && placeholders && placeholders->placeholdersByDisplayID().size() > 1) {
         items.push_back(downloadItem(kShortcutItemTypePrioritizeDownload, "PRIORITIZE_DOWNLOAD_APPLICATION_SHORTCUT_ITEM_TITLE",
                                      "PrioritizeDownloadApplicationShortcutItemIcon"));
@@ -610,8 +612,9 @@ void KSIconController::appIconFirmpressControllerWillPresentForGestureRecognizer
     if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
     }
-    KSSearchGesture::sharedInstance()->setDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().searchGesture()->setDisabledForReason(
+        true, kDisableScrollingForAppIconFirmpressReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         true, kDisableRotationForAppIconFirmpressReason);
     if (KSIconView* pressed = iconViewOfRecognizer(recognizer)) {
         pressed->setIconImageAndAccessoryAlpha(0);
@@ -650,8 +653,9 @@ void KSIconController::appIconFirmpressControllerDidDismissForGestureRecognizer(
     if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
     }
-    KSSearchGesture::sharedInstance()->setDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().searchGesture()->setDisabledForReason(
+        false, kDisableScrollingForAppIconFirmpressReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kDisableRotationForAppIconFirmpressReason);
     if (!_appIconFirmpressSkipCancelAllTouches) {
         RWSHIDServicesCancelAllTouches();
@@ -687,7 +691,7 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
         return false;
     }
     if (item.type() == kShortcutItemTypeUnreadNotifications) {
-        const auto controller = KSApplicationController::sharedInstance();
+        const auto controller = KSShellServices::current().applicationController();
         const auto chosen = item.bundleIdentifierToLaunch()
                                 ? controller->applicationWithBundleIdentifier(*item.bundleIdentifierToLaunch())
                                 : nullptr;

@@ -1,4 +1,5 @@
 // New icons find their place on the home screen, and the newest is revealed.
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -153,11 +154,13 @@ void KSIconController::finishInstallingIconAnimated(bool animated) {
 }
 
 void KSIconController::showInfoAlertIfNeeded(bool force) {
-    if (KSDefaults::localDefaults()->iconDefaults()->didShowIconReorderAlert() || !isEditingAllowed()) return;
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    if (KSShellServices::current().localDefaults()->iconDefaults()->didShowIconReorderAlert() ||
+        !isEditingAllowed())
+        return;
+    const auto alertItems = KSShellServices::current().alertItemsController();
     if (alertItems->hasAlertOfClass<KSReorderInfoAlert>()) return;
     if (!force) {
-        const auto placeholders = KSApplicationPlaceholderController::sharedInstanceIfExists();
+        const auto placeholders = KSShellServices::current().applicationPlaceholderControllerIfExists();
         if (!placeholders || !placeholders->hasDownloadedStoreApplication()) return;
     }
     alertItems->activateAlertItem(std::make_shared<KSReorderInfoAlert>());

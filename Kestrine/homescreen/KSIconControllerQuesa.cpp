@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
@@ -40,7 +41,7 @@ bool KSIconController::isShowingQuesaOrTodayView() const {
 bool KSIconController::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
 
 void KSIconController::activateTodayViewWithCompletion(std::function<void()> completion) {
-    const auto& policy = KSHomeScreenCapabilityPolicy::shared();
+    const auto& policy = KSShellServices::current().homeScreenCapabilityPolicy();
     const auto& root = _rootFolderController();
     if (!policy || !policy->allowsTodayView() || !root) {
         if (completion) completion();
@@ -68,7 +69,7 @@ bool KSIconController::_presentTopEdgeQuesa(bool animated) {
     if (_isShowingPullDownSearch()) {
         return false;
     }
-    KSSearchGesture::sharedInstance()->revealAnimated(animated);
+    KSShellServices::current().searchGesture()->revealAnimated(animated);
     return true;
 }
 
@@ -134,7 +135,7 @@ bool KSIconController::_dismissTopEdgeQuesa(bool animated) {
     if (!view || !view->isPullDownSearchVisible()) {
         return false;
     }
-    KSSearchGesture::sharedInstance()->resetAnimated(animated);
+    KSShellServices::current().searchGesture()->resetAnimated(animated);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "homescreen/KSIconListView.h"
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconRotationContainer.h"
 
 #include "base/KSScreenScale.h"
@@ -75,7 +76,8 @@ void KSIconListView::layoutFocusGuides() {
 bool KSIconListView::_allowsFocusToLeaveViaHeading(TKFocusHeading) const { return false; }
 
 const std::shared_ptr<KSIconViewMap>& KSIconListView::viewMap() const {
-    if (!_viewMap) _viewMap = KSIconController::sharedInstance()->homescreenIconViewMap();
+    if (!_viewMap)
+        _viewMap = KSShellServices::current().iconController()->homescreenIconViewMap();
     return _viewMap;
 }
 
@@ -222,7 +224,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
         delegate->iconListViewLayoutInvalidated(*this);
         return;
     }
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIcon> grabbed = controller ? controller->grabbedIcon() : nullptr;
     std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
     std::vector<std::size_t> order(entries.size());

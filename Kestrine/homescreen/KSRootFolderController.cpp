@@ -1,5 +1,6 @@
 #include "homescreen/KSRootFolderController.h"
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSIconController.h"
@@ -255,7 +256,7 @@ void KSRootFolderController::setFolder(std::shared_ptr<KSFolder> folder) {
 }
 
 bool KSRootFolderController::rootFolderShouldAllowBadgingForIcon(KSRootFolder&, const KSIcon& icon) {
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     return !icons || icons->iconAllowsBadging(icon);
 }
 
@@ -268,7 +269,7 @@ void KSRootFolderController::_configureAppStatusBarInsetsForOrientation(TKInterf
     } else if (const auto inner = innerFolderController()) {
         insets = inner->statusBarInsetsForOrientation(orientation);
     }
-    KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
+    KSShellServices::current().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(insets, 0);
 }
 
 // --- Rotation

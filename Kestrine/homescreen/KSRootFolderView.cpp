@@ -1,6 +1,7 @@
 #include "homescreen/KSRootFolderView.h"
-#include "hardware/KSReachabilityManager.h"
 #include "analytics/AnalyticsCounters.h"
+#include "base/KSShellServices.h"
+#include "hardware/KSReachabilityManager.h"
 
 #include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSScreenScale.h"
@@ -113,7 +114,7 @@ void KSRootFolderView::_setUpRootFolderView(bool forSnapshot) {
 
 void KSRootFolderView::_setUpSearchableViews() {
     const auto self = sharedFromThis<KSRootFolderView>();
-    const auto gesture = KSSearchGesture::sharedInstance();
+    const auto gesture = KSShellServices::current().searchGesture();
     gesture->addObserver(self);
     gesture->setTargetView(scrollView());
     _minusPageAnimationStepper = std::make_shared<KSMinusPageStepper>();
@@ -222,7 +223,7 @@ constexpr const char* kTranslatingForReachabilityReason = "KSRootFolderTranslati
 
 void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activated, bool animated,
                                                                      std::function<void()> completion) {
-    const auto gesture = KSSearchGesture::sharedInstance();
+    const auto gesture = KSShellServices::current().searchGesture();
     const std::weak_ptr<KSRootFolderView> weakSelf = sharedFromThis<KSRootFolderView>();
     const auto translate = [weakSelf](bool down) {
         const auto self = weakSelf.lock();
@@ -262,8 +263,11 @@ void KSRootFolderView::handleReachabilityActivatedAnimatedCompletion(bool activa
         _setScrollingDisabledForReason(true, kTranslatingForReachabilityReason);
         const auto& scroll = scrollView();
         const auto window = this->window();
-        const double windowY = window ? window->bounds().height() *
-                                            KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor()
+        const double windowY = window ? window->bounds().height() * KSShellServices::current()
+                                                                        .prototypeController()
+                                                                        ->rootSettings()
+                                                                        ->reachabilitySettings()
+                                                                        ->yOffsetFactor()
                                       : 0;
         const auto superview = scroll->superview();
         const double y = window && superview ? superview->convertPointFromView({0, windowY}, window).y : windowY;
@@ -310,7 +314,8 @@ void KSRootFolderView::handleReachabilityModeDeactivated() {
 
 void KSRootFolderView::handleCancelReachabilityGesture() {
     // While search is pulled the gesture is search's.
-    if (!KSSearchGesture::sharedInstance()->isActivated()) KSFolderView::handleCancelReachabilityGesture();
+    if (!KSShellServices::current().searchGesture()->isActivated())
+        KSFolderView::handleCancelReachabilityGesture();
 }
 
 double KSRootFolderView::effectiveStatusBarHeight() const {
@@ -501,16 +506,17 @@ constexpr const char* kSignificantAnimationSearchReason = "KSRootFolderSignifica
 
 void KSRootFolderView::_disableUserInteractionBeforeSignificantAnimation() {
     KSFolderView::_disableUserInteractionBeforeSignificantAnimation();
-    KSSearchGesture::sharedInstance()->setDisabledForReason(true, kSignificantAnimationSearchReason);
+    KSShellServices::current().searchGesture()->setDisabledForReason(true, kSignificantAnimationSearchReason);
 }
 
 void KSRootFolderView::_enableUserInteractionAfterSignificantAnimation() {
     KSFolderView::_enableUserInteractionAfterSignificantAnimation();
-    KSSearchGesture::sharedInstance()->setDisabledForReason(false, kSignificantAnimationSearchReason);
+    KSShellServices::current().searchGesture()->setDisabledForReason(false,
+                                                                     kSignificantAnimationSearchReason);
 }
 
 void KSRootFolderView::_setReachabilityTemporarilyDisabled(bool disabled) {
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->setReachabilityTemporarilyDisabledForReason(disabled, kIsCurrentlyScrollingReason);
     }
 }
@@ -682,8 +688,9 @@ EdgeInsets KSRootFolderView::_statusBarInsetsForDockEdgeDockOffscreenPercentage(
 
 void KSRootFolderView::_updateStatusBarInsetsToPercent(double percentage) {
     const std::uint64_t edge = _dockEdge;
-    KSAppStatusBarManager::sharedInstance()->setStatusBarEdgeInsetsForLayoutLayer(
-        _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage), KSAppStatusBarLayoutLayerHomeScreen);
+    KSShellServices::current().appStatusBarManager()->setStatusBarEdgeInsetsForLayoutLayer(
+        _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, percentage),
+        KSAppStatusBarLayoutLayerHomeScreen);
 }
 
 void KSRootFolderView::_animateViewsForPullingToSearchWithPercent(double percent) {
@@ -982,7 +989,7 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
             dockProgress = std::clamp(distance / _dockListHeightWhenScrollToSearchBeganDragging, 0.0, 1.0);
         }
         if (!_slideOverTransition) {
-            const auto gesture = KSSearchGesture::sharedInstance();
+            const auto gesture = KSShellServices::current().searchGesture();
             gesture->setDisabledForReason(true, kShowingSearchableTodayViewReason);
             layoutSearchableViews();
             _startSearchableTodayTransitionIfNeeded(true);
@@ -1000,8 +1007,8 @@ void KSRootFolderView::updateIconListIndexAndVisibility(bool force) {
 void KSRootFolderView::setScrolling(bool scrolling) {
     KSFolderView::setScrolling(scrolling);
     if (!_searchableTodayViewController) return;
-    KSSearchGesture::sharedInstance()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
-    if (const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists()) {
+    KSShellServices::current().searchGesture()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
+    if (const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
         shared->_setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
     }
     // A scroll cut short by a move at once ends here, with no word from the
@@ -1038,7 +1045,8 @@ void KSRootFolderView::iconScrollViewDidCancelTouchTracking(KSIconScrollView& sc
 void KSRootFolderView::_cleanUpAfterScrolling() {
     if (!_scrollToSearchIsDraggingOrAnimating || isScrolling()) return;
     const bool complete = _slideOverAnimator && SWFloatEqualToFloat(_slideOverAnimator->percentComplete(), 1);
-    KSSearchGesture::sharedInstance()->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);
+    KSShellServices::current().searchGesture()->setDisabledForReason(currentPageIndex() < 0,
+                                                                     kShowingSearchableTodayViewReason);
     if (_scrollToSearchIsBeingPresentedOrDismissedAutomatically &&
         !_retryingAutoScrollToSearchDueToUnexpectedContentOffset &&
         _pageIndexForOffset(scrollView()->contentOffset().x) != _targetPageIndexForAutoScrollToSearch) {
@@ -1060,7 +1068,7 @@ void KSRootFolderView::_cleanUpAfterScrolling() {
     }
     const bool today = currentPageIndex() < 0;
     const double duration = KSSearchGesture::kPictureInPictureInsetsDuration;
-    if (const auto pip = KSPIPController::sharedInstance()) {
+    if (const auto pip = KSShellServices::current().pipController()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({today ? KSSearchPullDownIconOffset() : 0, 0, 0, 0},
                                                            KSPIPInsetsSource::Search, duration);
         pip->applyPictureInPictureInsetsFromSourceDuration({0, 0, today ? 0 : KSDockIconListView::defaultHeight(), 0},
@@ -1089,7 +1097,7 @@ bool KSRootFolderView::setCurrentPageIndexAnimatedCompletion(std::int64_t index,
 void KSRootFolderView::_currentPageIndexDidChange() {
     KSFolderView::_currentPageIndexDidChange();
     if (!_searchableTodayViewController) return;
-    const auto gesture = KSSearchGesture::sharedInstance();
+    const auto gesture = KSShellServices::current().searchGesture();
     if (isPullDownSearchVisibleOrTransitioning()) gesture->resetAnimated(scrollView()->isAnimatingScroll());
     layoutSearchableViews();
     gesture->setDisabledForReason(currentPageIndex() < 0, kShowingSearchableTodayViewReason);

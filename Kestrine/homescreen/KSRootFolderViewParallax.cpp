@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSRootFolderView.h"
 
 #include "settings/KSAppParallaxSettings.h"
@@ -10,7 +11,8 @@
 
 // Part of the set-up: the pages take the icon-list parallax and follow its changes.
 void KSRootFolderView::_setUpParallax() {
-    _parallaxSettings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconSettings();
+    _parallaxSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->parallaxSettings()->iconSettings();
     _parallaxSettings->addKeyObserver(sharedFromThis<KSRootFolderView>());
     _configureParallax();
 }

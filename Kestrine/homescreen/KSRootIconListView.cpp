@@ -1,5 +1,6 @@
 #include "homescreen/KSRootIconListView.h"
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
 
 namespace {
@@ -11,7 +12,7 @@ struct Insets {
 };
 
 Insets pageInsets(TKInterfaceOrientation orientation) {
-    const auto& root = KSHomeScreenRootInterface::shared();
+    const auto& root = KSShellServices::current().homeScreenRootInterface();
     const bool doubleHeight = root && root->isHomeScreenStatusBarDoubleHeight();
     const double height = KSIconListView::mainScreenHeight();
     const bool landscape = TKInterfaceOrientationIsLandscape(orientation);

@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "iconartwork/IAIconImageMaker.h"
@@ -52,7 +53,7 @@ std::shared_ptr<KSApplication> KSApplicationIcon::application() const {
     if (auto application = _application.lock()) {
         return application;
     }
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         applicationBundleID().value_or(""));
 }
 

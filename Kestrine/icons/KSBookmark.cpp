@@ -1,7 +1,8 @@
 #include "icons/KSBookmark.h"
 
-#include "icons/KSModelsHost.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIcon.h"
+#include "icons/KSModelsHost.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -162,7 +163,8 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
         }
         application = bookmarkIcon->matchedWebApplication();
     } else {
-        const std::shared_ptr<KSApplicationController> registry = KSApplicationController::sharedInstance();
+        const std::shared_ptr<KSApplicationController> registry =
+            KSShellServices::current().applicationController();
         const std::string browser(kWebBrowserBundleIdentifier);
         const std::shared_ptr<KSApplicationRestrictionController>& restrictions = registry->restrictionController();
         if (!restrictions || !restrictions->isApplicationIdentifierRestricted(browser)) {
@@ -174,7 +176,7 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
         return false;
     }
     application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->activateApplicationFromIconLocation(application, icon, location);
     }
     return true;

@@ -1,11 +1,12 @@
 #include "icons/KSBookmarkIcon.h"
 
-#include "icons/KSModelsHost.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSBookmark.h"
 #include "icons/KSIconStrings.h"
+#include "icons/KSModelsHost.h"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ std::optional<std::string> KSBookmarkIcon::launchURL() const {
 
 std::shared_ptr<KSWebApplication> KSBookmarkIcon::matchedWebApplication() const {
     std::vector<std::shared_ptr<KSWebApplication>> containers;
-    for (const auto& application : KSApplicationController::sharedInstance()->webApplications()) {
+    for (const auto& application : KSShellServices::current().applicationController()->webApplications()) {
         if (auto container = std::dynamic_pointer_cast<KSWebApplication>(application)) {
             containers.push_back(std::move(container));
         }
@@ -55,7 +56,7 @@ std::shared_ptr<KSWebApplication> KSBookmarkIcon::matchedWebApplication() const 
             return take(container);
         }
     }
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
     for (const auto& container : containers) {
         if (std::ranges::find(foreground, container) == foreground.end()) {

@@ -1,6 +1,8 @@
 #include "icons/KSCalendarApplicationIcon.h"
 
+#include "base/KSDateTimeController.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "foundation/Calendar.h"
 #include "foundation/DateFormatter.h"
 #include "foundation/NotificationCenter.h"
@@ -11,7 +13,6 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKTextLayout.h"
 #include "icons/KSIconView.h"
-#include "base/KSDateTimeController.h"
 
 #include <string>
 #include <string_view>
@@ -70,7 +71,7 @@ KSCalendarApplicationIcon::withApplication(const std::shared_ptr<KSApplication>&
 
 void KSCalendarApplicationIcon::_didInitWithApplication(const std::shared_ptr<KSApplication>& application) {
     KSApplicationIcon::_didInitWithApplication(application);
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     controller->addObserver(sharedFromThis<KSCalendarApplicationIcon>());
     if (controller->overrideDate()) {
         controllerDidChangeOverrideDateFromDate(*controller, std::nullopt);
@@ -80,7 +81,7 @@ void KSCalendarApplicationIcon::_didInitWithApplication(const std::shared_ptr<KS
 }
 
 KSCalendarApplicationIcon::~KSCalendarApplicationIcon() {
-    if (const auto controller = KSDateTimeController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
         controller->removeObserver(this);
     }
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -135,5 +136,5 @@ std::shared_ptr<TKImage> KSCalendarApplicationIcon::_compositedIconImageForForma
     }
     const Size size = base ? base->size() : KSIconView::defaultIconImageSize();
     const double scale = base ? base->scale() : KSScaleForIconImageFormat(format);
-    return calendarFace(size, scale, base, KSDateTimeController::sharedInstance()->currentDate());
+    return calendarFace(size, scale, base, KSShellServices::current().dateTimeController()->currentDate());
 }

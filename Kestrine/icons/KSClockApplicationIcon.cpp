@@ -1,6 +1,7 @@
 #include "icons/KSClockApplicationIcon.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSClockApplicationIconImageView.h"
 #include "kestrinefoundation/KSIconDefaults.h"
 
@@ -10,7 +11,7 @@ KSClockApplicationIcon::withApplication(const std::shared_ptr<KSApplication>& ap
 }
 
 KSViewClass KSClockApplicationIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    if (KSDefaults::localDefaults()->iconDefaults()->shouldDisableLiveIcons()) {
+    if (KSShellServices::current().localDefaults()->iconDefaults()->shouldDisableLiveIcons()) {
         return KSApplicationIcon::iconImageViewClassForLocation(location);
     }
     return KSViewClass::of<KSClockApplicationIconImageView>();

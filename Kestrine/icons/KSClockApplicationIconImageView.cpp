@@ -1,9 +1,11 @@
 #include "icons/KSClockApplicationIconImageView.h"
 
+#include "base/KSDateTimeController.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSNotifications.h"
 #include "base/KSResourceImage.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/NotificationCenter.h"
@@ -16,7 +18,6 @@
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSModelsHost.h"
-#include "base/KSDateTimeController.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerTransaction.h"
 
@@ -123,7 +124,7 @@ struct ClockState {
     }
 
     DateComponents components() const {
-        return calendar.componentsFromDate(KSDateTimeController::sharedInstance()->currentDate());
+        return calendar.componentsFromDate(KSShellServices::current().dateTimeController()->currentDate());
     }
 };
 
@@ -175,7 +176,7 @@ KSClockApplicationIconImageView::KSClockApplicationIconImageView(const Rect& fra
 
 KSClockApplicationIconImageView::~KSClockApplicationIconImageView() {
     if (_observingDateTime) {
-        if (const auto controller = KSDateTimeController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
             controller->removeObserver(this);
         }
     }
@@ -183,7 +184,7 @@ KSClockApplicationIconImageView::~KSClockApplicationIconImageView() {
 
 void KSClockApplicationIconImageView::setIconLocationAnimated(const std::shared_ptr<KSIcon>& icon,
                                                               KSIconLocation location, bool animated) {
-    const std::shared_ptr<KSDateTimeController> dateTime = KSDateTimeController::sharedInstance();
+    const std::shared_ptr<KSDateTimeController> dateTime = KSShellServices::current().dateTimeController();
     setPaused(dateTime->overrideDate().has_value());
     KSLiveIconImageView::setIconLocationAnimated(icon, location, animated);
     if (icon) {
@@ -238,7 +239,8 @@ std::shared_ptr<TKImage> KSClockApplicationIconImageView::_generateSquareContent
 void KSClockApplicationIconImageView::updateAnimatingState() { _setAnimating(isAnimationAllowed() && icon()); }
 
 bool KSClockApplicationIconImageView::isAnimationAllowed() const {
-    const std::shared_ptr<KSDateTimeController> dateTime = KSDateTimeController::sharedInstanceIfExists();
+    const std::shared_ptr<KSDateTimeController> dateTime =
+        KSShellServices::current().dateTimeControllerIfExists();
     if (dateTime && dateTime->overrideDate()) {
         return false;
     }
@@ -283,7 +285,8 @@ void KSClockApplicationIconImageView::_setAnimating(bool animating) {
 
 void KSClockApplicationIconImageView::_setHands(const DateComponents& components, bool seconds, bool minutes,
                                                bool hours) {
-    const double now = KSDateTimeController::sharedInstance()->currentDate().timeIntervalSinceReferenceDate();
+    const double now =
+        KSShellServices::current().dateTimeController()->currentDate().timeIntervalSinceReferenceDate();
     const double fraction = now - std::floor(now) + components.second.value_or(0);
     const double minute = components.minute.value_or(0) + fraction / 60;
     // Hands never turn implicitly: they jump to each new angle.
@@ -358,7 +361,7 @@ void KSClockApplicationIconImageView::_handleTimeChange() {
 
 void KSClockApplicationIconImageView::_iconEditingStateChanged() {
     const std::shared_ptr<ClockState> state = ClockState::shared();
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     state->editing = host && host->isIconEditing();
     state->editingCounter = 0;
 }

@@ -3,12 +3,17 @@
 #include "base/KSDefaults.h"
 #include "base/KSLibraryDirectory.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "foundation/FileManager.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 
-std::shared_ptr<KSDefaultIconModelStore> KSDefaultIconModelStore::sharedInstance() {
-    return SharedInstance<KSDefaultIconModelStore>::get([] { return std::make_shared<KSDefaultIconModelStore>(); });
+std::shared_ptr<KSDefaultIconModelStore> KSDefaultIconModelStore::create() {
+    return std::make_shared<KSDefaultIconModelStore>();
+}
+
+std::shared_ptr<KSDefaultIconModelStore> KSShellServices::defaultIconModelStore() {
+    return _made(_defaultIconModelStore, &KSDefaultIconModelStore::create);
 }
 
 KSDefaultIconModelStore::KSDefaultIconModelStore()
@@ -41,7 +46,8 @@ bool KSDefaultIconModelStore::saveDesiredIconStateError(const Value& state, KSIc
 }
 
 Value KSDefaultIconModelStore::loadDesiredIconState(KSIconModelStoreError* error) {
-    const std::shared_ptr<KSIconDefaults> defaults = KSDefaults::localDefaults()->iconDefaults();
+    const std::shared_ptr<KSIconDefaults> defaults =
+        KSShellServices::current().localDefaults()->iconDefaults();
     if (Value legacy = defaults->legacyIconState(); !legacy.isNull()) {
         KSLogIcon().info("Read desired icon state from legacy user-defaults [1].");
         return legacy;
@@ -58,7 +64,8 @@ Value KSDefaultIconModelStore::loadDesiredIconState(KSIconModelStoreError* error
 }
 
 void KSDefaultIconModelStore::discardDesiredIconState() {
-    const std::shared_ptr<KSIconDefaults> defaults = KSDefaults::localDefaults()->iconDefaults();
+    const std::shared_ptr<KSIconDefaults> defaults =
+        KSShellServices::current().localDefaults()->iconDefaults();
     if (!defaults->legacyIconState().isNull() || !defaults->legacyIconState2().isNull()) {
         KSLogIcon().error("The legacy icon state in the preferences is unusable; removed.");
         _deleteLegacyState();
@@ -68,5 +75,5 @@ void KSDefaultIconModelStore::discardDesiredIconState() {
 }
 
 void KSDefaultIconModelStore::_deleteLegacyState() {
-    KSDefaults::localDefaults()->iconDefaults()->clearLegacyDefaults();
+    KSShellServices::current().localDefaults()->iconDefaults()->clearLegacyDefaults();
 }

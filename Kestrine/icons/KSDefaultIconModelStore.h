@@ -13,7 +13,7 @@ public:
     static constexpr std::string_view kCurrentIconStateFileName = "IconState.plist";
     static constexpr std::string_view kDesiredIconStateFileName = "DesiredIconState.plist";
 
-    static std::shared_ptr<KSDefaultIconModelStore> sharedInstance();
+    static std::shared_ptr<KSDefaultIconModelStore> create();
 
     KSDefaultIconModelStore();
 

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationPlaceholder.h"
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
@@ -88,7 +89,7 @@ void KSDownloadingIcon::completeUninstall() {
         return;
     }
     KSLeafIcon::completeUninstall();
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     if (const auto application =
             registry->applicationWithBundleIdentifier(applicationBundleID().value_or(""))) {
         registry->uninstallApplication(application);

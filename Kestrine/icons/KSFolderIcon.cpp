@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationPlaceholder.h"
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -111,7 +112,7 @@ bool KSFolderIcon::shouldAnimateProgress() const {
 }
 
 void KSFolderIcon::launchFromLocationContext(KSIconLocation, const std::shared_ptr<Object>&) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (!host) {
         return;
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "graphics/Geometry.h"
 
 #include <functional>
@@ -15,7 +13,7 @@ class TKImage;
 // image, where a plate's crop of that image lies, its average colour, and
 // news of its changes. The shell registers it when it starts. Without it
 // there is no blurred image nor average colour and no change is told.
-class KSHomeScreenWallpaperSource : public KSRegisteredHost<KSHomeScreenWallpaperSource> {
+class KSHomeScreenWallpaperSource {
 public:
     virtual ~KSHomeScreenWallpaperSource() = default;
 

@@ -2,6 +2,7 @@
 
 #include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
@@ -258,7 +259,7 @@ std::shared_ptr<TKImage> KSIcon::getCachedIconImage(int format) const {
 std::shared_ptr<TKImage> KSIcon::getGenericIconImage(int format) {
     std::shared_ptr<TKImage>& slot = KSGenericIconImages::sharedInstance()->images[slotOfFormat(format)];
     if (!slot) {
-        slot = KSIconImageFormatMetrics::sharedInstance()->artwork()->defaultIconForFormatScale(
+        slot = KSShellServices::current().iconImageFormatMetrics()->artwork()->defaultIconForFormatScale(
             format, KSScaleForIconImageFormat(format));
     }
     return slot;
@@ -400,7 +401,7 @@ void KSIcon::_cacheIconImageForFormat(std::shared_ptr<TKImage> image, int format
 }
 
 KSViewClass KSIcon::iconImageViewClassForLocation(KSIconLocation location) const {
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
         host && location == KSIconLocation::CarDisplay) {
         return host->carDisplayIconImageViewClass();
     }

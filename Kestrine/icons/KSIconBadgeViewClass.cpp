@@ -2,6 +2,7 @@
 
 #include "base/KSDeviceClass.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "foundation/Strings.h"
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKColor.h"
@@ -147,7 +148,7 @@ KSIconBadgeViewClass::checkoutAccessoryImagesForIconLocation(const KSIcon& icon,
 
 std::shared_ptr<const KSIconBadgeViewClass> KSIconBadgeViewClassForLocation(KSIconLocation location) {
     if (location == KSIconLocation::CarDisplay) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             return host->carDisplayIconBadgeViewClass();
         }
     }

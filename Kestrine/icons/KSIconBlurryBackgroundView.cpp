@@ -1,16 +1,18 @@
 #include "icons/KSIconBlurryBackgroundView.h"
 
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKImage.h"
 #include "icons/KSIconWallpaperBackgroundProvider.h"
 #include "toolkit/TKLayer.h"
 
 KSIconBlurryBackgroundView::KSIconBlurryBackgroundView(const Rect& frame) : TKView(frame) {
-    KSIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+    KSShellServices::current().iconWallpaperBackgroundProvider()->addClient(this);
 }
 
 KSIconBlurryBackgroundView::~KSIconBlurryBackgroundView() {
-    if (auto provider = KSIconWallpaperBackgroundProvider::sharedInstanceIfExists()) provider->removeClient(this);
+    if (auto provider = KSShellServices::current().iconWallpaperBackgroundProviderIfExists())
+        provider->removeClient(this);
 }
 
 void KSIconBlurryBackgroundView::setWallpaperRelativeCenter(const Point& center) {
@@ -20,12 +22,13 @@ void KSIconBlurryBackgroundView::setWallpaperRelativeCenter(const Point& center)
     if (relative == _wallpaperRelativeBounds) return;
     _wallpaperRelativeBounds = relative;
     if (_suppressesExternalUpdates) return;
-    KSIconWallpaperBackgroundProvider::sharedInstance()->noteClientWallpaperRelativeBoundsDidChange(this);
+    KSShellServices::current().iconWallpaperBackgroundProvider()->noteClientWallpaperRelativeBoundsDidChange(
+        this);
 }
 
 void KSIconBlurryBackgroundView::setSuppressesExternalUpdates(bool suppresses) {
     if (suppresses != _suppressesExternalUpdates) {
-        auto provider = KSIconWallpaperBackgroundProvider::sharedInstance();
+        auto provider = KSShellServices::current().iconWallpaperBackgroundProvider();
         if (suppresses) provider->removeClient(this);
         else provider->addClient(this);
     }
@@ -34,7 +37,8 @@ void KSIconBlurryBackgroundView::setSuppressesExternalUpdates(bool suppresses) {
 
 void KSIconBlurryBackgroundView::setWantsBlurEvaluator(WantsBlurEvaluator evaluator) {
     _wantsBlurEvaluator = std::move(evaluator);
-    if (!_suppressesExternalUpdates) KSIconWallpaperBackgroundProvider::sharedInstance()->addClient(this);
+    if (!_suppressesExternalUpdates)
+        KSShellServices::current().iconWallpaperBackgroundProvider()->addClient(this);
 }
 
 bool KSIconBlurryBackgroundView::wantsBlur(const KSIconColorSettings& settings) const {

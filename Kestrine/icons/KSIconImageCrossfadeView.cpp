@@ -1,8 +1,9 @@
 #include "icons/KSIconImageCrossfadeView.h"
 
+#include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSAnimatableCorneredView.h"
 #include "icons/KSIconImageView.h"
-#include "applications/KSPlatformController.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,7 @@ Point centerOfBounds(const TKView& view) {
 }
 
 bool isSingleCoreDevice() {
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     return platform && platform->isSingleCoreDevice();
 }
 

@@ -1,6 +1,7 @@
 #include "icons/KSIconImageFormat.h"
 
 #include "base/KSDeviceClass.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconImageFormatMetrics.h"
 #include "toolkit/TKScreen.h"
 
@@ -10,11 +11,11 @@ bool KSIconImageFormatIsValid(int format) {
 }
 
 Size KSIconImageSizeForFormat(int format) {
-    return KSIconImageFormatMetrics::sharedInstance()->imageSizeForFormat(format);
+    return KSShellServices::current().iconImageFormatMetrics()->imageSizeForFormat(format);
 }
 
 Rect KSIconImageVisibleBoundsForFormat(int format) {
-    return KSIconImageFormatMetrics::sharedInstance()->visibleBoundsForFormat(format);
+    return KSShellServices::current().iconImageFormatMetrics()->visibleBoundsForFormat(format);
 }
 
 Size KSIconImageVisibleSizeForFormat(int format) {

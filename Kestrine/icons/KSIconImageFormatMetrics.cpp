@@ -1,12 +1,16 @@
 #include "icons/KSIconImageFormatMetrics.h"
 
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "icons/KSBuiltInIconArtwork.h"
 
-std::shared_ptr<KSIconImageFormatMetrics> KSIconImageFormatMetrics::sharedInstance() {
-    return SharedInstance<KSIconImageFormatMetrics>::get(
-        [] { return std::make_shared<KSIconImageFormatMetrics>(); });
+std::shared_ptr<KSIconImageFormatMetrics> KSIconImageFormatMetrics::create() {
+    return std::make_shared<KSIconImageFormatMetrics>();
+}
+
+std::shared_ptr<KSIconImageFormatMetrics> KSShellServices::iconImageFormatMetrics() {
+    return _made(_iconImageFormatMetrics, &KSIconImageFormatMetrics::create);
 }
 
 KSIconImageFormatMetrics::KSIconImageFormatMetrics() : _artwork(std::make_shared<KSBuiltInIconArtwork>()) {}

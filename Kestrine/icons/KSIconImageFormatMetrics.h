@@ -15,7 +15,7 @@ class KSIconArtwork;
 // asked again next time. Main thread only.
 class KSIconImageFormatMetrics final : public Object {
 public:
-    static std::shared_ptr<KSIconImageFormatMetrics> sharedInstance();
+    static std::shared_ptr<KSIconImageFormatMetrics> create();
 
     // Starts with the shell's built-in artwork.
     KSIconImageFormatMetrics();

@@ -1,8 +1,8 @@
 #include "icons/KSIconImageView.h"
 
-#include "icons/KSModelsHost.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSImageHelpers.h"
+#include "base/KSShellServices.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
@@ -11,6 +11,7 @@
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconProgressView.h"
+#include "icons/KSModelsHost.h"
 #include "icons/KSReusableViewMapDelegate.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKMemoryWarning.h"
@@ -29,7 +30,7 @@ public:
         return KSIconImageView::kMaxRecycledViewsPerClass;
     }
     std::shared_ptr<KSWindow> windowForRecycledViewsInViewMap(KSReusableViewMap&) override {
-        const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+        const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
         return host ? host->homeScreenWindow() : nullptr;
     }
 };

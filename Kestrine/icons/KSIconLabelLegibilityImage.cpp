@@ -2,6 +2,7 @@
 
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
@@ -52,8 +53,11 @@ KSIconLabelLegibilityImage::CountedMap& KSIconLabelLegibilityImage::_legibilityI
 }
 
 double KSIconLabelLegibilityImage::_strengthForLegibilityStyle(std::int64_t style) {
-    return KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->iconLabelStrengthForStyle(
-        style);
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->legibilitySettings()
+        ->iconLabelStrengthForStyle(style);
 }
 
 bool KSIconLabelLegibilityImage::needsLegibilityImageForParameters(const KSIconLabelImageParameters& parameters) {

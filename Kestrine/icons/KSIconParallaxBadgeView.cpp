@@ -1,5 +1,6 @@
 #include "icons/KSIconParallaxBadgeView.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -18,7 +19,11 @@ KSViewClass KSIconParallaxBadgeViewClass::viewClass() const {
 
 KSIconParallaxBadgeView::KSIconParallaxBadgeView()
     : KSIconBadgeView(KSIconParallaxBadgeViewClass::badgeViewClass()),
-      _parallaxSettings(KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings()) {}
+      _parallaxSettings(KSShellServices::current()
+                            .prototypeController()
+                            ->rootSettings()
+                            ->parallaxSettings()
+                            ->iconBadgeSettings()) {}
 
 KSIconParallaxBadgeView::~KSIconParallaxBadgeView() {
     if (_observingSettings) {

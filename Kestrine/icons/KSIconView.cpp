@@ -1,5 +1,6 @@
 #include "icons/KSIconView.h"
 
+#include "base/KSShellServices.h"
 #include "kestrinefoundation/KSFParallaxApplication.h"
 #include "kestrinefoundation/KSFParallaxSettings.h"
 #include "settings/KSAppParallaxSettings.h"
@@ -462,7 +463,7 @@ bool KSIconView::_displaysBadges() const {
     if (!_icon) return false;
     const auto delegate = _delegate.lock();
     if (delegate && delegate->respondsToIconViewDisplaysBadges()) return delegate->iconViewDisplaysBadges(*this);
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return !host || host->iconViewDisplaysBadges(*this);
 }
 
@@ -598,7 +599,7 @@ void KSIconView::prepareToCrossfadeImageWithViewCrossfadeTypeMaskCornersTrueCros
 
 void KSIconView::setCrossfadeFraction(double fraction) {
     if (!_crossfadeViewStorage) return;
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     if (platform && platform->isSingleCoreDevice()) _crossfadeViewStorage->setMasksCorners(false);
     _crossfadeViewStorage->setCrossfadeFraction(fraction);
     _applyIconAccessoryAlpha(1 - fraction);
@@ -844,12 +845,12 @@ std::shared_ptr<TKAnimation> KSIconView::_jitterTransformAnimation() {
 }
 
 std::shared_ptr<TKView> KSIconView::_homeContentView() const {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return host ? host->homeScreenContentView() : nullptr;
 }
 
 void KSIconView::_reorientHomeWindow() const {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
     }
@@ -1082,8 +1083,11 @@ void KSIconView::_updateCloseBoxAnimated(bool animated) {
             _closeBox->sizeToFit();
             _closeBox->setLegibilityStyle(_legibilitySettings ? _legibilitySettings->style() : 0);
             _updateAdaptiveColors();
-            _closeBoxParallaxSettings =
-                KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+            _closeBoxParallaxSettings = KSShellServices::current()
+                                            .prototypeController()
+                                            ->rootSettings()
+                                            ->parallaxSettings()
+                                            ->iconBadgeSettings();
             _closeBoxParallaxSettings->addKeyObserver(sharedFromThis<KSIconView>());
             KSFApplyParallaxSettingsToView(*_closeBoxParallaxSettings, _closeBox);
         }
@@ -1130,7 +1134,7 @@ void KSIconView::_updateJitter() {
     _isJittering = shouldJitter;
     if (shouldJitter) {
         setHighlighted(false);
-        const auto prototype = KSPrototypeController::sharedInstance();
+        const auto prototype = KSShellServices::current().prototypeController();
         if (!prototype->rootSettings()->iconColorSettings()->suppressJitter()) {
             layer()->addAnimationForKey(_jitterPositionAnimation(), kJitterPositionKey);
             layer()->addAnimationForKey(_jitterTransformAnimation(), kJitterTransformKey);

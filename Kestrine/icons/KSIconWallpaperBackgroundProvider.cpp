@@ -1,6 +1,7 @@
 #include "icons/KSIconWallpaperBackgroundProvider.h"
 
 #include "base/KSColorHelpers.h"
+#include "base/KSShellServices.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
@@ -69,24 +70,23 @@ double boosted(double value, double maximum, double boost) {
 
 } // namespace
 
-std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProvider::sharedInstance() {
+std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProvider::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSIconWallpaperBackgroundProvider>::get([] {
-        auto provider = std::make_shared<KSIconWallpaperBackgroundProvider>(
-            KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings());
-        provider->_colorSettings->addKeyObserverIfPrototyping(provider);
-        if (const auto wallpaper = KSHomeScreenWallpaperSource::shared()) {
-            const std::weak_ptr<KSIconWallpaperBackgroundProvider> weakProvider = provider;
-            provider->_wallpaperObservation = wallpaper->observeHomeScreenWallpaperChanges([weakProvider] {
-                if (const auto self = weakProvider.lock()) self->_homescreenWallpaperDidChange();
-            });
-        }
-        return provider;
-    });
+    auto provider = std::make_shared<KSIconWallpaperBackgroundProvider>(
+        KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings());
+    provider->_colorSettings->addKeyObserverIfPrototyping(provider);
+    if (const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource()) {
+        const std::weak_ptr<KSIconWallpaperBackgroundProvider> weakProvider = provider;
+        provider->_wallpaperObservation = wallpaper->observeHomeScreenWallpaperChanges([weakProvider] {
+            if (const auto self = weakProvider.lock())
+                self->_homescreenWallpaperDidChange();
+        });
+    }
+    return provider;
 }
 
-std::shared_ptr<KSIconWallpaperBackgroundProvider> KSIconWallpaperBackgroundProvider::sharedInstanceIfExists() {
-    return SharedInstance<KSIconWallpaperBackgroundProvider>::ifExists();
+std::shared_ptr<KSIconWallpaperBackgroundProvider> KSShellServices::iconWallpaperBackgroundProvider() {
+    return _made(_iconWallpaperBackgroundProvider, &KSIconWallpaperBackgroundProvider::create);
 }
 
 KSIconWallpaperBackgroundProvider::KSIconWallpaperBackgroundProvider(std::shared_ptr<KSIconColorSettings> colorSettings)
@@ -137,7 +137,7 @@ void KSIconWallpaperBackgroundProvider::_homescreenWallpaperDidChange() {
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBackgrounds() {
-    const auto wallpaper = KSHomeScreenWallpaperSource::shared();
+    const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource();
     _blurImage = wallpaper ? wallpaper->homeScreenBlurImage() : nullptr;
     _solidColor = solidColorForAverageColor(wallpaper ? wallpaper->homeScreenAverageColor() : nullptr, *_colorSettings);
 }
@@ -162,7 +162,7 @@ void KSIconWallpaperBackgroundProvider::_updateClient(KSIconWallpaperBackgroundC
 }
 
 void KSIconWallpaperBackgroundProvider::_updateBlurForClient(KSIconWallpaperBackgroundClient& client) {
-    const auto wallpaper = KSHomeScreenWallpaperSource::shared();
+    const auto wallpaper = KSShellServices::current().homeScreenWallpaperSource();
     if (!_blurImage || !wallpaper) {
         client.setWallpaperBackgroundRectForContentsWithFallbackColor(Rect::null(), nullptr, _solidColor);
         return;

@@ -17,8 +17,7 @@ class TKImage;
 // settings change. Main thread only.
 class KSIconWallpaperBackgroundProvider final : public Object, public TKSettingsKeyObserver {
 public:
-    static std::shared_ptr<KSIconWallpaperBackgroundProvider> sharedInstance();
-    static std::shared_ptr<KSIconWallpaperBackgroundProvider> sharedInstanceIfExists();
+    static std::shared_ptr<KSIconWallpaperBackgroundProvider> create();
 
     explicit KSIconWallpaperBackgroundProvider(std::shared_ptr<KSIconColorSettings> colorSettings);
     ~KSIconWallpaperBackgroundProvider() override;

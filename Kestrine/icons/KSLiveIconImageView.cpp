@@ -3,10 +3,11 @@
 #include "applications/KSApplication.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "deviceinfo/DeviceInfo.h"
+#include "foundation/LogFormat.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
-#include "foundation/LogFormat.h"
 #include "icons/KSIconView.h"
 #include "icons/KSModelsHost.h"
 #include "kestrineui/KSUINotificationNames.h"
@@ -122,7 +123,7 @@ KSLiveIconImageView::KSLiveIconImageView(const Rect& frame) : KSIconImageView(fr
     });
     // A new view has no window and no icon.
     _pauseCauses = KSLiveIconPauseCauseWindowless | KSLiveIconPauseCauseRecycled;
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (host && host->isUILocked()) {
         _pauseCauses |= KSLiveIconPauseCauseUILocked;
     }
@@ -133,7 +134,7 @@ KSLiveIconImageView::~KSLiveIconImageView() {
         NotificationCenter::defaultCenter()->removeObserver(observation);
     }
     if (_joinedControlCenterObservers) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->removeControlCenterObserver(this);
         }
     }
@@ -159,7 +160,7 @@ void KSLiveIconImageView::_joinControlCenterObserversIfNeeded() {
     if (_joinedControlCenterObservers || !isReducedGraphicsQuality()) {
         return;
     }
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->addControlCenterObserver(sharedFromThis<KSLiveIconImageView>());
         _joinedControlCenterObservers = true;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
 #include "applications/KSStatusBarStyleOverridesAssertionTable.h"
+#include "base/KSShellServices.h"
 #include "icons/KSReusableViewMap.h"
 
 #include "graphics/Geometry.h"
@@ -37,7 +37,7 @@ enum class WKSApplicationTerminationReason : int;
 // takes the home screen's view, snapshots are scaled by 0.75, no call is up,
 // nothing is edited, no control centre moves, no application is in front and
 // the home screen never rotates.
-class KSModelsHost : public KSRegisteredHost<KSModelsHost> {
+class KSModelsHost {
 public:
     virtual ~KSModelsHost() = default;
 
@@ -200,7 +200,7 @@ public:
 // one, so that its views are kept for reuse from then on.
 inline void KSAdoptHomeScreenAccessoryViewMapDelegate(KSReusableViewMap& map) {
     if (map.delegate()) return;
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         if (const auto delegate = host->homeScreenAccessoryViewMapDelegate()) map.setDelegate(delegate);
     }
 }

@@ -1,11 +1,12 @@
 #include "icons/KSSaturatedIconView.h"
 
-#include "icons/KSModelsHost.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "graphics/TKImage.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "icons/KSModelsHost.h"
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKScreen.h"
 
@@ -29,7 +30,7 @@ KSSaturatedIconView::KSSaturatedIconView(std::shared_ptr<TKImage> image) : TKIma
 
 std::shared_ptr<KSSaturatedIconView> KSSaturatedIconView::withApplicationIconFormat(const std::string& bundleIdentifier,
                                                                                     int iconFormat) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const std::shared_ptr<KSIconModel> model = host ? host->homeScreenIconModel() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(bundleIdentifier) : nullptr;
     const bool drawable = icon && KSIconImageFormatIsValid(iconFormat);

@@ -1,5 +1,6 @@
 #include "legacylock/KSAwayListItem.h"
 
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
@@ -24,7 +25,7 @@ bool KSAwayListItemSortsBefore(const KSAwayListItem& a, const KSAwayListItem& b)
 }
 
 std::shared_ptr<TKImage> KSAwayListItemIconForBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     if (!iconController || !iconController->model()) {
         return nullptr;
     }

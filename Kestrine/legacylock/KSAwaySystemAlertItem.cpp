@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItem.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -14,7 +15,7 @@ void KSAwaySystemAlertItem::_setCurrentAlert(const std::shared_ptr<KSAlertItem>&
     if (!alert || alert == _currentAlert) {
         return;
     }
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool locked = lockScreenManager && lockScreenManager->isUILocked();
     const auto app = KSApp();
     const bool lockedOut = app && app->lockOutController() && app->lockOutController()->isLockedOut();

@@ -1,5 +1,6 @@
 #include "legacylock/KSCallLockScreenPlugin.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -49,13 +50,13 @@ KSCallLockScreenPlugin::~KSCallLockScreenPlugin() {
 }
 
 std::int64_t KSCallLockScreenPlugin::_effectivePresentationStyle() const {
-    const auto conferences = KSConferenceManager::sharedInstance();
+    const auto conferences = KSShellServices::current().conferenceManager();
     if (conferences && conferences->activeVidlinkCallExists())
         return kPresentationInLockContent;
     const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
     if (authentication && authentication->isAuthenticated())
         return kPresentationAboveScrollView;
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     return lockScreen && lockScreen->isHidingPasscodeViewDuringCall() ? kPresentationAboveScrollView
                                                                       : kPresentationInLockContent;

@@ -1,5 +1,6 @@
 #include "legacylock/KSCardItemsController.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSCardfoldNotificationSource.h"
@@ -287,7 +288,7 @@ void KSCardItemsController::_forward(const std::shared_ptr<KSSCardItem>& item, S
         }
         return;
     }
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     // Only the older lock screen lists cards; the other lock-screen controllers ignore them.
     const auto lockScreen =
         manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController()) : nullptr;

@@ -1,12 +1,13 @@
 #include "legacylock/KSLockOverlayView.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "toolkit/TKLegibilitySettings.h"
 
 std::shared_ptr<const TKLegibilitySettings> KSLockScreenLegibilitySettingsForVariant(std::int64_t variant) {
     // The shell makes the wallpaper controller at start-up; before that there is no wallpaper to read.
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(variant) : nullptr;
     if (settings && settings->style() == 2)
         return std::make_shared<const TKLegibilitySettings>(2, nullptr);

@@ -1,4 +1,5 @@
 #include "legacylock/KSLockScreenBatteryChargingView.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenBatteryFillView.h"
 
 #include "base/KSDeviceClass.h"
@@ -50,7 +51,7 @@ const DoubleBatteryMetrics& doubleBatteryMetrics() { return KSDeviceIsTablet() ?
 double screenScale() { return TKScreen::mainScreen()->scale(); }
 
 double labelStrength(const std::shared_ptr<const TKLegibilitySettings>& settings) {
-    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto root = KSShellServices::current().prototypeController()->rootSettings();
     return settings ? root->legibilitySettings()->dateStrengthForStyle(settings->style()) : 0;
 }
 
@@ -362,6 +363,6 @@ void KSLockScreenBatteryChargingView::_layoutDoubleBattery() {
 }
 
 bool ks_supportsDetailedBatteryMetrics(const TQBatteryDevice& battery) {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return battery.isInternal() && controller && controller->supportsDetailedBatteryCapacity();
 }

@@ -1,11 +1,12 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSDateTimeController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "base/KSDateTimeController.h"
 
 #include "foundation/DateFormatter.h"
 #include "foundation/NotificationCenter.h"
@@ -204,16 +205,20 @@ void KSLockScreenDateViewController::_subscribe() {
                                 self->_backlightChanged();
                             }
                         });
-    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->addKeyObserverIfPrototyping(
-        sharedFromThis<KSLockScreenDateViewController>());
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->legibilitySettings()
+        ->addKeyObserverIfPrototyping(sharedFromThis<KSLockScreenDateViewController>());
 }
 
 KSLockScreenDateViewController::~KSLockScreenDateViewController() {
-    if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists(); dateTime && _observesDateTimeController) {
+    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists();
+        dateTime && _observesDateTimeController) {
         dateTime->removeObserver(this);
     }
     _stopUpdateTimer();
-    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
         prototypes->rootSettings()->legibilitySettings()->removeKeyObserver(this);
     }
     if (const auto center = NotificationCenter::defaultCenter()) {
@@ -260,7 +265,7 @@ void KSLockScreenDateViewController::setCustomSubtitleView(std::shared_ptr<TKVie
 }
 
 void KSLockScreenDateViewController::loadView() {
-    const auto dateTime = KSDateTimeController::sharedInstance();
+    const auto dateTime = KSShellServices::current().dateTimeController();
     if (!_observesDateTimeController) {
         dateTime->addObserver(sharedFromThis<KSLockScreenDateViewController>());
         _observesDateTimeController = true;
@@ -325,18 +330,19 @@ void KSLockScreenDateViewController::_startUpdateTimer() {
         return;
     }
     const std::weak_ptr<KSLockScreenDateViewController> weakSelf = sharedFromThis<KSLockScreenDateViewController>();
-    _timerToken = KSPreciseClockTimer::sharedInstance()->startMinuteUpdatesWithHandler([weakSelf](Date) {
-        if (const auto self = weakSelf.lock()) {
-            self->_updateView();
-        }
-    });
+    _timerToken =
+        KSShellServices::current().preciseClockTimer()->startMinuteUpdatesWithHandler([weakSelf](Date) {
+            if (const auto self = weakSelf.lock()) {
+                self->_updateView();
+            }
+        });
 }
 
 void KSLockScreenDateViewController::_stopUpdateTimer() {
     if (!_timerToken) {
         return;
     }
-    if (const auto timer = KSPreciseClockTimer::sharedInstanceIfExists()) {
+    if (const auto timer = KSShellServices::current().preciseClockTimerIfExists()) {
         timer->stopMinuteUpdatesForToken(*_timerToken);
     }
     _timerToken.reset();
@@ -348,7 +354,7 @@ void KSLockScreenDateViewController::_updateView() {
         return;
     }
     const auto date = dateViewIfExists();
-    if (const auto& overrideDate = KSDateTimeController::sharedInstance()->overrideDate()) {
+    if (const auto& overrideDate = KSShellServices::current().dateTimeController()->overrideDate()) {
         if (date) {
             date->setDate(*overrideDate);
         }
@@ -371,14 +377,14 @@ void KSLockScreenDateViewController::_updateFormat() {
 }
 
 void KSLockScreenDateViewController::_backlightChanged() {
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (!backlight->screenIsOn()) {
         _setDisablesUpdates(true);
         return;
     }
     _setDisablesUpdates(false);
     if (const auto date = dateViewIfExists()) {
-        date->setDate(KSDateTimeController::sharedInstance()->currentDate());
+        date->setDate(KSShellServices::current().dateTimeController()->currentDate());
     }
 }
 
@@ -393,7 +399,7 @@ void KSLockScreenDateViewController::_setDisablesUpdates(bool disablesUpdates) {
         return;
     }
     _updateFormat();
-    if (!KSDateTimeController::sharedInstance()->overrideDate()) {
+    if (!KSShellServices::current().dateTimeController()->overrideDate()) {
         _startUpdateTimer();
     }
 }
@@ -404,7 +410,8 @@ void KSLockScreenDateViewController::_updateLegibilityStrength() {
         return;
     }
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     date->setTimeLegibilityStrength(settings->timeStrengthForStyle(style));
     date->setSubtitleLegibilityStrength(settings->dateStrengthForStyle(style));
 }

@@ -1,9 +1,10 @@
 #include "legacylock/KSLockScreenEmergencyCallViewController.h"
 
+#include "applications/KSStateSettings.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "applications/KSStateSettings.h"
 
 #include "foundation/Logger.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -23,7 +24,7 @@ void KSLockScreenEmergencyCallViewController::dismiss() {
         delegate->dismissEmergencyCallViewController(*this);
         return;
     }
-    if (const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController())
+    if (const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController())
         lockScreen->exitEmergencyDialerAnimated(true);
 }
 
@@ -36,7 +37,7 @@ void KSLockScreenEmergencyCallViewController::viewServiceDidTerminateWithError(
     }
     // Only the older lock screen hosts a dialer without a delegate.
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(
-            KSLockScreenManager::sharedInstance()->lockScreenViewController()))
+            KSShellServices::current().lockScreenManager()->lockScreenViewController()))
         legacy->emergencyDialerExitedWithError(error);
 }
 

@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockOverlayView.h"
@@ -81,15 +82,18 @@ std::string KSLockScreenFullscreenBulletinViewController::slideToUnlockText() co
     const auto bulletin = _activeBulletin();
     if (!bulletin)
         return {};
-    const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
-        bulletin, bulletin->dismissAction, kActionOrigin, false, nullptr);
+    const auto context =
+        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+            bulletin, bulletin->dismissAction, kActionOrigin, false, nullptr);
     return context ? context->lockLabel() : std::string();
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenFullscreenBulletinViewController::lockScreenActionContext() const {
-    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForFullScreenBulletinViewController(
-        std::const_pointer_cast<KSLockScreenFullscreenBulletinViewController>(
-            sharedFromThis<KSLockScreenFullscreenBulletinViewController>()));
+    return KSShellServices::current()
+        .lockScreenActionContextFactory()
+        ->lockScreenActionContextForFullScreenBulletinViewController(
+            std::const_pointer_cast<KSLockScreenFullscreenBulletinViewController>(
+                sharedFromThis<KSLockScreenFullscreenBulletinViewController>()));
 }
 
 bool KSLockScreenFullscreenBulletinViewController::handleVolumeButtonPressed() {

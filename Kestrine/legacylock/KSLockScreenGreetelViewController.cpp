@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenGreetelViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSSetupGreetingLanguages.h"
@@ -29,9 +30,10 @@ KSLockScreenGreetelViewController::withLockScreenViewController(const std::share
     return controller;
 }
 
-KSLockScreenGreetelViewController::KSLockScreenGreetelViewController(const std::shared_ptr<KSLockScreenViewController>& host)
-    : _setupManager(KSSetupManager::sharedInstance()), _languages(std::make_shared<KSSetupGreetingLanguages>()),
-      _lockScreenViewController(host) {}
+KSLockScreenGreetelViewController::KSLockScreenGreetelViewController(
+    const std::shared_ptr<KSLockScreenViewController>& host)
+    : _setupManager(KSShellServices::current().setupManager()),
+      _languages(std::make_shared<KSSetupGreetingLanguages>()), _lockScreenViewController(host) {}
 
 KSLockScreenGreetelViewController::~KSLockScreenGreetelViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -108,7 +110,7 @@ void KSLockScreenGreetelViewController::stopCyclingLocalizedStrings() {
 }
 
 void KSLockScreenGreetelViewController::_transitionFromFakeBootLogoToWelcomeStrings() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (!_showingBootLogo && !_cyclingLabels && _viewVisible && backlight && backlight->screenIsOn())
         _startCyclingLocalizedStringsWithDelay(kDelayAfterBootLogo);
 }
@@ -197,7 +199,7 @@ void KSLockScreenGreetelViewController::setInScreenOffMode(bool screenOff) {
             _transitionFromFakeBootLogoToWelcomeStrings();
         }
     }
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerDuration);
 }
 
@@ -210,7 +212,7 @@ void KSLockScreenGreetelViewController::_infoButtonTapped() {
         shown->view()->removeFromSuperview();
         shown->removeFromParentViewController();
         view->setRegulatoryInfoView(nullptr);
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
             backlight->resetLockScreenIdleTimer();
     } else {
         _regulatoryInfoViewController = std::make_shared<KSSetupRegulatoryInfoViewController>();
@@ -267,7 +269,7 @@ void KSLockScreenGreetelViewController::viewDidAppear(bool animated) {
     _viewVisible = true;
     if (!_showingBootLogo)
         _transitionFromFakeBootLogoToWelcomeStrings();
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerDuration);
 }
 

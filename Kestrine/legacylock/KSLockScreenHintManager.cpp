@@ -2,6 +2,7 @@
 
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
@@ -60,7 +61,7 @@ bool touchIsOnControl(const std::shared_ptr<TKTouch>& touch) {
 }
 
 std::shared_ptr<KSPolicyAggregator> mainPolicy() {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return manager ? manager->policyAggregator() : nullptr;
 }
@@ -93,7 +94,7 @@ KSLockScreenHintManager::~KSLockScreenHintManager() {
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
     if (_observingControlCenter) {
-        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists())
+        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists())
             controlCenter->removeObserver(this);
     }
     _cancelTapPeriodElapsed();
@@ -162,7 +163,7 @@ void KSLockScreenHintManager::_installLocalGestures() {
         _panGesture->addTargetAction(nullptr, target(&KSLockScreenHintManager::_handlePan));
         for (const auto& gesture : _localGestures())
             gesture->setAllowedTouchTypes(fingers);
-        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
             controlCenter->addObserver(sharedFromThis<KSLockScreenHintManager>());
             _observingControlCenter = true;
         }
@@ -393,7 +394,7 @@ void KSLockScreenHintManager::setGestureState(State state) {
 // MARK: - Choosing a controller
 
 std::shared_ptr<KSLockScreenViewController> KSLockScreenHintManager::_lockScreenViewController() const {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager ? std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController())
                    : nullptr;
 }
@@ -403,13 +404,14 @@ std::shared_ptr<KSCoordinatedPresenting> KSLockScreenHintManager::_controllerFor
     std::shared_ptr<KSCoordinatedPresenting> controller;
     switch (identifier) {
     case 1:
-        controller = std::dynamic_pointer_cast<KSCoordinatedPresenting>(KSNotificationCenterController::sharedInstanceIfExists());
+        controller = std::dynamic_pointer_cast<KSCoordinatedPresenting>(
+            KSShellServices::current().notificationCenterControllerIfExists());
         break;
     case 2:
         controller = lockScreen ? lockScreen->lockScreenCameraController() : nullptr;
         break;
     case 3:
-        controller = KSControlCenterController::sharedInstanceIfExists();
+        controller = KSShellServices::current().controlCenterControllerIfExists();
         break;
     case 4:
         controller = lockScreen ? std::dynamic_pointer_cast<KSCoordinatedPresenting>(lockScreen->notificationController())

@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenLogoutButtonViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerVibrantWallpaperButton.h"
 #include "icons/KSIconStrings.h"
 #include "update/KSUserSessionController.h"
@@ -7,11 +8,11 @@
 #include "toolkit/TKTapGestureRecognizer.h"
 
 bool KSLockScreenLogoutButtonViewController::isLogoutSupported() {
-    return KSUserSessionController::sharedInstance()->canLogout();
+    return KSShellServices::current().userSessionController()->canLogout();
 }
 
 KSLockScreenLogoutButtonViewController::KSLockScreenLogoutButtonViewController()
-    : _userSessionController(KSUserSessionController::sharedInstance()) {}
+    : _userSessionController(KSShellServices::current().userSessionController()) {}
 
 std::shared_ptr<KSFoyerVibrantWallpaperButton> KSLockScreenLogoutButtonViewController::button() {
     return std::static_pointer_cast<KSFoyerVibrantWallpaperButton>(view());

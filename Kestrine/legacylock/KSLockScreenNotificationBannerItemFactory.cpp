@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenNotificationBulletinBannerItem.h"
@@ -8,9 +9,14 @@
 #include "foundation/SingletonRegistry.h"
 
 std::shared_ptr<KSLockScreenNotificationBannerItemFactory>
-KSLockScreenNotificationBannerItemFactory::sharedInstance() {
-    return SharedInstance<KSLockScreenNotificationBannerItemFactory>::get(
-        [] { return std::make_shared<KSLockScreenNotificationBannerItemFactory>(); });
+KSLockScreenNotificationBannerItemFactory::create() {
+    return std::make_shared<KSLockScreenNotificationBannerItemFactory>();
+}
+
+std::shared_ptr<KSLockScreenNotificationBannerItemFactory>
+KSShellServices::lockScreenNotificationBannerItemFactory() {
+    return _made(_lockScreenNotificationBannerItemFactory,
+                 &KSLockScreenNotificationBannerItemFactory::create);
 }
 
 bool KSLockScreenNotificationBannerItemFactory::supportsAwayListItem(

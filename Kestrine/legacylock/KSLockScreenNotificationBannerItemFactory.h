@@ -12,7 +12,7 @@ class KSLockScreenNotificationBannerItemDelegate;
 // Decides which lock-screen list items may show as banners and makes them.
 class KSLockScreenNotificationBannerItemFactory final : public Object {
 public:
-    static std::shared_ptr<KSLockScreenNotificationBannerItemFactory> sharedInstance();
+    static std::shared_ptr<KSLockScreenNotificationBannerItemFactory> create();
 
     // Bulletin items, unless their latest bulletin wants the full screen, and system alerts.
     bool supportsAwayListItem(const std::shared_ptr<KSAwayListItem>& item) const;

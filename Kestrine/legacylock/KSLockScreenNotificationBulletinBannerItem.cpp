@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenNotificationBulletinBannerItem.h"
 
 #include "banners/KSBulletinUtilities.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 
@@ -19,7 +20,7 @@ KSLockScreenNotificationBulletinBannerItem::lockScreenActionContext() const {
     const auto active = _bulletinItem ? _bulletinItem->activeBulletin() : nullptr;
     if (!active)
         return nullptr;
-    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
+    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
         active, active->defaultAction, kLockScreenOrigin, true, nullptr);
 }
 

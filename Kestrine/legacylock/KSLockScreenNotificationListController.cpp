@@ -6,10 +6,11 @@
 #include "banners/KSBulletinUtilities.h"
 #include "banners/KSDefaultBannerView.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "kestrineservices/KSSCardItem.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwayCardListItem.h"
-#include "kestrineservices/KSSCardItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenNotificationBannerItemFactory.h"
@@ -70,7 +71,7 @@ bool lockScreenBulletinsAllowed() {
 }
 
 bool deviceIsLocked() {
-    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().lockStateAggregator();
     return aggregator && aggregator->lockState() != 0;
 }
 
@@ -87,7 +88,7 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
                     requestsOfNotice(notification.userInfo()));
             }
         });
-    if (const auto clock = KSClockNotificationManager::sharedInstanceIfExists()) {
+    if (const auto clock = KSShellServices::current().clockNotificationManagerIfExists()) {
         clock->getPendingNotificationRequestsWithCompletionHandler(
             [weakController](const std::vector<UserNotificationRequestRef>& requests) {
                 DispatchQueue::main()->async([weakController, requests] {
@@ -97,7 +98,8 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
                 });
             });
     }
-    KSAlertItemsController::sharedInstance()->setLockScreenNotificationsAlertItemPresenter(controller);
+    KSShellServices::current().alertItemsController()->setLockScreenNotificationsAlertItemPresenter(
+        controller);
     return controller;
 }
 
@@ -172,7 +174,7 @@ void KSLockScreenNotificationListController::_updateRaiseGestureObservation() {
     if (listens == _listensForRaiseGesture)
         return;
     _listensForRaiseGesture = listens;
-    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto motion = KSShellServices::current().motionGestureController();
     const auto self = sharedFromThis<KSLockScreenNotificationListController>();
     if (listens)
         motion->addGestureObserver(self);
@@ -353,8 +355,11 @@ void KSLockScreenNotificationListController::setPresentingDelegate(const std::sh
 
 void KSLockScreenNotificationListController::_addBounceAnimator() {
     _bounceAnimator = KSLockScreenBounceAnimator::withView(_notificationView);
-    _bounceAnimator->setSettings(
-        KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->horizontalBounceSettings());
+    _bounceAnimator->setSettings(KSShellServices::current()
+                                     .prototypeController()
+                                     ->rootSettings()
+                                     ->lockScreenSettings()
+                                     ->horizontalBounceSettings());
     _bounceAnimator->setPresentingDelegate(sharedFromThis<KSLockScreenNotificationListController>());
     const auto self = _asPresenting();
     if (const auto delegate = _delegate.lock()) {
@@ -519,7 +524,8 @@ void KSLockScreenNotificationListController::_addItem(const std::shared_ptr<KSAw
         if (const auto delegate = _delegate.lock())
             delegate->notificationListBecomingVisible(true);
     }
-    if (isUsingBanners() && KSLockScreenNotificationBannerItemFactory::sharedInstance()->supportsAwayListItem(item)) {
+    if (isUsingBanners() &&
+        KSShellServices::current().lockScreenNotificationBannerItemFactory()->supportsAwayListItem(item)) {
         _bannerQueue.push_back(item);
         if (_bannerTarget)
             _bannerTarget->signalSource(sharedFromThis<KSLockScreenNotificationListController>());
@@ -1114,7 +1120,8 @@ std::shared_ptr<KSUIBannerItem> KSLockScreenNotificationListController::_bannerI
         return nullptr;
     auto self = std::const_pointer_cast<KSLockScreenNotificationListController>(
         sharedFromThis<KSLockScreenNotificationListController>());
-    return KSLockScreenNotificationBannerItemFactory::sharedInstance()
+    return KSShellServices::current()
+        .lockScreenNotificationBannerItemFactory()
         ->bannerItemWithAwayListItemUnlockActionHandlerDelegate(_bannerQueue.front(), self, self);
 }
 

@@ -3,17 +3,18 @@
 #include "alerts/KSAlertItem.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSGraphicsQuality.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "graphics/TKImage.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwayCardListItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
-#include "legacylock/KSLockScreenPassfoldCell.h"
-#include "graphics/TKImage.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
 #include "legacylock/KSLockScreenNotificationScrollView.h"
 #include "legacylock/KSLockScreenNotificationSeparatorView.h"
 #include "legacylock/KSLockScreenNotificationTableView.h"
+#include "legacylock/KSLockScreenPassfoldCell.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
 #include "legacylock/KSLockScreenSnoozedAlarmCell.h"
 #include "legacylock/KSLockScreenSystemAlertCell.h"
@@ -88,7 +89,8 @@ std::shared_ptr<TKLabel> dateLabelForDate(const std::optional<Date>& date) {
 bool idleTimerHeld = false;
 
 double idleTimerThreshold() {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     return KSNotificationCellIsTablet() ? settings->notificationScrollForIdleTimerDisabledOffsetSlabra()
                                         : settings->notificationScrollForIdleTimerDisabledOffset();
 }
@@ -273,7 +275,7 @@ void KSLockScreenNotificationListView::setUpdateCellsToVisibleOnPluginWillDisabl
 // --- Model changes
 
 TKTableViewRowAnimation KSLockScreenNotificationListView::_rowAnimation() const {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->screenIsOn() ? TKTableViewRowAnimation::Fade
                                                 : TKTableViewRowAnimation::None;
 }
@@ -505,7 +507,7 @@ KSLockScreenNotificationListView::tableViewCellForRowAtIndexPath(TKTableView& ta
 void KSLockScreenNotificationListView::_fillCell(const std::shared_ptr<KSLockScreenNotificationCell>& cell,
                                                  const std::shared_ptr<KSAwayListItem>& item, long row) {
     cell->setDelegate(sharedFromThis<KSLockScreenNotificationListView>());
-    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
     if (const auto snoozed = std::dynamic_pointer_cast<KSSnoozedAlarmListItem>(item)) {
         const auto alarmCell = std::static_pointer_cast<KSLockScreenSnoozedAlarmCell>(cell);
         alarmCell->setIcon(snoozed->iconImage());
@@ -613,9 +615,10 @@ KSLockScreenNotificationListView::tableViewEditActionsForRowAtIndexPath(TKTableV
                 const auto delegate = self ? self->_delegate.lock() : nullptr;
                 if (!delegate)
                     return;
-                auto context =
-                    KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
-                        bulletin, action, kLockScreenOrigin, true, nullptr);
+                auto context = KSShellServices::current()
+                                   .lockScreenActionContextFactory()
+                                   ->lockScreenActionContextForBulletin(bulletin, action, kLockScreenOrigin,
+                                                                        true, nullptr);
                 if (!context) {
                     // An action without a block of its own (dismissing) still acts on its bulletin.
                     context = std::make_shared<KSLockScreenActionContext>();
@@ -637,7 +640,7 @@ KSLockScreenNotificationListView::tableViewEditActionsForRowAtIndexPath(TKTableV
         const auto request = snoozed->notificationRequest();
         return _cellButtonFactory->rowActionsForSnoozedAlarmNotificationRequestIsFirstIsLastHandler(
             request, first, last, [request] {
-                if (const auto clock = KSClockNotificationManager::sharedInstanceIfExists()) {
+                if (const auto clock = KSShellServices::current().clockNotificationManagerIfExists()) {
                     clock->removePendingNotificationRequestsWithIdentifier(request->identifier());
                 }
             });
@@ -766,7 +769,7 @@ bool KSLockScreenNotificationListView::_setIdleTimerDisabled(bool disabled) {
     if (disabled == idleTimerHeld)
         return false;
     idleTimerHeld = disabled;
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->setIdleTimerDisabledForReason(disabled, kIdleTimerReason);
     }
     return true;
@@ -907,7 +910,7 @@ void KSLockScreenNotificationListView::scrollViewDidEndDecelerating(
 void KSLockScreenNotificationListView::_endScrollingForScrollView(
     const std::shared_ptr<TKScrollView>& scrollView) {
     if (_setIdleTimerDisabled(false)) {
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
             backlight->resetLockScreenIdleTimer();
     }
     const auto delegate = _delegate.lock();

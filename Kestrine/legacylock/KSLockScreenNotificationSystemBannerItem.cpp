@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenNotificationSystemBannerItem.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 
@@ -11,7 +12,7 @@ std::shared_ptr<KSLockScreenActionContext>
 KSLockScreenNotificationSystemBannerItem::lockScreenActionContext() const {
     if (!_alertItem || !_alertItem->currentAlert())
         return nullptr;
-    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAlertItem(
+    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAlertItem(
         _alertItem->currentAlert());
 }
 

@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenNowPlayingController.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -22,7 +23,7 @@ constexpr const char* kMediaNotices[] = {
 
 KSLockScreenNowPlayingController::KSLockScreenNowPlayingController(std::shared_ptr<KSMediaController> mediaController)
     : _mediaController(std::move(mediaController)) {
-    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto prototypes = KSShellServices::current().prototypeController();
     _testSettings = prototypes->rootSettings()->lockScreenSettings();
     _observingTestSettings = prototypes->isPrototypingEnabled();
 }

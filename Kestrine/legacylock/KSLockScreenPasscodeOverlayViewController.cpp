@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -51,7 +52,7 @@ void KSLockScreenPasscodeOverlayViewController::passcodeLockViewPasscodeDidChang
 }
 
 void KSLockScreenPasscodeOverlayViewController::notePasscodeEntryChanged(const KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
         backlight->resetLockScreenIdleTimerWithDuration(kIdleDuration);
     if (const auto auth = authenticationController()) {
         if (view.passcode().empty())

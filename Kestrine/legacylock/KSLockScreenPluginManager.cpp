@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenPluginManager.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
 #include "lock/KSLockScreenActionContextFactory.h"
@@ -37,7 +38,7 @@ std::shared_ptr<KSLockScreenPluginManager> KSLockScreenPluginManager::create() {
             if (self && self->_enabled)
                 self->handleEvent(KSLockScreenPlugin::kEventRelocked);
         });
-    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
         if (const auto& root = prototypes->rootSettings()) {
             manager->_testSettings = root->lockScreenTestPluginSettings();
             if (manager->_testSettings)
@@ -146,7 +147,8 @@ bool KSLockScreenPluginManager::_disablePlugin(const std::shared_ptr<KSLockScree
 }
 
 std::shared_ptr<KSLockScreenActionContext> KSLockScreenPluginManager::lockScreenActionContext() const {
-    return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForPlugin(activePlugin());
+    return KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForPlugin(
+        activePlugin());
 }
 
 bool KSLockScreenPluginManager::handleEvent(std::int64_t event) {

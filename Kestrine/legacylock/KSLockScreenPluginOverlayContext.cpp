@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenPluginOverlayContext.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenView.h"
@@ -27,7 +28,7 @@ bool KSLockScreenPluginOverlayViewController::_pluginNeedsOverlay(const std::sha
     case 0:
         return false;
     case 3: {
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         const auto lockLegibility = wallpaper ? wallpaper->legibilitySettingsForVariant(0) : nullptr;
         const auto pluginLegibility = appearance->legibilitySettings();
         return lockLegibility && lockLegibility->style() == 2 && !(pluginLegibility && pluginLegibility->style() == 2);

@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenPluginTransition.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenView.h"
@@ -162,8 +163,8 @@ void KSLockScreenAnimatedPluginTransition::beginTransition() {
     if (toOverlay)
         legacy->addOverlayTransitionIfNecessaryAnimatedCompletion(toOverlay, false, false, nullptr);
 
-    const auto stateProvider = KSMainStatusBarStateProvider::sharedInstance();
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     const bool showClock = lockScreen && lockScreen->shouldShowLockStatusBarTime();
     const bool clockNeedsChange = stateProvider && stateProvider->isTimeEnabled() != showClock;
@@ -265,7 +266,7 @@ void KSLockScreenAnimatedPluginTransition::_finalize() {
 
 bool KSLockScreenPluginTransitionFactory::_shouldAnimateTransitionFromPluginToPlugin(
     const std::shared_ptr<KSLockScreenPlugin>& fromPlugin, const std::shared_ptr<KSLockScreenPlugin>& toPlugin) {
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (!backlight || !backlight->screenIsOn())
         return false;
     return animatesAppearanceTransition(viewControllerOf(fromPlugin), false) ||

@@ -3,11 +3,13 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "base/KSViewAnimationRemoval.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
@@ -33,7 +35,6 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSAppSuggestionContinuation.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -80,7 +81,7 @@ constexpr std::uint64_t kPreactivateCameraOptions =
     kKSWorkspaceRequestOptionDeactivateSide | kKSWorkspaceRequestOptionAnimationDisabled;
 
 std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
-    return KSLockScreenManager::sharedInstance()->_userAuthController();
+    return KSShellServices::current().lockScreenManager()->_userAuthController();
 }
 
 Rect mainScreenBounds() {
@@ -111,7 +112,8 @@ void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDispl
 } // namespace
 
 KSLockScreenSlideUpToAppController::KSLockScreenSlideUpToAppController()
-    : _bounceSettings(KSPrototypeController::sharedInstance()
+    : _bounceSettings(KSShellServices::current()
+                          .prototypeController()
                           ->rootSettings()
                           ->notificationCenterSettings()
                           ->bounceSettings()) {
@@ -273,7 +275,8 @@ void KSLockScreenSlideUpToAppController::_rebuildGrabberAndBounceAnimator() {
     if (_bounceAnimator) {
         const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
             sharedFromThis<KSLockScreenSlideUpToAppController>();
-        _bounceAnimator->setSettings(KSPrototypeController::sharedInstance()
+        _bounceAnimator->setSettings(KSShellServices::current()
+                                         .prototypeController()
                                          ->rootSettings()
                                          ->lockScreenSettings()
                                          ->verticalBounceSettings());
@@ -427,7 +430,8 @@ void KSLockScreenSlideUpToAppController::endTransitionWithVelocityWasCancelledCo
         _finishSlideDownCompletion(completion);
         return;
     }
-    const double threshold = KSPrototypeController::sharedInstance()
+    const double threshold = KSShellServices::current()
+                                 .prototypeController()
                                  ->rootSettings()
                                  ->lockScreenSettings()
                                  ->appGrabberSlideUpVelocityThreshold();
@@ -472,7 +476,7 @@ void KSLockScreenSlideUpToAppController::abortAnimatedTransition() {
     if (_lockScreenView) {
         _lockScreenView->abortAnimatedForegroundSlide();
     }
-    if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists()) {
+    if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists()) {
         fade->abortAnimatedDateFrameChange();
     }
 }
@@ -607,10 +611,11 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
     }
     _disableStatusBarAssertion =
         std::make_shared<KSDisableAppStatusBarAlphaChangesAssertion>(kDisableStatusBarReason);
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->resetLockScreenIdleTimerWithDuration(kIdleTimerSuspendedDuration);
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kRotationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true,
+                                                                                         kRotationLockReason);
     if (_lockScreenView) {
         _lockScreenView->slideUpGestureDidBegin();
     }
@@ -630,7 +635,7 @@ void KSLockScreenSlideUpToAppController::prepareForSlideUpAnimation() {
 }
 
 void KSLockScreenSlideUpToAppController::_requestSlideUpTransaction() {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!workspace || !_targetApp) {
         return;
     }
@@ -685,7 +690,7 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
     if (_lockScreenView) {
         _lockScreenView->slideForegroundVerticallyBy(y);
     }
-    if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
         fade && fade->isFadeInAnimationInProgress()) {
         // The copied date of a fade-in rides with the foreground.
         fade->updateDateFrameHorizontalOffsetVerticalOffset(0, y);
@@ -715,7 +720,8 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
         // The display's white point follows the application coming up.
         const double progress = std::clamp(std::fabs(y) / screenHeight, 0.0, 1.0);
         if (progress != _previousSlidePercent) {
-            if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+            if (const auto whitePoint =
+                    KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
                 whitePoint
                     ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
                         _slideUpTransaction->transitionRequest(), progress, progress, nullptr, true);
@@ -736,9 +742,9 @@ void KSLockScreenSlideUpToAppController::translateSlidingViewByY(double y) {
 }
 
 void KSLockScreenSlideUpToAppController::_launchCameraUnderLockScreen() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto camera = applications ? applications->cameraApplication() : nullptr;
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!camera || _targetApp != camera || _passcodeView || _disablingOcclusionsForTargetApp ||
         !_slideUpTransaction || !workspace) {
         return;
@@ -910,7 +916,8 @@ void KSLockScreenSlideUpToAppController::_commonGestureCleanup() {
         _disableStatusBarAssertion->invalidate();
         _disableStatusBarAssertion.reset();
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kRotationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(false,
+                                                                                         kRotationLockReason);
     _currentlySliding = false;
 }
 
@@ -956,7 +963,7 @@ void KSLockScreenSlideUpToAppController::performGeneralCleanupForUserAction(bool
     _commonGestureCleanup();
     hideSlidingStatusBar();
     if (userAction && !_isInScreenOffMode) {
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
             backlight->resetLockScreenIdleTimer();
         }
     }
@@ -1014,8 +1021,9 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
         const std::weak_ptr<KSLockScreenSlideUpToAppController> weakSelf =
             sharedFromThis<KSLockScreenSlideUpToAppController>();
         _actionContext =
-            KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock(
-                [weakSelf] {
+            KSShellServices::current()
+                .lockScreenActionContextFactory()
+                ->lockScreenActionContextForActivityBlock([weakSelf] {
                     const auto self = weakSelf.lock();
                     if (!self) {
                         return;
@@ -1070,7 +1078,7 @@ void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     if (_slideUpTransaction->isGestureCompleted()) {
         return;
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto request = workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplicationActions(application, actions),
         _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0);
@@ -1082,7 +1090,7 @@ void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
 // MARK: - The passcode page
 
 void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->resetLockScreenIdleTimerWithDuration(kPasscodeIdleTimerDuration);
     }
     if (const auto authentication = authenticationController()) {
@@ -1111,7 +1119,7 @@ void KSLockScreenSlideUpToAppController::passcodeLockViewPasscodeEntered(KSUIPas
 
 void KSLockScreenSlideUpToAppController::_attemptUnlockWithEnteredPasscode(
     const std::shared_ptr<KSUIPasscodeLockView>& sender) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     _authenticationAssertionForPellisUnlock = std::make_shared<KSFAuthenticationAssertion>(
         kPellisUnlockAssertionIdentifier, KSFAuthenticationAssertion::UnlockAttempt,
         manager->_userAuthController());

@@ -1,8 +1,9 @@
 #include "legacylock/KSLockScreenStatusTextViewController.h"
 
-#include "base/KSDefaults.h"
-#include "cover/KSFoyerStatusTextViewController.h"
 #include "applications/KSPlatformController.h"
+#include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
+#include "cover/KSFoyerStatusTextViewController.h"
 
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -40,8 +41,8 @@ void KSLockScreenStatusTextViewController::didMoveToParentViewController(
 }
 
 void KSLockScreenStatusTextViewController::updateTextView() {
-    const bool shows = KSPlatformController::sharedInstance()->isInternalInstall() &&
-                       KSDefaults::localDefaults()->lockScreenDefaults()->showLegalText();
+    const bool shows = KSShellServices::current().platformController()->isInternalInstall() &&
+                       KSShellServices::current().localDefaults()->lockScreenDefaults()->showLegalText();
     _textLabel->setText(shows ? KSFoyerStatusTextViewController::_legalString() : std::string());
     if (shows)
         _textLabel->sizeToFit();

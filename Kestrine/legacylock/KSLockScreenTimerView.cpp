@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenTimerView.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -14,7 +15,7 @@
 namespace {
 
 const std::shared_ptr<KSLegibilitySettings>& legibilityTunables() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 } // namespace
@@ -26,7 +27,7 @@ std::shared_ptr<KSLockScreenTimerView> KSLockScreenTimerView::make() {
     view->_installSubviews();
     view->setFont(view->_timerFont());
     view->setAccessoryView(view->_newTimerDialForSettings(view->legibilitySettings()));
-    if (KSPrototypeController::sharedInstance()->isPrototypingEnabled()) {
+    if (KSShellServices::current().prototypeController()->isPrototypingEnabled()) {
         legibilityTunables()->addKeyObserver(view);
         view->_observesSettings = true;
     }
@@ -35,7 +36,7 @@ std::shared_ptr<KSLockScreenTimerView> KSLockScreenTimerView::make() {
 
 KSLockScreenTimerView::~KSLockScreenTimerView() {
     if (_observesSettings) {
-        if (const auto prototype = KSPrototypeController::sharedInstanceIfExists()) {
+        if (const auto prototype = KSShellServices::current().prototypeControllerIfExists()) {
             prototype->rootSettings()->legibilitySettings()->removeKeyObserver(this);
         }
     }

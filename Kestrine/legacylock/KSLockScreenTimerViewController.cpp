@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenTimerViewController.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "notifications/KSClockNotificationManager.h"
 
@@ -38,14 +39,16 @@ std::shared_ptr<KSLockScreenTimerViewController> KSLockScreenTimerViewController
                 strong->_pendingNotificationRequestsDidChange(requestsOfNotice(notification.userInfo()));
             }
         });
-    KSClockNotificationManager::sharedInstance()->getPendingNotificationRequestsWithCompletionHandler(
-        [weakController](const std::vector<UserNotificationRequestRef>& requests) {
-            DispatchQueue::main()->async([weakController, requests] {
-                if (const auto strong = weakController.lock()) {
-                    strong->_pendingNotificationRequestsDidChange(requests);
-                }
+    KSShellServices::current()
+        .clockNotificationManager()
+        ->getPendingNotificationRequestsWithCompletionHandler(
+            [weakController](const std::vector<UserNotificationRequestRef>& requests) {
+                DispatchQueue::main()->async([weakController, requests] {
+                    if (const auto strong = weakController.lock()) {
+                        strong->_pendingNotificationRequestsDidChange(requests);
+                    }
+                });
             });
-        });
     return controller;
 }
 

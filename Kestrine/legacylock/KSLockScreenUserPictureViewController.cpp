@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenUserPictureView.h"
 #include "update/KSUserSessionController.h"
 
@@ -7,7 +8,7 @@
 #include "toolkit/TKScreen.h"
 
 KSLockScreenUserPictureViewController::KSLockScreenUserPictureViewController() {
-    const auto sessions = KSUserSessionController::sharedInstance();
+    const auto sessions = KSShellServices::current().userSessionController();
     _user = CNContact{sessions->currentUserGivenName(), sessions->currentUserFamilyName()};
     // The tokens end with this controller, so the blocks never outlive it.
     const auto center = NotificationCenter::defaultCenter();

@@ -1,16 +1,17 @@
 #include "legacylock/KSLockScreenView.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
-#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSLockScreenEmergencyCallViewController.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
-#include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
@@ -93,11 +94,11 @@ Rect centeredHorizontally(Rect frame, const Rect& bounds) {
 bool isVisible(const std::shared_ptr<TKView>& view) { return view && !view->isHidden() && view->alpha() > 0; }
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 std::shared_ptr<KSLegibilitySettings> tunableLegibilitySettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
 }
 
 std::string describeSet(const std::set<std::string>& set) {
@@ -1617,7 +1618,7 @@ void KSLockScreenView::_updateBlurAndPasscodeViewForPercentScrolled(double perce
 void KSLockScreenView::_showFakeWallpaperBlurWithAlphaWithDuration(double alpha, std::optional<double> duration) {
     if (!((_currentBlurRadius > 0 && !isNearZero(_currentBlurRadius)) || _showingEmergencyCall))
         return;
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (!wallpaper)
         return;
     const bool between = alpha > kEpsilon && alpha < 1 - kEpsilon;
@@ -1930,7 +1931,7 @@ void KSLockScreenView::_updateVibrantViewBackgrounds() {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenView::_averageWallpaperColorForFrame(const Rect& rect) const {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     return wallpaper ? wallpaper->averageColorInRectForVariant(rect, kLockVariant) : nullptr;
 }
 
@@ -1946,7 +1947,7 @@ void KSLockScreenView::_updateVibrantViewScreenRectBackgroundView(VibrantView& v
     const bool tinted = _legibilitySettings && _legibilitySettings->contentColor();
     if (tinted) {
         reference = _averageWallpaperColorForFrame(screenRect);
-        const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+        const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
         contrast = wallpaper ? wallpaper->contrastInRectForVariant(screenRect, kLockVariant) : 0;
     }
     if (!keepsBackground) {

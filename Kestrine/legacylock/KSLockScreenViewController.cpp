@@ -2,40 +2,41 @@
 
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsController.h"
+#include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinSoundController.h"
 #include "base/KSAnalytics.h"
+#include "base/KSDefaults.h"
 #include "base/KSFeatureNotifications.h"
-#include "animations/KSScreenFadeAnimationController.h"
 #include "base/KSProximity.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayTransition.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
-#include "legacylock/KSLockScreenHintManager.h"
-#include "cover/KSFoyerResetRestoreViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
-#include "legacylock/KSLockScreenStatusTextViewController.h"
+#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
+#include "legacylock/KSLockScreenGreetelViewController.h"
+#include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
-#include "legacylock/KSLockScreenPlugin.h"
-#include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
-#include "statusbar/KSMediaController.h"
-#include "legacylock/KSLockScreenResetRestoreViewController.h"
-#include "legacylock/KSLockScreenTemperatureWarningViewController.h"
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
-#include "legacylock/KSLockScreenUserPictureViewController.h"
+#include "legacylock/KSLockScreenPlugin.h"
+#include "legacylock/KSLockScreenResetRestoreViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenStatusTextViewController.h"
+#include "legacylock/KSLockScreenTemperatureWarningViewController.h"
 #include "legacylock/KSLockScreenTimerView.h"
-#include "legacylock/KSLockScreenGreetelViewController.h"
+#include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
@@ -44,20 +45,20 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
-#include "statusbar/KSMainStatusBarStateProvider.h"
-#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+#include "statusbar/KSMediaController.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
-#include "workspace/KSMainWorkspace.h"
-#include "base/KSDefaults.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -120,11 +121,11 @@ double gLastScrollPercentage = 0;
 class LockManagerDelegate final : public KSLockScreenViewControllerDelegate {
 public:
     bool startUIUnlockFromSourceWithOptions(int source, const Value& options) override {
-        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         return manager && manager->startUIUnlockFromSourceWithOptions(source, options);
     }
     void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
-        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         if (!manager) {
             if (completion)
                 completion(false);
@@ -133,7 +134,7 @@ public:
         manager->attemptUnlockWithPasscodeCompletion(passcode, std::move(completion));
     }
     void attemptUnlockWithTesselCompletion(AttemptCompletion completion) override {
-        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         if (!manager) {
             if (completion)
                 completion(false);
@@ -152,7 +153,7 @@ bool optionIsTrue(const Value& options, const char* key) {
 }
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 } // namespace
@@ -166,7 +167,7 @@ KSLockScreenViewController::~KSLockScreenViewController() {
     }
     if (_observerToken)
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->removeObserverForVariant(this, kLockVariant);
     if (_timedPasscodeHysteresisTimer)
         _timedPasscodeHysteresisTimer->invalidate();
@@ -214,7 +215,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         });
     center->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification), nullptr,
                         [weakSelf](const Notification&) {
-                            const auto backlight = KSBacklightController::sharedInstanceIfExists();
+                            const auto backlight = KSShellServices::current().backlightControllerIfExists();
                             const auto controller = weakSelf.lock();
                             if (controller && backlight && !backlight->screenIsOn())
                                 controller->_handleDisplayTurnedOff();
@@ -254,7 +255,7 @@ void KSLockScreenViewController::_setUpIfNeeded() {
             return;
         const auto view = controller->lockScreenViewIfLoaded();
         if (const auto passcode = view ? view->passcodeView() : nullptr) {
-            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            const auto telephony = KSShellServices::current().telephonyManagerIfExists();
             passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
         }
         controller->_addCameraGrabberIfNecessary();
@@ -264,9 +265,10 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_handleSuggestedAppChanged(notification.userInfo());
                         });
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
-    _shimraWallpaperSettings = KSPrototypeController::sharedInstance()->rootSettings()->shimraWallpaperSettings();
+    _shimraWallpaperSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
     lockScreenActionManager();
 }
 
@@ -287,13 +289,13 @@ KSLockScreenActionManager& KSLockScreenViewController::lockScreenActionManager()
 // again (a provider registered twice stays as it was).
 void KSLockScreenViewController::_registerSharedLockScreenActionProviders() {
     auto& actions = *_lockScreenActionManager;
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     if (const auto presenter = std::dynamic_pointer_cast<KSLockScreenActionProvider>(
             alertItems ? alertItems->lockScreenModalAlertItemPresenter() : nullptr))
         actions.registerLockScreenActionProviderForSource(presenter, kAlertItemActionSource);
-    if (const auto banners = KSBannerController::sharedInstanceIfExists())
+    if (const auto banners = KSShellServices::current().bannerControllerIfExists())
         actions.registerLockScreenActionProviderForSource(banners, kBannerActionSource);
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists())
         actions.registerLockScreenActionProviderForSource(notificationCenter, kNotificationCenterActionSource);
     if (_bottomLeftAppController)
         actions.registerLockScreenActionProviderForSource(_bottomLeftAppController, kBottomLeftAppActionSource);
@@ -392,7 +394,7 @@ void KSLockScreenViewController::_addStatusTextView() {
 void KSLockScreenViewController::_addDeviceInformationTextView() {
     if (!_deviceInformationTextViewController) {
         _deviceInformationTextViewController = std::make_shared<KSLockScreenDeviceInformationTextViewController>();
-        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         _deviceInformationTextViewController->setInLostMode(manager && manager->isInLostMode());
     }
     addChildViewController(_deviceInformationTextViewController);
@@ -528,7 +530,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     _updateDateTimerStatusBarAndLockSlider();
     view->layoutIfNeeded();
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         lockManager->enableLostModePlugin();
         view->setNotificationsHiddenForRequester(true, kLostModeRequester);
@@ -572,7 +574,7 @@ void KSLockScreenViewController::viewDidDisappear(bool animated) {
     KSLockScreenViewControllerBase::viewDidDisappear(animated);
     _disableIdleTimer(false);
     if (_pluginManager) {
-        const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
         if (lockManager && !lockManager->isUILocked() && _pluginManager->isEnabled())
             _pluginManager->handleEvent(KSLockScreenPlugin::kEventUnlocked);
         _pluginManager->setEnabled(false);
@@ -596,8 +598,10 @@ namespace {
 
 void setWallpaperOrientationSource(KSWallpaperOrientationSource source, TKInterfaceOrientation orientation,
                                    bool crossfade) {
-    KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
-        source, static_cast<std::int64_t>(orientation), crossfade);
+    KSShellServices::current()
+        .wallpaperController()
+        ->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+            source, static_cast<std::int64_t>(orientation), crossfade);
 }
 
 } // namespace
@@ -745,7 +749,7 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
     const bool missedUnread = _notificationController && _notificationController->hasMissedUnreadNotifications();
     if ((source == kTesselUnlockSource || !shouldAutoUnlockForSource(source)) && !missedUnread)
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
-    KSAnalytics::sharedInstance()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
+    KSShellServices::current().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
         view->_noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
@@ -763,8 +767,9 @@ void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion
         // The fingerprint goes back to the call once the home button is up.
         const auto app = KSApp();
         const auto reactivate = [] {
-            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
-                true, false);
+            KSShellServices::current()
+                .inCallAlertManager()
+                ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, false);
         };
         if (const auto button = app ? app->homeHardwareButton() : nullptr)
             button->performAfterMenuButtonUpIsHandledUsingBlock(reactivate);
@@ -848,7 +853,7 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
     passcode->setDelegate(_self());
     passcode->setScreenOn(!_inScreenOffMode);
     view->setPasscodeView(passcode);
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     passcode->setShowsEmergencyCallButton(telephony && telephony->emergencyCallSupported());
 }
 
@@ -881,9 +886,9 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         if (_notificationController) {
             _notificationController->setLockScreenActionContext(nullptr);
         }
-        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists())
+        if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists())
             notificationCenter->invalidateLockScreenActionContext();
-        if (const auto banners = KSBannerController::sharedInstanceIfExists())
+        if (const auto banners = KSShellServices::current().bannerControllerIfExists())
             banners->invalidateLockScreenActionContext();
         if (_notificationController)
             _notificationController->setIsOnscreen(true);
@@ -901,19 +906,21 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         passcode->becomeFirstResponder();
     if (_isAuthenticated()) {
         if (_nextUnlockShouldReturnToCall) {
-            KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
-                true, true);
+            KSShellServices::current()
+                .inCallAlertManager()
+                ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
         } else if (const auto delegate = this->delegate()) {
             delegate->startUIUnlockFromSourceWithOptions(kUnlockSourceLockScreen, Value());
         }
     } else if (_isHidingPasscodeWhileInCall) {
-        KSInCallAlertManager::sharedInstance()->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(
-            false, true);
+        KSShellServices::current()
+            .inCallAlertManager()
+            ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, true);
     }
     if (_notificationController)
         _notificationController->setIsOnscreen(false);
     if (!_isBlocked()) {
-        if (const auto sounds = KSBulletinSoundController::sharedInstanceIfExists())
+        if (const auto sounds = KSShellServices::current().bulletinSoundControllerIfExists())
             sounds->killSounds();
         _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
     } else if (_emergencyCallController) {
@@ -921,7 +928,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     }
     _setHintManagerEnabledIfPossible(false);
     _setShimraGestureDisabledForRequester(true, kPasscodePageRequester);
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode())
         _setShimraGestureDisabledForRequester(true, kLostModeRequester);
 }
@@ -985,8 +992,8 @@ bool KSLockScreenViewController::__shouldHidePasscodeForActiveCall() const {
         return false;
     if (_notificationController && _notificationController->hasAnyContent())
         return false;
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-    const auto conference = KSConferenceManager::sharedInstance();
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+    const auto conference = KSShellServices::current().conferenceManager();
     const bool videoCall = conference && conference->activeVidlinkCallExists();
     if (!(telephony && telephony->inCall()) && !videoCall)
         return false;
@@ -1054,7 +1061,7 @@ void KSLockScreenViewController::_attemptUnlockWithDelayType(int type) {
 
 void KSLockScreenViewController::_handleAttemptResult(bool success) {
     if (KSUIBiometricResource::sharedInstance()->hasBiometricAuthenticationCapabilityEnabled())
-        KSAnalytics::sharedInstance()->addValueForScalarKey(
+        KSShellServices::current().analytics()->addValueForScalarKey(
             1, success ? kPasscodeUnlocksCounter : kPasscodeUnlockFailsCounter);
     if (_authorizationAttemptView) {
         if (success)
@@ -1093,16 +1100,17 @@ void KSLockScreenViewController::setInScreenOffModeForAutoUnlock(bool screenOff,
     if (screenOff) {
         view->stopAnimating();
         exitEmergencyDialerAnimated(false);
-        if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists()) {
+        if (const auto notificationCenter =
+                KSShellServices::current().notificationCenterControllerIfExists()) {
             if (notificationCenter->isVisible())
                 notificationCenter->dismissAnimatedCompletion(false, nullptr);
         }
         _updateGrabbersForScreenOffMode();
-        if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
+        if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
             provider->enableTimeCrossfadeCrossfadeDuration(shouldShowLockStatusBarTime(), false, 0);
         return;
     }
-    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
     if (!(fade && fade->isFadeInAnimationInProgress())) {
         if (const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr)
             date->setDate(Date::now());
@@ -1129,7 +1137,7 @@ void KSLockScreenViewController::screenFadeAnimationControllerSetRelevantViewsHi
 bool KSLockScreenViewController::_disableIdleTimer(bool disable) {
     if (disable == gIdleTimerDisabled)
         return false;
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
         backlight->setIdleTimerDisabledForReason(disable, kIdleTimerReason);
     gIdleTimerDisabled = disable;
     return true;
@@ -1167,7 +1175,7 @@ void KSLockScreenViewController::_adjustLockScreenWallpaperAlphaForPercentScroll
     }
     if (_suppressWallpaperAlphaChangeOnScroll)
         return;
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->setLockscreenOnlyWallpaperAlpha(1 - (1 - lockScreenSettings()->unlockSwipeWallpaperAlpha()) *
                                                            percentage);
 }
@@ -1183,7 +1191,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
                                         ? SWTimingFunction::functionWithControlPoints({1 / velocity, 1}, {1, 1})
                                         : SWTimingFunction::functionWithControlPoints({1, velocity}, {1, 1});
     const auto context = currentLockScreenActionContext();
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (context && wallpaper) {
         const auto settings = lockScreenSettings()->unlockWallpaperOutSettings()->SWAnimationSettings()->mutableCopy();
         settings->setTimingFunction(timing);
@@ -1204,7 +1212,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
 void KSLockScreenViewController::lockScreenViewDidEndScrollingOnPage(KSLockScreenView& view, std::int64_t page) {
     if (_notificationController)
         _notificationController->lockScreenViewDidEndScrollingOnPage(page);
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (!_disableIdleTimer(false) || !backlight)
         return;
     if (page == KSLockScreenView::kPasscodePage)
@@ -1306,7 +1314,7 @@ void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewContro
 // The dimming layer behind a modal banner: it hides what the banner would
 // crowd and sits with the other full-screen overlays.
 void KSLockScreenViewController::_addUserPictureOverlayIfNecessary() {
-    if (KSUserSessionController::sharedInstance()->isMultiUserSupported())
+    if (KSShellServices::current().userSessionController()->isMultiUserSupported())
         _addUserPictureOverlay();
 }
 
@@ -1354,7 +1362,7 @@ void KSLockScreenViewController::_removePasscodeOverlayWithCompletion(Completion
 }
 
 void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     if (ui && ui->isConnectedToUnsupportedChargingAccessory())
         _addInfoOverlayViewWithTitle(KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"));
     else
@@ -1364,12 +1372,13 @@ void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
 // --- Setup
 
 void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
-    const auto setup = KSSetupManager::sharedInstance();
+    const auto setup = KSShellServices::current().setupManager();
     const auto app = KSApp();
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
-    const bool wanted = setup->isInSetupMode() && !(app && app->caseIsEnabledAndLatched()) &&
-                        !KSDefaults::localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
-                        !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
+    const bool wanted =
+        setup->isInSetupMode() && !(app && app->caseIsEnabledAndLatched()) &&
+        !KSShellServices::current().localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
+        !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
     if (!wanted) {
         if (_greetelController)
             _removeGreetelBackground();
@@ -1432,7 +1441,7 @@ void KSLockScreenViewController::noteModalBannerIsVisible(bool visible) {
 }
 
 void KSLockScreenViewController::_addOrRemoveModalBannerOverlay(bool animated) {
-    const auto banners = KSBannerController::sharedInstanceIfExists();
+    const auto banners = KSShellServices::current().bannerControllerIfExists();
     if (!banners || !banners->isShowingModalBanner()) {
         _addSlideUpGrabbersIfNecessary();
         _removeModalBannerOverlay(animated);
@@ -1473,7 +1482,7 @@ void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool the
     const auto view = lockScreenViewIfLoaded();
     if (!view)
         return;
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     const bool hasTelephony = telephony && telephony->hasCellularTelephony();
     const std::string requester = thermal ? "Temperature" : "Blocked";
     std::shared_ptr<KSLockOverlayContext> context;
@@ -1680,7 +1689,7 @@ bool KSLockScreenViewController::isMakingEmergencyCall() const {
 }
 
 void KSLockScreenViewController::_adjustIdleTimerForEmergencyDialerActive(bool active) {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (!backlight)
         return;
     backlight->resetLockScreenIdleTimer();
@@ -1719,7 +1728,7 @@ void KSLockScreenViewController::_handleDisplayTurnedOnWhileUILocked(const Value
 // --- Reset and restore
 
 void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool animated) {
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     if (!sync || !(sync->isRestoring() || sync->isResetting())) {
         _removeRestoreView(animated);
         return;
@@ -1825,13 +1834,14 @@ std::shared_ptr<TKScrollView> KSLockScreenViewController::lockScreenScrollView()
 }
 
 void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     int source = kUnlockSourceLockScreen;
     bool noPasscodeAnimation = false;
     if (!_isAuthenticated() && notificationCenter && notificationCenter->isVisible() &&
         notificationCenter->lockScreenActionContext()) {
         // The notification centre slides away over the lock screen to reveal the passcode.
-        if (const auto banners = KSBannerController::sharedInstanceIfExists(); banners && banners->isShowingBanner())
+        if (const auto banners = KSShellServices::current().bannerControllerIfExists();
+            banners && banners->isShowingBanner())
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 3, false);
         notificationCenter->dismissAnimated(true);
         source = kUnlockSourceNotificationCenter;
@@ -1965,7 +1975,8 @@ bool KSLockScreenViewController::_isAnimatingNotificationListView() const {
 
 void KSLockScreenViewController::_setNowPlayingControllerEnabled(bool enabled) {
     if (enabled && !_nowPlayingController) {
-        _nowPlayingController = std::make_shared<KSLockScreenNowPlayingController>(KSMediaController::sharedInstance());
+        _nowPlayingController =
+            std::make_shared<KSLockScreenNowPlayingController>(KSShellServices::current().mediaController());
         _nowPlayingController->setEnabled(true);
     } else if (!enabled && _nowPlayingController) {
         _nowPlayingController->setEnabled(false);

@@ -1,5 +1,6 @@
 // The older lock screen's charging view, its fade-in as the display comes on,
 // and what its time, date and status bar show.
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -27,12 +28,12 @@ constexpr int kUnlockSourcePowerChange = 20;
 constexpr int kUnlockSourceChargingAccessoryChange = 21;
 
 bool isConnectedToExternalChargingSource() {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     return controller && controller->isConnectedToExternalChargingSource();
 }
 
 bool isScreenOn() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 
@@ -179,11 +180,12 @@ void KSLockScreenViewController::startLockScreenFadeInAnimationForSource(int sou
 
 void KSLockScreenViewController::_startFadeInAnimationForSourceFadingToBatteryView(std::int64_t backlightSource,
                                                                                   bool fadingToBatteryView) {
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     const auto view = lockScreenViewIfLoaded();
     if (fade->isFadeInAnimationInProgress() || !view)
         return;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kFadeInOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kFadeInOrientationLockReason);
     double timeAlpha = 0;
     double dateAlpha = 0;
     double statusBarAlpha = 0;
@@ -203,8 +205,8 @@ void KSLockScreenViewController::_startFadeInAnimationForSourceFadingToBatteryVi
                 return;
             if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr)
                 date->setDate(Date::now());
-            KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                        kFadeInOrientationLockReason);
+            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+                false, kFadeInOrientationLockReason);
             self->_updateDateTimerStatusBarAndLockSlider();
         });
 }

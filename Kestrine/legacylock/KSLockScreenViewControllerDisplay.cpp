@@ -1,6 +1,7 @@
 // What the older lock screen's time, date, status bar and slide-to-unlock
 // text show, and the legibility everything is drawn in: each follows from
 // the overlays, the plug-ins, the charging view and the media controls.
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -75,7 +76,7 @@ bool KSLockScreenViewController::_shouldShowChargingText() const {
 }
 
 double KSLockScreenViewController::_effectiveVisibleStatusBarAlpha() const {
-    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
     if (fade && fade->isFadeInAnimationInProgress() && _statusBarSettingsAssertion)
         return _statusBarSettingsAssertion->settings()->alpha();
     if (_mediaControlsShown())
@@ -154,7 +155,7 @@ std::shared_ptr<const TKLegibilitySettings> KSLockScreenViewController::legibili
         KSLogCommon().info("Using plugin settings: %@", settings);
         return settings;
     }
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (auto settings = wallpaper ? wallpaper->legibilitySettingsForVariant(kLockVariant) : nullptr) {
         KSLogCommon().info("Using wallpaper settings: %@", settings);
         return settings;

@@ -1,6 +1,7 @@
 // The older lock screen as host of its lock-screen plug-ins: it applies the
 // active plug-in's restrictions and overrides, shows the displayed plug-in's
 // view with its overlay, and offers it the hardware buttons.
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
@@ -86,7 +87,7 @@ bool KSLockScreenViewController::canUIUnlockFromSource(int) const { return !_act
 bool KSLockScreenViewController::shouldShowSlideToUnlockTextImmediately() {
     if (_activePluginRestricts(kCapabilitySlideToUnlockTextImmediately))
         return true;
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isInLostMode();
 }
 
@@ -122,7 +123,7 @@ void KSLockScreenViewController::_updateAppearanceForPlugin() {
     _updateDateTimerStatusBarAndLockSlider();
     updateLegibility();
     if (_isActiveAlert()) {
-        if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
+        if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
             provider->enableTime(shouldShowLockStatusBarTime());
     }
 }
@@ -213,9 +214,10 @@ bool KSLockScreenViewController::pluginManagerPluginHandleAction(
     KSLogCommon().info("Lock screen plugin %{public}@ requested opening of app/url: %{public}@",
                        plugin ? plugin->name() : std::string("(null)"),
                        action->bundleID().value_or(action->url().value_or("(null)")));
-    const bool launched = KSUserAgent::sharedUserAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
-        action->url(), action->bundleID(), true,
-        action->transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone);
+    const bool launched =
+        KSShellServices::current().userAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
+            action->url(), action->bundleID(), true,
+            action->transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone);
     action->sendResponseWithSuccess(launched);
     return launched;
 }

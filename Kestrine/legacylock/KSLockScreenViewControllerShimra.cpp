@@ -1,6 +1,7 @@
 // The older lock screen's moving-photo wallpaper: its press, what the lock
 // screen does while the clip plays, and the still picture once unlocked.
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
@@ -26,12 +27,12 @@ constexpr const char* kFadedRequester = "Shimra Playing";
 constexpr const char* kScrollingRequester = "ShimraPlaying";
 
 std::shared_ptr<KSFShimraWallpaperView> currentShimraWallpaperView() {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     return wallpaper ? wallpaper->shimraWallpaperView() : nullptr;
 }
 
 void setIdleTimerDisabled(bool disabled) {
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
         backlight->setIdleTimerDisabledForReason(disabled, kIdleTimerReason);
 }
 
@@ -39,12 +40,12 @@ void setIdleTimerDisabled(bool disabled) {
 
 void KSLockScreenViewController::_prepareWallpaperForLockedMode() {
     _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists())
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->updateShimraWallpaperForLockedState();
 }
 
 void KSLockScreenViewController::_prepareWallpaperForUnlockedMode() {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (wallpaper && !wallpaper->updateShimraWallpaperForUnlockedState())
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
 }
@@ -175,7 +176,8 @@ void KSLockScreenViewController::_updateUIForPlayingImmediately(bool playing, bo
 
 void KSLockScreenViewController::_actuallyUpdateUIForShimraPlaying(bool playing) {
     if (!_shimraWallpaperSettings)
-        _shimraWallpaperSettings = KSPrototypeController::sharedInstance()->rootSettings()->shimraWallpaperSettings();
+        _shimraWallpaperSettings =
+            KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
     if (_shimraWallpaperSettings->shimraLoopFadesOutUI()) {
         const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(

@@ -2,6 +2,7 @@
 // the bottom-right grabber, a suggested application from the bottom-left
 // one) and of the hint manager, and its answers to the notification and
 // control centres' system gestures.
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "applications/KSApplication.h"
@@ -37,7 +38,7 @@ namespace {
 using Capability = KSPolicyAggregatorCapability;
 
 bool policyAllows(Capability capability) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto policy = manager ? manager->policyAggregator() : nullptr;
     return policy && policy->allowsCapability(capability);
@@ -45,8 +46,12 @@ bool policyAllows(Capability capability) {
 
 bool isTabletIdiom() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
 
-const Object* notificationCenterObject() { return KSNotificationCenterController::sharedInstanceIfExists().get(); }
-const Object* controlCenterObject() { return KSControlCenterController::sharedInstanceIfExists().get(); }
+const Object* notificationCenterObject() {
+    return KSShellServices::current().notificationCenterControllerIfExists().get();
+}
+const Object* controlCenterObject() {
+    return KSShellServices::current().controlCenterControllerIfExists().get();
+}
 
 // The centres as the hint manager sees them (nullptr for one that is not a presenting controller).
 const KSCoordinatedPresenting* asPresenting(const Object* object) {
@@ -64,7 +69,7 @@ bool isVisibleGrabber(const std::shared_ptr<KSSlideUpAppGrabberView>& grabber, b
 void KSLockScreenViewController::_createCameraControllerIfNecessary() {
     if (_cameraController || !policyAllows(Capability::LockScreenCameraSupported))
         return;
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     _cameraController = KSLockScreenSlideUpToAppController::create();
     _cameraController->setDelegate(_self());
     _cameraController->setTargetAppWithAppSuggestion(applications ? applications->cameraApplication() : nullptr,
@@ -112,7 +117,7 @@ void KSLockScreenViewController::_updateTopAndBottomGrabbersForPolicy() {
 
 void KSLockScreenViewController::_notificationCenterWillPresent() {
     const auto view = lockScreenViewIfLoaded();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (!view || !view->topGrabberView() || !notificationCenter)
         return;
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
@@ -122,7 +127,7 @@ void KSLockScreenViewController::_notificationCenterWillPresent() {
     notificationCenter->registerSharedGrabberViewWithWillPresentBlockHideBlockAndCompletion(
         view->topGrabberView(),
         [] {
-            if (const auto backlight = KSBacklightController::sharedInstanceIfExists())
+            if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
                 backlight->resetLockScreenIdleTimerWithDuration(
                     KSBacklightController::kDefaultLockScreenDimIntervalWhenNotificationsPresent);
         },
@@ -151,7 +156,7 @@ void KSLockScreenViewController::_updateGrabbersForScreenOffMode() {
 }
 
 void KSLockScreenViewController::_setStatusBarUserInteractionEnabledForTopGrabber(bool enabled) {
-    const auto manager = KSAppStatusBarManager::sharedInstance();
+    const auto manager = KSShellServices::current().appStatusBarManager();
     if (!enabled && !_topGrabberStatusBarAssertion) {
         // The top grabber takes the touches at the top edge.
         manager->setStatusBarUserInteractionEnabled(false);
@@ -178,14 +183,14 @@ void KSLockScreenViewController::_addSlideUpGrabbersIfNecessary() {
 }
 
 void KSLockScreenViewController::_handleSuggestedAppChanged(const Value& userInfo) {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     if (manager && manager->isUIUnlocking())
         return;
     auto suggestion = userInfo.isDictionary() ? userInfo[kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
                                               : nullptr;
     if (suggestion && !suggestion->isEligibleForLockScreen())
         suggestion = nullptr;
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application = suggestion && applications
                                  ? applications->applicationWithBundleIdentifier(suggestion->bundleIdentifier())
                                  : nullptr;
@@ -308,7 +313,7 @@ bool KSLockScreenViewController::isPresentationEnabledForPresentingControllerLoc
     const auto* c = controller.get();
     const auto view = lockScreenViewIfLoaded();
     if (c == asPresenting(notificationCenterObject())) {
-        const auto bulletinWindow = KSBulletinWindowController::sharedInstanceIfExists();
+        const auto bulletinWindow = KSShellServices::current().bulletinWindowControllerIfExists();
         return bulletinWindow && bulletinWindow->allowsShowNotificationsGesture() &&
                !_activePluginRestricts(KSLockScreenPlugin::kCapabilityNotificationCenter);
     }
@@ -351,7 +356,7 @@ void KSLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
     if (!_hintManager)
         return;
     const auto view = lockScreenViewIfLoaded();
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     if (!enabled || !view || (manager && manager->isInLostMode())) {
         if (removingView)
             _hintManager->setLockScreenView(nullptr);
@@ -361,8 +366,10 @@ void KSLockScreenViewController::_setHintManagerEnabledIfPossibleRemovingLockScr
     }
     const Point zero{0, 0};
     const std::vector<std::shared_ptr<KSCoordinatedPresenting>> candidates{
-        std::dynamic_pointer_cast<KSCoordinatedPresenting>(KSNotificationCenterController::sharedInstanceIfExists()),
-        KSControlCenterController::sharedInstanceIfExists(), _cameraController, _bottomLeftAppController, view};
+        std::dynamic_pointer_cast<KSCoordinatedPresenting>(
+            KSShellServices::current().notificationCenterControllerIfExists()),
+        KSShellServices::current().controlCenterControllerIfExists(), _cameraController,
+        _bottomLeftAppController, view};
     const bool any = std::any_of(candidates.begin(), candidates.end(), [&](const auto& candidate) {
         return isPresentationEnabledForPresentingControllerLocationInWindow(candidate, zero);
     });

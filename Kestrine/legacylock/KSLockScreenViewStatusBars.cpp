@@ -1,6 +1,7 @@
 // The older lock screen's status bar: coloured by the legibility settings,
 // white over the passcode page with dark content, and the fake bars that
 // crossfade between the pages while the real bar is held still.
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
 
 #include "legacylock/KSLockScreenViewDelegate.h"
@@ -65,7 +66,7 @@ private:
 };
 
 void enableStatusBarTime(bool enabled) {
-    if (const auto provider = KSMainStatusBarStateProvider::sharedInstanceIfExists())
+    if (const auto provider = KSShellServices::current().mainStatusBarStateProviderIfExists())
         provider->enableTime(enabled);
 }
 

@@ -1,5 +1,6 @@
 #include "legacylock/KSNotificationRowActionFactory.h"
 
+#include "base/KSShellServices.h"
 #include "legacylock/KSTableViewCellActionButton.h"
 #include "legacylock/KSTableViewCellDismissActionButton.h"
 
@@ -51,7 +52,7 @@ bool KSNotificationRowActionFactory::shouldSuppressSupplementaryActionsForPrivac
     const TDBulletin& bulletin) {
     if (!bulletin.suppressesMessageForPrivacy)
         return false;
-    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().lockStateAggregator();
     return aggregator && aggregator->hasAnyLockState();
 }
 

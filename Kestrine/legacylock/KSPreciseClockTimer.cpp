@@ -1,6 +1,7 @@
 #include "legacylock/KSPreciseClockTimer.h"
 
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -23,13 +24,13 @@ constexpr double kPastTheBoundary = 0.001;
 
 } // namespace
 
-std::shared_ptr<KSPreciseClockTimer> KSPreciseClockTimer::sharedInstance() {
+std::shared_ptr<KSPreciseClockTimer> KSPreciseClockTimer::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSPreciseClockTimer>::get([] { return std::make_shared<KSPreciseClockTimer>(); });
+    return std::make_shared<KSPreciseClockTimer>();
 }
 
-std::shared_ptr<KSPreciseClockTimer> KSPreciseClockTimer::sharedInstanceIfExists() {
-    return SharedInstance<KSPreciseClockTimer>::ifExists();
+std::shared_ptr<KSPreciseClockTimer> KSShellServices::preciseClockTimer() {
+    return _made(_preciseClockTimer, &KSPreciseClockTimer::create);
 }
 
 Date KSPreciseClockTimer::now() {

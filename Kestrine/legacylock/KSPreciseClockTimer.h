@@ -24,8 +24,7 @@ public:
     // Tokens grow by one per registration and are never reused.
     using Token = std::uint64_t;
 
-    static std::shared_ptr<KSPreciseClockTimer> sharedInstance();
-    static std::shared_ptr<KSPreciseClockTimer> sharedInstanceIfExists();
+    static std::shared_ptr<KSPreciseClockTimer> create();
 
     // The current date, 0.05 s ahead, so a tick that lands just before a
     // minute boundary already shows the new minute.

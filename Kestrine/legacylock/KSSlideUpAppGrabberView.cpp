@@ -2,6 +2,7 @@
 
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -69,7 +70,8 @@ void KSSlideUpAppGrabberView::setGrabberImageFromAppWithBundleIdentifierWithIcon
                                                        : "veska-suggestion");
     } else {
         const auto icon =
-            KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(bundleIdentifier);
+            KSShellServices::current().iconController()->model()->applicationIconForBundleIdentifier(
+                bundleIdentifier);
         image = icon ? icon->getUnmaskedIconImage(iconFormat) : nullptr;
     }
     setAppStyleGrabberImage(image);

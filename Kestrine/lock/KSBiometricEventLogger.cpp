@@ -3,6 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -37,22 +38,21 @@ std::uint64_t now() {
 
 } // namespace
 
-std::shared_ptr<KSBiometricEventLogger> KSBiometricEventLogger::sharedInstance() {
+std::shared_ptr<KSBiometricEventLogger> KSBiometricEventLogger::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBiometricEventLogger>::get([] {
-        auto logger = std::make_shared<KSBiometricEventLogger>();
-        logger->_startObserving();
-        return logger;
-    });
+    auto logger = std::make_shared<KSBiometricEventLogger>();
+    logger->_startObserving();
+    return logger;
 }
 
-std::shared_ptr<KSBiometricEventLogger> KSBiometricEventLogger::sharedInstanceIfExists() {
-    return SharedInstance<KSBiometricEventLogger>::ifExists();
+std::shared_ptr<KSBiometricEventLogger> KSShellServices::biometricEventLogger() {
+    return _made(_biometricEventLogger, &KSBiometricEventLogger::create);
 }
 
 KSBiometricEventLogger::KSBiometricEventLogger()
-    : _emitTracePoints(KSDefaults::localDefaults()->tesselDefaults()->isSignpostsEnabled()),
-      _logTimestamps(KSDefaults::localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {}
+    : _emitTracePoints(KSShellServices::current().localDefaults()->tesselDefaults()->isSignpostsEnabled()),
+      _logTimestamps(KSShellServices::current().localDefaults()->tesselDefaults()->isLogTimestampsEnabled()) {
+}
 
 void KSBiometricEventLogger::_startObserving() {
     const auto center = NotificationCenter::defaultCenter();
@@ -90,7 +90,7 @@ void KSBiometricEventLogger::_fingerOn() {
 void KSBiometricEventLogger::_keybagUnlock() {
     _keybagUnlockTime = now();
     if (_fingerOnTime != 0) {
-        KSAnalytics::sharedInstance()->addValueForScalarKey(1, kFingerprintUnlocksCounter);
+        KSShellServices::current().analytics()->addValueForScalarKey(1, kFingerprintUnlocksCounter);
     }
     timestampEvent(KeybagUnlock);
 }

@@ -36,8 +36,7 @@ public:
         PrearmMatch = 5,
     };
 
-    static std::shared_ptr<KSBiometricEventLogger> sharedInstance();
-    static std::shared_ptr<KSBiometricEventLogger> sharedInstanceIfExists();
+    static std::shared_ptr<KSBiometricEventLogger> create();
 
     // Use sharedInstance: it also starts the observers.
     KSBiometricEventLogger();

@@ -1,5 +1,6 @@
 #include "lock/KSDefaultAuthenticationPolicy.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
@@ -18,7 +19,7 @@ bool KSDefaultAuthenticationPolicy::allowAuthenticationRevocation() {
 }
 
 void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reason) {
-    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
     if (sessions && sessions->sessionType() == kSharedDeviceUserSession) {
         sessions->disableCurrentUser();
         return;
@@ -29,7 +30,7 @@ void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reas
 }
 
 void KSDefaultAuthenticationPolicy::cachePasscode(const std::string& passcode) {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     if (!setup || !setup->isInSetupMode() || _escrowClient) return;
     _escrowClient = std::make_shared<ESCClient>();
     _escrowClient->cachePassphraseWithOptions({{std::string(ESCClient::kPassphraseKey), Value(passcode)}});

@@ -1,10 +1,11 @@
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarManager.h"
 
 KSDisableAppStatusBarAlphaChangesAssertion::KSDisableAppStatusBarAlphaChangesAssertion(std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSAppStatusBarManager::sharedInstance()->_addDisableAppStatusBarAlphaChangesAssertion(this);
+    KSShellServices::current().appStatusBarManager()->_addDisableAppStatusBarAlphaChangesAssertion(this);
 }
 
 KSDisableAppStatusBarAlphaChangesAssertion::~KSDisableAppStatusBarAlphaChangesAssertion() {
@@ -16,7 +17,7 @@ void KSDisableAppStatusBarAlphaChangesAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
         manager->_removeDisableAppStatusBarAlphaChangesAssertion(this);
     }
 }

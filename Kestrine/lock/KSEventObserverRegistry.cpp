@@ -1,12 +1,18 @@
 #include "lock/KSEventObserverRegistry.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSSEventObserver.h"
 
-std::shared_ptr<KSEventObserverRegistry> KSEventObserverRegistry::sharedInstance() {
-    return SharedInstance<KSEventObserverRegistry>::get([] { return std::make_shared<KSEventObserverRegistry>(); });
+std::shared_ptr<KSEventObserverRegistry> KSEventObserverRegistry::create() {
+    return std::make_shared<KSEventObserverRegistry>();
+}
+
+std::shared_ptr<KSEventObserverRegistry> KSShellServices::eventObserverRegistry() {
+    return _made(_eventObserverRegistry, &KSEventObserverRegistry::create);
 }
 
 void KSEventObserverRegistry::postEventToInterestedObservers(std::string_view event) {

@@ -22,7 +22,7 @@ inline constexpr std::string_view KSEventObserverRegistryEventNameKey = "EventNa
 // the main thread.
 class KSEventObserverRegistry final : public Object {
 public:
-    static std::shared_ptr<KSEventObserverRegistry> sharedInstance();
+    static std::shared_ptr<KSEventObserverRegistry> create();
 
     KSEventObserverRegistry() = default;
 

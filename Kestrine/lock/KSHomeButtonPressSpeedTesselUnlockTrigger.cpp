@@ -1,6 +1,7 @@
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -10,8 +11,12 @@
 #include "sillwork/SWTimer.h"
 
 KSHomeButtonPressSpeedTesselUnlockTrigger::KSHomeButtonPressSpeedTesselUnlockTrigger()
-    : _slowPressDuration(
-          KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->tesselSettings()->slowPressDuration()) {}
+    : _slowPressDuration(KSShellServices::current()
+                             .prototypeController()
+                             ->rootSettings()
+                             ->lockScreenSettings()
+                             ->tesselSettings()
+                             ->slowPressDuration()) {}
 
 KSHomeButtonPressSpeedTesselUnlockTrigger::~KSHomeButtonPressSpeedTesselUnlockTrigger() {
     _cancelTimer();

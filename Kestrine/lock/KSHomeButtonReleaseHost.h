@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <functional>
 
 // What the lock screens ask of the home button: work held until the button is
 // up, or until its release has been handled. The shell registers it when it
 // starts (KSInstallShellHosts); without a host nothing is held. Main thread
 // only.
-class KSHomeButtonReleaseHost : public KSRegisteredHost<KSHomeButtonReleaseHost> {
+class KSHomeButtonReleaseHost {
 public:
     virtual ~KSHomeButtonReleaseHost() = default;
 

@@ -4,6 +4,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -21,12 +22,15 @@ std::string KSLiftToWakeTransitionDescription(KSLiftToWakeTransition transition)
     }
 }
 
-std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::sharedInstance() {
+std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSLiftToWakeController>::get([] {
-        return withBacklightControllerIdleTimerDefaults(KSBacklightController::sharedInstanceIfExists(),
-                                                        KSDefaults::localDefaults()->idleTimerDefaults());
-    });
+    return withBacklightControllerIdleTimerDefaults(
+        KSShellServices::current().backlightControllerIfExists(),
+        KSShellServices::current().localDefaults()->idleTimerDefaults());
+}
+
+std::shared_ptr<KSLiftToWakeController> KSShellServices::liftToWakeController() {
+    return _made(_liftToWakeController, &KSLiftToWakeController::create);
 }
 
 std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::withBacklightControllerIdleTimerDefaults(

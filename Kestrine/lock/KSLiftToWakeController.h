@@ -42,7 +42,7 @@ public:
 // thread only, but for the gesture callback.
 class KSLiftToWakeController final : public Object, public CMWakeGestureDelegate {
 public:
-    static std::shared_ptr<KSLiftToWakeController> sharedInstance();
+    static std::shared_ptr<KSLiftToWakeController> create();
     // Without a backlight controller the screen counts as off until it turns on.
     static std::shared_ptr<KSLiftToWakeController>
     withBacklightControllerIdleTimerDefaults(const std::shared_ptr<KSBacklightController>& backlightController,

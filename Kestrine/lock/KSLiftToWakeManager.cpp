@@ -4,6 +4,7 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUILockOptions.h"
 #include "cover/KSFoyerEvent.h"
@@ -26,7 +27,7 @@ constexpr std::uint32_t kSleepToWakeUnlockTraceCode = 0x2B840330;
 } // namespace
 
 std::shared_ptr<KSLiftToWakeManager> KSLiftToWakeManager::make() {
-    return withLiftToWakeController(KSLiftToWakeController::sharedInstance());
+    return withLiftToWakeController(KSShellServices::current().liftToWakeController());
 }
 
 std::shared_ptr<KSLiftToWakeManager>
@@ -56,11 +57,13 @@ KSLiftToWakeManager::~KSLiftToWakeManager() {
 }
 
 std::shared_ptr<KSLockScreenManager> KSLiftToWakeManager::_lockScreenManager() const {
-    return _accessorLockScreenManager ? _accessorLockScreenManager : KSLockScreenManager::sharedInstance();
+    return _accessorLockScreenManager ? _accessorLockScreenManager
+                                      : KSShellServices::current().lockScreenManager();
 }
 
 std::shared_ptr<KSBacklightController> KSLiftToWakeManager::_backlightController() const {
-    return _accessorBacklightController ? _accessorBacklightController : KSBacklightController::sharedInstance();
+    return _accessorBacklightController ? _accessorBacklightController
+                                        : KSShellServices::current().backlightController();
 }
 
 std::shared_ptr<KSPolicyAggregator> KSLiftToWakeManager::_policyAggregator() const {

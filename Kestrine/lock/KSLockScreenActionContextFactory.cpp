@@ -3,18 +3,19 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenPlugin.h"
-#include "base/KSLog.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenPolicyHost.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -72,12 +73,12 @@ std::shared_ptr<KSLockScreenActionContext> unlockingContext(KSLockScreenActionCo
 
 // The lock screen that is up, if any.
 std::shared_ptr<KSLockScreenViewControllerBase> currentLockScreen() {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager ? manager->lockScreenViewController() : nullptr;
 }
 
 bool mainDisplayAllowsUnlockingToPluginApplications() {
-    const auto& host = KSLockScreenPolicyHost::shared();
+    const auto& host = KSShellServices::current().lockScreenPolicyHost();
     return host && host->mainDisplayAllowsUnlockToPluginSpecifiedApplication();
 }
 
@@ -86,14 +87,14 @@ bool mainDisplayAllowsUnlockingToPluginApplications() {
 void activatePluginApplication(const KSLockScreenPluginAction& action, const std::string& pluginName) {
     std::shared_ptr<KSApplication> application;
     if (action.bundleID()) {
-        if (const auto controller = KSApplicationController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
             application = controller->applicationWithBundleIdentifier(*action.bundleID());
         }
     }
     if (!application && action.url()) {
         application = KSWorkspaceApplicationForURL(*action.url(), nullptr, false, nullptr);
     }
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!application || !workspace) {
         KSLogCommon().info("The action of plugin %@ names no application that can be opened", pluginName);
         return;
@@ -155,9 +156,12 @@ std::shared_ptr<KSLockScreenActionContext> lockScreenContext(KSLockScreenActionC
 }
 } // namespace
 
-std::shared_ptr<KSLockScreenActionContextFactory> KSLockScreenActionContextFactory::sharedInstance() {
-    return SharedInstance<KSLockScreenActionContextFactory>::get(
-        [] { return std::make_shared<KSLockScreenActionContextFactory>(); });
+std::shared_ptr<KSLockScreenActionContextFactory> KSLockScreenActionContextFactory::create() {
+    return std::make_shared<KSLockScreenActionContextFactory>();
+}
+
+std::shared_ptr<KSLockScreenActionContextFactory> KSShellServices::lockScreenActionContextFactory() {
+    return _made(_lockScreenActionContextFactory, &KSLockScreenActionContextFactory::create);
 }
 
 std::shared_ptr<KSLockScreenActionContext>

@@ -23,7 +23,7 @@ class KSLockScreenPluginAction;
 // screen. One per process.
 class KSLockScreenActionContextFactory final : public Object {
 public:
-    static std::shared_ptr<KSLockScreenActionContextFactory> sharedInstance();
+    static std::shared_ptr<KSLockScreenActionContextFactory> create();
 
     // The action of a modal alert item over the lock screen: after a real
     // unlock (no passcode bypass) it calls the item's performUnlockAction.

@@ -1,12 +1,14 @@
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 
+#include "base/KSShellServices.h"
 #include "update/KSSyncController.h"
 
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
 KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
     std::shared_ptr<KSFUserAuthenticationController> controller)
-    : KSLockScreenAutoUnlockAggregateRule(std::move(controller), KSSyncController::sharedInstance()) {}
+    : KSLockScreenAutoUnlockAggregateRule(std::move(controller),
+                                          KSShellServices::current().syncController()) {}
 
 KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
     std::shared_ptr<KSFUserAuthenticationController> controller,

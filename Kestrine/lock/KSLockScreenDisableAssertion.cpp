@@ -1,12 +1,13 @@
 #include "lock/KSLockScreenDisableAssertion.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 
 KSLockScreenDisableAssertion::KSLockScreenDisableAssertion(std::string identifier)
     : _identifier(std::move(identifier)) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     _disableLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
         _identifier, KSFAuthenticationAssertion::SustainAuthentication, manager->_userAuthController());
     manager->addLockScreenDisableAssertion(this);
@@ -17,7 +18,7 @@ KSLockScreenDisableAssertion::~KSLockScreenDisableAssertion() {
 }
 
 void KSLockScreenDisableAssertion::invalidate() {
-    if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
         manager->removeLockScreenDisableAssertion(this);
     }
     _disableLockAssertion->invalidate();

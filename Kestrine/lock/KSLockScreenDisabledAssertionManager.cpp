@@ -1,6 +1,7 @@
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"
 
@@ -31,7 +32,7 @@ void KSLockScreenDisabledAssertionManager::removeLockScreenDisableAssertion(
 }
 
 bool KSLockScreenDisabledAssertionManager::shouldAutoUnlockForSource(int) const {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isLockScreenActive() && isLockScreenDisabledForAssertion();
 }
 

@@ -1,5 +1,6 @@
 #include "lock/KSLockScreenManager.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLiftToWakeManager.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -199,15 +200,15 @@ std::shared_ptr<KSFLockOutController> applicationLockOutController() {
 }
 
 bool screenIsOn() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return !backlight || backlight->screenIsOn();
 }
 
 } // namespace
 
-std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
+std::shared_ptr<KSLockScreenManager> KSShellServices::lockScreenManager() {
     KS_ASSERT_MAIN_THREAD();
-    auto manager = SharedInstance<KSLockScreenManager>::get([] {
+    auto manager = _made(_lockScreenManager, [] {
         KSTracePoint(kTracePointManagerCreationBegin);
         auto manager = std::make_shared<KSLockScreenManager>();
         KSTracePoint(kTracePointManagerCreationEnd);
@@ -215,12 +216,8 @@ std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstance() {
         return manager;
     });
     // The aggregate lock state follows the lock bit from the manager's first day.
-    KSLockStateAggregator::sharedInstance();
+    KSShellServices::current().lockStateAggregator();
     return manager;
-}
-
-std::shared_ptr<KSLockScreenManager> KSLockScreenManager::sharedInstanceIfExists() {
-    return SharedInstance<KSLockScreenManager>::ifExists();
 }
 
 namespace {
@@ -229,9 +226,9 @@ namespace {
 // container; else the cover's root controller with its pages when the cover
 // is in use, else the legacy lock screen.
 std::shared_ptr<KSLockScreenViewControllerBase> newLockScreenViewController(bool useFoyer) {
-    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
     if ((sessions && sessions->isLoginSession()) ||
-        KSDefaults::localDefaults()->multiUserDefaults()->forceLoginWindow()) {
+        KSShellServices::current().localDefaults()->multiUserDefaults()->forceLoginWindow()) {
         return std::make_shared<KSLoginAppContainerViewController>();
     }
     if (!useFoyer) {
@@ -316,12 +313,11 @@ private:
 } // namespace
 
 KSLockScreenManager::KSLockScreenManager()
-    : _lockScreenViewController(
-          newLockScreenViewController(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer())),
+    : _lockScreenViewController(newLockScreenViewController(
+          KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer())),
       _isInLostMode(DeviceFindingService::sharedInstance()->isLostModeActive()),
-      _useFoyer(KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer()),
-      _lockOut(applicationLockOutController()),
-      _userAuth(applicationAuthenticationController()) {
+      _useFoyer(KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer()),
+      _lockOut(applicationLockOutController()), _userAuth(applicationAuthenticationController()) {
     _liftToWakeManager = KSLiftToWakeManager::make();
     _lockScreenDisabledAssertionManager = std::make_shared<KSLockScreenDisabledAssertionManager>();
     _autoUnlockRuleAggregator = std::make_shared<KSLockScreenAutoUnlockAggregateRule>(_userAuth);
@@ -416,10 +412,10 @@ void KSLockScreenManager::_startObserving() {
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
     _tesselCoordinator->_resetStateForReason("Lock manager started");
-    KSWallpaperController::sharedInstance()->addObserverForVariant(sharedFromThis<KSLockScreenManager>(),
-                                                                  KSWallpaperVariantLockScreen);
+    KSShellServices::current().wallpaperController()->addObserverForVariant(
+        sharedFromThis<KSLockScreenManager>(), KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
-    KSPasscodeController::sharedInstance();
+    KSShellServices::current().passcodeController();
     _stateCaptureAssertion =
         SWLogAddStateCaptureBlockWithTitle("Kestrine - KSLockScreenManager", [weakSelf]() -> std::optional<std::string> {
             const auto self = weakSelf.lock();
@@ -470,8 +466,8 @@ void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notificat
 }
 
 void KSLockScreenManager::_evaluatePreArmDisabledAssertions() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto setup = KSShellServices::current().setupManagerIfExists();
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     _setCardfoldPreArmDisabledForReason(setup && setup->isInSetupMode(), kPreArmDisabledReasonSetup);
     _setCardfoldPreArmDisabledForReason(_lockOut->isBlocked(), kPreArmDisabledReasonDeviceBlocked);
     _setCardfoldPreArmDisabledForReason(telephony && telephony->inCall(), kPreArmDisabledReasonPhoneCall);
@@ -616,12 +612,12 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
         _lockScreenViewController->noteResetRestoreStateUpdated();
         return;
     }
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     if (!sync || !(sync->isRestoring() || sync->isResetting())) {
         return;
     }
     // The screen goes dark, then comes back on over the lock screen.
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceRestoring);
     }
     lockUIFromSourceWithOptions(kLockSourceResetOrRestore, forcedAutomaticLockOptions(true));
@@ -631,7 +627,7 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
 }
 
 void KSLockScreenManager::_lockScreenDimmed() {
-    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
         overlays->dismissBannerForLock();
     }
     _clearAuthenticationLockAssertion();
@@ -763,17 +759,17 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
 
     const auto tail = [this, source, &once] {
         if (source == kLockSourceLockButton || source == kLockSourceKeyboard) {
-            if (const auto sounds = KSSoundController::sharedInstance()) {
+            if (const auto sounds = KSShellServices::current().soundController()) {
                 sounds->stopAllSounds();
             }
         }
-        if (const auto uiController = KSUIController::sharedInstanceIfExists()) {
+        if (const auto uiController = KSShellServices::current().uiControllerIfExists()) {
             uiController->requestApplicationEventsEnabledIfNecessary();
         }
         TKKeyboardPreferences::sharedInstance()->setValueForPreferenceKey(Value(), kKeyboardPreferenceResetOnLock);
         once(_isUILocked);
     };
-    if (KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()) {
+    if (KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()) {
         // The press went to the call's screen to end the call; that call's end decides the lock.
         once(false);
         tail();
@@ -830,13 +826,13 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         }
     }
 
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     KSLogCommon().log("-[KSTelephonyManager inCall] %d", telephony && telephony->inCall());
     if (!afterCall) {
         // The press ends the call through the in-call alert; the call's end locks the device.
-        const auto conference = KSConferenceManager::sharedInstance();
+        const auto conference = KSShellServices::current().conferenceManager();
         if (source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
-            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
         }
@@ -844,7 +840,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
             KSLogCommon().log("LockUI from source: closing the cover ends the video call");
             conference->endVidlink();
         } else if (source == kLockSourceLockButton && _shouldLockAfterEndingVidlinkCall()) {
-            KSInCallAlertManager::sharedInstance()->reactivateAlertForLockButtonPress();
+            KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
         }
@@ -871,15 +867,15 @@ void KSLockScreenManager::_lockUI() {
         return;
     }
     if (KSWorkspaceForegroundApplications().size() >= 2) {
-        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(KSSuppressKeyboardForUILock), nullptr);
     }
     _setUILocked(true);
     _uiHasBeenLockedOnce = true;
     _sendUILockStateChangedNotification();
     // Nothing floats over the lock screen, and the floating video's playback is interrupted.
-    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
-        if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
+    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
+        if (const auto pip = KSShellServices::current().pipControllerIfExists()) {
             pip->setPictureInPictureWindowHiddenWithReason(true, std::string(KSPIPController::kLockScreenHiddenReason));
             pip->pictureInPictureInterruptionBegan();
         }
@@ -896,7 +892,7 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
     KSLogCommon().log("Interface locked: %d", locked);
     KSSetPocketTouchesExpected(locked);
     // The modem may drop to its idle state quickly only while nobody uses the device.
-    KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(true)->setFastDormancySuspended(!locked);
+    KSShellServices::current().telephonyManager()->setFastDormancySuspended(!locked);
     _postLockCompletedNotification(locked);
     if (locked) {
         _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonUIUnlocked);
@@ -907,7 +903,7 @@ void KSLockScreenManager::_reallySetUILocked(bool locked) {
         _createAuthenticationAssertion();
         AnalyticsCounters::sharedInstance()->setValueForScalarKey(kPasscodeTypeAnalyticsKey, _analyticsPasscodeType());
     }
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->setInUILockedMode(locked);
     }
 }
@@ -986,11 +982,12 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
                           "at startup and we're not ready for this yet.");
         return false;
     }
-    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists(); corvid && corvid->handleUnlockAttempt()) {
+    if (const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
+        corvid && corvid->handleUnlockAttempt()) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt due to corvid activation");
         return false;
     }
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenWasOn = screenIsOn();
     const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
     const bool startFadeIn = option(options, kKSUIUnlockOptionsStartFadeInAnimation);
@@ -1011,7 +1008,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
             if (isLockScreenActive()) {
                 _lockScreenViewController->startLockScreenFadeInAnimationForSource(source);
             } else {
-                KSScreenFadeAnimationController::sharedInstance()->interruptFadeOutIfNeeded();
+                KSShellServices::current().screenFadeAnimationController()->interruptFadeOutIfNeeded();
             }
         }
         backlight->turnOnScreenFullyWithBacklightSource(backlightSource);
@@ -1027,7 +1024,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
     if (source == kUnlockSourceHomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
-        if (const auto& homeButton = KSHomeButtonReleaseHost::shared()) {
+        if (const auto& homeButton = KSShellServices::current().homeButtonReleaseHost()) {
             const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
             homeButton->performAfterMenuButtonUpIsHandled([weakController] {
                 if (const auto controller = weakController.lock()) {
@@ -1045,10 +1042,10 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
             }
             // The lock screen wakes from its screen-off mode: the status bar shows again over it.
             if (_lockScreenViewController->isInScreenOffMode()) {
-                if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+                if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
                     aggregator->sendStatusBarActions(kStatusBarActionsForScreenOn);
                 }
-                if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+                if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
                     media->updateScreenSharingStatusBarStyleOverride();
                 }
             }
@@ -1120,7 +1117,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     }
     setUIUnlocking(true);
     _lockScreenViewController->prepareForUIUnlock();
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
@@ -1132,13 +1129,14 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
     RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != kUnlockSourceCover);
     _sendUILockStateChangedNotification();
-    if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
     }
-    KSEventObserverRegistry::sharedInstance()->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
+    KSShellServices::current().eventObserverRegistry()->postEventToInterestedObservers(
+        KSSEventObserverEventUnlocked);
     _runUnlockActionBlock(true);
     _lockScreenViewController->finishUIUnlockFromSource(source);
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
             application->resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
             application->setHasShownDataPlanAlertSinceLock(false);
@@ -1349,7 +1347,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
     if (_isUILocked && lockScreenOnTop && !fromElsewhere && (_useFoyer || _pendingIntent() == 0)) {
         _lockScreenViewController->setPasscodeLockVisibleAnimated(true, animated);
         // A screen still fading in must not leave its copy of the date over the passcode page.
-        if (const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists()) {
+        if (const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists()) {
             fade->dropFakeDateView();
         }
         return true;
@@ -1367,7 +1365,7 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         _passcodeEntryController->setWantsToHandleItsOwnAnimation(false);
         _passcodeEntryController->setAnimatePasscodePresentation(animated);
         if (!_unlockRequest || _pendingIntent() == KSLockScreenUnlockRequest::AuthenticateAndDismiss) {
-            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+            const auto telephony = KSShellServices::current().telephonyManagerIfExists();
             _passcodeEntryController->setShowEmergencyCallButton(telephony && telephony->emergencyCallSupported());
         }
     }
@@ -1379,11 +1377,13 @@ void KSLockScreenManager::alertDidDeactivate(const std::shared_ptr<KSAlert>& ale
     if (alert && alert == _lockScreenViewController) {
         // The wallpaper follows the interface again.
         const auto application = KSApp();
-        KSWallpaperController::sharedInstance()->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
-            KSWallpaperOrientationSource::Default,
-            static_cast<std::int64_t>(application ? application->activeInterfaceOrientation()
-                                                  : TKInterfaceOrientation::Portrait),
-            false);
+        KSShellServices::current()
+            .wallpaperController()
+            ->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
+                KSWallpaperOrientationSource::Default,
+                static_cast<std::int64_t>(application ? application->activeInterfaceOrientation()
+                                                      : TKInterfaceOrientation::Portrait),
+                false);
         return;
     }
     _passcodeEntryAlertDidDeactivate(std::dynamic_pointer_cast<KSPasscodeEntryAlertViewController>(alert));
@@ -1446,7 +1446,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         return false;
     }
     // The car display's connection prompt waits for the attempt's outcome.
-    if (const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists()) {
+    if (const auto corvid = KSShellServices::current().corvidScreenManagerIfExists()) {
         corvid->prepareToHandleUnlockAttempt();
     }
     const auto attemptAssertion = std::make_shared<KSFAuthenticationAssertion>(
@@ -1467,7 +1467,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
             return;
         }
         KSLogCommon().log("Unlock attempt succeeded: %@", success ? "yes" : "no");
-        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
         if (success && corvid && corvid->handleUnlockAttempt()) {
             // The car display's prompt takes the attempt over.
             KSLogCommon().log("Ignoring unlock attempt due to corvid activation");
@@ -1532,14 +1532,16 @@ bool KSLockScreenManager::tesselCoordinatorRequestsAuthenticationFeedback(
 void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
     KS_PARAMETER_ASSERT(feedback);
     if (feedback->vibrate()) {
-        KSSoundController::sharedInstance()->playSoundWithDefaultEnvironment(KSUISound::soundWithFeedbackEventType(
-            feedback->result() == KSAuthenticationFeedback::Success ? kFeedbackEventSuccess : kFeedbackEventFailure));
+        KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
+            KSUISound::soundWithFeedbackEventType(feedback->result() == KSAuthenticationFeedback::Success
+                                                      ? kFeedbackEventSuccess
+                                                      : kFeedbackEventFailure));
     }
     if (feedback->jiggleLock()) {
         TKStatusBar::applicationStatusBar().jiggleLockIcon();
     }
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     if (feedback->showPasscode() && isLockScreenVisible() && !(notificationCenter && notificationCenter->isVisible()) &&
         !(controlCenter && controlCenter->isVisible())) {
         setPasscodeVisibleAnimated(true, screenIsOn());
@@ -1549,15 +1551,15 @@ void KSLockScreenManager::_handleAuthenticationFeedback(const std::shared_ptr<co
 // MARK: Calls and relock
 
 bool KSLockScreenManager::_shouldLockAfterEndingTelephonyCall() const {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     const auto calls = RadlCallCenter::sharedInstanceIfExists();
     return telephony && telephony->inCall() && calls && calls->anyCallIsEndpointOnCurrentDevice() &&
            (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert());
 }
 
 bool KSLockScreenManager::_shouldLockAfterEndingVidlinkCall() const {
-    const auto conference = KSConferenceManager::sharedInstance();
-    const auto pip = KSPIPController::sharedInstanceIfExists();
+    const auto conference = KSShellServices::current().conferenceManager();
+    const auto pip = KSShellServices::current().pipControllerIfExists();
     return conference->inVidlink() && (KSWorkspaceIsHomeScreenVisible() || !KSWorkspaceActiveAlert()) &&
            !conference->vidlinkInvitationExists() && !(pip && pip->isPictureInPictureWindowVisible());
 }
@@ -1604,10 +1606,10 @@ bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
     if (keyWindow && keyWindow->firstResponder()) {
         return false;
     }
-    const auto& overlays = KSLockScreenOverlaysHost::shared();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
-    const auto sheets = KSSheetController::sharedInstanceIfExists();
+    const auto& overlays = KSShellServices::current().lockScreenOverlaysHost();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+    const auto sheets = KSShellServices::current().sheetControllerIfExists();
     const auto application = KSApp();
     const auto modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
     if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
@@ -1629,7 +1631,8 @@ void KSLockScreenManager::remoteLock(bool limitFeatures) {
 }
 
 void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
-    KSDefaults::localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(lockFeatures);
+    KSShellServices::current().localDefaults()->lockScreenDefaults()->setLimitFeaturesForRemoteLock(
+        lockFeatures);
     Value::Dictionary userInfo;
     userInfo[std::string(kKSNotificationKeyState)] = lockFeatures;
     NotificationCenter::defaultCenter()->post(std::string(KSFeaturesShouldBeLockedForRemoteLockNotification), nullptr,
@@ -1651,20 +1654,21 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
         return;
     }
     _isInLostMode = true;
-    if (const auto sessions = KSUserSessionController::sharedInstanceIfExists(); sessions && sessions->canLogout()) {
+    if (const auto sessions = KSShellServices::current().userSessionControllerIfExists();
+        sessions && sessions->canLogout()) {
         // The login window takes over.
         sessions->logout();
         return;
     }
     _lockScreenViewController->prepareToEnterLostMode();
-    if (const auto media = KSMediaController::sharedInstanceIfExists()) {
+    if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
         media->stop();
     }
-    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();
     }
-    KSConferenceManager::sharedInstance()->endVidlink();
-    const auto lockScreenDefaults = KSDefaults::localDefaults()->lockScreenDefaults();
+    KSShellServices::current().conferenceManager()->endVidlink();
+    const auto lockScreenDefaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
     if (_useFoyer && lockScreenDefaults->lostModeDisableFoyer()) {
         // The legacy lock screen shows a lost device; the lock screen is chosen at launch.
         lockScreenDefaults->setUseFoyer(false);
@@ -1675,8 +1679,9 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     }
     setPasscodeVisibleAnimated(false, true);
     enableLostModePlugin();
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(true, std::string(kPendAlertsForLostModeReason));
-    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+        true, std::string(kPendAlertsForLostModeReason));
+    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
         overlays->setBulletinWindowBusyForReason(true, std::string(kBusyForLostModeReason));
         overlays->dismissNotificationCenterForLock();
     }
@@ -1696,8 +1701,9 @@ void KSLockScreenManager::exitLostModeIfNecessaryFromRemoteRequest(bool fromRemo
         // The owner proved who they are on the device: the service lets the device go.
         DeviceFindingService::sharedInstance()->setLostModeActive(false);
     }
-    KSAlertItemsController::sharedInstance()->setForceAlertsToPendForReason(false, std::string(kPendAlertsForLostModeReason));
-    if (const auto& overlays = KSLockScreenOverlaysHost::shared()) {
+    KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
+        false, std::string(kPendAlertsForLostModeReason));
+    if (const auto& overlays = KSShellServices::current().lockScreenOverlaysHost()) {
         overlays->setBulletinWindowBusyForReason(false, std::string(kBusyForLostModeReason));
     }
     _lockScreenViewController->noteExitingLostMode();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "cover/KSWallpaperColorProvider.h"
-#include "wallpaper/KSWallpaperObserver.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "wallpaper/KSWallpaperObserver.h"
 
 #include <cstdint>
 #include <functional>
@@ -71,14 +72,13 @@ class KSLockScreenManager final : public Object,
                                   public KSWallpaperColorProvider,
                                   public KSWallpaperObserver,
                                   public KSFPrivateAuthenticationObserver {
+    friend class KSShellServices;
+
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
     using LockCompletion = std::function<void(bool locked)>;
     using UnlockActionBlock = std::function<void(bool succeeded)>;
-
-    static std::shared_ptr<KSLockScreenManager> sharedInstance();
-    static std::shared_ptr<KSLockScreenManager> sharedInstanceIfExists();
 
     // Use sharedInstance: it also starts the manager's observers.
     KSLockScreenManager();

@@ -1,5 +1,6 @@
 // The lock screen is a full-screen alert of the main workspace: locking
 // activates it through a workspace transition, unlocking deactivates it.
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertManager.h"
@@ -98,7 +99,7 @@ void KSLockScreenManager::
     KS_ASSERT_MAIN_THREAD();
     const auto center = NotificationCenter::defaultCenter();
     center->post(std::string(KSLockScreenUIWillLockNotification));
-    if (const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false)) {
+    if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
         if (!automatically && telephony->incomingCallExists()) {
             // Pressing the lock button declines a ringing call; the idle timer leaves it ringing.
             KSLogCommon().log("Disconnecting call");
@@ -131,18 +132,18 @@ void KSLockScreenManager::
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
     _prepareWallpaperForLockedMode();
     if (!KSWorkspacePrimaryApplication()) {
-        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
             icons->popToCurrentRootIconListWhenPossible();
         }
     }
     if (dismissNotificationCenter) {
-        const auto& overlays = KSLockScreenOverlaysHost::shared();
+        const auto& overlays = KSShellServices::current().lockScreenOverlaysHost();
         if (overlays) {
             overlays->dismissNotificationCenterForLock();
         }
         // Also when the UI was locked already and the panel came up over the
         // lock screen; a reason held to keep the panel across a lock wins.
-        if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+        if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
             controlCenter->_dismissOnLock();
         }
         if (overlays) {
@@ -166,7 +167,7 @@ void KSLockScreenManager::
 
 void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(
     bool animated, bool dimInAnimation, const LockCompletion& completion) {
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const std::weak_ptr<KSMainWorkspace> weakWorkspace = workspace;
     const std::shared_ptr<KSLockScreenViewControllerBase> controller = _lockScreenViewController;
     const auto animationProvider = std::exchange(_lockAnimationTransactionProvider, nullptr);
@@ -220,7 +221,7 @@ void KSLockScreenManager::_performLockScreenAlertActivationTransitionAnimatedDim
 
 void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
     const std::shared_ptr<KSLockScreenViewControllerBase> controller = _lockScreenViewController;
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&controller](const Request& request) {
             request->setSource(KSActivationSource::LockScreen);
@@ -263,7 +264,7 @@ void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
 }
 
 void KSLockScreenManager::_prepareWallpaperForLockedMode() {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (_useFoyer) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
         wallpaper->updateShimraWallpaperForLockedState();
@@ -280,7 +281,8 @@ void KSLockScreenManager::_prepareWallpaperForLockedMode() {
 }
 
 void KSLockScreenManager::_prepareWallpaperForUnlockedMode() {
-    if (_useFoyer && !KSWallpaperController::sharedInstance()->updateShimraWallpaperForUnlockedState()) {
+    if (_useFoyer &&
+        !KSShellServices::current().wallpaperController()->updateShimraWallpaperForUnlockedState()) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
     }
 }
@@ -303,14 +305,15 @@ void KSLockScreenManager::wallpaperDidChangeForVariant(std::int64_t variant) {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenManager::averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const {
-    return KSWallpaperController::sharedInstance()->averageColorInRectForVariant(rect, KSWallpaperVariantLockScreen);
+    return KSShellServices::current().wallpaperController()->averageColorInRectForVariant(
+        rect, KSWallpaperVariantLockScreen);
 }
 
 void KSLockScreenManager::updateKestrineStatusBarForLockScreenTeardown() {
     constexpr int kTimeItem = 9;
-    const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
-    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
+    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
         statusBar->enableTime(true);
     }
     aggregator->updateStatusBarItem(kTimeItem);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <string>
 
 // What the lock manager asks of what shows over the shell: the banner and the
@@ -10,7 +8,7 @@
 // is lost. The shell registers it when it starts (KSInstallShellHosts);
 // without a host nothing is dismissed, no modal banner is up and no window is
 // kept busy. Main thread only.
-class KSLockScreenOverlaysHost : public KSRegisteredHost<KSLockScreenOverlaysHost> {
+class KSLockScreenOverlaysHost {
 public:
     virtual ~KSLockScreenOverlaysHost() = default;
 

@@ -4,6 +4,7 @@
 #include "base/KSImageHelpers.h"
 #include "base/KSResourceImage.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerPageControl.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -65,7 +66,7 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
                                      const std::shared_ptr<KSWallpaperController>& wallpaperController) {
     _wallpaperController = wallpaperController;
     _legibilitySettings = wallpaperController->legibilitySettingsForVariant(KSWallpaperVariantLockScreen);
-    _useFoyer = KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer();
+    _useFoyer = KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer();
     const std::int64_t style = _legibilitySettings ? _legibilitySettings->style() : 0;
     const auto textColor =
         _legibilitySettings && _legibilitySettings->primaryColor() ? _legibilitySettings->primaryColor()
@@ -94,7 +95,8 @@ void KSLockScreenPreviewView::_build(const Rect& frame,
     addSubview(_dateView);
     addSubview(_statusBar);
 
-    const auto& legibility = *KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto& legibility =
+        *KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     if (_useFoyer) {
         _foyerPageControl = std::make_shared<KSFoyerPageControl>(Rect());
         _foyerPageControl->setLegibilitySettings(_legibilitySettings);

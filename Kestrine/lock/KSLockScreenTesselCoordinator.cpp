@@ -1,6 +1,7 @@
 #include "lock/KSLockScreenTesselCoordinator.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSBiometricEventLogger.h"
 #include "lock/KSHomeButtonReleaseHost.h"
@@ -90,7 +91,7 @@ std::shared_ptr<KSLockScreenTesselCoordinator> KSLockScreenTesselCoordinator::wi
     coordinator->_passLibrary->setDelegate(coordinator);
     biometricResource->setUnlockCredentialSet(std::make_shared<KSFCredentialSet>());
     biometricResource->addObserver(coordinator);
-    KSBiometricEventLogger::sharedInstance();
+    KSShellServices::current().biometricEventLogger();
     return coordinator;
 }
 
@@ -429,7 +430,7 @@ void KSLockScreenTesselCoordinator::biometricResourceObserveEvent(KSUIBiometricR
                 self->_bioAuthenticatedWhileMenuButtonDown = false;
             }
         };
-        const auto& homeButton = KSHomeButtonReleaseHost::shared();
+        const auto& homeButton = KSShellServices::current().homeButtonReleaseHost();
         if (!homeButton || !homeButton->performWhenMenuButtonIsUp(clear)) {
             clear();
         }

@@ -3,18 +3,21 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
-#include "animations/KSDismissOverlaysAnimationController.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerViewController.h"
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "cover/KSFoyerViewController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -22,8 +25,6 @@
 #include "multitasking/KSPIPController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -91,7 +92,7 @@ KSLockScreenToAppsWorkspaceTransaction::KSLockScreenToAppsWorkspaceTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
     : KSAlertToAppsWorkspaceTransaction(preparedRequest(request)),
       _lockScreenViewController(lockScreenToDeactivate(*request, kOnlyTheLockScreen)) {
-    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         _veskaAuthenticationAssertion = assistant->transferOwnershipOfAuthenticationAssertion();
     }
 }
@@ -107,7 +108,7 @@ Value::Dictionary KSLockScreenToAppsWorkspaceTransaction::_customizedDescription
 
 void KSLockScreenToAppsWorkspaceTransaction::_begin() {
     _updateStatusBarForLockTeardown = true;
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     // The home screen stays as it stands under an application coming in from
     // the lock screen, rather than turning beneath its animation.
     if (!isGoingToLauncher() && controller && controller->window()) {
@@ -140,7 +141,7 @@ bool KSLockScreenToAppsWorkspaceTransaction::_endDisablingAutorotationIfNeeded()
     if (!std::exchange(_disabledAutorotationForUnlockToApp, false)) {
         return false;
     }
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     const auto& window = controller ? controller->window() : nullptr;
     if (!window) {
         return false;
@@ -167,7 +168,7 @@ void KSLockScreenToAppsWorkspaceTransaction::_performPreAnimationTasksWithComple
         KSAlertToAppsWorkspaceTransaction::_performPreAnimationTasksWithCompletion(std::move(completion));
         return;
     }
-    KSLockScreenManager::sharedInstance()->updateKestrineStatusBarForLockScreenTeardown();
+    KSShellServices::current().lockScreenManager()->updateKestrineStatusBarForLockScreenTeardown();
     if (completion) {
         completion();
     }
@@ -178,13 +179,14 @@ void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
         // The device may have turned while the home screen was held: it
         // catches up behind the application, so that it stands as the device
         // does when it shows again.
-        if (const auto homeScreen = KSUIController::sharedInstance()->window()->homeScreenViewController()) {
+        if (const auto homeScreen =
+                KSShellServices::current().uiController()->window()->homeScreenViewController()) {
             homeScreen->_updateInterfaceOrientationFromActiveInterfaceOrientation(false);
         }
     }
     // The floating video comes back once nothing of the lock is left.
-    const auto pip = KSPIPController::sharedInstanceIfExists();
-    if (pip && !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    const auto pip = KSShellServices::current().pipControllerIfExists();
+    if (pip && !KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
         pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
         pip->pictureInPictureInterruptionEnded();
     }
@@ -193,7 +195,7 @@ void KSLockScreenToAppsWorkspaceTransaction::_didComplete() {
     if (std::exchange(_hidKeyboardForTransition, false)) {
         _setKeyboardSceneBackgrounded(false);
     }
-    KSAlertItemsController::sharedInstance()->activatePendedAlertsIfNecessary();
+    KSShellServices::current().alertItemsController()->activatePendedAlertsIfNecessary();
     if (const auto assertion = std::move(_veskaAuthenticationAssertion)) {
         _veskaAuthenticationAssertion = nullptr;
         assertion->invalidate();
@@ -265,7 +267,7 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
 
 std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction::_animationToApplications() {
     const auto applications = activatingApplications();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     const bool fromOverlay =
         anyHasActivationSetting(applications, kKSAppActivationSettingFromCC) ||
         (notificationCenter && notificationCenter->isVisible() &&

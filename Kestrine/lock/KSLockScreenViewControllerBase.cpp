@@ -1,5 +1,6 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenActionContext.h"
 
 #include "alerts/KSAlertDelegate.h"
@@ -55,12 +56,12 @@ void KSLockScreenViewControllerBase::activate() {
     center->post(std::string(kKSAwayViewActivatedNotification));
     // The lock manager locks the UI on this when it did not bring the lock screen up itself.
     center->post(std::string(kKSLockScreenExternalPartyWantsUILockNotification));
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (backlight && backlight->screenIsOn()) {
         backlight->resetLockScreenIdleTimer();
         setInScreenOffMode(false);
     }
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists()) {
         alertItems->convertUnlockedAlertsToLockedAlerts();
     }
 }
@@ -77,7 +78,7 @@ void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {
 
 void KSLockScreenViewControllerBase::deactivate() {
     KSAlert::deactivate();
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (backlight) {
         if (KSWorkspaceActiveAlert() &&
             backlight->shouldTurnOnScreenForBacklightSource(KSBacklightChangeSourceFullScreenAlert)) {
@@ -92,21 +93,21 @@ void KSLockScreenViewControllerBase::deactivate() {
     if (boolForDeactivationSetting(kKSDeactivationSettingAlertEventOnly)) {
         return;
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && !lockManager->isUILocked() &&
         boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption)) {
         return;
     }
     prepareForExternalUIUnlock();
     NotificationCenter::defaultCenter()->post(std::string(kKSLockScreenExternalPartyWantsUIUnlockNotification));
-    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstanceIfExists()) {
+    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProviderIfExists()) {
         statusBar->enableTime(true);
     }
 }
 
 void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screenOff, bool) {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
-    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const auto registry = KSShellServices::current().eventObserverRegistry();
     const auto center = NotificationCenter::defaultCenter();
     if (!screenOff) {
         if (backlight) {
@@ -121,7 +122,7 @@ void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screen
         backlight->setBacklightFactorPending(0.0F);
         backlight->cancelLockScreenIdleTimer();
     }
-    VolumeControl::sharedVolumeControl()->hideVolumeHUDIfVisible();
+    KSShellServices::current().volumeControl()->hideVolumeHUDIfVisible();
     registry->setValueForState(true, KSSEventObserverStateDimmedForLock);
     registry->postEventToInterestedObservers(KSSEventObserverEventDimmed);
     center->post(std::string(KSAwayViewDimmedNotification));
@@ -201,7 +202,7 @@ void KSLockScreenViewControllerBase::viewDidDisappear(bool animated) {
 }
 
 void KSLockScreenViewControllerBase::_showLockWallpaperBehindLockScreen() {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const bool wasLockVariant = wallpaper->variant() == KSWallpaperVariantLockScreen;
     wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
     wallpaper->setVariant(KSWallpaperVariantLockScreen);
@@ -225,7 +226,7 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
 }
 
 void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
-    KSWallpaperController::sharedInstance()->setWindowLevel(TKWindowLevelNormal - 3);
+    KSShellServices::current().wallpaperController()->setWindowLevel(TKWindowLevelNormal - 3);
     if (const auto delegate = alertDelegate()) {
         delegate->alertWantsToForceWallpaperTunnelUpdate(sharedFromThis<KSAlert>());
     }
@@ -233,7 +234,7 @@ void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
 
 void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
     std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (adjustWindowLevel) {
         _putWallpaperWindowUnderApplications();
     }
@@ -247,7 +248,8 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOut
     std::shared_ptr<SWUIAnimationFactory> outFactory;
     if (flagForDeactivationSetting(kKSDeactivationSettingAlertDeactivatingLockScreenInBackground) !=
         SWSettingFlagYes) {
-        const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+        const auto settings =
+            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
         inFactory = SWUIAnimationFactory::factoryWithSettings(
             settings->unlockWallpaperInSettings()->SWAnimationSettings());
         auto outSettings = settings->unlockWallpaperOutSettings()->SWAnimationSettings();
@@ -260,7 +262,7 @@ void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOut
     }
     wallpaper->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
         KSWallpaperVariantHomeScreen, outFactory, inFactory, [completion = std::move(completion)](bool) {
-            KSWallpaperController::sharedInstance()->setLockscreenOnlyWallpaperAlpha(1);
+            KSShellServices::current().wallpaperController()->setLockscreenOnlyWallpaperAlpha(1);
             if (completion) {
                 completion();
             }

@@ -1,6 +1,7 @@
 #include "lock/KSLockStateAggregator.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -26,7 +27,7 @@ constexpr std::array<std::pair<std::uint64_t, const char*>, 3> kBitNames = {{
 
 std::uint64_t currentLockState() {
     std::uint64_t state = 0;
-    if (const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    if (const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
         lockScreenManager && lockScreenManager->isUILocked()) {
         state |= KSLockStateAggregator::kUILocked;
     }
@@ -44,14 +45,16 @@ std::uint64_t currentLockState() {
 
 } // namespace
 
-std::shared_ptr<KSLockStateAggregator> KSLockStateAggregator::sharedInstance() {
+std::shared_ptr<KSLockStateAggregator> KSLockStateAggregator::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSLockStateAggregator>::get([] {
-        auto aggregator = std::make_shared<KSLockStateAggregator>();
-        aggregator->_startObserving();
-        aggregator->_updateLockState();
-        return aggregator;
-    });
+    auto aggregator = std::make_shared<KSLockStateAggregator>();
+    aggregator->_startObserving();
+    aggregator->_updateLockState();
+    return aggregator;
+}
+
+std::shared_ptr<KSLockStateAggregator> KSShellServices::lockStateAggregator() {
+    return _made(_lockStateAggregator, &KSLockStateAggregator::create);
 }
 
 KSLockStateAggregator::~KSLockStateAggregator() {

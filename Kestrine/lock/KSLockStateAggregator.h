@@ -24,7 +24,7 @@ public:
     static constexpr std::uint64_t kPasscodeLocked = 2;
     static constexpr std::uint64_t kBlocked = 4;
 
-    static std::shared_ptr<KSLockStateAggregator> sharedInstance();
+    static std::shared_ptr<KSLockStateAggregator> create();
 
     // Use sharedInstance: it also starts following the changes.
     KSLockStateAggregator() = default;

@@ -1,5 +1,6 @@
 #include "lock/KSLockToAppStatusBarAnimator.h"
 
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenManager.h"
@@ -21,9 +22,9 @@ constexpr unsigned kHidingLevel = 5;
 } // namespace
 
 void KSLockToAppStatusBarAnimator::_updateStatusBarForHome() {
-    if (const auto controller = KSUIController::sharedInstanceIfExists())
+    if (const auto controller = KSShellServices::current().uiControllerIfExists())
         controller->updateStatusBarLegibility();
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists())
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists())
         lockManager->updateKestrineStatusBarForLockScreenTeardown();
 }
 
@@ -38,11 +39,11 @@ void KSLockToAppStatusBarAnimator::animateStatusBarFromLockToHome() {
     if (TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled()) {
         // No fade of the shell's bar: it takes the home screen's state at once.
         _updateStatusBarForHome();
-        const auto statusBar = KSAppStatusBarManager::sharedInstanceIfExists();
+        const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists();
         if (!statusBar || !statusBar->isStatusBarHidden())
             return;
         // The reduced-motion fade of the tunable settings.
-        const auto prototypes = KSPrototypeController::sharedInstance();
+        const auto prototypes = KSShellServices::current().prototypeController();
         const auto settings = prototypes ? prototypes->rootSettings()->rootAnimationSettings() : nullptr;
         SWUIAnimationFactory::animateWithSettingsActionsCompletion(
             settings ? settings->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings() : nullptr,

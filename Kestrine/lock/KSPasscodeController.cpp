@@ -3,6 +3,7 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
@@ -45,7 +46,7 @@ std::shared_ptr<PWProfileConnection> profiles() {
 }
 
 bool inCall() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->inCall();
 }
 
@@ -57,7 +58,7 @@ std::optional<double> lastLockDate() {
 }
 
 bool hasCellularTelephony() {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     return telephony && telephony->hasCellularTelephony();
 }
 
@@ -187,31 +188,32 @@ void KSPasscodeAlertItem::submitPassword() {
     }
     _alreadySubmittedPassword = true;
     const auto& field = firstTextField(*this);
-    KSPasscodeController::sharedInstance()->_passwordEntered(field ? field->text() : std::string());
+    KSShellServices::current().passcodeController()->_passwordEntered(field ? field->text() : std::string());
 }
 
 void KSPasscodeAlertItem::makeEmergencyCall() {
     if (inCall()) {
-        KSInCallAlertManager::sharedInstance()->reactivateAlert();
+        KSShellServices::current().inCallAlertManager()->reactivateAlert();
     } else {
         const auto authentication = KSUserAuthenticationController::sharedInstance();
         if (authentication->hasPasscodeSet()) {
             authentication->revokeAuthenticationImmediatelyForPublicReason("PasscodeController - makeEmergencyCall");
         }
         DispatchQueue::main()->async([] {
-            const auto manager = KSLockScreenManager::sharedInstance();
+            const auto manager = KSShellServices::current().lockScreenManager();
             manager->lockUIFromSourceWithOptions(kLockSourceEmergencyCall,
                                                  Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
                                                        {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
                                                        {kKSUILockOptionsForceLockKey, Value(true)}});
             DispatchQueue::main()->after(kEmergencyDialerDelay, [] {
-                if (const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController()) {
+                if (const auto& lockScreen =
+                        KSShellServices::current().lockScreenManager()->lockScreenViewController()) {
                     lockScreen->launchEmergencyDialer();
                 }
             });
         });
     }
-    KSPasscodeController::sharedInstance()->_abort();
+    KSShellServices::current().passcodeController()->_abort();
 }
 
 // --- The compliance message
@@ -232,7 +234,7 @@ void KSPasscodeComplianceAlertItem::configureRequirePasscodeForActions(bool lock
             if (!self) {
                 return;
             }
-            KSPasscodeController::sharedInstance()->_userWantsToComplyNow(comply);
+            KSShellServices::current().passcodeController()->_userWantsToComplyNow(comply);
             self->deactivateForButton();
         };
     };
@@ -246,16 +248,14 @@ void KSPasscodeComplianceAlertItem::configureRequirePasscodeForActions(bool lock
 
 // --- The controller
 
-std::shared_ptr<KSPasscodeController> KSPasscodeController::sharedInstance() {
-    return SharedInstance<KSPasscodeController>::get([] {
-        auto controller = std::make_shared<KSPasscodeController>();
-        controller->_startObservingEffectiveSettings();
-        return controller;
-    });
+std::shared_ptr<KSPasscodeController> KSPasscodeController::create() {
+    auto controller = std::make_shared<KSPasscodeController>();
+    controller->_startObservingEffectiveSettings();
+    return controller;
 }
 
-std::shared_ptr<KSPasscodeController> KSPasscodeController::sharedInstanceIfExists() {
-    return SharedInstance<KSPasscodeController>::ifExists();
+std::shared_ptr<KSPasscodeController> KSShellServices::passcodeController() {
+    return _made(_passcodeController, &KSPasscodeController::create);
 }
 
 KSPasscodeController::KSPasscodeController() = default;
@@ -398,7 +398,7 @@ void KSPasscodeController::_activateComplianceAlert() {
     if (!_complianceAlertItem) {
         return;
     }
-    KSAlertItemsController::sharedInstance()->activateAlertItem(_complianceAlertItem);
+    KSShellServices::current().alertItemsController()->activateAlertItem(_complianceAlertItem);
     profiles()->notifyUserHasSeenComplianceMessage(lastLockDate());
     _stopListeningToRestoreCompletedAlertStateChangedNotifications();
 }
@@ -446,7 +446,7 @@ void KSPasscodeController::_presentPasscodeAlertItemWithModeAlertItemErrorString
     }
     _passcodeAlertItem = std::make_shared<KSPasscodeAlertItem>(mode, unlockScreenType, _simplePasscodeType);
     _passcodeAlertItem->_setErrorString(std::move(errorString));
-    KSAlertItemsController::sharedInstance()->activateAlertItem(_passcodeAlertItem);
+    KSShellServices::current().alertItemsController()->activateAlertItem(_passcodeAlertItem);
 }
 
 void KSPasscodeController::_dropPasscodeAlertItem() {

@@ -96,8 +96,7 @@ private:
 // One per process; main thread only.
 class KSPasscodeController final : public Object {
 public:
-    static std::shared_ptr<KSPasscodeController> sharedInstance();
-    static std::shared_ptr<KSPasscodeController> sharedInstanceIfExists();
+    static std::shared_ptr<KSPasscodeController> create();
     // Use sharedInstance: it also starts observing the profiles.
     KSPasscodeController();
     ~KSPasscodeController() override;

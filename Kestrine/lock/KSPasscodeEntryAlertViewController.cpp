@@ -2,6 +2,7 @@
 
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -72,10 +73,10 @@ std::string KSPasscodeEntryAlertViewController::_displayLayoutElementIdentifier(
 // MARK: - Entry
 
 void KSPasscodeEntryAlertViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto app = KSApp();
     const auto lockOut = app ? app->lockOutController() : nullptr;
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if ((manager && manager->isUILocked()) || (lockOut && lockOut->isLockedOut())) {
         backlight->resetLockScreenIdleTimerWithDuration(kLockScreenIdleTimerDuration);
     } else {

@@ -1,5 +1,6 @@
 #include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSPIPController.h"
 
 #include "alerts/KSAlert.h"
@@ -69,7 +70,7 @@ void KSAutoPiPWorkspaceTransaction::_decideForRequest(const KSWorkspaceTransitio
     std::int32_t pid = 0;
     if (const auto inCall = inCallAlertDismissedWithHomeButton(request)) {
         candidate = inCall;
-        const auto inCallService = KSApplicationController::sharedInstance()->inCallServiceApp();
+        const auto inCallService = KSShellServices::current().applicationController()->inCallServiceApp();
         pid = inCallService ? inCallService->pid() : 0;
         _inferredTransitionStyle = KSAutoPiPTransitionStyle::ZoomDown;
     } else {
@@ -101,7 +102,7 @@ void KSAutoPiPWorkspaceTransaction::_decideForRequest(const KSWorkspaceTransitio
     if (isAuditHistoryEnabled()) {
         _addAuditHistoryItem(LogFormat::format("Found %@", {candidate->succinctDescription()}));
     }
-    const auto controller = KSPIPController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().pipControllerIfExists();
     if (controller && controller->shouldStartPictureInPictureForApplicationWithProcessIdentifierEnteringBackground(pid)) {
         if (isAuditHistoryEnabled()) {
             _addAuditHistoryItem("PiPController says to start!");
@@ -126,7 +127,7 @@ void KSAutoPiPWorkspaceTransaction::_begin() {
         }
         return;
     }
-    const auto controller = KSPIPController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().pipControllerIfExists();
     const KSAutoPiPTransitionStyle style = _effectiveTransitionStyle();
     if (style != KSAutoPiPTransitionStyle::ZoomDown) {
         controller->setPictureInPictureWindowHiddenWithReason(true, _reason);
@@ -158,8 +159,8 @@ void KSAutoPiPWorkspaceTransaction::_noteStartResult(bool success, std::optional
     }
     const std::string identifier = _entityToPiP->identifier().value_or("");
     if (success) {
-        KSAnalytics::sharedInstance()->addValueForScalarKey(1, LogFormat::format(kShowPiPOverlayAnalyticsKeyFormat,
-                                                                                 {identifier}));
+        KSShellServices::current().analytics()->addValueForScalarKey(
+            1, LogFormat::format(kShowPiPOverlayAnalyticsKeyFormat, {identifier}));
         satisfyMilestone(kPiPTransitionMilestone);
         return;
     }
@@ -174,7 +175,7 @@ void KSAutoPiPWorkspaceTransaction::_noteStartResult(bool success, std::optional
 
 void KSAutoPiPWorkspaceTransaction::_didComplete() {
     if (!_reason.empty()) {
-        if (const auto controller = KSPIPController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().pipControllerIfExists()) {
             controller->setPictureInPictureWindowHiddenWithReason(false, _reason);
         }
     }

@@ -1,5 +1,6 @@
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSSideSwitcherContainerView.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "scenes/KSDisplayItem.h"
@@ -32,7 +33,7 @@ void KSDismissSideSwitcherAnimationController::_startAnimation() {
         _noteAnimationDidFinish();
         return;
     }
-    const auto sideSwitcher = KSSideSwitcherViewController::sharedInstance();
+    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
     sideSwitcher->startTransitionWithDisplayItemPresentingFromDisplayMode(
         KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, *covered->identifier()), false,
         KSAppViewDisplayMode::StaticContent);

@@ -1,6 +1,7 @@
 #include "multitasking/KSDosidoAnimator.h"
 
 #include "animations/KSAnimationStepper.h"
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "sillwork/SWAnimationSettings.h"
@@ -53,7 +54,7 @@ void KSDosidoAnimator::animateDosidoWithFactoryCompletion(const std::shared_ptr<
         }
         _stepper = std::make_shared<KSAnimationStepper>(std::move(settings));
         _stepper->startSteppingAnimationsInView(_parentView);
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             _stepper->startSteppingAnimationsInView(wallpaper->_window());
         }
     }

@@ -1,5 +1,6 @@
 #include "multitasking/KSGrabberTongue.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongueDelegate.h"
 #include "multitasking/KSPIPController.h"
 
@@ -29,7 +30,7 @@
 #include <string>
 
 bool KSTouchIsOverPictureInPicture(const TKTouch& touch, const std::shared_ptr<TKView>& view) {
-    const auto pictureInPicture = KSPIPController::sharedInstanceIfExists();
+    const auto pictureInPicture = KSShellServices::current().pipControllerIfExists();
     const auto window = pictureInPicture ? pictureInPicture->_pipWindow() : nullptr;
     if (!window) {
         return false;
@@ -71,8 +72,8 @@ void KSGrabberTongue::_createTongueAndGestureRecognizersIfNecessaryWithColorStyl
     KSSetStylusTouchesAllowed(*_edgePullGestureRecognizer, false);
     _edgePullGestureRecognizer->setDelegate(sharedFromThis<KSGrabberTongue>());
     _edgePullGestureRecognizer->setCancelsTouchesInView(false);
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(_edgePullGestureRecognizer,
-                                                                              _systemGestureType);
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+        _edgePullGestureRecognizer, _systemGestureType);
 
     _tongueContainer = std::make_shared<TKView>(Rect{{0, 0}, kTongueSize});
     _tongueContainer->setClipsToBounds(true);
@@ -298,8 +299,8 @@ void KSGrabberTongue::_presentTongue() {
         delegate->grabberTongueWillPresent(*this);
     }
     _tongueVisible = true;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true,
-                                                                                 std::string(kOrientationLockReason));
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, std::string(kOrientationLockReason));
     _tongueContainer->setAlpha(1);
     _tongueContainer->setTransform(AffineTransform::identity());
     _tongueContainer->setFrame(_frameForTongueWhenVisible(false));
@@ -350,7 +351,7 @@ void KSGrabberTongue::_dismissTongueWithStyleAnimated(std::int64_t style, bool a
         if (!self) {
             return;
         }
-        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
             false, std::string(kOrientationLockReason));
         if (style == 0) {
             self->_tongueContainer->setAlpha(0);

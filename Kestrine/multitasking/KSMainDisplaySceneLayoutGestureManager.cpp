@@ -1,5 +1,6 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
@@ -68,7 +69,7 @@ bool isTracking(const TKGestureRecognizer& recognizer) {
 }
 
 const std::shared_ptr<KSTrellisSettings>& trellisSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
 }
 
 std::shared_ptr<KSMainDisplayLayoutState> mainLayoutState(const std::shared_ptr<KSMainDisplaySceneLayoutViewController>& controller) {
@@ -117,7 +118,7 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
         std::make_shared<KSGrabberTongue>(self, TKRectEdgeTop, KSSystemGestureTypeSideSwitcherReveal);
 
     const std::weak_ptr<KSMainDisplaySceneLayoutGestureManager> weakSelf = self;
-    const auto systemGestures = KSSystemGestureManager::mainDisplayManager();
+    const auto systemGestures = KSShellServices::current().mainDisplaySystemGestureManager();
     _resizeGestureRecognizer = std::make_shared<KSSceneResizeFangleGestureRecognizer>(
         shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
             if (const auto manager = weakSelf.lock()) {
@@ -206,24 +207,24 @@ bool KSMainDisplaySceneLayoutGestureManager::_hasEarlyOutcomeFor(const std::opti
 }
 
 bool KSMainDisplaySceneLayoutGestureManager::_disableGestureWithTypeForCommonReasons(KSSystemGestureType type) const {
-    if (!KSSystemGestureManager::mainDisplayManager()->isGestureWithTypeAllowed(type)) {
+    if (!KSShellServices::current().mainDisplaySystemGestureManager()->isGestureWithTypeAllowed(type)) {
         return true;
     }
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         return true;
     }
     if (KSWorkspaceActiveAlert()) {
         return true;
     }
-    if (const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    if (const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
         alertItems && alertItems->visibleAlertItem()) {
         return true;
     }
-    if (const auto ui = KSUIController::sharedInstanceIfExists(); ui && ui->isAppSwitcherShowing()) {
+    if (const auto ui = KSShellServices::current().uiControllerIfExists(); ui && ui->isAppSwitcherShowing()) {
         return true;
     }
-    if (KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    if (KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
         return true;
     }
     return !trellisSettings()->enableSideApps();
@@ -398,8 +399,10 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureBeganForActiva
                 const auto sideAppState = sceneManager ? sceneManager->sideAppState() : nullptr;
                 const auto identifier = sideAppState ? sideAppState->sideAppIdentifier() : std::nullopt;
                 const auto application =
-                    identifier ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*identifier)
-                               : nullptr;
+                    identifier
+                        ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                              *identifier)
+                        : nullptr;
                 sideApp = application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
                 if (sideApp && !sideApp->supportsLayoutRole(KSLayoutRole::Side)) {
                     sideApp.reset();
@@ -450,7 +453,8 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureBeganForActiva
         });
         return true;
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
+                                                                                             validator);
 }
 
 void KSMainDisplaySceneLayoutGestureManager::_setDimmingForFraction(double fraction) {
@@ -520,7 +524,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureUpdatedWithDis
     if (fraction > kSideAppActivationThreshold) {
         _currentSideAppRevealWorkspaceTransaction->notePassedSideAppActivationThreshold();
     }
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         const double progress = std::clamp(fraction, 0.0, 1.0);
         whitePoint
             ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestFromPercentageToPercentageAnimationSettingsInteractive(
@@ -591,7 +595,8 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
             transaction->finishWithCompletionType(success ? 1 : -1);
         });
     // The white point settles with the side application, once.
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance(); whitePoint && extent > 0) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+        whitePoint && extent > 0) {
         const double from = std::clamp(distance / extent, 0.0, 1.0);
         const double to = std::clamp(target / extent, 0.0, 1.0);
         whitePoint
@@ -624,7 +629,9 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {
             covered = identifierOf(state->elementWithRole(KSLayoutRole::ExternalInactiveSide));
         }
         const auto application =
-            covered ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*covered) : nullptr;
+            covered ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                          *covered)
+                    : nullptr;
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
             // The application being covered stays as the inactive side.
             if (application) {
@@ -668,11 +675,13 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {
         });
         return true;
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
+                                                                                             validator);
 }
 
 double KSMainDisplaySceneLayoutGestureManager::_progressForSideAppTransitionWithNewDistance(double distance) const {
-    const double height = KSSideSwitcherViewController::sharedInstance()->heightFromTopForFinalItemSize();
+    const double height =
+        KSShellServices::current().sideSwitcherViewController()->heightFromTopForFinalItemSize();
     return _rubberBandedProgress(height > 0 ? distance / height : 0);
 }
 
@@ -694,7 +703,7 @@ void KSMainDisplaySceneLayoutGestureManager::_activateSideSwitcherViewWithInitia
                                        : std::string();
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, coveredIdentifier);
     const auto covered = std::dynamic_pointer_cast<KSAppContainerViewController>(coveredController);
-    const auto sideSwitcher = KSSideSwitcherViewController::sharedInstance();
+    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
     sideSwitcher->startTransitionWithDisplayItemPresentingFromDisplayMode(
         item, true, covered ? covered->displayMode() : KSAppViewDisplayMode::Automatic);
     controller->view()->bringSubviewToFront(sideSwitcherView);
@@ -718,7 +727,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWi
         return;
     }
     const double progress = _progressForSideAppTransitionWithNewDistance(distance);
-    KSSideSwitcherViewController::sharedInstance()->setTransitionProgress(progress);
+    KSShellServices::current().sideSwitcherViewController()->setTransitionProgress(progress);
     if (const auto side = _viewForRole(KSLayoutRole::Side)) {
         side->setWantsPinResizeGrabberWithPercent(true, 1 - progress);
     }
@@ -726,7 +735,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureUpdatedWi
 
 void KSMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWithVelocityDistance(double velocity,
                                                                                                   double) {
-    const auto sideSwitcher = KSSideSwitcherViewController::sharedInstance();
+    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
     const double progress = sideSwitcher->transitionProgress();
     const bool success = (velocity >= 0 || progress >= 0.75) && (std::fabs(velocity) > kMinimumFlickVelocity ||
                                                                  progress >= 0.1);
@@ -761,7 +770,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWit
                 return;
             }
             const double effective = std::clamp(_effectiveValue(value), 0.0, 1.5);
-            KSSideSwitcherViewController::sharedInstance()->setTransitionProgress(effective);
+            KSShellServices::current().sideSwitcherViewController()->setTransitionProgress(effective);
             if (const auto side = self->_viewForRole(KSLayoutRole::Side)) {
                 side->setWantsPinResizeGrabberWithPercent(true, 1 - effective);
             }
@@ -822,7 +831,7 @@ void KSMainDisplaySceneLayoutGestureManager::transactionDidComplete(const std::s
     if (gestureTransaction == _currentSideAppRevealWorkspaceTransaction) {
         _currentSideAppRevealWorkspaceTransaction.reset();
     } else if (gestureTransaction == _currentSideSwitcherRevealWorkspaceTransaction) {
-        KSSideSwitcherViewController::sharedInstance()->endTransitionWithSuccess(
+        KSShellServices::current().sideSwitcherViewController()->endTransitionWithSuccess(
             gestureTransaction->completionType() == 1);
         _currentSideSwitcherRevealWorkspaceTransaction.reset();
     } else if (gestureTransaction == _resizeGestureTransaction) {
@@ -891,7 +900,8 @@ void KSMainDisplaySceneLayoutGestureManager::_startResizeTransactionWithLabelChe
         });
         return true;
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
+                                                                                             validator);
 }
 
 double KSMainDisplaySceneLayoutGestureManager::locationOfDividerForSceneResizeGestureRecognizer(

@@ -1,5 +1,6 @@
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSAppResizingPlaceholderView.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManagerDelegate.h"
 #include "multitasking/KSSceneViewAppIconView.h"
@@ -216,7 +217,8 @@ void KSMainDisplaySceneLayoutResizeUIManager::_performNextStepOfShowingResizeUIW
             block();
         }
     };
-    const std::uint64_t milliseconds = KSPrototypeController::sharedInstance()
+    const std::uint64_t milliseconds = KSShellServices::current()
+                                           .prototypeController()
                                            ->rootSettings()
                                            ->trellisSettings()
                                            ->millisecondsBetweenResizeSteps();
@@ -316,7 +318,7 @@ void KSMainDisplaySceneLayoutResizeUIManager::_updateCachedResizingPlaceholderAp
     if (!appView || appView->cachedResizeIconView() || !appView->application()) {
         return;
     }
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     const auto icon =
         model ? model->leafIconForIdentifier(appView->application()->iconIdentifier()) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "animations/KSSwitchAppDosidoAnimatorMaker.h"
+#include "base/KSShellServices.h"
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "multitasking/KSPIPController.h"
 #include "multitasking/KSSwitchAppDosidoAnimator.h"
@@ -27,12 +28,12 @@ public:
 class KSMultitaskingLockScreenPictureInPicture final : public KSLockScreenPictureInPicture {
 public:
     std::shared_ptr<KSWindow> pictureInPictureWindow() override {
-        const std::shared_ptr<KSPIPController> pip = KSPIPController::sharedInstanceIfExists();
+        const std::shared_ptr<KSPIPController> pip = KSShellServices::current().pipControllerIfExists();
         return pip ? pip->_pipWindow() : nullptr;
     }
 
     void showPictureInPictureWindowHiddenByLockScreen() override {
-        if (const std::shared_ptr<KSPIPController> pip = KSPIPController::sharedInstanceIfExists()) {
+        if (const std::shared_ptr<KSPIPController> pip = KSShellServices::current().pipControllerIfExists()) {
             pip->setPictureInPictureWindowHiddenWithReason(false, std::string(KSPIPController::kLockScreenHiddenReason));
         }
     }
@@ -41,6 +42,8 @@ public:
 } // namespace
 
 void KSInstallMultitaskingAnimationHosts() {
-    KSSwitchAppDosidoAnimatorMaker::setShared(std::make_shared<KSMultitaskingSwitchAppDosidoAnimatorMaker>());
-    KSLockScreenPictureInPicture::setShared(std::make_shared<KSMultitaskingLockScreenPictureInPicture>());
+    KSShellServices::current().setSwitchAppDosidoAnimatorMaker(
+        std::make_shared<KSMultitaskingSwitchAppDosidoAnimatorMaker>());
+    KSShellServices::current().setLockScreenPictureInPicture(
+        std::make_shared<KSMultitaskingLockScreenPictureInPicture>());
 }

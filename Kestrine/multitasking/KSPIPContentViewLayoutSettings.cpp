@@ -1,5 +1,7 @@
 #include "multitasking/KSPIPContentViewLayoutSettings.h"
 
+#include "base/KSShellServices.h"
+
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
@@ -15,9 +17,12 @@ double mainScreenScale() {
 
 } // namespace
 
-std::shared_ptr<KSPIPContentViewLayoutSettings> KSPIPContentViewLayoutSettings::_sharedInstance() {
-    return SharedInstance<KSPIPContentViewLayoutSettings>::get(
-        [] { return std::make_shared<KSPIPContentViewLayoutSettings>(); });
+std::shared_ptr<KSPIPContentViewLayoutSettings> KSPIPContentViewLayoutSettings::create() {
+    return std::make_shared<KSPIPContentViewLayoutSettings>();
+}
+
+std::shared_ptr<KSPIPContentViewLayoutSettings> KSShellServices::pipContentViewLayoutSettings() {
+    return _made(_pipContentViewLayoutSettings, &KSPIPContentViewLayoutSettings::create);
 }
 
 KSPIPContentViewLayoutSettings::KSPIPContentViewLayoutSettings()
@@ -57,15 +62,15 @@ void KSPIPContentViewLayoutSettings::_notifyObservers() {
 }
 
 KSPIPContentViewPosition KSPIPContentViewLayoutSettings::currentContentViewPosition() {
-    return _sharedInstance()->position();
+    return KSShellServices::current().pipContentViewLayoutSettings()->position();
 }
 
 void KSPIPContentViewLayoutSettings::setContentViewPosition(KSPIPContentViewPosition position) {
-    _sharedInstance()->setPosition(position);
+    KSShellServices::current().pipContentViewLayoutSettings()->setPosition(position);
 }
 
 void KSPIPContentViewLayoutSettings::setContentViewSize(const Size& size) {
-    _sharedInstance()->setSize(std::max(size.width, size.height));
+    KSShellServices::current().pipContentViewLayoutSettings()->setSize(std::max(size.width, size.height));
 }
 
 Size KSPIPContentViewLayoutSettings::sizeFittingLengthToAspectRatio(double length, const Size& aspect) {
@@ -76,7 +81,7 @@ Size KSPIPContentViewLayoutSettings::sizeFittingLengthToAspectRatio(double lengt
 }
 
 Size KSPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio(const Size& aspect) {
-    return sizeFittingLengthToAspectRatio(_sharedInstance()->size(), aspect);
+    return sizeFittingLengthToAspectRatio(KSShellServices::current().pipContentViewLayoutSettings()->size(), aspect);
 }
 
 Size KSPIPContentViewLayoutSettings::defaultContentViewSizeForAspectRatio(const Size& aspect) {
@@ -93,9 +98,9 @@ Size KSPIPContentViewLayoutSettings::maximumContentViewSizeForAspectRatio(const 
 
 void KSPIPContentViewLayoutSettings::addObserver(
     const std::shared_ptr<KSPIPContentViewLayoutSettingsObserver>& observer) {
-    _sharedInstance()->_addObserver(observer);
+    KSShellServices::current().pipContentViewLayoutSettings()->_addObserver(observer);
 }
 
 void KSPIPContentViewLayoutSettings::removeObserver(const KSPIPContentViewLayoutSettingsObserver* observer) {
-    _sharedInstance()->_removeObserver(observer);
+    KSShellServices::current().pipContentViewLayoutSettings()->_removeObserver(observer);
 }

@@ -36,7 +36,7 @@ public:
     static constexpr double kMaximumSize = 467.5;
     static constexpr double kLargeTabletMaximumSize = 638.5;
 
-    static std::shared_ptr<KSPIPContentViewLayoutSettings> _sharedInstance();
+    static std::shared_ptr<KSPIPContentViewLayoutSettings> create();
 
     KSPIPContentViewLayoutSettings();
 

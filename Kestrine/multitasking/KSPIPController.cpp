@@ -1,5 +1,6 @@
 #include "multitasking/KSPIPController.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSPIPContainerViewController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -79,24 +80,21 @@ bool KSPIPController::isPictureInPictureSupported() {
 }
 
 bool KSPIPController::isAutoPictureInPictureSupported() {
-    return KSDefaults::localDefaults()->pipDefaults()->allowAutoPIP() && isPictureInPictureSupported();
+    return KSShellServices::current().localDefaults()->pipDefaults()->allowAutoPIP() &&
+           isPictureInPictureSupported();
 }
 
-std::shared_ptr<KSPIPController> KSPIPController::sharedInstance() {
+std::shared_ptr<KSPIPController> KSShellServices::pipController() {
     KS_ASSERT_MAIN_THREAD();
-    if (!isPictureInPictureSupported())
+    if (!KSPIPController::isPictureInPictureSupported())
         return nullptr;
-    return SharedInstance<KSPIPController>::get([] {
+    return _made(_pipController, [] {
         KSTracePoint(kTracePointControllerWillBeMade);
         auto controller = std::make_shared<KSPIPController>();
         controller->_init();
         KSTracePoint(kTracePointControllerMade);
         return controller;
     });
-}
-
-std::shared_ptr<KSPIPController> KSPIPController::sharedInstanceIfExists() {
-    return SharedInstance<KSPIPController>::ifExists();
 }
 
 KSPIPController::KSPIPController()
@@ -132,19 +130,19 @@ void KSPIPController::_init() {
         controller.setPictureInPictureWindowHiddenWithReason(false, std::string(kAppSwitcherHiddenReason));
     });
 
-    KSControlCenterController::sharedInstance()->addObserver(self);
-    KSControlCenterController::sharedInstance()->addRevealObserver(self);
+    KSShellServices::current().controlCenterController()->addObserver(self);
+    KSShellServices::current().controlCenterController()->addRevealObserver(self);
     if (const auto alertManager = KSWorkspaceMainAlertManager())
         alertManager->addObserver(self);
-    KSAlertItemsController::sharedInstance()->addObserver(self);
-    KSAssistantController::sharedInstance()->addObserver(self);
+    KSShellServices::current().alertItemsController()->addObserver(self);
+    KSShellServices::current().assistantController()->addObserver(self);
 
     _pictureInPictureInsetsForSource[KSPIPInsetsSource::Dock] = {0, 0, KSDockIconListView::defaultHeight(),
                                                                  0};
 }
 
 KSPIPController::~KSPIPController() {
-    if (const auto controlCenter = KSControlCenterController::sharedInstanceIfExists()) {
+    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
         controlCenter->removeObserver(this);
         controlCenter->removeRevealObserver(this);
     }
@@ -201,14 +199,14 @@ TKWindowLevel KSPIPController::_pictureInPictureWindowLevel() const {
     const TKWindowLevel lockScreen = KSPrototypeController::kLockScreenWindowLevel;
     if (KSWorkspaceActiveAlert())
         return lockScreen - 1;
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     const bool notificationCenterVisible = notificationCenter && notificationCenter->isVisible();
     const bool alertItemVisible = alertItems && alertItems->hasVisibleAlert();
     const bool assistantVisible = KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen);
     if (assistantVisible || notificationCenterVisible || !alertItemVisible) {
         // Above the control centre while it is fully up, unless the assistant is.
-        const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
         return controlCenter && controlCenter->isPresented() && !assistantVisible ? lockScreen + 41
                                                                                  : lockScreen + 30;
     }

@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "alerts/KSAlertManagerObserver.h"
 #include "assistant/KSAssistantObserver.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 
 #include "foundation/Object.h"
@@ -56,6 +57,8 @@ class KSPIPController final : public Object,
                               public KSAssistantObserver,
                               public KSControlCenterObserver,
                               public KSControlCenterRevealObserver {
+    friend class KSShellServices;
+
 public:
     using StartCompletion = HGPictureInPictureController::StartCompletion;
 
@@ -72,8 +75,6 @@ public:
     // The "allowAutoPIP" preference, and support; read on every call.
     static bool isAutoPictureInPictureSupported();
     // nullptr where picture in picture is not supported.
-    static std::shared_ptr<KSPIPController> sharedInstance();
-    static std::shared_ptr<KSPIPController> sharedInstanceIfExists();
 
     // Use sharedInstance.
     KSPIPController();

@@ -1,5 +1,6 @@
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -131,7 +132,7 @@ void KSSideAppSlideGestureWorkspaceTransaction::_removeSideApp() {
 void KSSideAppSlideGestureWorkspaceTransaction::_didComplete() {
     _setSideAppContainerDisplayMode(true);
     if (_updateWhitePointAdaptationStrengthOnComplete) {
-        if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
             whitePoint->updateWhitePointAdaptationStrength();
         }
     }

@@ -2,8 +2,10 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSGraphicsQuality.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -27,7 +29,6 @@
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -104,7 +105,7 @@ std::shared_ptr<KSApplication> applicationOfItem(const KSSideSwitcherViewControl
     if (!isAppItem(item)) {
         return nullptr;
     }
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(item->displayIdentifier()) : nullptr;
 }
 
@@ -124,7 +125,7 @@ double screenScale() {
     KSLayoutElementViewController::registerClass(
         std::string(KSSideSwitcherViewController::kClassName), [](std::shared_ptr<WKSDisplay>) {
             return std::static_pointer_cast<KSLayoutElementViewController>(
-                KSSideSwitcherViewController::sharedInstance());
+                KSShellServices::current().sideSwitcherViewController());
         });
     return true;
 }();
@@ -133,18 +134,16 @@ double screenScale() {
 
 // --- Class-level
 
-std::shared_ptr<KSSideSwitcherViewController> KSSideSwitcherViewController::sharedInstance() {
+std::shared_ptr<KSSideSwitcherViewController> KSSideSwitcherViewController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSideSwitcherViewController>::get([] {
-        auto controller =
-            std::make_shared<KSSideSwitcherViewController>(WKDisplayManager::sharedInstance()->mainDisplay());
-        controller->_createIconViewMap();
-        return controller;
-    });
+    auto controller =
+        std::make_shared<KSSideSwitcherViewController>(WKDisplayManager::sharedInstance()->mainDisplay());
+    controller->_createIconViewMap();
+    return controller;
 }
 
-std::shared_ptr<KSSideSwitcherViewController> KSSideSwitcherViewController::sharedInstanceIfExists() {
-    return SharedInstance<KSSideSwitcherViewController>::ifExists();
+std::shared_ptr<KSSideSwitcherViewController> KSShellServices::sideSwitcherViewController() {
+    return _made(_sideSwitcherViewController, &KSSideSwitcherViewController::create);
 }
 
 std::shared_ptr<const TKColor> KSSideSwitcherViewController::grabberColorForGrabberStatePressed(std::int64_t state,
@@ -177,7 +176,7 @@ KSSideSwitcherViewController::~KSSideSwitcherViewController() {
 }
 
 void KSSideSwitcherViewController::_createIconViewMap() {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     const auto model = iconController ? iconController->model() : nullptr;
     if (!model) {
         return;
@@ -269,9 +268,11 @@ void KSSideSwitcherViewController::willBeginTransitionToVisible(bool visible) {
     }
     KSLayoutElementViewController::willBeginTransitionToVisible(visible);
     if (!visible) {
-        KSWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
-            kWallpaperPriority, kHomeScreenWallpaperVariant,
-            SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationDuration));
+        KSShellServices::current()
+            .wallpaperController()
+            ->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
+                kWallpaperPriority, kHomeScreenWallpaperVariant,
+                SWUIAnimationFactory::factoryWithDuration(kWallpaperAnimationDuration));
     }
 }
 
@@ -293,9 +294,9 @@ void KSSideSwitcherViewController::_configureBackgroundView() {
 // --- The list's content
 
 std::vector<KSSideSwitcherViewController::Item> KSSideSwitcherViewController::_initialDisplayItemsList() const {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     const auto model = iconController ? iconController->model() : nullptr;
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto primary = KSWorkspaceForegroundPrimaryApplication();
     const std::string primaryIdentifier = primary ? primary->bundleIdentifier() : std::string();
     const auto qualifies = [&](const Item& item) {
@@ -317,7 +318,7 @@ std::vector<KSSideSwitcherViewController::Item> KSSideSwitcherViewController::_i
             list.push_back(item);
         }
     };
-    if (const auto recents = KSAppSwitcherModel::sharedInstanceIfExists()) {
+    if (const auto recents = KSShellServices::current().appSwitcherModelIfExists()) {
         std::size_t sideCount = 0;
         for (const auto& item : recents->displayItemsForAppsOfRoles({KSLayoutRole::Side, KSLayoutRole::ExternalInactiveSide})) {
             if (sideCount == kMaximumRecentSideApplications) {
@@ -487,7 +488,8 @@ void KSSideSwitcherViewController::selectedPageView(const std::shared_ptr<KSSide
         const auto& state = layoutController ? layoutController->layoutState() : nullptr;
         return state && state->elementWithRole(KSLayoutRole::Primary) != nullptr;
     };
-    if (!KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator)) {
+    if (!KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
+            0, builder, validator)) {
         _hasActivatedItemWhileVisible = false;
         _itemViewController->setScrollEnabled(true);
     }
@@ -500,7 +502,7 @@ KSViewClass KSSideSwitcherViewController::iconViewClassForIconLocation(const KSI
 }
 
 std::shared_ptr<KSWindow> KSSideSwitcherViewController::windowForRecycledViewsInViewMap(KSReusableViewMap&) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(display()) : nullptr;
     return sceneManager ? sceneManager->window() : nullptr;
 }
@@ -548,7 +550,8 @@ void KSSideSwitcherViewController::startTransitionWithDisplayItemPresentingFromD
     }
     _itemViewController->startTransitionWithDisplayItemPresenting(item, presenting);
     _startWallpaperUpdate();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kRequesterIdentifier);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kRequesterIdentifier);
     const std::string bundleIdentifier = item->displayIdentifier();
     _resignActiveAssertion->acquireWithPredicate([bundleIdentifier](const std::shared_ptr<WKScene>& scene) {
         return scene && scene->clientProcess() && scene->clientProcess()->bundleIdentifier() == bundleIdentifier;
@@ -581,7 +584,8 @@ void KSSideSwitcherViewController::endTransitionWithSuccess(bool success) {
     prepareToEndTransitionAnimated(false);
     _transitionProgress = success == _transitionPresenting ? 1 : 0;
     _endWallpaperUpdateWithSuccess(success);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, kRequesterIdentifier);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, kRequesterIdentifier);
     _itemViewController->endTransitionWithSuccess(success);
     setTransitionState(KSSideSwitcherTransitionState::Idle);
     _transitioningDisplayItem = nullptr;
@@ -606,7 +610,7 @@ void KSSideSwitcherViewController::_startWallpaperUpdate() {
     if (!_isSideAppPinned()) {
         return;
     }
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (!_transitionPresenting) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kWallpaperPriority, kHomeScreenWallpaperVariant,
@@ -624,8 +628,10 @@ void KSSideSwitcherViewController::_updateWallpaper() {
         return;
     }
     _wallpaperBlurTransitionState.transitionFraction = _transitionProgress;
-    KSWallpaperController::sharedInstance()->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
-        _wallpaperBlurTransitionState, kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
+    KSShellServices::current()
+        .wallpaperController()
+        ->setWallpaperStyleTransitionStateForPriorityForVariantWithAnimationFactory(
+            _wallpaperBlurTransitionState, kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
 }
 
 void KSSideSwitcherViewController::_endWallpaperUpdateWithSuccess(bool success) {
@@ -634,7 +640,9 @@ void KSSideSwitcherViewController::_endWallpaperUpdateWithSuccess(bool success) 
     }
     _updateWallpaper();
     if (!success) {
-        KSWallpaperController::sharedInstance()->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
-            kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
+        KSShellServices::current()
+            .wallpaperController()
+            ->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
+                kWallpaperPriority, kHomeScreenWallpaperVariant, nullptr);
     }
 }

@@ -57,8 +57,7 @@ public:
     static constexpr double kWallpaperAnimationDuration = 0.25;
     static constexpr std::int64_t kMaximumRecycledIconViews = 5;
 
-    static std::shared_ptr<KSSideSwitcherViewController> sharedInstance();
-    static std::shared_ptr<KSSideSwitcherViewController> sharedInstanceIfExists();
+    static std::shared_ptr<KSSideSwitcherViewController> create();
 
     // Opaque white: 0.52 for grabber state 1 (0.7 pressed), else 0.4 (0.8 pressed).
     static std::shared_ptr<const TKColor> grabberColorForGrabberStatePressed(std::int64_t state, bool pressed);

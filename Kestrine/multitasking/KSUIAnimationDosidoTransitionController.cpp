@@ -1,13 +1,16 @@
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSSecureWindow.h"
-#include "core/KSUIController.h"
+#include "base/KSShellServices.h"
 #include "base/KSViewSnapshotting.h"
+#include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -31,15 +34,13 @@
 #include "settings/KSReducedMotionFadeSettings.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
-#include "applications/KSActivationSettings.h"
+#include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
-#include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/DispatchGroup.h"
 #include "dispatch/DispatchQueue.h"
@@ -131,7 +132,7 @@ TKInterfaceOrientation KSUIAnimationDosidoTransitionController::orientationAtLau
 }
 
 std::shared_ptr<const SWAnimationSettings> KSUIAnimationDosidoTransitionController::animationSettings() const {
-    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto root = KSShellServices::current().prototypeController()->rootSettings();
     if (reduceMotionEnabled()) {
         return root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings();
     }
@@ -198,11 +199,13 @@ std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnap
     std::vector<std::shared_ptr<TKWindow>> excluded;
     const auto leaving = deactivatingApp();
     if (leaving && leaving->application() && leaving->application()->isTranslucent()) {
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists(); wallpaper && wallpaper->_window()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+            wallpaper && wallpaper->_window()) {
             excluded.push_back(wallpaper->_window());
         }
     }
-    if (const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists(); bulletins && bulletins->window()) {
+    if (const auto bulletins = KSShellServices::current().bulletinWindowControllerIfExists();
+        bulletins && bulletins->window()) {
         excluded.push_back(bulletins->window());
     }
     const auto app = KSApp();
@@ -217,8 +220,8 @@ std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnap
 }
 
 std::shared_ptr<KSSceneLayoutViewController> KSUIAnimationDosidoTransitionController::_layoutController() const {
-    const auto manager =
-        KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(transitionRequest()->display());
+    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        transitionRequest()->display());
     return manager ? manager->layoutController() : nullptr;
 }
 
@@ -281,7 +284,7 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
     const auto orientation = layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
 
     if (_isTransitionToQuesa()) {
-        const auto ui = KSUIController::sharedInstance();
+        const auto ui = KSShellServices::current().uiController();
         ui->restoreContent();
         _finishedActivating = true;
         _homeScreenHostWrapper =
@@ -325,8 +328,9 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
     if (homeScreenRotationStyle() != 0) {
         RWSDisplayServicesSetTetheredOrientationNotificationsDisabled(true);
     }
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(true, _animationIdentifier());
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, _animationIdentifier());
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(true, _animationIdentifier());
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, _animationIdentifier());
 }
 
 void KSUIAnimationDosidoTransitionController::_startAnimation() {
@@ -375,7 +379,7 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
         if (mainRequest && activating &&
             (activating->boolForActivationSetting(kKSAppActivationSettingQuesaVisible) ||
              activating->boolForActivationSetting(kKSAppActivationSettingTodayViewVisible))) {
-            if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+            if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
                 icons->dismissQuesaOrTodayViewAnimated(false);
             }
         }
@@ -386,11 +390,11 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
     }
     _hideStatusBarAssertion =
         std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarLevel, _animationIdentifier());
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     alerts->deactivateAlertForMenuClickOrSystemGestureWithAnimation(false);
     alerts->moveActiveUnlockedAlertsToPendingWithAnimation(false);
     if (!deactivatingApp() && activating) {
-        KSUIController::sharedInstance()->tearDownIconListAndBar();
+        KSShellServices::current().uiController()->tearDownIconListAndBar();
     }
     const auto factory = _animationFactory();
     _dosidoAnimator->setFromView(_fromView);
@@ -404,8 +408,11 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
         }
     });
     if (const auto& arriving = activating ? activating->application() : nullptr) {
-        KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
-            arriving->wallpaperStyle(), arriving->bundleIdentifier(), kApplicationAnimationStylePriority, factory);
+        KSShellServices::current()
+            .wallpaperController()
+            ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                arriving->wallpaperStyle(), arriving->bundleIdentifier(), kApplicationAnimationStylePriority,
+                factory);
     }
 }
 
@@ -425,8 +432,10 @@ void KSUIAnimationDosidoTransitionController::_applicationDependencyStateChanged
     } else if (settled) {
         const auto activating = activatingApp();
         if (const auto& arriving = activating ? activating->application() : nullptr) {
-            KSWallpaperController::sharedInstance()->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
-                arriving->bundleIdentifier(), kApplicationStylePriority, nullptr);
+            KSShellServices::current()
+                .wallpaperController()
+                ->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                    arriving->bundleIdentifier(), kApplicationStylePriority, nullptr);
         }
         _activationFailed = true;
         _maybeReportAnimationFinished();
@@ -489,8 +498,9 @@ void KSUIAnimationDosidoTransitionController::_maybeReportAnimationFinished() {
 }
 
 void KSUIAnimationDosidoTransitionController::_cleanupAnimation() {
-    KSBulletinWindowController::sharedInstance()->setBusyForReason(false, _animationIdentifier());
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, _animationIdentifier());
+    KSShellServices::current().bulletinWindowController()->setBusyForReason(false, _animationIdentifier());
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, _animationIdentifier());
     if (_dosidoAnimator) {
         _dosidoAnimator->cancelDosido();
         _dosidoAnimator = nullptr;

@@ -1,33 +1,32 @@
 #include "notifications/KSBulletinLocalObserverGateway.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSBulletinLocalObserverGateway> KSBulletinLocalObserverGateway::sharedInstance() {
+std::shared_ptr<KSBulletinLocalObserverGateway> KSBulletinLocalObserverGateway::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBulletinLocalObserverGateway>::get([] {
-        auto gateway = std::make_shared<KSBulletinLocalObserverGateway>();
-        gateway->_tdObserver = TDObserver::withQueueAsGatewayPriority(
-            DispatchQueue::main(), std::string(TDLocalGatewayName), kGatewayPriority);
-        gateway->_tdObserver->setDelegate(gateway);
-        gateway->_tdObserver->setObserverFeed(kObserverFeed);
-        return gateway;
-    });
+    auto gateway = std::make_shared<KSBulletinLocalObserverGateway>();
+    gateway->_tdObserver = TDObserver::withQueueAsGatewayPriority(
+        DispatchQueue::main(), std::string(TDLocalGatewayName), kGatewayPriority);
+    gateway->_tdObserver->setDelegate(gateway);
+    gateway->_tdObserver->setObserverFeed(kObserverFeed);
+    return gateway;
 }
 
-std::shared_ptr<KSBulletinLocalObserverGateway> KSBulletinLocalObserverGateway::sharedInstanceIfExists() {
-    return SharedInstance<KSBulletinLocalObserverGateway>::ifExists();
+std::shared_ptr<KSBulletinLocalObserverGateway> KSShellServices::bulletinLocalObserverGateway() {
+    return _made(_bulletinLocalObserverGateway, &KSBulletinLocalObserverGateway::create);
 }
 
 void KSBulletinLocalObserverGateway::observerAddBulletinForFeedPlayLightsAndSirensWithReply(
     TDObserver&, const TDBulletinRef&, std::uint64_t, bool, const std::function<void(bool)>& reply) {
-    const bool screenOnAndUnlocked = KSBacklightController::sharedInstance()->screenIsOn() &&
-                                     !KSLockScreenManager::sharedInstance()->isUILocked();
+    const bool screenOnAndUnlocked = KSShellServices::current().backlightController()->screenIsOn() &&
+                                     !KSShellServices::current().lockScreenManager()->isUILocked();
     // Devices without a car screen have no car screen manager.
-    const auto carScreens = KSCorvidScreenManager::sharedInstance();
+    const auto carScreens = KSShellServices::current().corvidScreenManager();
     reply(screenOnAndUnlocked || (carScreens && carScreens->isCorvidActive()));
 }

@@ -15,8 +15,7 @@ public:
     // Lock screen, notifications and the feeds up to bit 4, and bit 7.
     static constexpr std::uint64_t kObserverFeed = 159;
 
-    static std::shared_ptr<KSBulletinLocalObserverGateway> sharedInstance();
-    static std::shared_ptr<KSBulletinLocalObserverGateway> sharedInstanceIfExists();
+    static std::shared_ptr<KSBulletinLocalObserverGateway> create();
 
     const std::shared_ptr<TDObserver>& tdObserver() const { return _tdObserver; }
 

@@ -1,5 +1,6 @@
 #include "notifications/KSBulletinSystemStateAdapter.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -18,18 +19,16 @@ constexpr std::uint32_t kTracePointAdapterCreationEnd = 730083188;
 
 } // namespace
 
-std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::sharedInstance() {
-    return SharedInstance<KSBulletinSystemStateAdapter>::get([] {
-        KSTracePoint(kTracePointAdapterCreationBegin);
-        auto adapter = std::make_shared<KSBulletinSystemStateAdapter>();
-        adapter->_startObserving();
-        KSTracePoint(kTracePointAdapterCreationEnd);
-        return adapter;
-    });
+std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::create() {
+    KSTracePoint(kTracePointAdapterCreationBegin);
+    auto adapter = std::make_shared<KSBulletinSystemStateAdapter>();
+    adapter->_startObserving();
+    KSTracePoint(kTracePointAdapterCreationEnd);
+    return adapter;
 }
 
-std::shared_ptr<KSBulletinSystemStateAdapter> KSBulletinSystemStateAdapter::sharedInstanceIfExists() {
-    return SharedInstance<KSBulletinSystemStateAdapter>::ifExists();
+std::shared_ptr<KSBulletinSystemStateAdapter> KSShellServices::bulletinSystemStateAdapter() {
+    return _made(_bulletinSystemStateAdapter, &KSBulletinSystemStateAdapter::create);
 }
 
 KSBulletinSystemStateAdapter::KSBulletinSystemStateAdapter()
@@ -68,7 +67,7 @@ void KSBulletinSystemStateAdapter::_startObserving() {
         if (!self) {
             return;
         }
-        const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+        const auto lockScreenManager = KSShellServices::current().lockScreenManager();
         self->_stateProvider->noteChangeOfState(TDSystemStateUILocked, lockScreenManager->isUILocked());
         self->_lostModeStateChanged();
     });

@@ -12,8 +12,7 @@ class TDSystemStateProvider;
 // first states go out one main-queue turn after it is made. Main thread.
 class KSBulletinSystemStateAdapter final : public Object {
 public:
-    static std::shared_ptr<KSBulletinSystemStateAdapter> sharedInstance();
-    static std::shared_ptr<KSBulletinSystemStateAdapter> sharedInstanceIfExists();
+    static std::shared_ptr<KSBulletinSystemStateAdapter> create();
 
     KSBulletinSystemStateAdapter();
     ~KSBulletinSystemStateAdapter() override;

@@ -1,5 +1,6 @@
 #include "notifications/KSClockNotificationManager.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationsStatusBarHost.h"
 
 #include "applications/KSApplicationController.h"
@@ -30,28 +31,26 @@ bool isAlarm(const UserNotificationRequestRef& request) {
 
 } // namespace
 
-std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::sharedInstance() {
+std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSClockNotificationManager>::get([] {
-        auto manager = std::make_shared<KSClockNotificationManager>();
-        manager->_userNotificationCenter = UserNotificationCenter::centerForBundleIdentifier(
-            std::string(KSApplicationController::kClockApplicationBundleIdentifier));
-        manager->_userNotificationCenter->addObserver(manager);
-        std::weak_ptr<KSClockNotificationManager> weakManager = manager;
-        manager->getPendingNotificationRequestsWithCompletionHandler(
-            [weakManager](const std::vector<UserNotificationRequestRef>& requests) {
-                if (const auto self = weakManager.lock()) {
-                    self->_onMainQueue([requests](KSClockNotificationManager& manager) {
-                        manager._updateAlarmStatusBarItemForPendingNotificationRequests(requests);
-                    });
-                }
-            });
-        return manager;
-    });
+    auto manager = std::make_shared<KSClockNotificationManager>();
+    manager->_userNotificationCenter = UserNotificationCenter::centerForBundleIdentifier(
+        std::string(KSApplicationController::kClockApplicationBundleIdentifier));
+    manager->_userNotificationCenter->addObserver(manager);
+    std::weak_ptr<KSClockNotificationManager> weakManager = manager;
+    manager->getPendingNotificationRequestsWithCompletionHandler(
+        [weakManager](const std::vector<UserNotificationRequestRef>& requests) {
+            if (const auto self = weakManager.lock()) {
+                self->_onMainQueue([requests](KSClockNotificationManager& manager) {
+                    manager._updateAlarmStatusBarItemForPendingNotificationRequests(requests);
+                });
+            }
+        });
+    return manager;
 }
 
-std::shared_ptr<KSClockNotificationManager> KSClockNotificationManager::sharedInstanceIfExists() {
-    return SharedInstance<KSClockNotificationManager>::ifExists();
+std::shared_ptr<KSClockNotificationManager> KSShellServices::clockNotificationManager() {
+    return _made(_clockNotificationManager, &KSClockNotificationManager::create);
 }
 
 void KSClockNotificationManager::addNotificationRequestWithCompletionHandler(
@@ -98,7 +97,7 @@ void KSClockNotificationManager::_updateAlarmStatusBarItemForPendingNotification
     const std::vector<UserNotificationRequestRef>& requests) {
     const bool alarm = std::any_of(requests.begin(), requests.end(), isAlarm);
     KSLogAlarm().info("Update status bar: alarm=%@", alarm ? "YES" : "NO");
-    if (const auto& statusBar = KSNotificationsStatusBarHost::shared()) {
+    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost()) {
         statusBar->setAlarmEnabled(alarm);
     }
 }

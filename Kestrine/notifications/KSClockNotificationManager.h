@@ -26,8 +26,7 @@ inline constexpr std::string_view KSClockNotificationRequestssKey = "KSClockNoti
 // handling adds and removes requests. Made once at start-up; main thread.
 class KSClockNotificationManager final : public Object, public UserNotificationCenterObserver {
 public:
-    static std::shared_ptr<KSClockNotificationManager> sharedInstance();
-    static std::shared_ptr<KSClockNotificationManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSClockNotificationManager> create();
 
     const std::shared_ptr<UserNotificationCenter>& userNotificationCenter() const { return _userNotificationCenter; }
 

@@ -1,5 +1,6 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSAlertingNotificationDestination.h"
 #include "notifications/KSBulletinActionRunner.h"
 #include "notifications/KSCardfoldNotificationSource.h"
@@ -43,7 +44,7 @@ constexpr int kSectionIconFormat = 5;
 } // namespace
 
 std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::make() {
-    return withFoyerDestination(KSLockScreenManager::sharedInstance()->notificationDestination());
+    return withFoyerDestination(KSShellServices::current().lockScreenManager()->notificationDestination());
 }
 
 std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoyerDestination(
@@ -51,13 +52,13 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     auto self = std::make_shared<KSNCNotificationDispatcher>();
     NCLogDispatch().log("Setting up Kestrine notifications dispatcher %{public}@", self->description());
 
-    const auto backlightController = KSBacklightController::sharedInstance();
-    self->_lockScreenManager = KSLockScreenManager::sharedInstance();
-    self->_lockStateAggregator = KSLockStateAggregator::sharedInstance();
-    self->_notificationCenterController = KSNotificationCenterController::sharedInstance();
+    const auto backlightController = KSShellServices::current().backlightController();
+    self->_lockScreenManager = KSShellServices::current().lockScreenManager();
+    self->_lockStateAggregator = KSShellServices::current().lockStateAggregator();
+    self->_notificationCenterController = KSShellServices::current().notificationCenterController();
 
     self->_quietModeStateAggregator = KSQuietModeStateAggregator::make();
-    if (const auto& statusBar = KSNotificationsStatusBarHost::shared()) {
+    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost()) {
         statusBar->setQuietModeStateAggregator(self->_quietModeStateAggregator);
     }
 
@@ -94,7 +95,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     });
     self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
     self->_alertItemNotificationSource = std::make_shared<KSUserAlertNotificationSource>(self->_dispatcher);
-    KSAlertItemsController::sharedInstance()->setLockScreenNotificationsAlertItemPresenter(
+    KSShellServices::current().alertItemsController()->setLockScreenNotificationsAlertItemPresenter(
         self->_alertItemNotificationSource);
 
     std::weak_ptr<KSNCNotificationDispatcher> weakSelf = self;
@@ -118,7 +119,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
     const std::shared_ptr<NCNotificationDispatcher>&) {
     _bannerDestination = KSNotificationBannerDestination::make();
-    _bannerDestination->setSetupManager(KSSetupManager::sharedInstance());
+    _bannerDestination->setSetupManager(KSShellServices::current().setupManager());
     _bannerDestination->setLockScreenManager(_lockScreenManager);
     _bannerDestination->setNotificationCenterController(_notificationCenterController);
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
@@ -142,7 +143,7 @@ bool KSNCNotificationDispatcher::_isDeviceLocked() const {
 }
 
 bool KSNCNotificationDispatcher::_isRoadlinkActive() const {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager && manager->corvidScreenIsAttached();
 }
 
@@ -153,7 +154,7 @@ bool KSNCNotificationDispatcher::_areNotificationsAllowedInLockScreen() const {
 }
 
 bool KSNCNotificationDispatcher::_lockScreenWantsBanners() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
     return foyer && foyer->notificationBehavior() == KSFoyerNotificationBehavior::Temporary;
 }

@@ -1,5 +1,6 @@
 #include "notifications/KSNCNotificationDispatcherDelegate.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerDestination.h"
 
 #include "lock/KSLockScreenManager.h"
@@ -20,7 +21,7 @@ void unlockFromSource(std::int32_t source, const NCNotificationDispatcherDelegat
     request->setSource(source);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     request->setName(kUnlockRequestName);
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, completion);
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);
 }
 
 } // namespace

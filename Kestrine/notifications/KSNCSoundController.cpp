@@ -1,6 +1,7 @@
 #include "notifications/KSNCSoundController.h"
 
 #include "backlight/KSSoundController.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -73,7 +74,7 @@ void KSNCSoundController::playSoundForNotificationRequest(const NCNotificationRe
     }
     std::weak_ptr<KSNCSoundController> weak = sharedFromThis<KSNCSoundController>();
     std::weak_ptr<KSUISound> weakSound = sound;
-    const bool playing = KSSoundController::sharedInstance()->playSoundEnvironmentsCompletion(
+    const bool playing = KSShellServices::current().soundController()->playSoundEnvironmentsCompletion(
         sound, KSSoundEnvironmentDevice, [weak, weakSound, identifier] {
             auto strong = weak.lock();
             if (!strong) {
@@ -114,7 +115,7 @@ void KSNCSoundController::stopSoundForNotificationRequest(const NCNotificationRe
     }
     auto sound = playing->second;
     _playingSounds.erase(playing);
-    KSSoundController::sharedInstance()->stopSound(sound);
+    KSShellServices::current().soundController()->stopSound(sound);
 }
 
 void KSNCSoundController::_killSounds() {
@@ -124,7 +125,7 @@ void KSNCSoundController::_killSounds() {
     }
     for (const auto& [identifier, sound] : silenceable) {
         _playingSounds.erase(identifier);
-        KSSoundController::sharedInstance()->stopSound(sound);
+        KSShellServices::current().soundController()->stopSound(sound);
     }
 }
 

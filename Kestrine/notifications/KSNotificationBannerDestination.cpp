@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationBannerDestination.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationLongLookBannerDestination.h"
@@ -62,7 +63,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
         std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
     destination->_observeSystemEvents();
     destination->_setupTimers();
-    KSAssistantController::sharedInstance()->addObserver(destination);
+    KSShellServices::current().assistantController()->addObserver(destination);
     // The cover holds its providers weakly: a destination that goes leaves it.
     if (const auto foyer = _foyerViewController()) {
         foyer->registerExternalBehaviorProvider(destination);
@@ -71,7 +72,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
 }
 
 std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerViewController() {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
 }
 
@@ -734,7 +735,8 @@ void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden, TimeInte
         application->setStatusBarForceHiddenForReasonAnimationSettings(
             hidden, kStatusBarReason, SWAnimationSettings::settingsWithDuration(duration));
     }
-    if (const auto& statusBar = KSNotificationsStatusBarHost::shared(); hidden && statusBar) {
+    if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost();
+        hidden && statusBar) {
         _statusBarAssertion = statusBar->hideShellStatusBar(kStatusBarAssertionLevel, kStatusBarReason);
     } else {
         _statusBarAssertion.reset();
@@ -880,7 +882,7 @@ void KSNotificationBannerDestination::assistantViewDidDisappear(const std::share
 // --- The raise gesture
 
 void KSNotificationBannerDestination::_updateMotionGestureObservation() {
-    const auto controller = KSMotionGestureController::sharedInstance();
+    const auto controller = KSShellServices::current().motionGestureController();
     const auto self = sharedFromThis<KSNotificationBannerDestination>();
     if (_isPresentingBannerForAudioMessage() && !_isPresentingBannerInLongLook()) {
         controller->addGestureObserverWithPriority(self, _isPresentingStickyBanner() ? 1 : 0);
@@ -903,7 +905,10 @@ void KSNotificationBannerDestination::didReceiveRaiseGesture() {
 
 std::shared_ptr<Object>
 KSNotificationBannerDestination::materialSettingsForNotificationViewController(NCNotificationShortLookViewController&) {
-    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->notificationAndCCMaterialSettings();
 }
 
 std::optional<NCNotificationContent>

@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterController.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterBounceAnimator.h"
 #include "notifications/KSNotificationCenterInteractiveTransition.h"
 #include "notifications/KSNotificationCenterTransitionContext.h"
@@ -98,11 +99,11 @@ DelayedMessages& delayedMessages() {
 }
 
 std::shared_ptr<KSBulletinWindowController> bulletinWindowController() {
-    return KSBulletinWindowController::sharedInstance();
+    return KSShellServices::current().bulletinWindowController();
 }
 
 bool bannerIsShowing() {
-    const auto banners = KSBannerController::sharedInstanceIfExists();
+    const auto banners = KSShellServices::current().bannerControllerIfExists();
     return banners && banners->isShowingBanner();
 }
 
@@ -125,31 +126,29 @@ public:
 
 } // namespace
 
-std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::sharedInstance() {
+std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSNotificationCenterController>::get([] {
-        KSTracePoint(kTracePointSharedInstanceBegin);
-        auto controller = std::make_shared<KSNotificationCenterController>();
-        controller->_init();
-        KSTracePoint(kTracePointSharedInstanceEnd);
-        DispatchQueue::main()->async([weakController = std::weak_ptr(controller)] {
-            if (const auto self = weakController.lock()) {
-                TKView::performWithoutAnimation([&] { self->_viewController->view()->layoutIfNeeded(); });
-            }
-        });
-        return controller;
+    KSTracePoint(kTracePointSharedInstanceBegin);
+    auto controller = std::make_shared<KSNotificationCenterController>();
+    controller->_init();
+    KSTracePoint(kTracePointSharedInstanceEnd);
+    DispatchQueue::main()->async([weakController = std::weak_ptr(controller)] {
+        if (const auto self = weakController.lock()) {
+            TKView::performWithoutAnimation([&] { self->_viewController->view()->layoutIfNeeded(); });
+        }
     });
+    return controller;
 }
 
-std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::sharedInstanceIfExists() {
-    return SharedInstance<KSNotificationCenterController>::ifExists();
+std::shared_ptr<KSNotificationCenterController> KSShellServices::notificationCenterController() {
+    return _made(_notificationCenterController, &KSNotificationCenterController::create);
 }
 
 KSNotificationCenterController::KSNotificationCenterController() = default;
 
 KSNotificationCenterController::~KSNotificationCenterController() {
     delayedMessages().cancelAllPerformRequests(this);
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->removeObserver(this);
     }
 }
@@ -157,10 +156,12 @@ KSNotificationCenterController::~KSNotificationCenterController() {
 void KSNotificationCenterController::_init() {
     _viewController = std::make_shared<KSNotificationCenterViewController>();
     _viewController->setDelegate(std::weak_ptr(sharedFromThis<KSNotificationCenterController>()));
-    _settings = KSPrototypeController::sharedInstance()->rootSettings()->notificationCenterSettings();
+    _settings =
+        KSShellServices::current().prototypeController()->rootSettings()->notificationCenterSettings();
     _observeShellEvents();
     if (KSReachabilityManager::reachabilitySupported()) {
-        KSReachabilityManager::sharedInstance()->addObserver(sharedFromThis<KSNotificationCenterController>());
+        KSShellServices::current().reachabilityManager()->addObserver(
+            sharedFromThis<KSNotificationCenterController>());
     }
 
     const std::weak_ptr<KSNotificationCenterController> weakSelf =
@@ -175,7 +176,7 @@ void KSNotificationCenterController::_init() {
     KSSetStylusTouchesAllowed(*_showSystemGestureRecognizer, false);
     _showSystemGestureRecognizer->setDelegate(
         std::dynamic_pointer_cast<TKGestureRecognizerDelegate>(shared_from_this()));
-    KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(
+    KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
         _showSystemGestureRecognizer, KSSystemGestureTypeShowNotificationCenter);
 
     _resignActiveAssertion = std::make_shared<TKApplicationSceneDeactivationAssertion>(kResignActiveReason);
@@ -346,8 +347,8 @@ void KSNotificationCenterController::dismissAnimatedFromCurrentStateWithStepperC
         }
         if (bannerIsShowing()) {
             // Reason 6: the notification centre is dismissing.
-            KSBannerController::sharedInstance()->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 6,
-                                                                                                  true);
+            KSShellServices::current().bannerController()->dismissBannerWithAnimationReasonForceEvenIfBusy(
+                true, 6, true);
         }
         dismissal->startTransition();
     };
@@ -403,12 +404,15 @@ bool KSNotificationCenterController::handleActionForBulletinWithCompletion(
                     result = block();
                 }
             }
-            if (completion) completion();
+            if (completion)
+                completion();
             return result;
         },
         [action, bulletin, completion] {
-            return KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
-                bulletin, action, kActionOriginLockScreen, false, completion);
+            return KSShellServices::current()
+                .lockScreenActionContextFactory()
+                ->lockScreenActionContextForBulletin(bulletin, action, kActionOriginLockScreen, false,
+                                                     completion);
         });
 }
 
@@ -416,11 +420,12 @@ bool KSNotificationCenterController::_handleActionOrRequestWithDefaultActionLock
     const std::function<bool()>& defaultAction,
     const std::function<std::shared_ptr<KSLockScreenActionContext>()>& lockedAction) {
     const auto context = lockedAction();
-    if (context && context->requiresUIUnlock() && KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    if (context && context->requiresUIUnlock() &&
+        KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
         _handleActionContextRequiringUIUnlock(context);
         return false;
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
     const auto authentication = KSUserAuthenticationController::sharedInstanceIfExists();
     if (context && context->requiresAuthentication() && !(authentication && authentication->isAuthenticated()) &&
@@ -433,7 +438,7 @@ bool KSNotificationCenterController::_handleActionOrRequestWithDefaultActionLock
 
 void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
     const std::shared_ptr<KSLockScreenActionContext>& context) {
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     if (!lockManager->isUILocked()) {
         lockManager->lockUIFromSourceWithOptions(kLockSourceNotificationCenter,
                                                  Value{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
@@ -449,7 +454,7 @@ void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
 void KSNotificationCenterController::_handleActionContextRequiringAuthentication(
     const std::shared_ptr<KSLockScreenActionContext>& context) {
     dismissAnimated(true);
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto lockScreen = lockManager ? lockManager->lockScreenViewController() : nullptr;
     if (!lockScreen) return;
     lockScreen->authenticateForNotificationActionWithCompletion([context](bool succeeded) {
@@ -531,7 +536,7 @@ void KSNotificationCenterController::_transitionNonInteractively() {
     if (presenting) {
         // The hiding manager owns the alphas of the windows it may hide.
         if (const auto window = bulletinWindowController()->window()) {
-            KSWindowHidingManager::sharedInstance()->setAlphaForWindow(1, window);
+            KSShellServices::current().windowHidingManager()->setAlphaForWindow(1, window);
         }
     } else {
         NotificationCenter::defaultCenter()->post(
@@ -1012,8 +1017,8 @@ void KSNotificationCenterController::_setupForViewPresentation() {
         element.setLevel(static_cast<std::int64_t>(KSPrototypeController::kLockScreenWindowLevel + 45));
         element.setLayoutRole(kDisplayLayoutRole);
     });
-    const auto uiController = KSUIController::sharedInstanceIfExists();
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto uiController = KSShellServices::current().uiControllerIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool overApplications = KSWorkspaceMainDisplayHasForegroundApplications() &&
                                   !(uiController && uiController->isAppSwitcherShowing()) &&
                                   !(lockManager && lockManager->isUILocked());
@@ -1071,7 +1076,7 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         _setGrabberEnabled(false);
         center->post(std::string(KSNotificationCenterControllerDidDismissNotification), shared_from_this());
     } else if (_presentedState == 2) {
-        if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
         }
         _setViewUserInteractionEnabled(true);
@@ -1151,7 +1156,8 @@ void KSNotificationCenterController::_registerNotificationCenterBulletinWindowCl
         return;
     }
     _isBulletinWindowClient = true;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kOrientationLockReason);
     bulletinWindowController()->addWindowClient(
         std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
 }
@@ -1163,8 +1169,8 @@ void KSNotificationCenterController::_unregisterNotificationCenterBulletinWindow
     _isBulletinWindowClient = false;
     bulletinWindowController()->removeWindowClient(
         std::dynamic_pointer_cast<KSBulletinWindowClient>(shared_from_this()));
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, kOrientationLockReason);
 }
 
 void KSNotificationCenterController::_setChevronStateAnimated(long state) {
@@ -1174,7 +1180,7 @@ void KSNotificationCenterController::_setChevronStateAnimated(long state) {
 // --- The sheet's questions
 
 bool KSNotificationCenterController::shouldAllowPartialPulldownForCurrentTransition() const {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockScreenManager && lockScreenManager->isUILocked()) {
         return false;
     }
@@ -1253,7 +1259,7 @@ void KSNotificationCenterController::setGrabberEnabled(bool enabled) {
 }
 
 bool KSNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const {
-    const auto uiController = KSUIController::sharedInstanceIfExists();
+    const auto uiController = KSShellServices::current().uiControllerIfExists();
     if (KSWorkspaceActiveAlert() || (uiController && uiController->isAppSwitcherShowing()) ||
         KSWorkspaceHasSideApplicationOfDefaultStyle()) {
         return false;
@@ -1306,14 +1312,15 @@ void KSNotificationCenterController::_showNotificationCenterGestureBeganWithGest
     if (firstSwipeTab && isGrabberVisible()) {
         _cancelDelayedGrabberHide();
     } else {
-        if (const auto icons = KSIconController::sharedInstanceIfExists(); icons && icons->isEditing()) {
+        if (const auto icons = KSShellServices::current().iconControllerIfExists();
+            icons && icons->isEditing()) {
             icons->setIsEditing(false);
         }
         _cancelDelayedGrabberHide();
         if (firstSwipeTab && !isGrabberVisible()) {
             setGrabberEnabled(true);
         }
-        if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+        if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
         }
     }
@@ -1453,7 +1460,7 @@ void KSNotificationCenterController::_handleDismissGesture(TKGestureRecognizer& 
 bool KSNotificationCenterController::gestureRecognizerShouldBegin(
     const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (recognizer == _showSystemGestureRecognizer) {
-        const auto manager = KSSystemGestureManager::mainDisplayManager();
+        const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
         const bool generallyAllowed =
             manager->isGestureWithTypeAllowed(KSSystemGestureTypeShowNotificationCenter);
         const bool allowed =
@@ -1518,13 +1525,13 @@ KSNotificationCenterController::viewForSystemGestureRecognizer(const std::shared
 // --- Reactions to the rest of the shell
 
 void KSNotificationCenterController::_handleBacklightFadeFinished() {
-    if (!KSBacklightController::sharedInstance()->screenIsOn()) {
+    if (!KSShellServices::current().backlightController()->screenIsOn()) {
         dismissAnimated(false);
     }
 }
 
 void KSNotificationCenterController::_handleUIDidLock() {
-    if (KSBacklightController::sharedInstance()->screenIsOn()) {
+    if (KSShellServices::current().backlightController()->screenIsOn()) {
         dismissAnimated(true);
     }
 }

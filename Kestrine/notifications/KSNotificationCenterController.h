@@ -71,8 +71,7 @@ class KSNotificationCenterController final : public Object,
                                              public KSReachabilityObserver,
                                              public KSLockScreenActionProvider {
 public:
-    static std::shared_ptr<KSNotificationCenterController> sharedInstance();
-    static std::shared_ptr<KSNotificationCenterController> sharedInstanceIfExists();
+    static std::shared_ptr<KSNotificationCenterController> create();
 
     static constexpr double kTransitionAnimationDuration = 0.35;
     static constexpr std::string_view kBusyForHideShowListReason =

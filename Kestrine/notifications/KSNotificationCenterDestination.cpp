@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterDestination.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNCAlertingController.h"
 
 #include "backlight/KSBacklightController.h"
@@ -62,7 +63,7 @@ bool KSNotificationCenterDestination::handleHomeButtonPress() {
 // --- Sections and previews
 
 bool KSNotificationCenterDestination::_isNotAuthenticated() {
-    const auto lockState = KSLockStateAggregator::sharedInstance()->lockState();
+    const auto lockState = KSShellServices::current().lockStateAggregator()->lockState();
     return (lockState & (KSLockStateAggregator::kPasscodeLocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
@@ -166,7 +167,7 @@ void KSNotificationCenterDestination::notificationListViewControllerRequestsClea
 // --- The user's interactions
 
 void KSNotificationCenterDestination::_noteSignificantUserInteraction() {
-    KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+    KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
     if (const auto alerting = alertingController()) {
         alerting->killRealerts();
     }
@@ -180,10 +181,12 @@ void KSNotificationCenterDestination::notificationListViewControllerDidSignifica
 void KSNotificationCenterDestination::notificationListViewControllerDidBeginSignificantUserInteraction(
     NCNotificationListViewController&) {
     _noteSignificantUserInteraction();
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, kIdleTimerDisabledReason);
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(true,
+                                                                                    kIdleTimerDisabledReason);
 }
 
 void KSNotificationCenterDestination::notificationListViewControllerDidFinishSignificantUserInteraction(
     NCNotificationListViewController&) {
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(false, kIdleTimerDisabledReason);
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(false,
+                                                                                    kIdleTimerDisabledReason);
 }

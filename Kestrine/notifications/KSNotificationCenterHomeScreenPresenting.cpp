@@ -1,16 +1,17 @@
 #include "notifications/KSNotificationCenterHomeScreenPresenting.h"
 
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 
 bool KSNotificationCenterHomeScreenPresenting::isNotificationCenterVisible() {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     return notificationCenter && notificationCenter->isVisible();
 }
 
 void KSNotificationCenterHomeScreenPresenting::presentNotificationCenterIfGestureAllowed() {
-    const auto bulletins = KSBulletinWindowController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto bulletins = KSShellServices::current().bulletinWindowControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (bulletins && bulletins->allowsShowNotificationsGesture() && notificationCenter) {
         notificationCenter->presentAnimated(true);
     }

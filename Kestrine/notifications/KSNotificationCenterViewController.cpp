@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterScrollToTopView.h"
@@ -482,7 +483,7 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeTo
     }
     _contentView->sendSubviewToBack(_statusBar);
     // The idle timer's duration follows the mode.
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
         foyer->externalBehaviorProviderBehaviorChanged(
             std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this()));
@@ -1148,7 +1149,7 @@ double KSNotificationCenterViewController::contentBottomInset() const {
 // its own over a sheet that is on screen: the presentation may reach past
 // the sheet's content.
 void KSNotificationCenterViewController::_updateContentClippingView() {
-    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists();
+    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
     if (!shared || !shared->presentedViewController()) {
         _contentClippingView->setClipsToBounds(true);
         return;
@@ -1162,7 +1163,7 @@ bool KSNotificationCenterViewController::shouldAllowInteractiveDismissal() const
     if (destination && destination->notificationListViewController()->presentedViewController()) {
         return false;
     }
-    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists();
+    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
     return !shared || !shared->presentedViewController();
 }
 
@@ -1200,7 +1201,7 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
     _notificationCenterWithSearchViewController->endAppearanceTransition();
     // A sheet that goes away never stays lowered, nor leaves the mode on.
     _performReachabilityTransactionForActivateImmediately(false, true);
-    if (const auto reachability = KSReachabilityManager::sharedInstanceIfExists()) {
+    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
     if (const auto destination = notificationCenterDestination()) {
@@ -1213,7 +1214,7 @@ void KSNotificationCenterViewController::viewDidDisappear(bool animated) {
 }
 
 void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) {
-    const auto lockScreenManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr;
     if (!foyer) {
         return;

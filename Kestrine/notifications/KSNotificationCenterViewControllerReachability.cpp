@@ -1,5 +1,6 @@
 // The reachability half of the pull-down sheet: its content slides down
 // within reach of the thumb, and a tap above it brings it back.
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
@@ -26,7 +27,7 @@
 namespace {
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void setOrigin(TKView& view, const Point& origin) {
@@ -72,7 +73,7 @@ void KSNotificationCenterViewController::handleReachabilityModeDeactivated() {
 }
 
 void KSNotificationCenterViewController::handleCancelReachabilityGesture() {
-    const auto manager = KSReachabilityManager::sharedInstance();
+    const auto manager = KSShellServices::current().reachabilityManager();
     if (manager->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }

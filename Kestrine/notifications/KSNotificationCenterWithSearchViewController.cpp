@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
 
@@ -98,7 +99,7 @@ KSNotificationCenterWithSearchViewController::customAnimator() {
 // --- Hosting and modes
 
 void KSNotificationCenterWithSearchViewController::willActivateHosting() {
-    const auto host = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto host = KSShellServices::current().searchEtceteraIsolatedViewController();
     if (!host->_notificationListContainerViewController()) {
         const auto application = KSApp();
         const auto dispatcher = application ? application->notificationDispatcher() : nullptr;

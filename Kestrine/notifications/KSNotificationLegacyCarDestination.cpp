@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationLegacyCarDestination.h"
 
+#include "base/KSShellServices.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
 #include "car/KSCorvidBulletinBannerSource.h"
@@ -11,7 +12,8 @@
 
 std::shared_ptr<KSNotificationLegacyCarDestination> KSNotificationLegacyCarDestination::make() {
     auto destination = std::make_shared<KSNotificationLegacyCarDestination>();
-    destination->_setObserverDelegateForCorvidScreenManager(KSCorvidScreenManager::sharedInstanceIfExists());
+    destination->_setObserverDelegateForCorvidScreenManager(
+        KSShellServices::current().corvidScreenManagerIfExists());
     return destination;
 }
 
@@ -38,7 +40,7 @@ void KSNotificationLegacyCarDestination::corvidScreenManagerDidChangeCurrentCont
 bool KSNotificationLegacyCarDestination::canReceiveNotificationRequest(
     const NCNotificationRequestRef&) const {
     if (!_tdObserverDelegate) {
-        _setObserverDelegateForCorvidScreenManager(KSCorvidScreenManager::sharedInstanceIfExists());
+        _setObserverDelegateForCorvidScreenManager(KSShellServices::current().corvidScreenManagerIfExists());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "dispatch/RunLoop.h"
@@ -85,7 +86,7 @@ std::optional<std::string> KSSnoozeAlarmNotificationStaticContentProvider::secon
 }
 
 std::string KSSnoozeAlarmNotificationStaticContentProvider::_appName() const {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(notificationRequest()->sectionIdentifier()) : nullptr;
     return application ? application->displayName() : std::string();

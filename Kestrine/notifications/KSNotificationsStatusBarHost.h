@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 #include <string>
 
@@ -13,7 +11,7 @@ class Object;
 // bar hidden while a banner shows. The shell registers it when it starts
 // (KSInstallShellHosts); without a host the status bar hears nothing and
 // nothing is hidden. Main thread only.
-class KSNotificationsStatusBarHost : public KSRegisteredHost<KSNotificationsStatusBarHost> {
+class KSNotificationsStatusBarHost {
 public:
     virtual ~KSNotificationsStatusBarHost() = default;
 

@@ -1,6 +1,7 @@
 #include "notifications/KSSettingsDataProvider.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 
@@ -15,14 +16,16 @@ constexpr std::uint64_t kSettingsPushSettings = 9;
 
 } // namespace
 
-std::shared_ptr<KSSettingsDataProvider> KSSettingsDataProvider::sharedInstance() {
-    return SharedInstance<KSSettingsDataProvider>::get([] {
-        KSTracePoint(kTracePointProviderCreationBegin);
-        auto provider = std::make_shared<KSSettingsDataProvider>();
-        provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
-        KSTracePoint(kTracePointProviderCreationEnd);
-        return provider;
-    });
+std::shared_ptr<KSSettingsDataProvider> KSSettingsDataProvider::create() {
+    KSTracePoint(kTracePointProviderCreationBegin);
+    auto provider = std::make_shared<KSSettingsDataProvider>();
+    provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+    KSTracePoint(kTracePointProviderCreationEnd);
+    return provider;
+}
+
+std::shared_ptr<KSSettingsDataProvider> KSShellServices::settingsDataProvider() {
+    return _made(_settingsDataProvider, &KSSettingsDataProvider::create);
 }
 
 std::string KSSettingsDataProvider::sectionIdentifier() const {

@@ -11,7 +11,7 @@
 // data-provider connection. Main thread.
 class KSSettingsDataProvider final : public Object, public TDRemoteDataProvider {
 public:
-    static std::shared_ptr<KSSettingsDataProvider> sharedInstance();
+    static std::shared_ptr<KSSettingsDataProvider> create();
 
     std::string sectionIdentifier() const override;
     TDSectionInfo defaultSectionInfo() const override;

@@ -1,11 +1,12 @@
 #include "notifications/KSUserNotificationSystemStateProvider.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSPaperhallApplication.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "welkin/WKUIHandleRemoteNotificationAction.h"
@@ -15,7 +16,7 @@
 
 std::shared_ptr<KSApplication>
 KSUserNotificationSystemStateProvider::_applicationWithBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -104,8 +105,10 @@ void KSUserNotificationSystemStateProvider::handleContentAvailableNotificationFo
     const std::string& bundleIdentifier, const Value& userInfo, std::int64_t priority,
     std::function<void()> completion) {
     DispatchQueue::main()->async([bundleIdentifier, userInfo, priority, completion = std::move(completion)] {
-        KSBackgroundMultitaskingManager::sharedInstance()->handlePushNotificationFromApplicationUserInfoPriorityCompletion(
-            bundleIdentifier, userInfo, priority, completion);
+        KSShellServices::current()
+            .backgroundMultitaskingManager()
+            ->handlePushNotificationFromApplicationUserInfoPriorityCompletion(bundleIdentifier, userInfo,
+                                                                              priority, completion);
     });
 }
 

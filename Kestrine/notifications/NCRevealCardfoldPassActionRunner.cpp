@@ -1,5 +1,6 @@
 #include "notifications/NCRevealCardfoldPassActionRunner.h"
 
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 
@@ -13,7 +14,7 @@ void NCRevealCardfoldPassActionRunner::executeAction(const NCNotificationActionR
     if (completion) {
         _pluginCompletionBlock = completion;
     }
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     if (const auto lockScreen = manager ? manager->lockScreenViewController() : nullptr) {
         lockScreen->enableLockScreenPluginWithContext(context);
     }

@@ -1,6 +1,7 @@
 #include "notifications/NCUserAlertActionRunner.h"
 
 #include "alerts/KSAlertItem.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 
@@ -30,12 +31,13 @@ void NCUserAlertDefaultActionRunner::executeAction(const NCNotificationActionRef
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName("NCUserAlertDefaultActionRunner");
     const std::weak_ptr<KSAlertItem> weakItem = alertItem();
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, [weakItem, completion](bool unlocked) {
-        if (const auto item = weakItem.lock(); item && unlocked) {
-            item->performUnlockAction();
-        }
-        answer(completion, unlocked);
-    });
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
+        request, [weakItem, completion](bool unlocked) {
+            if (const auto item = weakItem.lock(); item && unlocked) {
+                item->performUnlockAction();
+            }
+            answer(completion, unlocked);
+        });
 }
 
 void NCUserAlertDismissActionRunner::executeAction(const NCNotificationActionRef&, std::int64_t, const Value&,

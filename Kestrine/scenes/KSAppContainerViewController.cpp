@@ -1,14 +1,15 @@
 #include "scenes/KSAppContainerViewController.h"
 
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionContext.h"
@@ -153,7 +154,7 @@ void KSAppContainerViewController::configureWithEntityForElementLayoutState(
     std::uint64_t options = workspaceApplication->boolForActivationSetting(kKSAppActivationSettingPreferSceneSnapshots)
                                 ? KSAppViewDisplayModeOptionAnyStaticContent
                                 : 0;
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstance();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinator();
     const auto sceneManager = coordinator->sceneManagerForDisplay(display());
     const auto layoutController = sceneManager ? sceneManager->layoutController() : nullptr;
     loadView();

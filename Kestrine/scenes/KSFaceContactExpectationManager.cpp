@@ -1,6 +1,7 @@
 #include "scenes/KSFaceContactExpectationManager.h"
 
 #include "backlight/KSProximitySensorManager.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneManager.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -15,7 +16,8 @@
 
 std::shared_ptr<KSFaceContactExpectationManager>
 KSFaceContactExpectationManager::withSceneManager(const std::shared_ptr<KSSceneManager>& sceneManager) {
-    return withSceneManagerProximitySensorManager(sceneManager, KSProximitySensorManager::sharedInstance());
+    return withSceneManagerProximitySensorManager(sceneManager,
+                                                  KSShellServices::current().proximitySensorManager());
 }
 
 std::shared_ptr<KSFaceContactExpectationManager>

@@ -1,5 +1,7 @@
 #include "scenes/KSKeyboardSuppressionManager.h"
 
+#include "base/KSShellServices.h"
+
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
 #include "welkin/WKScene.h"
@@ -7,10 +9,13 @@
 
 #include <cstdio>
 
-std::shared_ptr<KSKeyboardSuppressionManager> KSKeyboardSuppressionManager::sharedInstance() {
+std::shared_ptr<KSKeyboardSuppressionManager> KSKeyboardSuppressionManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSKeyboardSuppressionManager>::get(
-        [] { return std::make_shared<KSKeyboardSuppressionManager>(); });
+    return std::make_shared<KSKeyboardSuppressionManager>();
+}
+
+std::shared_ptr<KSKeyboardSuppressionManager> KSShellServices::keyboardSuppressionManager() {
+    return _made(_keyboardSuppressionManager, &KSKeyboardSuppressionManager::create);
 }
 
 KSKeyboardSuppressionManager::~KSKeyboardSuppressionManager() {

@@ -24,7 +24,7 @@ public:
     // The scene host's deactivation reason for a suppressed keyboard.
     static constexpr std::int64_t kDeactivationReason = 8;
 
-    static std::shared_ptr<KSKeyboardSuppressionManager> sharedInstance();
+    static std::shared_ptr<KSKeyboardSuppressionManager> create();
 
     KSKeyboardSuppressionManager() = default;
     ~KSKeyboardSuppressionManager() override;

@@ -1,5 +1,6 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "scenes/KSChevronView.h"
 
@@ -167,11 +168,15 @@ void KSLayoutElementAdornmentView::init() {
     _dimmingView = std::make_shared<KSSceneDimmingView>(frame());
     addSubview(_dimmingView);
     setDimmingLevel(0);
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     if (!platform->isTrellisDevice()) {
         return;
     }
-    if (KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enablePinningSideApps()) {
+    if (KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->trellisSettings()
+            ->enablePinningSideApps()) {
         _pinResizeGrabberView = std::make_shared<KSLayoutElementPinResizeGrabberView>();
         _pinResizeGrabberView->init();
         _pinResizeGrabberView->setAlpha(0);

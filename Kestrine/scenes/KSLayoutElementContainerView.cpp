@@ -1,12 +1,13 @@
 #include "scenes/KSLayoutElementContainerView.h"
 
+#include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSObjectHelpers.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSideAppState.h"
-#include "applications/KSPlatformController.h"
 
 #include "foundation/NotificationCenter.h"
 #include "sillwork/SWFloat.h"
@@ -35,7 +36,7 @@ void KSLayoutElementContainerView::init() {
     _adornmentView = std::make_shared<KSLayoutElementAdornmentView>(frame());
     _adornmentView->init();
     _contentWrapper->addContentView(_adornmentView);
-    if (!KSPlatformController::sharedInstance()->isTrellisDevice()) {
+    if (!KSShellServices::current().platformController()->isTrellisDevice()) {
         return;
     }
     std::weak_ptr<KSLayoutElementContainerView> weakSelf = sharedFromThis<KSLayoutElementContainerView>();

@@ -1,5 +1,6 @@
 #include "scenes/KSLayoutElementViewController.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSAppContainerViewController.h"
 
 #include "scenes/KSLayoutElement.h"
@@ -70,7 +71,11 @@ void KSLayoutElementViewController::viewDidLoad() {
     if (!container) {
         return;
     }
-    if (KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->debugSceneColors()) {
+    if (KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->trellisSettings()
+            ->debugSceneColors()) {
         container->setBackgroundColor(KSNextSceneDebugColor());
     }
     container->setDelegate(sharedFromThis<KSLayoutElementViewController>());

@@ -1,9 +1,10 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 
 #include "backlight/KSOrientationLockManager.h"
-#include "core/Kestrine.h"
-#include "base/KSWindow.h"
+#include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
+#include "base/KSWindow.h"
+#include "core/Kestrine.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -113,7 +114,8 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
             components.emplace_back(source->orientationSourceDescription());
         }
         builder.appendArraySectionWithNameSkipIfEmpty(components, "component states", true);
-        builder.appendObjectWithName(KSOrientationLockManager::sharedInstanceIfExists(), "orientationLockManager");
+        builder.appendObjectWithName(KSShellServices::current().orientationLockManagerIfExists(),
+                                     "orientationLockManager");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of interface orientation", multilinePrefix, [&] {
             const auto application = KSApp();
             const auto& statusBar = application ? application->statusBarWindow() : nullptr;

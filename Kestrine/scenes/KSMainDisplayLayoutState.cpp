@@ -1,5 +1,7 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 
+#include "applications/KSActivationSettings.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
@@ -9,7 +11,6 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -95,7 +96,8 @@ public:
             M = KSSideAppState::initialState();
         }
         const bool trellisOn = env.isTrellisEnabled && env.isTrellisEnabled();
-        const std::shared_ptr<KSPrototypeController> prototype = KSPrototypeController::sharedInstance();
+        const std::shared_ptr<KSPrototypeController> prototype =
+            KSShellServices::current().prototypeController();
         const std::shared_ptr<KSTrellisSettings>& trellis = prototype->rootSettings()->trellisSettings();
         sideAppsOn = trellisOn && trellis->enableSideApps();
         pinningOn = trellisOn && trellis->enablePinningSideApps();
@@ -527,7 +529,7 @@ KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mai
     Environment environment;
     environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
     environment.isTrellisEnabled = [] {
-        const std::shared_ptr<KSMainWorkspace> workspace = KSMainWorkspace::sharedInstanceIfExists();
+        const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspaceIfExists();
         return workspace && workspace->isTrellisEnabled();
     };
     environment.isLockedOut = [] {

@@ -1,24 +1,25 @@
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
 #include "animations/KSUIAnimationSideAppSlide.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
-#include "scenes/KSKeyboardSuppressionManager.h"
+#include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
+#include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
 #include "scenes/KSAppContainerViewController.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "applications/KSPlatformController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -98,7 +99,7 @@ std::shared_ptr<KSMainDisplayLayoutState> KSMainDisplaySceneLayoutViewController
 
 void KSMainDisplaySceneLayoutViewController::loadView() {
     KSSceneLayoutViewController::loadView();
-    if (!_sceneLayoutGestureManager && KSPlatformController::sharedInstance()->isTrellisDevice()) {
+    if (!_sceneLayoutGestureManager && KSShellServices::current().platformController()->isTrellisDevice()) {
         _sceneLayoutGestureManager = KSMainDisplaySceneLayoutGestureManager::withSceneLayoutViewController(
             sharedFromThis<KSMainDisplaySceneLayoutViewController>());
         _sceneLayoutGestureManager->installAccessoriesInView(_adornmentView());
@@ -651,7 +652,7 @@ bool KSMainDisplaySceneLayoutViewController::handleMenuButtonPress() {
 
 TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::_overrideInterfaceOrientationMechanics() const {
     TKInterfaceOrientation orientation = TKInterfaceOrientation::Unknown;
-    if (KSUIPluginManager::sharedInstance()->overrideInterfaceOrientation(&orientation)) {
+    if (KSShellServices::current().uiPluginManager()->overrideInterfaceOrientation(&orientation)) {
         return orientation;
     }
     const auto application = KSApp();
@@ -714,7 +715,7 @@ void KSMainDisplaySceneLayoutViewController::handleDimmingViewTapForLayoutElemen
     if (sideLayoutElementController() && KSLayoutShowsSideOverlay(*layoutState())) {
         const std::weak_ptr<KSMainDisplaySceneLayoutViewController> weakSelf =
             sharedFromThis<KSMainDisplaySceneLayoutViewController>();
-        KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+        KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
             kKSWorkspaceRequestOptionDeactivateSide,
             [](const KSMainWorkspace::Request& request) {
                 request->setSource(KSActivationSource::NonInteractiveSystemGesture);
@@ -767,7 +768,7 @@ void KSMainDisplaySceneLayoutViewController::_beginLayoutStateTransitionWithCont
     KSSceneLayoutViewController::_beginLayoutStateTransitionWithContext(context);
     const auto& state = layoutState();
     const auto side = state->elementWithRole(KSLayoutRole::Side);
-    const auto keyboard = KSKeyboardSuppressionManager::sharedInstance();
+    const auto keyboard = KSShellServices::current().keyboardSuppressionManager();
     if (KSLayoutShowsSideOverlay(*state)) {
         const std::string sideIdentifier = side->identifier().value_or(std::string());
         _overlayDeactivationAssertion->acquireWithPredicate([sideIdentifier](const std::shared_ptr<WKScene>& scene) {
@@ -847,7 +848,7 @@ void KSMainDisplaySceneLayoutViewController::_doCommonCleanupUponEndingLayoutTra
 // An application on screen keeps its own home-screen style (priority 1); one
 // that left loses it. The animations' temporary styles (priority 2) end here.
 void KSMainDisplaySceneLayoutViewController::_updateApplicationHomescreenStylesForEndingLayoutStateTransition() {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (!wallpaper) {
         return;
     }
@@ -896,7 +897,7 @@ void KSMainDisplaySceneLayoutViewController::_postLayoutRoleChangedNotifications
     if (!changed) {
         return;
     }
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     std::vector<std::shared_ptr<KSApplication>> applications;
     for (const KSLayoutRole role : roles) {
         for (const auto& state : {from, to}) {
@@ -935,7 +936,7 @@ void KSMainDisplaySceneLayoutViewController::_dropResignActiveAssertionForEnding
 }
 
 void KSMainDisplaySceneLayoutViewController::_stopSuppressingKeyboardForEndingLayoutStateTransition() {
-    const auto keyboard = KSKeyboardSuppressionManager::sharedInstance();
+    const auto keyboard = KSShellServices::current().keyboardSuppressionManager();
     if (!KSLayoutShowsSideOverlay(*layoutState())) {
         keyboard->stopSuppressingKeyboardWithReason(kSuppressKeyboardForSideAppOverlayReason);
     }
@@ -957,9 +958,11 @@ void KSMainDisplaySceneLayoutViewController::_acquireOrReleaseOrientationLockIfN
     const bool overlay = KSLayoutShowsSideOverlay(*layoutState());
     if (overlay && !_preventIconRotationReason) {
         _preventIconRotationReason = std::string(kOrientationLockForDisplayedOverlayReason);
-        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, *_preventIconRotationReason);
+        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+            true, *_preventIconRotationReason);
     } else if (!overlay && _preventIconRotationReason) {
-        KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, *_preventIconRotationReason);
+        KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+            false, *_preventIconRotationReason);
         _preventIconRotationReason.reset();
     }
 }
@@ -977,7 +980,7 @@ void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnima
         _recoilRequesters.erase(found);
     }
     constexpr auto wallpaperPriority = static_cast<std::int64_t>(KSWallpaperStylePriority::Recoil);
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     double scale = 1;
     if (!_recoilRequesters.empty()) {
         scale = *_recoilRequesters.begin();
@@ -1005,7 +1008,7 @@ void KSMainDisplaySceneLayoutViewController::setRecoilAmountForPriorityWithAnima
 
 void KSMainDisplaySceneLayoutViewController::_updateWallpaperStyle() {
     const auto state = mainDisplayLayoutState();
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (!state || !wallpaper) {
         return;
     }

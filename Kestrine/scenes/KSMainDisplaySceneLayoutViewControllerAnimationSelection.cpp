@@ -1,4 +1,5 @@
 // Which animation takes the main display's element views from one layout to the next.
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
 #include "animations/KSUIWorkspaceAnimationController.h"
@@ -258,7 +259,7 @@ namespace {
 
 // The reduced-motion fade of the tunable settings.
 std::shared_ptr<const SWAnimationSettings> reducedMotionSettings() {
-    const auto& root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto& root = KSShellServices::current().prototypeController()->rootSettings();
     return root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings();
 }
 

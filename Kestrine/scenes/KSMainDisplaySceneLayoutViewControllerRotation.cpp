@@ -1,5 +1,6 @@
 // The turn of the main display's element views when the layout's interface
 // orientation changes and the primary element stays.
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
 #include "scenes/KSLayoutElement.h"
@@ -114,7 +115,7 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
         WKLogSceneLayout().debug("We don't know how to handle this rotation case. Could be a 360 or something.");
     }
 
-    const auto trellis = KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+    const auto trellis = KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
     const Rect containerBounds = container->bounds();
     std::shared_ptr<TKLayer> debugCenter;
     if (trellis->debugRotationCenter()) {

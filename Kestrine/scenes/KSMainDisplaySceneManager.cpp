@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
@@ -60,7 +61,7 @@ KSMainDisplaySceneManager::withDisplayScreen(std::shared_ptr<WKSDisplay> display
                                                          }
                                                      });
     manager->_faceContactExpectationManager = KSFaceContactExpectationManager::withSceneManager(manager);
-    KSApplicationController::sharedInstance()->restrictionController()->addObserver(manager);
+    KSShellServices::current().applicationController()->restrictionController()->addObserver(manager);
     return manager;
 }
 
@@ -68,7 +69,7 @@ KSMainDisplaySceneManager::KSMainDisplaySceneManager(std::shared_ptr<WKSDisplay>
                                                      std::shared_ptr<TKScreen> screen)
     : KSSceneManager(std::move(display), std::move(screen)),
       _sideAppState(std::make_shared<KSSideAppState>(
-          KSDefaults::localDefaults()->workspaceDefaults()->sideAppState())) {}
+          KSShellServices::current().localDefaults()->workspaceDefaults()->sideAppState())) {}
 
 KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     NotificationCenter::defaultCenter()->removeObserver(this);
@@ -81,7 +82,7 @@ KSMainDisplaySceneManager::~KSMainDisplaySceneManager() {
     if (_internalClientSettingsInspector) {
         _internalClientSettingsInspector->removeAllObservers();
     }
-    if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
         registry->restrictionController()->removeObserver(this);
     }
 }
@@ -98,7 +99,7 @@ void KSMainDisplaySceneManager::sceneManagerDidCommitUpdateForSceneTransactionID
 }
 
 std::shared_ptr<KSSideAppState> KSMainDisplaySceneManager::sideAppState() {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     bool unusable = false;
     if (_sideAppState && _sideAppState->sideAppIdentifier() && registry) {
         const auto application =
@@ -117,7 +118,8 @@ void KSMainDisplaySceneManager::setSideAppState(const std::shared_ptr<KSSideAppS
     }
     _sideAppState = state;
     if (state) {
-        KSDefaults::localDefaults()->workspaceDefaults()->setSideAppState(state->serializedState());
+        KSShellServices::current().localDefaults()->workspaceDefaults()->setSideAppState(
+            state->serializedState());
     }
 }
 
@@ -190,7 +192,7 @@ void KSMainDisplaySceneManager::_handleStatusBarTapForScene(const WKUIStatusBarT
         return;
     }
     const auto& process = scene->clientProcess();
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     const auto application = process ? registry->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
     KSWorkspaceHandleDoubleHeightStatusBarTap(application, style);
 }

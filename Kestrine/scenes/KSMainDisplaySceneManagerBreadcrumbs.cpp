@@ -1,6 +1,7 @@
 // Breadcrumbs: the way back that an application brought to the front from
 // another is offered in its status bar, whom it leads back to, and what
 // taking it does.
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "applications/KSApplication.h"
@@ -52,7 +53,8 @@ std::string bundleIdentifierOf(const KSWorkspaceApplication& application) {
 // The bundle identifier of the process that asked for the transition; empty when unknown.
 std::string requesterBundleIdentifier(const KSWorkspaceTransitionRequest& request) {
     const std::shared_ptr<SWAuditToken>& token = request.auditToken();
-    const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> applications =
+        KSShellServices::current().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> requester =
         token && applications ? applications->applicationWithPid(token->pid()) : nullptr;
     return requester ? requester->bundleIdentifier() : std::string();
@@ -112,7 +114,8 @@ bool KSMainDisplaySceneManager::_isActivatingPinnedBreadcrumbAppWithTransitionCo
 
 bool KSMainDisplaySceneManager::_shouldBreadcrumbApplicationWithTransitionContext(
     const KSWorkspaceApplication& application, const KSWorkspaceApplicationTransitionContext& context) const {
-    const std::shared_ptr<KSWorkspaceDefaults> defaults = KSDefaults::localDefaults()->workspaceDefaults();
+    const std::shared_ptr<KSWorkspaceDefaults> defaults =
+        KSShellServices::current().localDefaults()->workspaceDefaults();
     const std::string bundleIdentifier = bundleIdentifierOf(application);
     const std::string previousPrimary = bundleIdentifierOf(context.previousApplicationForLayoutRole(KSLayoutRole::Primary));
     if (defaults->neverBreadcrumb()) {
@@ -208,7 +211,8 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
     back.bundleIdentifier = breadcrumb;
     if (fromQuesa) {
         back.title = KSIconLocalizedStringFromTable("SYSTEM_SEARCH_TITLE", kStringTable);
-    } else if (const std::shared_ptr<KSApplicationController> applications = KSApplicationController::sharedInstanceIfExists()) {
+    } else if (const std::shared_ptr<KSApplicationController> applications =
+                   KSShellServices::current().applicationControllerIfExists()) {
         const std::shared_ptr<KSWorkspaceApplication> origin =
             KSWorkspaceApplication::entityForApplication(applications->applicationWithBundleIdentifier(breadcrumb));
         back.title = origin && origin->application() ? origin->application()->displayName() : std::string();
@@ -223,7 +227,7 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
 
     const std::weak_ptr<KSMainDisplaySceneManager> weakSelf = sharedFromThis<KSMainDisplaySceneManager>();
     const Value appLinkState = application->objectForActivationSetting(kKSAppActivationSettingAppLinkState);
-    const std::shared_ptr<KSQuesaPresenter>& quesa = KSQuesaPresenter::shared();
+    const std::shared_ptr<KSQuesaPresenter>& quesa = KSShellServices::current().quesaPresenter();
     const std::uint64_t quesaSource = quesa ? quesa->lastPresentationSource() : 0;
     // The entity keeps the action among its settings: the handler holds
     // what it needs of the entity, and the context only weakly.
@@ -259,10 +263,11 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
 }
 
 void KSMainDisplaySceneManager::_presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) {
-    const std::shared_ptr<KSMainWorkspace> workspace = KSMainWorkspace::sharedInstance();
+    const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspace();
     workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("presentQuesa", [source, fromBreadcrumb] {
-            if (const std::shared_ptr<KSQuesaPresenter>& quesa = KSQuesaPresenter::shared()) {
+            if (const std::shared_ptr<KSQuesaPresenter>& quesa =
+                    KSShellServices::current().quesaPresenter()) {
                 quesa->presentQuesaFromSourceFromBreadcrumb(source, fromBreadcrumb);
             }
         }));
@@ -281,15 +286,18 @@ void KSMainDisplaySceneManager::_activateBreadcrumbApplication(const std::shared
         KSLogCommon().info("The breadcrumb leads to no application of the workspace");
         return;
     }
-    KSMainWorkspace::sharedInstance()->requestTransitionWithBuilder([application](const KSMainWorkspace::Request& request) {
-        request->setSource(KSActivationSource::Breadcrumb);
-        request->setEventLabel("ActivateFromBreadcrumb: " + application->bundleIdentifier());
-        request->modifyApplicationContext([application](KSWorkspaceApplicationTransitionContext& context) {
-            const std::shared_ptr<KSWorkspaceApplication> entity = KSWorkspaceApplication::entityForApplication(application);
-            entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromBreadcrumb);
-            context.setActivatingApplication(entity);
+    KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
+        [application](const KSMainWorkspace::Request& request) {
+            request->setSource(KSActivationSource::Breadcrumb);
+            request->setEventLabel("ActivateFromBreadcrumb: " + application->bundleIdentifier());
+            request->modifyApplicationContext([application](
+                                                  KSWorkspaceApplicationTransitionContext& context) {
+                const std::shared_ptr<KSWorkspaceApplication> entity =
+                    KSWorkspaceApplication::entityForApplication(application);
+                entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromBreadcrumb);
+                context.setActivatingApplication(entity);
+            });
         });
-    });
 }
 
 void KSMainDisplaySceneManager::_activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(

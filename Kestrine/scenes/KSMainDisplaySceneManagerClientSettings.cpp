@@ -1,4 +1,5 @@
 // What the applications' client settings on the main display change in the shell.
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "applications/KSApplication.h"
@@ -101,7 +102,7 @@ void KSMainDisplaySceneManager::_applyIdleTimerOfApplicationContext(const KSAppC
     if (backgrounded) {
         return;
     }
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     if (disabled) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceExternalAppRequest);
     } else {
@@ -124,8 +125,10 @@ void KSMainDisplaySceneManager::_applyBackgroundStyleOfApplicationContext(const 
         }
         const std::shared_ptr<KSApplication> primary = KSWorkspaceForegroundPrimaryApplication();
         if (primary && primary->bundleIdentifier() == application->bundleIdentifier() &&
-            KSWallpaperController::sharedInstance()->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
-                application->wallpaperStyle(), application->bundleIdentifier(), 1, factory)) {
+            KSShellServices::current()
+                .wallpaperController()
+                ->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+                    application->wallpaperStyle(), application->bundleIdentifier(), 1, factory)) {
             TKWindowSynchronizeDrawingWithFence(fence);
         }
     });
@@ -148,7 +151,7 @@ void KSMainDisplaySceneManager::_applyOverlayInsetsOfApplicationContext(const KS
     } else {
         return;
     }
-    if (const auto pictureInPicture = KSPIPController::sharedInstance()) {
+    if (const auto pictureInPicture = KSShellServices::current().pipController()) {
         pictureInPicture->applyPictureInPictureInsetsFromSourceDuration(
             context.updatedClientSettings->primaryWindowOverlayInsets(), source, kOverlayInsetsDuration);
     }
@@ -369,7 +372,7 @@ void KSMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSe
     }
     auto context = std::make_shared<KSAppClientSettingObserverContext>();
     context->scene = scene;
-    if (const auto registry = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto registry = KSShellServices::current().applicationControllerIfExists()) {
         context->app = registry->applicationWithBundleIdentifier(process->bundleIdentifier());
     }
     context->settings = scene->settings();

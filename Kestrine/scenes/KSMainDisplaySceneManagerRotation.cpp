@@ -1,6 +1,7 @@
 // The rotation of the applications in front on the main display: the turns
 // of the device and the applications' own changes of orientation become
 // rotation requests of the main workspace.
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "alerts/KSAlert.h"
@@ -104,7 +105,7 @@ void KSMainDisplaySceneManager::
     }
     // Afterwards the scene's settings follow what the application asked for.
     const std::weak_ptr<WKScene> weakScene = scene;
-    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
         workspace->eventQueue()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler("app orientation change backstop", [weakScene] {
                 _applyClientInterfaceOrientationToScene(weakScene.lock());
@@ -140,7 +141,7 @@ void KSMainDisplaySceneManager::_updateExternalForegroundApplicationScenesToInte
     ++_validInterfaceOrientationChangeCount;
     _validInterfaceOrientation = orientation;
     const TKInterfaceOrientation requestedLayoutOrientation = layoutOrientationOf(layoutController());
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!workspace) {
         return;
     }
@@ -183,7 +184,8 @@ void KSMainDisplaySceneManager::_updateExternalForegroundApplicationScenesToInte
             const bool layoutAllows = layout && layout->_shouldRotateToLayoutOrientation(wanted);
             if (current != wanted && anyScene && layoutAllows) {
                 const auto& context = request->applicationContext();
-                const auto trellis = KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+                const auto trellis =
+                    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
                 if (context) {
                     context->setInterfaceOrientation(wanted);
                     context->setFencesAnimations(trellis->fencesRotation());

@@ -1,6 +1,7 @@
 #include "scenes/KSProxyRemoteView.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSRemoteViewsController.h"
 
 #include "graphics/TKColor.h"
@@ -71,7 +72,7 @@ void KSProxyRemoteView::disconnect() {
 void KSProxyRemoteView::didMoveToSuperview() {
     TKView::didMoveToSuperview();
     if (!superview() && !_removingWithoutReturning) {
-        KSRemoteViewsController::sharedInstance()->unregisterProxyRemoteView(
+        KSShellServices::current().remoteViewsController()->unregisterProxyRemoteView(
             sharedFromThis<KSProxyRemoteView>());
     }
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <cstdint>
 
 // What the main display's breadcrumb back to Quesa needs of the search and
@@ -9,7 +7,7 @@
 // breadcrumb is made), and presenting it again from there without
 // animation. The shell registers it when it starts (the shell's tests
 // before each test); without one the breadcrumb only returns home.
-class KSQuesaPresenter : public KSRegisteredHost<KSQuesaPresenter> {
+class KSQuesaPresenter {
 public:
     virtual ~KSQuesaPresenter() = default;
 

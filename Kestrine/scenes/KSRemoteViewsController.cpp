@@ -1,6 +1,7 @@
 #include "scenes/KSRemoteViewsController.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "base/KSWindow.h"
 #include "icons/KSModelsHost.h"
@@ -29,14 +30,16 @@ bool isSameExecutable(const std::shared_ptr<KSRemoteViewInfo>& info,
 
 } // namespace
 
-std::shared_ptr<KSRemoteViewsController> KSRemoteViewsController::sharedInstance() {
+std::shared_ptr<KSRemoteViewsController> KSRemoteViewsController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSRemoteViewsController>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto controller = std::make_shared<KSRemoteViewsController>();
-        KSTracePoint(kTracePointMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto controller = std::make_shared<KSRemoteViewsController>();
+    KSTracePoint(kTracePointMade);
+    return controller;
+}
+
+std::shared_ptr<KSRemoteViewsController> KSShellServices::remoteViewsController() {
+    return _made(_remoteViewsController, &KSRemoteViewsController::create);
 }
 
 void KSRemoteViewsController::registerRemoteContextIDForIdentifierOpaqueSizeApplication(
@@ -167,7 +170,7 @@ KSRemoteViewsController::_newProxyRemoteViewForIdentifier(const std::string& ide
 
 void KSRemoteViewsController::_sequesterProxyRemoteView(const std::shared_ptr<KSProxyRemoteView>& view) {
     view->setHidden(true);
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->addSubview(view);
     } else {

@@ -29,7 +29,7 @@ public:
 // a later sheet for the identifier gets the same view. Main thread only.
 class KSRemoteViewsController final : public Object {
 public:
-    static std::shared_ptr<KSRemoteViewsController> sharedInstance();
+    static std::shared_ptr<KSRemoteViewsController> create();
     KSRemoteViewsController() = default;
 
     // The application registers its context under `identifier`: a sheet

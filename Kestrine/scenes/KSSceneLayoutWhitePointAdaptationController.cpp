@@ -6,6 +6,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
@@ -40,7 +41,7 @@ bool isValidStyle(std::int64_t style) {
 }
 
 const std::shared_ptr<KSAmbrelSettings>& ambrelSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->ambrelSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->ambrelSettings();
 }
 
 bool isTracing() {
@@ -148,15 +149,18 @@ stylesOf(const std::shared_ptr<KSAlert>& alert,
 } // namespace
 
 std::shared_ptr<KSSceneLayoutWhitePointAdaptationController>
-KSSceneLayoutWhitePointAdaptationController::sharedInstance() {
+KSSceneLayoutWhitePointAdaptationController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSceneLayoutWhitePointAdaptationController>::get(
-        []() -> std::shared_ptr<KSSceneLayoutWhitePointAdaptationController> {
-            if (!KSAmbrelController::sharedInstance()->supportsWhitePointAdaptation()) {
-                return nullptr;
-            }
-            return std::make_shared<KSSceneLayoutWhitePointAdaptationController>();
-        });
+    if (!KSShellServices::current().ambrelController()->supportsWhitePointAdaptation()) {
+        return nullptr;
+    }
+    return std::make_shared<KSSceneLayoutWhitePointAdaptationController>();
+}
+
+std::shared_ptr<KSSceneLayoutWhitePointAdaptationController>
+KSShellServices::sceneLayoutWhitePointAdaptationController() {
+    return _made(_sceneLayoutWhitePointAdaptationController,
+                 &KSSceneLayoutWhitePointAdaptationController::create);
 }
 
 KSSceneLayoutWhitePointAdaptationController::KSSceneLayoutWhitePointAdaptationController()
@@ -204,8 +208,8 @@ void KSSceneLayoutWhitePointAdaptationController::_updateWhitePointAdaptationStr
     }
     traceLine(0, "SET WHITE POINT ADAPTIVITY STYLE", styleNames(styles));
     traceSettings(0, settings);
-    KSAmbrelController::sharedInstance()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(styles,
-                                                                                                  settings);
+    KSShellServices::current().ambrelController()->setWhitePointAdaptivityStyleWithStylesAnimationSettings(
+        styles, settings);
 }
 
 std::optional<std::vector<std::int64_t>>
@@ -254,7 +258,7 @@ std::int64_t KSSceneLayoutWhitePointAdaptationController::_whitePointAdaptivityS
 
 std::shared_ptr<KSApplication> KSSceneLayoutWhitePointAdaptationController::_applicationForLayoutElement(
     const std::shared_ptr<KSLayoutElement>& element) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     if (!element || !element->identifier() || !controller) {
         return nullptr;
     }
@@ -351,7 +355,8 @@ void KSSceneLayoutWhitePointAdaptationController::
         traceNumber(1, "PERCENTAGE", toPercentage);
         traceSettings(0, settings);
     }
-    KSAmbrelController::sharedInstance()
+    KSShellServices::current()
+        .ambrelController()
         ->transitionFromWhitePointAdaptivityStyleWithStylesToWhitePointAdaptivityStyleWithStylesFromPercentageToPercentageAnimationSettings(
             fromStyles, toStyles, fromPercentage, toPercentage, settings);
 }
@@ -360,13 +365,13 @@ void KSSceneLayoutWhitePointAdaptationFollowAnimation(
     const std::shared_ptr<KSUIAnimationController>& animation,
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     const auto& coordinator = animation ? animation->transitionCoordinator() : nullptr;
-    if (!coordinator || !KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (!coordinator || !KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         return;
     }
     const std::weak_ptr<KSViewControllerTransitionContext> weakCoordinator = coordinator;
     coordinator->animateAlongsideTransitionCompletion(
         [weakCoordinator, request](const TKViewControllerTransitionCoordinator&) {
-            const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+            const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
             if (const auto context = weakCoordinator.lock(); context && whitePoint) {
                 whitePoint
                     ->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(

@@ -32,7 +32,7 @@ class KSSceneLayoutWhitePointAdaptationController final : public Object {
 public:
     // Made on first use; nullptr on a display without white-point
     // adaptation, where nothing is ever sent.
-    static std::shared_ptr<KSSceneLayoutWhitePointAdaptationController> sharedInstance();
+    static std::shared_ptr<KSSceneLayoutWhitePointAdaptationController> create();
     KSSceneLayoutWhitePointAdaptationController();
 
     // Applies the styles of the screen now, with the default animation

@@ -4,20 +4,21 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "scenes/KSKeyboardSuppressionManager.h"
-#include "scenes/KSLockStateProvider.h"
-#include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "applications/KSApplicationHosting.h"
+#include "applications/KSPlatformController.h"
+#include "base/KSLog.h"
+#include "base/KSShellServices.h"
+#include "core/Kestrine.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSLockStateProvider.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneBackgroundedStatusAssertion.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
-#include "applications/KSPlatformController.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -182,7 +183,7 @@ void KSSceneLayoutWorkspaceTransaction::_performTransition() {
             _sceneUpdateTransactionGroup->addSynchronizedTransaction(update);
         }
     }
-    if (const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists()) {
+    if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
         if (const auto sceneManager = coordinator->sceneManagerForDisplay(display())) {
             _scenesBackgroundedStatusAssertion = sceneManager->assertBackgroundedStatusForScenes(_scenesToBackground);
         }
@@ -453,7 +454,7 @@ void KSSceneLayoutWorkspaceTransaction::_captureAppsForTransition() {
         _activatingAppsBySceneID[sceneIdentifier] = application;
     }
 
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(display()) : nullptr;
     if (!sceneManager) {
         return;
@@ -472,7 +473,7 @@ void KSSceneLayoutWorkspaceTransaction::_captureAppsForTransition() {
             }
         }
     }
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
         const auto& identifier = scene->identifier();
         if (alertSceneIdentifiers.contains(identifier) || _activatingAppsBySceneID.contains(identifier)) {
@@ -506,7 +507,7 @@ void KSSceneLayoutWorkspaceTransaction::_setupKeyboardSuppression() {
     if (!_isMainDisplay()) {
         return;
     }
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     if (!platform || !platform->isTrellisDevice()) {
         return;
     }
@@ -517,13 +518,14 @@ void KSSceneLayoutWorkspaceTransaction::_setupKeyboardSuppression() {
     const bool keepsTheSameApplications = deactivating == 0 && previous >= 1 && applications == previous;
     if (deactivating >= 2 || (deactivating == 1 && applications >= 1) ||
         (activating >= 2 && !keepsTheSameApplications)) {
-        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(kKeyboardSuppressionReason), nullptr);
     }
 }
 
 void KSSceneLayoutWorkspaceTransaction::_teardownKeyboardSuppression() {
-    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(kKeyboardSuppressionReason);
+    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+        kKeyboardSuppressionReason);
 }
 
 void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
@@ -537,7 +539,7 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
     const bool considerLock =
         !delegate || delegate->transactionShouldConsiderLockStateForForegroundScenesDuringTransition(
                          sharedFromThis<KSSceneLayoutWorkspaceTransaction>());
-    const std::shared_ptr<KSLockStateProvider>& lockState = KSLockStateProvider::shared();
+    const std::shared_ptr<KSLockStateProvider>& lockState = KSShellServices::current().lockStateProvider();
     const bool underLock = _isMainDisplay() && lockState && lockState->isUILocked();
     for (const auto& scene : _scenesToBackground) {
         if (!scene->isValid()) {
@@ -550,7 +552,7 @@ void KSSceneLayoutWorkspaceTransaction::_updateScenesForTransitionCompletion() {
         });
     }
     if (considerLock) {
-        if (const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists()) {
+        if (const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists()) {
             if (const auto sceneManager = coordinator->sceneManagerForDisplay(display())) {
                 for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
                     if (scene->isValid() && scene->settings()->underLock() != underLock) {
@@ -607,7 +609,7 @@ void KSSceneLayoutWorkspaceTransaction::_countUsage() const {
     if (_activatingAppsBySceneID.size() < 2) {
         return;
     }
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto mainSceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto sideAppState = mainSceneManager ? mainSceneManager->sideAppState() : nullptr;
     std::string tuple;

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerDelegate.h"
@@ -262,7 +263,7 @@ void KSSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
         } else {
             _externalApplicationScenes.addObject(scene);
         }
-        if (const auto controller = KSApplicationController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
             if (const auto application =
                     controller->applicationWithBundleIdentifier(process->bundleIdentifier())) {
                 application->didCreateScene(scene);
@@ -399,7 +400,7 @@ KSSceneManager::_newLayoutControllerForDisplay(const std::shared_ptr<WKSDisplay>
 
 std::shared_ptr<KSPolicyAggregator>
 KSSceneManager::_newPolicyAggregatorForDisplay(const std::shared_ptr<WKSDisplay>& display) {
-    const std::shared_ptr<KSSceneManagerFactory>& factory = KSSceneManagerFactory::shared();
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().sceneManagerFactory();
     return factory ? factory->newPolicyAggregatorForDisplay(display) : nullptr;
 }
 

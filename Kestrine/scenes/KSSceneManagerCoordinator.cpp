@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -41,32 +42,27 @@ constexpr std::uint64_t kAllStatusBarStyleOverrideUpdateOptions = ~std::uint64_t
 
 } // namespace
 
-std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::sharedInstance() {
+std::shared_ptr<KSSceneManagerCoordinator> KSShellServices::sceneManagerCoordinator() {
     KS_ASSERT_MAIN_THREAD();
-    bool made = false;
-    auto coordinator = SharedInstance<KSSceneManagerCoordinator>::get([&made] {
-        made = true;
-        KSTracePoint(kTracePointCoordinatorWillBeMade);
-        auto instance = std::make_shared<KSSceneManagerCoordinator>();
-        KSTracePoint(kTracePointCoordinatorMade);
-        return instance;
-    });
-    if (made) {
-        coordinator->_start();
-        DispatchQueue::global(QualityOfService::Default)->async([] {
-            TKKeyboardArbiter::sharedInstance()->startService();
+    return _madeThenStarted(
+        _sceneManagerCoordinator,
+        [] {
+            KSTracePoint(kTracePointCoordinatorWillBeMade);
+            auto instance = std::make_shared<KSSceneManagerCoordinator>();
+            KSTracePoint(kTracePointCoordinatorMade);
+            return instance;
+        },
+        [](const std::shared_ptr<KSSceneManagerCoordinator>& coordinator) {
+            coordinator->_start();
+            DispatchQueue::global(QualityOfService::Default)->async([] {
+                TKKeyboardArbiter::sharedInstance()->startService();
+            });
         });
-    }
-    return coordinator;
-}
-
-std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::sharedInstanceIfExists() {
-    return SharedInstance<KSSceneManagerCoordinator>::ifExists();
 }
 
 std::shared_ptr<KSMainDisplaySceneManager> KSSceneManagerCoordinator::mainDisplaySceneManager() {
     return std::dynamic_pointer_cast<KSMainDisplaySceneManager>(
-        sharedInstance()->sceneManagerForDisplay(WKDisplayManager::sharedInstance()->mainDisplay()));
+        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(WKDisplayManager::sharedInstance()->mainDisplay()));
 }
 
 void KSSceneManagerCoordinator::_start() {
@@ -122,7 +118,7 @@ std::shared_ptr<KSSceneManager> KSSceneManagerCoordinator::_sceneManagerForDispl
         return manager;
     }
     const auto screen = WKDisplayManager::sharedInstance()->screenForDisplay(display);
-    const std::shared_ptr<KSSceneManagerFactory>& factory = KSSceneManagerFactory::shared();
+    const std::shared_ptr<KSSceneManagerFactory>& factory = KSShellServices::current().sceneManagerFactory();
     if (display->isMainDisplay()) {
         manager = KSMainDisplaySceneManager::withDisplayScreen(display, screen);
     } else if (display->isCarDisplay() && factory) {
@@ -366,14 +362,15 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     if (!manager || manager != sceneManagerForDisplay(displayManager->mainDisplay())) {
         return;
     }
-    KSStatusBarStyleOverridesAssertionManager::sharedInstance()
+    KSShellServices::current()
+        .statusBarStyleOverridesAssertionManager()
         ->updateForegroundApplicationsWithOptionsCompletion(KSWorkspaceForegroundApplications(),
                                                             kAllStatusBarStyleOverrideUpdateOptions, nullptr);
     const auto& process = scene ? scene->clientProcess() : nullptr;
     if (state != 1 || !process || !process->isApplicationProcess()) {
         return;
     }
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         controller ? controller->applicationWithBundleIdentifier(process->bundleIdentifier()) : nullptr;
     if (!application) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerDelegate.h"
 
@@ -30,10 +31,10 @@ class KSSceneManagerCoordinator final : public Object,
                                         public WKProcessManagerObserver,
                                         public WKWorkspaceDelegate,
                                         public KSSceneManagerDelegate {
+    friend class KSShellServices;
+
 public:
     // Made once; scenes the host already has are classified as new ones.
-    static std::shared_ptr<KSSceneManagerCoordinator> sharedInstance();
-    static std::shared_ptr<KSSceneManagerCoordinator> sharedInstanceIfExists();
     // The main display's manager (made with the coordinator when needed).
     static std::shared_ptr<KSMainDisplaySceneManager> mainDisplaySceneManager();
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 
 class KSPolicyAggregator;
@@ -14,7 +12,7 @@ class WKSDisplay;
 // made when a manager first asks for it. The shell registers it when it
 // starts (the shell's tests before each test); without one a car display
 // gets the base's manager and a policy is a programming error.
-class KSSceneManagerFactory : public KSRegisteredHost<KSSceneManagerFactory> {
+class KSSceneManagerFactory {
 public:
     virtual ~KSSceneManagerFactory() = default;
 

@@ -1,6 +1,7 @@
 // The scene manager's snapshot work: snapshot actions attached to the updates
 // that take other applications' scenes to the background or under the lock
 // screen, and the snapshot requests their clients send.
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneManager.h"
 
 #include "applications/KSApplication.h"
@@ -23,7 +24,7 @@
 namespace {
 
 std::shared_ptr<KSApplication> applicationOfClient(const WKScene& scene) {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto& process = scene.clientProcess();
     return registry && process ? registry->applicationWithBundleIdentifier(process->bundleIdentifier())
                                : nullptr;

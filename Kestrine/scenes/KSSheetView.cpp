@@ -1,5 +1,6 @@
 #include "scenes/KSSheetView.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSProxyRemoteView.h"
 #include "scenes/KSRemoteViewsController.h"
 
@@ -18,8 +19,8 @@ std::shared_ptr<KSSheetView> KSSheetView::make(const std::string& remoteViewIden
 KSSheetView::KSSheetView(Key, const std::string& remoteViewIdentifier,
                          std::shared_ptr<KSApplication> application, bool wasPresentedAnimated)
     : TKView(TKScreen::mainScreen()->bounds()),
-      _remoteProxyView(
-          KSRemoteViewsController::sharedInstance()->proxyRemoteViewForIdentifier(remoteViewIdentifier)),
+      _remoteProxyView(KSShellServices::current().remoteViewsController()->proxyRemoteViewForIdentifier(
+          remoteViewIdentifier)),
       _app(std::move(application)), _wasPresentedAnimated(wasPresentedAnimated) {}
 
 const std::string& KSSheetView::remoteViewIdentifier() const {
@@ -27,5 +28,5 @@ const std::string& KSSheetView::remoteViewIdentifier() const {
 }
 
 void KSSheetView::noteSheetDidEnd() {
-    KSRemoteViewsController::sharedInstance()->unregisterProxyRemoteView(_remoteProxyView);
+    KSShellServices::current().remoteViewsController()->unregisterProxyRemoteView(_remoteProxyView);
 }

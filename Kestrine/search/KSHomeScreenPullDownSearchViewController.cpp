@@ -1,5 +1,6 @@
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 
+#include "base/KSShellServices.h"
 #include "search/KSSearchGesture.h"
 
 #include "kestrineservices/KSSDisplayLayoutElement.h"
@@ -21,5 +22,5 @@ std::optional<std::string> KSHomeScreenPullDownSearchViewController::displayLayo
 void KSHomeScreenPullDownSearchViewController::dismissSearchViewWithReason(std::int64_t reason) {
     setSearchViewDismissalReasonForNextTransition(reason);
     // The home screen, which observes the gesture, takes search away.
-    KSSearchGesture::sharedInstance()->resetAnimated(true);
+    KSShellServices::current().searchGesture()->resetAnimated(true);
 }

@@ -1,5 +1,6 @@
 #include "search/KSIsolationManager.h"
 
+#include "base/KSShellServices.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSIsolationTankWindow.h"
 
@@ -7,12 +8,12 @@
 #include "foundation/SingletonRegistry.h"
 #include "sillwork/SWDescriptionBuilder.h"
 
-std::shared_ptr<KSIsolationManager> KSIsolationManager::sharedInstance() {
-    return SharedInstance<KSIsolationManager>::get([] { return std::make_shared<KSIsolationManager>(); });
+std::shared_ptr<KSIsolationManager> KSIsolationManager::create() {
+    return std::make_shared<KSIsolationManager>();
 }
 
-std::shared_ptr<KSIsolationManager> KSIsolationManager::sharedInstanceIfExists() {
-    return SharedInstance<KSIsolationManager>::ifExists();
+std::shared_ptr<KSIsolationManager> KSShellServices::isolationManager() {
+    return _made(_isolationManager, &KSIsolationManager::create);
 }
 
 KSIsolationManager::~KSIsolationManager() {

@@ -20,8 +20,7 @@ class KSIsolationManager final : public Object {
 public:
     using Action = std::function<void()>;
 
-    static std::shared_ptr<KSIsolationManager> sharedInstance();
-    static std::shared_ptr<KSIsolationManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSIsolationManager> create();
 
     KSIsolationManager() = default;
     // Each tank's window holds the tank as its root: a manager going away

@@ -1,5 +1,6 @@
 #include "search/KSIsolationTankController.h"
 
+#include "base/KSShellServices.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankWindow.h"
 #include "search/KSMultiplexedHostView.h"
@@ -402,7 +403,7 @@ void KSIsolationTankController::viewWillTransitionToSizeWithTransitionCoordinato
     // takes the host's size from the interface's top-left corner. The scene is
     // drawn in the screen's portrait space and turned back in the host views.
     TKInterfaceOrientation orientation = TKInterfaceOrientation::Portrait;
-    if (const auto& windowHost = KSWindowHost::shared()) {
+    if (const auto& windowHost = KSShellServices::current().windowHost()) {
         orientation = windowHost->activeInterfaceOrientation();
     }
     _isolationWindow->_setRotatableViewOrientationDurationForce(orientation, 0, true);
@@ -456,7 +457,7 @@ void KSIsolationTankController::_addHIDEventDeferralForRequester(const std::stri
     _identifiersToDeferralProperties[requester] = host;
     const std::shared_ptr<const RWSEventFocusDeferralProperties> tank =
         _deferralPropertiesForContextId(_isolationWindow->_contextId());
-    KSIsolationManager::sharedInstance()->_addHIDEventDeferralWithSourceIdentifierForReasonAddition(
+    KSShellServices::current().isolationManager()->_addHIDEventDeferralWithSourceIdentifierForReasonAddition(
         fmt::format("0x{:x}", hostContextId), requester, [host, tank] {
             RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
                 host, tank, kDeferralPriority);
@@ -485,11 +486,14 @@ void KSIsolationTankController::_removeHIDEventDeferralForRequester(const std::s
         return;
     }
     _identifiersToDeferralProperties.erase(requester);
-    KSIsolationManager::sharedInstance()->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
-        fmt::format("0x{:x}", host->contextID()), requester, [host] {
-            RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
-                host, nullptr, kDeferralPriority);
-        });
+    KSShellServices::current()
+        .isolationManager()
+        ->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
+            fmt::format("0x{:x}", host->contextID()), requester, [host] {
+                RWSEventFocusManager::sharedInstance()
+                    ->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(host, nullptr,
+                                                                                           kDeferralPriority);
+            });
 }
 
 std::shared_ptr<TKWindow> KSIsolationTankController::hostWindowForActiveRequester() const {

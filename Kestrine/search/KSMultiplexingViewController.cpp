@@ -1,5 +1,6 @@
 #include "search/KSMultiplexingViewController.h"
 
+#include "base/KSShellServices.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSMultiplexedHostView.h"
@@ -29,13 +30,14 @@ KSMultiplexingViewController::~KSMultiplexingViewController() {
         tank->explicitlyDisableHostingForRequester(_contextHostRequester);
         tank->removeHostingObserverForRequester(this, _contextHostRequester);
     }
-    if (const std::shared_ptr<KSIsolationManager> manager = KSIsolationManager::sharedInstanceIfExists()) {
+    if (const std::shared_ptr<KSIsolationManager> manager =
+            KSShellServices::current().isolationManagerIfExists()) {
         manager->unregisterRequesterForIsolationIdentifier(_contextHostRequester, _isolationIdentifier);
     }
 }
 
 void KSMultiplexingViewController::viewDidLoad() {
-    const std::shared_ptr<KSIsolationManager> manager = KSIsolationManager::sharedInstance();
+    const std::shared_ptr<KSIsolationManager> manager = KSShellServices::current().isolationManager();
     if (!manager->hasRegisteredViewControllerForIdentifier(_isolationIdentifier)) {
         if (const std::shared_ptr<TKViewController> isolated = createViewControllerForIsolation()) {
             manager->registerViewControllerForIsolationIdentifier(isolated, _isolationIdentifier);

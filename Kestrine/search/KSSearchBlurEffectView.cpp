@@ -1,5 +1,6 @@
 #include "search/KSSearchBlurEffectView.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "graphics/TKColor.h"
@@ -13,7 +14,8 @@ constexpr KSWallpaperStyle kLightTintedBlurStyle = 12;
 
 std::shared_ptr<KSSearchBlurEffectView> KSSearchBlurEffectView::make() {
     auto view = std::make_shared<KSSearchBlurEffectView>();
-    KSWallpaperController::sharedInstance()->addObserverForVariant(view, KSWallpaperVariantHomeScreen);
+    KSShellServices::current().wallpaperController()->addObserverForVariant(view,
+                                                                            KSWallpaperVariantHomeScreen);
     view->setStyle(kLightTintedBlurStyle);
     view->addSubview(view->_tintView);
     return view;

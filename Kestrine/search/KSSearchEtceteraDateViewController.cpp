@@ -1,7 +1,8 @@
 #include "search/KSSearchEtceteraDateViewController.h"
 
-#include "base/KSNotifications.h"
 #include "base/KSDateTimeController.h"
+#include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrinefoundation/KSFLockScreenAlternateDateLabel.h"
@@ -32,7 +33,7 @@ void KSSearchEtceteraDateViewController::_startObserving() {
                                                              self->significantTimeChanged();
                                                          }
                                                      });
-    const auto dateTime = KSDateTimeController::sharedInstance();
+    const auto dateTime = KSShellServices::current().dateTimeController();
     dateTime->addObserver(sharedFromThis<KSSearchEtceteraDateViewController>());
     _overrideDate = dateTime->overrideDate();
 }
@@ -41,7 +42,7 @@ KSSearchEtceteraDateViewController::~KSSearchEtceteraDateViewController() {
     if (const auto center = NotificationCenter::defaultCenter()) {
         center->removeObserver(this);
     }
-    if (const auto dateTime = KSDateTimeController::sharedInstanceIfExists()) {
+    if (const auto dateTime = KSShellServices::current().dateTimeControllerIfExists()) {
         dateTime->removeObserver(this);
     }
 }

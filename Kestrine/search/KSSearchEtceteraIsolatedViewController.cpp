@@ -3,6 +3,7 @@
 #include "base/KSFeatureNotifications.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
@@ -59,14 +60,13 @@ bool isDisappearedOrDisappearing(TKViewControllerAppearState state) {
 
 } // namespace
 
-std::shared_ptr<KSSearchEtceteraIsolatedViewController> KSSearchEtceteraIsolatedViewController::sharedInstance() {
-    return SharedInstance<KSSearchEtceteraIsolatedViewController>::get(
-        [] { return std::make_shared<KSSearchEtceteraIsolatedViewController>(); });
+std::shared_ptr<KSSearchEtceteraIsolatedViewController> KSSearchEtceteraIsolatedViewController::create() {
+    return std::make_shared<KSSearchEtceteraIsolatedViewController>();
 }
 
 std::shared_ptr<KSSearchEtceteraIsolatedViewController>
-KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists() {
-    return SharedInstance<KSSearchEtceteraIsolatedViewController>::ifExists();
+KSShellServices::searchEtceteraIsolatedViewController() {
+    return _made(_searchEtceteraIsolatedViewController, &KSSearchEtceteraIsolatedViewController::create);
 }
 
 KSSearchEtceteraIsolatedViewController::KSSearchEtceteraIsolatedViewController() {
@@ -822,7 +822,8 @@ void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControll
         _setSearchViewController(std::make_shared<QSUISearchViewController>());
     }
     if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
-        _setTodayViewController(KSWidgetController::sharedInstance()->newWidgetGroupViewController());
+        _setTodayViewController(
+            KSShellServices::current().widgetController()->newWidgetGroupViewController());
         if (_deviceSupportsWeatherDisplay()) {
             _setWeatherViewController(std::make_shared<WGWeatherWidgetViewController>());
         }
@@ -1041,7 +1042,7 @@ std::shared_ptr<KSSearchEtceteraNavigationController> KSSearchEtceteraIsolatedVi
 // --- Queries for the rest of the shell
 
 bool KSSearchEtceteraIsSearchVisible() {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     std::shared_ptr<const TKViewController> shown = controller->navigationController();
     if (!shown) {
         shown = controller;
@@ -1050,30 +1051,30 @@ bool KSSearchEtceteraIsSearchVisible() {
 }
 
 bool KSSearchEtceteraIsTodayViewVisible() {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     return controller->appearState() == TKViewControllerAppearState::Appeared &&
            controller->currentMode() == KSSearchEtceteraViewControllerModeToday;
 }
 
 bool KSSearchEtceteraDismissSearch(KSSearchDismissalReason reason) {
     const bool visible = KSSearchEtceteraIsSearchVisible();
-    KSSearchEtceteraIsolatedViewController::sharedInstance()->dismissSearchViewWithReason(reason);
+    KSShellServices::current().searchEtceteraIsolatedViewController()->dismissSearchViewWithReason(reason);
     return visible;
 }
 
 KSSearchPresentationSource KSSearchEtceteraLastPresentationSource() {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     return controller->isShowingQuesa() ? controller->lastPresentationSource() : KSSearchEtceteraUnset;
 }
 
 KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource() { return KSSearchEtceteraLastPresentationSource(); }
 
 KSSearchEtceteraStyle KSSearchEtceteraCurrentStyle() {
-    return KSSearchEtceteraIsolatedViewController::sharedInstance()->currentStyle();
+    return KSShellServices::current().searchEtceteraIsolatedViewController()->currentStyle();
 }
 
 double KSSearchPullDownIconOffset() {
-    const auto shared = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewController();
     double searchTop = 0;
     if (const auto search = shared->_searchViewController()) {
         searchTop += search->distanceToTopOfAppIcons();
@@ -1082,7 +1083,7 @@ double KSSearchPullDownIconOffset() {
         searchTop += navigation->searchNavigationBar()->frame().height();
     }
     double iconsTop = 0;
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         if (const auto& root = iconController->_rootFolderController()) {
             const auto view = root->rootFolderView();
             if (const auto first = view ? view->iconListViewAtIndex(0) : nullptr) {

@@ -47,8 +47,7 @@ class KSSearchEtceteraIsolatedViewController final : public TKViewController,
 public:
     using Completion = std::function<void(bool finished)>;
     using Animations = std::function<void()>;
-    static std::shared_ptr<KSSearchEtceteraIsolatedViewController> sharedInstance();
-    static std::shared_ptr<KSSearchEtceteraIsolatedViewController> sharedInstanceIfExists();
+    static std::shared_ptr<KSSearchEtceteraIsolatedViewController> create();
     KSSearchEtceteraIsolatedViewController();
     ~KSSearchEtceteraIsolatedViewController() override;
 

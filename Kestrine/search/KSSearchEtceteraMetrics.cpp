@@ -1,5 +1,6 @@
 #include "search/KSSearchEtceteraMetrics.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
@@ -105,6 +106,6 @@ bool KSSearchEtceteraMetrics::shouldUseMultiLineDateViewForStyle(KSSearchEtceter
 }
 
 bool KSSearchEtceteraMetrics::_isPortrait() {
-    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
     return !host || TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
 }

@@ -1,6 +1,7 @@
 #include "search/KSSearchEtceteraModes.h"
 
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -26,7 +27,7 @@ bool KSSearchEtceteraNotificationCenterShowsToday() {
     // Under lock the main display's policy must allow the lock-screen today view.
     // Neither the cover pages nor the home screen show a today view of their own
     // here, so no other today view competes with the centre's.
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (!lockManager || !lockManager->isUILocked()) {
         return true;
     }

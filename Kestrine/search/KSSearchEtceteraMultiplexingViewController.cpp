@@ -1,5 +1,6 @@
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
 
+#include "base/KSShellServices.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
@@ -23,13 +24,13 @@ constexpr std::int64_t kSearchLayoutRole = 6;
 
 std::shared_ptr<KSSearchEtceteraNavigationController> makeNavigationController() {
     return KSSearchEtceteraNavigationController::withRootViewController(
-        KSSearchEtceteraIsolatedViewController::sharedInstance());
+        KSShellServices::current().searchEtceteraIsolatedViewController());
 }
 
 } // namespace
 
 std::optional<std::string> KSSearchEtceteraMultiplexingViewController::_registeredIsolationIdentifier() {
-    const auto manager = KSIsolationManager::sharedInstance();
+    const auto manager = KSShellServices::current().isolationManager();
     if (!manager->hasRegisteredViewControllerForIdentifier(kIsolationIdentifier)) {
         manager->registerViewControllerForIsolationIdentifier(makeNavigationController(), kIsolationIdentifier);
         // Never shown and never unregistered: the tank lives as long as the process.
@@ -75,12 +76,13 @@ std::shared_ptr<KSSearchEtceteraIsolatedViewController>
 KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() const {
     auto tank = hostingDelegate();
     if (!tank) {
-        tank = KSIsolationManager::sharedInstance()->tankForIsolationIdentifier(isolationIdentifier());
+        tank =
+            KSShellServices::current().isolationManager()->tankForIsolationIdentifier(isolationIdentifier());
     }
     if (!tank || !tank->canForwardEventsToRealViewControllerForRequester(contextHostRequester())) {
         return nullptr;
     }
-    return KSSearchEtceteraIsolatedViewController::sharedInstance();
+    return KSShellServices::current().searchEtceteraIsolatedViewController();
 }
 
 std::shared_ptr<TKGestureRecognizer>

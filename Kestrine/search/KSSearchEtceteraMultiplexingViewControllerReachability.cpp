@@ -1,5 +1,6 @@
 // The reachability half of the search hosts: the slide of the host's
 // container and the tap above it that leaves the one-handed mode.
+#include "base/KSShellServices.h"
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
 
 #include "hardware/KSReachabilityManager.h"
@@ -24,7 +25,7 @@
 namespace {
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 } // namespace
@@ -34,7 +35,7 @@ bool KSSearchEtceteraMultiplexingViewController::reachabilitySupported() {
 }
 
 bool KSSearchEtceteraMultiplexingViewController::reachabilityModeActive() const {
-    const auto manager = KSReachabilityManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().reachabilityManagerIfExists();
     return manager && manager->reachabilityModeActive();
 }
 
@@ -52,7 +53,7 @@ void KSSearchEtceteraMultiplexingViewController::_updateReachabilityObservation(
         // Still being made: viewDidLoad finishes the job.
         return;
     }
-    const auto manager = KSReachabilityManager::sharedInstance();
+    const auto manager = KSShellServices::current().reachabilityManager();
     if (!_reachabilityEnabled || !reachabilitySupported()) {
         manager->removeObserver(this);
         return;
@@ -103,12 +104,12 @@ void KSSearchEtceteraMultiplexingViewController::handleCancelReachabilityGesture
     if (reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
-    KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(this);
+    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
     handleReachabilityModeDeactivated();
 }
 
 void KSSearchEtceteraMultiplexingViewController::dismissReachability() {
-    if (KSReachabilityManager::sharedInstance()->reachabilityEnabled()) {
+    if (KSShellServices::current().reachabilityManager()->reachabilityEnabled()) {
         handleCancelReachabilityGesture();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
@@ -121,13 +122,13 @@ void KSSearchEtceteraTodayListController::_setOrientationLockOverrideForSearch(b
                 kOrientationLockReason);
             allowed = false;
         }
-        if (!KSBacklightController::sharedInstance()->screenIsOn()) {
+        if (!KSShellServices::current().backlightController()->screenIsOn()) {
             RWLogOrientationGlobal().log("Denying %{public}@ because screen is off", kOrientationLockReason);
             allowed = false;
         }
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled && allowed,
-                                                                              kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        enabled && allowed, kOrientationLockReason);
 }
 
 void KSSearchEtceteraTodayListController::_updateSearchViewControllerForIsolationTankOffsetX(double offsetX,
@@ -152,7 +153,10 @@ void KSSearchEtceteraTodayListController::_updateSearchViewControllerForIsolatio
 
 std::shared_ptr<Object> KSSearchEtceteraTodayListController::materialSettingsForWidgetGroupViewController(
     const std::shared_ptr<WGWidgetGroupViewController>&) {
-    return KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    return KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->notificationAndCCMaterialSettings();
 }
 
 std::vector<std::string> KSSearchEtceteraTodayListController::additionalBundleIdentifiersForAttribution(

@@ -1,6 +1,7 @@
 #include "search/KSSearchGesture.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSIconController.h"
 #include "multitasking/KSPIPController.h"
@@ -33,13 +34,15 @@ bool KSSearchScrollView::_panGestureRecognizerShouldBegin(TKPanGestureRecognizer
     return TKScrollView::_panGestureRecognizerShouldBegin(recognizer);
 }
 
-std::shared_ptr<KSSearchGesture> KSSearchGesture::sharedInstance() {
+std::shared_ptr<KSSearchGesture> KSSearchGesture::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSearchGesture>::get([] {
-        auto gesture = std::make_shared<KSSearchGesture>();
-        gesture->_setUp();
-        return gesture;
-    });
+    auto gesture = std::make_shared<KSSearchGesture>();
+    gesture->_setUp();
+    return gesture;
+}
+
+std::shared_ptr<KSSearchGesture> KSShellServices::searchGesture() {
+    return _made(_searchGesture, &KSSearchGesture::create);
 }
 
 KSSearchGesture::KSSearchGesture() : _scrollView(std::make_shared<KSSearchScrollView>(Rect{})) {
@@ -136,7 +139,7 @@ void KSSearchGesture::setDisabledForReason(bool disabled, const std::string& rea
 }
 
 void KSSearchGesture::_updateScrollingEnabled() {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     const bool editing = iconController && iconController->isEditing();
     _scrollView->setScrollEnabled(_disabledReasons.empty() && !editing);
 }
@@ -223,12 +226,12 @@ void KSSearchGesture::_updateForFinalContentOffset() {
     // Search comes down over the whole home screen: a reachability shift goes,
     // behind the workspace events already queued.
     if (showing) {
-        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
             icons->_disableReachabilityImmediately(false);
         }
     }
     // Floating video keeps clear of search while it shows, and of the dock while it does not.
-    if (const auto pip = KSPIPController::sharedInstanceIfExists()) {
+    if (const auto pip = KSShellServices::current().pipControllerIfExists()) {
         pip->applyPictureInPictureInsetsFromSourceDuration({showing ? kRestingOffset : 0, 0, 0, 0},
                                                            KSPIPInsetsSource::Search, kPictureInPictureInsetsDuration);
         pip->applyPictureInPictureInsetsFromSourceDuration(

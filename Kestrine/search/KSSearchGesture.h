@@ -36,7 +36,7 @@ public:
     static constexpr double kPanHysteresis = 18.5;
     static constexpr double kPictureInPictureInsetsDuration = 0.2;
 
-    static std::shared_ptr<KSSearchGesture> sharedInstance();
+    static std::shared_ptr<KSSearchGesture> create();
 
     // Use sharedInstance; `_setUp` completes it.
     KSSearchGesture();

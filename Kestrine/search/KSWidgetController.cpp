@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
@@ -55,17 +56,15 @@ std::optional<std::string> quarantineFolderForNow() {
 
 } // namespace
 
-std::shared_ptr<KSWidgetController> KSWidgetController::sharedInstance() {
+std::shared_ptr<KSWidgetController> KSWidgetController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWidgetController>::get([] {
-        auto controller = std::make_shared<KSWidgetController>();
-        controller->_startObserving();
-        return controller;
-    });
+    auto controller = std::make_shared<KSWidgetController>();
+    controller->_startObserving();
+    return controller;
 }
 
-std::shared_ptr<KSWidgetController> KSWidgetController::sharedInstanceIfExists() {
-    return SharedInstance<KSWidgetController>::ifExists();
+std::shared_ptr<KSWidgetController> KSShellServices::widgetController() {
+    return _made(_widgetController, &KSWidgetController::create);
 }
 
 KSWidgetController::KSWidgetController() : _discoveryController(std::make_shared<WGWidgetDiscoveryController>()) {}
@@ -98,7 +97,7 @@ void KSWidgetController::setWidgetDiscoveryController(std::shared_ptr<WGWidgetDi
 }
 
 void KSWidgetController::_reloadWidgetPreferences() {
-    const auto defaults = KSDefaults::localDefaults()->notificationCenterDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->notificationCenterDefaults();
     _discoveryController->setWidgetLoggingEnabled(defaults->isWidgetLoggingEnabled());
     _discoveryController->setWidgetSnapshotTimestampsEnabled(defaults->showWidgetSnapshotDebugLabels());
 }
@@ -109,7 +108,7 @@ std::shared_ptr<WGWidgetGroupViewController> KSWidgetController::newWidgetGroupV
 
 bool KSWidgetController::isWidgetExtensionVisible(const std::string& bundleIdentifier) const {
     if (KSSearchEtceteraIsTodayViewVisible()) {
-        const auto host = KSSearchEtceteraIsolatedViewController::sharedInstanceIfExists();
+        const auto host = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists();
         const auto today = host ? host->_todayViewController() : nullptr;
         const bool visible = today && today->isWidgetExtensionVisible(bundleIdentifier);
         KSLogCommon().info("Today view is visible; WGWidgetGroupViewController says widget \"%{public}@\" is: %{public}@",
@@ -164,7 +163,7 @@ void KSWidgetController::widgetDiscoveryControllerWidgetWithBundleIdentifierDidE
 
 bool KSWidgetController::widgetDiscoveryControllerShouldIncludeInternalWidgets(
     const std::shared_ptr<WGWidgetDiscoveryController>&) {
-    return KSDefaults::localDefaults()->notificationCenterDefaults()->showInternalWidgets();
+    return KSShellServices::current().localDefaults()->notificationCenterDefaults()->showInternalWidgets();
 }
 
 void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(
@@ -173,7 +172,7 @@ void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(
     request->setSource(kWidgetUnlockSource);
     request->setIntent(kWidgetUnlockIntent);
     request->setName(kUnlockRequestName);
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, completion);
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);
 }
 
 std::shared_ptr<TKViewController> KSWidgetController::widgetDiscoveryControllerPreferredViewControllerForPresentingFromViewController(
@@ -217,7 +216,8 @@ std::string KSWidgetDisplayName(const SWBundle& widgetBundle, const std::string&
                         identifier, kBundleDisplayNameKey);
     if (!containingApplicationIdentifier.empty()) {
         if (auto application =
-                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(containingApplicationIdentifier)) {
+                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                    containingApplicationIdentifier)) {
             if (!application->displayName().empty()) {
                 return application->displayName();
             }

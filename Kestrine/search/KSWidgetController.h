@@ -33,8 +33,7 @@ public:
     // Last exit reasons after which archived snapshots are not trusted.
     static constexpr std::uint32_t kPurgeSnapshotsExitReasonMask = 0x4a;
 
-    static std::shared_ptr<KSWidgetController> sharedInstance();
-    static std::shared_ptr<KSWidgetController> sharedInstanceIfExists();
+    static std::shared_ptr<KSWidgetController> create();
 
     // Use sharedInstance: it also starts discovery and the observers.
     KSWidgetController();

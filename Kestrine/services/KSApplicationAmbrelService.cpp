@@ -1,5 +1,6 @@
 #include "services/KSApplicationAmbrelService.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSApplicationServer.h"
 #include "statusbar/KSAmbrelController.h"
 
@@ -9,13 +10,15 @@
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKServiceClientAuthenticator.h"
 
-std::shared_ptr<KSApplicationAmbrelService> KSApplicationAmbrelService::sharedInstance() {
+std::shared_ptr<KSApplicationAmbrelService> KSApplicationAmbrelService::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSApplicationAmbrelService>::get([] {
-        auto service = std::make_shared<KSApplicationAmbrelService>();
-        KSApplicationServer::sharedInstance()->setAmbrelDelegate(service);
-        return service;
-    });
+    auto service = std::make_shared<KSApplicationAmbrelService>();
+    KSShellServices::current().applicationServer()->setAmbrelDelegate(service);
+    return service;
+}
+
+std::shared_ptr<KSApplicationAmbrelService> KSShellServices::applicationAmbrelService() {
+    return _made(_applicationAmbrelService, &KSApplicationAmbrelService::create);
 }
 
 void KSApplicationAmbrelService::
@@ -38,7 +41,7 @@ void KSApplicationAmbrelService::
                 }
             }
         }
-        const auto controller = KSAmbrelController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().ambrelControllerIfExists();
         completion(isMainDisplay && controller ? controller->whitePointAdaptivityStyle() : 0);
     });
 }

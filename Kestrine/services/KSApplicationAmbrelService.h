@@ -11,7 +11,7 @@
 // Made at start-up.
 class KSApplicationAmbrelService final : public Object, public KSApplicationServerAmbrelDelegate {
 public:
-    static std::shared_ptr<KSApplicationAmbrelService> sharedInstance();
+    static std::shared_ptr<KSApplicationAmbrelService> create();
 
     void applicationServerClientFetchWhitePointAdaptivityStyleForDisplayIdWithCompletion(
         KSApplicationServer& server, const std::shared_ptr<WKSystemServiceClient>& client,

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "services/KSApplicationServer.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -21,7 +22,7 @@ std::optional<std::string> ownOrGiven(const std::shared_ptr<WKSystemServiceClien
 }
 
 KSSApplicationRemovability removabilityOf(const std::optional<std::string>& bundleIdentifier) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto application = controller && bundleIdentifier
                                  ? controller->applicationWithBundleIdentifier(*bundleIdentifier)
                                  : nullptr;
@@ -37,13 +38,15 @@ KSSApplicationRemovability removabilityOf(const std::optional<std::string>& bund
 
 } // namespace
 
-std::shared_ptr<KSApplicationRemovabilityService> KSApplicationRemovabilityService::sharedInstance() {
+std::shared_ptr<KSApplicationRemovabilityService> KSApplicationRemovabilityService::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSApplicationRemovabilityService>::get([] {
-        auto service = std::make_shared<KSApplicationRemovabilityService>();
-        KSApplicationServer::sharedInstance()->setRemovabilityDelegate(service);
-        return service;
-    });
+    auto service = std::make_shared<KSApplicationRemovabilityService>();
+    KSShellServices::current().applicationServer()->setRemovabilityDelegate(service);
+    return service;
+}
+
+std::shared_ptr<KSApplicationRemovabilityService> KSShellServices::applicationRemovabilityService() {
+    return _made(_applicationRemovabilityService, &KSApplicationRemovabilityService::create);
 }
 
 KSApplicationRemovabilityService::KSApplicationRemovabilityService()
@@ -106,7 +109,7 @@ void KSApplicationRemovabilityService::applicationServerClientSetRemovalAllowedF
                 return;
             }
             DispatchQueue::main()->async([actedOn, allowed] {
-                const auto controller = KSApplicationController::sharedInstanceIfExists();
+                const auto controller = KSShellServices::current().applicationControllerIfExists();
                 const auto application =
                     controller && actedOn ? controller->applicationWithBundleIdentifier(*actedOn) : nullptr;
                 // Only a removable system application keeps a choice; the

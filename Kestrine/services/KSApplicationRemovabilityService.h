@@ -17,7 +17,7 @@ class WKServiceClientAuthenticator;
 // application records, on the main queue. Made at start-up.
 class KSApplicationRemovabilityService final : public Object, public KSApplicationServerRemovabilityDelegate {
 public:
-    static std::shared_ptr<KSApplicationRemovabilityService> sharedInstance();
+    static std::shared_ptr<KSApplicationRemovabilityService> create();
 
     KSApplicationRemovabilityService();
 

@@ -1,5 +1,6 @@
 #include "services/KSApplicationRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -77,7 +78,7 @@ Value identifiersOf(const std::vector<std::shared_ptr<KSApplication>>& applicati
 // The installed applications whose icons the home screen shows.
 std::vector<std::shared_ptr<KSApplication>>
 withVisibleIcons(const std::vector<std::shared_ptr<KSApplication>>& applications) {
-    const std::shared_ptr<KSIconModel>& model = KSIconController::sharedInstance()->model();
+    const std::shared_ptr<KSIconModel>& model = KSShellServices::current().iconController()->model();
     std::vector<std::shared_ptr<KSApplication>> visible;
     for (const std::shared_ptr<KSApplication>& application : applications) {
         const std::shared_ptr<KSLeafIcon> icon = model->applicationIconForBundleIdentifier(application->bundleIdentifier());
@@ -117,7 +118,8 @@ std::int32_t interfaceOrientation(Values& values) {
 
 // The name of an installed application, or of a web clip on the home screen.
 std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& identifier) {
-    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     if (const std::shared_ptr<KSApplication> application =
             controller ? controller->applicationWithBundleIdentifier(identifier) : nullptr) {
         return application->displayName();
@@ -130,7 +132,7 @@ std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& 
     // The icon model lives on the main thread.
     std::optional<std::string> name;
     DispatchQueue::main()->sync([&] {
-        const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance();
+        const std::shared_ptr<KSIconController> iconController = KSShellServices::current().iconController();
         if (const std::shared_ptr<KSLeafIcon> icon =
                 iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier)
                                : nullptr) {
@@ -155,7 +157,8 @@ void addIdentityRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::shared_ptr<KSApplication> found =
-            KSApplicationController::sharedInstance()->applicationWithPid(KSRequestArgument<std::int32_t>(request, 0));
+            KSShellServices::current().applicationController()->applicationWithPid(
+                KSRequestArgument<std::int32_t>(request, 0));
         values.emplace_back(found ? found->bundleIdentifier() : std::string());
         return KSSReturnSuccess;
     });
@@ -166,10 +169,11 @@ void addIdentityRequests(KSServicesRequestTable& services) {
         }
         const bool runningOnly = KSRequestArgument<std::uint8_t>(request, 0) != 0;
         const bool internalInstallsOnly = KSRequestArgument<std::uint8_t>(request, 1) != 0;
-        const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstance();
+        const std::shared_ptr<KSApplicationController> controller =
+            KSShellServices::current().applicationController();
         std::vector<std::shared_ptr<KSApplication>> applications =
             runningOnly ? controller->runningApplications() : withVisibleIcons(controller->allApplications());
-        if (internalInstallsOnly && !KSPlatformController::sharedInstance()->isInternalInstall()) {
+        if (internalInstallsOnly && !KSShellServices::current().platformController()->isInternalInstall()) {
             applications.clear();
         }
         return KSSerializeObjectForReply(identifiersOf(applications), values);
@@ -192,7 +196,7 @@ void addIdentityRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::shared_ptr<KSApplication> found =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 KSRequestArgument<std::string>(request, 0));
         return KSCopyStringForReply(found ? std::optional<std::string>(found->path()) : std::nullopt, values);
     });
@@ -207,7 +211,7 @@ void addSystemRequests(KSServicesRequestTable& services) {
             KSLogCommon().error("%s %{public}@", std::string("_KSXXDataReset"), error);
             return KSSReturnRefused;
         }
-        const std::shared_ptr<KSResetManager> manager = KSResetManager::sharedInstance();
+        const std::shared_ptr<KSResetManager> manager = KSShellServices::current().resetManager();
         manager->setModeLegacy(KSRequestArgument<std::int32_t>(request, 0));
         manager->setReason("unknown");
         manager->beginReset();
@@ -286,7 +290,7 @@ std::int32_t setKeyedRequest(const Request& request, const std::string& key, boo
 
 // The installed application of a request's bundle identifier; none when there is none.
 std::shared_ptr<KSApplication> applicationNamedBy(const Request& request) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(KSRequestArgument<std::string>(request, 0))
                       : nullptr;
 }
@@ -335,7 +339,7 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
                 return KSSReturnRefused;
             }
             return setKeyedRequest(request, key, flagArgument(request, 0), [setter](bool shows) {
-                (KSStatusBarStateAggregator::sharedInstance().get()->*setter)(shows);
+                (KSShellServices::current().statusBarStateAggregator().get()->*setter)(shows);
             });
         });
     };
@@ -353,7 +357,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXWorkspaceCarStatusBarChange", [](const Request& request, Values&) {
         const std::uint32_t fence = KSRequestArgument<KSSMessagePort>(request, 3).name;
         const std::shared_ptr<KSApplication> caller = callerOf(request);
-        const auto car = KSCorvidScreenManager::sharedInstance();
+        const auto car = KSShellServices::current().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
         const auto policy = caller && controller ? controller->sessionConfiguration()->policyForApp(*caller) : nullptr;
         if (!caller) {
@@ -388,7 +392,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
 
     // A back press the car's application did not handle goes to the car screen.
     services.setHandler("_KSXXHandleCarBackButton", [](const Request& request, Values&) {
-        const auto car = KSCorvidScreenManager::sharedInstance();
+        const auto car = KSShellServices::current().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
         if (controller && (controller->isShowingNowPlaying() || callerOf(request))) {
             controller->handleUnhandledBack();
@@ -423,7 +427,7 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
             const bool enabled = KSRequestArgument<std::int32_t>(request, 1) != 0;
             caller->setSystemVolumeHUDEnabledForCategory(enabled, category);
             // A HUD up for a category the caller no longer allows goes.
-            const auto volume = VolumeControl::sharedVolumeControl();
+            const auto volume = KSShellServices::current().volumeControl();
             if (!enabled && !caller->showSystemVolumeHUDForCategory(volume->lastDisplayedCategory())) {
                 volume->hideVolumeHUDIfVisible();
             }
@@ -453,11 +457,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         const std::shared_ptr<KSAppSwitcherService> service =
             KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(KSRequestArgument<std::string>(request, 1),
                                                                               KSRequestArgument<std::string>(request, 2));
-        KSAppSwitcherServiceManager::sharedInstance()->registerService(service);
+        KSShellServices::current().appSwitcherServiceManager()->registerService(service);
         // The source keeps itself, through its handler, until the port dies.
         source->setEventHandler([source, service, port] {
             source->cancel();
-            KSAppSwitcherServiceManager::sharedInstance()->unregisterService(service);
+            KSShellServices::current().appSwitcherServiceManager()->unregisterService(service);
             SendRights::release(port);
         });
         source->resume();
@@ -509,7 +513,8 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
         if (systemClientResult(request, "_KSXXDisplayIdentifiersForPID") != KSSReturnSuccess) {
             return KSSReturnRefused;
         }
-        const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+        const std::shared_ptr<KSApplicationController> controller =
+            KSShellServices::current().applicationControllerIfExists();
         const std::shared_ptr<KSApplication> found =
             controller ? controller->applicationWithPid(KSRequestArgument<std::int32_t>(request, 0)) : nullptr;
         return KSSerializeObjectForReply(identifiersOf(found ? std::vector{found}
@@ -525,7 +530,8 @@ void addBackgroundAppRequests(KSServicesRequestTable& backgroundAppServices) {
         Value::Array identifiers;
         DispatchQueue::main()->sync([&] {
             const std::shared_ptr<Kestrine> application = KSApp();
-            const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstanceIfExists();
+            const std::shared_ptr<KSIconController> iconController =
+                KSShellServices::current().iconControllerIfExists();
             if (!application || !application->hasFinishedLaunching() || !iconController) {
                 return;
             }

@@ -1,5 +1,6 @@
 #include "services/KSApplicationServer.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSApplicationServerDelegates.h"
 #include "services/KSApplicationServerRoadlinkDelegate.h"
 
@@ -33,13 +34,13 @@ KSApplicationServerClientProcessDescription(const std::shared_ptr<WKSystemServic
     return client ? client->process()->description() : std::string("(null)");
 }
 
-std::shared_ptr<KSApplicationServer> KSApplicationServer::sharedInstance() {
+std::shared_ptr<KSApplicationServer> KSApplicationServer::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSApplicationServer>::get([] { return std::make_shared<KSApplicationServer>(); });
+    return std::make_shared<KSApplicationServer>();
 }
 
-std::shared_ptr<KSApplicationServer> KSApplicationServer::sharedInstanceIfExists() {
-    return SharedInstance<KSApplicationServer>::ifExists();
+std::shared_ptr<KSApplicationServer> KSShellServices::applicationServer() {
+    return _made(_applicationServer, &KSApplicationServer::create);
 }
 
 // Each request checks its own caller, so the facility hears every client.

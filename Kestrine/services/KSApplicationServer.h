@@ -27,8 +27,7 @@ class KSApplicationServer final : public WKSystemServiceFacility {
 public:
     static constexpr std::string_view kIdentifier = KSSApplicationServiceIdentifier;
 
-    static std::shared_ptr<KSApplicationServer> sharedInstance();
-    static std::shared_ptr<KSApplicationServer> sharedInstanceIfExists();
+    static std::shared_ptr<KSApplicationServer> create();
 
     KSApplicationServer();
 

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "services/KSApplicationServer.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 std::shared_ptr<KSApplication> applicationFor(const std::optional<std::string>& bundleIdentifier) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller && bundleIdentifier ? controller->applicationWithBundleIdentifier(*bundleIdentifier)
                                           : nullptr;
 }
@@ -32,13 +33,15 @@ bool grants(const WKServiceClientAuthenticator& authenticator,
 
 } // namespace
 
-std::shared_ptr<KSApplicationShortcutService> KSApplicationShortcutService::sharedInstance() {
+std::shared_ptr<KSApplicationShortcutService> KSApplicationShortcutService::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSApplicationShortcutService>::get([] {
-        auto service = std::make_shared<KSApplicationShortcutService>();
-        KSApplicationServer::sharedInstance()->setShortcutDelegate(service);
-        return service;
-    });
+    auto service = std::make_shared<KSApplicationShortcutService>();
+    KSShellServices::current().applicationServer()->setShortcutDelegate(service);
+    return service;
+}
+
+std::shared_ptr<KSApplicationShortcutService> KSShellServices::applicationShortcutService() {
+    return _made(_applicationShortcutService, &KSApplicationShortcutService::create);
 }
 
 KSApplicationShortcutService::KSApplicationShortcutService()
@@ -145,7 +148,8 @@ void KSApplicationShortcutService::
                         application->info()->staticApplicationShortcutItems());
                 }
                 if ((types & KSSApplicationShortcutItemTypeDynamic) != 0) {
-                    dynamicItems = KSApplicationShortcutStoreManager::sharedManager()
+                    dynamicItems = KSShellServices::current()
+                                       .applicationShortcutStoreManager()
                                        ->applicationShortcutItemsForBundleIdentifierWithVersion(
                                            application->bundleIdentifier(),
                                            application->info()->dynamicApplicationShortcutItemsVersion());
@@ -174,7 +178,8 @@ void KSApplicationShortcutService::
             if (!application) {
                 return;
             }
-            KSApplicationShortcutStoreManager::sharedManager()
+            KSShellServices::current()
+                .applicationShortcutStoreManager()
                 ->setApplicationShortcutItemsForBundleIdentifierWithVersion(
                     _sanitizeApplicationShortcutItemsWithEntitlements(items, entitlements),
                     application->bundleIdentifier(),

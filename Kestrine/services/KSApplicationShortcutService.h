@@ -25,7 +25,7 @@ public:
     static constexpr std::uint64_t kEntitlementCustomImage = 1;
     static constexpr std::uint64_t kEntitlementFullAccess = 2;
 
-    static std::shared_ptr<KSApplicationShortcutService> sharedInstance();
+    static std::shared_ptr<KSApplicationShortcutService> create();
 
     KSApplicationShortcutService();
 

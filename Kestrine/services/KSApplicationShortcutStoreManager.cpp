@@ -1,6 +1,7 @@
 #include "services/KSApplicationShortcutStoreManager.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "services/KSApplicationShortcutStore.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -25,24 +26,21 @@ std::string describeStores(const std::map<std::string, std::shared_ptr<KSApplica
 
 } // namespace
 
-std::shared_ptr<KSApplicationShortcutStoreManager> KSApplicationShortcutStoreManager::sharedManager() {
-    return SharedInstance<KSApplicationShortcutStoreManager>::get([] {
-        auto manager = std::make_shared<KSApplicationShortcutStoreManager>();
-        const std::weak_ptr<KSApplicationShortcutStoreManager> weakManager = manager;
-        NotificationCenter::defaultCenter()->addObserver(
-            manager, std::string(KSInstalledApplicationsDidChangeNotification), nullptr,
-            [weakManager](const Notification& notification) {
-                if (const auto self = weakManager.lock()) {
-                    self->_installedAppsDidChange(notification);
-                }
-            });
-        return manager;
-    });
+std::shared_ptr<KSApplicationShortcutStoreManager> KSApplicationShortcutStoreManager::create() {
+    auto manager = std::make_shared<KSApplicationShortcutStoreManager>();
+    const std::weak_ptr<KSApplicationShortcutStoreManager> weakManager = manager;
+    NotificationCenter::defaultCenter()->addObserver(
+        manager, std::string(KSInstalledApplicationsDidChangeNotification), nullptr,
+        [weakManager](const Notification& notification) {
+            if (const auto self = weakManager.lock()) {
+                self->_installedAppsDidChange(notification);
+            }
+        });
+    return manager;
 }
 
-std::shared_ptr<KSApplicationShortcutStoreManager>
-KSApplicationShortcutStoreManager::sharedManagerIfExists() {
-    return SharedInstance<KSApplicationShortcutStoreManager>::ifExists();
+std::shared_ptr<KSApplicationShortcutStoreManager> KSShellServices::applicationShortcutStoreManager() {
+    return _made(_applicationShortcutStoreManager, &KSApplicationShortcutStoreManager::create);
 }
 
 KSApplicationShortcutStoreManager::KSApplicationShortcutStoreManager() = default;

@@ -24,8 +24,7 @@ class KSApplicationShortcutStoreManager final : public Object {
 public:
     static constexpr const char* kStateLockName = "com.orvane.kestrine.ksapplicationshortcutstoremanager";
 
-    static std::shared_ptr<KSApplicationShortcutStoreManager> sharedManager();
-    static std::shared_ptr<KSApplicationShortcutStoreManager> sharedManagerIfExists();
+    static std::shared_ptr<KSApplicationShortcutStoreManager> create();
 
     KSApplicationShortcutStoreManager();
     ~KSApplicationShortcutStoreManager() override;

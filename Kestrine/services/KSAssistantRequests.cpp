@@ -1,5 +1,6 @@
 #include "services/KSAssistantRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -147,7 +148,8 @@ void addVoiceControlRequests(KSServicesRequestTable& services) {
 // The car screen's part of an activation: the event, or none (logged) when
 // no car screen is up or the application it names is not installed.
 std::optional<KSUIPluginActivationEvent> corvidActivation(Value& context) {
-    const std::shared_ptr<KSCorvidScreenManager> corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+    const std::shared_ptr<KSCorvidScreenManager> corvid =
+        KSShellServices::current().corvidScreenManagerIfExists();
     if (!corvid || !corvid->isCorvidActive()) {
         KSLogCommon().info("Attempt to activate assistant for car, but no car context was active.");
         return std::nullopt;
@@ -155,7 +157,8 @@ std::optional<KSUIPluginActivationEvent> corvidActivation(Value& context) {
     const std::optional<std::string> bundleIdentifier = context[KSSAssistantActivationContextBundleIDKey].asString();
     const std::shared_ptr<KSApplication> application =
         bundleIdentifier && StringIsValidUTF8(*bundleIdentifier)
-            ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier)
+            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                  *bundleIdentifier)
             : nullptr;
     if (!application) {
         KSLogCommon().info(
@@ -193,7 +196,7 @@ std::int32_t activateAssistant(std::uint32_t reason, const Value::Bytes& data) {
         return KSSReturnRefused;
     }
     context.remove(std::string(KSSAssistantActivationContextBundleIDKey));
-    const std::shared_ptr<KSUIPluginManager> plugins = KSUIPluginManager::sharedInstance();
+    const std::shared_ptr<KSUIPluginManager> plugins = KSShellServices::current().uiPluginManager();
     double delay = 0;
     if (!plugins->wantsActivationEventEventSourceInterval(event, kRequestEventSource, &delay)) {
         KSLogCommon().info("Assistant doesn't want the activation event: %d", event);
@@ -224,7 +227,8 @@ bool deactivateAssistant(double duration, bool animated, std::uint32_t fence) {
     const auto factory = timed && duration > 0 ? SWUIAnimationFactory::factoryWithDuration(duration) : nullptr;
     const std::int64_t animation =
         !timed || std::fabs(duration) < std::numeric_limits<float>::epsilon() ? 0 : (animated ? 2 : 1);
-    if (const std::shared_ptr<KSAssistantController> assistant = KSAssistantController::sharedInstanceIfExists()) {
+    if (const std::shared_ptr<KSAssistantController> assistant =
+            KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessaryWithAnimationFactoryCompletion(kDismissalReasonExternalRequest,
                                                                                  animation, factory, nullptr);
     }

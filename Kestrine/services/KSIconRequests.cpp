@@ -1,5 +1,6 @@
 #include "services/KSIconRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -103,7 +104,7 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }
-    if (const auto observer = KSApplicationLibraryObserver::sharedInstanceIfExists()) {
+    if (const auto observer = KSShellServices::current().applicationLibraryObserverIfExists()) {
         observer->notePlaceholderCancelled(bundleIdentifier);
     }
     model->clearDesiredIconState();
@@ -113,7 +114,8 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
 
 void KSAddIconRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXCanAddIcon", [](const Request&, Values& values) {
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         const auto& root = controller ? controller->model()->rootFolder() : nullptr;
         values.emplace_back(std::uint8_t(root && root->canAddIcon() ? 1 : 0));
         return KSSReturnSuccess;
@@ -126,7 +128,8 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         if (!StringIsValidUTF8(identifier) || !controller) {
             return KSSReturnSuccess;
         }
@@ -144,7 +147,8 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
         if (result != KSSReturnSuccess) {
             return result;
         }
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         if (!controller) {
             return KSSReturnSuccess;
         }
@@ -164,7 +168,8 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         if (StringIsValidUTF8(bundleIdentifier) && !bundleIdentifier.empty() && controller) {
             cancelDownloadingIcon(*controller, bundleIdentifier);
         }
@@ -173,7 +178,8 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
 
     services.setHandler("_KSXXReloadIconForIdentifier", [](const Request& request, Values&) {
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstanceIfExists();
+        const std::shared_ptr<KSIconController> controller =
+            KSShellServices::current().iconControllerIfExists();
         if (StringIsValidUTF8(identifier) && controller) {
             if (const std::shared_ptr<KSLeafIcon> icon = controller->model()->leafIconForIdentifier(identifier)) {
                 icon->reloadIconImage();

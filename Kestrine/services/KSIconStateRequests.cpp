@@ -1,5 +1,6 @@
 #include "services/KSIconStateRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -44,7 +45,7 @@ void appendScreenSize(Values& values) {
 // The image of the icon for `identifier` on the home screen, on the main
 // thread; an icon the home screen does not show drops its cached images.
 std::shared_ptr<TKImage> iconImageForIdentifier(const std::string& identifier) {
-    const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstance();
+    const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
     const std::shared_ptr<KSIconModel>& model = controller->model();
     const std::shared_ptr<KSLeafIcon> icon = model->isMasqueradedLeafIdentifier(identifier)
                                                  ? model->prioritizedMasqueradeIconForIdentifier(identifier)
@@ -68,7 +69,7 @@ void addIconStateGetter(KSServicesRequestTable& services, std::string_view name,
         if (iconStateCallerResult(request, name) != KSSReturnSuccess) {
             return KSSReturnRefused;
         }
-        const Value state = exportState(*KSIconController::sharedInstance()->model(),
+        const Value state = exportState(*KSShellServices::current().iconController()->model(),
                                         KSRequestArgument<std::uint8_t>(request, 0) != 0);
         return KSSerializeObjectForReply(state, values);
     });
@@ -78,7 +79,7 @@ void addIconStateGetter(KSServicesRequestTable& services, std::string_view name,
 
 void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestTable& iconGeneration) {
     services.setHandler("_KSXXGetHomeScreenIconMetrics", [](const Request&, Values& values) {
-        const std::shared_ptr<KSIconController> controller = KSIconController::sharedInstance();
+        const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
         const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;
         appendScreenSize(values);
         const Size iconSize = KSIconView::defaultVisibleIconImageSize();
@@ -123,7 +124,8 @@ void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestT
             KSLogCommon().error("Refusing to import an icon state: %{public}@", error);
             return KSSReturnRefused;
         }
-        return KSIconController::sharedInstance()->importIconState(*state) ? KSSReturnSuccess : KSSReturnRefused;
+        return KSShellServices::current().iconController()->importIconState(*state) ? KSSReturnSuccess
+                                                                                    : KSSReturnRefused;
     });
 
     // Served on the icon-generation queue: the icon is found and drawn on

@@ -1,5 +1,6 @@
 #include "services/KSLockRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -56,7 +57,7 @@ std::int32_t enableLockScreenBundle(const Request& request) {
             userInfo = std::move(read.value);
         }
     }
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     if (!lockScreen) {
         return KSSReturnSuccess;
@@ -82,7 +83,7 @@ void lockDeviceAndFeatures(const Request& request, bool revoke, bool lockFeature
         application->authenticationController()->revokeAuthenticationImmediatelyForPublicReason(
             "KSS External Client (pid: " + std::to_string(pid) + ") - LockDeviceAndFeatures");
     }
-    KSLockScreenManager::sharedInstance()->remoteLock(lockFeatures);
+    KSShellServices::current().lockScreenManager()->remoteLock(lockFeatures);
 }
 
 void addApplicationRequests(KSServicesRequestTable& services) {
@@ -115,7 +116,8 @@ void addApplicationRequests(KSServicesRequestTable& services) {
 
 void addLockStateRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXIsDeviceLockedOrLockedOut", [](const Request&, Values& values) {
-        const std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSLockScreenManager> manager =
+            KSShellServices::current().lockScreenManagerIfExists();
         const std::shared_ptr<Kestrine> application = KSApp();
         const auto& lockOut = application ? application->lockOutController() : nullptr;
         values.emplace_back(std::uint8_t(manager && manager->isUILocked() ? 1 : 0));
@@ -135,8 +137,9 @@ void addLockStateRequests(KSServicesRequestTable& services) {
                                                                            : kUnlockSourceRequested);
         unlock->setIntent(kUnlockIntentAuthenticateOnly);
         unlock->setName("KSSRequestPasscodeUnlockUI");
-        return KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(unlock, nullptr) ? KSSReturnSuccess
-                                                                                                 : KSSReturnRefused;
+        return KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock, nullptr)
+                   ? KSSReturnSuccess
+                   : KSSReturnRefused;
     });
 
     services.setHandler("_KSXXLockDevice", [](const Request& request, Values&) {

@@ -1,5 +1,6 @@
 #include "services/KSMediaRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -35,7 +36,8 @@ constexpr std::string_view kSetAppIsConnectedToEADeclaration =
 // The application that reported itself as playing media last, while it runs.
 std::shared_ptr<KSApplication> nowPlayingApplication() {
     const std::shared_ptr<Kestrine> application = KSApp();
-    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     if (!application || !controller || application->nowPlayingProcessPID() <= 0) {
         return nullptr;
     }
@@ -69,7 +71,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXGetMediaVolume", [](const Request& request, Values& values) {
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXGetMediaVolume");
         if (result == KSSReturnSuccess) {
-            values.emplace_back(VolumeControl::sharedVolumeControl()->getMediaVolume());
+            values.emplace_back(KSShellServices::current().volumeControl()->getMediaVolume());
         }
         return result;
     });
@@ -85,7 +87,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
             KSLogCommon().error("%s %{public}@", std::string("_KSXXSetMediaVolume"), std::string("the volume is no number"));
             return KSSReturnRefused;
         }
-        VolumeControl::sharedVolumeControl()->setMediaVolume(volume);
+        KSShellServices::current().volumeControl()->setMediaVolume(volume);
         return KSSReturnSuccess;
     });
 }
@@ -99,7 +101,8 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
-        const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+        const std::shared_ptr<KSApplicationController> controller =
+            KSShellServices::current().applicationControllerIfExists();
         const std::shared_ptr<KSApplication> application =
             StringIsValidUTF8(identifier) && controller ? controller->applicationWithBundleIdentifier(identifier) : nullptr;
         if (!application) {
@@ -121,7 +124,7 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
             return KSSerializeObjectForReply(Value(), values);
         }
         Value::Array identifiers;
-        if (const auto controller = KSApplicationController::sharedInstanceIfExists()) {
+        if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
             for (const std::shared_ptr<KSApplication>& application : controller->allApplications()) {
                 if (declaresProtocol(*application, protocol)) {
                     identifiers.emplace_back(application->bundleIdentifier());
@@ -147,20 +150,23 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
 
 void addShellStateRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXIsShowingLockScreenMediaControls", [](const Request&, Values& values) {
-        const std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSLockScreenManager> manager =
+            KSShellServices::current().lockScreenManagerIfExists();
         const auto& controller = manager ? manager->lockScreenViewController() : nullptr;
         values.emplace_back(std::uint8_t(controller && controller->isShowingMediaControls() ? 1 : 0));
         return KSSReturnSuccess;
     });
 
     services.setHandler("_KSXXIsControlCenterVisible", [](const Request&, Values& values) {
-        const std::shared_ptr<KSControlCenterController> controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        const std::shared_ptr<KSControlCenterController> controlCenter =
+            KSShellServices::current().controlCenterControllerIfExists();
         values.emplace_back(std::uint8_t(controlCenter && controlCenter->isVisible() ? 1 : 0));
         return KSSReturnSuccess;
     });
 
     services.setHandler("_KSXXHasAlerts", [](const Request&, Values& values) {
-        const std::shared_ptr<KSAlertItemsController> alerts = KSAlertItemsController::sharedInstanceIfExists();
+        const std::shared_ptr<KSAlertItemsController> alerts =
+            KSShellServices::current().alertItemsControllerIfExists();
         values.emplace_back(std::uint8_t(alerts && alerts->hasAlerts() ? 1 : 0));
         return KSSReturnSuccess;
     });

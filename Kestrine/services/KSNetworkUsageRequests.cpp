@@ -1,5 +1,6 @@
 #include "services/KSNetworkUsageRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -35,8 +36,8 @@ constexpr std::uint32_t kLaunchAlertTypeNetwork = 1;
 bool flag(const Request& request, std::size_t index) { return KSRequestArgument<std::uint8_t>(request, index) != 0; }
 
 void showNetworkLaunchAlertIfNeeded(const std::shared_ptr<KSApplication>& application) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
-    const auto wifi = KSWiFiManager::sharedInstance();
+    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto wifi = KSShellServices::current().wiFiManager();
     if (!telephony || !telephony->isInAirplaneMode() || wifi->isPowered()) {
         return;
     }
@@ -116,13 +117,15 @@ void addBacklightRequests(KSServicesRequestTable& services) {
         const std::string name =
             SWBundleIDForAuditToken(request.auditToken).value_or(SWProcessNameForPID(pid).value_or("unknown"));
         KSLogCommon().info("pid %i (%{public}@) requested screen undim", pid, name);
-        const std::shared_ptr<KSLockScreenManager> lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSLockScreenManager> lockScreen =
+            KSShellServices::current().lockScreenManagerIfExists();
         if (lockScreen && lockScreen->isUILocked()) {
             lockScreen->unlockUIFromSourceWithOptions(
                 KSBacklightChangeSourceExternalRequest,
                 Value{{std::string(kKSUIUnlockOptionsTurnOnScreenFirstKey), Value(true)}});
         } else {
-            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceExternalRequest);
+            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+                KSBacklightChangeSourceExternalRequest);
         }
         return KSSReturnSuccess;
     });

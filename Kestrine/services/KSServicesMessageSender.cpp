@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSRequestLayout.h"
@@ -29,7 +30,8 @@ bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view
 }
 
 std::shared_ptr<KSApplication> KSApplicationForMessageSender(const KSAuditToken& auditToken) {
-    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     if (!controller || !SWProcessTable::sharedInstance()->processForAuditToken(auditToken)) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "services/KSServicesServer.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSApplicationRequests.h"
 #include "services/KSAssistantRequests.h"
 #include "services/KSIconRequests.h"
@@ -9,11 +10,11 @@
 #include "services/KSNetworkUsageRequests.h"
 #include "services/KSRemoteAlertRequests.h"
 #include "services/KSServicesPort.h"
+#include "services/KSServicesRequestTable.h"
 #include "services/KSShellSwitchRequests.h"
 #include "services/KSSuppressionRequests.h"
 #include "services/KSSystemUIRequests.h"
 #include "services/KSWallpaperRequests.h"
-#include "services/KSServicesRequestTable.h"
 
 #include "kestrineservices/KSSServicePorts.h"
 
@@ -21,13 +22,13 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
 
-std::shared_ptr<KSServicesServer> KSServicesServer::sharedInstance() {
+std::shared_ptr<KSServicesServer> KSServicesServer::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSServicesServer>::get([] { return std::make_shared<KSServicesServer>(); });
+    return std::make_shared<KSServicesServer>();
 }
 
-std::shared_ptr<KSServicesServer> KSServicesServer::sharedInstanceIfExists() {
-    return SharedInstance<KSServicesServer>::ifExists();
+std::shared_ptr<KSServicesServer> KSShellServices::servicesServer() {
+    return _made(_servicesServer, &KSServicesServer::create);
 }
 
 KSServicesServer::KSServicesServer()
@@ -76,6 +77,10 @@ void KSServicesServer::startServerQueues() {
                DispatchQueue::serial(std::string(kIconGenerationQueueLabel)));
 }
 
-void KSRegisterServicesPorts() { KSServicesServer::sharedInstance()->registerMainThreadPorts(); }
+void KSRegisterServicesPorts() {
+    KSShellServices::current().servicesServer()->registerMainThreadPorts();
+}
 
-void KSStartServicesServerQueues() { KSServicesServer::sharedInstance()->startServerQueues(); }
+void KSStartServicesServerQueues() {
+    KSShellServices::current().servicesServer()->startServerQueues();
+}

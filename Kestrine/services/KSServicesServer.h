@@ -20,8 +20,7 @@ public:
     static constexpr std::string_view kIconGenerationQueueLabel = "com.orvane.kestrine.icongeneration";
     static constexpr std::string_view kBackgroundAppServicesQueueLabel = "com.orvane.kestrine.backgroundappservices";
 
-    static std::shared_ptr<KSServicesServer> sharedInstance();
-    static std::shared_ptr<KSServicesServer> sharedInstanceIfExists();
+    static std::shared_ptr<KSServicesServer> create();
 
     KSServicesServer();
 

@@ -1,5 +1,6 @@
 #include "services/KSShellSwitchRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -76,7 +77,8 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         const bool supported = KSRequestArgument<std::uint8_t>(request, 0) != 0;
         const bool wasSupported = caller->boolForStateSetting(kKSStateSettingReachabilitySupported);
         caller->setFlagForStateSetting(SWSettingFlagForBool(supported), kKSStateSettingReachabilitySupported);
-        const std::shared_ptr<KSReachabilityManager> reachability = KSReachabilityManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSReachabilityManager> reachability =
+            KSShellServices::current().reachabilityManagerIfExists();
         if (wasSupported && !supported && reachability && reachability->reachabilityModeActive() &&
             KSWorkspaceFrontmostApplication() == caller) {
             reachability->deactivateReachabilityModeForObserver(nullptr);
@@ -85,7 +87,8 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
     });
 
     services.setHandler("_KSXXGetReachabilityEnabled", [](const Request&, Values& values) {
-        values.emplace_back(std::uint8_t(KSReachabilityManager::sharedInstance()->reachabilityEnabled() ? 1 : 0));
+        values.emplace_back(
+            std::uint8_t(KSShellServices::current().reachabilityManager()->reachabilityEnabled() ? 1 : 0));
         return KSSReturnSuccess;
     });
 
@@ -93,14 +96,16 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
     services.setHandler("_KSXXSetReachabilityEnabled", [](const Request& request, Values&) {
         const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetReachabilityEnabled");
         if (result == KSSReturnSuccess) {
-            KSReachabilityManager::sharedInstance()->setReachabilityEnabled(KSRequestArgument<std::uint8_t>(request, 0) != 0);
+            KSShellServices::current().reachabilityManager()->setReachabilityEnabled(
+                KSRequestArgument<std::uint8_t>(request, 0) != 0);
         }
         return result;
     });
 
     backgroundAppServices.setHandler("_KSXXDeactivateReachability", [](const Request&, Values&) {
-        DispatchQueue::main()->async(
-            [] { KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(nullptr); });
+        DispatchQueue::main()->async([] {
+            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
+        });
         return KSSReturnSuccess;
     });
 }
@@ -139,8 +144,9 @@ void addPerApplicationRequests(KSServicesRequestTable& backgroundAppServices) {
         }
         DispatchQueue::main()->async([auditToken = request.auditToken, interval] {
             if (const auto application = KSApplicationForMessageSender(auditToken)) {
-                KSBackgroundMultitaskingManager::sharedInstance()->applicationDidSetMinimumFetchInterval(
-                    application->bundleIdentifier(), interval);
+                KSShellServices::current()
+                    .backgroundMultitaskingManager()
+                    ->applicationDidSetMinimumFetchInterval(application->bundleIdentifier(), interval);
             }
         });
         return KSSReturnSuccess;
@@ -157,7 +163,7 @@ void addPerApplicationRequests(KSServicesRequestTable& backgroundAppServices) {
         }
         DispatchQueue::main()->async([auditToken = request.auditToken, margin] {
             const auto application = KSApplicationForMessageSender(auditToken);
-            const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+            const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
             if (application && controlCenter) {
                 controlCenter->setAmbiguousActivationMarginForApp(margin, application);
             }
@@ -175,7 +181,7 @@ void addDisplayedDateRequest(KSServicesRequestTable& services) {
         }
         const std::string& text = KSRequestArgument<std::string>(request, 0);
         // Empty text, or text that is no date of the form, removes the override.
-        KSDateTimeController::sharedInstance()->setOverrideDate(
+        KSShellServices::current().dateTimeController()->setOverrideDate(
             StringIsValidUTF8(text) ? overrideDateFromText(text) : std::nullopt);
         return KSSReturnSuccess;
     });

@@ -1,5 +1,6 @@
 #include "services/KSSuppressionRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -66,7 +67,7 @@ public:
     }
     // NO without a lock manager.
     bool add(const std::string& reason) {
-        const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+        const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         if (!manager) {
             return false;
         }
@@ -81,7 +82,7 @@ public:
             return;
         }
         _holders.erase(held);
-        if (const auto manager = KSLockScreenManager::sharedInstanceIfExists()) {
+        if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
             manager->_setTesselUnlockingDisabledForReason(false, reason);
         }
     }
@@ -99,7 +100,8 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string& reason = KSRequestArgument<std::string>(request, 0);
         // The controller holds one assertion per holder, and takes over the right.
         if (result != KSSReturnSuccess || !StringIsValidUTF8(reason) ||
-            !KSThermalController::sharedInstance()->captureWarningSuppressionAssertionWithPortReason(port, reason)) {
+            !KSShellServices::current().thermalController()->captureWarningSuppressionAssertionWithPortReason(
+                port, reason)) {
             KSReleaseRequestSendRight(port);
             return KSSReturnRefused;
         }
@@ -140,7 +142,8 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string& reason = KSRequestArgument<std::string>(request, 0);
         // The controller holds one assertion per holder, and takes over the right.
         if (result != KSSReturnSuccess || !StringIsValidUTF8(reason) ||
-            !KSAlertItemsController::sharedInstance()->captureSuppressionAssertionWithPortReason(port, reason)) {
+            !KSShellServices::current().alertItemsController()->captureSuppressionAssertionWithPortReason(
+                port, reason)) {
             KSReleaseRequestSendRight(port);
             return KSSReturnRefused;
         }
@@ -163,11 +166,13 @@ void addAssertionRequests(KSServicesRequestTable& services, KSServicesRequestTab
         const std::string holderReason = reason + " (port " + std::to_string(port) + ")";
         DispatchQueue::main()->async([reason, holderReason, port] {
             KSLogCommon().info("Disabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
-            KSWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(holderReason);
+            KSShellServices::current().wallpaperController()->suspendWallpaperAnimationForReason(
+                holderReason);
             TKMotionEffects::sharedInstance()->suspendForReason(holderReason);
             watchPortUntilDeath(port, [reason, holderReason] {
                 KSLogCommon().info("Re-enabling dynamic wallpapers and parallax for assertion with reason=%@", reason);
-                KSWallpaperController::sharedInstance()->resumeWallpaperAnimationForReason(holderReason);
+                KSShellServices::current().wallpaperController()->resumeWallpaperAnimationForReason(
+                    holderReason);
                 TKMotionEffects::sharedInstance()->endSuspensionForReason(holderReason);
             });
         });

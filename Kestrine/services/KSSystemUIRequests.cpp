@@ -1,5 +1,6 @@
 #include "services/KSSystemUIRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -64,10 +65,12 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         const float width = KSRequestArgument<float>(request, 3);
         const float height = KSRequestArgument<float>(request, 4);
         if (StringIsValidUTF8(identifier) && std::isfinite(width) && std::isfinite(height)) {
-            KSRemoteViewsController::sharedInstance()->registerRemoteContextIDForIdentifierOpaqueSizeApplication(
-                static_cast<std::uint32_t>(KSRequestArgument<std::int32_t>(request, 1)), identifier,
-                KSRequestArgument<std::uint8_t>(request, 2) != 0, Size{std::max(width, 0.0F), std::max(height, 0.0F)},
-                caller);
+            KSShellServices::current()
+                .remoteViewsController()
+                ->registerRemoteContextIDForIdentifierOpaqueSizeApplication(
+                    static_cast<std::uint32_t>(KSRequestArgument<std::int32_t>(request, 1)), identifier,
+                    KSRequestArgument<std::uint8_t>(request, 2) != 0,
+                    Size{std::max(width, 0.0F), std::max(height, 0.0F)}, caller);
         }
         return KSSReturnSuccess;
     });
@@ -79,7 +82,8 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         if (StringIsValidUTF8(identifier)) {
-            KSRemoteViewsController::sharedInstance()->unregisterRemoteIdentifierApplication(identifier, caller);
+            KSShellServices::current().remoteViewsController()->unregisterRemoteIdentifierApplication(
+                identifier, caller);
         }
         return KSSReturnSuccess;
     });
@@ -93,9 +97,11 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         const bool presented =
             StringIsValidUTF8(identifier) &&
-            KSSheetController::sharedInstance()->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
-                identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0,
-                KSRequestArgument<std::uint8_t>(request, 2) != 0);
+            KSShellServices::current()
+                .sheetController()
+                ->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
+                    identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0,
+                    KSRequestArgument<std::uint8_t>(request, 2) != 0);
         return presented ? KSSReturnSuccess : std::int32_t(1);
     });
 
@@ -106,7 +112,7 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
         }
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         if (StringIsValidUTF8(identifier)) {
-            KSSheetController::sharedInstance()->dismissRemoteViewIdentifierForApplicationAnimated(
+            KSShellServices::current().sheetController()->dismissRemoteViewIdentifierForApplicationAnimated(
                 identifier, caller, KSRequestArgument<std::uint8_t>(request, 1) != 0);
         }
         return KSSReturnSuccess;
@@ -116,14 +122,14 @@ void addRemoteViewRequests(KSServicesRequestTable& services) {
 // Why the application in front cannot be switched away from as the
 // sideways swipe would; none when it can.
 std::optional<std::string> switchAppRefusal(const std::shared_ptr<KSApplication>& front, KSSwitchAppList& list) {
-    const auto lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     if (lockScreen && lockScreen->isUILocked()) {
         return "Not allowing the switch app gesture because we have lock state: 1";
     }
     if (KSWorkspaceIsBusy()) {
         return "Not allowing the switch app gesture because the workspace is busy";
     }
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     if (alertItems && alertItems->hasVisibleAlert()) {
         return "Not allowing the switch app gesture because there is an alert on screen that we can't dismiss'";
     }
@@ -145,7 +151,7 @@ std::optional<std::string> switchAppRefusal(const std::shared_ptr<KSApplication>
 // the sideways swipe's list, as that swipe would, the next one sliding in
 // the other way.
 void programmaticSwitchApp(bool toLeft) {
-    const std::shared_ptr<KSUIController> ui = KSUIController::sharedInstanceIfExists();
+    const std::shared_ptr<KSUIController> ui = KSShellServices::current().uiControllerIfExists();
     if (!ui) {
         return;
     }
@@ -157,7 +163,7 @@ void programmaticSwitchApp(bool toLeft) {
     }
     const std::optional<std::string> target = toLeft ? list->applicationBundleIDBeforeBundleID(front->bundleIdentifier())
                                                      : list->applicationBundleIDAfterBundleID(front->bundleIdentifier());
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> application =
         target && applications ? applications->applicationWithBundleIdentifier(*target) : nullptr;
     if (!application) {
@@ -177,7 +183,8 @@ void programmaticSwitchApp(bool toLeft) {
     const auto validator = [list](const KSMainWorkspace::Request&) {
         return !switchAppRefusal(KSWorkspaceFrontmostApplication(), *list).has_value();
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
+                                                                                             validator);
 }
 
 void addSystemUIRequests(KSServicesRequestTable& services) {
@@ -199,7 +206,7 @@ void addSystemUIRequests(KSServicesRequestTable& services) {
         if (result != KSSReturnSuccess) {
             return result;
         }
-        if (const std::shared_ptr<KSScreenFlash> flasher = KSScreenFlash::mainScreenFlasher()) {
+        if (const std::shared_ptr<KSScreenFlash> flasher = KSShellServices::current().mainScreenFlasher()) {
             flasher->flashColorWithCompletion(TKColor::withRedGreenBlueAlpha(flashComponent(KSRequestArgument<float>(request, 0)),
                                                                              flashComponent(KSRequestArgument<float>(request, 1)),
                                                                              flashComponent(KSRequestArgument<float>(request, 2)),

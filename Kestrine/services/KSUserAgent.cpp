@@ -1,22 +1,21 @@
 #include "services/KSUserAgent.h"
 
 #include "alerts/KSAlert.h"
-#include "animations/KSScreenFadeAnimationController.h"
-#include "backlight/KSBacklightFactor.h"
-#include "icons/KSIconModel.h"
-#include "icons/KSLeafIcon.h"
-#include "applications/KSApplicationRestrictionController.h"
-#include "statusbar/KSWiFiManager.h"
-#include "telephony/KSEmergencyNumbers.h"
-#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
+#include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "backlight/KSBacklightController.h"
+#include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSPlatformController.h"
 #include "assistant/KSAssistantController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightFactor.h"
 #include "banners/KSBulletinAlertHandlerRegistry.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -24,16 +23,18 @@
 #include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
-#include "applications/KSPlatformController.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
+#include "statusbar/KSWiFiManager.h"
+#include "telephony/KSEmergencyNumbers.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 #include "base/KSDefaults.h"
 #include "base/KSNotifications.h"
@@ -68,12 +69,12 @@ constexpr const char* kUnlockOptionsTurnOnScreenFirstKey = "KSUIUnlockOptionsTur
 constexpr const char* kLockOptionsUseScreenOffModeKey = "KSUILockOptionsUseScreenOffModeKey";
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
 std::shared_ptr<KSLockScreenManager> lockManager() {
-    return KSLockScreenManager::sharedInstanceIfExists();
+    return KSShellServices::current().lockScreenManagerIfExists();
 }
 
 bool isUILocked() {
@@ -110,7 +111,7 @@ SourceTraits traitsOfSource(std::int64_t source) {
 
 // The car session lets the application run on its screen.
 bool carSessionAllows(const KSApplication& application) {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     const auto& controller = manager ? manager->currentScreenController() : nullptr;
     const auto policy = controller ? controller->sessionConfiguration()->policyForApp(application) : nullptr;
     return policy && policy->isCarSupported();
@@ -141,13 +142,15 @@ bool canBypassPasscode(std::int64_t source, const KSApplication& application,
 
 } // namespace
 
-std::shared_ptr<KSUserAgent> KSUserAgent::sharedUserAgent() {
+std::shared_ptr<KSUserAgent> KSUserAgent::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSUserAgent>::get([] {
-        auto agent = std::make_shared<KSUserAgent>();
-        agent->_modalAlertRegistry = KSBulletinAlertHandlerRegistry::newRegistry();
-        return agent;
-    });
+    auto agent = std::make_shared<KSUserAgent>();
+    agent->_modalAlertRegistry = KSBulletinAlertHandlerRegistry::newRegistry();
+    return agent;
+}
+
+std::shared_ptr<KSUserAgent> KSShellServices::userAgent() {
+    return _made(_userAgent, &KSUserAgent::create);
 }
 
 // --- Launching
@@ -236,10 +239,11 @@ bool KSUserAgent::_promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& 
                                           bool animated, const Value& options) {
     const bool fromBanner = source == kSourceBanner;
     if (fromBanner) {
-        KSBulletinWindowController::sharedInstance()->setBusyForReason(true, kBannerLaunchBusyReason);
+        KSShellServices::current().bulletinWindowController()->setBusyForReason(true,
+                                                                                kBannerLaunchBusyReason);
     }
     const std::weak_ptr<KSUserAgent> weakSelf = sharedFromThis<KSUserAgent>();
-    const auto uiController = KSUIController::sharedInstanceIfExists();
+    const auto uiController = KSShellServices::current().uiControllerIfExists();
     const bool started =
         uiController && uiController->promptUnlockForAppActivationWithCompletion(
                             application->bundleIdentifier(),
@@ -274,7 +278,7 @@ bool KSUserAgent::_promptUnlockThenLaunch(const std::shared_ptr<KSApplication>& 
 }
 
 void KSUserAgent::_cleanupFromBannerLaunch() {
-    if (const auto windows = KSBulletinWindowController::sharedInstanceIfExists()) {
+    if (const auto windows = KSShellServices::current().bulletinWindowControllerIfExists()) {
         windows->setBusyForReason(false, kBannerLaunchBusyReason);
     }
     _stopObservingAssistantVisibility();
@@ -422,7 +426,8 @@ bool KSUserAgent::deviceIsBlocked() const {
 
 bool KSUserAgent::deviceIsPasscodeLockedRemotely() const {
     KS_ASSERT_MAIN_THREAD();
-    return deviceIsPasscodeLocked() && KSDefaults::localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
+    return deviceIsPasscodeLocked() &&
+           KSShellServices::current().localDefaults()->lockScreenDefaults()->limitFeaturesForRemoteLock();
 }
 
 bool KSUserAgent::deviceIsTethered() const {
@@ -454,19 +459,19 @@ bool KSUserAgent::isApplicationRestrictedOrHidden(const std::optional<std::strin
     if (!bundleIdentifier) {
         return false;
     }
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto& model = icons ? icons->model() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
     if (icon && !model->isIconVisible(icon.get())) {
         return true;
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(*bundleIdentifier);
 }
 
 std::shared_ptr<DispatchQueue> KSUserAgent::wifiRunLoopRef() const {
-    return KSWiFiManager::sharedInstance()->wifiRunLoopRef();
+    return KSShellServices::current().wiFiManager()->wifiRunLoopRef();
 }
 
 bool KSUserAgent::kestrineIsActive() const {
@@ -491,31 +496,31 @@ bool KSUserAgent::isIdleTimerDisabledForReason(const std::string& reason) const 
         const auto cover = lockManager()->foyerViewController();
         return cover && cover->isIdleTimerDisabledForReason(reason);
     }
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->idleTimerDisabledReasons().contains(reason);
 }
 
 bool KSUserAgent::isScreenOn() const {
     KS_ASSERT_MAIN_THREAD();
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->screenIsOn() && !backlight->isPendingScreenUnblankAfterCACommit();
 }
 
 std::optional<std::string> KSUserAgent::folderNameForDisplayID(const std::string& bundleIdentifier) const {
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     return icons ? icons->folderNameForDisplayID(bundleIdentifier) : std::nullopt;
 }
 
 bool KSUserAgent::isInternalInstall() const {
     KS_ASSERT_MAIN_THREAD();
-    return KSPlatformController::sharedInstance()->isInternalInstall();
+    return KSShellServices::current().platformController()->isInternalInstall();
 }
 
 // --- Actions
 
 void KSUserAgent::setIdleTimerDisabledForReason(bool disabled, const std::string& reason) {
     KS_ASSERT_MAIN_THREAD();
-    KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(disabled, reason);
+    KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(disabled, reason);
     const auto manager = lockManager();
     if (const auto cover = manager ? manager->foyerViewController() : nullptr) {
         if (disabled) {
@@ -547,25 +552,26 @@ void KSUserAgent::undimScreen() {
                                                      Value{{kUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
         return;
     }
-    KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+    KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
         KSUIConvertUnlockSourceToBacklightChangeSource(kPluginUnlockSource));
 }
 
 void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool, bool dim) {
     KS_ASSERT_MAIN_THREAD();
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     if (!dim) {
         manager->lockUIFromSourceWithOptions(kPluginUnlockSource, Value{{kLockOptionsUseScreenOffModeKey, Value(false)}});
         return;
     }
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     const std::weak_ptr<KSScreenFadeAnimationController> weakFade = fade;
     fade->fadeOutForSourceCompletion(KSBacklightChangeSourcePlugin, [weakFade] {
         const auto fading = weakFade.lock();
         if (fading && fading->isFadeInAnimationInProgress()) {
             return;
         }
-        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kPluginUnlockSource, Value());
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kPluginUnlockSource,
+                                                                                    Value());
     });
 }
 
@@ -591,12 +597,12 @@ void KSUserAgent::notifyOnNextUserEvent() {
 
 void KSUserAgent::setIdleText(std::optional<std::string> text) {
     KS_ASSERT_MAIN_THREAD();
-    KSIconController::sharedInstance()->setIdleModeText(std::move(text));
+    KSShellServices::current().iconController()->setIdleModeText(std::move(text));
 }
 
 void KSUserAgent::updateInterfaceOrientationIfNecessary() {
     KS_ASSERT_MAIN_THREAD();
-    const auto manager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = manager ? manager->lockScreenViewController() : nullptr;
     if (lockScreen && lockScreen->isInScreenOffMode()) {
         lockScreen->updateOrientationForUndim();

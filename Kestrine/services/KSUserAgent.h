@@ -41,7 +41,7 @@ public:
     static constexpr std::int64_t kSourceLockScreenAction = 101;
     static constexpr std::int64_t kSourceCorvidDisplay = 102;
 
-    static std::shared_ptr<KSUserAgent> sharedUserAgent();
+    static std::shared_ptr<KSUserAgent> create();
 
     // Use sharedUserAgent: it also makes the registry.
     KSUserAgent() = default;

@@ -1,5 +1,6 @@
 #include "services/KSWallpaperRequests.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesMessageSender.h"
 #include "services/KSServicesRequestTable.h"
 
@@ -38,7 +39,7 @@ constexpr KSFWallpaperLocations kBothLocations = KSFWallpaperLocationLockScreen 
 constexpr double kMostScreenWidths = 2;
 
 std::shared_ptr<KSFWallpaperConfigurationManager> configurationManager() {
-    return KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    return KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
 }
 
 // The snapshot drawn `width` points wide at the main screen's scale; none for
@@ -70,7 +71,7 @@ void addCurrentImageRequest(KSServicesRequestTable& services, std::string_view r
         if (result != KSSReturnSuccess) {
             return result;
         }
-        const auto& cache = KSWallpaperController::sharedInstance()->previewCache();
+        const auto& cache = KSShellServices::current().wallpaperController()->previewCache();
         const std::shared_ptr<const TKImage> snapshot =
             !cache ? nullptr : homeScreen ? cache->homeScreenSnapshot() : cache->lockScreenSnapshot();
         const std::shared_ptr<TKImage> image = scaledSnapshot(snapshot, KSRequestArgument<double>(request, 0));
@@ -303,7 +304,7 @@ void addVariantRequests(KSServicesRequestTable& services) {
         }
         const std::uint8_t variant = KSRequestArgument<std::uint8_t>(request, 0);
         if (variant < 2) {
-            KSWallpaperController::sharedInstance()->setVariant(variant);
+            KSShellServices::current().wallpaperController()->setVariant(variant);
         }
         values.emplace_back(std::uint8_t(variant < 2 ? 1 : 0));
         return KSSReturnSuccess;
@@ -317,8 +318,10 @@ void addVariantRequests(KSServicesRequestTable& services) {
             return result;
         }
         const std::uint8_t variant = KSRequestArgument<std::uint8_t>(request, 0);
-        const auto settings = variant < 2 ? KSWallpaperController::sharedInstance()->legibilitySettingsForVariant(variant)
-                                          : nullptr;
+        const auto settings =
+            variant < 2
+                ? KSShellServices::current().wallpaperController()->legibilitySettingsForVariant(variant)
+                : nullptr;
         return KSSerializeObjectForReply(settings ? legibilityArchive(*settings) : Value(), values);
     });
 }

@@ -1,5 +1,6 @@
 #include "settings/KSAmbrelSettings.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSSettingsHost.h"
 
 #include "knobworks/KWSButtonRow.h"
@@ -31,12 +32,12 @@ constexpr std::array<Strength, 5> kStrengths{{
 }};
 
 float displayStrength(std::int64_t style) {
-    const auto& host = KSSettingsHost::shared();
+    const auto& host = KSShellServices::current().settingsHost();
     return host ? host->whitePointAdaptationStrength(style) : std::numeric_limits<float>::quiet_NaN();
 }
 
 void applyStrengthsOnScreen() {
-    if (const auto& host = KSSettingsHost::shared()) {
+    if (const auto& host = KSShellServices::current().settingsHost()) {
         host->updateWhitePointAdaptationStrength();
     }
 }
@@ -58,15 +59,15 @@ std::shared_ptr<KWSModule> KSAmbrelSettings::settingsControllerModule() {
     KWSModule::Rows styles;
     for (const auto& strength : kStrengths) {
         const std::int64_t style = strength.style;
-        styles.push_back(KWSSliderRow::rowWithTitleValueKeyPath(strength.title, strength.key)
-                             ->minValueMaxValue(0, 1)
-                             ->valueValidator([style](const Value& value, const std::shared_ptr<TKSettings>&) {
-                                 if (const auto& host = KSSettingsHost::shared()) {
-                                     host->setWhitePointAdaptationStrength(static_cast<float>(value.doubleValue()),
-                                                                           style);
-                                 }
-                                 return std::optional<Value>(value);
-                             }));
+        styles.push_back(
+            KWSSliderRow::rowWithTitleValueKeyPath(strength.title, strength.key)
+                ->minValueMaxValue(0, 1)
+                ->valueValidator([style](const Value& value, const std::shared_ptr<TKSettings>&) {
+                    if (const auto& host = KSShellServices::current().settingsHost()) {
+                        host->setWhitePointAdaptationStrength(static_cast<float>(value.doubleValue()), style);
+                    }
+                    return std::optional<Value>(value);
+                }));
     }
     styles.push_back(KWSButtonRow::rowWithTitleAction("Update White Point Adaptation Strength",
                                                       KWSRowAction::actionWithHandler([](const auto&) {
@@ -82,7 +83,7 @@ std::shared_ptr<KWSModule> KSAmbrelSettings::settingsControllerModule() {
                                     Value(TKMediaTimingFunctionNameDefault)},
                                    {"Linear", "Ease In", "Ease Out", "Ease In Ease Out", "Default"});
     const auto restore = KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>& settings) {
-        if (const auto& host = KSSettingsHost::shared()) {
+        if (const auto& host = KSShellServices::current().settingsHost()) {
             for (const auto& strength : kStrengths) {
                 host->setWhitePointAdaptationStrength(strength.restored, strength.style);
             }

@@ -1,5 +1,6 @@
 #include "settings/KSFallbackSettingsHelper.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -34,7 +35,7 @@ void KSFallbackSettingsHelper::handleVolumeDecrease() {
     }
     ++_pressesWithinInterval;
     if (shouldUseFallbackAction()) {
-        KSPrototypeController::sharedInstance()->showSettingsForFallback();
+        KSShellServices::current().prototypeController()->showSettingsForFallback();
         reset();
     }
 }

@@ -1,5 +1,6 @@
 #include "settings/KSLockScreenSettings.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSSettingsHost.h"
 
 #include "base/KSDefaults.h"
@@ -79,7 +80,7 @@ void KSLockScreenSettings::setDefaultValues() {
 
 void KSLockScreenSettings::setLockScreenCode(const std::string& code) {
     lockScreenCode = code;
-    const auto lockScreen = KSDefaults::localDefaults()->lockScreenDefaults();
+    const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
     if (code == lockScreen->foyerAccessCode() && !lockScreen->useFoyer()) {
         lockScreen->setUseFoyer(true);
         _restartKestrine();
@@ -104,7 +105,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
     });
     const auto disable = KWSButtonRow::rowWithTitleAction(
         "Disable Modern LockScreen", KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-            const auto lockScreen = KSDefaults::localDefaults()->lockScreenDefaults();
+            const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
             if (lockScreen->useFoyer()) {
                 lockScreen->setUseFoyer(false);
                 _restartKestrine();
@@ -130,7 +131,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
     }
     modern.push_back(KWSButtonRow::rowWithTitleAction(
         "Add Notification", KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-            if (const auto host = KSSettingsHost::shared()) {
+            if (const auto host = KSShellServices::current().settingsHost()) {
                 host->publishTestBulletin();
             }
             return true;

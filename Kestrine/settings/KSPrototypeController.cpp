@@ -1,5 +1,6 @@
 #include "settings/KSPrototypeController.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSFallbackSettingsHelper.h"
 #include "settings/KSPrototypeControllerSettings.h"
@@ -31,19 +32,21 @@ constexpr std::string_view kRestorePreviousSettingsName = "KSPrototypeController
 
 // The application object's bandits, through the shell's host.
 void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared(); host && bandit) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+        host && bandit) {
         host->addVolumePressBandit(bandit);
     }
 }
 
 void removeVolumePressBandit(const KSVolumePressBandit* bandit) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared(); host && bandit) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+        host && bandit) {
         host->removeVolumePressBandit(bandit);
     }
 }
 
 void setIdleTimerDisabledForReason(bool disabled, std::string_view reason) {
-    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
         host->setIdleTimerDisabledForReason(disabled, std::string(reason));
     }
 }
@@ -58,27 +61,27 @@ std::string classNameOfRecipe(const std::shared_ptr<KSVolumePressBandit>& recipe
 
 } // namespace
 
-std::shared_ptr<KSPrototypeController> KSPrototypeController::sharedInstance() {
+std::shared_ptr<KSPrototypeController> KSPrototypeController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSPrototypeController>::get([] {
-        KSTracePoint(kTracePointSharedInstanceBegin);
-        auto controller = std::make_shared<KSPrototypeController>(Passkey());
-        controller->_initialize();
-        KSTracePoint(kTracePointSharedInstanceEnd);
-        return controller;
-    });
+    KSTracePoint(kTracePointSharedInstanceBegin);
+    auto controller = std::make_shared<KSPrototypeController>(Passkey());
+    controller->_initialize();
+    KSTracePoint(kTracePointSharedInstanceEnd);
+    return controller;
 }
 
-std::shared_ptr<KSPrototypeController> KSPrototypeController::sharedInstanceIfExists() {
-    return SharedInstance<KSPrototypeController>::ifExists();
+std::shared_ptr<KSPrototypeController> KSShellServices::prototypeController() {
+    return _made(_prototypeController, &KSPrototypeController::create);
 }
 
 void KSPrototypeController::migrateSettings() {
-    sharedInstance()->_prototypingDefaults->setPrototypeSettingsNeedsMigration(true);
+    KSShellServices::current()
+        .prototypeController()
+        ->_prototypingDefaults->setPrototypeSettingsNeedsMigration(true);
 }
 
 KSPrototypeController::KSPrototypeController(Passkey)
-    : _prototypingDefaults(KSDefaults::localDefaults()->prototypingDefaults()) {}
+    : _prototypingDefaults(KSShellServices::current().localDefaults()->prototypingDefaults()) {}
 
 KSPrototypeController::~KSPrototypeController() {
     if (_allowPrototypeSettingsObservation) {
@@ -96,7 +99,7 @@ void KSPrototypeController::_initialize() {
     _hasPrevious = KSRootSettings::settingsFromArchiveFileError(
                        std::string(kPreviousRootSettingsArchiveName)) != nullptr;
     _recipeClassNames.emplace_back(KSPrototypeControllerSettings::kNoTestRecipe);
-    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
         for (std::string& name : host->testRecipeClassNames()) {
             _recipeClassNames.push_back(std::move(name));
         }
@@ -156,7 +159,7 @@ void KSPrototypeController::_applyGlobalSlowDownFactor() const {
 }
 
 void KSPrototypeController::_maybeToggleEnablement() {
-    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
     const bool enabled = host && host->isInternalInstall() && _prototypingDefaults->allowPrototypeSettings();
     if (enabled == _isEnabled) {
         return;
@@ -194,7 +197,7 @@ void KSPrototypeController::_changeActiveTestRecipeIfNecessary() {
     // The name comes from the archive or the settings window: only a recipe
     // of the shell's own registry is made, and only on an internal install.
     const std::string& name = _rootSettings->prototypeControllerSettings()->testRecipeClassName();
-    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
     const bool registered = name != KSPrototypeControllerSettings::kNoTestRecipe &&
                             std::find(_recipeClassNames.begin(), _recipeClassNames.end(), name) !=
                                 _recipeClassNames.end();
@@ -259,7 +262,7 @@ void KSPrototypeController::_createSettingsWindowIfNeeded() {
                                                          TKViewAutoresizingFlexibleHeight);
     }
     if (!_settingsWindow) {
-        const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+        const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
         _settingsWindow = host ? host->makeSecureWindow(std::string(kSettingsWindowDebugName)) : nullptr;
         if (!_settingsWindow) {
             return;
@@ -346,8 +349,8 @@ void KSPrototypeController::settingsChangedValueForKey(const std::shared_ptr<TKS
     if (settings == _rootSettings->prototypeControllerSettings()) {
         if (key == "preventLockover") {
             _updatePreventingLockover();
-        } else if (key == "windowAlpha" && _settingsWindow && KSSettingsHost::shared()) {
-            KSSettingsHost::shared()->setAlphaForWindow(
+        } else if (key == "windowAlpha" && _settingsWindow && KSShellServices::current().settingsHost()) {
+            KSShellServices::current().settingsHost()->setAlphaForWindow(
                 _rootSettings->prototypeControllerSettings()->windowAlpha(), _settingsWindow);
         } else if (key == "testRecipeClassName") {
             _changeActiveTestRecipeIfNecessary();

@@ -60,8 +60,7 @@ public:
     // How long the window takes to slide in or out.
     static constexpr double kSettingsWindowAnimationDuration = 0.3;
 
-    static std::shared_ptr<KSPrototypeController> sharedInstance();
-    static std::shared_ptr<KSPrototypeController> sharedInstanceIfExists();
+    static std::shared_ptr<KSPrototypeController> create();
 
     // Marks the settings archive for migration (prototypeSettingsNeedsMigration
     // of the prototyping preferences), through the shared instance, made if

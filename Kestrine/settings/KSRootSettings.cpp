@@ -1,6 +1,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "settings/KSAlertItemsSettings.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSAnimationFactorySettings.h"
@@ -91,8 +92,9 @@ std::shared_ptr<TKImage> rowImageNamed(std::string_view name) {
 std::shared_ptr<KWSRow> testRecipeRow() {
     std::vector<Value> names;
     std::vector<std::string> titles;
-    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
-    for (const std::string& name : KSPrototypeController::sharedInstance()->_testRecipeClassNames()) {
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
+    for (const std::string& name :
+         KSShellServices::current().prototypeController()->_testRecipeClassNames()) {
         names.emplace_back(name);
         titles.push_back((host ? host->testRecipeTitle(name) : std::nullopt).value_or("None"));
     }
@@ -248,7 +250,7 @@ KSRootSettings::notificationAndCCMaterialSettings() const {
 }
 
 bool KSRootSettings::_hasPreviousSettings() const {
-    return KSPrototypeController::sharedInstance()->_hasPreviousSettings();
+    return KSShellServices::current().prototypeController()->_hasPreviousSettings();
 }
 
 Value KSRootSettings::valueForKey(const std::string& key) const {
@@ -265,13 +267,14 @@ std::shared_ptr<KWSModule> KSRootSettings::settingsControllerModule() {
                                                                              std::string(drillDown.childKey))
                                ->staticImage(rowImageNamed(drillDown.imageName)));
     }
-    auto restorePreviousRow = KWSButtonRow::rowWithTitleAction(
-                                  "Restore Previous Settings",
-                                  KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
-                                      KSPrototypeController::sharedInstance()->_restorePreviousSettings();
-                                      return true;
-                                  }))
-                                  ->conditionFormat("_hasPreviousSettings == YES");
+    auto restorePreviousRow =
+        KWSButtonRow::rowWithTitleAction(
+            "Restore Previous Settings",
+            KWSRowAction::actionWithHandler([](const std::shared_ptr<TKSettings>&) {
+                KSShellServices::current().prototypeController()->_restorePreviousSettings();
+                return true;
+            }))
+            ->conditionFormat("_hasPreviousSettings == YES");
     return KWSModule::moduleWithTitleContents(
         "Kestrine",
         {

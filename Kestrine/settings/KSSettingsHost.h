@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +18,7 @@ class TKWindow;
 // recipes or test alert items, publish no test bulletins, show no window, read the volume as 0 and set none, read every
 // white-point strength as NaN, and take the platform for an outside install of
 // no known model without side-by-side multitasking.
-class KSSettingsHost : public KSRegisteredHost<KSSettingsHost> {
+class KSSettingsHost {
 public:
     virtual ~KSSettingsHost() = default;
 

@@ -1,5 +1,6 @@
 #include "settings/KSUISettings.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 
 #include "foundation/Notification.h"
@@ -76,7 +77,7 @@ template <class Observer> bool KSUISettings::_isPrototypingEnabled(const Observe
     if (const auto* controller = dynamic_cast<const KSPrototypeController*>(observer)) {
         return controller->isPrototypingEnabled();
     }
-    return KSPrototypeController::sharedInstance()->isPrototypingEnabled();
+    return KSShellServices::current().prototypeController()->isPrototypingEnabled();
 }
 
 void KSUISettings::addKeyObserverIfPrototyping(const std::shared_ptr<TKSettingsKeyObserver>& observer) {

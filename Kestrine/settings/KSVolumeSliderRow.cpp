@@ -1,5 +1,6 @@
 #include "settings/KSVolumeSliderRow.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSSettingsHost.h"
 
 std::shared_ptr<KSVolumeSliderRow> KSVolumeSliderRow::rowWithTitle(std::string title) {
@@ -9,7 +10,7 @@ std::shared_ptr<KSVolumeSliderRow> KSVolumeSliderRow::rowWithTitle(std::string t
 }
 
 Value KSVolumeSliderRow::value(const std::shared_ptr<TKSettings>&) const {
-    const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared();
+    const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost();
     return Value(host ? static_cast<double>(host->volume()) : 0.0);
 }
 
@@ -17,7 +18,7 @@ bool KSVolumeSliderRow::setValue(const Value& value, const std::shared_ptr<TKSet
     if (!value.isNumber()) {
         return false;
     }
-    if (const std::shared_ptr<KSSettingsHost>& host = KSSettingsHost::shared()) {
+    if (const std::shared_ptr<KSSettingsHost>& host = KSShellServices::current().settingsHost()) {
         host->setVolume(static_cast<float>(value.doubleValue()));
     }
     return true;

@@ -1,5 +1,6 @@
 #include "statusbar/KSAmbrelController.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -37,20 +38,20 @@ int KSAdaptationModeForWhitePointAdaptivityStyle(std::int64_t style) {
 }
 
 float KSAmbrelInteractiveProgress(float percentage) {
-    const auto prototypes = KSPrototypeController::sharedInstance();
+    const auto prototypes = KSShellServices::current().prototypeController();
     const auto& settings = prototypes->rootSettings()->ambrelSettings();
     const auto function = TKMediaTimingFunction::functionWithName(
         settings->whitePointAdaptationInteractiveUpdateTimingFunctionName());
     return function ? static_cast<float>(function->solve(percentage)) : percentage;
 }
 
-std::shared_ptr<KSAmbrelController> KSAmbrelController::sharedInstance() {
+std::shared_ptr<KSAmbrelController> KSAmbrelController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAmbrelController>::get([] { return std::make_shared<KSAmbrelController>(); });
+    return std::make_shared<KSAmbrelController>();
 }
 
-std::shared_ptr<KSAmbrelController> KSAmbrelController::sharedInstanceIfExists() {
-    return SharedInstance<KSAmbrelController>::ifExists();
+std::shared_ptr<KSAmbrelController> KSShellServices::ambrelController() {
+    return _made(_ambrelController, &KSAmbrelController::create);
 }
 
 KSAmbrelController::KSAmbrelController()

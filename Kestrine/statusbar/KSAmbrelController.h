@@ -25,8 +25,7 @@ float KSAmbrelInteractiveProgress(float percentage);
 // earlier one. A registry singleton; main thread only.
 class KSAmbrelController final : public Object {
 public:
-    static std::shared_ptr<KSAmbrelController> sharedInstance();
-    static std::shared_ptr<KSAmbrelController> sharedInstanceIfExists();
+    static std::shared_ptr<KSAmbrelController> create();
     KSAmbrelController();
 
     // Asked once, when the controller is made.

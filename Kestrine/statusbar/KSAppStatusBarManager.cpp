@@ -1,5 +1,6 @@
 #include "statusbar/KSAppStatusBarManager.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSBaseStatusBarChangeAssertion.h"
@@ -48,18 +49,16 @@ std::string KSAppStatusBarSettingsLevelDescription(unsigned level) {
     return level < names.size() ? names[level] : "invalid";
 }
 
-std::shared_ptr<KSAppStatusBarManager> KSAppStatusBarManager::sharedInstance() {
+std::shared_ptr<KSAppStatusBarManager> KSAppStatusBarManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppStatusBarManager>::get([] {
-        KSTracePoint(kTracePointManagerWillBeMade);
-        auto manager = std::make_shared<KSAppStatusBarManager>();
-        KSTracePoint(kTracePointManagerMade);
-        return manager;
-    });
+    KSTracePoint(kTracePointManagerWillBeMade);
+    auto manager = std::make_shared<KSAppStatusBarManager>();
+    KSTracePoint(kTracePointManagerMade);
+    return manager;
 }
 
-std::shared_ptr<KSAppStatusBarManager> KSAppStatusBarManager::sharedInstanceIfExists() {
-    return SharedInstance<KSAppStatusBarManager>::ifExists();
+std::shared_ptr<KSAppStatusBarManager> KSShellServices::appStatusBarManager() {
+    return _made(_appStatusBarManager, &KSAppStatusBarManager::create);
 }
 
 KSAppStatusBarManager::KSAppStatusBarManager() {

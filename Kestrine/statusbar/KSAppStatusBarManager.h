@@ -35,8 +35,7 @@ class KSAppStatusBarManager final : public Object, public SWDescriptionProviding
 public:
     static constexpr std::size_t kLevelCount = 11;
 
-    static std::shared_ptr<KSAppStatusBarManager> sharedInstance();
-    static std::shared_ptr<KSAppStatusBarManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSAppStatusBarManager> create();
 
     KSAppStatusBarManager();
     ~KSAppStatusBarManager() override;

@@ -1,5 +1,6 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 
@@ -22,7 +23,7 @@ KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(
     KS_ASSERT(level <= kMaximumLevel, "invalid status bar settings level");
     KS_ASSERT(settings != nullptr, "invalid status bar settings");
     _settings = settings->copy();
-    KSAppStatusBarManager::sharedInstance()->_addStatusBarSettingsAssertion(this);
+    KSShellServices::current().appStatusBarManager()->_addStatusBarSettingsAssertion(this);
 }
 
 KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(bool statusBarHidden, unsigned level,
@@ -45,7 +46,7 @@ void KSAppStatusBarSettingsAssertion::modifySettingsWithBlock(
     const auto settings = _settings->mutableCopy();
     block(*settings);
     _settings = settings->copy();
-    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
         manager->_modifiedStatusBarSettingsAssertion(this);
     }
 }
@@ -55,7 +56,7 @@ void KSAppStatusBarSettingsAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
         manager->_removeStatusBarSettingsAssertion(this);
     }
 }

@@ -1,5 +1,6 @@
 #include "statusbar/KSBaseStatusBarChangeAssertion.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarManager.h"
 
 #include <fmt/format.h>
@@ -11,7 +12,8 @@ std::string KSBaseStatusBarChangeAssertion::description() const {
 KSDisableAppStatusBarUserInteractionChangesAssertion::KSDisableAppStatusBarUserInteractionChangesAssertion(
     std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSAppStatusBarManager::sharedInstance()->_addDisableAppStatusBarUserInteractionChangesAssertion(this);
+    KSShellServices::current().appStatusBarManager()->_addDisableAppStatusBarUserInteractionChangesAssertion(
+        this);
 }
 
 KSDisableAppStatusBarUserInteractionChangesAssertion::~KSDisableAppStatusBarUserInteractionChangesAssertion() {
@@ -19,7 +21,7 @@ KSDisableAppStatusBarUserInteractionChangesAssertion::~KSDisableAppStatusBarUser
 }
 
 void KSDisableAppStatusBarUserInteractionChangesAssertion::invalidate() {
-    if (const auto manager = KSAppStatusBarManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
         manager->_removeDisableAppStatusBarUserInteractionChangesAssertion(this);
     }
 }

@@ -1,6 +1,7 @@
 #include "statusbar/KSBatteryWidgetVisibilityController.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSNotificationCenterDefaults.h"
@@ -26,14 +27,13 @@ std::shared_ptr<UserDefaults> widgetDefaults() {
 
 } // namespace
 
-std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::sharedInstance() {
+std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBatteryWidgetVisibilityController>::get(
-        [] { return std::make_shared<KSBatteryWidgetVisibilityController>(); });
+    return std::make_shared<KSBatteryWidgetVisibilityController>();
 }
 
-std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::sharedInstanceIfExists() {
-    return SharedInstance<KSBatteryWidgetVisibilityController>::ifExists();
+std::shared_ptr<KSBatteryWidgetVisibilityController> KSShellServices::batteryWidgetVisibilityController() {
+    return _made(_batteryWidgetVisibilityController, &KSBatteryWidgetVisibilityController::create);
 }
 
 KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
@@ -41,7 +41,8 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
     TQBatteryDeviceController::sharedInstance()->addDeviceChangeHandlerWithIdentifier(
         [](const std::shared_ptr<const TQBatteryDevice>&) {
             DispatchQueue::main()->async([] {
-                if (const auto controller = KSBatteryWidgetVisibilityController::sharedInstanceIfExists()) {
+                if (const auto controller =
+                        KSShellServices::current().batteryWidgetVisibilityControllerIfExists()) {
                     controller->_connectedDevicesDidChange();
                 }
             });
@@ -49,7 +50,8 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
         kDeviceChangeHandlerIdentifier);
     _alwaysAvailableToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
         kAlwaysAvailableChangedNotification, DispatchQueue::main(), [](int) {
-            if (const auto controller = KSBatteryWidgetVisibilityController::sharedInstanceIfExists()) {
+            if (const auto controller =
+                    KSShellServices::current().batteryWidgetVisibilityControllerIfExists()) {
                 controller->_connectedDevicesDidChange();
             }
         });
@@ -76,7 +78,10 @@ bool KSBatteryWidgetVisibilityController::_containsExternalBattery() const {
 }
 
 bool KSBatteryWidgetVisibilityController::_isAlwaysVisible() const {
-    return KSDefaults::localDefaults()->notificationCenterDefaults()->isBatteryWidgetAlwaysAvailable();
+    return KSShellServices::current()
+        .localDefaults()
+        ->notificationCenterDefaults()
+        ->isBatteryWidgetAlwaysAvailable();
 }
 
 void KSBatteryWidgetVisibilityController::_setHasContent(bool hasContent) {

@@ -19,8 +19,7 @@ public:
     static constexpr const char* kIconVisibilityChangedNotification =
         "com.orvane.kestrine.appIconVisibilityPreferencesChanged";
 
-    static std::shared_ptr<KSBatteryWidgetVisibilityController> sharedInstance();
-    static std::shared_ptr<KSBatteryWidgetVisibilityController> sharedInstanceIfExists();
+    static std::shared_ptr<KSBatteryWidgetVisibilityController> create();
 
     // Observes the connected batteries and the preference; evaluates first
     // when one of them changes.

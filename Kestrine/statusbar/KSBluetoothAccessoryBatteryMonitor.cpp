@@ -1,5 +1,6 @@
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarHost.h"
 
 #include "batterydevices/TQBatteryDevice.h"
@@ -9,18 +10,15 @@
 
 #include <sstream>
 
-std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSBluetoothAccessoryBatteryMonitor::sharedInstance() {
+std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSBluetoothAccessoryBatteryMonitor::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBluetoothAccessoryBatteryMonitor>::get([] {
-        auto monitor = std::make_shared<KSBluetoothAccessoryBatteryMonitor>();
-        monitor->_startWatching();
-        return monitor;
-    });
+    auto monitor = std::make_shared<KSBluetoothAccessoryBatteryMonitor>();
+    monitor->_startWatching();
+    return monitor;
 }
 
-std::shared_ptr<KSBluetoothAccessoryBatteryMonitor>
-KSBluetoothAccessoryBatteryMonitor::sharedInstanceIfExists() {
-    return SharedInstance<KSBluetoothAccessoryBatteryMonitor>::ifExists();
+std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> KSShellServices::bluetoothAccessoryBatteryMonitor() {
+    return _made(_bluetoothAccessoryBatteryMonitor, &KSBluetoothAccessoryBatteryMonitor::create);
 }
 
 void KSBluetoothAccessoryBatteryMonitor::_startWatching() {
@@ -57,7 +55,7 @@ void KSBluetoothAccessoryBatteryMonitor::_popLowPowerAlertForAccessoryIfNecessar
     if (device.isLowBattery() && device.isConnected()) {
         if (!wasLow) {
             _accessoryNamesInLowPower.insert(name);
-            if (const auto& host = KSStatusBarHost::shared()) {
+            if (const auto& host = KSShellServices::current().statusBarHost()) {
                 host->activateLowPowerAlertForAccessory(name, device.percentCharge());
             }
         }

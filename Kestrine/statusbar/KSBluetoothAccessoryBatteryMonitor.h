@@ -18,8 +18,7 @@ public:
     static constexpr const char* kHandlerIdentifier = "KSBluetoothAccessoryBatteryMonitor";
 
     // Made at start-up; starts watching.
-    static std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> sharedInstance();
-    static std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> sharedInstanceIfExists();
+    static std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> create();
 
     ~KSBluetoothAccessoryBatteryMonitor() override;
 

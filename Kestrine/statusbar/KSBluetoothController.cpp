@@ -1,13 +1,14 @@
 #include "statusbar/KSBluetoothController.h"
 
 #include "audio/AudioRoutes.h"
-#include "core/KSUIController.h"
-#include "statusbar/KSStatusBarHost.h"
-#include "kestrineservices/KSLoggingSubsystem.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "core/KSUIController.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "statusbar/KSStatusBarHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -36,18 +37,16 @@ bool sameConnections(const std::vector<BluetoothDevice>& a, const std::vector<Bl
 
 } // namespace
 
-std::shared_ptr<KSBluetoothController> KSBluetoothController::sharedInstance() {
+std::shared_ptr<KSBluetoothController> KSBluetoothController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSBluetoothController>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto controller = std::make_shared<KSBluetoothController>();
-        KSTracePoint(kTracePointMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto controller = std::make_shared<KSBluetoothController>();
+    KSTracePoint(kTracePointMade);
+    return controller;
 }
 
-std::shared_ptr<KSBluetoothController> KSBluetoothController::sharedInstanceIfExists() {
-    return SharedInstance<KSBluetoothController>::ifExists();
+std::shared_ptr<KSBluetoothController> KSShellServices::bluetoothController() {
+    return _made(_bluetoothController, &KSBluetoothController::create);
 }
 
 KSBluetoothController::~KSBluetoothController() {
@@ -107,7 +106,7 @@ void KSBluetoothController::_voiceCommandDeviceDidChange(const std::string& addr
         return found == devices.end() ? std::nullopt : std::optional<BluetoothDevice>(*found);
     };
     const std::string ended = std::exchange(_voiceCommandDeviceAddress, address);
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
     if (!ended.empty() && host) {
         host->bluetoothDeviceEndedVoiceControl(deviceWithAddress(ended));
     }
@@ -159,12 +158,12 @@ const BluetoothDevice* KSBluetoothController::firstBTDeviceToReportBatteryLevel(
 }
 
 bool KSBluetoothController::canReportBatteryLevel() const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     return (ui && ui->isHeadsetDocked()) || firstBTDeviceToReportBatteryLevel() != nullptr;
 }
 
 std::int32_t KSBluetoothController::batteryLevel() const {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     if (ui && ui->isHeadsetDocked()) {
         return ui->headsetBatteryCapacity();
     }

@@ -33,8 +33,7 @@ public:
     // A connected service of a device: sharing this device's connection.
     static constexpr std::uint32_t kTetheringService = 0x1000;
 
-    static std::shared_ptr<KSBluetoothController> sharedInstance();
-    static std::shared_ptr<KSBluetoothController> sharedInstanceIfExists();
+    static std::shared_ptr<KSBluetoothController> create();
 
     KSBluetoothController() = default;
     ~KSBluetoothController() override;

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
@@ -132,7 +133,7 @@ Value contextWithRequest(const UserNotificationRequest& request) {
 }
 
 std::shared_ptr<KSClockNotificationManager> clockNotifications() {
-    return KSClockNotificationManager::sharedInstance();
+    return KSShellServices::current().clockNotificationManager();
 }
 
 // A copy of `request` under `identifier`, firing at `fireDate`, marked as made by a snooze when asked.
@@ -151,22 +152,24 @@ UserNotificationRequestRef rescheduled(const UserNotificationRequest& request, s
 
 } // namespace
 
-std::shared_ptr<KSClockDataProvider> KSClockDataProvider::sharedInstance() {
-    return SharedInstance<KSClockDataProvider>::get([]() -> std::shared_ptr<KSClockDataProvider> {
-        KSTracePoint(kTracePointProviderCreationBegin);
-        const auto applicationController = KSApplicationController::sharedInstanceIfExists();
-        const auto clock = applicationController ? applicationController->clockApplication() : nullptr;
-        std::shared_ptr<KSClockDataProvider> provider;
-        if (clock) {
-            provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier());
-            provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
-            provider->_startObserving();
-        } else {
-            KSLogAlarm().info("[KSClockDataProvider] init failed: no clock app");
-        }
-        KSTracePoint(kTracePointProviderCreationEnd);
-        return provider;
-    });
+std::shared_ptr<KSClockDataProvider> KSClockDataProvider::create() {
+    KSTracePoint(kTracePointProviderCreationBegin);
+    const auto applicationController = KSShellServices::current().applicationControllerIfExists();
+    const auto clock = applicationController ? applicationController->clockApplication() : nullptr;
+    std::shared_ptr<KSClockDataProvider> provider;
+    if (clock) {
+        provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier());
+        provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+        provider->_startObserving();
+    } else {
+        KSLogAlarm().info("[KSClockDataProvider] init failed: no clock app");
+    }
+    KSTracePoint(kTracePointProviderCreationEnd);
+    return provider;
+}
+
+std::shared_ptr<KSClockDataProvider> KSShellServices::clockDataProvider() {
+    return _made(_clockDataProvider, &KSClockDataProvider::create);
 }
 
 KSClockDataProvider::KSClockDataProvider(std::string clockBundleIdentifier)
@@ -247,15 +250,15 @@ void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& n
     if (!request) {
         return;
     }
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (!(telephony && telephony->inCall())) {
         if (flag(*request, kClockShouldPauseMediaKey)) {
             KSLogAlarm().info("Clock data provider pausing all audio: notification=%@", request->description());
-            KSMediaController::sharedInstance()->pause();
+            KSShellServices::current().mediaController()->pause();
         }
         if (flag(*request, kClockShouldLockDeviceKey)) {
             KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
-            if (const auto& host = KSStatusBarHost::shared()) {
+            if (const auto& host = KSShellServices::current().statusBarHost()) {
                 host->lockUIFromSourceWithOptions(kClockLockSource,
                                                   Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
                                                         {"KSUILockOptionsLockAutomaticallyKey", Value(true)},

@@ -46,7 +46,7 @@ public:
         Value context;
     };
 
-    static std::shared_ptr<KSClockDataProvider> sharedInstance();
+    static std::shared_ptr<KSClockDataProvider> create();
 
     explicit KSClockDataProvider(std::string clockBundleIdentifier);
     ~KSClockDataProvider() override;

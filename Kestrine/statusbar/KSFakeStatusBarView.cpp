@@ -1,5 +1,6 @@
 #include "statusbar/KSFakeStatusBarView.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "telephony/KSTelephonyManager.h"
 
@@ -57,7 +58,7 @@ std::string KSFakeStatusBarView::snapshotTimeString() {
 
 void KSFakeStatusBarView::setSnapshotOverridesWithTimeEnabled(bool timeEnabled) {
     TKStatusBarOverrideData overrides;
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     const bool cellularRadioActive = telephony && telephony->cellularRadioCapabilityIsActive();
     for (int item = 0; item < TKStatusBarData::kItemCount; ++item) {
         if (item == kSignalStrengthItem || item == kDataNetworkItem || (item == kServiceItem && !cellularRadioActive)) {

@@ -1,9 +1,10 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
 #include "base/KSLoginSessionState.h"
-#include "icons/KSModelsHost.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -27,12 +28,12 @@ constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
 constexpr std::int64_t kTabletDeviceClass = 2;
 
 bool isUILocked() {
-    const auto& host = KSModelsHost::shared();
+    const auto& host = KSShellServices::current().modelsHost();
     return host && host->isUILocked();
 }
 
 bool isLoginSession() {
-    const auto& session = KSLoginSessionState::shared();
+    const auto& session = KSShellServices::current().loginSessionState();
     return KSApp() && session && session->isLoginSession();
 }
 
@@ -42,18 +43,16 @@ void checkItem(int item) {
 
 } // namespace
 
-std::shared_ptr<KSMainStatusBarStateProvider> KSMainStatusBarStateProvider::sharedInstance() {
+std::shared_ptr<KSMainStatusBarStateProvider> KSMainStatusBarStateProvider::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainStatusBarStateProvider>::get([] {
-        auto provider = std::make_shared<KSMainStatusBarStateProvider>();
-        provider->addStatusBarStateObserver(provider);
-        provider->_startObservingAggregator();
-        return provider;
-    });
+    auto provider = std::make_shared<KSMainStatusBarStateProvider>();
+    provider->addStatusBarStateObserver(provider);
+    provider->_startObservingAggregator();
+    return provider;
 }
 
-std::shared_ptr<KSMainStatusBarStateProvider> KSMainStatusBarStateProvider::sharedInstanceIfExists() {
-    return SharedInstance<KSMainStatusBarStateProvider>::ifExists();
+std::shared_ptr<KSMainStatusBarStateProvider> KSShellServices::mainStatusBarStateProvider() {
+    return _made(_mainStatusBarStateProvider, &KSMainStatusBarStateProvider::create);
 }
 
 void KSMainStatusBarStateProvider::disableStatusBarItemRequestor(int item, const std::shared_ptr<Object>& requestor) {
@@ -120,7 +119,7 @@ void KSMainStatusBarStateProvider::enableTimeCrossfadeCrossfadeDuration(bool ena
 }
 
 void KSMainStatusBarStateProvider::updateTimeEnabled() {
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
     enableTime(host ? host->lockScreenShowsStatusBarTime().value_or(true) : true);
 }
 
@@ -131,7 +130,7 @@ bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggrega
         updates = true;
     }
     if (item == kBatteryPercentItem) {
-        const auto controller = KSUIController::sharedInstanceIfExists();
+        const auto controller = KSShellServices::current().uiControllerIfExists();
         const bool overridePercent = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
                                      !data.itemIsEnabled[kBatteryPercentItem] &&
                                      !data.itemIsEnabled[kNotChargingItem] && isUILocked() && controller &&

@@ -15,8 +15,7 @@
 // it posts goes to the system-wide status-bar server. Main thread only.
 class KSMainStatusBarStateProvider final : public KSStatusBarStateProvider, public KSStatusBarStateObserver {
 public:
-    static std::shared_ptr<KSMainStatusBarStateProvider> sharedInstance();
-    static std::shared_ptr<KSMainStatusBarStateProvider> sharedInstanceIfExists();
+    static std::shared_ptr<KSMainStatusBarStateProvider> create();
 
     // An item (0 to 33) stays hidden while any requestor has it disabled;
     // each disable of a requestor is undone by one enable. The provider keeps

@@ -1,6 +1,5 @@
 #include "statusbar/KSMediaController.h"
 
-#include "icons/KSModelsHost.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
@@ -10,16 +9,18 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
-#include "rearward/RWSHIDEvent.h"
 #include "display/ExternalScreen.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
+#include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
@@ -27,9 +28,9 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSSideSwitch.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
-#include "core/KSUIController.h"
-#include "statusbar/KSStatusBarHost.h"
+#include "rearward/RWSHIDEvent.h"
 #include "sillwork/SWProcessInfo.h"
+#include "statusbar/KSStatusBarHost.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -54,12 +55,12 @@ bool isBackgroundState(std::uint32_t state) { return state == 4 || state == 2; }
 
 // The main display's policy lets media commands through.
 bool mediaCommandsAllowed() {
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
     return !host || host->allowsMediaCommands();
 }
 
 void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application = applications && pid > 0 ? applications->applicationWithPid(pid) : nullptr;
     if (application && application->process()) {
         application->process()->setNowPlayingWithAudio(nowPlaying);
@@ -68,19 +69,17 @@ void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
 
 } // namespace
 
-std::shared_ptr<KSMediaController> KSMediaController::sharedInstance() {
+std::shared_ptr<KSMediaController> KSMediaController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMediaController>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto controller = std::make_shared<KSMediaController>();
-        controller->_startObserving();
-        KSTracePoint(kTracePointMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto controller = std::make_shared<KSMediaController>();
+    controller->_startObserving();
+    KSTracePoint(kTracePointMade);
+    return controller;
 }
 
-std::shared_ptr<KSMediaController> KSMediaController::sharedInstanceIfExists() {
-    return SharedInstance<KSMediaController>::ifExists();
+std::shared_ptr<KSMediaController> KSShellServices::mediaController() {
+    return _made(_mediaController, &KSMediaController::create);
 }
 
 float KSMediaController::volume() const {
@@ -175,8 +174,10 @@ KSMediaController::_acquireBand(std::uint32_t styleOverride, const char* failure
 
 void KSMediaController::updateScreenSharingStatusBarStyleOverride() {
     KS_ASSERT_MAIN_THREAD();
-    const bool suppressed =
-        KSDefaults::localDefaults()->statusBarDefaults()->suppressStatusBarOverrideForScreenSharing();
+    const bool suppressed = KSShellServices::current()
+                                .localDefaults()
+                                ->statusBarDefaults()
+                                ->suppressStatusBarOverrideForScreenSharing();
     if (!_screenSharing || suppressed) {
         _clearScreenSharingStatusBarStyleOverride();
         return;
@@ -282,11 +283,11 @@ void KSMediaController::setRingerMuted(bool muted) {
         systemNotifications->post(kRingerStateNotification);
     }
     NotificationCenter::defaultCenter()->post("KSRingerChangedNotification");
-    KSDefaults::localDefaults()->soundDefaults()->setRingerMuted(muted);
+    KSShellServices::current().localDefaults()->soundDefaults()->setRingerMuted(muted);
 }
 
 bool KSMediaController::lastSavedRingerMutedState() const {
-    return KSDefaults::localDefaults()->soundDefaults()->isRingerMuted();
+    return KSShellServices::current().localDefaults()->soundDefaults()->isRingerMuted();
 }
 
 bool KSMediaController::routeOtherThanHandsetIsAvailable() const {
@@ -303,7 +304,7 @@ std::shared_ptr<KSApplication> KSMediaController::nowPlayingApplication() const 
     if (_lastNowPlayingAppPID <= 0) {
         return nullptr;
     }
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     auto application = applications ? applications->applicationWithPid(_lastNowPlayingAppPID) : nullptr;
     if (application && applicationCanBeConsideredNowPlaying(*application)) {
         return application;
@@ -398,9 +399,9 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     _nowPlayingProcessPID = pid;
     setNowPlayingInfo(std::move(info));
     SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     if (ui && ui->isOnAC()) {
-        KSBacklightController::sharedInstance()->resetIdleTimer();
+        KSShellServices::current().backlightController()->resetIdleTimer();
     }
 }
 
@@ -421,7 +422,7 @@ void KSMediaController::_nowPlayingAppIsPlayingDidChange(const NowPlayingState& 
     setPlaying(state.applicationIsPlaying);
     if (changed) {
         setApplicationNowPlayingWithAudio(_lastNowPlayingAppPID, _playing);
-        if (const auto backlight = KSBacklightController::sharedInstanceIfExists()) {
+        if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
             backlight->resetIdleTimer();
         }
     }
@@ -461,7 +462,7 @@ bool KSMediaController::setPlaybackSpeed(std::int32_t speed) {
 }
 
 void KSMediaController::sendResetPlaybackTimeoutCommand() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto music = applications ? applications->applicationWithBundleIdentifier(
                                           KSApplicationController::kMusicApplicationBundleIdentifier)
                                     : nullptr;
@@ -478,7 +479,7 @@ void KSMediaController::setSuppressHUD(bool suppress) {
         return;
     }
     _suppressHUD = suppress;
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     if (suppress) {
         volume->addAlwaysHiddenCategory(kMediaCategory);
     } else {
@@ -601,22 +602,24 @@ void KSMediaController::handleVolumeEvent(const std::shared_ptr<const RWSHIDEven
     if (!event) {
         return;
     }
-    const auto& host = KSModelsHost::shared();
+    const auto& host = KSShellServices::current().modelsHost();
     const bool lockedAtPress = host && host->isUILocked();
     _volumeButtons.handleVolumeEvent(*event);
     if (lockedAtPress) {
-        KSBacklightController::sharedInstance()->resetLockScreenIdleTimer();
+        KSShellServices::current().backlightController()->resetLockScreenIdleTimer();
     }
 }
 
 KSVolumeButtonRepeater::Steps KSMediaController::_volumeButtonSteps() {
     // The steps are the volume control's; the repeater is this controller's
     // own, so it never outlives it.
-    return {[this] { _changeVolumeBy(VolumeControl::sharedVolumeControl()->volumeStepUp()); },
-            [this](bool wholeVolume) {
-                _changeVolumeBy(-(wholeVolume ? volume() : VolumeControl::sharedVolumeControl()->volumeStepDown()));
-            },
-            [] { VolumeControl::sharedVolumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
+    return {
+        [this] { _changeVolumeBy(KSShellServices::current().volumeControl()->volumeStepUp()); },
+        [this](bool wholeVolume) {
+            _changeVolumeBy(
+                -(wholeVolume ? volume() : KSShellServices::current().volumeControl()->volumeStepDown()));
+        },
+        [] { KSShellServices::current().volumeControl()->sendEUVolumeLimitAcknowledgementIfNecessary(); }};
 }
 
 void KSMediaController::_changeVolumeBy(float delta) {

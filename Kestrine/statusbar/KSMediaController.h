@@ -39,8 +39,7 @@ public:
     // The media volume before anyone changed it.
     static constexpr float kDefaultVolume = AudioSystemController::kInitialVolume;
 
-    static std::shared_ptr<KSMediaController> sharedInstance();
-    static std::shared_ptr<KSMediaController> sharedInstanceIfExists();
+    static std::shared_ptr<KSMediaController> create();
 
     KSMediaController() = default;
     ~KSMediaController() override;

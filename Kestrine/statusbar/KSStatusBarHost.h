@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include "bluetooth/BluetoothRadio.h"
 
 #include <cstdint>
@@ -20,7 +18,7 @@ class Value;
 // the network, no car shows, media commands are allowed, the assistant does
 // not run, and a lock request, a voice-control device or an alert does
 // nothing.
-class KSStatusBarHost : public KSRegisteredHost<KSStatusBarHost> {
+class KSStatusBarHost {
 public:
     virtual ~KSStatusBarHost() = default;
 

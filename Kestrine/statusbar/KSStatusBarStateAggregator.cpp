@@ -1,6 +1,7 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
@@ -101,24 +102,22 @@ TimeInterval timeUntilNextWholeMinute() {
 
 } // namespace
 
-std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedInstance() {
+std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSStatusBarStateAggregator>::get([] {
-        auto aggregator = std::make_shared<KSStatusBarStateAggregator>();
-        aggregator->_registerForNotifications();
-        return aggregator;
-    });
+    auto aggregator = std::make_shared<KSStatusBarStateAggregator>();
+    aggregator->_registerForNotifications();
+    return aggregator;
 }
 
-std::shared_ptr<KSStatusBarStateAggregator> KSStatusBarStateAggregator::sharedInstanceIfExists() {
-    return SharedInstance<KSStatusBarStateAggregator>::ifExists();
+std::shared_ptr<KSStatusBarStateAggregator> KSShellServices::statusBarStateAggregator() {
+    return _made(_statusBarStateAggregator, &KSStatusBarStateAggregator::create);
 }
 
 KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
     if (TKApplicationUserInterfaceLayoutDirection() == TKUserInterfaceLayoutDirection::RightToLeft) {
         _data.deviceFlags |= kDeviceIsRTL;
     }
-    const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
     _cachedShowRSSI = defaults->showRSSI();
     _cachedShowGSMRSSI = defaults->showGSMRSSI();
     // Read once: a change of the list takes effect in the next process.
@@ -132,7 +131,7 @@ KSStatusBarStateAggregator::KSStatusBarStateAggregator() {
 }
 
 KSStatusBarStateAggregator::~KSStatusBarStateAggregator() {
-    if (const auto controller = KSDateTimeController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().dateTimeControllerIfExists()) {
         controller->removeObserver(this);
     }
     for (const auto& token : _notificationTokens) {
@@ -239,25 +238,28 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
     }
 
     std::weak_ptr<KSStatusBarStateAggregator> weakSelf = sharedFromThis<KSStatusBarStateAggregator>();
-    _batteryDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
-        {"showBatteryPercentage", "showBatteryLevel"}, DispatchQueue::main(), [weakSelf] {
-            if (const auto self = weakSelf.lock()) {
-                self->updateStatusBarItem(9);
-            }
-        });
-    _signalDefaultsObservation = KSDefaults::localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
-        {"showRSSI", "showGSMRSSI"}, DispatchQueue::main(), [weakSelf] {
-            if (const auto self = weakSelf.lock()) {
-                const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
-                self->_cachedShowRSSI = defaults->showRSSI();
-                self->_cachedShowGSMRSSI = defaults->showGSMRSSI();
-                self->beginCoalescentBlock();
-                self->updateStatusBarItem(3);
-                self->updateStatusBarItem(6);
-                self->endCoalescentBlock();
-            }
-        });
-    KSDateTimeController::sharedInstance()->addObserver(sharedFromThis<KSStatusBarStateAggregator>());
+    _batteryDefaultsObservation =
+        KSShellServices::current().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+            {"showBatteryPercentage", "showBatteryLevel"}, DispatchQueue::main(), [weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    self->updateStatusBarItem(9);
+                }
+            });
+    _signalDefaultsObservation =
+        KSShellServices::current().localDefaults()->statusBarDefaults()->observeDefaultsOnQueueWithBlock(
+            {"showRSSI", "showGSMRSSI"}, DispatchQueue::main(), [weakSelf] {
+                if (const auto self = weakSelf.lock()) {
+                    const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+                    self->_cachedShowRSSI = defaults->showRSSI();
+                    self->_cachedShowGSMRSSI = defaults->showGSMRSSI();
+                    self->beginCoalescentBlock();
+                    self->updateStatusBarItem(3);
+                    self->updateStatusBarItem(6);
+                    self->endCoalescentBlock();
+                }
+            });
+    KSShellServices::current().dateTimeController()->addObserver(
+        sharedFromThis<KSStatusBarStateAggregator>());
 }
 
 std::string KSStatusBarStateAggregator::itemLogName(int item) {
@@ -517,7 +519,7 @@ void KSStatusBarStateAggregator::_restartTimeItemTimer() {
     _updateTimeItems();
     endCoalescentBlock();
     _stopTimeItemTimer();
-    if (_showsRecordingOverrides > 0 || KSDateTimeController::sharedInstance()->overrideDate()) {
+    if (_showsRecordingOverrides > 0 || KSShellServices::current().dateTimeController()->overrideDate()) {
         return;
     }
     // Each firing shows the new minute and arms the timer for the next one.
@@ -544,8 +546,9 @@ void KSStatusBarStateAggregator::_updateTimeItems() {
         // Made with the first full post, which shows the time.
         return;
     }
-    const Date date = _showsRecordingOverrides > 0 ? Date::withTimeIntervalSince1970(kRecordingOverrideTime)
-                                                   : KSDateTimeController::sharedInstance()->currentDate();
+    const Date date = _showsRecordingOverrides > 0
+                          ? Date::withTimeIntervalSince1970(kRecordingOverrideTime)
+                          : KSShellServices::current().dateTimeController()->currentDate();
     std::string text = _timeItemDateFormatter->stringFromDate(date);
     _setItemEnabled(0, true);
     if (text == _timeItemTimeString) {
@@ -630,9 +633,10 @@ void KSStatusBarStateAggregator::_updateBatteryItems(const PowerState* battery) 
         detail = std::string(kNotChargingText);
         state = Draining;
     } else {
-        const auto defaults = KSDefaults::localDefaults()->statusBarDefaults();
-        showsPercentage = defaults->showBatteryLevel() || (KSPlatformController::sharedInstance()->hasGasGauge() &&
-                                                           (batterySaver || defaults->showBatteryPercentage()));
+        const auto defaults = KSShellServices::current().localDefaults()->statusBarDefaults();
+        showsPercentage =
+            defaults->showBatteryLevel() || (KSShellServices::current().platformController()->hasGasGauge() &&
+                                             (batterySaver || defaults->showBatteryPercentage()));
         NumberFormatter formatter;
         formatter.setNumberStyle(NumberFormatter::Style::Percent);
         detail = formatter.stringFromNumber(capacity / 100.0);

@@ -38,8 +38,7 @@ public:
     // How long a charger that cannot charge must stay before the bar says so.
     static constexpr double kNotChargingItemDelay = 0.6;
 
-    static std::shared_ptr<KSStatusBarStateAggregator> sharedInstance();
-    static std::shared_ptr<KSStatusBarStateAggregator> sharedInstanceIfExists();
+    static std::shared_ptr<KSStatusBarStateAggregator> create();
 
     KSStatusBarStateAggregator();
     ~KSStatusBarStateAggregator() override;

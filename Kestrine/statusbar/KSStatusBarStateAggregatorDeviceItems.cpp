@@ -1,4 +1,5 @@
 // The device, activity and presence items of the status bar.
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "base/KSLoginSessionState.h"
@@ -100,15 +101,15 @@ bool KSStatusBarStateAggregator::_shouldShowPersonName() const {
     if (_overridePersonName) {
         return true;
     }
-    const auto& host = KSStatusBarHost::shared();
-    const auto& session = KSLoginSessionState::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
+    const auto& session = KSShellServices::current().loginSessionState();
     return host && host->signedInUserDisplayName() && !(session && session->isLoginSession());
 }
 
 void KSStatusBarStateAggregator::_updatePersonNameItem() {
     std::optional<std::string> name = _overridePersonName;
     if (!name && _shouldShowPersonName()) {
-        name = KSStatusBarHost::shared()->signedInUserDisplayName();
+        name = KSShellServices::current().statusBarHost()->signedInUserDisplayName();
     }
     if (name == _personName) {
         return;
@@ -126,7 +127,7 @@ void KSStatusBarStateAggregator::_updatePersonNameItem() {
 }
 
 void KSStatusBarStateAggregator::_updateBluetoothBatteryItem() {
-    const auto controller = KSBluetoothController::sharedInstance();
+    const auto controller = KSShellServices::current().bluetoothController();
     const bool reports = hasBluetooth() && controller->canReportBatteryLevel();
     _setItemEnabled(11, reports);
     if (reports && controller->batteryLevel() != _data.bluetoothBatteryCapacity) {
@@ -166,7 +167,7 @@ void KSStatusBarStateAggregator::_updateBluetoothItem() {
 void KSStatusBarStateAggregator::_updateBluetoothHeadphonesItem() {
     bool headphones = false;
     if (hasBluetooth()) {
-        const auto controller = KSBluetoothController::sharedInstance();
+        const auto controller = KSShellServices::current().bluetoothController();
         for (const AudioRoute& route : AudioRoutes::current()->state().pickableRoutes) {
             if (!route.wireless || !(route.picked || route.pickedOnPairedDevice)) {
                 continue;
@@ -223,11 +224,11 @@ void KSStatusBarStateAggregator::_updateLocationItem() {
 }
 
 void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
-    _setItemEnabled(20, KSMediaController::sharedInstance()->isScreenSharing());
+    _setItemEnabled(20, KSShellServices::current().mediaController()->isScreenSharing());
 }
 
 void KSStatusBarStateAggregator::_updateRoadlinkItem() {
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
     _setItemEnabled(22, host && host->shouldShowRoadlinkStatusBarItem());
 }
 
@@ -236,12 +237,12 @@ void KSStatusBarStateAggregator::_updateAlarmItem() {
 }
 
 void KSStatusBarStateAggregator::_updateRotationLockItem() {
-    const auto manager = KSOrientationLockManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().orientationLockManagerIfExists();
     _setItemEnabled(18, manager && manager->isUserLocked());
 }
 
 void KSStatusBarStateAggregator::_updateAssistantItem() {
-    const auto& host = KSStatusBarHost::shared();
+    const auto& host = KSShellServices::current().statusBarHost();
     const bool hidden = host && host->isAssistantRunningHidden();
     _setItemEnabled(21, hidden);
     if (hidden == _applyingAssistantStyle) {
@@ -286,14 +287,14 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
     bool enabled = sync;
     std::string identifier;
     if (!sync) {
-        const auto& session = KSLoginSessionState::shared();
+        const auto& session = KSShellServices::current().loginSessionState();
         const auto display = RWSDisplayState::sharedInstanceIfExists();
         const bool hasDataConnection = _telephonyHasDataConnection() ||
                                        (display && display->isDisplayTethered()) ||
                                        (session && session->isLoginSession());
         if (hasDataConnection) {
             const auto application = KSWorkspaceForegroundPrimaryApplication();
-            const auto sheets = KSSheetController::sharedInstanceIfExists();
+            const auto sheets = KSShellServices::current().sheetControllerIfExists();
             if (_activityIndicatorEverywhereCount > 0 || (sheets && sheets->sheetWantsProgress())) {
                 enabled = true;
             } else if (application && !KSWorkspaceActiveAlert()) {
@@ -301,14 +302,14 @@ void KSStatusBarStateAggregator::_updateActivityItem() {
                 identifier = application->bundleIdentifier();
             } else {
                 // Downloads of placeholders use the network too.
-                const auto& host = KSStatusBarHost::shared();
+                const auto& host = KSShellServices::current().statusBarHost();
                 enabled = _showsActivityIndicatorOnHomeScreen ||
                           (host && host->areApplicationDownloadsUsingNetwork());
             }
         }
     }
     _setItemEnabled(26, enabled);
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     const bool slow = telephony && telephony->isUsingSlowDataConnection() && !sync;
     const bool slowChanged = KSSetStatusBarDataFlag(_data.activityFlags, kSlowActivity, slow);
     const bool syncChanged = KSSetStatusBarDataFlag(_data.activityFlags, TKStatusBarData::kSyncActivity, sync);
@@ -329,7 +330,7 @@ void KSStatusBarStateAggregator::noteThermalConditionsDidChange() {
 }
 
 void KSStatusBarStateAggregator::_updateThermalColorItem() {
-    const auto thermal = KSThermalController::sharedInstance();
+    const auto thermal = KSShellServices::current().thermalController();
     const std::int32_t color = thermalColorForLevel(thermal->level());
     const bool sunlight = color != 0 && thermal->isInSunlight();
     _setItemEnabled(27, color != 0);
@@ -342,8 +343,8 @@ void KSStatusBarStateAggregator::_updateThermalColorItem() {
 
 void KSStatusBarStateAggregator::_updateLockItem() {
     const auto application = KSApp();
-    const bool locked = KSDefaults::localDefaults()->lockScreenDefaults()->useFoyer() && application &&
-                        application->authenticationController() &&
+    const bool locked = KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer() &&
+                        application && application->authenticationController() &&
                         !application->authenticationController()->isAuthenticated();
     _setItemEnabled(31, locked);
 }

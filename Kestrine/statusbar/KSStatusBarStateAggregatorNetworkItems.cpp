@@ -1,5 +1,6 @@
 // The cellular and network items of the status bar, from the telephony
 // manager and the Wi-Fi link.
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "statusbar/KSStatusBarDataFields.h"
@@ -79,7 +80,7 @@ std::string dataNetworkTypeLogName(std::uint32_t type) {
 }
 
 std::shared_ptr<KSTelephonyManager> existingTelephonyManager() {
-    return KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    return KSShellServices::current().telephonyManagerIfExists();
 }
 
 } // namespace
@@ -332,7 +333,8 @@ std::optional<std::string> KSStatusBarStateAggregator::_displayStringForRegistra
 }
 
 std::optional<std::string> KSStatusBarStateAggregator::_ksCarrierNameForOperator(const std::string& operatorName) {
-    const Value entries = KSDefaults::externalDefaults()->operatorDefaults()->statusBarImageDictionaries();
+    const Value entries =
+        KSShellServices::current().externalDefaults()->operatorDefaults()->statusBarImageDictionaries();
     if (!entries.isArray()) {
         return std::nullopt;
     }
@@ -386,7 +388,7 @@ void KSStatusBarStateAggregator::_updateDataNetworkItem() {
             connection >= 0 && index < kRecordTypeForConnection.size() ? kRecordTypeForConnection[index] : -1;
         enabled = connectionType >= 0;
         if (connection == kDataConnectionWiFi) {
-            const auto wifi = KSWiFiManager::sharedInstance();
+            const auto wifi = KSShellServices::current().wiFiManager();
             type = wifi->isAssociatedToNorrixHotspot() ? Hotspot : WiFi;
             bars = wifi->signalStrengthBars();
             raw = wifi->signalStrengthRSSI();

@@ -1,5 +1,6 @@
 #include "statusbar/KSStatusBarStateProvider.h"
 
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -11,7 +12,7 @@
 
 KSStatusBarStateProvider::~KSStatusBarStateProvider() {
     if (_observingAggregator) {
-        if (const auto aggregator = KSStatusBarStateAggregator::sharedInstanceIfExists()) {
+        if (const auto aggregator = KSShellServices::current().statusBarStateAggregatorIfExists()) {
             aggregator->removePostingObserver(this);
         }
     }
@@ -20,7 +21,7 @@ KSStatusBarStateProvider::~KSStatusBarStateProvider() {
 void KSStatusBarStateProvider::_startObservingAggregator() {
     KS_ASSERT_MAIN_THREAD();
     _observingAggregator = true;
-    KSStatusBarStateAggregator::sharedInstance()->addPostingObserver(
+    KSShellServices::current().statusBarStateAggregator()->addPostingObserver(
         sharedFromThis<KSStatusBarStateProvider>());
 }
 

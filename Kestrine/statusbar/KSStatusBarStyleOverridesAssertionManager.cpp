@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "icons/KSIconStrings.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -34,7 +35,7 @@ constexpr long kBackgroundLocationStyle = 208;
 
 // Calls `body` with each override bit the toolkit knows that `bits` carries.
 std::shared_ptr<KSApplication> applicationWithPID(std::int32_t pid) {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithPid(pid) : nullptr;
 }
 
@@ -87,20 +88,19 @@ private:
 } // namespace
 
 std::shared_ptr<KSStatusBarStyleOverridesAssertionManager>
-KSStatusBarStyleOverridesAssertionManager::sharedInstance() {
+KSStatusBarStyleOverridesAssertionManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSStatusBarStyleOverridesAssertionManager>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto manager = std::make_shared<KSStatusBarStyleOverridesAssertionManager>();
-        manager->_startListening();
-        KSTracePoint(kTracePointMade);
-        return manager;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto manager = std::make_shared<KSStatusBarStyleOverridesAssertionManager>();
+    manager->_startListening();
+    KSTracePoint(kTracePointMade);
+    return manager;
 }
 
 std::shared_ptr<KSStatusBarStyleOverridesAssertionManager>
-KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists() {
-    return SharedInstance<KSStatusBarStyleOverridesAssertionManager>::ifExists();
+KSShellServices::statusBarStyleOverridesAssertionManager() {
+    return _made(_statusBarStyleOverridesAssertionManager,
+                 &KSStatusBarStyleOverridesAssertionManager::create);
 }
 
 KSStatusBarStyleOverridesAssertionManager::KSStatusBarStyleOverridesAssertionManager()

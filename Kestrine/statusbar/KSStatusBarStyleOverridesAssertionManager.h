@@ -47,8 +47,7 @@ public:
     static constexpr std::uint64_t kUpdateOptionUpdateSuppression = 2;
     static constexpr std::uint64_t kUpdateOptionAll = ~std::uint64_t{0};
 
-    static std::shared_ptr<KSStatusBarStyleOverridesAssertionManager> sharedInstance();
-    static std::shared_ptr<KSStatusBarStyleOverridesAssertionManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSStatusBarStyleOverridesAssertionManager> create();
 
     KSStatusBarStyleOverridesAssertionManager();
 

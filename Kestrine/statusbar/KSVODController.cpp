@@ -1,5 +1,6 @@
 #include "statusbar/KSVODController.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -18,24 +19,22 @@ constexpr std::uint32_t kTracePointMade = 730083500;
 
 } // namespace
 
-std::shared_ptr<KSVODController> KSVODController::sharedInstance() {
+std::shared_ptr<KSVODController> KSVODController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSVODController>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto controller = std::make_shared<KSVODController>();
-        KSTracePoint(kTracePointMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto controller = std::make_shared<KSVODController>();
+    KSTracePoint(kTracePointMade);
+    return controller;
 }
 
-std::shared_ptr<KSVODController> KSVODController::sharedInstanceIfExists() {
-    return SharedInstance<KSVODController>::ifExists();
+std::shared_ptr<KSVODController> KSShellServices::vodController() {
+    return _made(_vodController, &KSVODController::create);
 }
 
 KSVODController::KSVODController() {
     _rentalAddedToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
         kRentalAddedNotification, DispatchQueue::main(), [](int) {
-            if (const auto controller = KSVODController::sharedInstanceIfExists()) {
+            if (const auto controller = KSShellServices::current().vodControllerIfExists()) {
                 controller->_launchTunaraIfNecessary();
             }
         });

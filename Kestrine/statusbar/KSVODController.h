@@ -15,8 +15,7 @@ public:
     // Posted system-wide by the media store when it adds a rental.
     static constexpr const char* kRentalAddedNotification = "com.orvane.tunevalestored.RentalAdded";
 
-    static std::shared_ptr<KSVODController> sharedInstance();
-    static std::shared_ptr<KSVODController> sharedInstanceIfExists();
+    static std::shared_ptr<KSVODController> create();
 
     KSVODController();
     ~KSVODController() override;

@@ -1,6 +1,7 @@
 #include "statusbar/KSWiFiManager.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/DispatchTimer.h"
@@ -25,19 +26,17 @@ const char* ssidOrNone(const std::optional<WiFiNetwork>& network) {
 
 } // namespace
 
-std::shared_ptr<KSWiFiManager> KSWiFiManager::sharedInstance() {
+std::shared_ptr<KSWiFiManager> KSWiFiManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWiFiManager>::get([] {
-        KSTracePoint(kTracePointWillBeMade);
-        auto manager = std::make_shared<KSWiFiManager>();
-        manager->init();
-        KSTracePoint(kTracePointMade);
-        return manager;
-    });
+    KSTracePoint(kTracePointWillBeMade);
+    auto manager = std::make_shared<KSWiFiManager>();
+    manager->init();
+    KSTracePoint(kTracePointMade);
+    return manager;
 }
 
-std::shared_ptr<KSWiFiManager> KSWiFiManager::sharedInstanceIfExists() {
-    return SharedInstance<KSWiFiManager>::ifExists();
+std::shared_ptr<KSWiFiManager> KSShellServices::wiFiManager() {
+    return _made(_wiFiManager, &KSWiFiManager::create);
 }
 
 std::weak_ptr<KSWiFiManager> KSWiFiManager::_weakSelf() {

@@ -32,8 +32,7 @@ inline constexpr std::string_view KSWifiSignalStrengthChangedNotification =
 // main queue. One shared instance, made on the main thread.
 class KSWiFiManager final : public Object {
 public:
-    static std::shared_ptr<KSWiFiManager> sharedInstance();
-    static std::shared_ptr<KSWiFiManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSWiFiManager> create();
 
     KSWiFiManager() = default;
 

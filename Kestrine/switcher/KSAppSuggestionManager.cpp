@@ -6,6 +6,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
@@ -45,13 +46,13 @@ bool isUserBacklightSource(std::int64_t source) {
 }
 
 bool isRestricted(const std::string& bundleIdentifier) {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = applications ? applications->restrictionController() : nullptr;
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
 bool hasVisibleApplicationIcon(const std::string& bundleIdentifier) {
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto& model = controller ? controller->model() : nullptr;
     const auto icon = model ? model->applicationIconForBundleIdentifier(bundleIdentifier) : nullptr;
     return icon && model->isIconVisible(icon.get());
@@ -70,13 +71,15 @@ Value launchSourceMetadata(std::int64_t source) {
 
 } // namespace
 
-std::shared_ptr<KSAppSuggestionManager> KSAppSuggestionManager::sharedInstance() {
+std::shared_ptr<KSAppSuggestionManager> KSAppSuggestionManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSuggestionManager>::get([] {
-        auto manager = std::make_shared<KSAppSuggestionManager>();
-        manager->_start();
-        return manager;
-    });
+    auto manager = std::make_shared<KSAppSuggestionManager>();
+    manager->_start();
+    return manager;
+}
+
+std::shared_ptr<KSAppSuggestionManager> KSShellServices::appSuggestionManager() {
+    return _made(_appSuggestionManager, &KSAppSuggestionManager::create);
 }
 
 KSAppSuggestionManager::~KSAppSuggestionManager() {
@@ -124,9 +127,9 @@ void KSAppSuggestionManager::_listenForNotifications() {
 // --- Which sources run
 
 void KSAppSuggestionManager::_evaluateSuggestionUpdates() {
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     const bool switcher = ui && ui->isAppSwitcherShowing();
-    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
     const bool locked = lock && lock->isUILocked();
     const bool pellis = switcher || (locked && _screenOnDueToUserEvent);
     const bool augur = pellis || (locked && (_screenOnDueToUserEvent || _screenOnAndLookingForEvent));
@@ -163,7 +166,7 @@ void KSAppSuggestionManager::_nextUserEventOccured() {
     if (!_screenOnAndLookingForEvent)
         return;
     _screenOnAndLookingForEvent = false;
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     _screenOnDueToUserEvent = backlight && backlight->screenIsOn();
     _evaluateSuggestionUpdates();
 }
@@ -175,7 +178,7 @@ void KSAppSuggestionManager::_screenDidDim() {
 }
 
 void KSAppSuggestionManager::_handleInitialKestrineLaunch() {
-    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
     if (!lock || !lock->isUILocked())
         return;
     _screenOnDueToUserEvent = true;
@@ -224,7 +227,7 @@ void KSAppSuggestionManager::setHandOverUIVisible(bool visible) {
         return;
     }
     _handOverUIVisible = visible;
-    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto registry = KSShellServices::current().eventObserverRegistry();
     registry->setValueForState(visible, KSSEventObserverStatePellisUIIsVisible);
     registry->postEventToInterestedObservers(visible ? KSSEventObserverEventPellisUIBecameVisible
                                                      : KSSEventObserverEventPellisUIWasObscured);
@@ -306,7 +309,7 @@ void KSAppSuggestionManager::_calculateBestSuggestionAndNotifyListeners() {
 void KSAppSuggestionManager::performWithCurrentSuggestedAppAndApplication(
     const std::function<void(const std::shared_ptr<const KSBestAppSuggestion>&, const std::shared_ptr<KSApplication>&)>&
         block) const {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application = _currentBestSuggestion && applications
                                  ? applications->applicationWithBundleIdentifier(_currentBestSuggestion->bundleIdentifier())
                                  : nullptr;

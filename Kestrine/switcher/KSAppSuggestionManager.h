@@ -37,7 +37,7 @@ public:
     static constexpr std::int64_t kSourceLockScreen = 0;
     static constexpr std::int64_t kSourceAppSwitcher = 1;
 
-    static std::shared_ptr<KSAppSuggestionManager> sharedInstance();
+    static std::shared_ptr<KSAppSuggestionManager> create();
 
     KSAppSuggestionManager() = default;
     ~KSAppSuggestionManager() override;

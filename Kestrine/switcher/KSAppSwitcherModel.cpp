@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
@@ -35,19 +36,17 @@ void eraseItem(std::vector<Item>& items, const Item& item) {
 
 } // namespace
 
-std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::sharedInstance() {
+std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSwitcherModel>::get([] {
-        auto model = std::make_shared<KSAppSwitcherModel>(KSDefaults::localDefaults()->appSwitcherDefaults(),
-                                                          KSIconController::sharedInstance(),
-                                                          KSApplicationController::sharedInstance());
-        model->_startObservingApplications();
-        return model;
-    });
+    auto model = std::make_shared<KSAppSwitcherModel>(
+        KSShellServices::current().localDefaults()->appSwitcherDefaults(),
+        KSShellServices::current().iconController(), KSShellServices::current().applicationController());
+    model->_startObservingApplications();
+    return model;
 }
 
-std::shared_ptr<KSAppSwitcherModel> KSAppSwitcherModel::sharedInstanceIfExists() {
-    return SharedInstance<KSAppSwitcherModel>::ifExists();
+std::shared_ptr<KSAppSwitcherModel> KSShellServices::appSwitcherModel() {
+    return _made(_appSwitcherModel, &KSAppSwitcherModel::create);
 }
 
 KSAppSwitcherModel::KSAppSwitcherModel(std::shared_ptr<KSAppSwitcherDefaults> defaults,
@@ -84,7 +83,7 @@ KSAppSwitcherModel::Item KSAppSwitcherModel::displayItemForApplication(const KSA
 
 std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(const KSDisplayItem& item) {
     if (item.type() == KSDisplayItemTypeWebApp) {
-        const auto iconController = KSIconController::sharedInstanceIfExists();
+        const auto iconController = KSShellServices::current().iconControllerIfExists();
         const auto model = iconController ? iconController->model() : nullptr;
         const auto icon = std::dynamic_pointer_cast<KSBookmarkIcon>(
             model ? model->bookmarkIconForWebClipIdentifier(item.displayIdentifier()) : nullptr);
@@ -92,7 +91,7 @@ std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(con
     }
     if (item.type() == KSDisplayItemTypeApp || item.type() == KSDisplayItemTypeSwitcherService ||
         item.type() == KSDisplayItemTypePellisApp) {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             item.displayIdentifier());
     }
     return nullptr;

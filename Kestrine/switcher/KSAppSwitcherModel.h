@@ -39,8 +39,7 @@ public:
 
     // The one model, made on first use with the shell's defaults, the icon
     // and application controllers; it follows application activations.
-    static std::shared_ptr<KSAppSwitcherModel> sharedInstance();
-    static std::shared_ptr<KSAppSwitcherModel> sharedInstanceIfExists();
+    static std::shared_ptr<KSAppSwitcherModel> create();
 
     // Loads the stored list (or its older form, which is then erased) and
     // saves it back cleaned; follows nothing. The defaults are required.

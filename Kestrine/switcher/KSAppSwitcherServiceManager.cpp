@@ -1,5 +1,6 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
@@ -17,15 +18,17 @@ constexpr std::uint32_t kCreationEndedTracePoint = 730083108;
 
 } // namespace
 
-std::shared_ptr<KSAppSwitcherServiceManager> KSAppSwitcherServiceManager::sharedInstance() {
+std::shared_ptr<KSAppSwitcherServiceManager> KSAppSwitcherServiceManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSAppSwitcherServiceManager>::get([] {
-        // The registry's making is timed between two trace points.
-        KSTracePoint(kCreationBeganTracePoint);
-        auto manager = std::make_shared<KSAppSwitcherServiceManager>();
-        KSTracePoint(kCreationEndedTracePoint);
-        return manager;
-    });
+    // The registry's making is timed between two trace points.
+    KSTracePoint(kCreationBeganTracePoint);
+    auto manager = std::make_shared<KSAppSwitcherServiceManager>();
+    KSTracePoint(kCreationEndedTracePoint);
+    return manager;
+}
+
+std::shared_ptr<KSAppSwitcherServiceManager> KSShellServices::appSwitcherServiceManager() {
+    return _made(_appSwitcherServiceManager, &KSAppSwitcherServiceManager::create);
 }
 
 const std::vector<std::shared_ptr<KSAppSwitcherService>>& KSAppSwitcherServiceManager::services() const {

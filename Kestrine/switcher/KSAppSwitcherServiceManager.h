@@ -19,7 +19,7 @@ inline constexpr std::string_view KSAppSwitcherServiceKey = "AppSwitcherService"
 // A registry singleton; main thread only.
 class KSAppSwitcherServiceManager final : public Object {
 public:
-    static std::shared_ptr<KSAppSwitcherServiceManager> sharedInstance();
+    static std::shared_ptr<KSAppSwitcherServiceManager> create();
 
     // The live list, empty before the first registration.
     const std::vector<std::shared_ptr<KSAppSwitcherService>>& services() const;

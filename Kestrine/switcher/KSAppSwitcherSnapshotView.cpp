@@ -1,6 +1,7 @@
 #include "switcher/KSAppSwitcherSnapshotView.h"
 
 #include "animations/KSZoomViewScaledRect.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -46,7 +47,7 @@ constexpr std::uint64_t kLaunchImageContentTypes = 6;
 constexpr std::uint64_t kStatusBarStatesButDoubleHeight = ~std::uint64_t{4};
 
 const std::shared_ptr<KSAppSwitcherSettings>& switcherSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 bool snapshotsAreSimplifiedAway() {
@@ -146,7 +147,7 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
         context->snapshotReferenceFrame = Rect{Point{}, screen->bounds().size};
         return context;
     }
-    const auto lockManager = KSOrientationLockManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().orientationLockManager();
     auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
                                                                                : this->orientation());
     if (orientation == 0 || !_application->_mainSceneSupportsInterfaceOrientation(orientation))

@@ -5,6 +5,7 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
@@ -61,7 +62,7 @@ std::string localized(std::string_view key) {
 }
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -225,7 +226,7 @@ void KSDeckSwitcherAppSuggestionPageContentView::viewDismissing(
             _zoomUpAppView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent, 0,
                                                                                nullptr, nullptr);
             _appViewLayoutWrapper = std::make_shared<KSOrientationTransformWrapperView>(bounds());
-            const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+            const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
             const auto& switcherState = switcher ? switcher->layoutState() : nullptr;
             _appViewLayoutWrapper->setContainerOrientation(
                 switcherState ? switcherState->interfaceOrientation() : TKInterfaceOrientation::Portrait);

@@ -1,12 +1,13 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 
 #include "applications/KSBestAppSuggestion.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
-#include "icons/KSLeafIcon.h"
 #include "icons/KSIconStrings.h"
+#include "icons/KSLeafIcon.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 
@@ -37,7 +38,7 @@ KSDeckSwitcherIconImageContainerView::KSDeckSwitcherIconImageContainerView(
     : _displayItem(std::move(displayItem)) {}
 
 void KSDeckSwitcherIconImageContainerView::updateIcon() {
-    const auto controller = KSIconController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().iconControllerIfExists();
     const auto model = controller ? controller->model() : nullptr;
     _icon = model && _displayItem ? model->expectedIconForDisplayIdentifier(_displayItem->displayIdentifier()) : nullptr;
     if (!_icon) {

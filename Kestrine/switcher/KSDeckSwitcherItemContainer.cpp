@@ -1,10 +1,11 @@
 #include "switcher/KSDeckSwitcherItemContainer.h"
 
+#include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
-#include "applications/KSPlatformController.h"
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
 #include "switcher/KSDeckSwitcherLayout.h"
 #include "switcher/KSDeckSwitcherPageView.h"
@@ -66,7 +67,7 @@ double KSDeckSwitcherItemContainer::preferredRestingVisibleMarginForBounds(const
 
 bool KSDeckSwitcherItemContainer::_deviceSupportsBlur() {
     // Too slow to blur every deep card: a device with a single processor.
-    const auto platform = KSPlatformController::sharedInstance();
+    const auto platform = KSShellServices::current().platformController();
     return !platform->isSingleCoreDevice();
 }
 
@@ -82,7 +83,7 @@ KSDeckSwitcherItemContainer::KSDeckSwitcherItemContainer(
     const Rect& frame, std::shared_ptr<const KSDisplayItem> displayItem,
     const std::shared_ptr<KSDeckSwitcherItemContainerDelegate>& delegate)
     : TKView(frame), _displayItem(std::move(displayItem)), _delegate(delegate),
-      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
       _unobscuredMargin(frame.width()) {
     KS_PARAMETER_ASSERT(_displayItem);
     KS_PARAMETER_ASSERT(delegate);

@@ -8,6 +8,7 @@
 #include "applications/KSApplication.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -44,7 +45,8 @@ bool isAppType(const Item& item) {
 }
 
 std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::string& bundleIdentifier) {
-    const auto services = KSAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
+    const auto services =
+        KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
     return services ? services->serviceForBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -86,7 +88,7 @@ bool KSDeckSwitcherPageViewProvider::_shouldHostAppDisplayItem(const Item& item)
     const auto state = layout ? layout->layoutState() : nullptr;
     if (!state)
         return false;
-    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
     bool hosted = false;
     KSEnumerateLayoutRoles([&](KSLayoutRole role) {
         if (const auto element = state->elementWithRole(role)) {
@@ -122,7 +124,7 @@ KSDeckSwitcherPageViewProvider::pageViewForDisplayItem(const Item& item, bool sy
             content->setOrientation(orientation);
         }
     } else if (item->type() == KSDisplayItemTypeRemoteAlert) {
-        const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         const auto placeholders = alerts ? alerts->placeholderDisplayItems() : std::vector<Item>{};
         const bool placeholder = std::ranges::any_of(
             placeholders, [&item](const Item& candidate) { return candidate->isEqual(*item); });

@@ -2,6 +2,7 @@
 
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
@@ -53,7 +54,7 @@ std::shared_ptr<KSMainDisplaySceneLayoutViewController> mainDisplayLayout() {
 
 KSDeckSwitcherViewController::KSDeckSwitcherViewController()
     : _appSuggestionViewController(std::make_shared<KSSwitcherAppSuggestionViewController>()),
-      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()) {}
+      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()) {}
 
 KSDeckSwitcherViewController::~KSDeckSwitcherViewController() {
     if (_scrollView)
@@ -125,12 +126,13 @@ void KSDeckSwitcherViewController::viewWillAppear(bool animated) {
     if (_scrollView) _scrollView->setScrollEnabled(true);
     // The deck keeps still: no view shifts with the device's tilt behind it.
     TKMotionEffects::sharedInstance()->suspendForReason(kParallaxDisablingReason);
-    KSWallpaperController::sharedInstance()->suspendWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
+    KSShellServices::current().wallpaperController()->suspendWallpaperAnimationForReason(
+        kWallpaperAnimationDisablingReason);
 }
 
 void KSDeckSwitcherViewController::viewWillDisappear(bool animated) {
     TKViewController::viewWillDisappear(animated);
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->resumeWallpaperAnimationForReason(kWallpaperAnimationDisablingReason);
     }
     TKMotionEffects::sharedInstance()->endSuspensionForReason(kParallaxDisablingReason);
@@ -686,7 +688,7 @@ void KSDeckSwitcherViewController::_minimizeScrollDistanceForDismissalToItem(con
 }
 
 void KSDeckSwitcherViewController::_animateWallpaperPresentation() {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     if (!_wallpaperConfigured) {
         wallpaper->beginRequiringWithReason(kWallpaperRequirementReason);
         // The wallpaper turns with the layout the switcher was opened over.
@@ -771,7 +773,7 @@ void KSDeckSwitcherViewController::_cleanupWallpaper() {
     if (!_wallpaperConfigured)
         return;
     _wallpaperConfigured = false;
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
         const auto app = KSApp();
         const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;

@@ -1,6 +1,7 @@
 #include "switcher/KSMainAppSwitcherContentViewControlling.h"
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -18,7 +19,7 @@ std::shared_ptr<KSAppView> KSMainAppSwitcherContentViewControlling::hiddenAppVie
     if (!item || item->displayIdentifier().empty() || item->type() != KSDisplayItemTypeApp)
         return nullptr;
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     const auto application = applications ? applications->applicationWithBundleIdentifier(item->displayIdentifier())
                                           : nullptr;
     if (!layout || !application)

@@ -3,6 +3,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "switcher/KSMainSwitcherViewController.h"
@@ -20,7 +21,7 @@
 namespace {
 
 bool switcherShowing() {
-    const auto switcher = KSMainSwitcherViewController::sharedInstanceIfExists();
+    const auto switcher = KSShellServices::current().mainSwitcherViewControllerIfExists();
     return switcher && switcher->isVisible();
 }
 
@@ -36,9 +37,9 @@ std::string counterFamily(bool show) {
 
 } // namespace
 
-std::shared_ptr<KSMainSwitcherGestureCoordinator> KSMainSwitcherGestureCoordinator::sharedInstance() {
-    static const auto instance = std::make_shared<KSMainSwitcherGestureCoordinator>();
-    return instance;
+std::shared_ptr<KSMainSwitcherGestureCoordinator> KSShellServices::mainSwitcherGestureCoordinator() {
+    return _made(_mainSwitcherGestureCoordinator,
+                 [] { return std::make_shared<KSMainSwitcherGestureCoordinator>(); });
 }
 
 bool KSMainSwitcherGestureCoordinator::isAppSwitcherShowing() {
@@ -77,7 +78,7 @@ void KSMainSwitcherGestureCoordinator::_forcePressGestureBeganWithGesture(TKGest
         }
         return transaction;
     };
-    KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, nullptr, [weakSelf, gesture, provider](const KSMainWorkspace::Request& request) {
             const auto self = weakSelf.lock();
             if (!self)
@@ -86,8 +87,10 @@ void KSMainSwitcherGestureCoordinator::_forcePressGestureBeganWithGesture(TKGest
             const auto state = gesture->state();
             if (state != TKGestureRecognizerState::Began && state != TKGestureRecognizerState::Changed)
                 return false;
-            const auto validator = KSMainSwitcherViewController::sharedInstance()->_activateSwitcherValidatorWithEventLabel(
-                std::string(kForcePressEventLabel), provider);
+            const auto validator =
+                KSShellServices::current()
+                    .mainSwitcherViewController()
+                    ->_activateSwitcherValidatorWithEventLabel(std::string(kForcePressEventLabel), provider);
             return validator(request);
         });
 }
@@ -115,7 +118,8 @@ void KSMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(TKGestureRe
     if (isCountedState(state)) {
         const bool show =
             state == TKGestureRecognizerState::Began ? !switcherShowing() : _switcherAnimationRevealing;
-        KSAnalytics::sharedInstance()->addValueForScalarKey(1, counterFamily(show) + TKGestureRecognizerStateName(state));
+        KSShellServices::current().analytics()->addValueForScalarKey(
+            1, counterFamily(show) + TKGestureRecognizerStateName(state));
     }
     switch (state) {
     case TKGestureRecognizerState::Began:
@@ -129,10 +133,10 @@ void KSMainSwitcherGestureCoordinator::_handleSwitcherSlideUpGesture(TKGestureRe
         log.debug("Gesture changed percentage: %f", percentage);
         if (percentage == 1.0 && switcherShowing()) {
             _slideUpGestureRevealedOrDismissedSwitcher = true;
-            KSMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+            KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
         } else if (percentage == -1.0 && !switcherShowing()) {
             _slideUpGestureRevealedOrDismissedSwitcher = true;
-            KSMainSwitcherViewController::sharedInstance()->activateSwitcherNoninteractively();
+            KSShellServices::current().mainSwitcherViewController()->activateSwitcherNoninteractively();
         }
         break;
     }
@@ -155,14 +159,14 @@ void KSMainSwitcherGestureCoordinator::_slideUpGestureEnded(std::int64_t complet
                                           completionType, percentage);
     const bool showing = switcherShowing();
     const bool completed = _switcherAnimationRevealing == showing;
-    KSAnalytics::sharedInstance()->addValueForScalarKey(
+    KSShellServices::current().analytics()->addValueForScalarKey(
         1, counterFamily(_switcherAnimationRevealing) +
                (completed ? "completion.forwardtoend" : "completion.backwardtostart"));
     if (completionType == 1 && !_slideUpGestureRevealedOrDismissedSwitcher) {
         if (percentage > 0 && showing) {
-            KSMainSwitcherViewController::sharedInstance()->dismissSwitcherNoninteractively();
+            KSShellServices::current().mainSwitcherViewController()->dismissSwitcherNoninteractively();
         } else if (percentage < 0 && !showing) {
-            KSMainSwitcherViewController::sharedInstance()->activateSwitcherNoninteractively();
+            KSShellServices::current().mainSwitcherViewController()->activateSwitcherNoninteractively();
         }
     }
     _setOrientationLocked(false);
@@ -170,8 +174,8 @@ void KSMainSwitcherGestureCoordinator::_slideUpGestureEnded(std::int64_t complet
 
 void KSMainSwitcherGestureCoordinator::_setOrientationLocked(bool locked) {
     const std::string reason(kOrientationLockReason);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(locked, reason);
-    if (const auto ui = KSUIController::sharedInstanceIfExists()) {
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(locked, reason);
+    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
         ui->setAllowIconRotationForReason(!locked, reason);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "foundation/Object.h"
 #include "sillwork/SWTransactionObserver.h"
 
@@ -19,14 +20,14 @@ class TKGestureRecognizer;
 // interface orientation is held from the gesture's start to its end. Main
 // thread only.
 class KSMainSwitcherGestureCoordinator final : public Object, public SWTransactionObserver {
+    friend class KSShellServices;
+
 public:
     static constexpr std::string_view kForcePressEventLabel = "ActivateSwitcherForcePress";
 
     static constexpr std::string_view kOrientationLockReason = "KSOrientationLockForSwitcherGesture";
     // The release of a slide up is judged by where the fingers would be this much later.
     static constexpr double kSlideUpProjectionInterval = 1.0;
-
-    static std::shared_ptr<KSMainSwitcherGestureCoordinator> sharedInstance();
 
     // The action of the edge force-press recognizer.
     void handleSwitcherForcePressGesture(TKGestureRecognizer& recognizer);

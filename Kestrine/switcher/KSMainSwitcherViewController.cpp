@@ -1,6 +1,7 @@
 #include "switcher/KSMainSwitcherViewController.h"
 
 #include "applications/KSBestAppSuggestion.h"
+#include "base/KSShellServices.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSPellisDisplayItem.h"
 
@@ -140,27 +141,27 @@ std::shared_ptr<KSWorkspaceEntity> entityOfRole(const KSLayoutState* state, KSLa
 
 
 std::shared_ptr<KSIconModel> iconModel() {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     return iconController ? iconController->model() : nullptr;
 }
 
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     return iconController && iconController->isScrolling();
 }
 
 bool alertItemsVisible() {
-    const auto alertItems = KSAlertItemsController::sharedInstanceIfExists();
+    const auto alertItems = KSShellServices::current().alertItemsControllerIfExists();
     return alertItems && alertItems->hasVisibleAlert();
 }
 
 bool deviceHasAnyLockState() {
-    return KSLockStateAggregator::sharedInstance()->hasAnyLockState();
+    return KSShellServices::current().lockStateAggregator()->hasAnyLockState();
 }
 
 std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
-    return KSOrientationLockManager::sharedInstance();
+    return KSShellServices::current().orientationLockManager();
 }
 
 // The application's main scene on the display, or none.
@@ -183,7 +184,7 @@ void endQuitHosting(const KSApplication& application, const std::shared_ptr<WKSD
     KSLayoutElementViewController::registerClass(
         std::string(KSMainSwitcherViewController::kClassName), [](std::shared_ptr<WKSDisplay>) {
             return std::static_pointer_cast<KSLayoutElementViewController>(
-                KSMainSwitcherViewController::sharedInstance());
+                KSShellServices::current().mainSwitcherViewController());
         });
     return true;
 }();
@@ -208,26 +209,23 @@ void KSSwitcherContainerView::layoutSubviews() {
 
 // --- Creation
 
-std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::sharedInstance() {
+std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainSwitcherViewController>::get([] {
-        return std::make_shared<KSMainSwitcherViewController>(
-            WKDisplayManager::sharedInstance()->mainDisplay());
-    });
+    return std::make_shared<KSMainSwitcherViewController>(WKDisplayManager::sharedInstance()->mainDisplay());
 }
 
-std::shared_ptr<KSMainSwitcherViewController> KSMainSwitcherViewController::sharedInstanceIfExists() {
-    return SharedInstance<KSMainSwitcherViewController>::ifExists();
+std::shared_ptr<KSMainSwitcherViewController> KSShellServices::mainSwitcherViewController() {
+    return _made(_mainSwitcherViewController, &KSMainSwitcherViewController::create);
 }
 
 KSMainSwitcherViewController::KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display)
     : KSLayoutElementViewController(std::move(display)),
-      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
       _appSwitcherResignActiveAssertion(
           std::make_shared<TKApplicationSceneDeactivationAssertion>(kSwitcherDeactivationReason)) {
     // The recents are read from the start, so that they follow every
     // application activated from then on, whichever switcher comes up first.
-    KSAppSwitcherModel::sharedInstance();
+    KSShellServices::current().appSwitcherModel();
 }
 
 KSMainSwitcherViewController::~KSMainSwitcherViewController() {
@@ -248,7 +246,7 @@ void KSMainSwitcherViewController::_setContentControllerFactory(ContentControlle
 // --- Requests
 
 bool KSMainSwitcherViewController::_isSwitcherTransitionUnderway() {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const auto& transaction = workspace ? workspace->currentTransaction() : nullptr;
     if (!transaction)
         return false;
@@ -292,7 +290,7 @@ bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(i
         return false;
     auto validator = _activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
                                                               activationTransactionProvider());
-    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, putSwitcherInPrimaryRole, std::move(validator));
 }
 
@@ -300,7 +298,7 @@ bool KSMainSwitcherViewController::_dismissSwitcherNoninteractivelyWithSource(in
     if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
         return false;
     auto validator = _dismissSwitcherValidatorWithEventLabel(std::string(kDismissEventLabel), nullptr);
-    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, nullptr, std::move(validator));
 }
 
@@ -325,7 +323,7 @@ bool KSMainSwitcherViewController::_toggleSwitcherNoninteractivelyWithSource(int
         return self->_activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
                                                               activationTransactionProvider())(request);
     };
-    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, builder, std::move(validator));
 }
 
@@ -342,7 +340,7 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
         const auto self = weakSelf.lock();
         if (!self || homeScreenIsBusy() || self->isVisible())
             return false;
-        const auto picker = KSKeyboardAppPicker::ifExists();
+        const auto picker = KSShellServices::current().keyboardAppPickerIfExists();
         if (picker && picker->isVisible())
             return false;
         if (!self->_passesSharedRefusals())
@@ -530,7 +528,7 @@ void KSMainSwitcherViewController::_setReturnToSideDisplayItem(const Item& item)
         _contentViewController->setReturnToSideDisplayItem(item);
     if (item) {
         // The keyboard stays down until the switcher has gone (prepareForReuse).
-        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             std::string(kKeyboardSuppressionReason), nullptr);
     }
 }
@@ -546,8 +544,9 @@ Item KSMainSwitcherViewController::_displayItemFromLayoutElement(
     const std::shared_ptr<KSLayoutElement>& element) const {
     const auto identifier = element ? element->identifier() : std::nullopt;
     const auto application =
-        identifier ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*identifier)
-                   : nullptr;
+        identifier
+            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(*identifier)
+            : nullptr;
     if (!application) {
         return identifier == KSSideSwitcherLayoutIdentifier ? Item(KSDisplayItem::sideSwitcherDisplayItem())
                                                             : homeScreenItem();
@@ -575,7 +574,7 @@ KSMainSwitcherViewController::_entityForDisplayItem(const Item& item) const {
         return application ? KSWorkspaceApplication::entityForApplication(application) : nullptr;
     }
     if (type == KSDisplayItemTypeRemoteAlert) {
-        const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         const auto alert = alerts ? alerts->alertForDisplayItem(item) : nullptr;
         return alert ? KSWorkspaceAlert::entityForAlert(alert) : nullptr;
     }
@@ -597,7 +596,7 @@ Item KSMainSwitcherViewController::_displayItemFromAlert(const std::shared_ptr<K
 std::shared_ptr<KSRemoteAlertAdapter> KSMainSwitcherViewController::_initialRemoteAlert() const {
     if (!_initialDisplayItem || _initialDisplayItem->type() != KSDisplayItemTypeRemoteAlert)
         return nullptr;
-    const auto alerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    const auto alerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
     return alerts ? alerts->alertForDisplayItem(_initialDisplayItem) : nullptr;
 }
 
@@ -706,10 +705,10 @@ void KSMainSwitcherViewController::stopSuppressingBackgroundForReason(const std:
 void KSMainSwitcherViewController::_cacheAppList() {
     if (_hasAppListCache)
         return;
-    const auto recents = KSAppSwitcherModel::sharedInstance()->mainSwitcherDisplayItems();
+    const auto recents = KSShellServices::current().appSwitcherModel()->mainSwitcherDisplayItems();
     const auto model = iconModel();
-    _switcherServices = KSAppSwitcherServiceManager::sharedInstance()->registeredServicesSnapshot();
-    _switcherRemoteAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+    _switcherServices = KSShellServices::current().appSwitcherServiceManager()->registeredServicesSnapshot();
+    _switcherRemoteAlerts = KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
     std::vector<Item> services;
     if (_switcherServices) {
         services = _switcherServices->displayItems();
@@ -773,7 +772,7 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
     const Item& item, KSAppSwitcherRemovalReason reason) {
     if (!item)
         return;
-    const auto defaults = KSDefaults::localDefaults()->appSwitcherDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->appSwitcherDefaults();
     if (item->isHomeScreenDisplayItem() && defaults->isKestrineKillable()) {
         KSLogCommon().info("The home screen's card was deleted: the shell relaunches");
         WKSystemService::sharedInstance()->exitAndRelaunch(true);
@@ -785,7 +784,7 @@ void KSMainSwitcherViewController::_quitAppRepresentedByDisplayItemForReason(
     if (running && (sameItem(item, _returnToDisplayItem) || sameItem(item, _returnToSideDisplayItem))) {
         _temporarilyHostAppForQuitting(application);
     }
-    const auto model = KSAppSwitcherModel::sharedInstance();
+    const auto model = KSShellServices::current().appSwitcherModel();
     const auto state = currentMainLayoutState();
     const auto mainState = std::dynamic_pointer_cast<KSMainDisplayLayoutState>(state);
     const auto sideState = mainState ? mainState->sideAppState() : nullptr;
@@ -948,7 +947,7 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
-    KSAppSuggestionManager::sharedInstance()->noteActivatingForAppSuggestionFromSource(
+    KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
         suggestion, KSAppSuggestionManager::kSourceAppSwitcher);
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
@@ -970,7 +969,7 @@ bool KSMainSwitcherViewController::switcherContentControllerCanDeleteItem(
         return false;
     }
     if (type == KSDisplayItemTypeHomeScreen) {
-        return KSDefaults::localDefaults()->appSwitcherDefaults()->isKestrineKillable();
+        return KSShellServices::current().localDefaults()->appSwitcherDefaults()->isKestrineKillable();
     }
     return true;
 }
@@ -1027,7 +1026,8 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
     _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newContentViewController(*_settings);
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
-    _contentViewController->setBestAppSuggestion(KSAppSuggestionManager::sharedInstance()->currentSuggestedApp());
+    _contentViewController->setBestAppSuggestion(
+        KSShellServices::current().appSuggestionManager()->currentSuggestedApp());
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
     _contentViewController->setInitialDisplayItem(_initialDisplayItem);
     _contentViewController->setInitialLayoutState(_initialLayoutState);
@@ -1051,7 +1051,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
     }
     _appSwitcherResignActiveAssertion->acquire();
     orientationLockManager()->setLockOverrideEnabledForReason(true, std::string(kOrientationLockReason));
-    if (const auto ui = KSUIController::sharedInstanceIfExists())
+    if (const auto ui = KSShellServices::current().uiControllerIfExists())
         ui->setAllowIconRotationForReason(false, std::string(kOrientationLockReason));
     _setInitialRemoteAlertInteractionEnabled(false);
 }
@@ -1090,11 +1090,11 @@ void KSMainSwitcherViewController::prepareForReuse() {
     _visible = false;
     NotificationCenter::defaultCenter()->post(std::string(KSUIAppSwitcherObscuredNotification),
                                               sharedFromThis<KSMainSwitcherViewController>());
-    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(
+    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         kKeyboardSuppressionReason);
     _appSwitcherResignActiveAssertion->relinquish();
     orientationLockManager()->setLockOverrideEnabledForReason(false, std::string(kOrientationLockReason));
-    if (const auto ui = KSUIController::sharedInstanceIfExists())
+    if (const auto ui = KSShellServices::current().uiControllerIfExists())
         ui->setAllowIconRotationForReason(true, std::string(kOrientationLockReason));
     _setInitialRemoteAlertInteractionEnabled(true);
     for (const auto& application : _appsHostedForTermination) {

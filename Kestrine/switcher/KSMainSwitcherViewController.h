@@ -83,8 +83,7 @@ public:
 
     // Made once, for the main display; it is also what the layout machinery
     // gets for the switcher's element.
-    static std::shared_ptr<KSMainSwitcherViewController> sharedInstance();
-    static std::shared_ptr<KSMainSwitcherViewController> sharedInstanceIfExists();
+    static std::shared_ptr<KSMainSwitcherViewController> create();
 
     // Use sharedInstance.
     explicit KSMainSwitcherViewController(std::shared_ptr<WKSDisplay> display);

@@ -3,6 +3,7 @@
 #include "applications/KSSnapshotImageUtilities.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSResourceImage.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
@@ -47,7 +48,7 @@ double screenScale() {
 } // namespace
 
 std::shared_ptr<SWUIAnimationFactory> KSReduceMotionDeckSwitcherViewController::_reduceMotionAnimationFactory() {
-    const auto root = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto root = KSShellServices::current().prototypeController()->rootSettings();
     return SWUIAnimationFactory::factoryWithSettings(
         root->rootAnimationSettings()->reducedMotionSettings()->centralAnimationSettings()->SWAnimationSettings());
 }

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -18,17 +19,18 @@ KSSwitchAppList::KSSwitchAppList() {
 
 void KSSwitchAppList::resetList() {
     _list.clear();
-    for (const auto& item : KSAppSwitcherModel::sharedInstance()->displayItemsForAppsOfRoles({KSLayoutRole::Primary})) {
+    for (const auto& item :
+         KSShellServices::current().appSwitcherModel()->displayItemsForAppsOfRoles({KSLayoutRole::Primary})) {
         _list.push_back(item->displayIdentifier());
     }
 }
 
 bool KSSwitchAppList::_bundleIDShouldBeRepresentedInList(const std::string& bundleIdentifier) {
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     if (!applications->applicationWithBundleIdentifier(bundleIdentifier)) {
         return false;
     }
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     if (!model || model->placeholdersByDisplayID().contains(bundleIdentifier)) {
         return false;

@@ -3,6 +3,7 @@
 #include "animations/KSUISwitchAppSwipeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
@@ -100,8 +101,9 @@ void KSSwitchAppSwipeTransaction::_begin() {
             [weakSelf, weakTransition](const TKViewControllerTransitionCoordinator&) {
                 const auto self = weakSelf.lock();
                 const auto context = weakTransition.lock();
-                const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
-                const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+                const auto whitePoint =
+                    KSShellServices::current().sceneLayoutWhitePointAdaptationController();
+                const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
                 if (!self || !context || !whitePoint || !workspace) {
                     return;
                 }
@@ -262,7 +264,8 @@ void KSSwitchAppSwipeTransaction::_startAutoPiP() {
     KS_ASSERT(!_autoPiPTransaction, "must not have auto pip transaction");
     KS_ASSERT(_endingTransitionContext != nullptr, "must have an ending context");
     KS_ASSERT(_autoPiPTransactionProvider != nullptr, "must have an auto pip transaction provider");
-    const auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(kAutoPiPRequestOptions);
+    const auto request =
+        KSShellServices::current().mainWorkspace()->createRequestWithOptions(kAutoPiPRequestOptions);
     request->setEventLabel(std::string(kAutoPiPEventLabel));
     const auto self = sharedFromThis<KSSwitchAppSwipeTransaction>();
     const auto ending = _endingTransitionContext;

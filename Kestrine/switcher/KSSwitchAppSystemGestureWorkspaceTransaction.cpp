@@ -1,17 +1,18 @@
 #include "switcher/KSSwitchAppSystemGestureWorkspaceTransaction.h"
 
 #include "animations/KSUISwitchAppSwipeAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
+#include "core/Kestrine.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSSwitchAppList.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -53,12 +54,12 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_begin() {
 
     const TKInterfaceOrientation orientation = KSSystemGestureInterfaceOrientation();
     KSSystemGestureLockOrientation(orientation);
-    KSOrientationLockManager::sharedInstance()->enableLockOverrideForReasonSuggestOrientation(
+    KSShellServices::current().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
         std::string(kGestureReason), orientation);
     if (const auto application = KSApp()) {
         application->updateNativeOrientationWithLogMessage("KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
     }
-    KSWallpaperController::sharedInstance()->beginRequiringWithReason(std::string(kGestureReason));
+    KSShellServices::current().wallpaperController()->beginRequiringWithReason(std::string(kGestureReason));
 
     _newGesturePending = true;
     _beginNextSwipeTransaction();
@@ -86,8 +87,10 @@ KSSwitchAppSystemGestureWorkspaceTransaction::_transitionContextForBundleIdentif
     const std::optional<std::string>& bundleIdentifier,
     const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) const {
     const auto application =
-        bundleIdentifier ? KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*bundleIdentifier)
-                         : nullptr;
+        bundleIdentifier
+            ? KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                  *bundleIdentifier)
+            : nullptr;
     if (!application) {
         return nullptr;
     }
@@ -114,7 +117,7 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_beginNextSwipeTransaction() 
     _addAuditHistoryItem("Creating new swipe transaction.");
     addMilestone(std::string(kStartingNewGestureMilestone));
 
-    const auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    const auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
     request->setEventLabel(std::string(kSwipeEventLabel));
     request->setApplicationContext(_currentTransitionContext);
     auto swipe =
@@ -188,14 +191,15 @@ bool KSSwitchAppSystemGestureWorkspaceTransaction::shouldWatchdog(std::string* r
 
 void KSSwitchAppSystemGestureWorkspaceTransaction::_didComplete() {
     KSSystemGestureUnlockOrientation();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, std::string(kGestureReason));
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, std::string(kGestureReason));
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     wallpaper->endRequiringWithReason(std::string(kGestureReason));
     wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(KSUISwitchAppSwipeAnimationController::kWallpaperPriority,
                                                                              KSUISwitchAppSwipeAnimationController::kHomeScreenVariant,
                                                                              nullptr);
     _resignActiveAssertion->relinquish();
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSSystemGestureWorkspaceTransaction::_didComplete();

@@ -1,6 +1,7 @@
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
@@ -18,12 +19,13 @@ KSSwitcherActivateNoninteractivelyTransaction::KSSwitcherActivateNoninteractivel
     const auto previous =
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState())
                 : nullptr;
-    KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(
+    KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
         previous, KSWorkspaceActiveAlert());
 }
 
 void KSSwitcherActivateNoninteractivelyTransaction::_begin() {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kOrientationLockReason);
     if (const auto& layout = layoutController()) {
         layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
     }
@@ -54,8 +56,8 @@ void KSSwitcherActivateNoninteractivelyTransaction::animationControllerDidFinish
 }
 
 void KSSwitcherActivateNoninteractivelyTransaction::_willComplete() {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, kOrientationLockReason);
     KSMainWorkspaceTransaction::_willComplete();
 }
 

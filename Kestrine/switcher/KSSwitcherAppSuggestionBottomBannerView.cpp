@@ -1,5 +1,6 @@
 #include "switcher/KSSwitcherAppSuggestionBottomBannerView.h"
 
+#include "base/KSShellServices.h"
 #include "switcher/KSFirstWakeGreeting.h"
 
 #include "applications/KSApplication.h"
@@ -38,7 +39,7 @@ std::string localized(std::string_view key) { return KSIconLocalizedString(key);
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
     if (bundleIdentifier.empty()) return nullptr;
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     return registry ? registry->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -63,7 +64,8 @@ KSSwitcherAppSuggestionBottomBannerView::withFrame(const Rect& frame,
 KSSwitcherAppSuggestionBottomBannerView::KSSwitcherAppSuggestionBottomBannerView(
     const Rect& frame, std::shared_ptr<const KSBestAppSuggestion> suggestion, Style style)
     : TKView(frame), _suggestion(std::move(suggestion)),
-      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()), _style(style) {}
+      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
+      _style(style) {}
 
 void KSSwitcherAppSuggestionBottomBannerView::_install() {
     _contentView = std::make_shared<TKView>(bounds());
@@ -140,7 +142,7 @@ void KSSwitcherAppSuggestionBottomBannerView::_configureWallpaperView() {
 
 void KSSwitcherAppSuggestionBottomBannerView::_configureIconBackgroundView() {
     if (!_iconView) return;
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     _iconView->setVibrantSettings(KSFVibrantSettings::vibrantSettingsWithReferenceColorReferenceContrastLegibilitySettings(
         wallpaper->averageColorForVariant(KSWallpaperVariantHomeScreen),
         wallpaper->contrastForVariant(KSWallpaperVariantHomeScreen),

@@ -5,6 +5,7 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 
@@ -32,7 +33,7 @@ KSSwitcherAppSuggestionSlideUpView::KSSwitcherAppSuggestionSlideUpView(
 }
 
 void KSSwitcherAppSuggestionSlideUpView::_configureContentView() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application = _appSuggestion && applications
                                  ? applications->applicationWithBundleIdentifier(_appSuggestion->bundleIdentifier())
                                  : nullptr;
@@ -48,7 +49,7 @@ void KSSwitcherAppSuggestionSlideUpView::_configureContentView() {
     Size referenceSize = bounds().size;
     if (TKInterfaceOrientationIsLandscape(layoutOrientation))
         std::swap(referenceSize.width, referenceSize.height);
-    const auto locks = KSOrientationLockManager::sharedInstanceIfExists();
+    const auto locks = KSShellServices::current().orientationLockManagerIfExists();
     _resultingOrientation = locks && locks->isUserLocked() ? locks->userLockOrientation() : layoutOrientation;
     _appView = KSAppView::make(application, referenceSize, _resultingOrientation, layout->display(), this);
     _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent,

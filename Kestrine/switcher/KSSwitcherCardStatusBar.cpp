@@ -1,6 +1,7 @@
 #include "switcher/KSSwitcherCardStatusBar.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -14,7 +15,8 @@ namespace KSSwitcherCardStatusBar {
 
 std::shared_ptr<KSFakeStatusBarView> makeForApplication(const KSApplication& application, bool allowDoubleHeight,
                                                         bool drawsItems) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     if (settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
         application.statusBarHiddenForOrientation(application.currentInterfaceOrientation()))
         return nullptr;

@@ -1,5 +1,6 @@
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr TKScreenEdgePanType kForcePressEdgePanType = 4;
 
 std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "applications/KSSnapshotImageUtilities.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
@@ -55,7 +56,7 @@ constexpr TKViewAnimationOptions kInteractiveAnimationOptions =
     TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
 
 std::shared_ptr<KSAppSwitcherSettings> switcherSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
 }
 
 float singleSqrt(double value) {
@@ -86,8 +87,8 @@ KSSwitcherForcePressSystemGestureTransaction::KSSwitcherForcePressSystemGestureT
     const auto& context = transitionRequest()->applicationContext();
     const auto previous =
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()) : nullptr;
-    KSMainSwitcherViewController::sharedInstance()->_setPreviousLayoutStateWithTopAlert(previous,
-                                                                                       KSWorkspaceActiveAlert());
+    KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
+        previous, KSWorkspaceActiveAlert());
     _minNormalizedTranslation = _switcherSettings->minTranslation();
 }
 
@@ -99,9 +100,9 @@ void KSSwitcherForcePressSystemGestureTransaction::_setOrientationLocked(bool lo
     if (_orientationLocked == locked)
         return;
     _orientationLocked = locked;
-    if (const auto manager = KSOrientationLockManager::sharedInstanceIfExists())
+    if (const auto manager = KSShellServices::current().orientationLockManagerIfExists())
         manager->setLockOverrideEnabledForReason(locked, std::string(kOrientationLockReason));
-    if (const auto ui = KSUIController::sharedInstanceIfExists())
+    if (const auto ui = KSShellServices::current().uiControllerIfExists())
         ui->setAllowIconRotationForReason(!locked, std::string(kOrientationLockReason));
 }
 
@@ -400,13 +401,13 @@ void KSSwitcherForcePressSystemGestureTransaction::_endInteractionWithParameters
 }
 
 void KSSwitcherForcePressSystemGestureTransaction::_makeDismissTransitionRequest() {
-    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
     if (_didCommitToNextDisplayItem) {
         const auto& content = switcher->contentViewController();
         if (auto next = content ? content->nextDisplayItem() : nullptr)
             switcher->setReturnToDisplayItem(std::move(next));
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     switcher->_configureRequestForDismissalWithEventLabel(request, std::string(kDismissEventLabel));
     if (!request->alertContext())
@@ -542,9 +543,9 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
             next = transitionRequest()->applicationContext();
         }
         continuation(next, 0);
-        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
         if (corvid && corvid->isCorvidActive() && _didCommitToNextDisplayItem) {
-            const auto workspace = KSMainWorkspace::sharedInstance();
+            const auto workspace = KSShellServices::current().mainWorkspace();
             workspace->executeTransitionRequest(workspace->createRequestWithOptions(0));
         }
         return;
@@ -562,7 +563,7 @@ void KSSwitcherForcePressSystemGestureTransaction::transactionDidEndLayoutTransi
     }
     finishWithCompletionType(requiresAdditionalAnimation() ? -1 : 1);
     if (primary && (primary->isApplicationEntity() || primary->isAlertEntity())) {
-        if (const auto ui = KSUIController::sharedInstanceIfExists())
+        if (const auto ui = KSShellServices::current().uiControllerIfExists())
             ui->tearDownIconListAndBar();
     }
 }

@@ -1,6 +1,12 @@
 #include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 
+#include "applications/KSActivationSettings.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
+#include "base/KSGraphicsQuality.h"
+#include "base/KSHomeScreenStatusBarStyle.h"
+#include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
+#include "base/KSViewSnapshotting.h"
 #include "core/KSUIController.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -13,15 +19,10 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSSwitcherCardStatusBar.h"
-#include "base/KSGraphicsQuality.h"
-#include "base/KSHomeScreenStatusBarStyle.h"
-#include "base/KSNotifications.h"
-#include "base/KSViewSnapshotting.h"
-#include "applications/KSActivationSettings.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
-#include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -61,7 +62,7 @@ KSSwitcherMetahostingHomePageContentView::withFrame(const Rect& frame) {
 
 KSSwitcherMetahostingHomePageContentView::KSSwitcherMetahostingHomePageContentView(const Rect& frame)
     : KSSwitcherWallpaperPageContentView(frame),
-      _settings(KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()),
+      _settings(KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()),
       _portraitContentWrapper(std::make_shared<KSOrientationTransformWrapperView>(Rect{Point{}, frame.size})),
       _iconsHostRequester(fmt::format("AppSwitcherHomePageCell-{}", static_cast<const void*>(this))),
       _darkeningView(std::make_shared<TKView>(Rect{Point{}, frame.size})) {}
@@ -157,7 +158,7 @@ void KSSwitcherMetahostingHomePageContentView::_showSnapshotForToken(std::uint64
 }
 
 void KSSwitcherMetahostingHomePageContentView::_makeFakeStatusBar() {
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (!controller || _settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars))
         return;
     const auto styleRequest = controller->fakeStatusBarStyleRequestForStyle(KSHomeScreenStatusBarStyle());
@@ -177,7 +178,7 @@ void KSSwitcherMetahostingHomePageContentView::_makeIconsHostWrapperIfPossible()
     if (_iconsWindowHostWrapper)
         return;
     // The home window has a scene to host only once it has been shown.
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     const std::shared_ptr<KSWindow> homeWindow = controller ? controller->window() : nullptr;
     const std::shared_ptr<KSWindow> targetWindow = sceneManager ? sceneManager->window() : nullptr;
@@ -227,7 +228,7 @@ void KSSwitcherMetahostingHomePageContentView::setOrientation(TKInterfaceOrienta
     _portraitContentWrapper->setContentOrientation(TKInterfaceOrientation::Portrait);
     const bool homeScreenRotates = KSIconListView::homeScreenRotationStyle() != 0;
     if (homeScreenRotates) {
-        if (const auto controller = KSUIController::sharedInstanceIfExists())
+        if (const auto controller = KSShellServices::current().uiControllerIfExists())
             controller->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), 0);
     }
     setDesiredWallpaperOrientation(homeScreenRotates ? orientation : TKInterfaceOrientation::Portrait);
@@ -370,7 +371,7 @@ void KSSwitcherMetahostingHomePageContentView::layoutSubviews() {
 
 void KSSwitcherMetahostingHomePageContentView::willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) {
     KSSwitcherWallpaperPageContentView::willMoveToWindow(newWindow);
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (!controller)
         return;
     if (newWindow && !window()) {

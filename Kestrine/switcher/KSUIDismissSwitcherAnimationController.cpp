@@ -1,9 +1,11 @@
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSScreenScale.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
@@ -12,7 +14,6 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSAppSwitcherPageView.h"
 #include "switcher/KSMainSwitcherViewController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -61,7 +62,8 @@ KSUIDismissSwitcherAnimationController::~KSUIDismissSwitcherAnimationController(
 void KSUIDismissSwitcherAnimationController::setTransitionParameters(
     const KSSwitcherTransitionParameters& parameters) {
     assertDrivable(_drivenByGesture);
-    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+    if (const auto& content =
+            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
         content->setTransitionParameters(parameters);
     }
 }
@@ -77,7 +79,8 @@ void KSUIDismissSwitcherAnimationController::endTransitionWithSuccess(bool succe
         if (const auto self = weakSelf.lock())
             self->_noteSwitcherAnimationFinished();
     };
-    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+    if (const auto& content =
+            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
         content->endTransitionWithSuccess(success, std::move(finish));
     } else {
         finish(success);
@@ -95,7 +98,7 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
 
 void KSUIDismissSwitcherAnimationController::_startAnimation() {
     _finishedSwitcherAnimation = false;
-    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
     if (!_activatingDisplayItem) {
         _activatingDisplayItem =
             switcher->_displayItemFromLayoutElement(targetPrimaryElement(transitionRequest()));
@@ -105,7 +108,7 @@ void KSUIDismissSwitcherAnimationController::_startAnimation() {
     } else {
         _finishedCrossfadingToHostView = true;
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         true, std::string(kRotationLockReason));
     if (_drivenByGesture) {
         return;
@@ -122,7 +125,7 @@ void KSUIDismissSwitcherAnimationController::_startAnimation() {
 
 void KSUIDismissSwitcherAnimationController::_prepareCrossfadeOverlay(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
     _animatingPageView = switcher->pageForDisplayItem(_activatingDisplayItem);
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto& context = transitionRequest()->applicationContext();
@@ -220,7 +223,7 @@ void KSUIDismissSwitcherAnimationController::_cleanupAnimation() {
         _appView->invalidate();
         _appView = nullptr;
     }
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         false, std::string(kRotationLockReason));
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -1,5 +1,6 @@
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -24,19 +25,21 @@ KSUIPresentSwitcherAnimationController::KSUIPresentSwitcherAnimationController(
     : KSUIMainScreenAnimationController(std::move(request)), _drivenByGesture(drivenByGesture) {}
 
 bool KSUIPresentSwitcherAnimationController::canTransitionWithTranslation() const {
-    return KSMainSwitcherViewController::sharedInstance()->canTransitionWithTranslation();
+    return KSShellServices::current().mainSwitcherViewController()->canTransitionWithTranslation();
 }
 
 void KSUIPresentSwitcherAnimationController::setTransitionParameters(
     const KSSwitcherTransitionParameters& parameters) {
     assertDrivable(_drivenByGesture);
-    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+    if (const auto& content =
+            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
         content->setTransitionParameters(parameters);
     }
 }
 
 void KSUIPresentSwitcherAnimationController::endInteractionWithCommitment(bool commit) {
-    if (const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController()) {
+    if (const auto& content =
+            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
         content->endInteractionWithCommitment(commit);
     }
 }
@@ -53,7 +56,7 @@ void KSUIPresentSwitcherAnimationController::endTransitionWithSuccess(bool endSw
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     };
-    const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController();
+    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
     if (endSwitcherTransition && content) {
         content->endTransitionWithSuccess(success, std::move(finish));
     } else {
@@ -86,7 +89,7 @@ void KSUIPresentSwitcherAnimationController::_startAnimation() {
             replaced->view()->setHidden(true);
         }
     }
-    const auto switcher = KSMainSwitcherViewController::sharedInstance();
+    const auto switcher = KSShellServices::current().mainSwitcherViewController();
     if (_drivenByGesture) {
         if (const auto& content = switcher->contentViewController()) {
             content->startInteractiveTransition(true, true, transitionRequest());

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "telephony/RadlTelephonyServer.h"
@@ -19,7 +20,7 @@ std::string formattedPhoneNumber(const std::string& number) {
 } // namespace
 
 KSActivationFailedAlertItem::KSActivationFailedAlertItem(std::int32_t failureCount) {
-    if (KSDefaults::externalDefaults()->carrierDefaults()->canReinitiateActivation()) {
+    if (KSShellServices::current().externalDefaults()->carrierDefaults()->canReinitiateActivation()) {
         _showRetryButton = failureCount < 3;
         _showSupportNumber = failureCount >= 2;
     } else {
@@ -32,7 +33,8 @@ std::string KSActivationFailedAlertItem::alertTitle() const {
 }
 
 std::string KSActivationFailedAlertItem::alertMessage() const {
-    const auto number = KSDefaults::externalDefaults()->carrierDefaults()->customerServicePhoneNumber();
+    const auto number =
+        KSShellServices::current().externalDefaults()->carrierDefaults()->customerServicePhoneNumber();
     if (_showSupportNumber && number && !number->empty()) {
         return KSIconStringWithName(KSIconLocalizedString("ACTIVATION_FAILED_BODY_SUPPORT"),
                                     formattedPhoneNumber(*number));

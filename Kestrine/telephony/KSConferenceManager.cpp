@@ -1,5 +1,6 @@
 #include "telephony/KSConferenceManager.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "icons/KSModelsHost.h"
 #include "telephony/KSTelephonyManager.h"
@@ -25,17 +26,18 @@ bool vidlinkCapabilityAnswer() {
 
 } // namespace
 
-std::shared_ptr<KSConferenceManager> KSConferenceManager::sharedInstance() {
+std::shared_ptr<KSConferenceManager> KSShellServices::conferenceManager() {
     KS_ASSERT_MAIN_THREAD();
-    if (auto existing = SharedInstance<KSConferenceManager>::ifExists()) {
-        return existing;
-    }
-    KSTracePoint(kTracePointManagerWillBeMade);
-    const auto manager =
-        SharedInstance<KSConferenceManager>::get([] { return std::make_shared<KSConferenceManager>(); });
-    manager->_init();
-    KSTracePoint(kTracePointManagerMade);
-    return manager;
+    return _madeThenStarted(
+        _conferenceManager,
+        [] {
+            KSTracePoint(kTracePointManagerWillBeMade);
+            return std::make_shared<KSConferenceManager>();
+        },
+        [](const std::shared_ptr<KSConferenceManager>& manager) {
+            manager->_init();
+            KSTracePoint(kTracePointManagerMade);
+        });
 }
 
 KSConferenceManager::KSConferenceManager() = default;
@@ -101,8 +103,8 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
         return;
     }
     if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
-        const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-        const auto& host = KSModelsHost::shared();
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        const auto& host = KSShellServices::current().modelsHost();
         if (!(telephony && telephony->inCall()) && host && host->isUILocked()) {
             NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
                                                       sharedFromThis<KSConferenceManager>());

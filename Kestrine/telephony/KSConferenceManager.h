@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "foundation/Object.h"
 
 #include <memory>
@@ -14,9 +15,9 @@ class RadlCallCenter;
 // "KSVidlinkStateChangedNotification". The call state is never cached: every
 // answer asks the call centre. A registry singleton; main thread only.
 class KSConferenceManager final : public Object {
-public:
-    static std::shared_ptr<KSConferenceManager> sharedInstance();
+    friend class KSShellServices;
 
+public:
     KSConferenceManager();
     ~KSConferenceManager() override;
 

@@ -1,9 +1,10 @@
 #include "telephony/KSDataPlanAccountAlertItem.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 void KSDataPlanAccountAlertItem::configureRequirePasscodeForActions(bool locked,
@@ -26,7 +27,7 @@ void KSDataPlanAccountAlertItem::configureRequirePasscodeForActions(bool locked,
 }
 
 void KSDataPlanAccountAlertItem::takeAction() {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application = applications ? applications->dataActivationApplication() : nullptr;
     if (!application) {
         return;

@@ -1,6 +1,7 @@
 #include "telephony/KSDataPlanActivationAlertItem.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSDataPlanDisableAlertItem.h"
 
@@ -14,7 +15,7 @@ std::string KSDataPlanActivationAlertItem::alertMessage() const {
 
 void KSDataPlanActivationAlertItem::notNow() {
     if (_promptToDisable) {
-        KSAlertItemsController::sharedInstance()->activateAlertItem(
+        KSShellServices::current().alertItemsController()->activateAlertItem(
             std::make_shared<KSDataPlanDisableAlertItem>());
     }
 }

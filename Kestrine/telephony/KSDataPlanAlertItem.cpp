@@ -2,11 +2,13 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 
 void KSDataPlanAlertItem::didDeactivateForReason(KSAlertItemDeactivateReason reason) {
     const auto controller = alertController();
     if (KSAlertItemIsUserDeactivate(reason) && controller && controller->actions().empty()) {
-        KSAlertItemsController::sharedInstance()->activateAlertItem(sharedFromThis<KSDataPlanAlertItem>());
+        KSShellServices::current().alertItemsController()->activateAlertItem(
+            sharedFromThis<KSDataPlanAlertItem>());
     }
     KSAlertItem::didDeactivateForReason(reason);
 }

@@ -2,9 +2,10 @@
 
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
+#include "applications/KSActivationSettings.h"
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
@@ -20,23 +21,25 @@
 
 #include <algorithm>
 
-std::shared_ptr<KSInCallAlertManager> KSInCallAlertManager::sharedInstance() {
+std::shared_ptr<KSInCallAlertManager> KSInCallAlertManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSInCallAlertManager>::get([] {
-        auto manager = std::make_shared<KSInCallAlertManager>();
-        // The shell started during a call: its screen comes back, obscured.
-        std::weak_ptr<KSInCallAlertManager> weakManager = manager;
-        DispatchQueue::main()->async([weakManager] {
-            const auto self = weakManager.lock();
-            const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
-            if (self && !self->_currentActiveInCallAlert && telephony && telephony->callCount() > 0) {
-                Value options;
-                options.set(std::string(KSSUIRemoteAlertOptionLaunchingObscured), Value(true));
-                _activateWithOptionsContext(options, nullptr);
-            }
-        });
-        return manager;
+    auto manager = std::make_shared<KSInCallAlertManager>();
+    // The shell started during a call: its screen comes back, obscured.
+    std::weak_ptr<KSInCallAlertManager> weakManager = manager;
+    DispatchQueue::main()->async([weakManager] {
+        const auto self = weakManager.lock();
+        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
+        if (self && !self->_currentActiveInCallAlert && telephony && telephony->callCount() > 0) {
+            Value options;
+            options.set(std::string(KSSUIRemoteAlertOptionLaunchingObscured), Value(true));
+            _activateWithOptionsContext(options, nullptr);
+        }
     });
+    return manager;
+}
+
+std::shared_ptr<KSInCallAlertManager> KSShellServices::inCallAlertManager() {
+    return _made(_inCallAlertManager, &KSInCallAlertManager::create);
 }
 
 namespace {
@@ -144,7 +147,7 @@ KSInCallAlertManager::_configureContextForUILockActivation() {
 }
 
 void KSInCallAlertManager::setCurrentActiveInCallAlert(std::shared_ptr<KSAlert> alert) {
-    const auto switcherAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto switcherAlerts = KSShellServices::current().appSwitcherRemoteAlertManager();
     if (const auto previous = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(_currentActiveInCallAlert))
         switcherAlerts->removeRemoteAlert(previous);
     _currentActiveInCallAlert = std::move(alert);
@@ -173,7 +176,7 @@ void KSInCallAlertManager::_lockForLockButtonPress() {
     // as a plain lock-button lock, and answers that come later change nothing.
     _endingCallForLockButtonPress = false;
     _outstandingLockButtonActionUUIDs.clear();
-    if (const auto& host = KSTelephonyHost::shared())
+    if (const auto& host = KSShellServices::current().telephonyHost())
         host->lockAfterCallDidEndForLockPress(true);
 }
 

@@ -18,7 +18,7 @@ class KSUIRemoteAlertButtonAction;
 // of the app switcher. A registry singleton; main thread only.
 class KSInCallAlertManager final : public Object {
 public:
-    static std::shared_ptr<KSInCallAlertManager> sharedInstance();
+    static std::shared_ptr<KSInCallAlertManager> create();
 
     KSInCallAlertManager() = default;
 

@@ -1,6 +1,7 @@
 #include "telephony/KSMobilityManagementAlert.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSPhoneAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
@@ -35,6 +36,6 @@ void KSMobilityManagementAlert::_registrationCallbackWithCauseCode(std::int64_t 
     if (const auto at = title.find("%d"); at != std::string::npos) {
         title = title.substr(0, at) + std::to_string(causeCode) + title.substr(at + 2);
     }
-    KSAlertItemsController::sharedInstance()->activateAlertItem(
+    KSShellServices::current().alertItemsController()->activateAlertItem(
         std::make_shared<KSPhoneAlertItem>(title, KSIconLocalizedString(bodies[causeCode - 2])));
 }

@@ -1,6 +1,7 @@
 #include "telephony/KSNetworkReselectionAlert.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 #include "telephony/KSNetworkReselectionAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
 
@@ -26,15 +27,15 @@ void KSNetworkReselectionAlert::test() {
 
 void KSNetworkReselectionAlert::_NetworkReselect() {
     KS_ASSERT_MAIN_THREAD();
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     if (!alerts->hasAlertOfClass<KSNetworkReselectionAlertItem>()) {
         alerts->activateAlertItem(std::make_shared<KSNetworkReselectionAlertItem>());
     }
 }
 
 void KSNetworkReselectionAlert::_serviceAvailabilityChanged() {
-    const auto alerts = KSAlertItemsController::sharedInstanceIfExists();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false);
+    const auto alerts = KSShellServices::current().alertItemsControllerIfExists();
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     if (alerts && telephony && alerts->hasAlertOfClass<KSNetworkReselectionAlertItem>() &&
         telephony->registrationStatus() == KSRegistrationStatusRegistered &&
         !RadlTelephonyServer::sharedInstance()->networkReselectionNeeded) {

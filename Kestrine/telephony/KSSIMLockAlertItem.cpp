@@ -4,6 +4,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSSIMLockManager.h"
 #include "telephony/KSTelephonyManager.h"
@@ -63,7 +64,7 @@ KSSIMLockAlertItem::alertTextForLanguageCode(const std::optional<std::string>&) 
 }
 
 bool KSSIMLockAlertItem::_inSetup() {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     return setup && setup->isInSetupMode();
 }
 
@@ -71,21 +72,21 @@ bool KSSIMLockAlertItem::canSIMUnlock() const {
     if (_status != KSSIMStatusPINLocked && _status != KSSIMStatusPUKLocked) {
         return false;
     }
-    return !KSTelephonyManager::sharedTelephonyManager()->isInAirplaneMode() || _inSetup();
+    return !KSShellServices::current().telephonyManager()->isInAirplaneMode() || _inSetup();
 }
 
 void KSSIMLockAlertItem::trySIMUnlock() {
     deactivate();
-    KSSIMLockManager::sharedInstance()->attemptUnlock();
+    KSShellServices::current().simLockManager()->attemptUnlock();
 }
 
 std::string KSSIMLockAlertItem::alertTitle() const {
-    return alertTitleForLanguageCode(KSSIMLockManager::sharedInstance()->languageCode())
+    return alertTitleForLanguageCode(KSShellServices::current().simLockManager()->languageCode())
         .value_or(std::string());
 }
 
 std::string KSSIMLockAlertItem::alertMessage() const {
-    return alertTextForLanguageCode(KSSIMLockManager::sharedInstance()->languageCode())
+    return alertTextForLanguageCode(KSShellServices::current().simLockManager()->languageCode())
         .value_or(std::string());
 }
 
@@ -93,7 +94,7 @@ void KSSIMLockAlertItem::configureRequirePasscodeForActions(bool locked, bool re
     KSAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
     // Shown over the lock screen the item has no buttons.
     const bool requirePasscode = locked || requirePasscodeForActions;
-    const auto languageCode = KSSIMLockManager::sharedInstance()->languageCode();
+    const auto languageCode = KSShellServices::current().simLockManager()->languageCode();
     const std::weak_ptr<KSSIMLockAlertItem> weakSelf = sharedFromThis<KSSIMLockAlertItem>();
     if (_canShowOKButton(requirePasscode)) {
         alertController()->addAction(std::make_shared<TKAlertAction>(
@@ -121,7 +122,7 @@ void KSSIMLockAlertItem::configureRequirePasscodeForActions(bool locked, bool re
 
 void KSSIMLockAlertItem::performUnlockAction() {
     if (canSIMUnlock()) {
-        KSSIMLockManager::sharedInstance()->repopAlert();
+        KSShellServices::current().simLockManager()->repopAlert();
     } else {
         deactivate();
     }
@@ -141,7 +142,7 @@ void KSSIMLockAlertItem::didDeactivateForReason(KSAlertItemDeactivateReason reas
     if (reason == KSAlertItemDeactivateReason::Replaced || KSAlertItemIsUserDeactivate(reason) ||
         (reason == KSAlertItemDeactivateReason::Lock && !reappearsAfterLock())) {
         KSLogStatusBarish().info("SLM: [%p didDeactivateForReason:%i]", this, static_cast<int>(reason));
-        if (const auto manager = KSSIMLockManager::sharedInstanceIfExists()) {
+        if (const auto manager = KSShellServices::current().simLockManagerIfExists()) {
             manager->alertItemDismissed(this);
         }
     }

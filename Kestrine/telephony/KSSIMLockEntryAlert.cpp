@@ -1,16 +1,17 @@
 #include "telephony/KSSIMLockEntryAlert.h"
 
+#include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "telephony/KSSIMLockEntryAlertView.h"
 #include "telephony/KSSIMLockManager.h"
 #include "telephony/KSSIMLockPUKEntryAlertView.h"
-#include "applications/KSDeactivationSettings.h"
 
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"
 
 std::shared_ptr<KSAlertView> KSSIMLockEntryAlert::alertDisplayViewWithSize(const Size& size) {
     const Rect frame{{0, 0}, size};
-    const auto languageCode = KSSIMLockManager::sharedInstance()->languageCode();
+    const auto languageCode = KSShellServices::current().simLockManager()->languageCode();
     std::shared_ptr<KSSIMLockEntryAlertView> view;
     if (status() == KSSIMStatusPUKLocked) {
         view = KSSIMLockPUKEntryAlertView::withFrameLanguageCode(frame, languageCode);
@@ -26,7 +27,7 @@ void KSSIMLockEntryAlert::deactivate() {
     if (SWSettingFlagIsYes(flagForDeactivationSetting(kKSDeactivationSettingAlertEventOnly))) {
         return;
     }
-    if (const auto manager = KSSIMLockManager::sharedInstanceIfExists()) {
+    if (const auto manager = KSShellServices::current().simLockManagerIfExists()) {
         manager->lockEntryAlertDismissed(this);
     }
 }
@@ -37,7 +38,7 @@ std::shared_ptr<KSSIMLockEntryAlertView> KSSIMLockEntryAlert::lockEntryView() co
 
 std::int64_t KSSIMLockEntryAlert::status() const {
     if (_status == 0) {
-        _status = KSSIMLockManager::sharedInstance()->status();
+        _status = KSShellServices::current().simLockManager()->status();
     }
     return _status;
 }

@@ -1,5 +1,6 @@
 #include "telephony/KSSIMLockEntryAlertView.h"
 
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSSIMLockEntryAlert.h"
 #include "telephony/KSSIMLockManager.h"
@@ -45,7 +46,7 @@ std::string KSSIMLockEntryAlertView::localizedStringWithKey(std::string_view key
 
 std::int64_t KSSIMLockEntryAlertView::_alertStatus() const {
     const auto alert = std::dynamic_pointer_cast<KSSIMLockEntryAlert>(this->alert());
-    return alert ? alert->status() : KSSIMLockManager::sharedInstance()->status();
+    return alert ? alert->status() : KSShellServices::current().simLockManager()->status();
 }
 
 std::optional<std::string> KSSIMLockEntryAlertView::_attemptsRemainingLabel(std::int32_t count) const {
@@ -76,7 +77,8 @@ std::optional<std::string> KSSIMLockEntryAlertView::label() const {
         "SERVICE_PROVIDER_LOCKED_LABEL"};
     const std::int64_t status = _alertStatus();
     if (status == KSSIMStatusPINLocked) {
-        return _attemptsRemainingLabel(KSSIMLockManager::sharedInstance()->pinLockAttemptsRemaining());
+        return _attemptsRemainingLabel(
+            KSShellServices::current().simLockManager()->pinLockAttemptsRemaining());
     }
     if (status >= KSSIMStatusNetworkPersonalizationLocked &&
         status <= KSSIMStatusServiceProviderPersonalizationLocked) {

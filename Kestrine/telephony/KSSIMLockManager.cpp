@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "telephony/KSSIMLockAlertItem.h"
 #include "telephony/KSSIMLockEntryAlert.h"
 #include "telephony/KSSIMLockEntryAlertView.h"
@@ -72,29 +73,27 @@ std::int64_t KSSIMStatusFromRadlSIMStatus(const std::optional<std::string>& stat
     return found == statuses.end() ? KSSIMStatusUnknown : found->second;
 }
 
-std::shared_ptr<KSSIMLockManager> KSSIMLockManager::sharedInstance() {
+std::shared_ptr<KSSIMLockManager> KSSIMLockManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSIMLockManager>::get([] {
-        auto manager = std::make_shared<KSSIMLockManager>();
-        std::weak_ptr<KSSIMLockManager> weakManager = manager;
-        manager->_promptToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
-            "PhoneSettingsPromptForSIMUnlockNotification", DispatchQueue::main(), [weakManager](int) {
-                if (const auto self = weakManager.lock()) {
-                    KSLogStatusBarish().info("SLM: prompt for unlock requested");
-                    self->_handlePromptForUnlock();
-                }
-            });
-        return manager;
-    });
+    auto manager = std::make_shared<KSSIMLockManager>();
+    std::weak_ptr<KSSIMLockManager> weakManager = manager;
+    manager->_promptToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+        "PhoneSettingsPromptForSIMUnlockNotification", DispatchQueue::main(), [weakManager](int) {
+            if (const auto self = weakManager.lock()) {
+                KSLogStatusBarish().info("SLM: prompt for unlock requested");
+                self->_handlePromptForUnlock();
+            }
+        });
+    return manager;
 }
 
-std::shared_ptr<KSSIMLockManager> KSSIMLockManager::sharedInstanceIfExists() {
-    return SharedInstance<KSSIMLockManager>::ifExists();
+std::shared_ptr<KSSIMLockManager> KSShellServices::simLockManager() {
+    return _made(_simLockManager, &KSSIMLockManager::create);
 }
 
 KSSIMLockManager::~KSSIMLockManager() {
     if (const auto item = _weak_currentAlert.lock()) {
-        if (const auto alerts = KSAlertItemsController::sharedInstanceIfExists()) {
+        if (const auto alerts = KSShellServices::current().alertItemsControllerIfExists()) {
             alerts->deactivateAlertItem(item);
         }
     }
@@ -163,7 +162,7 @@ void KSSIMLockManager::attemptUnlock() {
 void KSSIMLockManager::repopAlert() {
     if (const auto item = _weak_currentAlert.lock()) {
         KSLogStatusBarish().info("SLM: dismissing alert for repop : %p", item.get());
-        KSAlertItemsController::sharedInstance()->deactivateAlertItem(item);
+        KSShellServices::current().alertItemsController()->deactivateAlertItem(item);
     }
     _weak_currentAlert.reset();
     _updateToStatus(_statusFromRadl());
@@ -183,7 +182,7 @@ void KSSIMLockManager::lockEntryAlertDismissed(const KSSIMLockEntryAlert* alert)
 }
 
 std::int64_t KSSIMLockManager::_statusFromRadl() const {
-    return KSSIMStatusFromRadlSIMStatus(KSTelephonyManager::sharedTelephonyManager()->SIMStatus());
+    return KSSIMStatusFromRadlSIMStatus(KSShellServices::current().telephonyManager()->SIMStatus());
 }
 
 void KSSIMLockManager::_tryToUpdateStatus() {
@@ -210,7 +209,7 @@ void KSSIMLockManager::_tearDownAlertAndUpdateStatus() {
 void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     auto& delayed = RunLoop::main().delayedMessages();
     delayed.cancelPreviousPerformRequests(this, kTryToUpdateStatusMessage, Value());
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (status == KSSIMStatusNotReady && !telephony->isInAirplaneMode()) {
         return;
     }
@@ -221,7 +220,7 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     if (const auto item = _weak_currentAlert.lock(); item && item->status() != status) {
         KSLogStatusBarish().info("SLM: dismissing alert : (status=%{public}@) %p",
                                  KSStringFromSIMStatus(item->status()), item.get());
-        KSAlertItemsController::sharedInstance()->deactivateAlertItem(item);
+        KSShellServices::current().alertItemsController()->deactivateAlertItem(item);
         _weak_currentAlert.reset();
     }
     _status = status;
@@ -248,8 +247,9 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
     const bool suppress = _shouldSuppressAlert();
 
     bool deferred = false;
-    if (const auto setup = KSSetupManager::sharedInstanceIfExists(); setup && setup->isInSetupMode()) {
-        const auto applications = KSApplicationController::sharedInstanceIfExists();
+    if (const auto setup = KSShellServices::current().setupManagerIfExists();
+        setup && setup->isInSetupMode()) {
+        const auto applications = KSShellServices::current().applicationControllerIfExists();
         const auto setupApplication = applications ? applications->setupApplication() : nullptr;
         if (setupApplication &&
             setupApplication->activationState() != KSApplicationActivationState::Activated) {
@@ -270,7 +270,7 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
         return;
     }
     const auto item = std::make_shared<KSSIMLockAlertItem>(status);
-    KSAlertItemsController::sharedInstance()->activateAlertItem(item);
+    KSShellServices::current().alertItemsController()->activateAlertItem(item);
     _weak_currentAlert = item;
     KSLogStatusBarish().info("SLM: popping alert : %p", item.get());
 }
@@ -294,7 +294,7 @@ void KSSIMLockManager::_setupAppActivationStateDidChange(const Notification& not
 
 void KSSIMLockManager::airplaneModeChanged() {
     _hasHadSIM = false;
-    if (!KSTelephonyManager::sharedTelephonyManager()->isInAirplaneMode()) {
+    if (!KSShellServices::current().telephonyManager()->isInAirplaneMode()) {
         _tryToUpdateStatus();
     }
 }

@@ -42,8 +42,7 @@ std::int64_t KSSIMStatusFromRadlSIMStatus(const std::optional<std::string>& stat
 // status changes. A registry singleton; main thread only.
 class KSSIMLockManager final : public Object {
 public:
-    static std::shared_ptr<KSSIMLockManager> sharedInstance();
-    static std::shared_ptr<KSSIMLockManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSSIMLockManager> create();
 
     KSSIMLockManager() = default;
     ~KSSIMLockManager() override;

@@ -1,5 +1,6 @@
 #include "telephony/KSSIMLockPUKEntryAlertView.h"
 
+#include "base/KSShellServices.h"
 #include "telephony/KSSIMLockManager.h"
 
 #include "dispatch/DelayedMessages.h"
@@ -26,7 +27,8 @@ std::optional<std::string> KSSIMLockPUKEntryAlertView::titleText() const {
 std::optional<std::string> KSSIMLockPUKEntryAlertView::label() const {
     switch (_state) {
     case 0:
-        return _attemptsRemainingLabel(KSSIMLockManager::sharedInstance()->pukLockAttemptsRemaining());
+        return _attemptsRemainingLabel(
+            KSShellServices::current().simLockManager()->pukLockAttemptsRemaining());
     case 1:
         return localizedStringWithKey("PUK_LOCKED_ENTER_PIN_LABEL");
     default:
@@ -42,7 +44,7 @@ void KSSIMLockPUKEntryAlertView::setupFailureState() {
     _passcodeView()->resetForFailedPasscode();
     _state = 0;
     const auto attempts =
-        _attemptsRemainingLabel(KSSIMLockManager::sharedInstance()->pukLockAttemptsRemaining());
+        _attemptsRemainingLabel(KSShellServices::current().simLockManager()->pukLockAttemptsRemaining());
     _setStatus(localizedStringWithKey("PUK_UNLOCK_FAILED_TITLE"), attempts.value_or(std::string(" ")), true);
 }
 

@@ -1,6 +1,7 @@
 #include "telephony/KSSMSClass0Alert.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSSMSClass0AboutViewController.h"
 #include "telephony/KSSMSClass0AlertView.h"
@@ -45,7 +46,7 @@ KSSMSClass0Alert::KSSMSClass0Alert(const std::string& string) {
 }
 
 void KSSMSClass0Alert::registerForAlerts() {
-    if (!KSTelephonyManager::sharedTelephonyManager()->containsCellularRadio()) {
+    if (!KSShellServices::current().telephonyManager()->containsCellularRadio()) {
         return;
     }
     // The observer lasts as long as the program.
@@ -92,7 +93,8 @@ void KSSMSClass0Alert::_messageHandler(const Value& userInfo) {
     }
     std::string text = message;
     const std::string address = userInfo[Radl::KeyMessageAddress].stringValue("");
-    if (KSDefaults::externalDefaults()->carrierDefaults()->showClass0SMSFromField() && !address.empty()) {
+    if (KSShellServices::current().externalDefaults()->carrierDefaults()->showClass0SMSFromField() &&
+        !address.empty()) {
         text = KSIconStringWithName(KSIconLocalizedString("CLASS_0_ALERT_MESSAGE_FROM"), address) + "\n" +
                message;
     }

@@ -1,5 +1,6 @@
 #include "telephony/KSTelephonyAlerts.h"
 
+#include "base/KSShellServices.h"
 #include "telephony/KSMobilityManagementAlert.h"
 #include "telephony/KSNetworkReselectionAlert.h"
 #include "telephony/KSSIMLockManager.h"
@@ -11,5 +12,5 @@ void KSRegisterForTelephonyAlerts() {
     KSUSSDAlert::registerForAlerts();
     KSNetworkReselectionAlert::registerForAlerts();
     KSMobilityManagementAlert::registerForAlerts();
-    KSSIMLockManager::sharedInstance()->registerForAlerts();
+    KSShellServices::current().simLockManager()->registerForAlerts();
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <functional>
 #include <memory>
 
@@ -13,7 +11,7 @@ class KSApplication;
 // KSModelsHost). The shell registers it when it starts (core/KSShellHosts),
 // the shell's tests before each test. Without a host nothing locks after a
 // call, no application shows sheets and no other link is in use.
-class KSTelephonyHost : public KSRegisteredHost<KSTelephonyHost> {
+class KSTelephonyHost {
 public:
     virtual ~KSTelephonyHost() = default;
 

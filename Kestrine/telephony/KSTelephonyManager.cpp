@@ -1,4 +1,5 @@
 #include "telephony/KSTelephonyManager.h"
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyLaunchAlerts.h"
 
 #include "applications/KSApplication.h"
@@ -90,7 +91,7 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 }
 
 void KSResetLaunchAlertOfEveryApplicationForType(std::uint32_t type) {
-    if (const auto applications = KSApplicationController::sharedInstanceIfExists()) {
+    if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
             application->resetLaunchAlertForType(type);
         }
@@ -103,26 +104,16 @@ std::shared_ptr<NotificationCenter> KSTelephonyManager::defaultTelephonyCenter()
     return RadlTelephonyServer::sharedInstance()->center();
 }
 
-std::shared_ptr<KSTelephonyManager> KSTelephonyManager::sharedTelephonyManager() {
-    return sharedTelephonyManagerCreatingIfNecessary(true);
-}
-
-std::shared_ptr<KSTelephonyManager>
-KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(bool create) {
-    if (!create) {
-        return SharedInstance<KSTelephonyManager>::ifExists();
-    }
+std::shared_ptr<KSTelephonyManager> KSShellServices::telephonyManager() {
     KS_ASSERT_MAIN_THREAD();
-    if (auto existing = SharedInstance<KSTelephonyManager>::ifExists()) {
-        return existing;
-    }
-    // The instance is shared before its construction runs, so that the
-    // handlers and routines reached during construction find it.
-    const auto manager =
-        SharedInstance<KSTelephonyManager>::get([] { return std::make_shared<KSTelephonyManager>(); });
-    KSCallsAndRadio::registerMade(manager);
-    manager->_init();
-    return manager;
+    // In its slot before its set-up runs, so that the handlers and routines
+    // reached during set-up find it.
+    return _madeThenStarted(
+        _telephonyManager, [] { return std::make_shared<KSTelephonyManager>(); },
+        [](const std::shared_ptr<KSTelephonyManager>& manager) {
+            KSShellServices::current().setCallsAndRadio(manager);
+            manager->_init();
+        });
 }
 
 KSTelephonyManager::KSTelephonyManager() = default;
@@ -268,14 +259,17 @@ void KSTelephonyManager::_init() {
     });
     _wirelessModemDynamicStoreQueue = DispatchQueue::serial("com.orvane.kestrine.wirelessModemDynamicStore");
     _startTetheringObservation();
-    KSDefaults::externalDefaults()->globalDefaults()->removeFormattedPhoneNumberFromGlobalPreferences();
-    const auto sounds = KSDefaults::localDefaults()->soundDefaults();
+    KSShellServices::current()
+        .externalDefaults()
+        ->globalDefaults()
+        ->removeFormattedPhoneNumberFromGlobalPreferences();
+    const auto sounds = KSShellServices::current().localDefaults()->soundDefaults();
     _playSoundOnBasebandReset = sounds->playSoundOnBasebandReset();
     _basebandSoundPreferenceObservation =
         sounds->observeDefaultOnQueueWithBlock("playSoundOnBasebandReset", DispatchQueue::main(), [weakSelf] {
             if (const auto self = weakSelf.lock()) {
                 self->_playSoundOnBasebandReset =
-                    KSDefaults::localDefaults()->soundDefaults()->playSoundOnBasebandReset();
+                    KSShellServices::current().localDefaults()->soundDefaults()->playSoundOnBasebandReset();
             }
         });
     _radioPrefs = RadlRadioPreferences::create(sharedFromThis<KSTelephonyManager>());
@@ -358,7 +352,7 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     _updateState();
     updateCallForwardingIndicator();
     // The carrier's idle line came from the old server; the new one sends its own.
-    if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
         iconController->setIdleModeText(std::nullopt);
     }
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));

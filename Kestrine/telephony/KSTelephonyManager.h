@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -108,12 +109,12 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 // value changes. Every telephony notification arrives on the main thread. A
 // registry singleton, never destroyed while the program runs; main thread only.
 class KSTelephonyManager final : public Object, public RadlRadioPreferencesDelegate, public KSCallsAndRadio {
+    friend class KSShellServices;
+
 public:
     // The telephony server's notification centre, delivering on the main thread.
     static std::shared_ptr<NotificationCenter> defaultTelephonyCenter();
-    static std::shared_ptr<KSTelephonyManager> sharedTelephonyManager();
     // NO: only an existing manager, else nullptr (so every question answers NO).
-    static std::shared_ptr<KSTelephonyManager> sharedTelephonyManagerCreatingIfNecessary(bool create);
 
     KSTelephonyManager();
     ~KSTelephonyManager() override;

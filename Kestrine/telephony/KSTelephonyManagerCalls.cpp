@@ -1,8 +1,9 @@
 // The telephony manager's call tracking.
 
-#include "telephony/KSTelephonyManager.h"
-#include "telephony/KSTelephonyLaunchAlerts.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
+#include "telephony/KSTelephonyLaunchAlerts.h"
+#include "telephony/KSTelephonyManager.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -48,7 +49,7 @@ void postCallUIDidChange() {
 } // namespace
 
 void KSTelephonyManager::_announceActiveCallState() {
-    const bool inVidlink = KSConferenceManager::sharedInstance()->inVidlink();
+    const bool inVidlink = KSShellServices::current().conferenceManager()->inVidlink();
     const bool active = inVidlink || KSCallTrackingState::shared()->activeCallState;
     NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
                                               std::make_shared<KSActiveCallState>(active));
@@ -168,7 +169,7 @@ void KSTelephonyManager::disconnectCallAndActivateHeld() {
 }
 
 std::shared_ptr<KSApplication> KSTelephonyManager::_phoneApp() const {
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     return applications ? applications->applicationWithBundleIdentifier(
                               KSApplicationController::kMobilePhoneBundleIdentifier)
                         : nullptr;
@@ -236,13 +237,13 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
         break;
     case RadlCallStatus::Disconnected: {
         update = true;
-        const bool vidlink = KSConferenceManager::sharedInstance()->inVidlink();
+        const bool vidlink = KSShellServices::current().conferenceManager()->inVidlink();
         const auto phone = _phoneApp();
         if (count == 0 && KSCallStartedWhileUILocked() && !vidlink &&
             (call == prevIncoming || !phone || !phone->isRunning())) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             KSLogCommon().info("Locking after call");
-            if (const auto& host = KSTelephonyHost::shared()) {
+            if (const auto& host = KSShellServices::current().telephonyHost()) {
                 host->lockAfterCallDidEndForLockPress(false);
             }
         }
@@ -330,7 +331,7 @@ void KSTelephonyManager::handleCallControlFailure() {
 }
 
 void KSTelephonyManager::updateKestrine() {
-    if (const auto& host = KSModelsHost::shared(); host && host->isUILocked()) {
+    if (const auto& host = KSShellServices::current().modelsHost(); host && host->isUILocked()) {
         NotificationCenter::defaultCenter()->post("KSLockScreenTelephoneCallUINeedsUpdateNotification");
     }
     _resetModemConnectionType();

@@ -1,5 +1,6 @@
 // The telephony manager's data connection type and network indicators.
 
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "base/KSLog.h"
@@ -28,7 +29,7 @@ bool isBooleanEntry(const Value& info, std::string_view key) {
 std::int32_t KSTelephonyManager::dataConnectionType() {
     if (!_fallingBackToCellular) {
         // A device sharing its connection over Bluetooth wins over Wi-Fi.
-        const auto& host = KSTelephonyHost::shared();
+        const auto& host = KSShellServices::current().telephonyHost();
         if (host && host->isBluetoothTetheringConnected()) {
             return KSDataConnectionTypeBluetooth;
         }
@@ -199,7 +200,7 @@ void KSTelephonyManager::_HideDataIndicatorChanged(const Notification& notificat
 void KSTelephonyManager::_updateDataConnectionType() {
     // Wi-Fi is in use when it is powered, the primary interface and associated.
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
-    const auto& host = KSTelephonyHost::shared();
+    const auto& host = KSShellServices::current().telephonyHost();
     KSWiFiUpdateQueue::shared()->async([weakSelf, wiFiInUse = host ? host->wiFiInUseCheck() : nullptr] {
         const bool usingWiFi = wiFiInUse && wiFiInUse();
         DispatchQueue::main()->async([weakSelf, usingWiFi] {

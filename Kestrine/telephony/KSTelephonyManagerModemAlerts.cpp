@@ -1,5 +1,6 @@
 // The telephony manager's modem alerts and radio controls.
 
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -34,12 +35,12 @@
 namespace {
 
 std::shared_ptr<KSAlertItemsController> alertItems() {
-    return KSAlertItemsController::sharedInstance();
+    return KSShellServices::current().alertItemsController();
 }
 
 // Provisioning alerts show during setup too.
 void showInSetupIfNeeded(const std::shared_ptr<KSAlertItem>& item) {
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     if (setup && setup->isInSetupMode()) {
         item->setPendInSetupIfNotAllowed(false);
     }
@@ -62,7 +63,7 @@ bool booleanEntry(const Value& info, std::string_view key) {
 
 void KSTelephonyManager::_provisioningUpdateWithStatus(std::int32_t status) {
     const bool simNotReady = DeviceInfo::capabilityAnswer("sim").boolValue() &&
-                             KSSIMLockManager::sharedInstance()->status() != KSSIMStatusReady;
+                             KSShellServices::current().simLockManager()->status() != KSSIMStatusReady;
     std::shared_ptr<KSAlertItem> item;
     switch (status) {
     case 2:
@@ -133,8 +134,8 @@ void KSTelephonyManager::_RadioModuleDead(const Notification&) {
 
 void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
-    const auto& host = KSTelephonyHost::shared();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
+    const auto& host = KSShellServices::current().telephonyHost();
     const bool sheets =
         applications && host && host->isShowingSheetsForApplication(applications->dataActivationApplication());
     const auto app = KSWorkspaceFrontmostApplication();
@@ -142,7 +143,7 @@ void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notificatio
     if (!app || app->dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {
         return;
     }
-    const auto miscellaneous = KSDefaults::localDefaults()->miscellaneousDefaults();
+    const auto miscellaneous = KSShellServices::current().localDefaults()->miscellaneousDefaults();
     const std::int64_t count = miscellaneous->dataPlanActivationPromptCount();
     const Value& info = notification.userInfo();
     alertItems()->activateAlertItem(std::make_shared<KSDataPlanActivationAlertItem>(
@@ -164,7 +165,7 @@ void KSTelephonyManager::_DataPlanStatusHandler(const Notification& notification
     }
     if (*statusType == Radl::StatusTypeActivation) {
         std::optional<std::string> carrierName =
-            KSDefaults::externalDefaults()->carrierDefaults()->carrierName();
+            KSShellServices::current().externalDefaults()->carrierDefaults()->carrierName();
         if (!_serverConnection() || !operatorName()) {
             carrierName.reset();
         }

@@ -1,5 +1,6 @@
 // The telephony manager's operator name, SIM, signal strength and country codes.
 
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
 
@@ -397,7 +398,7 @@ bool KSTelephonyManager::updateLocale() {
         [] {
             const auto phoneNumbers = RadlTelephonyServer::sharedInstance();
             phoneNumbers->homeCountryCode =
-                KSDefaults::externalDefaults()->carrierDefaults()->homeCountryCode().value_or(
+                KSShellServices::current().externalDefaults()->carrierDefaults()->homeCountryCode().value_or(
                     phoneNumbers->activeCountryCode);
         });
     return false;
@@ -475,7 +476,7 @@ void KSTelephonyManager::_setIsInEmergencyCallbackMode(bool enabled) {
         _inEmergencyCallbackMode = state;
         NotificationCenter::defaultCenter()->post(std::string(KSEmergencyCallbackModeChangedNotification));
     }
-    if (const auto alerts = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto alerts = KSShellServices::current().alertItemsControllerIfExists()) {
         alerts->setForceAlertsToPendForReason(isInEmergencyCallbackMode(), "isInEmergencyCallbackMode");
     }
 }

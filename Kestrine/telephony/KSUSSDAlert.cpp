@@ -1,13 +1,14 @@
 #include "telephony/KSUSSDAlert.h"
 
 #include "alerts/KSAlertView.h"
+#include "applications/KSDeactivationSettings.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSPrefsNotifications.h"
 #include "telephony/KSTelephonyManager.h"
 #include "telephony/KSUSSDAlertDisplay.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "audio/SystemSoundServices.h"
@@ -141,7 +142,7 @@ bool KSShouldFilterUSSDString(const std::string& string, bool& replace) {
     if (string.empty()) {
         return true;
     }
-    const auto carrier = KSDefaults::externalDefaults()->carrierDefaults();
+    const auto carrier = KSShellServices::current().externalDefaults()->carrierDefaults();
     for (const auto& pattern : carrier->ussdFilterStrings().value_or(std::vector<std::string>())) {
         if (KSStringMatchesCachedPattern(pattern, string, nullptr)) {
             return true;
@@ -187,7 +188,7 @@ bool KSShouldFilterUSSDString(const std::string& string, bool& replace) {
 // --- Class-level
 
 void KSUSSDAlert::registerForAlerts() {
-    if (!KSTelephonyManager::sharedTelephonyManager()->hasCellularTelephony()) {
+    if (!KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
         return;
     }
     // The observers last as long as the program.

@@ -2,6 +2,7 @@
 
 #include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
 
@@ -9,18 +10,20 @@ namespace {
 
 // None while the device does not say.
 std::optional<std::string> systemBuildVersion() {
-    return KSPlatformController::sharedInstance()->systemBuildVersion();
+    return KSShellServices::current().platformController()->systemBuildVersion();
 }
 
 } // namespace
 
 bool KSCarrierDebuggingAlert::haveShownAlert() {
-    const auto shown = KSDefaults::localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
+    const auto shown =
+        KSShellServices::current().localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
     return shown && shown == systemBuildVersion();
 }
 
 void KSCarrierDebuggingAlert::noteAlertShownForCurrentBuild() {
-    KSDefaults::localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(systemBuildVersion());
+    KSShellServices::current().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
+        systemBuildVersion());
 }
 
 void KSCarrierDebuggingAlert::didActivate() {

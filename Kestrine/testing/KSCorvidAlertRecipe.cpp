@@ -1,11 +1,12 @@
 #include "testing/KSCorvidAlertRecipe.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSTestCorvidAlert.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 
 void KSCorvidAlertRecipe::handleVolumeIncrease() {
-    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().corvidScreenManager();
     const auto controller = manager ? manager->currentScreenController() : nullptr;
     if (!controller || _alert) {
         return;

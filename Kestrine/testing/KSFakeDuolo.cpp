@@ -3,6 +3,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalDuoloDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSMiscellaneousDefaults.h"
@@ -16,18 +17,22 @@
 namespace {
 
 bool fakeTriggersEnabled() {
-    return KSDefaults::localDefaults()->miscellaneousDefaults()->fakeDuoloTriggers();
+    return KSShellServices::current().localDefaults()->miscellaneousDefaults()->fakeDuoloTriggers();
 }
 
 std::vector<std::string> listedApplications() {
-    return KSDefaults::externalDefaults()->duoloDefaults()->duoloWhitelistedApps().value_or(
+    return KSShellServices::current().externalDefaults()->duoloDefaults()->duoloWhitelistedApps().value_or(
         std::vector<std::string>());
 }
 
 } // namespace
 
-std::shared_ptr<KSFakeDuolo> KSFakeDuolo::sharedInstance() {
-    return SharedInstance<KSFakeDuolo>::get([] { return std::make_shared<KSFakeDuolo>(); });
+std::shared_ptr<KSFakeDuolo> KSFakeDuolo::create() {
+    return std::make_shared<KSFakeDuolo>();
+}
+
+std::shared_ptr<KSFakeDuolo> KSShellServices::fakeDuolo() {
+    return _made(_fakeDuolo, &KSFakeDuolo::create);
 }
 
 void KSFakeDuolo::setAppLaunchRecommendationHandler(RecommendationHandler handler) {

@@ -23,7 +23,7 @@ public:
     // The reason of a launch for a push.
     static constexpr std::int64_t kReasonPush = 0;
 
-    static std::shared_ptr<KSFakeDuolo> sharedInstance();
+    static std::shared_ptr<KSFakeDuolo> create();
 
     void setAppLaunchRecommendationHandler(RecommendationHandler handler);
     // kAnswerYes, on the main queue, when the reasons hold a push, the fake

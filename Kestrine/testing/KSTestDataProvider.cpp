@@ -1,5 +1,7 @@
 #include "testing/KSTestDataProvider.h"
 
+#include "base/KSShellServices.h"
+
 #include "foundation/Date.h"
 #include "foundation/SingletonRegistry.h"
 #include "tidings/TDBulletin.h"
@@ -23,8 +25,12 @@ TDBulletinAction actionNamed(const std::string& name) {
 
 } // namespace
 
-std::shared_ptr<KSTestDataProvider> KSTestDataProvider::sharedInstance() {
-    return SharedInstance<KSTestDataProvider>::get([] { return std::make_shared<KSTestDataProvider>(); });
+std::shared_ptr<KSTestDataProvider> KSTestDataProvider::create() {
+    return std::make_shared<KSTestDataProvider>();
+}
+
+std::shared_ptr<KSTestDataProvider> KSShellServices::testDataProvider() {
+    return _made(_testDataProvider, &KSTestDataProvider::create);
 }
 
 void KSTestDataProvider::publish() {

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kSectionIdentifier = "com.orvane.kestrine.testdataprovider";
     static constexpr std::uint64_t kFeeds = 14;
 
-    static std::shared_ptr<KSTestDataProvider> sharedInstance();
+    static std::shared_ptr<KSTestDataProvider> create();
 
     void publish();
     // The number of the last bulletin published (0 before any).

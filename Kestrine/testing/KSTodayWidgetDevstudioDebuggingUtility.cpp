@@ -1,6 +1,7 @@
 #include "testing/KSTodayWidgetDevstudioDebuggingUtility.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
@@ -17,8 +18,8 @@ void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWi
         finish(true);
         return;
     }
-    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto rootController = icons ? icons->_rootFolderController() : nullptr;
     const auto root = rootController ? rootController->rootFolderView() : nullptr;
     if ((lock && lock->isUILocked()) || !root || root->_minusPageCount() == 0) {

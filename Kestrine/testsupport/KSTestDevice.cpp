@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKApplicationLibrary.h"
@@ -35,7 +36,7 @@ std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile>
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    return KSApplicationController::sharedInstance();
+    return KSShellServices::current().applicationController();
 }
 
 } // namespace KSTestDevice

@@ -4,6 +4,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalSetupDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
@@ -95,10 +96,10 @@ bool KSTestShell::boot(const Options& options) {
     const bool shell = options.applicationClass == kShellClassName;
     if (shell) {
         if (options.setUp) {
-            KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+            KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
         }
         if (options.cover) {
-            KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(*options.cover);
+            KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(*options.cover);
         }
         if (options.passcode) {
             const auto authentication = KSUserAuthenticationController::sharedInstance();
@@ -207,10 +208,10 @@ void KSTestShell::typePasscode(const std::string& digits) {
 }
 
 void KSTestShell::turnOnScreenAndUnlock() {
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         lockScreen->unlockUIFromSourceWithOptions(2, Value());

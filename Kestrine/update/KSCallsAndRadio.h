@@ -1,14 +1,12 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 #include <cstdint>
 
 // What software updates and restores ask of the phone: the calls in progress
 // (an update waits until they end; a restore ends them) and the radio (a
 // restore takes the phone off the network, the reboot after it puts it back).
 // The telephony manager is it and makes itself current when it is made.
-class KSCallsAndRadio : public KSRegisteredInstance<KSCallsAndRadio> {
+class KSCallsAndRadio {
 public:
     virtual ~KSCallsAndRadio() = default;
 

@@ -1,10 +1,12 @@
 #include "update/KSLoginAppContainerViewController.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
@@ -21,7 +23,6 @@
 #include "update/KSLoginAppContainerView.h"
 #include "update/KSLoginAppSceneHoster.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSActivationSettings.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/DispatchQueue.h"
@@ -50,7 +51,7 @@ constexpr int kUnlockSourcePowerChange = 20;
 constexpr int kUnlockSourceChargingAccessoryChange = 21;
 
 bool isScreenOn() {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     return backlight && backlight->screenIsOn();
 }
 
@@ -58,7 +59,7 @@ bool isScreenOn() {
 
 KSLoginAppContainerViewController::KSLoginAppContainerViewController()
     : KSLoginAppContainerViewController(std::make_shared<KSLoginAppSceneHoster>(),
-                                        KSWallpaperController::sharedInstanceIfExists()) {}
+                                        KSShellServices::current().wallpaperControllerIfExists()) {}
 
 KSLoginAppContainerViewController::KSLoginAppContainerViewController(
     std::shared_ptr<KSLoginAppSceneHosting> sceneHoster, std::shared_ptr<KSWallpaperController> wallpaperController)
@@ -167,19 +168,20 @@ void KSLoginAppContainerViewController::sceneUpdatedIdleTimerMode(std::int64_t m
         return;
     }
     _idleTimerMode = mode;
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     backlight->resetIdleTimer();
     backlight->resetLockScreenIdleTimer();
 }
 
 void KSLoginAppContainerViewController::sceneUpdatedStatusBarUserName(std::optional<std::string> name) {
     KS_ASSERT_MAIN_THREAD();
-    KSStatusBarStateAggregator::sharedInstance()->setUserNameOverride(std::move(name));
+    KSShellServices::current().statusBarStateAggregator()->setUserNameOverride(std::move(name));
 }
 
 void KSLoginAppContainerViewController::sceneUpdatedRotationMode(std::int64_t mode) {
     KS_ASSERT_MAIN_THREAD();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(mode == 1, kRotationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(mode == 1,
+                                                                                         kRotationLockReason);
 }
 
 void KSLoginAppContainerViewController::activate() {
@@ -259,7 +261,7 @@ void KSLoginAppContainerViewController::viewWillAppear(bool animated) {
     _setUpIfNeeded();
     _pluginManager->setEnabled(true);
     _showOrHideThermalTrapUIAnimated(false);
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         lockManager->enableLostModePlugin();
     }
@@ -432,7 +434,7 @@ void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(
         !_batteryChargingViewController) {
         _updateBatteryChargingViewAnimated(false);
     }
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (!isScreenOn() && !fade->isFadeInAnimationInProgress()) {
         fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
             KSUIConvertUnlockSourceToBacklightChangeSource(source), 0, 0, 0, nullptr, nullptr, nullptr);
@@ -440,7 +442,7 @@ void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(
 }
 
 void KSLoginAppContainerViewController::_updateBatteryChargingViewAnimated(bool animated) {
-    const auto uiController = KSUIController::sharedInstanceIfExists();
+    const auto uiController = KSShellServices::current().uiControllerIfExists();
     if (!uiController || !uiController->isConnectedToExternalChargingSource()) {
         if (_batteryChargingViewController) {
             _cleanupBatteryChargingViewWithAnimationDuration(0);
@@ -548,7 +550,7 @@ bool KSLoginAppContainerViewController::isSystemGesturePermittedForPresentingCon
     if (suppressesControlCenter()) {
         return false;
     }
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     return controlCenter && controller == controlCenter.get();
 }
 

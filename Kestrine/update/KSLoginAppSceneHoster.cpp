@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -121,7 +122,7 @@ std::string KSLoginAppSceneHoster::hostedSceneIdentifier() const {
 }
 
 std::shared_ptr<KSApplication> KSLoginAppSceneHoster::hostedApp() const {
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(kLoginAppBundleIdentifier) : nullptr;
 }
 
@@ -245,7 +246,7 @@ void KSLoginAppSceneHoster::_forgetScene() {
     _cachedActivationOrientation = TKInterfaceOrientation::Unknown;
     const auto scene = std::exchange(_loginScene, nullptr);
     _sceneWorkspace->destroyScene(scene);
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperStylePriority,
                                                                                kHomeScreenVariant, nullptr);
         wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(kWallpaperStylePriority,
@@ -255,7 +256,7 @@ void KSLoginAppSceneHoster::_forgetScene() {
 
 void KSLoginAppSceneHoster::_applyWallpaperStyle() {
     const auto application = hostedApp();
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (!application || !wallpaper) {
         return;
     }

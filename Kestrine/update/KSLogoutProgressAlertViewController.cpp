@@ -1,5 +1,6 @@
 #include "update/KSLogoutProgressAlertViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
@@ -44,7 +45,10 @@ void KSLogoutProgressAlertViewController::prepareForRestart() {
 
 bool KSLogoutProgressAlertViewController::_supportsDebugUI() const {
     const auto dataSource = _dataSource.lock();
-    return !KSDefaults::localDefaults()->multiUserDefaults()->disablesInternalDebugBlockingTasksUI() &&
+    return !KSShellServices::current()
+                .localDefaults()
+                ->multiUserDefaults()
+                ->disablesInternalDebugBlockingTasksUI() &&
            SWPlatform::sharedInstance()->isInternalInstall() && dataSource &&
            dataSource
                ->debugBlockingTasksForLogoutProgressAlertViewController(
@@ -89,7 +93,7 @@ std::int64_t KSLogoutProgressAlertViewController::statusBarStyle() const {
 
 void KSLogoutProgressAlertViewController::activate() {
     KSAlert::activate();
-    if (const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController())
+    if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
         cover->registerExternalBehaviorProvider(_self());
     if (_debugTasksViewController && _progressView) {
         if (_debugTasksViewController->parentViewController().get() != this) {
@@ -99,17 +103,17 @@ void KSLogoutProgressAlertViewController::activate() {
         }
         _updateDebugTasksViewControllerSizeFromSize(_progressView->frame().size);
     }
-    KSMainStatusBarStateProvider::sharedInstance()->disableStatusBarItemRequestor(kPersonNameStatusBarItem,
-                                                                                  _self());
+    KSShellServices::current().mainStatusBarStateProvider()->disableStatusBarItemRequestor(
+        kPersonNameStatusBarItem, _self());
     setWallpaperTunnelActive(true);
 }
 
 void KSLogoutProgressAlertViewController::deactivate() {
     KSAlert::deactivate();
-    if (const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController())
+    if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
         cover->unregisterExternalBehaviorProvider(_self());
-    KSMainStatusBarStateProvider::sharedInstance()->enableStatusBarItemRequestor(kPersonNameStatusBarItem,
-                                                                                 _self());
+    KSShellServices::current().mainStatusBarStateProvider()->enableStatusBarItemRequestor(
+        kPersonNameStatusBarItem, _self());
 }
 
 KSFoyerParticipantState KSLogoutProgressAlertViewController::participantState() const {

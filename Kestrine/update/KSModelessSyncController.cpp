@@ -1,5 +1,6 @@
 #include "update/KSModelessSyncController.h"
 
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
@@ -28,23 +29,19 @@ void post(std::string_view name) {
 
 } // namespace
 
-std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstance() {
+std::shared_ptr<KSModelessSyncController> KSShellServices::modelessSyncController() {
     KS_ASSERT_MAIN_THREAD();
-    if (auto existing = SharedInstance<KSModelessSyncController>::ifExists()) {
-        return existing;
-    }
-    const auto controller = SharedInstance<KSModelessSyncController>::get([] {
-        KSTracePoint(kTracePointControllerWillBeMade);
-        auto made = std::make_shared<KSModelessSyncController>();
-        KSTracePoint(kTracePointControllerMade);
-        return made;
-    });
-    KSWirelessSyncState::registerMade(controller);
-    return controller;
-}
-
-std::shared_ptr<KSModelessSyncController> KSModelessSyncController::sharedInstanceIfExists() {
-    return SharedInstance<KSModelessSyncController>::ifExists();
+    return _madeThenStarted(
+        _modelessSyncController,
+        [] {
+            KSTracePoint(kTracePointControllerWillBeMade);
+            auto made = std::make_shared<KSModelessSyncController>();
+            KSTracePoint(kTracePointControllerMade);
+            return made;
+        },
+        [this](const std::shared_ptr<KSModelessSyncController>& controller) {
+            setWirelessSyncState(controller);
+        });
 }
 
 KSModelessSyncController::KSModelessSyncController() {
@@ -110,7 +107,7 @@ void KSModelessSyncController::_readAppSyncState() {
         return;
     }
     // Downloads that waited for the sync show their state again.
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto& model = icons ? icons->model() : nullptr;
     if (!model) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/KSWirelessSyncState.h"
+#include "base/KSShellServices.h"
 
 #include "foundation/Object.h"
 #include "foundation/Value.h"
@@ -29,10 +30,9 @@ inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyva
 // connection registered for status, as its delegate. A registry singleton;
 // main thread only.
 class KSModelessSyncController final : public Object, public MDSConnectionDelegate, public KSWirelessSyncState {
-public:
-    static std::shared_ptr<KSModelessSyncController> sharedInstance();
-    static std::shared_ptr<KSModelessSyncController> sharedInstanceIfExists();
+    friend class KSShellServices;
 
+public:
     // Reads the application-sync state once.
     KSModelessSyncController();
     ~KSModelessSyncController() override;

@@ -1,10 +1,11 @@
 #include "update/KSRestoreFailureAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
-#include "applications/KSPlatformController.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKAlertController.h"
@@ -14,7 +15,7 @@ KSRestoreFailureAlertItem::KSRestoreFailureAlertItem() {
 }
 
 std::string KSRestoreFailureAlertItem::alertMessage() const {
-    const auto platform = KSPlatformController::sharedInstanceIfExists();
+    const auto platform = KSShellServices::current().platformControllerIfExists();
     return KSIconStringWithName(KSIconLocalizedString("RESTORE_FAILURE_ALERT_BODY_TEXT"),
                                 platform ? platform->localizedPlatformName() : std::string());
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/Kestrine.h"
 #include "cover/KSFoyerEvent.h"
@@ -31,18 +32,16 @@ bool isSetupApplicationInstalled() {
 
 } // namespace
 
-std::shared_ptr<KSSetupManager> KSSetupManager::sharedInstance() {
+std::shared_ptr<KSSetupManager> KSSetupManager::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSetupManager>::get([] {
-        KSTracePoint(730083400);
-        auto manager = std::make_shared<KSSetupManager>();
-        KSTracePoint(730083404);
-        return manager;
-    });
+    KSTracePoint(730083400);
+    auto manager = std::make_shared<KSSetupManager>();
+    KSTracePoint(730083404);
+    return manager;
 }
 
-std::shared_ptr<KSSetupManager> KSSetupManager::sharedInstanceIfExists() {
-    return SharedInstance<KSSetupManager>::ifExists();
+std::shared_ptr<KSSetupManager> KSShellServices::setupManager() {
+    return _made(_setupManager, &KSSetupManager::create);
 }
 
 namespace {
@@ -51,13 +50,13 @@ namespace {
 constexpr std::string_view kRestoredFromBackupSetupState = "RestoredFromTunevaleBackup";
 
 bool isLostWithPasscode() {
-    const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lock = KSShellServices::current().lockScreenManagerIfExists();
     const auto authentication = KSFUserAuthenticationController::sharedInstanceIfExists();
     return lock && lock->isInLostMode() && authentication && authentication->hasPasscodeSet();
 }
 
 bool isSharedDeviceLoginSession() {
-    const auto sessions = KSUserSessionController::sharedInstanceIfExists();
+    const auto sessions = KSShellServices::current().userSessionControllerIfExists();
     return sessions && sessions->isMultiUserSupported() && sessions->isLoginSession();
 }
 
@@ -81,8 +80,9 @@ void KSSetupManager::_prepareSetupLaunchSentinelOnce() {
 
 KSSetupManager::KSSetupManager() {
     _prepareSetupLaunchSentinelOnce();
-    _softwareUpdateController = KSSoftwareUpdateController::sharedInstance();
-    _fromOTASoftwareUpdate = KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate();
+    _softwareUpdateController = KSShellServices::current().softwareUpdateController();
+    _fromOTASoftwareUpdate =
+        KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate();
 }
 
 bool KSSetupManager::isInSetupMode() const {
@@ -95,9 +95,10 @@ bool KSSetupManager::updateInSetupMode() {
         _setInSetupMode(false);
         return isInSetupMode();
     }
-    const bool wanted = !KSDefaults::externalDefaults()->setupDefaults()->isDeviceSetup() && !isSharedDeviceLoginSession();
+    const bool wanted = !KSShellServices::current().externalDefaults()->setupDefaults()->isDeviceSetup() &&
+                        !isSharedDeviceLoginSession();
     if (_fromOTASoftwareUpdate && !_registeredWithCover) {
-        const auto lock = KSLockScreenManager::sharedInstanceIfExists();
+        const auto lock = KSShellServices::current().lockScreenManagerIfExists();
         if (const auto cover = lock ? lock->foyerViewController() : nullptr) {
             cover->registerExternalEventHandler(sharedFromThis<KSSetupManager>());
             _registeredWithCover = true;
@@ -116,7 +117,8 @@ void KSSetupManager::showSetupLogoForSetupLaunch() {
 }
 
 bool KSSetupManager::setupHasFinishedRestoringFromBackup() const {
-    return KSDefaults::externalDefaults()->setupDefaults()->setupState() == std::string(kRestoredFromBackupSetupState);
+    return KSShellServices::current().externalDefaults()->setupDefaults()->setupState() ==
+           std::string(kRestoredFromBackupSetupState);
 }
 
 void KSSetupManager::postLaunchCompleteNotificationForSetup() {
@@ -139,7 +141,7 @@ bool KSSetupManager::handleEvent(const std::shared_ptr<const KSFoyerEvent>& even
 }
 
 void KSSetupManager::_showUpgradeAlertIfNeeded() {
-    const auto items = KSAlertItemsController::sharedInstance();
+    const auto items = KSShellServices::current().alertItemsController();
     if (!_fromOTASoftwareUpdate || items->hasAlertOfClass<KSSetupUpgradeAlertItem>()) {
         return;
     }
@@ -159,5 +161,5 @@ void KSSetupManager::_setInSetupMode(bool inSetupMode) {
 
 void KSSetupManager::_clearFromOTASoftwareUpdate() {
     _fromOTASoftwareUpdate = false;
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
 }

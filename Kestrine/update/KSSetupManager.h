@@ -32,8 +32,7 @@ public:
         KSApplicationController::kSetupApplicationBundleIdentifier;
 
     // Made on first use, between the trace points 730083400 and 730083404.
-    static std::shared_ptr<KSSetupManager> sharedInstance();
-    static std::shared_ptr<KSSetupManager> sharedInstanceIfExists();
+    static std::shared_ptr<KSSetupManager> create();
 
     // Prepares the setup launch check (once per process) and takes the
     // software-update controller, so that it exists early.

@@ -1,6 +1,7 @@
 #include "update/KSSoftwareUpdateController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
@@ -8,6 +9,7 @@
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalSettingsDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSRebootContext.h"
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
@@ -29,7 +31,6 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -70,21 +71,24 @@ constexpr double kSmallBuffer = 5;
 constexpr double kOneMinute = 60;
 
 std::shared_ptr<KSApplication> settingsApplication() {
-    std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(
                             KSApplicationController::kSettingsApplicationBundleIdentifier)
                       : nullptr;
 }
 
 std::shared_ptr<KSExternalSettingsDefaults> settingsDefaults() {
-    return KSDefaults::externalDefaults()->settingsDefaults();
+    return KSShellServices::current().externalDefaults()->settingsDefaults();
 }
 
 std::shared_ptr<KSSoftwareUpdateDefaults> softwareUpdateDefaults() {
-    return KSDefaults::localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
 }
 
-std::shared_ptr<KSAlertItemsController> alertItems() { return KSAlertItemsController::sharedInstance(); }
+std::shared_ptr<KSAlertItemsController> alertItems() {
+    return KSShellServices::current().alertItemsController();
+}
 
 Date addingDays(Date date, int days) {
     DateComponents components;
@@ -101,21 +105,19 @@ std::string describeReasons(KSSoftwareUpdateNonInstallableReason reasons) {
 
 } // namespace
 
-std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::sharedInstance() {
+std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSoftwareUpdateController>::get([] {
-        auto controller = std::make_shared<KSSoftwareUpdateController>();
-        controller->start();
-        return controller;
-    });
+    auto controller = std::make_shared<KSSoftwareUpdateController>();
+    controller->start();
+    return controller;
 }
 
-std::shared_ptr<KSSoftwareUpdateController> KSSoftwareUpdateController::sharedInstanceIfExists() {
-    return SharedInstance<KSSoftwareUpdateController>::ifExists();
+std::shared_ptr<KSSoftwareUpdateController> KSShellServices::softwareUpdateController() {
+    return _made(_softwareUpdateController, &KSSoftwareUpdateController::create);
 }
 
 KSSoftwareUpdateController::KSSoftwareUpdateController()
-    : _userSessionController(KSUserSessionController::sharedInstanceIfExists()) {
+    : _userSessionController(KSShellServices::current().userSessionControllerIfExists()) {
     _migrateForNewOSVersionIfNecessary();
 }
 
@@ -137,7 +139,7 @@ void KSSoftwareUpdateController::start() {
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device will sleep."); });
     center->addObserver(weakSelf, "KSWorkspaceDidWakeFromSleepNotification", nullptr,
                         [](const Notification&) { KSLogSoftwareUpdate().info("Device woke from sleep."); });
-    if (const auto prototype = KSPrototypeController::sharedInstanceIfExists()) {
+    if (const auto prototype = KSShellServices::current().prototypeControllerIfExists()) {
         prototype->rootSettings()->softwareUpdateSettings()->addKeyObserverIfPrototyping(
             std::static_pointer_cast<TKSettingsKeyObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     }
@@ -303,14 +305,15 @@ bool KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
 void KSSoftwareUpdateController::_isUpdateInstallable(
     const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion) {
     KSSoftwareUpdateNonInstallableReason reasons = 0;
-    const auto phone = KSCallsAndRadio::ifExists();
+    const auto phone = KSShellServices::current().callsAndRadioIfExists();
     if (phone && phone->callCount() > 0) {
         reasons |= KSSoftwareUpdateReasonPhoneCall;
     }
-    if (const auto modeless = KSModelessSyncController::sharedInstanceIfExists(); modeless && modeless->isAppSyncing()) {
+    if (const auto modeless = KSShellServices::current().modelessSyncControllerIfExists();
+        modeless && modeless->isAppSyncing()) {
         reasons |= KSSoftwareUpdateReasonAppSync;
     }
-    const auto sync = KSSyncController::sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     if (sync && sync->isRestoring()) {
         reasons |= KSSoftwareUpdateReasonHostRestore;
     }
@@ -473,7 +476,7 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
 void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason) {
     KSLogSoftwareUpdate().info("State reset for reason: %@", reason);
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, reason);
-    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSBaseSoftwareUpdateAlertItem>();
     }
     if (_alertModel) {
@@ -484,7 +487,7 @@ void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason)
 
 void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
     const std::string& reason, bool includingInstallTonight, KSSoftwareUpdateRepopStrategy strategy) {
-    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallAlertItem>();
         if (includingInstallTonight) {
             items->deactivateAlertItemsOfClass<KSSoftwareUpdateInstallLaterAlertItem>();
@@ -501,7 +504,7 @@ void KSSoftwareUpdateController::_dismissInstallAlertsWithReasonIncludingInstall
 }
 
 void KSSoftwareUpdateController::_dismissInstallFailureAlertsWithoutRepop() {
-    const auto items = KSAlertItemsController::sharedInstanceIfExists();
+    const auto items = KSShellServices::current().alertItemsControllerIfExists();
     if (!items) {
         return;
     }
@@ -513,7 +516,7 @@ void KSSoftwareUpdateController::_dismissInstallFailureAlertsWithoutRepop() {
 }
 
 void KSSoftwareUpdateController::_handleInstallError(const SUError& error) {
-    const auto backlight = KSBacklightController::sharedInstanceIfExists();
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
     if (_pendingInstallOptions && _pendingInstallOptions->automaticInstallAttempt && backlight &&
         !backlight->screenIsOn()) {
         KSLogSoftwareUpdate().info("Not showing install failure alert because screen was off and we're coming from "
@@ -636,7 +639,7 @@ void KSSoftwareUpdateController::installDidStart(const std::string& descriptor) 
 
 void KSSoftwareUpdateController::installDidFail(const std::string&, const SUError& error) {
     KSLogSoftwareUpdate().info("Software update failed to apply update with error: %@", error.description());
-    if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+    if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
         items->deactivateAlertItemsOfClass<KSSoftwareUpdateVerifyingUpdateAlertItem>();
     }
     _handleInstallError(error);
@@ -660,7 +663,7 @@ void KSSoftwareUpdateController::installDidFinish(const std::string&) {
     _toggleSettingsBadge(false);
     KSRebootContext context("OTA Software Update");
     context.setDark(_pendingInstallOptions && _pendingInstallOptions->installDark);
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto application = KSApp();
     if (const auto restart = application ? application->restartManager() : nullptr) {
         restart->rebootWithContext(context);
@@ -1122,7 +1125,7 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
         self._installationConstraintChanged(!(authentication && authentication->isAuthenticated()), "Passcode Locked");
     });
     watch("KSCallCountChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto phone = KSCallsAndRadio::ifExists();
+        const auto phone = KSShellServices::current().callsAndRadioIfExists();
         self._installationConstraintChanged(phone && phone->callCount() > 0, "Phone Call");
     });
     watch(std::string(KSSyncSessionBeganNotification),
@@ -1131,13 +1134,13 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
           [](KSSoftwareUpdateController& self) { self._installationConstraintChanged(false, "Tunevale Sync"); });
     for (const std::string_view name : {KSSkyvaultRestoreDidBeginNotification, KSSkyvaultRestoreDidEndNotification}) {
         watch(std::string(name), [](KSSoftwareUpdateController& self) {
-            const auto modeless = KSModelessSyncController::sharedInstanceIfExists();
+            const auto modeless = KSShellServices::current().modelessSyncControllerIfExists();
             self._installationConstraintChanged(modeless && modeless->isRestoringFromSkyvault(),
                                                 _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore));
         });
     }
     watch(std::string(KSTunevaleRestoreStateDidChangeNotification), [](KSSoftwareUpdateController& self) {
-        const auto sync = KSSyncController::sharedInstanceIfExists();
+        const auto sync = KSShellServices::current().syncControllerIfExists();
         self._installationConstraintChanged(sync && sync->isRestoring(),
                                             _stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore));
     });
@@ -1191,7 +1194,8 @@ void KSSoftwareUpdateController::_toggleSettingsBadge(bool badged) {
         return;
     }
     if (badged) {
-        std::shared_ptr<KSUserSessionController> sessions = KSUserSessionController::sharedInstanceIfExists();
+        std::shared_ptr<KSUserSessionController> sessions =
+            KSShellServices::current().userSessionControllerIfExists();
         if (sessions && sessions->sessionType() == KSUserSessionController::kEducationalSessionType) {
             KSLogCommon().log("Disallowing enabling of the SU badge in EDU Multi-User.");
             return;

@@ -44,8 +44,7 @@ class KSSoftwareUpdateController final : public Object,
                                          public SUNetworkMonitorObserver,
                                          public SUAutoInstallOperationDelegate {
 public:
-    static std::shared_ptr<KSSoftwareUpdateController> sharedInstance();
-    static std::shared_ptr<KSSoftwareUpdateController> sharedInstanceIfExists();
+    static std::shared_ptr<KSSoftwareUpdateController> create();
 
     // Clears the stored update state when the system version changed since
     // the last start-up. `start` then reads the manager's finished download.

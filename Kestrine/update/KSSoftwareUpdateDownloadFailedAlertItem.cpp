@@ -1,6 +1,7 @@
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 
 #include "alerts/KSAlertController.h"
+#include "base/KSShellServices.h"
 #include "update/KSSetupManager.h"
 
 #include "toolkit/TKAlertController.h"
@@ -8,7 +9,7 @@
 void KSSoftwareUpdateDownloadFailedAlertItem::configureRequirePasscodeForActions(bool locked,
                                                                                  bool requirePasscodeForActions) {
     KSBaseSoftwareUpdateAlertItem::configureRequirePasscodeForActions(locked, requirePasscodeForActions);
-    const auto setup = KSSetupManager::sharedInstanceIfExists();
+    const auto setup = KSShellServices::current().setupManagerIfExists();
     const bool inSetup = setup && setup->isInSetupMode();
     const auto controller = alertController();
     // The code of any domain: the storage sheet is the manager's and the device's alike.

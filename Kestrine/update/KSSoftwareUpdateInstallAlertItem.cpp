@@ -2,17 +2,18 @@
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSPlatformController.h"
+#include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
-#include "base/KSLog.h"
-#include "applications/KSPlatformController.h"
 #include "update/KSAutoInstallForecastDateCache.h"
 #include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -69,7 +70,7 @@ std::string KSSoftwareUpdateInstallAlertItem::alertMessage() const {
     case KSSoftwareUpdateInstallAlertStyle::AutoDownload: {
         std::string body =
             KSIconStringWithName(KSIconLocalizedString("SOFTWARE_UPDATE_INSTALL_ALERT_AUTO_DOWNLOAD_BODY"), updateName());
-        const auto platform = KSPlatformController::sharedInstanceIfExists();
+        const auto platform = KSShellServices::current().platformControllerIfExists();
         if (platform && platform->isInternalInstall()) {
             body += "\n\n" + KSIconStringWithNames(
                                  KSIconLocalizedString("SOFTWARE_UPDATE_INSTALL_ALERT_AUTO_DOWNLOAD_INTERNAL_LIVABILITY"),
@@ -201,7 +202,7 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
             }
         });
         KSWorkspaceActivateAlert(alert);
-    } else if (const auto items = KSAlertItemsController::sharedInstanceIfExists()) {
+    } else if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
         items->activateAlertItem(
             std::make_shared<KSSoftwareUpdateInstallLaterAlertItem>(descriptor(), controller, handler));
     }

@@ -2,6 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -43,7 +44,8 @@ void KSSoftwareUpdateStatePersistence::setNextAlertRepopStrategyWithNextAlertDat
 }
 
 void KSSoftwareUpdateStatePersistence::_load() {
-    const Value state = KSDefaults::localDefaults()->softwareUpdateDefaults()->softwareUpdateState();
+    const Value state =
+        KSShellServices::current().localDefaults()->softwareUpdateDefaults()->softwareUpdateState();
     if (std::optional<std::uint64_t> flow = unsignedNumber(state[kAlertFlowKey])) {
         _alertFlow = *flow > kLastAlertFlow ? KSSoftwareUpdateInstallAlertFlow::None
                                             : static_cast<KSSoftwareUpdateInstallAlertFlow>(*flow);
@@ -71,7 +73,7 @@ void KSSoftwareUpdateStatePersistence::save() {
     }
     state.set(kQueuedRemotelyKey, Value(_downloadWasQueuedRemotely));
     state.set(kRemindMeLaterCountKey, Value(_remindMeLaterCount));
-    KSDefaults::localDefaults()->softwareUpdateDefaults()->setSoftwareUpdateState(state);
+    KSShellServices::current().localDefaults()->softwareUpdateDefaults()->setSoftwareUpdateState(state);
     KSLogSoftwareUpdate().info("[Persistence] Saved persistence state.");
 }
 

@@ -1,12 +1,13 @@
 #include "update/KSSyncController.h"
 
-#include "backlight/KSBacklightController.h"
-#include "core/KSResetManager.h"
-#include "core/KSRestartManager.h"
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplicationController.h"
+#include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "core/KSResetManager.h"
+#include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -41,18 +42,16 @@ constexpr std::uint32_t kTracePointSyncControllerMade = 730083468;
 
 } // namespace
 
-std::shared_ptr<KSSyncController> KSSyncController::sharedInstance() {
+std::shared_ptr<KSSyncController> KSSyncController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSSyncController>::get([] {
-        KSTracePoint(kTracePointSyncControllerWillBeMade);
-        auto controller = std::make_shared<KSSyncController>();
-        KSTracePoint(kTracePointSyncControllerMade);
-        return controller;
-    });
+    KSTracePoint(kTracePointSyncControllerWillBeMade);
+    auto controller = std::make_shared<KSSyncController>();
+    KSTracePoint(kTracePointSyncControllerMade);
+    return controller;
 }
 
-std::shared_ptr<KSSyncController> KSSyncController::sharedInstanceIfExists() {
-    return SharedInstance<KSSyncController>::ifExists();
+std::shared_ptr<KSSyncController> KSShellServices::syncController() {
+    return _made(_syncController, &KSSyncController::create);
 }
 
 namespace {
@@ -66,7 +65,7 @@ constexpr const char* kRestoreRebootReason = "ResetOrRestoreComplete";
 
 // Ends the calls and takes the phone off the network for the restore or reset.
 void takeTelephonyDown() {
-    if (const auto phone = KSCallsAndRadio::ifExists()) {
+    if (const auto phone = KSShellServices::current().callsAndRadioIfExists()) {
         phone->disconnectAllCalls();
         if (phone->isInAirplaneMode()) {
             phone->setIsInAirplaneMode(false);
@@ -124,7 +123,7 @@ void KSSyncController::startObserving() {
                                       self._inExtendedAppSyncCoalescePeriod;
     });
     // Wireless syncs and cloud restores are followed from the same moment.
-    KSModelessSyncController::sharedInstance()->beginMonitoring();
+    KSShellServices::current().modelessSyncController()->beginMonitoring();
 }
 
 void KSSyncController::stopObserving() {
@@ -196,7 +195,7 @@ void KSSyncController::beginRestoring() {
         }
     });
     RunLoop::main().addTimerForMode(_restoreTimer, RunLoopMode::Common);
-    if (const auto statusBar = KSMainStatusBarStateProvider::sharedInstance()) {
+    if (const auto statusBar = KSShellServices::current().mainStatusBarStateProvider()) {
         statusBar->setTelephonyAndBluetoothItemsCloaked(true);
     }
     // A store demonstration unit comes back without the web clips its visitors saved.
@@ -242,7 +241,8 @@ void KSSyncController::_didEndRestoringWithState(std::int64_t state) {
     _restoreTimer = nullptr;
     NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
     if (state == 4) {
-        KSAlertItemsController::sharedInstance()->activateAlertItem(std::make_shared<KSRestoreFailureAlertItem>());
+        KSShellServices::current().alertItemsController()->activateAlertItem(
+            std::make_shared<KSRestoreFailureAlertItem>());
         return;
     }
     _reboot(kRestoreRebootReason, kRestoreRebootDelay);
@@ -284,7 +284,7 @@ bool KSSyncController::_isBackupAgentRunning() {
 
 void KSSyncController::_reboot(const std::string& reason, double delay) {
     DispatchQueue::main()->after(delay, [reason] {
-        if (const auto phone = KSCallsAndRadio::ifExists()) {
+        if (const auto phone = KSShellServices::current().callsAndRadioIfExists()) {
             phone->setNetworkRegistrationEnabled(true);
         }
         if (const auto application = KSApp(); application && application->restartManager()) {
@@ -294,7 +294,7 @@ void KSSyncController::_reboot(const std::string& reason, double delay) {
 }
 
 bool KSSyncController::iconStateSavesAllowed() {
-    const auto sync = sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
     if (sync && sync->restoreState() == 1) {
         KSLogCommon().log("Icon state save prevented due to in progress restore");
         return false;
@@ -357,7 +357,7 @@ void KSSyncController::_delayedBeginReset() {
             }
         });
     RunLoop::main().addTimerForMode(_resetProgressTimer, RunLoopMode::Common);
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     backlight->setBacklightFactor(1.0F, kResetUndimSource);
     backlight->resetIdleTimer();
     _resetEndedObserver = NotificationCenter::defaultCenter()->addObserverForName(
@@ -375,7 +375,7 @@ void KSSyncController::_delayedBeginReset() {
 }
 
 void KSSyncController::_pollResetProgress() {
-    if (const auto resetManager = KSResetManager::sharedInstanceIfExists()) {
+    if (const auto resetManager = KSShellServices::current().resetManagerIfExists()) {
         _resetProgress = resetManager->progress();
     }
 }

@@ -38,8 +38,7 @@ inline constexpr std::string_view KSResetOrRestoreStateDidChangeNotification =
 // singleton; main thread only.
 class KSSyncController final : public Object {
 public:
-    static std::shared_ptr<KSSyncController> sharedInstance();
-    static std::shared_ptr<KSSyncController> sharedInstanceIfExists();
+    static std::shared_ptr<KSSyncController> create();
 
     KSSyncController() = default;
 

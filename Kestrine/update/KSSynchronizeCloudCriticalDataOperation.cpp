@@ -2,6 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "update/KSSetupManager.h"
 #include "update/_KSSynchronizeOperation.h"
@@ -46,7 +47,7 @@ void synchronizeCloudCriticalDomains(const std::shared_ptr<DispatchGroup>& group
 } // namespace
 
 KSSynchronizeCloudCriticalDataOperation::KSSynchronizeCloudCriticalDataOperation()
-    : KSSynchronizeCloudCriticalDataOperation(KSDefaults::localDefaults()->bootDefaults(),
+    : KSSynchronizeCloudCriticalDataOperation(KSShellServices::current().localDefaults()->bootDefaults(),
                                               UMUserManager::sharedManager()) {}
 
 KSSynchronizeCloudCriticalDataOperation::KSSynchronizeCloudCriticalDataOperation(

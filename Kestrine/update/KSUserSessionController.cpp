@@ -5,6 +5,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSRestartManager.h"
 #include "core/KSUILockOptions.h"
@@ -53,17 +54,15 @@ std::string describe(const std::shared_ptr<UMUser>& user) { return user ? user->
 
 } // namespace
 
-std::shared_ptr<KSUserSessionController> KSUserSessionController::sharedInstance() {
+std::shared_ptr<KSUserSessionController> KSUserSessionController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSUserSessionController>::get([] {
-        auto controller = std::make_shared<KSUserSessionController>();
-        controller->_initWithUserManager(UMUserManager::sharedManager());
-        return controller;
-    });
+    auto controller = std::make_shared<KSUserSessionController>();
+    controller->_initWithUserManager(UMUserManager::sharedManager());
+    return controller;
 }
 
-std::shared_ptr<KSUserSessionController> KSUserSessionController::sharedInstanceIfExists() {
-    return SharedInstance<KSUserSessionController>::ifExists();
+std::shared_ptr<KSUserSessionController> KSShellServices::userSessionController() {
+    return _made(_userSessionController, &KSUserSessionController::create);
 }
 
 void KSUserSessionController::_initWithUserManager(std::shared_ptr<UMUserManager> userManager) {
@@ -102,7 +101,7 @@ std::shared_ptr<KSPolicyAggregator> KSUserSessionController::policyAggregator() 
         return _policyAggregator;
     }
     // Asked each time, not kept: the scene manager's aggregator reaches back into the shell.
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return manager ? manager->policyAggregator() : nullptr;
 }
@@ -134,7 +133,7 @@ void KSUserSessionController::logoutWithCompletion(LogoutCompletion completion) 
         }
         return;
     }
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode()) {
         KSLogUserSession().debug("LOGOUT: Logout initiated automatically due to lost mode activation.");
     } else {
@@ -189,7 +188,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
         return;
     }
     KSLogUserSession().debug("LOGOUT: displaying logout alert.");
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     _displayApplications = _massageApplicationListForDisplay(
         registry ? registry->runningApplications() : std::vector<std::shared_ptr<KSApplication>>());
     const auto& account = user();
@@ -197,7 +196,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
         CNContact{account ? account->givenName() : _currentUserGivenName,
                   account ? account->familyName() : _currentUserFamilyName});
     _progressAlert->setDataSource(sharedFromThis<KSUserSessionController>());
-    if (const auto lockManager = KSLockScreenManager::sharedInstanceIfExists()) {
+    if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         lockManager->lockUIFromSourceWithOptions(kLogoutLockSource,
                                                  Value{{kKSUILockOptionsForceLockKey, true},
                                                        {kKSUILockOptionsAnimateLockScreenActivationKey, false},
@@ -209,7 +208,7 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
 
 std::vector<std::shared_ptr<KSApplication>> KSUserSessionController::_massageApplicationListForDisplay(
     const std::vector<std::shared_ptr<KSApplication>>& applications) {
-    const auto icons = KSIconController::sharedInstanceIfExists();
+    const auto icons = KSShellServices::current().iconControllerIfExists();
     const auto model = icons ? icons->model() : nullptr;
     std::vector<std::shared_ptr<KSApplication>> shown;
     std::ranges::copy_if(applications, std::back_inserter(shown), [&model](const auto& application) {
@@ -217,7 +216,7 @@ std::vector<std::shared_ptr<KSApplication>> KSUserSessionController::_massageApp
         return icon && model->isIconVisible(icon.get());
     });
     std::map<std::string, std::uint64_t, std::less<>> ranks;
-    if (const auto switcher = KSAppSwitcherModel::sharedInstanceIfExists()) {
+    if (const auto switcher = KSShellServices::current().appSwitcherModelIfExists()) {
         const auto items = switcher->mainSwitcherDisplayItems();
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (items[index]->type() == "App") {
@@ -276,7 +275,7 @@ void KSUserSessionController::_terminateRunningApplications() {
                 }
             });
     }
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto running = registry ? registry->runningApplications() : std::vector<std::shared_ptr<KSApplication>>();
     _terminatingApplications = {running.begin(), running.end()};
     for (const auto& application : running) {
@@ -357,7 +356,7 @@ void KSUserSessionController::readyToSwitchToUser(const std::shared_ptr<UMUser>&
             const auto app = KSApp();
             RWSDisplayRenderOverlayDescriptor descriptor(overlayName, WKDisplayManager::sharedInstance()->mainDisplay());
             descriptor.setInterfaceOrientation(app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait);
-            const auto backlight = KSBacklightController::sharedInstance();
+            const auto backlight = KSShellServices::current().backlightController();
             if (backlight->shouldTurnOnScreenForBacklightSource(kUserSwitchBacklightSource)) {
                 backlight->setBacklightFactor(1.0f, kUserSwitchBacklightSource);
             }

@@ -49,8 +49,7 @@ public:
     // The session type of an educational shared device.
     static constexpr std::int64_t kEducationalSessionType = 2;
 
-    static std::shared_ptr<KSUserSessionController> sharedInstance();
-    static std::shared_ptr<KSUserSessionController> sharedInstanceIfExists();
+    static std::shared_ptr<KSUserSessionController> create();
 
     // Use sharedInstance, which registers it with the user manager.
     KSUserSessionController() = default;

@@ -1,5 +1,6 @@
 #include "wallpaper/KSFakeBlurView.h"
 
+#include "base/KSShellServices.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
@@ -45,7 +46,7 @@ std::shared_ptr<KSFakeBlurView> KSFakeBlurView::initWithVariant(std::int64_t var
     auto view = std::make_shared<KSFakeBlurView>(variant);
     view->_wallpaperView->addSubview(view->_imageView);
     view->addSubview(view->_wallpaperView);
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     controller->_registerFakeBlurView(view);
     if (const auto source = controller->_sourceForFakeBlurView(*view)) view->reconfigureWithSource(*source);
     view->_layoutWallpaperView();
@@ -53,7 +54,8 @@ std::shared_ptr<KSFakeBlurView> KSFakeBlurView::initWithVariant(std::int64_t var
 }
 
 KSFakeBlurView::~KSFakeBlurView() {
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) controller->_unregisterFakeBlurView(this);
+    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists())
+        controller->_unregisterFakeBlurView(this);
 }
 
 std::shared_ptr<TKImage> KSFakeBlurView::imageForStyleWithSource(KSWallpaperStyle style, KSFWallpaperView& source,
@@ -82,7 +84,7 @@ std::shared_ptr<TKImage> KSFakeBlurView::image() const { return _imageView->imag
 void KSFakeBlurView::requestStyle(KSWallpaperStyle style) {
     if (style == _requestedStyle) return;
     _requestedStyle = style;
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     if (const auto source = controller->_sourceForFakeBlurView(*this)) _updateImageWithSource(*source, false);
 }
 
@@ -199,13 +201,13 @@ KSAccessibilityTintView::KSAccessibilityTintView(std::int64_t variant) : KSFakeB
 
 std::shared_ptr<KSAccessibilityTintView> KSAccessibilityTintView::initWithVariant(std::int64_t variant) {
     auto view = std::make_shared<KSAccessibilityTintView>(variant);
-    KSWallpaperController::sharedInstance()->addObserverForVariant(view, variant);
+    KSShellServices::current().wallpaperController()->addObserverForVariant(view, variant);
     view->_updateColor();
     return view;
 }
 
 KSAccessibilityTintView::~KSAccessibilityTintView() {
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
 }
@@ -230,7 +232,7 @@ void KSAccessibilityTintView::wallpaperLegibilitySettingsDidChangeForVariant(
 }
 
 void KSAccessibilityTintView::_updateColor() {
-    setBackgroundColor(KSWallpaperController::sharedInstance()->averageColorForVariant(_variant));
+    setBackgroundColor(KSShellServices::current().wallpaperController()->averageColorForVariant(_variant));
 }
 
 void KSAccessibilityTintView::_fillSuperview() {

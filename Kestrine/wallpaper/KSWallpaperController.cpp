@@ -1,4 +1,5 @@
 #include "wallpaper/KSWallpaperController.h"
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
@@ -99,17 +100,15 @@ bool isValidVariant(std::int64_t variant) {
 
 } // namespace
 
-std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstance() {
+std::shared_ptr<KSWallpaperController> KSWallpaperController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSWallpaperController>::get([] {
-        auto controller = withOrientationVariant(1, KSWallpaperVariantHomeScreen);
-        KSWallpaperServer::sharedInstance()->setDelegate(controller);
-        return controller;
-    });
+    auto controller = withOrientationVariant(1, KSWallpaperVariantHomeScreen);
+    KSShellServices::current().wallpaperServer()->setDelegate(controller);
+    return controller;
 }
 
-std::shared_ptr<KSWallpaperController> KSWallpaperController::sharedInstanceIfExists() {
-    return SharedInstance<KSWallpaperController>::ifExists();
+std::shared_ptr<KSWallpaperController> KSShellServices::wallpaperController() {
+    return _made(_wallpaperController, &KSWallpaperController::create);
 }
 
 std::shared_ptr<KSWallpaperController> KSWallpaperController::withOrientationVariant(std::int64_t orientation,
@@ -161,9 +160,9 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
                         [weakSelf](const Notification&) {
                             if (auto self = weakSelf.lock()) self->_handleBatterySaverModeChange();
                         });
-    KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->addKeyObserver(
+    KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings()->addKeyObserver(
         sharedFromThis<KSWallpaperController>());
-    if (const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared()) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->addActiveOrientationObserver(sharedFromThis<KSWallpaperController>());
     }
     _checkForComposedWallpapersAtLaunch();
@@ -171,7 +170,7 @@ void KSWallpaperController::_initWithOrientationVariant(std::int64_t orientation
 
 KSWallpaperController::~KSWallpaperController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto prototypes = KSPrototypeController::sharedInstanceIfExists()) {
+    if (const auto prototypes = KSShellServices::current().prototypeControllerIfExists()) {
         prototypes->rootSettings()->wallpaperSettings()->removeKeyObserver(this);
     }
     for (auto* view : {&_lockscreenWallpaperView, &_homescreenWallpaperView, &_sharedWallpaperView}) {
@@ -204,7 +203,7 @@ double rotationAngleForOrientation(std::int64_t orientation) {
 }
 
 int homeScreenRotationStyle() {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     return host ? host->homeScreenRotationStyle() : 0;
 }
 
@@ -301,14 +300,14 @@ void KSWallpaperController::orientationSourceDidRotateFromInterfaceOrientation(K
 void KSWallpaperController::_forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration) {
     RWLogOrientationGlobal().log("Force wallpaper rotation with alternate orientation source: %{public}@",
                                  KSWallpaperOrientationSourceName(KSWallpaperOrientationSource::ActiveOrientation));
-    const std::shared_ptr<KSWindowHost>& host = KSWindowHost::shared();
+    const std::shared_ptr<KSWindowHost>& host = KSShellServices::current().windowHost();
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     willAnimateRotationToInterfaceOrientationDuration(static_cast<std::int64_t>(orientation), duration);
 }
 
 void KSWallpaperController::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
     TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const auto foreground = host ? host->mainDisplayForegroundApplications()
                                  : std::vector<std::shared_ptr<KSApplication>>();
     const bool anyTranslucent =
@@ -1377,14 +1376,14 @@ void KSWallpaperController::_updateWallpaperHidden() {
 }
 
 void KSWallpaperController::_handleBlankScreenStateChange() {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const bool blanked = host && host->isScreenBlanked();
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantLockScreen, kScreenIsBlankedReason);
     _setWallpaperHiddenVariantReason(blanked, KSWallpaperVariantHomeScreen, kScreenIsBlankedReason);
 }
 
 void KSWallpaperController::_handleBatterySaverModeChange() {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (host && host->isBatterySaverModeActive()) {
         KSLogCommon().info("Disabling dynamic wallpapers and parallax for battery saver mode");
         suspendWallpaperAnimationForReason(kBatterySaverReason);

@@ -78,8 +78,7 @@ public:
     using Completion = std::function<void(bool finished)>;
 
     // Made once, in portrait and showing the home variant.
-    static std::shared_ptr<KSWallpaperController> sharedInstance();
-    static std::shared_ptr<KSWallpaperController> sharedInstanceIfExists();
+    static std::shared_ptr<KSWallpaperController> create();
     // A controller of its own (the shared instance is one of these).
     static std::shared_ptr<KSWallpaperController> withOrientationVariant(std::int64_t orientation,
                                                                          std::int64_t variant);

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSColorHelpers.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -20,7 +21,7 @@ constexpr std::int64_t kApplicationAnimationPriority =
 constexpr const char* kDelayReason = "KSWallpaperControllerCoordinator";
 
 std::shared_ptr<KSApplication> applicationWithBundleID(const std::optional<std::string>& bundleID) {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     return registry && bundleID ? registry->applicationWithBundleIdentifier(*bundleID) : nullptr;
 }
 
@@ -110,7 +111,7 @@ void KSWallpaperControllerCoordinator::_setBackgroundColorForBundleIDWithAnimati
 
 bool KSWallpaperControllerCoordinator::_updateWallpaperAndBackgroundStatesForModifiedBundleIDAnimationFactory(
     const std::string& bundleID, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const KSModelsHost::MainDisplayLayout layout = host ? host->mainDisplayLayout() : KSModelsHost::MainDisplayLayout{};
     const std::optional<std::string>& primaryIdentifier = layout.primaryIdentifier;
 

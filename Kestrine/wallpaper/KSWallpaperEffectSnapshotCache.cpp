@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperEffectSnapshotCache.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSMappedImageCacheAdditions.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -7,16 +8,19 @@
 #include "foundation/SingletonRegistry.h"
 #include "graphics/TKImage.h"
 
-std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperEffectSnapshotCache::sharedInstance() {
-    return SharedInstance<KSWallpaperEffectSnapshotCache>::get([] {
-        auto cache = std::make_shared<KSWallpaperEffectSnapshotCache>();
-        KSWallpaperController::sharedInstance()->addObserverForVariant(cache, KSWallpaperVariantHomeScreen);
-        return cache;
-    });
+std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperEffectSnapshotCache::create() {
+    auto cache = std::make_shared<KSWallpaperEffectSnapshotCache>();
+    KSShellServices::current().wallpaperController()->addObserverForVariant(cache,
+                                                                            KSWallpaperVariantHomeScreen);
+    return cache;
+}
+
+std::shared_ptr<KSWallpaperEffectSnapshotCache> KSShellServices::wallpaperEffectSnapshotCache() {
+    return _made(_wallpaperEffectSnapshotCache, &KSWallpaperEffectSnapshotCache::create);
 }
 
 KSWallpaperEffectSnapshotCache::~KSWallpaperEffectSnapshotCache() {
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
     }
     _removeStoredImages();

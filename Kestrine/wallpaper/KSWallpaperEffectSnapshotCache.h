@@ -17,7 +17,7 @@ class KSWallpaperEffectSnapshotCache final : public Object, public KSWallpaperOb
 public:
     using Generator = std::function<std::shared_ptr<const TKImage>()>;
 
-    static std::shared_ptr<KSWallpaperEffectSnapshotCache> sharedInstance();
+    static std::shared_ptr<KSWallpaperEffectSnapshotCache> create();
 
     KSWallpaperEffectSnapshotCache() = default;
     ~KSWallpaperEffectSnapshotCache() override;

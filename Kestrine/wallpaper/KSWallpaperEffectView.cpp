@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperEffectView.h"
 
+#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -56,7 +57,7 @@ std::shared_ptr<KSWallpaperEffectView> KSWallpaperEffectView::withWallpaperVaria
 
 void KSWallpaperEffectView::_startObservingWallpaper() {
     const auto view = sharedFromThis<KSWallpaperEffectView>();
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     _wallpaperAverageColor = controller->averageColorForVariant(_variant);
     controller->addObserverForVariant(view, _variant);
     const std::weak_ptr<KSWallpaperEffectView> weakView = view;
@@ -75,7 +76,7 @@ KSWallpaperEffectView::KSWallpaperEffectView(std::int64_t variant, std::uint64_t
 }
 
 KSWallpaperEffectView::~KSWallpaperEffectView() {
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
     if (const auto center = NotificationCenter::defaultCenter()) center->removeObserver(this);
@@ -218,8 +219,9 @@ void KSWallpaperEffectView::_configureBlurView(std::shared_ptr<KSFakeBlur>& blur
         return;
     }
     if (!blurView) {
-        blurView = KSWallpaperController::sharedInstance()->_newFakeBlurViewForVariantStyleTransformOptions(
-            _variant, style, _transformOptions);
+        blurView =
+            KSShellServices::current().wallpaperController()->_newFakeBlurViewForVariantStyleTransformOptions(
+                _variant, style, _transformOptions);
         blurView->setObserver(sharedFromThis<KSWallpaperEffectView>());
         blurView->setFullscreen(_fullscreen);
     }
@@ -352,13 +354,13 @@ void KSWallpaperEffectView::_setAverageColor(std::shared_ptr<const TKColor> colo
 
 void KSWallpaperEffectView::wallpaperDidChangeForVariant(std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
+    _setAverageColor(KSShellServices::current().wallpaperController()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>&,
                                                                            std::int64_t variant) {
     if (variant != _variant) return;
-    _setAverageColor(KSWallpaperController::sharedInstance()->averageColorForVariant(variant));
+    _setAverageColor(KSShellServices::current().wallpaperController()->averageColorForVariant(variant));
 }
 
 void KSWallpaperEffectView::layoutSubviews() {
@@ -393,7 +395,7 @@ std::string KSWallpaperEffectView::description() const {
 std::shared_ptr<TKImage> KSWallpaperEffectView::imageInRectForVariantWithStyleZoomFactorMaskMasksBlurMasksTint(
     const Rect& rect, std::int64_t variant, KSWallpaperStyle style, double zoomFactor,
     const std::shared_ptr<TKImage>& mask, bool masksBlur, bool masksTint) {
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     std::shared_ptr<TKImage> wallpaper;
     if (KSWallpaperStyleNeedsBlur(style)) {
         KSWallpaperStyle shown = KSWallpaperBlurOnlyStyleForStyle(style);

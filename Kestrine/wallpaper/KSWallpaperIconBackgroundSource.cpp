@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperIconBackgroundSource.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
@@ -12,7 +13,7 @@ class HomeScreenWallpaperObservation final : public Object, public KSWallpaperOb
 public:
     explicit HomeScreenWallpaperObservation(std::function<void()> changed) : _changed(std::move(changed)) {}
     ~HomeScreenWallpaperObservation() override {
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             wallpaper->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
         }
     }
@@ -38,22 +39,25 @@ private:
 } // namespace
 
 std::shared_ptr<TKImage> KSWallpaperIconBackgroundSource::homeScreenBlurImage() {
-    return KSWallpaperController::sharedInstance()->homescreenLightForegroundBlurImage();
+    return KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
 }
 
 Rect KSWallpaperIconBackgroundSource::homeScreenBlurImageContentsRectForWallpaperRelativeRect(
     const Rect& rect) {
-    return KSWallpaperController::sharedInstance()
+    return KSShellServices::current()
+        .wallpaperController()
         ->homescreenLightForegroundBlurImageContentsRectForWallpaperRelativeRect(rect);
 }
 
 std::shared_ptr<const TKColor> KSWallpaperIconBackgroundSource::homeScreenAverageColor() {
-    return KSWallpaperController::sharedInstance()->averageColorForVariant(KSWallpaperVariantHomeScreen);
+    return KSShellServices::current().wallpaperController()->averageColorForVariant(
+        KSWallpaperVariantHomeScreen);
 }
 
 std::shared_ptr<Object>
 KSWallpaperIconBackgroundSource::observeHomeScreenWallpaperChanges(std::function<void()> changed) {
     auto observation = std::make_shared<HomeScreenWallpaperObservation>(std::move(changed));
-    KSWallpaperController::sharedInstance()->addObserverForVariant(observation, KSWallpaperVariantHomeScreen);
+    KSShellServices::current().wallpaperController()->addObserverForVariant(observation,
+                                                                            KSWallpaperVariantHomeScreen);
     return observation;
 }

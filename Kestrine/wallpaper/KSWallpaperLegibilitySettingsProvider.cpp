@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 std::shared_ptr<KSWallpaperLegibilitySettingsProvider>
@@ -8,13 +9,13 @@ KSWallpaperLegibilitySettingsProvider::initWithVariant(std::int64_t variant) {
 }
 
 KSWallpaperLegibilitySettingsProvider::~KSWallpaperLegibilitySettingsProvider() {
-    if (const auto controller = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, _variant);
     }
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSWallpaperLegibilitySettingsProvider::legibilitySettings() const {
-    return KSWallpaperController::sharedInstance()->legibilitySettingsForVariant(_variant);
+    return KSShellServices::current().wallpaperController()->legibilitySettingsForVariant(_variant);
 }
 
 void KSWallpaperLegibilitySettingsProvider::setDelegate(
@@ -23,7 +24,7 @@ void KSWallpaperLegibilitySettingsProvider::setDelegate(
         return;
     }
     _delegate = delegate;
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     if (delegate.lock()) {
         controller->addObserverForVariant(sharedFromThis<KSWallpaperLegibilitySettingsProvider>(), _variant);
     } else {

@@ -1,11 +1,11 @@
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
 
-#include "base/KSNotifications.h"
-#include "icons/KSModelsHost.h"
 #include "base/KSMainScreenMetrics.h"
-#include "icons/KSRootFolder.h"
+#include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSModelsHost.h"
+#include "icons/KSRootFolder.h"
 #include "wallpaper/KSViewSnapshotProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -100,21 +100,22 @@ void KSWallpaperPreviewSnapshotCache::nodeDidRemoveContainedNodeIdentifiers(cons
 }
 
 std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newLockScreenSnapshotProvider() const {
-    const auto& host = KSModelsHost::shared();
+    const auto& host = KSShellServices::current().modelsHost();
     auto view = host ? host->newLockScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
                      : nullptr;
     return view ? std::make_shared<KSViewSnapshotProvider>(std::move(view)) : nullptr;
 }
 
 std::shared_ptr<KSViewSnapshotProvider> KSWallpaperPreviewSnapshotCache::_newHomeScreenSnapshotProvider() const {
-    const auto& host = KSModelsHost::shared();
+    const auto& host = KSShellServices::current().modelsHost();
     auto view = host ? host->newHomeScreenPreviewViewWithFrame(KSMainScreenBoundsForOrientation(TKInterfaceOrientation::Portrait))
                      : nullptr;
     if (!view) return nullptr;
     auto provider = std::make_shared<KSViewSnapshotProvider>(std::move(view));
     // The preview borrowed the live home screen's icons: its lists take them back.
     provider->setCompletionBlock([] {
-        if (const auto& shell = KSModelsHost::shared()) shell->resetHomeScreenIconListViews();
+        if (const auto& shell = KSShellServices::current().modelsHost())
+            shell->resetHomeScreenIconListViews();
     });
     return provider;
 }
@@ -191,7 +192,7 @@ void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations loca
 }
 
 void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
-    const std::shared_ptr<KSModelsHost>& host = KSModelsHost::shared();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     if (!host || host->isScreenOn()) return;
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;

@@ -1,6 +1,7 @@
 #include "wallpaper/KSWallpaperServer.h"
 
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 
 #include "kestrineservices/KSSWallpaperServiceKeys.h"
@@ -19,13 +20,15 @@ constexpr std::uint32_t kTracePointServerMade = 730083516;
 
 } // namespace
 
-std::shared_ptr<KSWallpaperServer> KSWallpaperServer::sharedInstance() {
-    return SharedInstance<KSWallpaperServer>::get([] {
-        KSTracePoint(kTracePointServerWillBeMade);
-        auto server = std::make_shared<KSWallpaperServer>();
-        KSTracePoint(kTracePointServerMade);
-        return server;
-    });
+std::shared_ptr<KSWallpaperServer> KSWallpaperServer::create() {
+    KSTracePoint(kTracePointServerWillBeMade);
+    auto server = std::make_shared<KSWallpaperServer>();
+    KSTracePoint(kTracePointServerMade);
+    return server;
+}
+
+std::shared_ptr<KSWallpaperServer> KSShellServices::wallpaperServer() {
+    return _made(_wallpaperServer, &KSWallpaperServer::create);
 }
 
 KSWallpaperServer::KSWallpaperServer()

@@ -33,7 +33,7 @@ class KSWallpaperServer final : public WKSystemServiceFacility {
 public:
     static constexpr const char* kQueueLabel = "com.orvane.kestrine.wallpaper-server";
 
-    static std::shared_ptr<KSWallpaperServer> sharedInstance();
+    static std::shared_ptr<KSWallpaperServer> create();
     KSWallpaperServer();
 
     std::shared_ptr<KSWallpaperServerDelegate> delegate() const;

@@ -1,5 +1,6 @@
 #include "wallpaper/KSWallpaperStyle.h"
 
+#include "base/KSShellServices.h"
 #include "settings/KSFWallpaperSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -153,7 +154,8 @@ KSFWallpaperBackdropParameters KSWallpaperBackdropParametersForStyle(KSWallpaper
             break;
         case BackdropValues::Medium: {
             // The medium tinted blur is tunable.
-            const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings();
+            const auto settings =
+                KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings();
             parameters.styleCode = entry->backdropStyleCode;
             parameters.blurRadius = settings->mediumBlurRadius();
             parameters.grayscaleTintLevel = settings->mediumGrayscaleTintLevel();

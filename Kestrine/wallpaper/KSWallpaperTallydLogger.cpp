@@ -1,6 +1,7 @@
 #include "wallpaper/KSWallpaperTallydLogger.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "foundation/Calendar.h"
@@ -88,7 +89,7 @@ std::int64_t KSWallpaperTallydLogger::playCountBucket(std::int64_t count) {
 }
 
 void KSWallpaperTallydLogger::incrementShimraPlayCount() {
-    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
     const Date now = Clock::current().now();
     const Calendar calendar = Calendar::currentCalendar();
     const std::optional<Date> lastPlayed = defaults->dateShimraWallpaperLastPlayed();

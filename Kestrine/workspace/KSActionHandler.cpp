@@ -4,6 +4,7 @@
 #include "alerts/KSInsecureDrawingAlertItem.h"
 #include "applications/KSPlatformController.h"
 #include "base/KSAnalytics.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartTransitionRequest.h"
@@ -66,22 +67,24 @@ std::vector<std::shared_ptr<WKScene>> foregroundScenesOfProcess(const std::share
 
 } // namespace
 
-std::shared_ptr<KSActionHandler> KSActionHandler::sharedInstance() {
-    return SharedInstance<KSActionHandler>::get([] {
-        KSTracePoint(kTracePointHandlerWillBeMade);
-        auto handler = std::make_shared<KSActionHandler>();
-        const auto service = WKSystemService::sharedInstance();
-        service->registerActionDecoder(std::string(RWSInsecureDrawingAction::kActionType),
-                                       [](const Value& dictionary) -> std::shared_ptr<WKSAction> {
-                                           return RWSInsecureDrawingAction::actionWithDictionary(dictionary);
-                                       });
-        service->registerActionDecoder(std::string(KSSRelaunchAction::kActionType),
-                                       [](const Value& dictionary) -> std::shared_ptr<WKSAction> {
-                                           return KSSRelaunchAction::actionWithDictionary(dictionary);
-                                       });
-        KSTracePoint(kTracePointHandlerMade);
-        return handler;
-    });
+std::shared_ptr<KSActionHandler> KSActionHandler::create() {
+    KSTracePoint(kTracePointHandlerWillBeMade);
+    auto handler = std::make_shared<KSActionHandler>();
+    const auto service = WKSystemService::sharedInstance();
+    service->registerActionDecoder(std::string(RWSInsecureDrawingAction::kActionType),
+                                   [](const Value& dictionary) -> std::shared_ptr<WKSAction> {
+                                       return RWSInsecureDrawingAction::actionWithDictionary(dictionary);
+                                   });
+    service->registerActionDecoder(std::string(KSSRelaunchAction::kActionType),
+                                   [](const Value& dictionary) -> std::shared_ptr<WKSAction> {
+                                       return KSSRelaunchAction::actionWithDictionary(dictionary);
+                                   });
+    KSTracePoint(kTracePointHandlerMade);
+    return handler;
+}
+
+std::shared_ptr<KSActionHandler> KSShellServices::actionHandler() {
+    return _made(_actionHandler, &KSActionHandler::create);
 }
 
 void KSActionHandler::handleActionsOriginWithResult(const std::vector<std::shared_ptr<WKSAction>>& actions,
@@ -131,11 +134,15 @@ void KSActionHandler::_executeRestartActionFromProcess(const KSSRelaunchAction& 
 }
 
 void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAction& action) {
-    if (!KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->killsInsecureDrawingApps() ||
-        !KSLockStateAggregator::sharedInstance()->hasAnyLockState()) {
+    if (!KSShellServices::current()
+             .prototypeController()
+             ->rootSettings()
+             ->lockScreenSettings()
+             ->killsInsecureDrawingApps() ||
+        !KSShellServices::current().lockStateAggregator()->hasAnyLockState()) {
         return;
     }
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const std::optional<std::set<pid_t>> exempt =
         workspace ? workspace->foregroundAppPidsWhenDisplaySecureModeWasEnabled() : std::nullopt;
     const auto processes = WKProcessManager::sharedInstance();
@@ -158,7 +165,7 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
                 "Killing process with pid %i (bundleID: %{public}@, state: %@, foreground scenes: %{public}@) for view "
                 "security",
                 pid, bundleIdentifier, process->state(), fmt::format("{}", fmt::join(identifiers, ", ")));
-            KSAnalytics::sharedInstance()->addValueForScalarKey(
+            KSShellServices::current().analytics()->addValueForScalarKey(
                 1, fmt::format("com.orvane.kestrine.processesKilledForInsecureDrawing.{}", bundleIdentifier));
             if (!killedName) {
                 killedName = process->name();
@@ -184,11 +191,11 @@ void KSActionHandler::_reportAndKillInsecureProcesses(const RWSInsecureDrawingAc
             killedName = name;
         }
     }
-    if (killedName && KSPlatformController::sharedInstance()->isInternalInstall()) {
+    if (killedName && KSShellServices::current().platformController()->isInternalInstall()) {
         DispatchQueue::main()->after(kInsecureDrawingNoticeDelay, [name = *killedName] {
             auto notice = std::make_shared<KSInsecureDrawingAlertItem>();
             notice->setProcessName(name);
-            KSAlertItemsController::sharedInstance()->activateAlertItem(notice);
+            KSShellServices::current().alertItemsController()->activateAlertItem(notice);
         });
     }
 }

@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view kWebContentHelperPathPrefix = "/System/Library/Frameworks/Roamer.framework/Helpers/";
 
     // Tells the system service how to read the two kinds of action.
-    static std::shared_ptr<KSActionHandler> sharedInstance();
+    static std::shared_ptr<KSActionHandler> create();
 
     // Visits the actions in order. One whose sender lacks its entitlement is
     // refused with a log line and the answer 3, and the rest are left; the

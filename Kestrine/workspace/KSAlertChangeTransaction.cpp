@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -65,7 +66,7 @@ void KSAlertChangeTransaction::_begin() {
         } else {
             _alertManager->deactivate(_fromAlert);
         }
-        const bool locked = KSLockScreenManager::sharedInstance()->isUILocked();
+        const bool locked = KSShellServices::current().lockScreenManager()->isUILocked();
         if (!(locked && _suppressingActivationOcclusion)) {
             _updateForegroundScenesUnderLock(locked);
         }
@@ -76,7 +77,7 @@ void KSAlertChangeTransaction::_begin() {
 void KSAlertChangeTransaction::_didComplete() {
     if (_suppressingActivationOcclusion) {
         WKSceneManager::synchronizeChanges([this] {
-            if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+            if (KSShellServices::current().lockScreenManager()->isUILocked()) {
                 _updateForegroundScenesUnderLock(true);
             }
             _toAlert->_setOccluding(true);

@@ -1,5 +1,6 @@
 #include "workspace/KSAppExitedWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 
 void KSAppExitedWorkspaceTransaction::_begin() {
@@ -8,7 +9,7 @@ void KSAppExitedWorkspaceTransaction::_begin() {
 }
 
 void KSAppExitedWorkspaceTransaction::_didComplete() {
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSToAppsWorkspaceTransaction::_didComplete();

@@ -1,5 +1,6 @@
 #include "workspace/KSAppResizeGestureWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 
@@ -92,7 +93,7 @@ bool isFinished(TKGestureRecognizerState state) {
 }
 
 const std::shared_ptr<KSTrellisSettings>& trellisSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
 }
 
 // The slice of `bounds` `width` wide at the edge (layout space).
@@ -437,7 +438,8 @@ KSAppResizeGestureWorkspaceTransaction::_getTransformsForResizeGestureRegionLoca
 
 void KSAppResizeGestureWorkspaceTransaction::_begin() {
     _appDeactivationAssertion->acquire();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kOrientationLockReason);
     _layoutViewController->setUserResizing(true);
     KSLogAppResize().debug("Begin transaction");
     if (const auto recognizer = resizeGestureRecognizer()) {
@@ -458,8 +460,8 @@ void KSAppResizeGestureWorkspaceTransaction::_didComplete() {
     }
     _invalidateTimers();
     _appDeactivationAssertion->relinquish();
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, kOrientationLockReason);
     _layoutViewController->setUserResizing(false);
     KSLogAppResize().debug("Completed transaction");
     KSSystemGestureWorkspaceTransaction::_didComplete();
@@ -567,7 +569,7 @@ void KSAppResizeGestureWorkspaceTransaction::_restartResizeUIWithGestureRecogniz
     }
 
     const auto factory = resizeGestureZoomAnimationFactory();
-    if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+    if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
             kResizeWallpaperStyle, kTrellisGesturePriority, kHomeScreenVariant, factory);
     }
@@ -699,7 +701,7 @@ void KSAppResizeGestureWorkspaceTransaction::_updateWhitePointForSlideOffPercent
         target = _suspendSideApplicationWorkspaceTransitionRequest;
     }
     _previousSlideOffPercent = percent;
-    const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
     if (target && whitePoint) {
         const double progress = std::clamp(std::fabs(percent), 0.0, 1.0);
         whitePoint
@@ -715,7 +717,7 @@ std::shared_ptr<KSMainWorkspaceTransitionRequest> KSAppResizeGestureWorkspaceTra
     const auto& context = request ? request->applicationContext() : nullptr;
     const auto primary = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
     const auto side = context ? context->applicationForLayoutRole(KSLayoutRole::Side) : nullptr;
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if ((!primary && !side) || !workspace) {
         return nullptr;
     }
@@ -877,7 +879,7 @@ void KSAppResizeGestureWorkspaceTransaction::_tellElementViewsWeEndedResize() {
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSAppResizeGestureWorkspaceTransaction::_transactionForExecutingApplicationTransitionContextEventLabel(
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, const std::string& eventLabel) {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!workspace || !context) {
         return nullptr;
     }
@@ -1463,7 +1465,7 @@ void KSAppResizeGestureWorkspaceTransaction::_dismissResizeUIAnimated(bool anima
         manager->setDelegate(nullptr);
         self->_resizeUIManager.reset();
         self->finishWithCompletionType(1);
-        if (const auto wallpaper = KSWallpaperController::sharedInstanceIfExists()) {
+        if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
             wallpaper->removeWallpaperStyleForPriorityForVariantWithAnimationFactory(
                 kTrellisGesturePriority, kHomeScreenVariant, factory);
         }

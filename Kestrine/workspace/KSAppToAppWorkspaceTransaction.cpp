@@ -5,9 +5,12 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
@@ -32,10 +35,8 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperStyle.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBannerPresenter.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -69,13 +70,13 @@ std::shared_ptr<KSSceneLayoutViewController> mainLayoutController() {
 
 // The home screen's icon for `identifier`, or none.
 std::shared_ptr<KSLeafIcon> leafIconForIdentifier(const std::string& identifier) {
-    const auto& model = KSIconController::sharedInstance()->model();
+    const auto& model = KSShellServices::current().iconController()->model();
     return model && !identifier.empty() ? model->leafIconForIdentifier(identifier) : nullptr;
 }
 
 // A folder is open and does not show `icon`.
 bool openFolderHidesIcon(const std::shared_ptr<KSLeafIcon>& icon) {
-    const auto& expanded = KSIconController::sharedInstance()->expandedIcon();
+    const auto& expanded = KSShellServices::current().iconController()->expandedIcon();
     if (!expanded) return false;
     const auto folder = expanded->folder();
     return !icon || !folder || !folder->indexPathForIcon(*icon);
@@ -120,7 +121,7 @@ bool isPrimarySwitcher(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 // The switcher's own animation away, for a request that leaves it.
 std::shared_ptr<KSUIAnimationController>
 dismissSwitcherAnimation(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
-    const auto& switcher = KSSwitcherTransitionAnimations::shared();
+    const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
     return switcher ? switcher->dismissSwitcherAnimation(request) : nullptr;
 }
 
@@ -234,7 +235,7 @@ void KSAppToAppWorkspaceTransaction::_handleApplicationDidNotChange(
             return toApplication->boolForActivationSetting(kKSAppActivationSettingFromBanner) ||
                    toApplication->boolForActivationSetting(kKSAppActivationSettingFromNotificationContentExtension);
         })) {
-        if (const auto banners = KSBannerPresenter::ifExists()) {
+        if (const auto banners = KSShellServices::current().bannerPresenterIfExists()) {
             banners->dismissBannerWithAnimationReason(true, kBannerDismissalReasonApplicationActivated);
         }
     }
@@ -246,7 +247,7 @@ bool KSAppToAppWorkspaceTransaction::_transitionWasCancelled() const {
 }
 
 std::uint64_t KSAppToAppWorkspaceTransaction::_serialOverlayPreDismissalOptions() const {
-    if (const auto& switcher = KSSwitcherTransitionAnimations::shared();
+    if (const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
         switcher && switcher->isDismissSwitcherAnimation(_animation)) {
         return kKSOverlayDismissAll & ~(kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter);
     }
@@ -295,7 +296,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
 
     if (!toAndFromAppsDiffer() && isGoingToMainSwitcher()) {
         if (disabled) return nullptr;
-        const auto& switcher = KSSwitcherTransitionAnimations::shared();
+        const auto& switcher = KSShellServices::current().switcherTransitionAnimations();
         if (!switcher) return nullptr;
         switcher->setPreviousLayoutStateWithTopAlert(
             std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState()),
@@ -364,12 +365,13 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         app->updateNativeOrientationWithLogMessage("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
-    if (context->animationDisabled() || KSLockStateAggregator::sharedInstance()->hasAnyLockState()) return nullptr;
+    if (context->animationDisabled() || KSShellServices::current().lockStateAggregator()->hasAnyLockState())
+        return nullptr;
     if (isFromMainSwitcher()) return dismissSwitcherAnimation(transitionRequest());
     if (_appQuitFromSwitcher || !previous || !previous->application()) return nullptr;
     const auto icon = leafIconForIdentifier(previous->application()->iconIdentifier());
     if (openFolderHidesIcon(icon)) {
-        KSIconController::sharedInstance()->popToCurrentRootIconList();
+        KSShellServices::current().iconController()->popToCurrentRootIconList();
     }
     const auto request = transitionRequest();
     if (request->source() == KSActivationSource::Breadcrumb) {
@@ -378,7 +380,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         dosido->setFromAppWantsLiveContent(_fromAppWantsLiveContentForDosido());
         return dosido;
     }
-    KSUIController::sharedInstance()->restoreContent();
+    KSShellServices::current().uiController()->restoreContent();
     _homeScreenSnapshotForDismissToSwitcher =
         _newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(*context);
     auto zoom = homeScreenZoom(request, KSUIAnimationZoomApp::ZoomDirection::Down, previous);
@@ -397,7 +399,7 @@ bool KSAppToAppWorkspaceTransaction::_fromAppWantsLiveContentForDosido() const {
 std::shared_ptr<TKView>
 KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(
     KSWorkspaceApplicationTransitionContext& context) const {
-    const auto home = KSIconController::sharedInstance()->view();
+    const auto home = KSShellServices::current().iconController()->view();
     const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
     effect->setFullscreen(true);
     effect->setForcesOpaque(true);
@@ -405,7 +407,8 @@ KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWi
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     effect->setStyle(accessibility && accessibility->isReduceTransparencyEnabled()
                          ? KSWallpaperStyleNormal
-                         : KSPrototypeController::sharedInstance()
+                         : KSShellServices::current()
+                               .prototypeController()
                                ->rootSettings()
                                ->appSwitcherSettings()
                                ->deckSwitcherForegroundWallpaperStyle());
@@ -508,7 +511,7 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
     }
     _cleanUpAfterAnimation();
     if (!_preventWhitePointAdaptationStrengthUpdateOnComplete) {
-        if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+        if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
             whitePoint->updateWhitePointAdaptationStrength();
         }
     }
@@ -521,7 +524,8 @@ bool KSAppToAppWorkspaceTransaction::canPerformAdditionalTransition(
     if (!context || context->isBackground()) return false;
     const auto zoom = std::dynamic_pointer_cast<KSUIAnimationZoomApp>(_animation);
     if (!zoom || zoom->waitingToStart() || zoom->isFinishedAnimating()) return false;
-    if (const auto car = KSCorvidScreenManager::sharedInstance(); car && car->isCorvidActive()) return false;
+    if (const auto car = KSShellServices::current().corvidScreenManager(); car && car->isCorvidActive())
+        return false;
     const auto destination = destinationOf(*request);
     const auto& own = _transitionContext();
     const auto ownDestination = own->entityForLayoutRole(KSLayoutRole::Primary);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 #include <cstdint>
 
 // The banners of the main screen as the workspace, the hardware buttons and
@@ -9,7 +7,7 @@
 // dismissal of the banner that shows, for one of the banner controller's
 // dismiss reasons or as the screen dims for idleness. The banner controller
 // registers itself when it is made.
-class KSBannerPresenter : public KSRegisteredInstance<KSBannerPresenter> {
+class KSBannerPresenter {
 public:
     virtual ~KSBannerPresenter() = default;
 

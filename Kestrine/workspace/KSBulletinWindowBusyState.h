@@ -1,13 +1,11 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 #include <string>
 
 // The bulletin window as the workspace reaches it: its busy reasons, and
 // whether it lets the gesture that shows the notifications through. The
 // bulletin window's controller registers itself when it is made.
-class KSBulletinWindowBusyState : public KSRegisteredInstance<KSBulletinWindowBusyState> {
+class KSBulletinWindowBusyState {
 public:
     virtual ~KSBulletinWindowBusyState() = default;
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "base/KSRegisteredInstance.h"
-
 // The control centre's panel as the workspace and the hardware buttons reach
 // it: whether it is visible, its dismissal, and a home-button tap (whether the
 // panel took it). The control centre's controller registers itself when it is
 // made.
-class KSControlCenterPanel : public KSRegisteredInstance<KSControlCenterPanel> {
+class KSControlCenterPanel {
 public:
     virtual ~KSControlCenterPanel() = default;
 

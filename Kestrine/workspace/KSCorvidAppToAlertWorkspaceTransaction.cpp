@@ -1,17 +1,18 @@
 #include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
-#include "applications/KSApplication.h"
-#include "animations/KSUIAnimationController.h"
-#include "assistant/KSAssistantController.h"
-#include "car/KSUICorvidAnimationZoomDownApp.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
-#include "applications/KSDeactivationSettings.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSUIAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
+#include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "applications/KSActivationSettings.h"
+#include "car/KSUICorvidAnimationZoomDownApp.h"
+#include "homescreen/KSViewControllerTransitionContext.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -85,7 +86,7 @@ void KSCorvidAppToAlertWorkspaceTransaction::_begin() {
     }
     if (_animation) {
         addChildTransaction(_animation);
-    } else if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+    } else if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewForAlertActivation(KSAssistantViewTypeCorvidScreen,
                                                          _activatingAlert->activationSettings());
     }

@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantObserver.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
@@ -36,7 +37,7 @@ std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {
     if (!process || !process->isApplicationProcess()) {
         return nullptr;
     }
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         process->bundleIdentifier());
 }
 
@@ -154,7 +155,7 @@ void KSCorvidConnectWorkspaceTransaction::_begin() {
         _screenController->setNowPlayingForWorkspaceApplication(KSWorkspaceApplication::entityForApplication(front));
         _screenController->setEffectiveTopDisplayActualTopDisplay(nullptr, front, false, nullptr);
     }
-    if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+    if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
         assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
     }
     KSMainWorkspaceTransaction::_begin();

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSMainDisplaySceneManager.h"
@@ -32,7 +33,8 @@ KSCorvidDisconnectWorkspaceTransaction::KSCorvidDisconnectWorkspaceTransaction(
 
 void KSCorvidDisconnectWorkspaceTransaction::_begin() {
     const auto& carDisplay = _screenController->dizDisplay();
-    const auto carManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(carDisplay);
+    const auto carManager =
+        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(carDisplay);
     std::vector<std::shared_ptr<WKScene>> doomed;
     if (carManager) {
         for (const auto& scene : *carManager->externalApplicationScenes()) {
@@ -43,7 +45,7 @@ void KSCorvidDisconnectWorkspaceTransaction::_begin() {
         }
     }
     const auto sceneHost = WKSceneManager::sharedInstance();
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     sceneHost->enumerateScenesWithBlock([&](const std::shared_ptr<WKScene>& scene) {
         const auto& process = scene->clientProcess();
         if (!process || process->isSystemApplicationProcess()) {

@@ -1,20 +1,21 @@
 #include "workspace/KSCorvidToAppWorkspaceTransaction.h"
 
 #include "alerts/KSWorkspaceAlert.h"
-#include "car/KSCorvidScreenController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
+#include "car/KSCorvidScreenController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutRole.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceEntity.h"
 
 #include "sillwork/SWSettingFlag.h"
@@ -88,7 +89,7 @@ void KSCorvidToAppWorkspaceTransaction::transactionWillBeginLayoutTransition(
 void KSCorvidToAppWorkspaceTransaction::transactionDidEndLayoutTransitionWithContinuation(
     const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction, Continuation continuation) {
     if (_fromAssistant) {
-        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
             assistant->dismissAssistantViewIfNecessaryWithAnimation(KSAssistantViewTypeCorvidScreen, 1);
         }
     }
@@ -150,7 +151,7 @@ void KSCorvidToAppWorkspaceTransaction::_updateTopDisplayWithAnimationFactory(
 }
 
 bool KSCorvidToAppWorkspaceTransaction::_carShowsApplicationInForeground(const KSApplication& application) const {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto& display = corvidScreenController()->dizDisplay();
     const auto manager = coordinator ? coordinator->sceneManagerForDisplay(display) : nullptr;
     if (!manager) {

@@ -1,5 +1,6 @@
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -14,7 +15,7 @@ KSCorvidWorkspaceTransitionRequest::requestWithScreenController(
 
 KSCorvidWorkspaceTransitionRequest::KSCorvidWorkspaceTransitionRequest(
     ConstructionToken token, std::shared_ptr<KSCorvidScreenController> screenController)
-    : KSWorkspaceTransitionRequest(token, KSMainWorkspace::sharedInstance(),
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(),
                                    screenController ? screenController->dizDisplay() : nullptr),
       _screenController(std::move(screenController)) {
     KS_PARAMETER_ASSERT(_screenController);

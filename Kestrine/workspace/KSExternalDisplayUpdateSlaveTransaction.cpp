@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSExternalDisplayController.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 
@@ -42,11 +43,12 @@ void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
     if (!isConnected(target)) {
         return;
     }
-    const auto expected = KSExternalDisplayController::sharedInstance()->expectedForegroundAppsOnDisplay(target);
+    const auto expected =
+        KSShellServices::current().externalDisplayController()->expectedForegroundAppsOnDisplay(target);
     std::vector<std::shared_ptr<KSApplication>> background;
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(target) : nullptr;
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     if (sceneManager) {
         for (const auto& scene : *sceneManager->externalForegroundApplicationScenes()) {
             const auto& process = scene->clientProcess();

@@ -1,5 +1,6 @@
 #include "workspace/KSExternalDisplayWorkspaceTransitionRequest.h"
 
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 std::shared_ptr<KSExternalDisplayWorkspaceTransitionRequest>
@@ -9,4 +10,4 @@ KSExternalDisplayWorkspaceTransitionRequest::withDisplay(std::shared_ptr<WKSDisp
 
 KSExternalDisplayWorkspaceTransitionRequest::KSExternalDisplayWorkspaceTransitionRequest(
     ConstructionToken token, std::shared_ptr<WKSDisplay> display)
-    : KSWorkspaceTransitionRequest(token, KSMainWorkspace::sharedInstance(), std::move(display)) {}
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(), std::move(display)) {}

@@ -5,6 +5,7 @@
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSMainScreenAlertWindowViewController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "assistant/KSAssistantController.h"
@@ -12,10 +13,10 @@
 #include "assistant/KSScreenTimeTrackingController.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -48,33 +49,31 @@
 #include "welkin/WKWorkspaceEventQueue.h"
 #include "welkin/WKWorkspaceLog.h"
 
-std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstance() {
+std::shared_ptr<KSMainWorkspace> KSMainWorkspace::create() {
     KS_ASSERT_MAIN_THREAD();
-    return SharedInstance<KSMainWorkspace>::get([] {
-        auto workspace = std::make_shared<KSMainWorkspace>();
-        auto alertManager =
-            KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
-        alertManager->setAssistantOverlay(KSAssistantController::mainAlertOverlay());
-        workspace->_alertManager = std::move(alertManager);
-        workspace->_alertManager->addObserver(workspace);
-        workspace->_screenTimeTrackingController =
-            KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
-        // Other processes open applications through the workspace.
-        WKSystemService::sharedInstance()->setDelegate(workspace);
-        KSReachabilityManager::sharedInstance()->addObserver(workspace);
-        workspace->_addStateCaptureHandlers();
-        return workspace;
-    });
+    auto workspace = std::make_shared<KSMainWorkspace>();
+    auto alertManager =
+        KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), workspace);
+    alertManager->setAssistantOverlay(KSAssistantController::mainAlertOverlay());
+    workspace->_alertManager = std::move(alertManager);
+    workspace->_alertManager->addObserver(workspace);
+    workspace->_screenTimeTrackingController =
+        KSScreenTimeTrackingController::withAlertManager(workspace->_alertManager);
+    // Other processes open applications through the workspace.
+    WKSystemService::sharedInstance()->setDelegate(workspace);
+    KSShellServices::current().reachabilityManager()->addObserver(workspace);
+    workspace->_addStateCaptureHandlers();
+    return workspace;
 }
 
-std::shared_ptr<KSMainWorkspace> KSMainWorkspace::sharedInstanceIfExists() {
-    return SharedInstance<KSMainWorkspace>::ifExists();
+std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
+    return _made(_mainWorkspace, &KSMainWorkspace::create);
 }
 
 void KSMainWorkspace::start() {
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("[KSWorkspace] start");
-    sharedInstance()->_resume();
+    KSShellServices::current().mainWorkspace()->_resume();
 }
 
 KSMainWorkspace::KSMainWorkspace()
@@ -140,9 +139,12 @@ void KSMainWorkspace::_addStateCaptureHandlers() {
 
 void KSMainWorkspace::_observePowerEventTracking() {
     // Not read now: tracking stays off until the preference changes.
-    _powerEventTrackingObservation = KSDefaults::localDefaults()->powerDefaults()->observeDefaultOnQueueWithBlock(
-        "trackPowerEvents", DispatchQueue::main(),
-        [] { KSWorkspaceSetTracksPowerEvents(KSDefaults::localDefaults()->powerDefaults()->trackPowerEvents()); });
+    _powerEventTrackingObservation =
+        KSShellServices::current().localDefaults()->powerDefaults()->observeDefaultOnQueueWithBlock(
+            "trackPowerEvents", DispatchQueue::main(), [] {
+                KSWorkspaceSetTracksPowerEvents(
+                    KSShellServices::current().localDefaults()->powerDefaults()->trackPowerEvents());
+            });
 }
 
 void KSMainWorkspace::_suspend() {
@@ -236,11 +238,11 @@ bool KSMainWorkspace::wantsIdleTimerDisabled() const {
 }
 
 double KSMainWorkspace::autoLockTime() const {
-    return wantsIdleTimerDisabled() ? -1 : KSBacklightController::sharedInstance()->autoLockTime();
+    return wantsIdleTimerDisabled() ? -1 : KSShellServices::current().backlightController()->autoLockTime();
 }
 
 double KSMainWorkspace::autoDimTime() const {
-    return wantsIdleTimerDisabled() ? -1 : KSBacklightController::sharedInstance()->autoDimTime();
+    return wantsIdleTimerDisabled() ? -1 : KSShellServices::current().backlightController()->autoDimTime();
 }
 
 bool KSMainWorkspace::isKestrineActive() const {
@@ -292,11 +294,12 @@ std::shared_ptr<KSApplication>
 KSMainWorkspace::_applicationForIdentifier(const std::string& bundleIdentifier) const {
     if (const std::optional<std::string> webClipIdentifier =
             KSWebApplication::_webClipIdentifierFromWebAppIdentifier(bundleIdentifier)) {
-        const std::shared_ptr<KSIconController> iconController = KSIconController::sharedInstance();
+        const std::shared_ptr<KSIconController> iconController = KSShellServices::current().iconController();
         const auto bookmark = std::dynamic_pointer_cast<KSBookmarkIcon>(
             iconController ? iconController->model()->bookmarkIconForWebClipIdentifier(*webClipIdentifier) : nullptr);
         return bookmark ? bookmark->matchedWebApplication() : nullptr;
     }
-    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }

@@ -117,8 +117,7 @@ public:
     static constexpr const char* kFinishInitializationEventName = "KSWorkspaceFinishInitialization";
     static constexpr const char* kCurrentTransactionLockReason = "CurrentTransaction";
 
-    static std::shared_ptr<KSMainWorkspace> sharedInstance();
-    static std::shared_ptr<KSMainWorkspace> sharedInstanceIfExists();
+    static std::shared_ptr<KSMainWorkspace> create();
 
     // Makes the main workspace when there is none yet and resumes it, which
     // lets the events queued meanwhile run after finish-initialization.

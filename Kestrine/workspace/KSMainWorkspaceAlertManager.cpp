@@ -1,6 +1,7 @@
 // The main workspace as the delegate and observer of the main screen's alert
 // manager: how alerts turn, and what their coming and going changes in the
 // rest of the shell.
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr std::int64_t kAlertWallpaperStylePriority = 11;
 
 void updateStatusBarTimeEnabled() {
-    if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+    if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
         statusBar->updateTimeEnabled();
     }
 }
@@ -80,7 +81,7 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
     // While one alert takes another's place, or a lock alert comes up, the alert items stay as they are.
     if (!_alertManagerIsDeactivatingAlert && !_alertManagerIsActivatingLockAlert &&
         alert->shouldPendAlertItemsWhileActive()) {
-        const auto items = KSAlertItemsController::sharedInstance();
+        const auto items = KSShellServices::current().alertItemsController();
         items->setForceAlertsToPendForReason(true, alert->_reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
@@ -104,10 +105,11 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (alert->_isLockAlert()) {
         _alertManagerIsActivatingLockAlert = false;
     }
-    KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 10);
+    KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(
+        KSPrototypeController::kLockScreenWindowLevel + 10);
     if (alert->undimsDisplay()) {
         DispatchQueue::main()->async([] {
-            KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+            KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceFullScreenAlert);
         });
     }
@@ -134,10 +136,11 @@ void KSMainWorkspace::alertManagerDidDeactivateAlertTop(const std::shared_ptr<KS
     if (!top) {
         return;
     }
-    const auto locks = KSLockScreenManager::sharedInstanceIfExists();
+    const auto locks = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = locks ? locks->lockScreenViewController() : nullptr;
     if (!lockScreen || !lockScreen->isInScreenOffMode()) {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceFullScreenAlert);
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
+            KSBacklightChangeSourceFullScreenAlert);
     }
     updateStatusBarTimeEnabled();
 }
@@ -163,7 +166,7 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
 void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(
     const std::shared_ptr<KSAlertManager>&, const std::shared_ptr<KSAlert>& alert,
     const std::shared_ptr<SWUIAnimationFactory>& factory) {
-    const auto wallpaper = KSWallpaperController::sharedInstanceIfExists();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (!wallpaper) {
         return;
     }
@@ -197,7 +200,7 @@ void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(cons
 void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr<KSAlertManager>&,
                                                            const std::shared_ptr<KSAlert>& alert,
                                                            const std::shared_ptr<KSAlertWindow>&) {
-    if (const auto items = KSAlertItemsController::sharedInstanceIfExists(); items && alert) {
+    if (const auto items = KSShellServices::current().alertItemsControllerIfExists(); items && alert) {
         items->setForceAlertsToPendForReason(false, alert->_reasonForPendingAlerts());
     }
 }
@@ -205,6 +208,6 @@ void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr
 void KSMainWorkspace::alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
                                                          const std::shared_ptr<KSAlertWindow>& window) {
     if (window && manager && !manager->alertWindow()) {
-        KSAppStatusBarManager::sharedInstance()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+        KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
     }
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -48,7 +49,8 @@ constexpr int kSetupLaunchLockSource = 12;
 constexpr std::string_view kSetupOrientationLockReason = "KSOrientationLockedForGreetel";
 
 std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
-    const std::shared_ptr<KSApplicationController> controller = KSApplicationController::sharedInstanceIfExists();
+    const std::shared_ptr<KSApplicationController> controller =
+        KSShellServices::current().applicationControllerIfExists();
     return controller ? controller->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
 }
 
@@ -100,7 +102,7 @@ void KSMainWorkspace::applicationProcessDidLaunch(const std::shared_ptr<WKApplic
             return;
         }
         application->processDidLaunch(process);
-        if (application == KSApplicationController::sharedInstance()->setupApplication()) {
+        if (application == KSShellServices::current().applicationController()->setupApplication()) {
             workspace._handleGreetelLaunchFinished();
         }
     });
@@ -144,23 +146,24 @@ void KSMainWorkspace::_handleGreetelLaunchFinished() {
     if (!application || !application->restartManager() || application->restartManager()->startupTransition()) {
         return;
     }
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
         kSetupLaunchLockSource, Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
                                       {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
                                       {kKSUILockOptionsForceLockKey, Value(true)}});
 }
 
 bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& application) {
-    const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstance();
+    const std::shared_ptr<KSSetupManager> setup = KSShellServices::current().setupManager();
     setup->updateInSetupMode();
     if (setup->isInSetupMode()) {
         return true;
     }
     // A bulletin window made now would hold no reason to drop.
-    if (const auto bulletinWindow = KSBulletinWindowBusyState::ifExists()) {
+    if (const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists()) {
         bulletinWindow->setBusyForReason(false, application->bundleIdentifier());
     }
-    const std::shared_ptr<KSOrientationLockManager> orientationLock = KSOrientationLockManager::sharedInstance();
+    const std::shared_ptr<KSOrientationLockManager> orientationLock =
+        KSShellServices::current().orientationLockManager();
     orientationLock->setLockOverrideEnabledForReason(false, std::string(kSetupOrientationLockReason));
     orientationLock->restoreStateFromPrefs();
     NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
@@ -233,7 +236,8 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
         }
     }
     const std::shared_ptr<Kestrine> app = KSApp();
-    const std::shared_ptr<KSLockScreenManager> lockScreen = KSLockScreenManager::sharedInstanceIfExists();
+    const std::shared_ptr<KSLockScreenManager> lockScreen =
+        KSShellServices::current().lockScreenManagerIfExists();
     const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && app && app->lockOutController() &&
                            app->lockOutController()->isLockedOut();
     // Only the setup application is relaunched this way.
@@ -263,10 +267,10 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
             events.push_back(_relaunchEventForApplication(application, suspendedRelaunch, foregroundExit));
         }
         // During setup, a foreground application that ends gives the screen back to setup.
-        const std::shared_ptr<KSSetupManager> setup = KSSetupManager::sharedInstanceIfExists();
+        const std::shared_ptr<KSSetupManager> setup = KSShellServices::current().setupManagerIfExists();
         if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
             KSWorkspaceActivateApplicationWithActions(
-                KSApplicationController::sharedInstance()->setupApplication(), {}, nullptr);
+                KSShellServices::current().applicationController()->setupApplication(), {}, nullptr);
         }
     }
     // A foreground exit is handled before every queued request; a suspended
@@ -308,8 +312,10 @@ std::shared_ptr<SWEventQueueEvent> KSMainWorkspace::_returnToLockScreenEventForE
             if (!workspace) {
                 return;
             }
-            KSLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
-                SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+            KSShellServices::current()
+                .lockScreenManager()
+                ->lockScreenViewController()
+                ->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
             workspace->setCurrentTransaction(
                 workspace->_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
                     KSWorkspaceApplication::entityForApplication(weakApplication.lock()), forceToGreetel,

@@ -3,6 +3,7 @@
 // transactions; an application switch on the main display adds the car's
 // side as a child of the main display's transaction.
 
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -118,7 +119,7 @@ bool anyMainAlertIsLockScreen(const KSAlertManager& manager) {
 }
 
 std::shared_ptr<KSCorvidScreenController> activeCorvidScreenController() {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     return manager ? manager->activeScreenController() : nullptr;
 }
 
@@ -155,7 +156,8 @@ void KSMainWorkspace::_activateCorvidAlert(const std::shared_ptr<KSAlert>& alert
     }
     if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
         if (const auto application =
-                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated)) {
+                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                    *impersonated)) {
             KSApplicationSetAlertImpersonatorForWorkspaceType(*application, alert, kKSWorkspaceTypeCorvid);
         }
     }
@@ -180,7 +182,8 @@ void KSMainWorkspace::_deactivateCorvidAlert(const std::shared_ptr<KSAlert>& ale
     // Once its dismissal is asked for, the alert stands in for its application no more.
     if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
         if (const auto application =
-                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*impersonated);
+                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                    *impersonated);
             application &&
             KSApplicationAlertImpersonatorForWorkspaceType(*application, kKSWorkspaceTypeCorvid) == alert) {
             KSApplicationSetAlertImpersonatorForWorkspaceType(*application, nullptr, kKSWorkspaceTypeCorvid);
@@ -271,7 +274,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectCorvidTransa
     if (carAlert && carChanges && !dismissalRequested && !fromCorvid) {
         markToDeactivateAfterLaunch(*carAlert, activating != nullptr);
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     const bool underLock = lockScreen->isUILocked() && (dismissalRequested || fromCorvid);
     if (!mainAlert) {
         const auto main = std::make_shared<KSAppToAppWorkspaceTransaction>(request);
@@ -310,7 +313,7 @@ void KSMainWorkspace::_addCorvidChildForActivationUnderMainScreenLock(
 void KSMainWorkspace::_addCorvidChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
                                                   const std::shared_ptr<KSWorkspaceApplication>& application) {
     const auto controller = activeCorvidScreenController();
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay())
                                                    : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;
@@ -348,7 +351,7 @@ void KSMainWorkspace::_addCorvidChildForReturnToLockScreen(const std::shared_ptr
 }
 
 void KSMainWorkspace::_observeCorvidScreenManager() {
-    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().corvidScreenManager();
     if (!manager) {
         return;
     }
@@ -438,14 +441,14 @@ std::string described(const std::optional<std::string>& identifier) { return ide
 void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& controller,
     const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
-    const auto manager = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
     if (!manager || manager->currentScreenController() != controller) {
         WKLogWorkspace().info("corvid fixup: do nothing because transaction is somehow out of date");
         return;
     }
-    const auto defaults = KSDefaults::localDefaults()->roadlinkDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->roadlinkDefaults();
     defaults->setRoadlinkEndApplicationIdentifier(std::nullopt);
-    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
         const auto front = KSWorkspaceFrontmostApplication();
         const std::string exit = front ? front->bundleIdentifier() : std::string(kHomeScreenFixupIdentifier);
         defaults->setRoadlinkEndApplicationIdentifier(exit);
@@ -459,7 +462,10 @@ void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
                     if (!self || notification.userInfo()[std::string(kKSNotificationKeyDeviceLockState)].boolValue(true)) {
                         return;
                     }
-                    KSDefaults::localDefaults()->roadlinkDefaults()->setRoadlinkEndApplicationIdentifier(std::nullopt);
+                    KSShellServices::current()
+                        .localDefaults()
+                        ->roadlinkDefaults()
+                        ->setRoadlinkEndApplicationIdentifier(std::nullopt);
                     WKLogWorkspace().info("corvid fixup: removing end app for ui unlock");
                     self->_stopObservingDeviceLockStateForCorvidEndApp();
                 });
@@ -480,7 +486,7 @@ void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
 
 void KSMainWorkspace::_fixUpExitAppForCorvidScreenController(
     const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
-    const auto defaults = KSDefaults::localDefaults()->roadlinkDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->roadlinkDefaults();
     const auto front = KSWorkspaceFrontmostApplication();
     std::optional<std::string> start;
     if (belongsInTheCar(configuration, front)) {
@@ -490,7 +496,7 @@ void KSMainWorkspace::_fixUpExitAppForCorvidScreenController(
     }
     defaults->setRoadlinkStartApplicationIdentifier(start);
     WKLogWorkspace().info("corvid fixup: saving start app as %{public}@", described(start));
-    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
         const std::optional<std::string> end = defaults->roadlinkEndApplicationIdentifier();
         if (!_restoreUnderLockScreenFromFixup(end, "exit app", [](const auto& application) { return application != nullptr; })) {
             WKLogWorkspace().info("corvid fixup: not restoring %{public}@ from exit app because we couldn't resolve the app",

@@ -1,6 +1,7 @@
 // The main workspace's single current transaction: installing it under the
 // queue lock "CurrentTransaction", watching it on internal installs, and
 // clearing it when it completes.
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSPlatformController.h"
@@ -75,7 +76,7 @@ void KSMainWorkspace::setCurrentTransaction(const std::shared_ptr<KSWorkspaceTra
         // Only a transaction that is still current after its begin is watched:
         // one that completed inside begin may already have been replaced.
         if (_currentTransaction == transaction && !transaction->isComplete() &&
-            KSPlatformController::sharedInstance()->isInternalInstall()) {
+            KSShellServices::current().platformController()->isInternalInstall()) {
             _transactionWatchdog = std::make_shared<SWWatchdog>(transaction, transaction->queue());
             _transactionWatchdog->setDelegate(sharedFromThis<KSMainWorkspace>());
             _transactionWatchdog->start();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertManager.h"
@@ -22,17 +23,19 @@
 
 void KSMainWorkspace::_observeTrellisSettings() {
     // Made while the workspace is being made: the registrations end with it (see the destructor).
-    _trellisPreferenceObservation = KSDefaults::localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
-        "trellisEnabled", DispatchQueue::main(), [this] { _trellisPrefMayHaveChanged(); });
+    _trellisPreferenceObservation =
+        KSShellServices::current().localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
+            "trellisEnabled", DispatchQueue::main(), [this] { _trellisPrefMayHaveChanged(); });
     _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
         std::string(PWEffectiveSettingsChangedNotification), nullptr, nullptr,
         [this](const Notification&) { _updateTrellisEnablementAndNotify(true); }));
 }
 
 void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
-    const bool enabled = KSDefaults::localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
-                         PWProfileConnection::sharedConnection()->isMultitaskingAllowed() &&
-                         KSPlatformController::sharedInstance()->isTrellisDevice();
+    const bool enabled =
+        KSShellServices::current().localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
+        PWProfileConnection::sharedConnection()->isMultitaskingAllowed() &&
+        KSShellServices::current().platformController()->isTrellisDevice();
     if (enabled == _trellisEnabled) {
         return;
     }
@@ -49,8 +52,8 @@ void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
 void KSMainWorkspace::_updateFrontMostApplicationEventPort() {
     const std::shared_ptr<Kestrine> application = KSApp();
     const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
-    const auto commandTab = KSCommandTabController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
+    const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
     // The shell keeps the hardware events of the main display while one of its own surfaces is up.
     const bool shellKeepsFocus = _alertManager->activeAlert() || (modalAlerts && modalAlerts->isShowingModalAlert()) ||
                                  (notificationCenter && notificationCenter->isVisible()) ||

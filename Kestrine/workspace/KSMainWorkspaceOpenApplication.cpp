@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -142,7 +143,7 @@ LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
 
 // Whether the active car screen may show the application.
 bool showsOnCarScreen(const KSApplication& application) {
-    const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto screens = KSShellServices::current().corvidScreenManagerIfExists();
     const auto car = screens ? screens->activeScreenController() : nullptr;
     const auto policy = car ? car->sessionConfiguration()->policyForApp(application) : nullptr;
     return policy && policy->canDisplayOnCarScreen();
@@ -158,15 +159,15 @@ bool isBackgroundContentFetch(const Value& options, std::string_view key) {
 }
 
 std::shared_ptr<KSApplication> applicationWithBundleIdentifier(const std::optional<std::string>& bundleIdentifier) {
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     return registry && bundleIdentifier ? registry->applicationWithBundleIdentifier(*bundleIdentifier) : nullptr;
 }
 
 bool isInSetup() {
-    if (KSSetupManager::sharedInstance()->isInSetupMode()) {
+    if (KSShellServices::current().setupManager()->isInSetupMode()) {
         return true;
     }
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto setup = registry ? registry->setupApplication() : nullptr;
     return setup && setup->isRunning();
 }
@@ -256,7 +257,7 @@ HostJudgement judgeByHostApplication(
     KSLogCommon().info("The outermost host-process <%{public}@> has process-type \"%{public}@\"",
                        WKSProcessPrettyDescription(host.get()),
                        WKSProcessTypeDescription(host ? host->type() : WKProcessType::Unknown));
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto hostApplication =
         host && host->isApplicationProcess() && registry ? registry->applicationWithPid(host->pid()) : nullptr;
     if (!hostApplication) {
@@ -369,7 +370,7 @@ void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::s
             return Code::UnknownApplication;
         }
         const auto app = KSApp();
-        const auto icons = KSIconController::sharedInstanceIfExists();
+        const auto icons = KSShellServices::current().iconControllerIfExists();
         const auto model = icons ? icons->model() : nullptr;
         const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
         if ((app && app->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
@@ -509,7 +510,7 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
     setIf(launchOrigin == KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
     if (!suspended && KSAssistantController::isAssistantVisible()) {
-        if (const auto assistant = KSAssistantController::sharedInstanceIfExists()) {
+        if (const auto assistant = KSShellServices::current().assistantControllerIfExists()) {
             settings->applyActivationSettings(assistant->activationSettings());
         }
     }
@@ -531,7 +532,7 @@ KSMainWorkspace::_commonActivationSettingsForRequestWithOptionsIsTrustedRequestC
               kKSAppActivationSettingAnnotation);
     setIf(boolOption(options, KSSOpenURLOptionKeyUseLiveContentDuringTransition),
           kKSAppActivationSettingAnimatePreviousWithoutPNG);
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto source = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     if (source) {
         settings->setObjectForActivationSetting(Value(source->bundleIdentifier()), kKSAppActivationSettingSourceIdentifier);
@@ -579,7 +580,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
         checkLaunchConditions = false;
     }
     if (checkLaunchConditions) {
-        const auto sync = KSSyncController::sharedInstanceIfExists();
+        const auto sync = KSShellServices::current().syncControllerIfExists();
         if (sync && (sync->isRestoring() || sync->isResetting())) {
             return fail(WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "Can't launch %@ when syncing.",
                                                       bundleIdentifier.value_or("(null)")));
@@ -642,7 +643,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     LayoutRoleOption sideRole;
     const Value& additional = dictionaryOption(options, KSSOpenApplicationOptionKeyAdditionalApplications);
     if (additional.count() > 0) {
-        const auto platform = KSPlatformController::sharedInstance();
+        const auto platform = KSShellServices::current().platformController();
         if (!platform->isTrellisDevice()) {
             fail(Code::InvalidRequest, "this device doesn't support opening additional apps");
             return;
@@ -735,7 +736,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     const bool launchable =
         !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->isAnyTerminationAssertionHeld());
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool carMayOpenWhileLocked = fromCorvid && app && !KSWorkspaceApplicationLacksCarSupport(*app);
     if (launchable && !suspended && !carMayOpenWhileLocked && !boolOption(options, kUnlockResultOption) &&
         lockManager && lockManager->isUILocked()) {
@@ -775,14 +776,14 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
 
     if (revealIcon && bundleIdentifier) {
-        const auto icons = KSIconController::sharedInstanceIfExists();
+        const auto icons = KSShellServices::current().iconControllerIfExists();
         const auto model = icons ? icons->model() : nullptr;
         if (const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr) {
             icons->scrollToIconListContainingIconAnimate(icon, false);
         }
     }
     if (!suspended) {
-        KSBacklightController::sharedInstance()->resetIdleTimerAndUndimForSource(
+        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
             KSUIConvertUnlockSourceToBacklightChangeSource(17));
     }
     const std::int64_t classic = options[WKSOpenApplicationOptionKeyActivateAsClassic].asInteger().value_or(0);
@@ -904,7 +905,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     request->setEventLabel(fmt::format("OpenApplication({})ForRequester({})", app->bundleIdentifier(),
                                        SWProcessDescriptionForPID(origin ? origin->pid() : 0)));
     if (sideEntity) {
-        const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+        const auto settings =
+            KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
         if (settings->enablePinningSideApps()) {
             sideEntity->setFlagForActivationSetting(sideRole.large ? SWSettingFlagYes : SWSettingFlagNotSet,
                                                     kKSAppActivationSettingResizeSideAppLarge);
@@ -962,10 +964,10 @@ bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOrig
         std::ranges::find(kLockScreenSearchStyles, style) == std::end(kLockScreenSearchStyles)) {
         return false;
     }
-    if (!KSBacklightController::sharedInstance()->screenIsOn()) {
+    if (!KSShellServices::current().backlightController()->screenIsOn()) {
         return false;
     }
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto requester = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
     const bool viewService = requester && requester->hasViewServiceEntitlement();
     if (!(viewService || launchOrigin == KSSAppLaunchOriginQuesa || (origin && origin->pid() == ::getpid()) ||
@@ -994,7 +996,8 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
     if (origin && origin->pid() != ::getpid()) {
         request->setProcess(origin);
     }
-    KSLockScreenManager::sharedInstance()->unlockWithRequestCompletion(request, std::move(completion));
+    KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request,
+                                                                                std::move(completion));
 }
 
 bool KSMainWorkspace::_isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const {
@@ -1038,7 +1041,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     const auto fail = [&result](Code code, std::string reason) {
         answer(result, WKSOpenApplicationErrorCreate(code, "%@", std::move(reason)));
     };
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const bool trusted = activationSettings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
     const auto dataActivationApp = registry ? registry->dataActivationApplication() : nullptr;
     const bool dataActivation = dataActivationApp && bundleIdentifier &&
@@ -1101,7 +1104,7 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
     }
     // A URL is never opened past the lock without the rules below, whatever
     // its scheme.
-    const auto lockManager = KSLockScreenManager::sharedInstanceIfExists();
+    const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (dial || unlocked || fromCorvid || !lockManager || !lockManager->isUILocked()) {
         if (bundleIdentifier && !target && *bundleIdentifier != "com.orvane.kestrine") {
             fail(Code::UnknownApplication, fmt::format("Cound not find any application with bundleID {}", *bundleIdentifier));

@@ -1,5 +1,6 @@
 // Reachability of the application in front: the workspace moves it down
 // within reach of the thumb and back.
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -44,11 +45,12 @@ constexpr const char* kDismissesByTouchMetricKey = "com.orvane.kestrine.reachabi
 constexpr KSWallpaperStyle kEffectStyle = 14;
 
 std::shared_ptr<KSReachabilitySettings> reachabilitySettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
 }
 
 void setOrientationLockOverride(bool enabled) {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(enabled, kOrientationLockReason);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        enabled, kOrientationLockReason);
 }
 
 } // namespace
@@ -60,8 +62,8 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
     }
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
     const std::shared_ptr<KSApplication> application = foreground.empty() ? nullptr : foreground.front();
-    const auto ui = KSUIController::sharedInstanceIfExists();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     if (!application || !application->isReachabilitySupported() || (ui && ui->isAppSwitcherShowing()) ||
         (notificationCenter && notificationCenter->isVisible())) {
         return;
@@ -91,7 +93,7 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
             self->_reachabilityWindow->addSubview(self->_reachabilityHostWrapper->contextHostView());
         }
 
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         const auto effectView = KSWallpaperEffectView::withWallpaperVariant(wallpaper->variant());
         effectView->setStyle(kEffectStyle);
         self->_reachabilityEffectWindow = KSSecureWindow::withScreenDebugName(screen, "AppReachabilityEffectWindow");
@@ -143,23 +145,23 @@ void KSMainWorkspace::handleReachabilityModeDeactivated() {
 }
 
 void KSMainWorkspace::handleCancelReachabilityRecognizer() {
-    if (KSReachabilityManager::sharedInstance()->reachabilityModeActive()) {
+    if (KSShellServices::current().reachabilityManager()->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
     _disableReachabilityImmediately(true);
 }
 
 void KSMainWorkspace::handleRevealNotificationCenterGesture() {
-    const auto bulletinWindow = KSBulletinWindowBusyState::ifExists();
+    const auto bulletinWindow = KSShellServices::current().bulletinWindowBusyStateIfExists();
     if (bulletinWindow && bulletinWindow->allowsShowNotificationsGesture()) {
-        KSNotificationCenterController::sharedInstance()->presentAnimated(true);
+        KSShellServices::current().notificationCenterController()->presentAnimated(true);
     }
 }
 
 void KSMainWorkspace::_disableReachabilityImmediately(bool immediately) {
     KS_ASSERT_MAIN_THREAD();
     if (!_reachabilityWindow) {
-        if (const auto iconController = KSIconController::sharedInstanceIfExists()) {
+        if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
             iconController->_disableReachabilityImmediately(immediately);
         }
         return;
@@ -171,7 +173,7 @@ void KSMainWorkspace::_disableReachabilityImmediately(bool immediately) {
             return;
         }
         const std::shared_ptr<SWEventQueueLock> lock = self->_eventQueue->acquireLockForReason(kDisableEventName);
-        KSReachabilityManager::sharedInstance()->deactivateReachabilityModeForObserver(self.get());
+        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(self.get());
         self->_exitReachabilityModeWithCompletion([lock] {
             lock->relinquish();
             setOrientationLockOverride(false);
@@ -208,7 +210,7 @@ void KSMainWorkspace::_exitReachabilityModeWithCompletion(std::function<void()> 
                 if (const auto wrapper = std::exchange(self->_reachabilityHostWrapper, nullptr)) {
                     wrapper->stopHosting();
                 }
-                KSWallpaperController::sharedInstance()->endRequiringWithReason(kRequester);
+                KSShellServices::current().wallpaperController()->endRequiringWithReason(kRequester);
                 if (const auto effectWindow = std::exchange(self->_reachabilityEffectWindow, nullptr)) {
                     effectWindow->setHidden(true);
                 }

@@ -1,5 +1,6 @@
 // The road of one request through the main workspace: preflight, its event on
 // the workspace queue, and the checks made when that event runs.
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -106,7 +107,7 @@ bool KSMainWorkspace::_executeTransitionRequestOptionsValidator(const Request& r
 }
 
 bool KSMainWorkspace::_opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request) {
-    const auto iconController = KSIconController::sharedInstanceIfExists();
+    const auto iconController = KSShellServices::current().iconControllerIfExists();
     const auto& animator = iconController ? iconController->currentTransitionAnimator() : nullptr;
     const auto& context = request.applicationContext();
     const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
@@ -151,7 +152,8 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         _determineSourceForTransitionRequest(request);
     }
     // A display without a scene manager has no policy, which counts as a refusal.
-    const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(request->display());
+    const auto sceneManager =
+        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(request->display());
     const auto policyAggregator = sceneManager ? sceneManager->policyAggregator() : nullptr;
     if (!policyAggregator || !policyAggregator->allowsTransitionRequest(*request)) {
         decline("Vetoed by policy aggregator.");
@@ -173,7 +175,7 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
         transaction->performAdditionalTransition(request);
         return;
     }
-    if (!activatesAlert && KSLockScreenManager::sharedInstance()->handleTransitionRequest(request)) {
+    if (!activatesAlert && KSShellServices::current().lockScreenManager()->handleTransitionRequest(request)) {
         request->declineWithReason("Lock screen handled request");
         return;
     }
@@ -185,7 +187,7 @@ void KSMainWorkspace::_runRequestEvent(const Request& request, bool absorbable,
 }
 
 bool KSMainWorkspace::_checkApplicationsOfRequest(const Request& request, double requestTime) const {
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     for (const auto& item : applicationsOf(*request)) {
         auto application = registry->applicationWithBundleIdentifier(item->bundleIdentifier().value_or(""));
         item->setApplication(application);
@@ -259,7 +261,7 @@ void KSMainWorkspace::_offerMigrationFromRetiredPhotoApplication() {
         DispatchQueue::main()->async([hasUnmigratedContent] {
             auto alert = std::make_shared<KSPixbookLaunchDeniedAlertItem>();
             alert->setOffersMigration(hasUnmigratedContent);
-            KSAlertItemsController::sharedInstance()->activateAlertItem(alert);
+            KSShellServices::current().alertItemsController()->activateAlertItem(alert);
         });
     });
 }

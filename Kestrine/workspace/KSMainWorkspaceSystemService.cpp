@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "core/KSResetManager.h"
@@ -19,7 +20,8 @@ void KSMainWorkspace::systemServiceHandleActionsOriginWithResult(const std::shar
     KS_ASSERT_MAIN_THREAD();
     _eventQueue->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("WKSystemService-HandleActions", [actions, origin, result] {
-            KSActionHandler::sharedInstance()->handleActionsOriginWithResult(actions, origin, result);
+            KSShellServices::current().actionHandler()->handleActionsOriginWithResult(actions, origin,
+                                                                                      result);
         }));
 }
 
@@ -37,7 +39,7 @@ void KSMainWorkspace::systemServiceDataResetOriginCompletion(const std::shared_p
         return;
     }
     // A mode or options the manager does not take begin nothing.
-    const auto manager = KSResetManager::sharedInstance();
+    const auto manager = KSShellServices::current().resetManager();
     if (!manager->setModeNew(request.mode) || !manager->setOptions(request.options)) {
         answer(false);
         return;

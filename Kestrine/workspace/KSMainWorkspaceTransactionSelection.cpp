@@ -1,5 +1,6 @@
 // Which transaction carries out a request once its event has passed its
 // checks, and installing it as the current transaction.
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -88,7 +89,7 @@ void noteVisibleSystemSurfaces(KSWorkspaceApplication& entity) {
             entity.setFlagForActivationSetting(SWSettingFlagYes, setting);
         }
     };
-    const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     mark(notificationCenter && notificationCenter->isVisible(), kKSAppActivationSettingFromBulletinList);
     mark(KSSearchEtceteraIsSearchVisible(), kKSAppActivationSettingQuesaVisible);
     mark(KSSearchEtceteraIsTodayViewVisible(), kKSAppActivationSettingTodayViewVisible);
@@ -272,7 +273,7 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     if (canDeactivateAlerts && leaving && leaving->alert() && leaving->alert()->matchesAnyInCallService()) {
         leaving->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
     }
-    if (const auto car = KSCorvidScreenManager::sharedInstanceIfExists()) {
+    if (const auto car = KSShellServices::current().corvidScreenManagerIfExists()) {
         if (const auto controller = car->activeScreenController()) {
             return _selectCorvidTransactionForAppActivationRequest(request, canDeactivateAlerts, controller);
         }
@@ -283,7 +284,8 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& alertContext) {
         alertContext.setAlertToDeactivate(leaving);
     });
-    if (leaving->alert() && leaving->alert() == KSLockScreenManager::sharedInstance()->lockScreenViewController()) {
+    if (leaving->alert() &&
+        leaving->alert() == KSShellServices::current().lockScreenManager()->lockScreenViewController()) {
         return std::make_shared<KSLockScreenToAppsWorkspaceTransaction>(request);
     }
     return std::make_shared<KSAlertToAppsWorkspaceTransaction>(request);
@@ -313,7 +315,7 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request) {
     KS_PARAMETER_ASSERT(request);
     auto transaction = std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
-        request, KSLockScreenManager::sharedInstance()->lockScreenViewController());
+        request, KSShellServices::current().lockScreenManager()->lockScreenViewController());
     _addCorvidChildForActivationUnderMainScreenLock(transaction, request);
     return transaction;
 }
@@ -344,12 +346,12 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectTransactionF
         return std::make_shared<KSSuspendedWorkspaceTransaction>(
             createRequestForApplicationActivationOptions(application, 0));
     }
-    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
         return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
     }
     auto relaunch = KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
         createRequestForApplicationActivationOptions(application, 0));
-    const auto carManager = KSCorvidScreenManager::sharedInstance();
+    const auto carManager = KSShellServices::current().corvidScreenManager();
     relaunch->setCorvidScreenController(carManager ? carManager->activeScreenController() : nullptr);
     return relaunch;
 }
@@ -358,8 +360,10 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
     const std::shared_ptr<Kestrine> app = KSApp();
     if (app && app->lockOutController() && app->lockOutController()->isLockedOut()) {
-        KSLockScreenManager::sharedInstance()->lockScreenViewController()->setFlagForActivationSetting(
-            SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
+        KSShellServices::current()
+            .lockScreenManager()
+            ->lockScreenViewController()
+            ->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
         return _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(application,
                                                                                             false, nullptr);
     }
@@ -391,9 +395,9 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
     const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result) {
     const Request request = createRequestWithOptions(0);
-    const auto setup = KSSetupManager::sharedInstance();
+    const auto setup = KSShellServices::current().setupManager();
     const bool toSetup = setup->isInSetupMode() || forceToGreetel;
-    const auto registry = KSApplicationController::sharedInstanceIfExists();
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto setupApplication =
         toSetup && registry ? KSWorkspaceApplication::entityForApplication(registry->setupApplication())
                             : nullptr;
@@ -415,7 +419,7 @@ std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp(
     const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application) {
     KS_PARAMETER_ASSERT(request);
-    const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     const std::shared_ptr<Kestrine> app = KSApp();
     const bool authenticated =
         app && app->authenticationController() && app->authenticationController()->isAuthenticated();

@@ -1,5 +1,6 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "welkin/WKSDisplay.h"
@@ -13,7 +14,7 @@ KSMainWorkspaceTransitionRequest::withDisplay(std::shared_ptr<WKSDisplay> displa
 
 KSMainWorkspaceTransitionRequest::KSMainWorkspaceTransitionRequest(ConstructionToken token,
                                                                    std::shared_ptr<WKSDisplay> display)
-    : KSWorkspaceTransitionRequest(token, KSMainWorkspace::sharedInstance(), std::move(display)) {
+    : KSWorkspaceTransitionRequest(token, KSShellServices::current().mainWorkspace(), std::move(display)) {
     if (this->display()->isMainDisplay()) {
         setAlertManager(workspace()->alertManager());
     }

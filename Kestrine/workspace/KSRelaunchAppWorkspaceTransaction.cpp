@@ -3,16 +3,17 @@
 #include "alerts/KSAlertManager.h"
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSProcessSettings.h"
+#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSUICorvidStaticAnimationController.h"
-#include "applications/KSApplication.h"
-#include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -157,7 +158,7 @@ void KSRelaunchAppWorkspaceTransaction::_cleanUpAnimation() {
 
 void KSRelaunchAppWorkspaceTransaction::_didComplete() {
     _cleanUpAnimation();
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSToAppsWorkspaceTransaction::_didComplete();

@@ -1,8 +1,9 @@
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "update/KSSetupManager.h"
 
 void KSRelaunchGreetelWorkspaceTransaction::_begin() {
-    KSSetupManager::sharedInstance()->showSetupLogoForSetupLaunch();
+    KSShellServices::current().setupManager()->showSetupLogoForSetupLaunch();
     KSRelaunchAppWorkspaceTransaction::_begin();
 }

@@ -1,5 +1,6 @@
 #include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
 
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertManager.h"
@@ -32,7 +33,7 @@ KSReturnToLockscreenWorkspaceTransaction::KSReturnToLockscreenWorkspaceTransacti
       _fromApp(previousPrimaryApplication(*transitionRequest())) {
     // The lock screen slides in only while the UI is not locked yet; the
     // resign-active hold the base leaves out for a disabled animation stays out.
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     if (!manager->isUILocked() && lockScreenController() == manager->lockScreenViewController()) {
         _transitionContext()->setAnimationDisabled(false);
     }
@@ -64,7 +65,7 @@ std::shared_ptr<KSUIAnimationController> KSReturnToLockscreenWorkspaceTransactio
 }
 
 void KSReturnToLockscreenWorkspaceTransaction::_didComplete() {
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSActivateAppUnderLockScreenWorkspaceTransaction::_didComplete();

@@ -1,6 +1,7 @@
 #include "workspace/KSRotateScenesWorkspaceTransaction.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -15,7 +16,7 @@ void KSRotateScenesWorkspaceTransaction::synchronizedTransactionReadyToCommit(
     const auto context = request ? request->applicationContext() : nullptr;
     const auto app = KSApp();
     if (context && app && TKInterfaceOrientationIsValid(context->interfaceOrientation())) {
-        const auto backlight = KSBacklightController::sharedInstanceIfExists();
+        const auto backlight = KSShellServices::current().backlightControllerIfExists();
         const double duration = backlight && backlight->screenIsOn() ? app->windowRotationDuration() : 0;
         app->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
             context->interfaceOrientation(), duration, true, false,

@@ -3,11 +3,12 @@
 #include "animations/KSUIAnimationZoomDownApp.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
-#include "base/KSSystemGestureOrientationLock.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
@@ -93,7 +94,8 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_setupAnimation() {
             [weakRequest, weakTransition](const TKViewControllerTransitionCoordinator&) {
                 const auto request = weakRequest.lock();
                 const auto context = weakTransition.lock();
-                const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+                const auto whitePoint =
+                    KSShellServices::current().sceneLayoutWhitePointAdaptationController();
                 if (request && context && whitePoint) {
                     whitePoint->updateWhitePointAdaptationStrengthWithWorkspaceTransitionRequestAnimationTransitionContext(
                         request, context);
@@ -186,7 +188,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::animationControllerDidFinis
     if (layoutController) {
         layoutController->_endLayoutStateTransitionForContext(context);
     }
-    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
         if (const auto transaction = workspace->transactionForTransitionRequest(transitionRequest())) {
             addChildTransaction(transaction);
         }
@@ -213,7 +215,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_executeUnscatterWithComple
     }
     const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
         sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();
-    KSUIController::sharedInstance()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
+    KSShellServices::current().uiController()->restoreContentAndUnscatterIconsAnimatedWithCompletion(
         true, [weakSelf, completion = std::move(completion)](bool finished) {
             if (const auto self = weakSelf.lock()) {
                 self->removeMilestone(milestone(kUnscatterIconsMilestone));
@@ -245,13 +247,13 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_resumeEventsIfNecessary() 
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_lockOrientation(TKInterfaceOrientation orientation) {
-    KSOrientationLockManager::sharedInstance()->enableLockOverrideForReasonSuggestOrientation(
+    KSShellServices::current().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
         std::string(kOrientationLockReason), orientation);
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_unlockOrientation() {
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false,
-                                                                                std::string(kOrientationLockReason));
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, std::string(kOrientationLockReason));
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_didComplete() {
@@ -259,7 +261,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_didComplete() {
     _unlockOrientation();
     KSSystemGestureUnlockOrientation();
     // Only where the display adapts its white point.
-    if (const auto whitePoint = KSSceneLayoutWhitePointAdaptationController::sharedInstance()) {
+    if (const auto whitePoint = KSShellServices::current().sceneLayoutWhitePointAdaptationController()) {
         whitePoint->updateWhitePointAdaptationStrength();
     }
     KSSystemGestureWorkspaceTransaction::_didComplete();

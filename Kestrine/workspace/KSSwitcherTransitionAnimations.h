@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 
 class KSAlert;
@@ -14,7 +12,7 @@ class KSWorkspaceTransitionRequest;
 // top), the animations that bring it in and take it away for a request, and
 // whether an animation is the one that takes it away. The shell registers it
 // when it starts; without it the switcher keeps nothing and has no animation.
-class KSSwitcherTransitionAnimations : public KSRegisteredHost<KSSwitcherTransitionAnimations> {
+class KSSwitcherTransitionAnimations {
 public:
     virtual ~KSSwitcherTransitionAnimations() = default;
 

@@ -1,7 +1,8 @@
 #include "workspace/KSSystemGestureWorkspaceTransaction.h"
 
-#include "scenes/KSKeyboardSuppressionManager.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -28,7 +29,7 @@ void KSSystemGestureWorkspaceTransaction::_begin() {
     _keyboardSuppressionReason = fmt::format("{}-{}", className(), static_cast<const void*>(this));
     const auto& context = transitionRequest()->applicationContext();
     if (context && (context->previousApplications().size() >= 2 || context->applications().size() >= 2)) {
-        KSKeyboardSuppressionManager::sharedInstance()->startSuppressingKeyboardWithReasonPredicate(
+        KSShellServices::current().keyboardSuppressionManager()->startSuppressingKeyboardWithReasonPredicate(
             _keyboardSuppressionReason, nullptr);
     }
     _setupAnimation();
@@ -37,16 +38,17 @@ void KSSystemGestureWorkspaceTransaction::_begin() {
 }
 
 void KSSystemGestureWorkspaceTransaction::_didComplete() {
-    KSKeyboardSuppressionManager::sharedInstance()->stopSuppressingKeyboardWithReason(_keyboardSuppressionReason);
+    KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
+        _keyboardSuppressionReason);
     KSMainWorkspaceTransaction::_didComplete();
 }
 
 void KSSystemGestureWorkspaceTransaction::_dismissNotificationCenterAndControlCenter() {
-    if (const auto notificationCenter = KSNotificationCenterController::sharedInstanceIfExists();
+    if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
         notificationCenter && notificationCenter->isVisible()) {
         notificationCenter->dismissAnimated(true);
     }
-    if (const auto controlCenter = KSControlCenterPanel::ifExists();
+    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
         controlCenter && controlCenter->isVisible()) {
         controlCenter->dismissAnimated(true);
     }

@@ -1,13 +1,14 @@
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "lock/KSPasscodeController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
@@ -212,7 +213,7 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
-        if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->willTransitionToShell();
         }
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
@@ -494,15 +495,15 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsDidAppearNotification),
                                                   sharedFromThis<Object>());
         // Back on the home screen is when the management profiles' passcode message may show.
-        KSPasscodeController::sharedInstance()->checkPasscodeCompliance();
+        KSShellServices::current().passcodeController()->checkPasscodeCompliance();
     }
     if (!isGoingToLauncher()) {
-        if (const auto icons = KSIconController::sharedInstanceIfExists()) {
+        if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
             icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
         }
     }
     if (!isGoingToLauncher() && !_underLockScreenInForeground) {
-        if (const auto& statusBar = KSWorkspaceStatusBarUpdating::shared()) {
+        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->didTransitionFromShell();
         }
     }

@@ -1,5 +1,6 @@
 // The animation of a to-apps layout transition, the tasks around it, the
 // hand-back of the transition once they are done, and the clean-up after it.
+#include "base/KSShellServices.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "animations/KSDismissOverlaysAnimationController.h"
@@ -183,14 +184,14 @@ void KSToAppsWorkspaceTransaction::performToAppStateCleanup() {
         }
     }
     // The keyboard's application switcher goes with the transition it led to.
-    if (const auto commandTab = KSCommandTabController::sharedInstanceIfExists()) {
+    if (const auto commandTab = KSShellServices::current().commandTabControllerIfExists()) {
         commandTab->dismiss();
     }
     enumerateNewlyActivatingApplicationsWithBlock([](const auto& application, bool&) {
         NotificationCenter::defaultCenter()->post(std::string(KSAppDidBecomeForegroundNotification),
                                                   application->application());
     });
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     if (!controller) {
         return;
     }

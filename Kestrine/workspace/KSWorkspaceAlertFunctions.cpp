@@ -11,6 +11,7 @@
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSMainWorkspace.h"
@@ -25,21 +26,22 @@
 #include <algorithm>
 
 std::shared_ptr<KSAlertManager> KSWorkspaceMainAlertManager() {
-    return KSMainWorkspace::sharedInstance()->alertManager();
+    return KSShellServices::current().mainWorkspace()->alertManager();
 }
 
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     return workspace ? workspace->alertManager()->activeAlert() : nullptr;
 }
 
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher() {
     auto alert = KSWorkspaceActiveAlert();
-    const auto ui = KSUIController::sharedInstanceIfExists();
+    const auto ui = KSShellServices::current().uiControllerIfExists();
     const auto remote = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(alert);
     if (remote && ui && ui->isAppSwitcherShowing()) {
-        const auto switcherAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance()->currentRemoteAlerts();
+        const auto switcherAlerts =
+            KSShellServices::current().appSwitcherRemoteAlertManager()->currentRemoteAlerts();
         if (switcherAlerts && switcherAlerts->containsAlert(remote)) {
             return nullptr;
         }
@@ -71,7 +73,7 @@ bool KSWorkspaceActivateAlertWithValidator(
     if (!entity) {
         return false;
     }
-    return KSMainWorkspace::sharedInstance()->requestTransitionWithOptionsBuilderValidator(
+    return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0,
         [&](const KSMainWorkspace::Request& request) {
             request->setEventLabel("ActivateAlert = " + alert->className());
@@ -95,7 +97,7 @@ bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert) {
         return false;
     }
     entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     request->setEventLabel("DeactivateAlert = " + alert->className());
     request->modifyAlertContext(
@@ -146,7 +148,7 @@ bool launchInCallServiceObscured = false;
 
 bool KSWorkspaceIsActivatingAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!workspace) {
         return false;
     }
@@ -165,7 +167,7 @@ bool KSWorkspaceLaunchInCallServiceObscured() { return launchInCallServiceObscur
 
 bool KSWorkspaceIsActivatingLockAlert() {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     return workspace && workspace->alertManagerIsActivatingLockAlert();
 }
 

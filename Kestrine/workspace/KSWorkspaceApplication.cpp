@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 
 #include "welkin/WKSAction.h"
 
@@ -16,7 +17,7 @@ KSWorkspaceApplication::entityForApplicationActions(std::shared_ptr<KSApplicatio
 const KSWorkspaceEntityGenerator& KSWorkspaceApplication::sharedEntityGenerator() {
     static const KSWorkspaceEntityGenerator generator = [](const std::string& identifier) {
         std::shared_ptr<KSApplication> application =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         return std::static_pointer_cast<KSWorkspaceEntity>(entityForApplication(std::move(application)));
     };
     return generator;

@@ -1,5 +1,6 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
+#include "base/KSShellServices.h"
 #include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -201,7 +202,8 @@ TKInterfaceOrientation KSWorkspaceApplicationTransitionContext::_settledInterfac
         return _preferredInterfaceOrientation;
     }
     if (_display()->isMainDisplay()) {
-        const TKInterfaceOrientation locked = KSOrientationLockManager::sharedInstance()->userLockOrientation();
+        const TKInterfaceOrientation locked =
+            KSShellServices::current().orientationLockManager()->userLockOrientation();
         if (locked != TKInterfaceOrientation::Unknown) {
             return locked;
         }
@@ -286,7 +288,7 @@ double KSWorkspaceApplicationTransitionContext::watchdogScaleFactor() const {
     const auto notRunning = std::count_if(all.begin(), all.end(), [](const std::shared_ptr<KSWorkspaceApplication>& entity) {
         return entity->application() && !entity->application()->isRunning();
     });
-    const auto pictureInPicture = KSPIPController::sharedInstance();
+    const auto pictureInPicture = KSShellServices::current().pipController();
     if (notRunning > 1 || (pictureInPicture && pictureInPicture->isPictureInPictureWindowVisible())) {
         return 2.0;
     }

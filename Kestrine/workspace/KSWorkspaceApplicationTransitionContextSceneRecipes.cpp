@@ -1,6 +1,7 @@
 // What the scene host is handed for one application of a transition: the
 // scene's identifier, its settings and client settings, and what travels with
 // the change.
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "applications/KSApplication.h"
@@ -72,7 +73,7 @@ KSWorkspaceApplicationTransitionContext::sceneTransitionContextForApplication(
     auto context = std::make_shared<WKSSceneTransitionContext>();
     std::vector<std::shared_ptr<WKSAction>> actions(application.actions().begin(), application.actions().end());
     // What the display adds to the activation (a breadcrumb back to where the user came from).
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     if (const auto sceneManager = coordinator ? coordinator->sceneManagerForDisplay(displayOfContext(*this)) : nullptr) {
         auto entity = std::const_pointer_cast<KSWorkspaceApplication>(application.sharedFromThis<KSWorkspaceApplication>());
         auto self = std::const_pointer_cast<KSWorkspaceApplicationTransitionContext>(

@@ -2,8 +2,11 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSRemoteAlertAdapter.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSStateSettings.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -11,9 +14,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceInCallAlerts.h"
@@ -36,14 +37,14 @@ constexpr const char* kEmergencySOSSettingsURL = "prefs:root=General&path=SOS";
 constexpr std::int32_t kUnlockSourceStatusBar = 23;
 
 void reactivateInCallAlertFromStatusBarTap() {
-    if (const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared()) {
+    if (const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts()) {
         inCallAlerts->reactivateInCallAlertFromStatusBarTap();
     }
 }
 
 // The layout role of the main display's element for the application.
 std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSApplication>& application) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     const auto controller = sceneManager ? sceneManager->layoutController() : nullptr;
     const auto& layoutState = controller ? controller->layoutState() : nullptr;
@@ -58,11 +59,11 @@ std::optional<KSLayoutRole> layoutRoleOfApplication(const std::shared_ptr<KSAppl
 
 bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
                  const std::shared_ptr<KSAlert>& activeAlert) {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!KSWorkspaceIsSystemBootComplete() || !workspace || workspace->currentTransaction()) {
         return false;
     }
-    if (KSLockScreenManager::sharedInstance()->isUILocked()) {
+    if (KSShellServices::current().lockScreenManager()->isUILocked()) {
         const auto hosted = activeAlert ? activeAlert->_impersonatesApplicationWithBundleID() : std::nullopt;
         return application && hosted && *hosted == application->bundleIdentifier();
     }
@@ -77,7 +78,7 @@ void openSettingsURL(const char* url) {
 // The first running application holding an assertion for the call band (override bit 1).
 std::shared_ptr<KSApplication> applicationInCall() {
     constexpr std::uint32_t kInCallStatusBarStyleOverride = 1;
-    const auto controller = KSApplicationController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
     if (!controller) {
         return nullptr;
     }
@@ -173,7 +174,7 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
         target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
         target->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingAnimate);
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (!lockScreen->isUILocked()) {
         KSWorkspaceActivateApplication(target);
         return;

@@ -3,10 +3,12 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "roadlink/RLAppPolicy.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -15,18 +17,17 @@
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
-#include "scenes/KSSideAppState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSideAppState.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceLockOut.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/FileManager.h"
@@ -80,7 +81,8 @@ std::string_view hostOfURL(std::string_view url) {
 // The user may not see the application: one of its tags is hidden by the
 // restriction controller ("hidden" always is).
 bool isHiddenFromUser(const KSApplication& application) {
-    const auto& hiddenTags = KSApplicationController::sharedInstance()->restrictionController()->hiddenTags();
+    const auto& hiddenTags =
+        KSShellServices::current().applicationController()->restrictionController()->hiddenTags();
     return application.hasHiddenTag() || std::ranges::any_of(application.tags(), [&](const std::string& tag) {
                return hiddenTags.contains(tag);
            });
@@ -88,7 +90,7 @@ bool isHiddenFromUser(const KSApplication& application) {
 
 // The main display's current layout state; nullptr before there is one.
 std::shared_ptr<KSLayoutState> mainLayoutState() {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator ? coordinator->mainDisplaySceneManager() : nullptr;
     return sceneManager ? sceneManager->layoutController()->layoutState() : nullptr;
 }
@@ -99,7 +101,8 @@ std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
     if (!element || !element->identifier()) {
         return nullptr;
     }
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(*element->identifier());
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        *element->identifier());
 }
 
 // Calls `block` with each foreground scene of another application on the
@@ -107,7 +110,7 @@ std::shared_ptr<KSApplication> applicationOfLayoutRole(KSLayoutRole role) {
 // display busy with an application.
 void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& display,
                                           const std::function<void(const std::shared_ptr<WKScene>&)>& block) {
-    const auto coordinator = KSSceneManagerCoordinator::sharedInstanceIfExists();
+    const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto sceneManager = coordinator && display ? coordinator->sceneManagerForDisplay(display) : nullptr;
     if (!sceneManager) {
         return;
@@ -120,7 +123,7 @@ void enumerateForegroundApplicationScenes(const std::shared_ptr<WKSDisplay>& dis
 }
 
 std::shared_ptr<KSApplication> applicationOfScene(const WKScene& scene) {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         scene.clientProcess()->bundleIdentifier());
 }
 
@@ -131,7 +134,7 @@ constexpr std::array<std::string_view, 2> kDemoLoopBundleIdentifiers = {"com.orv
 constexpr std::string_view kDemoPlayerBundleIdentifier = "com.orvane.DemoPlayer";
 
 std::shared_ptr<KSApplication> demoApplication() {
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     for (const auto identifier : kDemoLoopBundleIdentifiers) {
         if (auto application = registry->applicationWithBundleIdentifier(identifier)) {
             return application;
@@ -148,7 +151,7 @@ bool launchDemoApplication(int attempt) {
     if (!application) {
         return false;
     }
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (application == KSWorkspaceFrontmostApplication() && !lockScreen->isUILocked()) {
         return true;
     }
@@ -261,7 +264,7 @@ std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedFo
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier) {
-    return KSMainWorkspace::sharedInstance()->_applicationForIdentifier(bundleIdentifier);
+    return KSShellServices::current().mainWorkspace()->_applicationForIdentifier(bundleIdentifier);
 }
 
 bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplication>& application,
@@ -271,7 +274,7 @@ bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplicati
     if (!application) {
         return false;
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto entity = KSWorkspaceApplication::entityForApplicationActions(application, std::move(actions));
     const auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
     request->applicationContext()->setResultBlock(std::move(result));
@@ -304,10 +307,10 @@ bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<
 
 bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
     KS_ASSERT_MAIN_THREAD();
-    const auto applications = KSApplicationController::sharedInstanceIfExists();
+    const auto applications = KSShellServices::current().applicationControllerIfExists();
     const std::shared_ptr<KSApplication> music = applications ? applications->musicApplication() : nullptr;
-    const auto sync = KSSyncController::sharedInstanceIfExists();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto sync = KSShellServices::current().syncControllerIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!music || (sync && sync->isInUse()) || !KSWorkspaceIsSystemBootComplete() ||
         (workspace && workspace->currentTransaction())) {
         return false;
@@ -358,7 +361,7 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& u
         bundleIdentifier = handlers.front()->bundleIdentifier();
     }
     auto application =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(bundleIdentifier);
     if (!application) {
         answer(KSWorkspaceURLLookupResult::NoApplicationForIdentifier);
         return nullptr;
@@ -414,7 +417,7 @@ OpenURLOutcome openURLInApplication(
         application->applyActivationSettings(activationSettings);
         background = background || activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
     }
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto entity = KSWorkspaceApplication::entityForApplication(application);
     const auto request = workspace->createRequestForApplicationActivationOptions(
         entity, background ? kKSWorkspaceRequestOptionBackground : 0);
@@ -486,7 +489,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     if (background && application.shouldLaunchSuspendedAlways()) {
         return true;
     }
-    const bool inSetup = KSSetupManager::sharedInstance()->isInSetupMode();
+    const bool inSetup = KSShellServices::current().setupManager()->isInSetupMode();
     if (inSetup && !application.isSetup() && !(background && url.empty()) &&
         !application.isLaunchableDuringSetup()) {
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
@@ -521,7 +524,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
 }
 
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
-    const auto screens = KSCorvidScreenManager::sharedInstanceIfExists();
+    const auto screens = KSShellServices::current().corvidScreenManagerIfExists();
     const auto& car = screens ? screens->currentScreenController() : nullptr;
     const auto configuration = car ? car->sessionConfiguration() : nullptr;
     if (!configuration || !configuration->isPairedVehicle()) {
@@ -544,7 +547,7 @@ bool KSWorkspaceLaunchDemoAppIfNeeded() {
 
 void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     KS_ASSERT_MAIN_THREAD();
-    if (const auto workspace = KSMainWorkspace::sharedInstanceIfExists()) {
+    if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
         workspace->_updateFrontMostApplicationEventPort();
     }
 }

@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSMainWorkspace.h"
@@ -43,7 +44,7 @@ CallInterruptionRecord& callInterruptionRecord() {
 
 // The main workspace's current transaction while it has not completed.
 std::shared_ptr<KSWorkspaceTransaction> runningTransaction() {
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     const auto transaction = workspace ? workspace->currentTransaction() : nullptr;
     return transaction && !transaction->isComplete() ? transaction : nullptr;
 }
@@ -67,7 +68,7 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
                                           KSWorkspaceApplicationTransitionContext::ResultBlock result,
                                           KSWorkspaceCompletion completion) {
     KS_ASSERT_MAIN_THREAD();
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto nothingToDo = [result, completion] {
         if (result) {
             result(nullptr);
@@ -126,7 +127,9 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
             request->setTransactionProvider([selection = request->transactionProvider(),
                                              completion](const KSMainWorkspace::Request& request) {
                 auto transaction = selection ? selection(request)
-                                             : KSMainWorkspace::sharedInstance()->_selectTransactionForAppActivationRequest(request);
+                                             : KSShellServices::current()
+                                                   .mainWorkspace()
+                                                   ->_selectTransactionForAppActivationRequest(request);
                 if (transaction && completion) {
                     transaction->setCompletionBlock(completion);
                 }
@@ -237,7 +240,7 @@ void KSWorkspaceTerminateApplication(const std::shared_ptr<KSApplication>& appli
     const auto foreground = KSWorkspaceForegroundApplications();
     if (WKSApplicationTerminationReasonIsGraceful(reason) &&
         std::ranges::find(foreground, application) != foreground.end()) {
-        KSMainWorkspace::sharedInstance()->eventQueue()->executeOrAppendEvent(event);
+        KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(event);
     } else {
         event->execute();
     }
@@ -256,7 +259,7 @@ void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool re
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("KSWorkspaceTerminateAllApps: reason = \"%@\"; description = \"%@\"",
                           WKSApplicationTerminationReasonDescription(reason), description);
-    KSMainWorkspace::sharedInstance()->eventQueue()->executeOrAppendEvent(
+    KSShellServices::current().mainWorkspace()->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(
             "TerminateAllApplications", [reason, report, description, completion = std::move(completion)] {
                 const auto processManager = WKProcessManager::sharedInstanceIfExists();
@@ -337,12 +340,12 @@ bool KSWorkspaceIsApplicationConnectedToAccessory(const std::shared_ptr<KSApplic
 
 void KSSetApplicationInterruptedByCall(std::shared_ptr<KSApplication> application, bool force) {
     auto& record = callInterruptionRecord();
-    const auto& host = KSModelsHost::shared();
+    const auto& host = KSShellServices::current().modelsHost();
     if (!force && host && host->isInCall()) {
         application = nullptr;
     }
-    if (!application && KSSetupManager::sharedInstance()->isInSetupMode()) {
-        application = KSApplicationController::sharedInstance()->setupApplication();
+    if (!application && KSShellServices::current().setupManager()->isInSetupMode()) {
+        application = KSShellServices::current().applicationController()->setupApplication();
     }
     if (application != record.application) {
         record.application = application;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 #include <memory>
 
 class KSAlert;
@@ -11,7 +9,7 @@ class KSAlert;
 // call's status bar, and the lock after a call that a lock-button press
 // ended. (Whether a call is up it asks of KSModelsHost.) The shell registers
 // it when it starts; without it no in-call alert shows and nothing is told.
-class KSWorkspaceInCallAlerts : public KSRegisteredHost<KSWorkspaceInCallAlerts> {
+class KSWorkspaceInCallAlerts {
 public:
     virtual ~KSWorkspaceInCallAlerts() = default;
 

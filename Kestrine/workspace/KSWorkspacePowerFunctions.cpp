@@ -4,6 +4,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
@@ -116,7 +117,7 @@ void recordSleepWakeEntry(std::string_view type) {
 // Made on the first wake with the sound on, dropped on a wake with it off.
 void playWakeSoundIfWanted() {
     auto& state = bootState();
-    if (!KSDefaults::localDefaults()->soundDefaults()->playSoundOnDeviceWake()) {
+    if (!KSShellServices::current().localDefaults()->soundDefaults()->playSoundOnDeviceWake()) {
         state.wakeSoundPlayer.reset();
         return;
     }
@@ -151,7 +152,7 @@ void writeBatteryUsageLine(int code) {
         KSLogCommon().error("Failed to write usage to %{public}@", path);
         return;
     }
-    const auto controller = KSUIController::sharedInstanceIfExists();
+    const auto controller = KSShellServices::current().uiControllerIfExists();
     const float capacity = controller ? controller->batteryCapacity() : 0.0F;
     const std::string line =
         fmt::format("{},{},{:f},{:f},{},{},{}\n", Date::now().description(), code, usage, standby,
@@ -172,7 +173,7 @@ void KSWorkspaceNoteSystemBootComplete() {
     const auto power = SystemPower::sharedInstance();
     power->setRootDomainProperty("System Boot Complete", Value(true));
     power->registerForSystemPower(KSWorkspaceHandleSystemPowerMessage);
-    if (!KSDefaults::localDefaults()->powerDefaults()->disableIdleSleep()) {
+    if (!KSShellServices::current().localDefaults()->powerDefaults()->disableIdleSleep()) {
         power->setRootDomainProperty("System Idle Seconds", Value(kSystemIdleSeconds));
         // Held for the life of the process.
         bool held = false;
@@ -318,7 +319,7 @@ Value KSWorkspaceCopySleepWakeHistory() {
 }
 
 void KSWorkspaceLoadUsageDefaults() {
-    const auto defaults = KSDefaults::localDefaults()->usageDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->usageDefaults();
     const auto standby = defaults->standbyTime();
     const auto usage = defaults->batteryUsageTime();
     if (!standby || !usage) {
@@ -339,7 +340,7 @@ void KSWorkspaceSaveUsageDefaults() {
     if (state.usageSeconds <= 0 || state.standbyClockStart == 0) {
         return;
     }
-    const auto defaults = KSDefaults::localDefaults()->usageDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->usageDefaults();
     defaults->setStandbyTime(KSWorkspaceStandbyTime());
     defaults->setBatteryUsageTime(state.usageSeconds);
     defaults->setHasChargedPartially(state.chargedPartially);

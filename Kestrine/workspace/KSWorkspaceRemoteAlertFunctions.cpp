@@ -3,11 +3,12 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/_KSRemoteAlertHostViewController.h"
+#include "applications/KSActivationSettings.h"
 #include "base/KSCorvidScreenAttachment.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceInCallAlerts.h"
@@ -77,7 +78,7 @@ struct RemoteAlertActivation {
 
     // The alert could not be shown.
     void fail() const {
-        const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared();
+        const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts();
         if (inCallAlerts && flagOption(options, KSSUIRemoteAlertOptionEndingCallForUILock))
             inCallAlerts->maybeLockUIAfterCallEnded();
         if (activationHandler)
@@ -115,7 +116,7 @@ struct RemoteAlertActivation {
             } else {
                 KSWorkspaceActivateAlert(adapter);
             }
-            if (const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared()) {
+            if (const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts()) {
                 inCallAlerts->noteActivatedInCallAlert(adapter);
             }
         } else {
@@ -128,7 +129,7 @@ struct RemoteAlertActivation {
 
     // On the workspace event queue.
     void run() const {
-        const auto& inCallAlerts = KSWorkspaceInCallAlerts::shared();
+        const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts();
         const auto current = std::dynamic_pointer_cast<KSRemoteAlertAdapter>(
             inCallAlerts ? inCallAlerts->currentActiveInCallAlert() : nullptr);
         if (current && current->matchesRemoteAlertServiceOptions(serviceName, options)) {
@@ -180,14 +181,14 @@ struct RemoteAlertActivation {
 void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSMainWorkspace::sharedInstance()->_activateCorvidAlert(alert, screenController);
+        KSShellServices::current().mainWorkspace()->_activateCorvidAlert(alert, screenController);
     });
 }
 
 void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                       const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("DeactivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSMainWorkspace::sharedInstance()->_deactivateCorvidAlert(alert, screenController);
+        KSShellServices::current().mainWorkspace()->_deactivateCorvidAlert(alert, screenController);
     });
 }
 
@@ -204,7 +205,7 @@ bool KSWorkspaceActivateAlertForWorkspaceType(
         if (!KSWorkspaceActivateAlert(alert))
             return false;
     } else if (workspaceType == KSWorkspaceTypeCorvidDisplay) {
-        const auto screenManager = KSCorvidScreenManager::sharedInstance();
+        const auto screenManager = KSShellServices::current().corvidScreenManager();
         const auto screenController = screenManager ? screenManager->currentScreenController() : nullptr;
         if (!screenController)
             return false;
@@ -221,11 +222,13 @@ bool KSWorkspaceActivateAlertForWorkspaceType(
 void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {
     if (unlock) {
         appendWorkspaceEvent("deferred UI unlock", [] {
-            KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(kRemoteAlertUnlockSource, Value());
+            KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
+                kRemoteAlertUnlockSource, Value());
         });
     } else {
-        appendWorkspaceEvent("reset lock screen page",
-                             [] { KSLockScreenManager::sharedInstance()->setPasscodeVisibleAnimated(false, true); });
+        appendWorkspaceEvent("reset lock screen page", [] {
+            KSShellServices::current().lockScreenManager()->setPasscodeVisibleAnimated(false, true);
+        });
     }
 }
 
@@ -245,7 +248,7 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
     RemoteAlertActivation activation{serviceName, options, context, std::move(activationHandler),
                                      std::move(deactivationHandler), nullptr, nullptr};
     if (forCorvid) {
-        const auto corvid = KSCorvidScreenManager::sharedInstanceIfExists();
+        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
         activation.corvidScreenController = corvid ? corvid->currentScreenController() : nullptr;
         activation.alertManager =
             activation.corvidScreenController ? activation.corvidScreenController->alertManager() : nullptr;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "base/KSRegisteredHost.h"
-
 // What the workspace tells the status bar: the time item's enablement may
 // have changed (a full-screen alert came or went), and a transition to the
 // shell's own screens begins, or one from them ends. The shell registers it
 // when it starts; without it the status bar is not told.
-class KSWorkspaceStatusBarUpdating : public KSRegisteredHost<KSWorkspaceStatusBarUpdating> {
+class KSWorkspaceStatusBarUpdating {
 public:
     virtual ~KSWorkspaceStatusBarUpdating() = default;
 

@@ -2,6 +2,7 @@
 
 #include "base/KSAnalytics.h"
 #include "base/KSLog.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManager.h"
@@ -29,7 +30,8 @@ KSWorkspaceTransaction::KSWorkspaceTransaction(std::shared_ptr<KSWorkspaceTransi
       _transitionRequest(std::move(request)),
       _alertManager(_transitionRequest ? _transitionRequest->alertManager() : nullptr) {
     KS_ASSERT(_transitionRequest, "use initWithTransitionRequest:");
-    if (const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(_display)) {
+    if (const auto sceneManager =
+            KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(_display)) {
         _layoutController = sceneManager->layoutController();
     }
     _transitionRequest->finalize();
@@ -96,10 +98,10 @@ void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
     KSLogCommon().error("Re-locking device because device coherency check failed for transaction %@. "
                         "Active application: %@",
                         succinctDescription(), topApplication);
-    KSAnalytics::sharedInstance()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
+    KSShellServices::current().analytics()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
     Value::Dictionary options;
     options["KSUILockOptionsUseScreenOffModeKey"] = false;
     options["KSUILockOptionsForceLockKey"] = true;
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(kLockSourceDeviceCoherencyCheckFailed,
-                                                                      Value(std::move(options)));
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        kLockSourceDeviceCoherencyCheckFailed, Value(std::move(options)));
 }

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr std::string_view kPostTransitionEventName = "execute post-transition tasks";
 
 std::shared_ptr<KSSceneLayoutViewController> layoutControllerForDisplay(const std::shared_ptr<WKSDisplay>& display) {
-    const auto sceneManager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display);
+    const auto sceneManager =
+        KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display);
     return sceneManager ? sceneManager->layoutController() : nullptr;
 }
 

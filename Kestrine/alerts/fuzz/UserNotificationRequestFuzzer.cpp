@@ -13,6 +13,7 @@
 #include "alerts/KSUserNotificationAlert.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/PropertyList.h"
@@ -63,7 +64,7 @@ bool hasDictionaryPayload(const std::vector<std::uint8_t>& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzInput input;
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     KSInstallModalAlertItemPresenters(*controller, nullptr);
     const SWAuditToken::Words sender = entitledSender();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSAlertChangeTransaction.h"
 
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
@@ -133,7 +134,7 @@ TEST_F(KSAlertChangeTransactionTests, MissingPartsAreProgrammingErrors) {
 TEST(KSAlertWorkspaceTransactionTests, AnAlertComesUpAndGoesThroughTheWorkspace) {
     KSWorkspaceTestingApplications::installAndStartWorkspace({});
     RunLoop::runUntilIdle();
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto a = std::make_shared<KSTestAlert>("A");
 
     auto up = workspace->createRequestWithOptions(0);

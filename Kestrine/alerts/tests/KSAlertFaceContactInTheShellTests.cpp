@@ -1,5 +1,6 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -16,7 +17,7 @@
 TEST(KSAlertFaceContactInTheShellTests, AnAlertExpectingAFaceTurnsTheProximitySensorOnWhileItShows) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto manager = KSMainWorkspace::sharedInstance()->alertManager();
+    const auto manager = KSShellServices::current().mainWorkspace()->alertManager();
     ASSERT_NE(manager, nullptr);
     const auto faces = KSSceneManagerCoordinator::mainDisplaySceneManager()->faceContactExpectationManager();
     ASSERT_NE(faces, nullptr);

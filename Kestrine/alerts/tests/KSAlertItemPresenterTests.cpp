@@ -7,6 +7,7 @@
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "alerts/KSUnlockedAlertItemPresenter.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
 
@@ -55,7 +56,7 @@ public:
 class KSAlertItemPresenterTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSAlertItemsController::sharedInstance();
+        controller = KSShellServices::current().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         KSInstallModalAlertItemPresenters(*controller, lockOut);
         unlocked = std::dynamic_pointer_cast<KSUnlockedAlertItemPresenter>(controller->unlockedAlertItemPresenter());
@@ -146,7 +147,7 @@ TEST_F(KSAlertItemPresenterTests, LockedOutDeviceAsksForThePasscodeForActions) {
 }
 
 TEST_F(KSAlertItemPresenterTests, LockScreenPresenterHoldsOffFingerprintUnlockWhileShown) {
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     auto item = makeItem("overLock");
     EXPECT_EQ(locked->lockScreenActionContext(), nullptr);
 

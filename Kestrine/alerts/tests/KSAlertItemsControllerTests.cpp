@@ -1,4 +1,5 @@
 #include "alerts/KSAlertItemsController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsControllerObserver.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
@@ -41,7 +42,7 @@ public:
 class KSAlertItemsControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSAlertItemsController::sharedInstance();
+        controller = KSShellServices::current().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         controller->setUnlockedAlertItemPresenter(unlocked);
         controller->setLockScreenModalAlertItemPresenter(lockModal);
@@ -65,7 +66,7 @@ protected:
 } // namespace
 
 TEST(KSAlertItemsControllerBootTests, AlertsPendWhileAnyReasonIsHeldFromBootOn) {
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     const auto presenter = std::make_shared<KSTestAlertItemPresenter>();
     controller->setUnlockedAlertItemPresenter(presenter);
     EXPECT_EQ(controller->forceAlertsToPendReasons(), (std::set<std::string>{"KSForceAlertItemsToPendForBoot"}));
@@ -214,7 +215,7 @@ TEST_F(KSAlertItemsControllerTests, MenuButtonTakesDownOnlyADismissibleVisibleIt
 }
 
 TEST_F(KSAlertItemsControllerTests, PendChecksFollowTheDeviceState) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setEmergencyCallActive(true);
     const auto overOthers = item([](KSTestAlertItem& made) { made.setAllowedBundleIDs(std::set<std::string>{"com.example.notes"}); });
     const auto overShell = item([](KSTestAlertItem& made) { made.setAllowedBundleIDs(std::set<std::string>{"com.orvane.kestrine"}); });
@@ -231,12 +232,12 @@ TEST_F(KSAlertItemsControllerTests, PendChecksFollowTheDeviceState) {
 }
 
 TEST_F(KSAlertItemsControllerTests, LoginWindowShowsOnlyItemsThatAllowIt) {
-    KSUserSessionController::sharedInstance()->setLoginSession(true);
+    KSShellServices::current().userSessionController()->setLoginSession(true);
     const auto alert = item();
     controller->activateAlertItem(alert);
     EXPECT_EQ(alert->notices, Notices{"didFailToActivate"});
     EXPECT_TRUE(logged("Alert cannot show in the login window session."));
-    KSUserSessionController::sharedInstance()->setLoginSession(false);
+    KSShellServices::current().userSessionController()->setLoginSession(false);
 }
 
 TEST_F(KSAlertItemsControllerTests, SuppressionAssertionHoldsItemsUntilTheClientPortDies) {

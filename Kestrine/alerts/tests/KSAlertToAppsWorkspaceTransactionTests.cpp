@@ -1,4 +1,5 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
@@ -47,7 +48,7 @@ class KSAlertToAppsWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         // Unlocked: an application on screen is then no reason to lock again.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();

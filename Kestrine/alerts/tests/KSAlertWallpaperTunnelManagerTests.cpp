@@ -1,4 +1,5 @@
 #include "alerts/KSAlertWallpaperTunnelManager.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/tests/KSAlertTesting.h"
@@ -30,9 +31,11 @@ protected:
     static bool visible(const std::shared_ptr<KSTestAlert>& alert) {
         return alert->display()->alpha() == 1.0;
     }
-    static bool wallpaperRequired() { return KSWallpaperController::sharedInstance()->isWallpaperRequired(); }
+    static bool wallpaperRequired() {
+        return KSShellServices::current().wallpaperController()->isWallpaperRequired();
+    }
     static bool hidingWindows() {
-        return KSWindowHidingManager::sharedInstance()->activeHideRange().isValid();
+        return KSShellServices::current().windowHidingManager()->activeHideRange().isValid();
     }
 
     std::shared_ptr<KSTestAlertManagerDelegate> delegate;
@@ -46,7 +49,7 @@ protected:
 } // namespace
 
 TEST_F(KSAlertWallpaperTunnelManagerTests, ATunnelHidesTheStackedAlertsUntilItCloses) {
-    const auto tunnels = KSAlertWallpaperTunnelManager::sharedInstance();
+    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
     EXPECT_EQ(tunnels->alertManager(), manager);
 
     a->setWallpaperTunnelActive(true);
@@ -77,7 +80,7 @@ TEST_F(KSAlertWallpaperTunnelManagerTests, AnAlertHiddenByTwoTunnelsShowsOnlyWhe
 }
 
 TEST_F(KSAlertWallpaperTunnelManagerTests, AHiddenAlertActivatedAgainIsShownBeforeItIsOnTop) {
-    const auto tunnels = KSAlertWallpaperTunnelManager::sharedInstance();
+    const auto tunnels = KSShellServices::current().alertWallpaperTunnelManager();
     a->setWallpaperTunnelActive(true);
     manager->activate(c);
     EXPECT_TRUE(visible(c));

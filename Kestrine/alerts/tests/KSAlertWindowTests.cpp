@@ -1,4 +1,5 @@
 #include "alerts/KSAlertWindow.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertAdapter.h"
 #include "alerts/KSAlertWindowViewController.h"
@@ -99,7 +100,7 @@ TEST_F(KSAlertWindowTests, TheMainScreenRootDoesNotAutorotateWhileRotationIsLock
     const auto alert = std::make_shared<KSTestAlert>("A");
     root->setActiveAlert(alert);
     delegate->supportedOrientations = TKInterfaceOrientationMaskAll;
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, "test");
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(true, "test");
     EXPECT_FALSE(root->shouldAutorotate());
     EXPECT_TRUE(root->alertWindowCanAnimateInAlert(*KSAlertWindow::withScreenRootViewControllerDebugNameScene(
                                                        TKScreen::mainScreen(), root, "A", nullptr),
@@ -132,7 +133,7 @@ TEST(KSMainAlertManagerTests, TheStatusBarsAlertLayerIsActiveWhileAlertsAreShown
     const auto delegate = std::make_shared<KSTestAlertManagerDelegate>();
     const auto manager =
         KSAlertManager::withScreenDelegate<KSMainAlertManager>(TKScreen::mainScreen(), delegate);
-    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    const auto statusBar = KSShellServices::current().appStatusBarManager();
     const auto alert = std::make_shared<KSTestAlert>("A");
     manager->activate(alert);
     EXPECT_EQ(statusBar->topmostActiveLayoutLayer(), KSMainAlertManager::kAlertStatusBarLayoutLayer);

@@ -2,6 +2,7 @@
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 
 #include "lock/KSUserAuthenticationController.h"
@@ -99,8 +100,8 @@ TEST_F(KSAppSwitcherRemoteAlertSetTests, TheSetFindsTheLaterOfTwoAlertsOfOneServ
 }
 
 TEST_F(KSAppSwitcherRemoteAlertSetTests, TheManagerHandsOutSnapshotsAndTellsOfEveryRemoval) {
-    const auto manager = KSAppSwitcherRemoteAlertManager::sharedInstance();
-    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto manager = KSShellServices::current().appSwitcherRemoteAlertManager();
+    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
     ASSERT_GE(traced.size(), 2u);
     EXPECT_EQ(std::vector<std::uint32_t>(traced.end() - 2, traced.end()),
               (std::vector<std::uint32_t>{730083096, 730083100}))

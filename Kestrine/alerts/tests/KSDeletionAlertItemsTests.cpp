@@ -3,6 +3,7 @@
 #include "alerts/KSDeleteIconAlertItem.h"
 #include "alerts/KSRelatedDataDeletionAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSApplicationIcon.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
-        alerts = KSAlertItemsController::sharedInstance();
+        alerts = KSShellServices::current().alertItemsController();
         KSInstallModalAlertItemPresenters(*alerts, nullptr);
         alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         icon = std::dynamic_pointer_cast<KSApplicationIcon>(controller->model()->leafIconForIdentifier(appID(2)));

@@ -3,6 +3,7 @@
 #include "alerts/KSDocumentAccessAlertItem.h"
 #include "alerts/KSManyApplicationsAlertItem.h"
 #include "alerts/KSNoLocalApplicationAlertItem.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "testsupport/KSTestShell.h"
 
@@ -112,7 +113,7 @@ TEST(KSDocumentAlertItemsTests, DocumentAccessShowsOnlyWhenTheReadOutlastsItsTim
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     const std::string url = "file:///Cloud/Documents/Plan.txt";
 
     // A read that finishes within 0.75 s shows nothing.

@@ -1,4 +1,5 @@
 #include "alerts/KSLaunchAlertItem.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
@@ -30,15 +31,15 @@ TEST(KSLaunchAlertItemTests, TheAlertGoesAwayWhenItsApplicationLeavesTheForegrou
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     const auto maps = applications->applicationWithBundleIdentifier("com.orvane.maps");
     const auto clock = applications->applicationWithBundleIdentifier("com.orvane.clock");
     ASSERT_TRUE(maps && clock);
-    KSUIController::sharedInstance()->activateApplication(maps);
+    KSShellServices::current().uiController()->activateApplication(maps);
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), maps);
 
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     const auto inCall = std::make_shared<KSLaunchAlertItem>(2, true, false, maps->bundleIdentifier());
     inCall->setAssociatedWithDisplay(maps);
     EXPECT_EQ(inCall->associatedDisplay(), maps);
@@ -108,10 +109,10 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeTha
     WKApplicationLibrary::sharedInstance()->installApplication(
         KSTestDevice::application(std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier)));
     RunLoop::advance(1);
-    const auto pixbook = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    const auto pixbook = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier));
     ASSERT_TRUE(pixbook);
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     for (const bool unmigrated : {true, false}) {
         const std::string library = PhotoMigrationService::retiredLibraryDirectory();
         if (unmigrated) {
@@ -120,7 +121,7 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeTha
         } else {
             FileManager::removeItem(library);
         }
-        KSUIController::sharedInstance()->activateApplication(pixbook);
+        KSShellServices::current().uiController()->activateApplication(pixbook);
         RunLoop::advance(2);
         EXPECT_FALSE(pixbook->isRunning());
         const auto notice = std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(controller->visibleAlertItem());
@@ -135,10 +136,11 @@ TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsR
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_TRUE(maps);
     maps->setUsesEdgeNetwork(true);
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     const auto raise = [&] {
         const bool raised = KSLaunchAlertItem::showLaunchAlertForApplicationType(maps, 1);
         RunLoop::advance(1);

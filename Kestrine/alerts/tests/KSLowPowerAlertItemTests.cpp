@@ -1,4 +1,5 @@
 #include "alerts/KSLowPowerAlertItem.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
@@ -32,7 +33,8 @@ namespace {
 // The levels the low-battery alerts shown report, oldest first.
 std::vector<std::uint32_t> shownLevels() {
     std::vector<std::uint32_t> levels;
-    for (const auto& item : KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSLowPowerAlertItem>()) {
+    for (const auto& item :
+         KSShellServices::current().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>()) {
         levels.push_back(std::static_pointer_cast<KSLowPowerAlertItem>(item)->talkLevel());
     }
     return levels;
@@ -67,7 +69,7 @@ TEST(KSLowPowerAlertItemTests, AnAlertAtEachThresholdOnTheWayDown) {
         EXPECT_EQ(shownLevels(), step.shown) << "at " << step.level << "%";
     }
     const auto item = std::static_pointer_cast<KSLowPowerAlertItem>(
-        KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSLowPowerAlertItem>().front());
+        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSLowPowerAlertItem>().front());
     EXPECT_EQ(item->alertTitle(), "Low Battery");
     EXPECT_NE(item->alertMessage().find("20"), std::string::npos) << item->alertMessage();
 }
@@ -150,7 +152,7 @@ TEST(KSLowPowerAlertItemTests, ARunningSyncIsToldAndTheMessageSaysWhatItMeansFor
          "Automatic syncing over WLAN will continue once the device is charging"},
     };
     const auto sync = std::make_shared<TestSync>();
-    KSWirelessSyncState::registerMade(sync);
+    KSShellServices::current().setWirelessSyncState(sync);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         useDevice({{"wapi", Value(c.wapi)}});
@@ -280,9 +282,10 @@ TEST(KSLowPowerAlertItemTests, TheSystemVersionNamesWhatIsMissing) {
 }
 
 TEST(KSLowPowerAlertItemTests, TheModelessSyncControllerIsTheSyncTheAlertAsks) {
-    EXPECT_EQ(KSWirelessSyncState::ifExists(), nullptr);
-    const auto controller = KSModelessSyncController::sharedInstance();
-    EXPECT_EQ(KSWirelessSyncState::ifExists(), std::static_pointer_cast<KSWirelessSyncState>(controller));
+    EXPECT_EQ(KSShellServices::current().wirelessSyncStateIfExists(), nullptr);
+    const auto controller = KSShellServices::current().modelessSyncController();
+    EXPECT_EQ(KSShellServices::current().wirelessSyncStateIfExists(),
+              std::static_pointer_cast<KSWirelessSyncState>(controller));
 }
 
 // The battery at its critical level: the low-battery log is written before
@@ -303,9 +306,10 @@ TEST(KSLowPowerAlertItemTests, ACriticalBatteryWritesTheLogBeforeTheShellGoesDow
     critical.set("AtCriticalLevel", Value(true));
     EXPECT_EXIT(
         {
-            KSUIController::sharedInstance()->updateBatteryState(critical);
+            KSShellServices::current().uiController()->updateBatteryState(critical);
             RunLoop::advance(5);
             std::_Exit(3);
         },
-        endsTheProcess, "Wrote the problem log LowBatteryLog(.|\n)*Shutdown requested for reason: BatteryAtCriticalLevel");
+        endsTheProcess,
+        "Wrote the problem log LowBatteryLog(.|\n)*Shutdown requested for reason: BatteryAtCriticalLevel");
 }

@@ -1,6 +1,7 @@
+#include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/tests/KSAlertTesting.h"
-#include "alerts/KSAlertWindow.h"
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSWindowSelfHostWrapper.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
@@ -20,9 +21,10 @@
 TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterHostsThePanelBeneathIt) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSMainWorkspace::sharedInstance()->alertManager());
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(
+        KSShellServices::current().mainWorkspace()->alertManager());
     ASSERT_NE(manager, nullptr);
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());
@@ -57,7 +59,8 @@ TEST(KSMainAlertManagerInTheShellTests, AnAlertOverTheControlCenterHostsThePanel
 TEST(KSMainAlertManagerInTheShellTests, AnAlertOverAFirmPressMenuHostsItsWindowUntilTheAlertLeaves) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(KSMainWorkspace::sharedInstance()->alertManager());
+    const auto manager = std::dynamic_pointer_cast<KSMainAlertManager>(
+        KSShellServices::current().mainWorkspace()->alertManager());
     ASSERT_NE(manager, nullptr);
     const auto menu = std::make_shared<KSUIAppIconFirmpressController>();
     menu->_setupWithGestureRecognizer(std::make_shared<KSUIFirmpressGestureRecognizer>());

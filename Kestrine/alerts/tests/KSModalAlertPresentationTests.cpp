@@ -2,6 +2,7 @@
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSModalAlertPresenter.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -40,11 +41,12 @@ protected:
         coordinator = KSApp()->modalAlertPresentationCoordinator();
         ASSERT_NE(coordinator, nullptr);
         coordinator->setDelegate(recorder);
-        maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+        maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.orvane.maps");
         ASSERT_TRUE(maps);
     }
     void open() {
-        KSUIController::sharedInstance()->activateApplication(maps);
+        KSShellServices::current().uiController()->activateApplication(maps);
         RunLoop::advance(10);
     }
     static std::uint64_t systemState() {
@@ -123,9 +125,9 @@ TEST_F(KSModalAlertPresentationTests, TheShellsOwnNoticeCountsFromTheMomentItApp
     EXPECT_TRUE(own->isSystemPresenter());
 
     const auto notice = std::make_shared<KSDismissOnlyAlertItem>("DEAD_RADIO_TITLE", std::nullopt);
-    KSAlertItemsController::sharedInstance()->activateAlertItem(notice);
+    KSShellServices::current().alertItemsController()->activateAlertItem(notice);
     RunLoop::advance(1);
-    ASSERT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), notice);
+    ASSERT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), notice);
     EXPECT_EQ(own->visibleAlertCount(), 1u);
     EXPECT_TRUE(coordinator->isShowingSystemModalAlert());
     EXPECT_EQ(systemState(), 1u);

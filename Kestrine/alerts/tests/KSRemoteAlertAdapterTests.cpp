@@ -1,19 +1,20 @@
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
-#include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyHost.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -45,7 +46,8 @@ namespace {
 class LockRecordingTelephonyHost final : public KSTelephonyHost {
 public:
     void lockAfterCallDidEndForLockPress(bool forLockPress) override {
-        locks.push_back({forLockPress, KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress()});
+        locks.push_back({forLockPress,
+                         KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress()});
     }
     bool isShowingSheetsForApplication(const std::shared_ptr<KSApplication>&) override { return false; }
     bool isBluetoothTetheringConnected() override { return false; }
@@ -63,8 +65,8 @@ public:
 
 // Registers the stand-in for one test.
 struct RegisteredLockRecordingHost {
-    RegisteredLockRecordingHost() { KSTelephonyHost::setShared(host); }
-    ~RegisteredLockRecordingHost() { KSTelephonyHost::setShared(nullptr); }
+    RegisteredLockRecordingHost() { KSShellServices::current().setTelephonyHost(host); }
+    ~RegisteredLockRecordingHost() { KSShellServices::current().setTelephonyHost(nullptr); }
     const std::shared_ptr<LockRecordingTelephonyHost> host = std::make_shared<LockRecordingTelephonyHost>();
 };
 
@@ -296,7 +298,7 @@ TEST_F(KSRemoteAlertAdapterTests, TheServiceSteersTheAlertThroughItsHost) {
 TEST_F(KSRemoteAlertAdapterTests, TheIdleTimerIsDisabledOnlyForTheActiveAlertAndEnabledAlways) {
     const auto adapter = connected();
     ASSERT_TRUE(adapter);
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     KSUIRemoteAlertHostInterface& host = service.last->host();
 
     host.setIdleTimerDisabledForReason(true, "call");
@@ -333,7 +335,7 @@ TEST_F(KSRemoteAlertAdapterTests, OnlyTheStepBetweenStylesOneAndTwoChangesAlertI
         SCOPED_TRACE(fmt::format("{} to {}", test.from, test.to));
         const auto adapter = connected();
         ASSERT_TRUE(adapter);
-        const auto items = KSAlertItemsController::sharedInstance();
+        const auto items = KSShellServices::current().alertItemsController();
         adapter->_setDismissalAnimationStyle(test.from);
         // A step from 1 to 2 ends a forcing that an earlier step began.
         if (test.from == 1)
@@ -392,7 +394,7 @@ TEST_F(KSRemoteAlertAdapterTests, PreparationReachesTheServiceAndLockAndDismissL
     EXPECT_TRUE(adapter->remoteAlertHostViewController()->alertActions().empty());
 
     // With none pending it locks the device, forced.
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     lockManager->_noteStartupTransitionWillBegin();
     lockManager->_noteStartupTransitionDidBegin();
     ASSERT_FALSE(lockManager->isUILocked());
@@ -473,8 +475,8 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenAnswersTheLockButtonAndAnUnhandl
         {"no answer counts as unhandled", 2, std::nullopt, true},
         {"unhandled, but the screen stays on its own", 0, KSUIRemoteAlertButtonEventLock, false},
     };
-    const auto inCall = KSInCallAlertManager::sharedInstance();
-    const auto switcherAlerts = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto inCall = KSShellServices::current().inCallAlertManager();
+    const auto switcherAlerts = KSShellServices::current().appSwitcherRemoteAlertManager();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const auto adapter = connectedInCallAlert();
@@ -586,7 +588,7 @@ TEST_F(KSRemoteAlertAdapterTests, ARemoteAlertThatCannotBeShownByServiceNameAnsw
 }
 
 TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlertAndEndsTheCallForALockPress) {
-    const auto inCall = KSInCallAlertManager::sharedInstance();
+    const auto inCall = KSShellServices::current().inCallAlertManager();
     // None current: the in-call service's screen is requested and becomes current.
     inCall->reactivateAlertFromStatusBarTap();
     RunLoop::advance(3);
@@ -630,7 +632,7 @@ TEST(KSInCallAlertManagerTests, ALockPressWhoseCallScreenCannotComeUpLocksAsAPla
     KSWorkspaceTestingApplications::installAndStartWorkspace({});
     RunLoop::runUntilIdle();
     const RegisteredLockRecordingHost telephonyHost;
-    const auto inCall = KSInCallAlertManager::sharedInstance();
+    const auto inCall = KSShellServices::current().inCallAlertManager();
     RunLoop::runUntilIdle();
 
     inCall->reactivateAlertForLockButtonPress();
@@ -656,7 +658,8 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
         {"the view-service interface ended", std::string(TKViewServiceError::kInterfaceErrorDomain), true},
         {"another error", std::string(TKViewServiceError::kErrorDomain), false},
     };
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -677,7 +680,8 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
 }
 
 TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLonger) {
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);
@@ -692,7 +696,8 @@ TEST_F(KSRemoteAlertAdapterTests, AnAlertThatEndsStandsInForItsApplicationNoLong
 }
 
 TEST_F(KSRemoteAlertAdapterTests, AnAlertTakenDownAfterAskingToGoStandsInForItsApplicationNoLonger) {
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kService);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kService);
     ASSERT_TRUE(application);
     const auto adapter = connectedImpersonatingTheService();
     ASSERT_TRUE(adapter);

@@ -2,27 +2,28 @@
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
-#include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
+#include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
 #include "alerts/KSUIAnimationRemoteAlertFades.h"
-#include "core/KSWindowSelfHostWrapper.h"
 #include "alerts/KSUIAnimationSwitcherDismissToRemoteAlert.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
+#include "core/KSWindowSelfHostWrapper.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -56,7 +57,7 @@ protected:
         KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
         // The tests take lock screens down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         RunLoop::runUntilIdle();
@@ -86,7 +87,7 @@ protected:
     // animate their suspension when `animateOthers`.
     static std::shared_ptr<KSMainWorkspaceTransitionRequest>
     activationRequest(const std::shared_ptr<KSRemoteAlertAdapter>& adapter, bool animateOthers) {
-        auto up = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        auto up = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
         up->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
             const auto entity = KSWorkspaceAlert::entityForAlert(adapter);
             if (animateOthers) {
@@ -132,7 +133,7 @@ protected:
     // A request of the main workspace changing the top alert from `from` to `to`.
     static std::shared_ptr<KSMainWorkspaceTransitionRequest>
     alertChangeRequest(const std::shared_ptr<KSAlert>& to, const std::shared_ptr<KSAlert>& from, bool activation) {
-        auto change = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        auto change = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
         change->setAlertManager(KSWorkspaceMainAlertManager());
         change->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(to));
@@ -329,9 +330,9 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         SCOPED_TRACE(test.name);
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         const auto up = activationRequest(adapter, test.animateOthers);
-        KSCommandTabController::sharedInstance()->_showWindow(true);
+        KSShellServices::current().commandTabController()->_showWindow(true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -342,7 +343,8 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
         EXPECT_EQ(KSWorkspaceActiveAlert(), adapter);
-        EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible()) << "dismissed at completion";
+        EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible())
+            << "dismissed at completion";
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(adapter));
         RunLoop::advance(2);
         RunLoop::runUntilIdle();
@@ -362,7 +364,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertOpenedFromTheSwitcherComesUpOnly
         SCOPED_TRACE(test.name);
         const auto adapter = connect(Value());
         ASSERT_TRUE(adapter);
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         const auto up = activationRequest(adapter, true);
         // The request names the current layout as the previous one when the
         // transaction is made; the switcher is put there afterwards.
@@ -401,7 +403,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertActivatedOverAnotherAlertCrossFa
     RunLoop::runUntilIdle();
     const auto transaction =
         std::make_shared<KSAlertToAlertWorkspaceTransaction>(alertChangeRequest(remote, other, true));
-    KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+    KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
     const auto animation = std::dynamic_pointer_cast<KSUIAnimationFadeAlertToRemoteAlert>(transaction->animation());
     ASSERT_TRUE(animation);
     // The change is added first, at the beginning, while the fade runs.
@@ -435,7 +437,7 @@ TEST_F(KSRemoteAlertAnimationTests, AnAlertLeavingForTheOneBeneathFadesOnlyToARe
                                                 : std::static_pointer_cast<KSAlert>(std::make_shared<KSTestAlert>("beneath"));
         ASSERT_TRUE(leaving && beneath);
         stack(beneath, leaving);
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         ASSERT_TRUE(KSWorkspaceDeactivateAlert(leaving));
         const auto transaction =
             std::dynamic_pointer_cast<KSAlertToAlertWorkspaceTransaction>(workspace->currentTransaction());
@@ -486,7 +488,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
         const auto transaction = std::make_shared<KSAlertToLockScreenWorkspaceTransaction>(
             alertChangeRequest(test.lockScreen, leaving, false));
         stack(test.lockScreen, leaving);
-        KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+        KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
         EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToLockscreen>(transaction->animation()) != nullptr,
                   test.legacyFade);
         EXPECT_EQ(std::dynamic_pointer_cast<KSUIAnimationRemoteAlertToAlert>(transaction->animation()) != nullptr,
@@ -505,7 +507,7 @@ TEST_F(KSRemoteAlertAnimationTests, ARemoteAlertLeavingForTheLockScreenFadesOutB
 }
 
 TEST_F(KSRemoteAlertAnimationTests, TheOpenNotificationCentreIsHostedBeneathAnAlertUntilItIsDismissed) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimatedCompletion(false, nullptr);
     RunLoop::advance(1);
     RunLoop::runUntilIdle();

@@ -1,6 +1,7 @@
 #include "alerts/KSRemoteAlertController.h"
 #include "alerts/KSRemoteAlertServer.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
+#include "base/KSShellServices.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
@@ -95,7 +96,7 @@ protected:
         KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
-        server = KSRemoteAlertServer::sharedInstance();
+        server = KSShellServices::current().remoteAlertServer();
         RunLoop::runUntilIdle();
     }
 

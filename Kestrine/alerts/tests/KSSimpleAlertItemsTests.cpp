@@ -2,6 +2,7 @@
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSInsecureDrawingAlertItem.h"
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 
 #include "kestrinefoundation/KSIconDefaults.h"
@@ -40,7 +41,7 @@ TEST(KSSimpleAlertItemsTests, HomeScreenHintsStayOffTheLockScreenAndSetupNotices
 }
 
 TEST(KSSimpleAlertItemsTests, TheReorderHintIsRememberedOnlyWhenTheUserDismissedIt) {
-    const auto defaults = KSDefaults::localDefaults()->iconDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->iconDefaults();
     defaults->setDidShowIconReorderAlert(false);
     const auto hint = std::make_shared<KSReorderInfoAlert>();
     hint->didDeactivateForReason(KSAlertItemDeactivateReason::Lock);

@@ -1,4 +1,5 @@
 #include "alerts/KSThermalWarningAlertItem.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/tests/KSAlertItemsTesting.h"
@@ -23,7 +24,7 @@ struct Listener final : KSThermalWarningAlertItemDelegate {
 class KSThermalWarningAlertItemTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto controller = KSAlertItemsController::sharedInstance();
+        const auto controller = KSShellServices::current().alertItemsController();
         controller->setUnlockedAlertItemPresenter(presenter);
         controller->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
         item = std::make_shared<KSThermalWarningAlertItem>(listener);
@@ -31,8 +32,9 @@ protected:
         RunLoop::runUntilIdle();
     }
     void TearDown() override {
-        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(
-            KSAlertItemDeactivateReason::Normal);
+        KSShellServices::current()
+            .alertItemsController()
+            ->deactivateAlertItemsOfClass<KSThermalWarningAlertItem>(KSAlertItemDeactivateReason::Normal);
         RunLoop::runUntilIdle();
     }
     bool shown() const { return std::ranges::find(presenter->shown, item) != presenter->shown.end(); }

@@ -1,4 +1,5 @@
 #include "alerts/KSUIAnimationFadeAlertToHostedApp.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -178,7 +179,7 @@ TEST_F(KSUIAnimationFadeAlertToHostedAppTests, TheLockScreenWallpaperGivesWayToT
         bool switches;
     };
     for (const Case& c : {Case{"lock-screen look", 0, true}, Case{"home-screen look", 1, false}}) {
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         wallpaper->setVariant(c.variant);
         const auto level = TKWindowLevelNormal - 7;
         wallpaper->setWindowLevel(level);

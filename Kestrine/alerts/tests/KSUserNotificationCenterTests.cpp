@@ -5,6 +5,7 @@
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
 #include "alerts/_KSRemoteAlertContentHostViewController.h"
+#include "base/KSShellServices.h"
 
 #include "audio/AudioPlayerItem.h"
 #include "foundation/ResourceDirectory.h"
@@ -79,7 +80,7 @@ class KSUserNotificationCenterTests : public ::testing::Test {
 protected:
     void SetUp() override {
         entitle(true);
-        controller = KSAlertItemsController::sharedInstance();
+        controller = KSShellServices::current().alertItemsController();
         controller->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
         KSInstallModalAlertItemPresenters(*controller, nullptr);
         KSUserNotificationCenter::startUserNotificationCenter();

@@ -5,6 +5,7 @@
 #include "alerts/KSUserNotificationKeys.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 #include "testsupport/KSTestShell.h"
 
@@ -39,7 +40,7 @@ public:
         SWProcessTable::sharedInstance()->admitPeer(SWPeerCredentials::ofCurrentProcess(), process);
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
@@ -86,7 +87,8 @@ public:
     }
 
     bool applicationRuns() const {
-        const auto app = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
+        const auto app =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
         return app && (app->isRunning() || app->isActivating());
     }
 

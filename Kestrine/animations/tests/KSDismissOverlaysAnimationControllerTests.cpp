@@ -1,4 +1,5 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
+#include "base/KSShellServices.h"
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
@@ -41,7 +42,7 @@ protected:
     }
 
     static std::shared_ptr<KSControlCenterController> showControlCenter() {
-        const auto controlCenter = KSControlCenterController::sharedInstance();
+        const auto controlCenter = KSShellServices::current().controlCenterController();
         controlCenter->presentAnimated(false);
         RunLoop::runUntilIdle();
         return controlCenter;
@@ -50,7 +51,8 @@ protected:
     void activateCalculator(bool fromControlCenter) {
         request->applicationContext()->setApplicationForLayoutRole(
             KSWorkspaceApplication::entityForApplication(
-                KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalculator)),
+                KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                    kCalculator)),
             KSLayoutRole::Primary);
         request->applicationContext()
             ->applicationForLayoutRole(KSLayoutRole::Primary)

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -80,7 +81,7 @@ protected:
         return controller->model()->leafIconForIdentifier(appID(i));
     }
     std::shared_ptr<KSApplication> application(std::size_t i) const {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(appID(i));
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(appID(i));
     }
     // The application controller expanded from its icon, if any.
     std::shared_ptr<KSLeafIconViewController> expandedLeaf() const {
@@ -97,7 +98,7 @@ protected:
         return animator ? animator->iconAnimator() : nullptr;
     }
     static const KSRootAnimationSettings& animationSettings() {
-        return *KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings();
+        return *KSShellServices::current().prototypeController()->rootSettings()->rootAnimationSettings();
     }
     // Runs the clock until an application opens from or closes into its icon
     // (the zoom has begun); false after `limit` seconds without it.
@@ -135,16 +136,16 @@ protected:
     // Nothing of a zoom is left behind.
     void expectCleanedUp() const {
         EXPECT_FALSE(KSSignificantAnimationInProgress());
-        EXPECT_FALSE(KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().contains(
+        EXPECT_FALSE(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().contains(
             "KSUIAnimationHomeScreenZoomApp"));
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
         EXPECT_FALSE(wallpaper->shouldDelayHomescreenStyleUpdates());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_EQ(expandedLeaf(), nullptr);
         EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
     }
     void compareScreenWithGolden(const std::string& name) const {
-        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        KSShellServices::current().uiController()->window()->layoutIfNeeded();
         const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
         ASSERT_TRUE(surface);
         const auto comparison = TKGoldenImage::compareWithGoldenFile(
@@ -182,7 +183,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, ATapOnAnIconZoomsTheApplicationOutOfItAndLea
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), application(2));
     expectCleanedUp();
     // Behind the live application the wallpaper takes the application's own style.
-    const auto styles = KSWallpaperController::sharedInstance()->homescreenStyleInfo();
+    const auto styles = KSShellServices::current().wallpaperController()->homescreenStyleInfo();
     ASSERT_NE(styles, nullptr);
     const auto applicationStyle =
         styles->priorityInfoForPriority(static_cast<std::int64_t>(KSWallpaperStylePriority::Application));
@@ -293,7 +294,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesTh
     ASSERT_TRUE(hosts->isHostingEnabledForRequester(appView->contextHostingRequester()));
 
     // The double press turns the zoom back round into the switcher.
-    ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively());
+    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively());
     RunLoop::advance(kStep);
     ASSERT_FALSE(appView->isInvalidated()) << "still dismissing to the switcher";
     EXPECT_EQ(appView->displayMode(), KSAppViewDisplayMode::Placeholder);
@@ -301,7 +302,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, TheSwitcherAskedForDuringTheZoomBackLeavesTh
     EXPECT_EQ(appView->contextHostView(), nullptr);
 
     RunLoop::advance(kZoomTime);
-    EXPECT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     EXPECT_EQ(expandedLeaf(), nullptr);
     EXPECT_EQ(controller->currentTransitionAnimator(), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "animations/KSScreenFadeAnimationController.h"
+#include "base/KSShellServices.h"
 
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
@@ -42,8 +43,9 @@ protected:
         return [&runs] { ++runs; };
     }
 
-    std::shared_ptr<KSBacklightController> backlight = KSBacklightController::sharedInstance();
-    std::shared_ptr<KSScreenFadeAnimationController> fade = KSScreenFadeAnimationController::sharedInstance();
+    std::shared_ptr<KSBacklightController> backlight = KSShellServices::current().backlightController();
+    std::shared_ptr<KSScreenFadeAnimationController> fade =
+        KSShellServices::current().screenFadeAnimationController();
 };
 
 TEST_F(KSScreenFadeAnimationControllerTests, AFadeOutDarkensTheScreenAboveEverythingAndCompletesOnce) {
@@ -406,7 +408,7 @@ TEST_F(KSScreenFadeInTests, TheAssistantComingUpTakesTheCopiedTimeAway) {
 
 TEST_F(KSScreenFadeInTests, WhileALockScreenDisableAssertionIsHeldTheStatusBarKeepsItsAlpha) {
     const auto disable = std::make_shared<KSLockScreenDisableAssertion>("car");
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isLockScreenDisabledForAssertion());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isLockScreenDisabledForAssertion());
     prepare(KSBacklightChangeSourceHomeButton, 1.0, nullptr);
     const auto assertion = fade->statusBarAssertion();
     ASSERT_NE(assertion, nullptr);

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
+#include "base/KSShellServices.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/KSApplication.h"
@@ -39,9 +40,11 @@ protected:
         KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
-        notesApp = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+        notesApp =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
         notes = KSWorkspaceApplication::entityForApplication(notesApp);
-        icon = KSIconController::sharedInstance()->model()->applicationIconForBundleIdentifier(kNotes);
+        icon =
+            KSShellServices::current().iconController()->model()->applicationIconForBundleIdentifier(kNotes);
     }
 
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request;
@@ -62,7 +65,8 @@ protected:
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
-        launched = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(hometest::appID(2));
+        launched = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            hometest::appID(2));
         icon = controller->model()->leafIconForIdentifier(hometest::appID(2));
         ASSERT_NE(icon, nullptr);
     }
@@ -108,7 +112,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, ALaunchWaitsForActivationT
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     EXPECT_EQ(animation->_hideStatusBarAssertion(), nullptr);
-    EXPECT_FALSE(KSWallpaperController::sharedInstance()->shouldDelayHomescreenStyleUpdates());
+    EXPECT_FALSE(KSShellServices::current().wallpaperController()->shouldDelayHomescreenStyleUpdates());
     // The expanded application icon is collapsed again without animation.
     EXPECT_EQ(expandedLeaf(), nullptr);
     EXPECT_FALSE(controller->_rootFolderController()->isTransitioning());

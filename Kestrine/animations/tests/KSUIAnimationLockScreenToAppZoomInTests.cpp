@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "base/KSShellServices.h"
 
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "alerts/KSWorkspaceAlert.h"
@@ -131,9 +132,9 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AnApplicationAnimatedWithoutAPic
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AFloatingPictureInPictureZoomsInWithTheApplication) {
-    const auto shellsPicture = KSLockScreenPictureInPicture::shared();
+    const auto shellsPicture = KSShellServices::current().lockScreenPictureInPicture();
     const auto picture = std::make_shared<FloatingPicture>();
-    KSLockScreenPictureInPicture::setShared(picture);
+    KSShellServices::current().setLockScreenPictureInPicture(picture);
     const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);
     animation->begin();
     RunLoop::advance(0.01);
@@ -152,12 +153,12 @@ TEST_F(KSUIAnimationLockScreenToAppZoomInTests, AFloatingPictureInPictureZoomsIn
     EXPECT_FALSE(hostView->isHosting());
     EXPECT_EQ(picture->window->alpha(), 1) << "it floats on its own again";
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("it has no live scene").empty());
-    KSLockScreenPictureInPicture::setShared(shellsPicture);
+    KSShellServices::current().setLockScreenPictureInPicture(shellsPicture);
 }
 
 TEST_F(KSUIAnimationLockScreenToAppZoomInTests, TheLockWallpaperGivesWayToTheHomeOneWhereItIs) {
-    ASSERT_NE(KSLockScreenManager::sharedInstance()->lockScreenViewController(), nullptr);
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    ASSERT_NE(KSShellServices::current().lockScreenManager()->lockScreenViewController(), nullptr);
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     wallpaper->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel - 1);
     wallpaper->setVariant(KSWallpaperVariantLockScreen);
     const auto animation = std::make_shared<KSUIAnimationLockScreenToAppZoomIn>(request);

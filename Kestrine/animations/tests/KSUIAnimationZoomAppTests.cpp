@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationZoomApp.h"
+#include "base/KSShellServices.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/KSApplicationController.h"
@@ -53,7 +54,7 @@ protected:
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes));
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));
     }
 
     // A zoom of the notes application: launched when zooming up, left when zooming down.
@@ -168,7 +169,7 @@ TEST_F(KSUIAnimationZoomAppTests, StatusBarTransitionKinds) {
 }
 
 TEST_F(KSUIAnimationZoomAppTests, CancelledLaunchFromASingleAppLayoutNeverTurnsTheWallpaperBlack) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     auto animation = zoom(Direction::Up);
     animation->enableSteppingWithAnimationSettings(SWAnimationSettings::settingsWithDuration(0.4));
     animation->begin();

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationZoomDownApp.h"
+#include "base/KSShellServices.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationSideAppSlide.h"
@@ -93,7 +94,7 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheApplicationShrinksToNothingAtTheScreenC
     EXPECT_EQ(animation->primaryAppView(), nullptr);
     EXPECT_EQ(view->superview(), nullptr);
     EXPECT_TRUE(view->appView()->isInvalidated());
-    EXPECT_FALSE(KSWallpaperController::sharedInstance()->shouldDelayHomescreenStyleUpdates());
+    EXPECT_FALSE(KSShellServices::current().wallpaperController()->shouldDelayHomescreenStyleUpdates());
 }
 
 TEST_F(KSUIAnimationZoomDownAppTests, TheLeavingApplicationKeepsItsLastPictureAsItsSuspendSnapshot) {

@@ -1,5 +1,6 @@
-#include "backlight/KSBacklightController.h"
 #include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
@@ -37,10 +38,11 @@ protected:
     void SetUp() override {
         KSShellTest::SetUp();
         // The cover's own idle timer would darken it before the press.
-        KSBacklightController::sharedInstance()->setIdleTimerDisabledForReason(true, "KSUIAnimationZoomDownFoyerToHomeTests");
+        KSShellServices::current().backlightController()->setIdleTimerDisabledForReason(
+            true, "KSUIAnimationZoomDownFoyerToHomeTests");
         shell.perform("advance 1");
         foyer = std::dynamic_pointer_cast<KSFoyerViewController>(
-            KSLockScreenManager::sharedInstance()->lockScreenViewController());
+            KSShellServices::current().lockScreenManager()->lockScreenViewController());
         ASSERT_TRUE(foyer);
         overlay = foyer->foyerView() ? foyer->foyerView()->backgroundView() : nullptr;
         ASSERT_TRUE(overlay);
@@ -55,7 +57,7 @@ protected:
         for (int step = 0; step < 20 && !transaction; ++step) {
             shell.perform("advance 0.05");
             transaction = std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(
-                KSMainWorkspace::sharedInstance()->currentTransaction());
+                KSShellServices::current().mainWorkspace()->currentTransaction());
         }
         if (!transaction) {
             ADD_FAILURE() << "no unlock is running";
@@ -80,8 +82,11 @@ TEST_F(KSUIAnimationZoomDownFoyerToHomeTests, TheCoverSinksIntoTheHomeScreenBelo
     const auto settings = zoom->appSettings();
     EXPECT_TRUE(settings->appViewBelowIcons());
     EXPECT_FALSE(settings->useTwoPhases());
-    const auto shared =
-        KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings()->centerSuspendSettings();
+    const auto shared = KSShellServices::current()
+                            .prototypeController()
+                            ->rootSettings()
+                            ->rootAnimationSettings()
+                            ->centerSuspendSettings();
     EXPECT_NE(settings, shared) << "the tunable settings themselves stay as they are";
     // The overlay is lent to the wallpaper and fades away meanwhile.
     EXPECT_EQ(animation->wallpaperOverlay(), overlay);
@@ -99,8 +104,11 @@ TEST_F(KSUIAnimationZoomDownFoyerToHomeTests, ReducedMotionFadesThePictureAgains
     const auto animation = unlock();
     ASSERT_TRUE(animation);
     ASSERT_TRUE(std::dynamic_pointer_cast<KSIconFadeAnimator>(animation->iconAnimator()));
-    EXPECT_EQ(animation->iconAnimator()->settings(),
-              KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings()->reducedMotionSettings());
+    EXPECT_EQ(animation->iconAnimator()->settings(), KSShellServices::current()
+                                                         .prototypeController()
+                                                         ->rootSettings()
+                                                         ->rootAnimationSettings()
+                                                         ->reducedMotionSettings());
     shell.perform("advance 3");
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(foyer));

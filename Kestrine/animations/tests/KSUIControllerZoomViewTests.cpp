@@ -1,6 +1,7 @@
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "core/KSCommonInitialize.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
@@ -78,7 +79,8 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> app(const std::string& bundleIdentifier) {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
 
     static std::shared_ptr<KSZoomView>

@@ -1,4 +1,5 @@
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -67,7 +68,7 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithoutALockScreenItComp
 
 TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
        TheCallersAnimationStartsInsideTheExitAndTheClockComesBack) {
-    const auto statusBar = KSMainStatusBarStateProvider::sharedInstance();
+    const auto statusBar = KSShellServices::current().mainStatusBarStateProvider();
     const auto handler = std::make_shared<Handler>(lockScreen);
     perform(handler);
     EXPECT_EQ(askedDelay, Handler::kAdditionalAnimationsDelay);
@@ -91,7 +92,7 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests,
 
 TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLockScreenOnlyFades) {
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
-    const auto statusBar = KSMainStatusBarStateProvider::sharedInstance();
+    const auto statusBar = KSShellServices::current().mainStatusBarStateProvider();
     statusBar->enableTime(true);
     perform(std::make_shared<Handler>(lockScreen));
     EXPECT_EQ(askedDelay, 0);

@@ -1,4 +1,5 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -44,7 +45,7 @@ protected:
         KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes));
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));
         request->applicationContext()->setApplicationForLayoutRole(notes, KSLayoutRole::Primary);
         notes = request->applicationContext()->applicationForLayoutRole(KSLayoutRole::Primary);
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
@@ -122,7 +123,7 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockUncoversTheApplicati
 }
 
 TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentreTakesItDownAndSlidesTheLockScreen) {
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
     ASSERT_TRUE(controlCenter->isVisible());
@@ -143,7 +144,7 @@ TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheControlCentre
 }
 
 TEST_F(KSUILockscreenSlideAnimationControllerTests, AnUnlockFromTheListSlidesAsTheNotificationCentreGoesUp) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::runUntilIdle();
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -193,9 +194,9 @@ std::shared_ptr<KSSceneLayoutAnimationWrapperView> wrapperUnder(const std::share
 
 TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApplicationItComesOver) {
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
-    const auto workspace = KSMainWorkspace::sharedInstance();
-    KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-    const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto workspace = KSShellServices::current().mainWorkspace();
+    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     RunLoop::advance(5);

@@ -2,8 +2,10 @@
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
 #include "animations/KSZoomView.h"
+#include "applications/KSActivationSettings.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "icons/KSLeafIcon.h"
@@ -13,7 +15,6 @@
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -77,7 +78,8 @@ protected:
 
     std::shared_ptr<KSWorkspaceApplication> activate(const std::string& bundleIdentifier, KSLayoutRole role) {
         auto entity = KSWorkspaceApplication::entityForApplication(
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier));
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                bundleIdentifier));
         request->applicationContext()->setApplicationForLayoutRole(entity, role);
         return request->applicationContext()->applicationForLayoutRole(role);
     }
@@ -94,12 +96,13 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
     };
     for (const Case& test : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(test.willAnimate);
-        KSIconController::sharedInstance()->setHighlightedIcon(std::make_shared<KSLeafIcon>(kNotes, kNotes));
+        KSShellServices::current().iconController()->setHighlightedIcon(
+            std::make_shared<KSLeafIcon>(kNotes, kNotes));
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);
         animation->willAnimate = test.willAnimate;
         const std::string reason = animation->_animationIdentifier();
-        const auto bulletins = KSBulletinWindowController::sharedInstance();
-        const auto wallpaper = KSWallpaperController::sharedInstance();
+        const auto bulletins = KSShellServices::current().bulletinWindowController();
+        const auto wallpaper = KSShellServices::current().wallpaperController();
 
         animation->begin();
         EXPECT_EQ(bulletins->busyReasons(), std::set<std::string>{reason});
@@ -112,7 +115,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
         EXPECT_FALSE(bulletins->isBusy());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_FALSE(wallpaper->isColorSamplingSuspended());
-        EXPECT_EQ(KSIconController::sharedInstance()->highlightedIcon(), nullptr);
+        EXPECT_EQ(KSShellServices::current().iconController()->highlightedIcon(), nullptr);
     }
 }
 
@@ -130,7 +133,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, StartingDismissesABusyBannerForWh
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        const auto banners = KSBannerController::sharedInstance();
+        const auto banners = KSShellServices::current().bannerController();
         banners->_noteBannerShownModalBusy(false, true);
         auto app = activate(kNotes, KSLayoutRole::Primary);
         app->setFlagForActivationSetting(SWSettingFlagForBool(test.fromBanner), kKSAppActivationSettingFromBanner);
@@ -224,7 +227,8 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     ASSERT_NE(animation->staticAppView(), nullptr);
     EXPECT_EQ(animation->staticAppView()->superview(), animation->containerView());
     EXPECT_EQ(animation->hostView(), nullptr);
-    EXPECT_EQ(KSBulletinWindowController::sharedInstance()->busyReasons(), std::set<std::string>{requester});
+    EXPECT_EQ(KSShellServices::current().bulletinWindowController()->busyReasons(),
+              std::set<std::string>{requester});
 
     // Once the application activates its scene is hosted, hidden behind the picture.
     const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->mainSceneID());
@@ -240,7 +244,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_EQ(observer->finished, 1);
     EXPECT_EQ(animation->hostView(), nullptr);
     EXPECT_EQ(animation->staticAppView(), nullptr);
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
     EXPECT_THROW(animation->_startAnimation(), InternalInconsistencyException);
 }
 

@@ -1,6 +1,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
@@ -272,7 +273,7 @@ TEST(KSApplicationClassicMode, OnlyTheCarDisplayLetsABundleOutOfTheJail) {
 TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheApplicationMayTakeIt) {
     useDevice(1, {414, 736}, 3);
     const auto host = std::make_shared<RotatingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     const Value portraitAndLandscape(Value::Array{Value(1), Value(3)});
     const auto fullScreen = record(profile(kNotes, 2,
                                            {{std::string(ApplicationProfile::kSupportedInterfaceOrientationsKey),
@@ -289,13 +290,13 @@ TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheA
     fullScreen->setDefaultClassicModeOverride(1);
     EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1)
         << "a small phone mode launches upright";
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationClassicMode, ThePhoneApplicationLaunchesWithoutAnImageDuringACallOrForAVideoCall) {
     useDevice(1, {375, 667}, 2);
     const auto host = std::make_shared<RotatingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     const auto phone = record(profile("com.example.caller", 2, {{"KSBehavesAsCaller", Value(true)}}));
     const auto other = record(profile(kNotes));
     ASSERT_TRUE(phone && other);
@@ -308,7 +309,7 @@ TEST(KSApplicationClassicMode, ThePhoneApplicationLaunchesWithoutAnImageDuringAC
     host->inCall = true;
     EXPECT_TRUE(phone->shouldLaunchPNGless());
     EXPECT_FALSE(other->shouldLaunchPNGless()) << "only the phone application";
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationClassicMode, TheBundleDefaultsAreReadAsDeclared) {

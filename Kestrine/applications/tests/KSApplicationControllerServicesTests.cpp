@@ -1,4 +1,5 @@
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -86,17 +87,17 @@ public:
 class KSApplicationControllerServicesTests : public ::testing::Test {
 protected:
     void SetUp() override { bootOnDeviceOfClass(0); }
-    void TearDown() override { KSModelsHost::setShared(nullptr); }
+    void TearDown() override { KSShellServices::current().setModelsHost(nullptr); }
 
     void bootOnDeviceOfClass(int deviceClass, std::vector<ApplicationProfile> more = {}) {
-        KSModelsHost::setShared(host);
+        KSShellServices::current().setModelsHost(host);
         DeviceProfile device;
         device.deviceClass = deviceClass;
         device.applications = {profile(kNotes), profile("com.example.maps")};
         device.applications.insert(device.applications.end(), more.begin(), more.end());
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        controller = KSApplicationController::sharedInstance();
+        controller = KSShellServices::current().applicationController();
         notes = controller->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(notes, nullptr);
     }

@@ -1,4 +1,5 @@
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationLibraryObserver.h"
@@ -67,7 +68,7 @@ public:
                                       identifiers(info[KSInstalledApplicationsAddedBundleIDs]),
                                       identifiers(info[KSInstalledApplicationsModifiedBundleIDs]),
                                       identifiers(info[KSInstalledApplicationsRemovedBundleIDs]),
-                                      KSApplicationController::sharedInstanceIfExists() != nullptr});
+                                      KSShellServices::current().applicationControllerIfExists() != nullptr});
               })) {}
     ~InstalledApplicationsChanges() { NotificationCenter::defaultCenter()->removeObserver(_token); }
 
@@ -93,7 +94,7 @@ const std::vector<ApplicationProfile>& deviceApplications() {
 std::shared_ptr<KSApplicationController>
 bootRegistry(std::vector<ApplicationProfile> applications = deviceApplications()) {
     installOnDevice(std::move(applications));
-    return KSApplicationController::sharedInstance();
+    return KSShellServices::current().applicationController();
 }
 
 TEST(KSApplicationController, TheRegistryHoldsEveryInstalledApplicationButTheShell) {
@@ -426,7 +427,7 @@ TEST(KSApplicationController, SnapshotFlagsAreSetApartFromTheRegistry) {
     KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
     EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
     EXPECT_TRUE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
-    EXPECT_FALSE(KSApplicationController::sharedInstanceIfExists());
+    EXPECT_FALSE(KSShellServices::current().applicationControllerIfExists());
 
     KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
     KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(false);

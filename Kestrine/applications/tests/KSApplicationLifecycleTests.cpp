@@ -1,13 +1,14 @@
-#include "applications/KSApplication.h"
-#include "applications/tests/KSApplicationRecordTesting.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
+#include "applications/tests/KSApplicationRecordTesting.h"
 #include "base/KSApplicationTestingManager.h"
-#include "connections/HostNameResolver.h"
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "connections/HostNameResolver.h"
 #include "icons/KSLeafIcon.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
@@ -325,7 +326,7 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
     for (const Case& c : cases) {
         const auto host = std::make_shared<NetworkHost>();
         host->conditions = c.conditions;
-        KSModelsHost::setShared(host);
+        KSShellServices::current().setModelsHost(host);
         const auto application = record(profile(kNotes));
         application->_setDataUsage(c.usage);
         application->setProcessState(runningState());
@@ -335,7 +336,7 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
         application->didActivateForSceneTransactionID(scene, 1);
         EXPECT_EQ(host->alerts, c.alerts) << c.name;
     }
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 namespace {
@@ -385,7 +386,7 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         const auto host = std::make_shared<ProcessReportsHost>();
-        KSModelsHost::setShared(host);
+        KSShellServices::current().setModelsHost(host);
         runProcessOf(profile(kWeather, 1));
         const auto application = record(profile(kWeather, 1));
         ASSERT_FALSE(FileManager::createDirectory(savedStateFolder(kWeather)));
@@ -411,12 +412,12 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
         EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
         FileManager::removeItem(savedStateFolder(kWeather));
     }
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShell) {
     const auto host = std::make_shared<ProcessReportsHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
     application->setProcessState(runningState());
@@ -430,7 +431,7 @@ TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShe
     EXPECT_TRUE(host->activated.empty());
     application->didActivateForSceneTransactionID(scene, 4);
     EXPECT_EQ(host->activated, std::vector<std::shared_ptr<KSApplication>>{application});
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUpdatedMarks) {
@@ -498,7 +499,7 @@ public:
 
 TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsItAwake) {
     const auto host = std::make_shared<ResumingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
     application->setProcessState(runningState());
@@ -509,12 +510,12 @@ TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsIt
     EXPECT_EQ(holds.front().name, "SPD resume for incoming traffic");
     RunLoop::advance(KSApplicationWakeSchedule::kPeriodicWakeDuration + 0.1);
     EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWithTheProcess) {
     const auto host = std::make_shared<ResumingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     const auto application = record(profile(kNotes));
     EXPECT_FALSE(application->isShowingModalAlert());
     application->incrementModalAlertCount();
@@ -530,12 +531,12 @@ TEST(KSApplicationLifecycle, TheModalAlertPresenterCountsWithTheRecordAndEndsWit
     EXPECT_FALSE(application->isShowingModalAlert());
     application->incrementModalAlertCount();
     EXPECT_EQ(host->presenters.size(), 2u) << "the next process gets a new one";
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivationAndAfterAMonth) {
     const auto host = std::make_shared<ResumingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
     device.capabilities.set("arm64", Value(true));
     SimulatedDevice::sharedInstance()->setProfile(device);
@@ -565,7 +566,7 @@ TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivatio
     RunLoop::advance(KSApplication::k32BitDeprecationAlertInterval + 1);
     activate(application);
     EXPECT_EQ(host->dismissals.size(), 2u);
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 namespace {
@@ -624,7 +625,7 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
         const auto host = std::make_shared<CarHost>();
         host->policy = c.policy;
         host->assistantEnabled = c.assistantEnabled;
-        KSModelsHost::setShared(host);
+        KSShellServices::current().setModelsHost(host);
         const auto application = record(profile(kNotes));
         EXPECT_EQ(application->iconLaunchFromLocationContext(icon, KSIconLocation::CarDisplay, nullptr), c.handled);
         EXPECT_EQ(host->activated.size(), c.activated ? 1u : 0u);
@@ -634,20 +635,20 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
         EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromAssistant), c.fromAssistant);
     }
     const auto host = std::make_shared<CarHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     EXPECT_TRUE(record(profile(kNotes))->iconLaunchFromLocationContext(icon, KSIconLocation::Dock, nullptr));
     EXPECT_EQ(host->activated.size(), 1u) << "anywhere else the icon just opens the application";
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }
 
 TEST(KSApplicationLifecycle, ALaunchDuringAPerformanceTestCarriesTheTestsName) {
     const auto application = record(profile(kNotes));
-    const auto sink = KSTracePointSink::sharedInstance();
+    const auto sink = KSShellServices::current().tracePointSink();
     const std::size_t before = sink->emittedCodes().size();
     application->markUserLaunchInitiationTime();
     EXPECT_EQ(sink->emittedCodes().size(), before) << "no test running";
     const std::string name = "LaunchNotesFromTheDock";
-    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(name);
+    KSShellServices::current().applicationTestingManager()->setCurrentTestName(name);
     application->markUserLaunchInitiationTime();
     ASSERT_EQ(sink->emittedCodes().size(), before + 1);
     EXPECT_EQ(sink->emittedCodes().back(), 0x24000005u);
@@ -672,7 +673,7 @@ public:
 
 TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedUpBeforeItStarts) {
     const auto host = std::make_shared<ConnectionHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     const Value domains(Value::Array{Value("news.example.org"), Value(7), Value("img.example.org")});
     const auto system = record(profile("com.orvane.news", 1, {{"KSDomainsToPreheat", domains}}));
     const auto user = record(profile("com.example.news", 2, {{"KSDomainsToPreheat", domains}}));
@@ -695,5 +696,5 @@ TEST(KSApplicationLifecycle, OnACellularLinkASystemApplicationsDomainsAreLookedU
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(now, expected);
     }
-    KSModelsHost::setShared(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "applications/KSApplicationRestrictionController.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -51,7 +52,7 @@ std::shared_ptr<KSApplicationRestrictionController> boot(std::vector<Application
     device.capabilities = Value(std::move(capabilities));
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    const auto controller = KSApplicationController::sharedInstance()->restrictionController();
+    const auto controller = KSShellServices::current().applicationController()->restrictionController();
     controller->beginPostingChanges();
     RunLoop::runUntilIdle();
     return controller;
@@ -152,7 +153,8 @@ TEST(KSApplicationRestrictionController, ARestrictedRunningApplicationIsQuit) {
     ASSERT_TRUE(process && process->launch());
     RunLoop::advance(0.5);
     // What the workspace notes of the process as it runs.
-    KSApplicationController::sharedInstance()
+    KSShellServices::current()
+        .applicationController()
         ->applicationWithBundleIdentifier("com.example.notes")
         ->setProcessState(process->state());
 

@@ -3,6 +3,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
@@ -44,11 +45,11 @@ class KSApplicationStatusBarTests : public SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        KSModelsHost::setShared(host);
+        KSShellServices::current().setModelsHost(host);
     }
     void TearDown() override {
         TKStatusBarServer::removeStyleOverrides(~std::uint32_t{0});
-        KSModelsHost::setShared(nullptr);
+        KSShellServices::current().setModelsHost(nullptr);
     }
 
     std::shared_ptr<CallingHost> host = std::make_shared<CallingHost>();

@@ -1,10 +1,11 @@
 #include "KSApplicationRecordTesting.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
-#include "applications/KSActivationSettings.h"
 
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
@@ -270,7 +271,7 @@ TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHidd
         std::shared_ptr<KSApplication> application =
             KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(c.bundleIdentifier, 1));
         application->setObjectForActivationSetting(Value(c.url), kKSAppActivationSettingURL);
-        KSTelephonyManager::sharedTelephonyManager()->setInCall(c.inCall);
+        KSShellServices::current().telephonyManager()->setInCall(c.inCall);
         UserDefaults::forDomain("com.orvane.carrier")
             ->setObjectForKey(Value(c.voicemailHidden), "ShouldHideAllVoicemailUI");
         EXPECT_EQ(application->_additionalDisplayQualification(), c.expected)

@@ -1,4 +1,5 @@
 #include "applications/KSPaperhallApplication.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
@@ -42,7 +43,7 @@ std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile>
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    return KSApplicationController::sharedInstance();
+    return KSShellServices::current().applicationController();
 }
 
 } // namespace

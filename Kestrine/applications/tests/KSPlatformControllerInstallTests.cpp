@@ -1,4 +1,5 @@
 #include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 
 #include "deviceinfo/DeviceServiceChannel.h"
 #include "dispatch/DispatchQueue.h"
@@ -94,9 +95,9 @@ TEST(KSPlatformControllerInstallTests, EachEmbeddedProfileHasItsOwnLayout) {
 // Application information is parsed on the library's queue, and asks it.
 TEST(KSPlatformControllerInstallTests, ItIsMadeFromAnyThread) {
     std::shared_ptr<KSPlatformController> made;
-    DispatchQueue::global()->async([&] { made = KSPlatformController::sharedInstance(); });
+    DispatchQueue::global()->async([&] { made = KSShellServices::current().platformController(); });
     RunLoop::runUntilIdle();
-    EXPECT_EQ(made, KSPlatformController::sharedInstance());
+    EXPECT_EQ(made, KSShellServices::current().platformController());
 }
 
 } // namespace

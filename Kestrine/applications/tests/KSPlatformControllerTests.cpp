@@ -1,4 +1,5 @@
 #include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 
 #include "icons/KSIconStateArchiver.h"
 
@@ -48,7 +49,8 @@ TEST(KSPlatformControllerTests, FlagsComeFromThePlatformAndTheDeviceWhenTheContr
         EXPECT_EQ(controller.isTrellisDevice(), testCase.trellisDevice);
         EXPECT_EQ(controller.supportsAllTrellisFeatures(), testCase.allTrellisFeatures);
     }
-    EXPECT_EQ(KSPlatformController::sharedInstance(), KSPlatformController::sharedInstance());
+    EXPECT_EQ(KSShellServices::current().platformController(),
+              KSShellServices::current().platformController());
 }
 
 TEST(KSPlatformControllerTests, TheMostSpecificDefaultLayoutIsTaken) {

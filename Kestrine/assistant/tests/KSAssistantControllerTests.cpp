@@ -1,6 +1,7 @@
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "base/KSFeatureNotifications.h"
@@ -75,7 +76,7 @@ protected:
         SWPluginManager::mainManager()->setPluginFolders({pluginFolder});
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        controller = KSAssistantController::sharedInstanceIfExists();
+        controller = KSShellServices::current().assistantControllerIfExists();
         ASSERT_NE(controller, nullptr) << "start-up makes the assistant controller";
         plugin = controller->pluginController();
         ASSERT_NE(plugin, nullptr) << "Assistant.uibundle loads";
@@ -92,7 +93,7 @@ protected:
 
     // Brings the assistant up on the main screen the way a long home press does.
     void presentOnMainScreen() {
-        ASSERT_TRUE(KSUIPluginManager::sharedInstance()->handleActivationEventEventSourceWithContext(
+        ASSERT_TRUE(KSShellServices::current().uiPluginManager()->handleActivationEventEventSourceWithContext(
             KSUIPluginActivationEventHomeButton, 1, nullptr));
         RunLoop::advance(1);
         ASSERT_TRUE(controller->isPluginVisible());
@@ -145,7 +146,7 @@ TEST_F(KSAssistantControllerTests, AHomeActivationPresentsOnTheMainScreenAndADis
 }
 
 TEST_F(KSAssistantControllerTests, OverTheNotificationCentreTheAssistantIsRevealedAsTheCentreRetreats) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -216,7 +217,7 @@ TEST_F(KSAssistantControllerTests, TheDeviceUnlockAssertionIsHeldOnceAndCanBeHan
 }
 
 TEST_F(KSAssistantControllerTests, AFingerMatchedWhileTheHomeButtonWasDownUnlocksOnlyWhenTheSensorAgrees) {
-    const auto tessel = KSLockScreenManager::sharedInstance()->tesselCoordinator();
+    const auto tessel = KSShellServices::current().lockScreenManager()->tesselCoordinator();
     ASSERT_NE(tessel, nullptr);
     for (const bool matches : {true, false}) {
         tessel->setBioAuthenticatedWhileMenuButtonDown(true);
@@ -327,7 +328,7 @@ TEST_F(KSAssistantControllerTests, AFingerTheSensorMatchesWhileUpUnlocksAndAfter
 }
 
 TEST_F(KSAssistantControllerTests, OverTheControlCentreTheAssistantFadesInAsThePanelGoes) {
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/KSAssistantController.h"
+#include "base/KSShellServices.h"
 
 #include "kestrineuiservices/KSUIPluginController.h"
 
@@ -11,7 +12,7 @@
 // on. A plug-in the controller has already is kept.
 inline std::shared_ptr<KSUIPluginController>
 KSAssistantTestingInstallPlugin(bool supportedAndEnabled = true) {
-    const auto controller = KSAssistantController::sharedInstance();
+    const auto controller = KSShellServices::current().assistantController();
     auto plugin = controller->pluginController();
     if (!plugin) {
         plugin = std::make_shared<KSUIPluginController>();

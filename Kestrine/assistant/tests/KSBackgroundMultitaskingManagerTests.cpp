@@ -1,4 +1,5 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -65,7 +66,7 @@ protected:
                                    fetchingApplication(kRadio, true, 1)},
                                   false);
         KSMainWorkspace::start();
-        manager = KSBackgroundMultitaskingManager::sharedInstance();
+        manager = KSShellServices::current().backgroundMultitaskingManager();
         service = QuillaryService::sharedInstance();
     }
 

@@ -1,4 +1,5 @@
 #include "assistant/KSCommandTabController.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -53,8 +54,8 @@ class KSCommandTabControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-        controller = KSCommandTabController::sharedInstance();
-        recents = KSAppSwitcherModel::sharedInstance();
+        controller = KSShellServices::current().commandTabController();
+        recents = KSShellServices::current().appSwitcherModel();
         for (const auto& item : recents->commandTabDisplayItems()) {
             recents->remove(item);
         }
@@ -174,7 +175,8 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverTheHomeScreenSelectsTheFi
 
 TEST_F(KSCommandTabControllerTests, FirstCommandTabOverAnApplicationGoesToTheOneBeforeIt) {
     addRecents(3);
-    const auto front = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplications[2]);
+    const auto front =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplications[2]);
     ASSERT_TRUE(KSWorkspaceActivateApplication(front));
     RunLoop::advance(3);
     ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
@@ -196,7 +198,7 @@ TEST_F(KSCommandTabControllerTests, ASingleHomeScreenIconNeverMoves) {
 
 TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindowsAssertions) {
     addRecents(2);
-    const auto orientationLock = KSOrientationLockManager::sharedInstance();
+    const auto orientationLock = KSShellServices::current().orientationLockManager();
     controller->activateWithKeyCommand(kCommandTab);
     ASSERT_TRUE(controller->isVisible());
     EXPECT_EQ(controller->window()->_debugName(), "Command Tab Window");
@@ -219,7 +221,7 @@ TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindows
 
 TEST_F(KSCommandTabControllerTests, WhileLockedCommandTabIsRefusedAndLogged) {
     addRecents(2);
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
     RunLoop::runUntilIdle();
     TestEnvironment::logs().clear();
     controller->activateWithKeyCommand(kCommandTab);

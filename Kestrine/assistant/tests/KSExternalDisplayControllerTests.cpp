@@ -1,4 +1,5 @@
 #include "assistant/KSExternalDisplayController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
@@ -53,11 +54,11 @@ class KSExternalDisplayControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSExternalDisplayController::sharedInstance();
+        controller = KSShellServices::current().externalDisplayController();
         recorder = std::make_shared<LabelRecorder>();
-        KSMainWorkspace::sharedInstance()->addSlave(recorder);
+        KSShellServices::current().mainWorkspace()->addSlave(recorder);
         displays = WKDisplayManager::sharedInstance();
-        music = KSApplicationController::sharedInstance()->musicApplication();
+        music = KSShellServices::current().applicationController()->musicApplication();
         ASSERT_NE(music, nullptr);
         music->setApplicationState(kTerminated);
         RunLoop::runUntilIdle();
@@ -82,7 +83,7 @@ protected:
 
     // A finalized main-display request the workspace could have made.
     std::shared_ptr<KSMainWorkspaceTransitionRequest> finalizedRequest(bool background, bool alert) {
-        auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
         request->setEventLabel("ActivateApplication = test");
         request->applicationContext()->setBackground(background);
         if (alert) {
@@ -106,7 +107,8 @@ TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollow
     EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
     EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(display).empty()) << "the home screen is in front";
 
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
     RunLoop::advance(3);
     EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{maps})
@@ -120,7 +122,8 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     ASSERT_TRUE(shell.run("press home").isOk());
     RunLoop::advance(2);
     const auto display = connect(WKSDisplayType::External);
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     const auto external = WKExternalDisplayScenes::sharedInstance();
     EXPECT_EQ(external->shownSceneOnDisplay(display), nullptr) << "the home screen is not shown there";
     ASSERT_NE(external->windowForDisplay(display), nullptr);
@@ -144,8 +147,8 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
     RunLoop::advance(3);
     EXPECT_EQ(external->shownSceneOnDisplay(display), scene) << "the same scene comes forward again";
-    const auto messages =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.messages");
     ASSERT_TRUE(KSWorkspaceActivateApplication(messages));
     RunLoop::advance(3);
     const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->sceneIdentifierForDisplay(display));
@@ -166,7 +169,8 @@ TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicatio
     EXPECT_EQ(controller->_currentDisplay(), display);
     EXPECT_TRUE(controller->_isListeningForApplicationStateChanges());
 
-    const auto other = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto other = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     other->setApplicationState(kForegroundRunning);
     RunLoop::runUntilIdle();
     EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect")) << "another application's start connects nothing";
@@ -188,7 +192,7 @@ TEST_F(KSExternalDisplayControllerTests, OnlyTheCurrentDisplaysModeChangeRequest
 }
 
 TEST_F(KSExternalDisplayControllerTests, BackgroundAndAlertTransitionsGetNoSlaveTransaction) {
-    auto& workspace = *KSMainWorkspace::sharedInstance();
+    auto& workspace = *KSShellServices::current().mainWorkspace();
     EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(workspace, finalizedRequest(false, false)).empty())
         << "no display yet";
     connect(WKSDisplayType::External);
@@ -216,8 +220,9 @@ TEST_F(KSExternalDisplayControllerTests, BackgroundAndAlertTransitionsGetNoSlave
 TEST_F(KSExternalDisplayControllerTests, AnOtherDisplayConnectsButGetsNoSlaveTransaction) {
     connect(WKSDisplayType::Other);
     EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
-    EXPECT_TRUE(controller->masterSlaveTransactionsForTransitionRequest(*KSMainWorkspace::sharedInstance(),
-                                                                        finalizedRequest(false, false))
+    EXPECT_TRUE(controller
+                    ->masterSlaveTransactionsForTransitionRequest(*KSShellServices::current().mainWorkspace(),
+                                                                  finalizedRequest(false, false))
                     .empty());
 }
 
@@ -240,7 +245,8 @@ TEST_F(KSExternalDisplayControllerTests, TheMainAndCarDisplaysAreNeverAnswered) 
 TEST_F(KSExternalDisplayControllerTests, TheDisplayStaysCurrentUntilItsTearDownAndANewOneIsKept) {
     const auto first = connect(WKSDisplayType::External);
     // An application's transition holds the workspace, so the disconnect waits its turn.
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
     displays->disconnectDisplay(first);
     EXPECT_EQ(controller->_currentDisplay(), first) << "until the tear-down transaction is done";

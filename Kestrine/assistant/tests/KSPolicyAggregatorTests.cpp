@@ -1,4 +1,5 @@
 #include "assistant/KSPolicyAggregator.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
@@ -75,17 +76,18 @@ void installDevice(const Value& capabilities, std::vector<ApplicationProfile> ap
     device.applications = std::move(applications);
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
 }
 
 void enterSetupMode() {
     installDevice(Value::Dictionary(), {KSTestDevice::application(
                                            std::string(KSSetupManager::kSetupApplicationBundleIdentifier))});
-    ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
 }
 
 void setRunning(const std::string& bundleIdentifier, bool running) {
-    KSApplicationController::sharedInstance()
+    KSShellServices::current()
+        .applicationController()
         ->applicationWithBundleIdentifier(bundleIdentifier)
         ->setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
                                                                      WKProcessVisibility::Foreground)
@@ -108,8 +110,8 @@ protected:
     }
 
     std::shared_ptr<KSPolicyAggregator> makePolicy(const std::shared_ptr<KSRestartManager>& restartManager) {
-        auto made = std::make_shared<KSPolicyAggregator>(nullptr, KSDefaults::localDefaults()->demoDefaults(),
-                                                         restartManager);
+        auto made = std::make_shared<KSPolicyAggregator>(
+            nullptr, KSShellServices::current().localDefaults()->demoDefaults(), restartManager);
         made->_setUserSessionController(session);
         made->_setAuthenticationController(authentication);
         made->_setDeviceLockOutController(lockOut);
@@ -209,7 +211,7 @@ TEST_F(KSPolicyAggregatorTests, SetupModeRefusesWhatNeedsAFullySetUpUser) {
 }
 
 TEST_F(KSPolicyAggregatorTests, LockScreenBulletinsStayOnInSetupRightAfterAnOverTheAirUpdate) {
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     enterSetupMode();
     EXPECT_EQ(answer(Capability::LockScreenBulletin), "YES");
     EXPECT_EQ(answer(Capability::SuggestedApplication), "In setup mode");
@@ -240,7 +242,7 @@ TEST_F(KSPolicyAggregatorTests, SingleApplicationModeBlocksLogoutExceptOnALostDe
     PWProfileConnection::sharedConnection()->setInSingleAppMode(true);
     EXPECT_EQ(answer(Capability::Logout), "Device is in Single App Mode");
 
-    KSLockScreenManager::sharedInstance()->setInLostMode(true);
+    KSShellServices::current().lockScreenManager()->setInLostMode(true);
     EXPECT_EQ(answer(Capability::Logout), "YES");
 }
 
@@ -251,8 +253,10 @@ TEST_F(KSPolicyAggregatorTests, TheNotificationAndControlCentresGiveWayInTheirOr
     };
     // Each case adds a state that an earlier check looks at.
     const std::vector<Case> cases = {
-        {"Command-Tab is visible", [] { KSCommandTabController::sharedInstance()->_showWindow(true); }},
-        {"Device is in lost mode", [] { KSLockScreenManager::sharedInstance()->setInLostMode(true); }},
+        {"Command-Tab is visible",
+         [] { KSShellServices::current().commandTabController()->_showWindow(true); }},
+        {"Device is in lost mode",
+         [] { KSShellServices::current().lockScreenManager()->setInLostMode(true); }},
         {"Device is blocked", [&] { lockOut->setBlocked(true); }},
     };
     for (const auto& testCase : cases) {
@@ -381,9 +385,9 @@ TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications
         std::function<void()> arrange;
         std::function<void()> undo;
     };
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
-    const auto inCallAlerts = KSInCallAlertManager::sharedInstance();
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto superModalItem = std::make_shared<KSTestAlertItem>();
@@ -406,13 +410,13 @@ TEST_F(KSPolicyAggregatorTests, TheAssistantGivesWayToCallsAlertsAndApplications
              inCallAlerts->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
          },
          [&] { inCallAlerts->setCurrentActiveInCallAlert(nullptr); }},
-        {"In conference", [] { KSConferenceManager::sharedInstance()->setInVidlink(true); },
-         [] { KSConferenceManager::sharedInstance()->setInVidlink(false); }},
-        {"Super modal alert visible",
-         [&] { alertItems->activateAlertItem(superModalItem); }, [&] { superModalItem->deactivate(); }},
+        {"In conference", [] { KSShellServices::current().conferenceManager()->setInVidlink(true); },
+         [] { KSShellServices::current().conferenceManager()->setInVidlink(false); }},
+        {"Super modal alert visible", [&] { alertItems->activateAlertItem(superModalItem); },
+         [&] { superModalItem->deactivate(); }},
         {"Active alert has disabled assistant",
-         [&] { KSMainWorkspace::sharedInstance()->alertManager()->activate(suppressingAlert); },
-         [&] { KSMainWorkspace::sharedInstance()->alertManager()->deactivate(suppressingAlert); }},
+         [&] { KSShellServices::current().mainWorkspace()->alertManager()->activate(suppressingAlert); },
+         [&] { KSShellServices::current().mainWorkspace()->alertManager()->deactivate(suppressingAlert); }},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.reason);
@@ -441,21 +445,21 @@ TEST_F(KSPolicyAggregatorTests, VoiceControlRunsOnlyWhereTheAssistantDoesNot) {
     setLocalDefault("limitFeaturesForRemoteLock", Value(false));
     KSAssistantTestingInstallPlugin(false);
 
-    KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(true);
+    KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
     EXPECT_EQ(answer(Capability::VoiceControl), "We are inCall: NO incomingCall: YES");
-    KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(false);
+    KSShellServices::current().telephonyManager()->setIncomingCallExists(false);
 
     // An interrupted lock concerns only the assistant.
     KSSetCallStartedWhileUILocked(true);
-    KSInCallAlertManager::sharedInstance()->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
+    KSShellServices::current().inCallAlertManager()->setCurrentActiveInCallAlert(std::make_shared<KSAlert>());
     EXPECT_EQ(answer(Capability::VoiceControl), "YES");
 
-    KSConferenceManager::sharedInstance()->setInVidlink(true);
+    KSShellServices::current().conferenceManager()->setInVidlink(true);
     EXPECT_EQ(answer(Capability::VoiceControl), "We are in a Vidlink call");
-    KSConferenceManager::sharedInstance()->setInVidlink(false);
+    KSShellServices::current().conferenceManager()->setInVidlink(false);
 
     const auto alert = std::make_shared<SuppressingAlert>();
-    KSMainWorkspace::sharedInstance()->alertManager()->activate(alert);
+    KSShellServices::current().mainWorkspace()->alertManager()->activate(alert);
     EXPECT_EQ(answer(Capability::VoiceControl), "Active alert has disabled voice control");
 }
 
@@ -470,7 +474,7 @@ TEST_F(KSPolicyAggregatorTests, TheStoreDemoLockStopsSystemGesturesUnlessControl
 
 TEST_F(KSPolicyAggregatorTests, TheCommandTabSwitcherWaitsForTheLockToGo) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->_noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value::Dictionary());
@@ -500,11 +504,11 @@ TEST_F(KSPolicyAggregatorTests, EveryAggregatorAnnouncesADeviceManagementChange)
 TEST_F(KSPolicyAggregatorTests, TransitionsWaitForAnExitAndALoginSessionTakesOnlyAlerts) {
     auto restartManager = std::make_shared<KSRestartManager>([] {
         auto state = std::make_shared<KSInitialRestartState>();
-        state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
         return state;
     }());
     policy = makePolicy(restartManager);
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto plainRequest = workspace->createRequestWithOptions(0);
     const auto alertRequest = workspace->createRequestWithOptions(0);
     alertRequest->modifyAlertContext([](KSWorkspaceAlertTransitionContext& context) {

@@ -1,4 +1,5 @@
 #include "assistant/KSScreenTimeTrackingController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
@@ -61,7 +62,7 @@ TEST_F(KSScreenTimeTrackingControllerTests, EachMoveRecordsTheTimeSpentAndCounts
     EXPECT_EQ(announced, (std::vector<std::int64_t>{9, 7}));
 
     RunLoop::advance(1);
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->setPresented(true);
     EXPECT_EQ(controller->activeCategory(), 5);
     RunLoop::advance(1);

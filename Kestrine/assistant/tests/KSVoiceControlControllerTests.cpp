@@ -1,6 +1,7 @@
 #include "assistant/KSVoiceControlAlert.h"
 #include "assistant/KSVoiceControlController.h"
 #include "assistant/tests/KSAssistantTesting.h"
+#include "base/KSShellServices.h"
 
 #include "base/KSDefaults.h"
 #include "telephony/KSTelephonyManager.h"
@@ -50,8 +51,8 @@ protected:
         ASSERT_TRUE(shell.boot());
         plugin = std::make_shared<HeadsetPlugin>();
         plugin->setSupportedAndEnabled(false);
-        KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
-        controller = KSVoiceControlController::sharedInstance();
+        KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
+        controller = KSShellServices::current().voiceControlController();
         AudioInputRoutes::sharedInstance()->setHeadphoneJack(true, true);
         TestEnvironment::logs().clear();
     }
@@ -133,9 +134,9 @@ TEST_F(KSVoiceControlControllerTests, TheAssistantTakesTheHoldUnlessACallIsUpWhe
         plugin->activations.clear();
         controller->handleHeadsetButtonDownWithClickCount(0);
         EXPECT_TRUE(controller->delayedAssistantActivationPending());
-        KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(inCall);
+        KSShellServices::current().telephonyManager()->setIncomingCallExists(inCall);
         RunLoop::advance(2 * KSVoiceControlController::kHeadsetHoldInterval);
-        KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(false);
+        KSShellServices::current().telephonyManager()->setIncomingCallExists(false);
         EXPECT_EQ(plugin->activations.size(), inCall ? 0U : 1U);
         EXPECT_EQ(controller->headsetDownDelayedActionPerformed(), !inCall);
         EXPECT_FALSE(controller->handleHeadsetButtonUp()) << "the assistant answers the release itself";

@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "base/KSTracePointSink.h"
 
@@ -11,9 +12,9 @@
 namespace {
 
 TEST(KSBacklightController, ItsMakingIsBracketedInTheTrace) {
-    KSBacklightController::sharedInstance();
-    KSBacklightController::sharedInstance();
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    KSShellServices::current().backlightController();
+    KSShellServices::current().backlightController();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.front(), 730083128u);
     EXPECT_EQ(codes.back(), 730083132u);
@@ -44,7 +45,7 @@ TEST(KSBacklightController, IdleTimerReasonsAreASetOfNamedHolds) {
          {"PreventLockoverSwitch"},
          "Removing idle timer disabled reason: ShowingPrototypeSettings (remaining count=1)"},
     };
-    auto controller = KSBacklightController::sharedInstance();
+    auto controller = KSShellServices::current().backlightController();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.reason);
         const std::size_t loggedBefore =

@@ -1,5 +1,6 @@
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/tests/KSBacklightTesting.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSHIDInterface.h"
 
@@ -98,7 +99,7 @@ TEST(KSBacklightFactor, PocketStatesThatCoverTheScreen) {
 }
 
 TEST(KSHIDInterface, ProximityDetectionSendsOnlyChanges) {
-    const auto hid = KSHIDInterface::sharedInstance();
+    const auto hid = KSShellServices::current().hidInterface();
     hid->setProximityDetectionEnabled(true);
     hid->setProximityDetectionEnabled(true);
     hid->setProximityDetectionEnabled(false);

@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/tests/KSBacklightTesting.h"
 #include "base/KSDefaults.h"
@@ -38,10 +39,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        const auto manager = KSLockScreenManager::sharedInstance();
+        const auto manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        controller = KSBacklightController::sharedInstance();
+        controller = KSShellServices::current().backlightController();
         // As the lock button locks: the screen goes dark first.
         controller->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -72,7 +73,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
     RunLoop::advance(1);
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.0, 0.5}}));
     EXPECT_FALSE(controller->screenIsOn());
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_TRUE(system->check(autoLock));
     EXPECT_EQ(system->getState(autoLock), 1u) << "the lock screen's own timer";
     system->cancel(autoLock);
@@ -82,7 +83,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, TheCoversIdleTimerTurnsTheScreenOff) {
 // the dark cover with it must leave the cover's idle timer armed, not swap it
 // for the unlocked device's 40 s dim.
 TEST_F(KSBacklightFoyerInTheShellTests, AHomePressThatWakesTheDarkCoverLetsItsIdleTimerRunOut) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
     ASSERT_FALSE(controller->screenIsOn());
@@ -107,7 +108,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAl
     // The cover's idle timer switches the shared user-event timer off as the
     // cover goes; the controller's own timer takes over: a dim 40 s after the
     // last user event, the lock 20 s later.
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());

@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
@@ -43,11 +44,11 @@ protected:
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         // Boot is complete and start-up has reached the first screen: the UI may lock.
         KSWorkspaceNoteSystemBootComplete();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionDidBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
         // The telephony manager the lock manager made has announced its calls long before.
         RunLoop::runUntilIdle();
-        controller = KSBacklightController::sharedInstance();
+        controller = KSShellServices::current().backlightController();
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
         controller->startAllowingIdleTimer();
         RunLoop::runUntilIdle();
@@ -73,7 +74,7 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.05f, 0.5}}));
 
     RunLoop::advance(19.8);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_FALSE(system->check(autoLock));
     RunLoop::advance(0.3);
     EXPECT_TRUE(system->check(autoLock)) << "the shell's own timer locks: others are told";
@@ -81,7 +82,7 @@ TEST_F(KSBacklightIdleCycleTests, IdleDimsThenAutoLockFadesOutAndLocks) {
     system->cancel(autoLock);
     EXPECT_FALSE(controller->screenIsOn());
     RunLoop::advance(0.6);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_EQ(factorRequests(), (std::vector<std::pair<double, double>>{{0.05f, 0.5}, {0.0, 0.5}}));
     EXPECT_TRUE(KSScreenIsBlanked());
 }
@@ -200,7 +201,7 @@ TEST_F(KSBacklightIdleCycleTests, AScreenLitDuringTheLockFadeIsNotLocked) {
     controller->startFadeOutAnimationFromLockSource(1);
     controller->setBacklightFactor(1.0f, KSBacklightChangeSourceHomeButton);
     RunLoop::advance(1.0);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSBacklightIdleCycleTests, AnAnimationToTheCurrentFactorOnlyCompletes) {
@@ -223,7 +224,7 @@ TEST_F(KSBacklightIdleCycleTests, FaceDownOnATableTheLockComesAtAQuarterOfItsTim
     RunLoop::advance(10.1);
     EXPECT_TRUE(controller->screenIsDim());
     RunLoop::advance(5.6);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheIdleTimer) {
@@ -250,9 +251,9 @@ TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheI
 }
 
 TEST_F(KSBacklightIdleCycleTests, WhileTheUIIsLockedTheLockScreenHandlesThePocket) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);
     CMPocketStateManager::simulatePocketState(1);
     RunLoop::runUntilIdle();

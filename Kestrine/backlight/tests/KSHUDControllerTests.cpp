@@ -1,4 +1,5 @@
 #include "backlight/KSHUDController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSHUDView.h"
 #include "backlight/KSHUDWindow.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
 
-    std::shared_ptr<KSHUDController> hud = KSHUDController::sharedHUDController();
+    std::shared_ptr<KSHUDController> hud = KSShellServices::current().hudController();
     std::shared_ptr<Object> token;
     int dismissals = 0;
 };
@@ -102,7 +103,7 @@ TEST_F(KSHUDControllerTests, AnEqualLevelReplacesTheHUDALowerOneNeverDoes) {
 }
 
 TEST_F(KSHUDControllerTests, TheVolumeControlHidesOnlyAVolumeHUD) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     const auto other = std::make_shared<KSHUDView>(0);
     hud->presentHUDView(other);
     volume->hideVolumeHUDIfVisible();
@@ -207,7 +208,7 @@ TEST(KSVolumeHUDViewTests, ItSaysWhatTheVolumeIsForAndShowsMuteBelowOneStep) {
 }
 
 TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     volume->addAlwaysHiddenCategory("Audio/Video");
     EXPECT_TRUE(volume->_isCategoryAlwaysHidden("Audio/Video"));
     EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
@@ -220,12 +221,12 @@ TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved)
 }
 
 TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     AudioSystemController::sharedInstance()->setActiveAudioCategory("MediaPlayback");
     media->setVolume(0.5F);
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     const float step = volume->volumeStepUp();
     volume->increaseVolume();
     RunLoop::advance(KSMediaController::kVolumeCommitDelay + 0.01);
@@ -233,7 +234,7 @@ TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
 }
 
 TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     volume->addAlwaysHiddenCategory("Audio/Video");
     struct Case {
         const char* category;
@@ -277,7 +278,7 @@ std::shared_ptr<const RWSHIDEvent> volumeUpKey(bool down) {
 // refused, which shows the HUD even for a hidden category; a volume-up press
 // while that HUD shows acknowledges the limit, and the volume passes it.
 TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWarning) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     const auto audio = AudioSystemController::sharedInstance();
     audio->setActiveAudioCategory("MediaPlayback");
     audio->setEUVolumeLimit(0.8F);
@@ -316,7 +317,7 @@ TEST_F(KSHUDControllerTests, TheEUVolumeLimitHoldsTheVolumeUntilAPressOverItsWar
 // stays in the middle of the turned content.
 TEST(KSHUDControllerOrientationTests, TheHUDTurnsWithTheActiveInterfaceOrientation) {
     const auto application = KSWindowTesting::installApplicationInOrientation(TKInterfaceOrientation::LandscapeRight);
-    const auto hud = KSHUDController::sharedHUDController();
+    const auto hud = KSShellServices::current().hudController();
     const auto view = std::make_shared<KSHUDView>(0);
     hud->presentHUDView(view);
     ASSERT_NE(hud->hudWindow(), nullptr);

@@ -4,6 +4,7 @@
 #include "backlight/KSManualIdleTimer.h"
 #include "backlight/KSUserEventInterface.h"
 #include "backlight/KSWarningIdleTimer.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -121,7 +122,8 @@ TEST_F(KSIdleTimerTests, InterfaceMapsModesAndPassesTheInterval) {
         {3, 2.5, RWSUserEventTimerMode::IdleSinceLastUserEvent},
     };
     for (const auto& c : cases) {
-        KSUserEventInterface::sharedInstance()->resetWithIntervalModeObserver(c.interval, c.mode, nullptr);
+        KSShellServices::current().userEventInterface()->resetWithIntervalModeObserver(c.interval, c.mode,
+                                                                                       nullptr);
         EXPECT_EQ(server()->mode(), c.expected) << c.mode;
         if (c.expected != RWSUserEventTimerMode::Off) {
             EXPECT_DOUBLE_EQ(server()->interval(), 2.5);

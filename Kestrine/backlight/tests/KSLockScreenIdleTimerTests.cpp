@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/tests/KSAlertTesting.h"
@@ -27,7 +28,7 @@ protected:
     // Locked as the lock button locks, with the screen dark, the lock screen
     // in front and the screen lit again.
     void lockAndLight() {
-        const auto manager = KSLockScreenManager::sharedInstance();
+        const auto manager = KSShellServices::current().lockScreenManager();
         backlight()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
@@ -43,7 +44,9 @@ protected:
             std::string(KSBacklightResetLockScreenIdleTimerNotification), nullptr, nullptr,
             [&resets](const Notification&) { ++resets; });
     }
-    static std::shared_ptr<KSBacklightController> backlight() { return KSBacklightController::sharedInstance(); }
+    static std::shared_ptr<KSBacklightController> backlight() {
+        return KSShellServices::current().backlightController();
+    }
     static std::shared_ptr<RWSUserEventTimer> timer() { return RWSUserEventTimer::sharedInstance(); }
 
     KSTestShell shell;
@@ -64,7 +67,7 @@ TEST_F(KSLockScreenIdleTimerTests, TheOlderLockScreenDimsOnItsOwnShortTimer) {
     EXPECT_TRUE(backlight()->screenIsOn());
     RunLoop::advance(2);
     EXPECT_FALSE(backlight()->screenIsOn());
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     // A hold on the idle timer switches the short timer off.
     lockAndLight();
@@ -107,8 +110,9 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
     backlight()->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceHomeButton);
     ASSERT_EQ(timer()->mode(), RWSUserEventTimerMode::Idle) << "another alert in front: the normal timer runs";
 
-    const auto workspace = KSMainWorkspace::sharedInstance();
-    const auto lockScreen = std::static_pointer_cast<KSAlert>(KSLockScreenManager::sharedInstance()->lockScreenViewController());
+    const auto workspace = KSShellServices::current().mainWorkspace();
+    const auto lockScreen = std::static_pointer_cast<KSAlert>(
+        KSShellServices::current().lockScreenManager()->lockScreenViewController());
     workspace->alertManagerWillActivateAlertOverAlerts(workspace->alertManager(), lockScreen, {over});
     ASSERT_TRUE(KSWorkspaceIsActivatingLockAlert());
     backlight()->clearIdleTimer();
@@ -128,7 +132,7 @@ TEST_F(KSLockScreenIdleTimerTests, TheLockScreenTakesTheTimerWhileItIsBeingBroug
 TEST_F(KSLockScreenIdleTimerTests, NothingIsArmedWhileARestoreOrAResetRuns) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
     lockAndLight();
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     int resets = 0;
     const auto token = countResets(resets);
     for (const auto set : {&KSSyncController::setRestoring, &KSSyncController::setResetting}) {
@@ -160,7 +164,7 @@ TEST_F(KSLockScreenIdleTimerTests, ATouchReArmsTheShortTimerOnlyUnderAnOverlay) 
     EXPECT_EQ(resets, 0) << "nothing over the lock screen: not re-armed";
     EXPECT_EQ(timer()->mode(), RWSUserEventTimerMode::Presence);
 
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     controlCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(controlCenter->isVisible());

@@ -1,5 +1,6 @@
 #include "backlight/KSMotionGestureController.h"
 #include "backlight/KSPocketStateMonitor.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -28,7 +29,7 @@ void raise() {
 }
 
 TEST(KSMotionGestureController, TheHighestPriorityTakesTheRaise) {
-    const auto controller = KSMotionGestureController::sharedInstance();
+    const auto controller = KSShellServices::current().motionGestureController();
     const auto list = std::make_shared<CountingObserver>();
     const auto otherList = std::make_shared<CountingObserver>();
     const auto banner = std::make_shared<CountingObserver>();
@@ -51,7 +52,7 @@ TEST(KSMotionGestureController, TheHighestPriorityTakesTheRaise) {
 }
 
 TEST(KSMotionGestureController, TheGestureManagerLivesWhileThereAreObservers) {
-    const auto controller = KSMotionGestureController::sharedInstance();
+    const auto controller = KSShellServices::current().motionGestureController();
     const auto first = std::make_shared<CountingObserver>();
     const auto second = std::make_shared<CountingObserver>();
     controller->addGestureObserver(first);
@@ -65,7 +66,7 @@ TEST(KSMotionGestureController, TheGestureManagerLivesWhileThereAreObservers) {
 }
 
 TEST(KSMotionGestureController, OnlyTheRaiseGestureIsDelivered) {
-    const auto controller = KSMotionGestureController::sharedInstance();
+    const auto controller = KSShellServices::current().motionGestureController();
     const auto observer = std::make_shared<CountingObserver>();
     controller->addGestureObserver(observer);
     CMGestureManager::simulateGesture(static_cast<CMGestureType>(7));
@@ -90,7 +91,7 @@ void setPocketStateAvailable(bool available) {
 
 TEST(KSPocketStateMonitor, ObserversHearEachChangeOnce) {
     setPocketStateAvailable(true);
-    const auto monitor = KSPocketStateMonitor::sharedInstance();
+    const auto monitor = KSShellServices::current().pocketStateMonitor();
     const auto observer = std::make_shared<RecordingPocketObserver>();
     monitor->addObserver(observer);
     for (CMPocketState state : {1, 1, 3, 2}) {

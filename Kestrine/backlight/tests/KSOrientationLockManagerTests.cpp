@@ -1,4 +1,5 @@
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
@@ -39,7 +40,7 @@ std::vector<std::string> eventServerLocks() {
 } // namespace
 
 TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     EXPECT_FALSE(manager->lockOverrideEnabled());
     manager->setLockOverrideEnabledForReason(true, "shutdown");
     manager->setLockOverrideEnabledForReason(true, "shutdown");
@@ -56,7 +57,7 @@ TEST(KSOrientationLockManagerTests, OverridesLastWhileAnyReasonIsHeld) {
 }
 
 TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     manager->setLockOverrideEnabledForReason(true, "CommandTab");
     manager->setLockOverrideEnabledForReason(false, "CommandTab");
     RunLoop::runUntilIdle();
@@ -81,7 +82,7 @@ TEST(KSOrientationLockManagerTests, ChangesReachTheEventServerOncePerPass) {
 }
 
 TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     int notifications = 0;
     auto token = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSOrientationLockChangedNotification), nullptr, nullptr,
@@ -92,19 +93,19 @@ TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
     manager->unlock();
     EXPECT_EQ(notifications, 2);
     EXPECT_TRUE(manager->isEffectivelyLocked()) << "the override still holds";
-    EXPECT_EQ(KSDefaults::localDefaults()->rotationDefaults()->lastLockedOrientation(),
+    EXPECT_EQ(KSShellServices::current().localDefaults()->rotationDefaults()->lastLockedOrientation(),
               TKInterfaceOrientation::Unknown);
 
     manager->lock(TKInterfaceOrientation::LandscapeRight);
     SingletonRegistry::resetAll();
-    const auto restarted = KSOrientationLockManager::sharedInstance();
+    const auto restarted = KSShellServices::current().orientationLockManager();
     restarted->restoreStateFromPrefs();
     EXPECT_EQ(restarted->userLockOrientation(), TKInterfaceOrientation::LandscapeRight);
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
 TEST(KSOrientationLockManagerTests, AnOverrideFollowsTheDeviceWhenAsked) {
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     manager->updateLockOverrideForCurrentDeviceOrientation();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(eventServerLocks().empty()) << "nothing to move without an override";
@@ -129,7 +130,8 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
     // A tablet's home screen turns, so the shell follows the device.
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
     RunLoop::advance(10);
@@ -142,16 +144,18 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
     // What the toolkit last heard is not how the device is held.
     TKDevice::currentDevice()->_setOrientation(static_cast<int>(TKDeviceOrientation::Portrait));
 
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(true, "KSSwitchAppGesture");
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, "KSSwitchAppGesture");
     EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::Portrait) << "at the pass's end";
     RunLoop::runUntilIdle();
     EXPECT_EQ(TKDevice::currentDevice()->orientation(), TKDeviceOrientation::LandscapeLeft);
-    KSOrientationLockManager::sharedInstance()->setLockOverrideEnabledForReason(false, "KSSwitchAppGesture");
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        false, "KSSwitchAppGesture");
     RunLoop::runUntilIdle();
 }
 
 TEST(KSOrientationLockManagerTests, ItsMakingIsMarkedInTheTrace) {
-    KSOrientationLockManager::sharedInstance();
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    KSShellServices::current().orientationLockManager();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_EQ(codes, (std::vector<std::uint32_t>{730083328, 730083332}));
 }

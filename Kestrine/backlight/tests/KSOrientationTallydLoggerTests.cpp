@@ -1,4 +1,5 @@
 #include "backlight/KSOrientationTallydLogger.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSNotifications.h"
@@ -54,7 +55,7 @@ void post(std::string_view name, Value userInfo = Value()) {
 }
 
 TEST(KSOrientationTallydLoggerTests, EachPeriodIsCountedForWhatShowedInItsOrientation) {
-    const auto logger = KSOrientationTallydLogger::sharedInstance();
+    const auto logger = KSShellServices::current().orientationTallydLogger();
     const auto app = element(kWeatherly, true);
     const auto homeScreen = element("com.orvane.Kestrine.homescreen", false);
     show(*logger, TKInterfaceOrientation::Portrait, {app});
@@ -76,7 +77,7 @@ TEST(KSOrientationTallydLoggerTests, EachPeriodIsCountedForWhatShowedInItsOrient
 }
 
 TEST(KSOrientationTallydLoggerTests, TheKeyboardIsCountedFromShowToHide) {
-    const auto logger = KSOrientationTallydLogger::sharedInstance();
+    const auto logger = KSShellServices::current().orientationTallydLogger();
     const std::string key = fmt::format(fmt::runtime(KSOrientationTallydLogger::kKeyboardUsageKeyFormat),
                                         TKInterfaceOrientationName(logger->currentOrientation()));
     post(TKKeyboardWillHideNotification);
@@ -92,9 +93,9 @@ TEST(KSOrientationTallydLoggerTests, TheKeyboardIsCountedFromShowToHide) {
 }
 
 TEST(KSOrientationTallydLoggerTests, TheUsersRotationLockIsStoredOnEachChangeAndAtMidnight) {
-    KSOrientationTallydLogger::sharedInstance();
+    KSShellServices::current().orientationTallydLogger();
     const auto counters = AnalyticsCounters::sharedInstance();
-    const auto lock = KSOrientationLockManager::sharedInstance();
+    const auto lock = KSShellServices::current().orientationLockManager();
     lock->lock();
     EXPECT_EQ(counters->valueForScalarKey(KSOrientationTallydLogger::kRotationLockEnabledKey), 1);
     EXPECT_EQ(counters->valueForScalarKey(KSOrientationTallydLogger::kRotationLockOrientationKey),

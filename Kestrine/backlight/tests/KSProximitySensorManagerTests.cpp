@@ -1,4 +1,5 @@
 #include "backlight/KSProximitySensorManager.h"
+#include "base/KSShellServices.h"
 
 #include "base/KSDefaults.h"
 #include "core/tests/KSWindowTesting.h"
@@ -49,7 +50,7 @@ protected:
     void makeManagerInOrientation(O orientation) {
         installApplicationInOrientation(orientation);
         manager = KSProximitySensorManager::withHIDInterfaceHardwareDefaults(
-            sensor, KSDefaults::localDefaults()->hardwareDefaults());
+            sensor, KSShellServices::current().localDefaults()->hardwareDefaults());
     }
 
     // The application object turns: the manager hears of it from the new one.

@@ -1,4 +1,5 @@
 #include "backlight/KSScreenFlash.h"
+#include "base/KSShellServices.h"
 
 #include "base/KSSecureWindow.h"
 
@@ -97,8 +98,8 @@ TEST_F(KSScreenFlashTests, AFlasherDroppedByItsCallerStillEndsItsFlash) {
 }
 
 TEST_F(KSScreenFlashTests, TheMainScreenHasOneSharedFlasher) {
-    EXPECT_EQ(KSScreenFlash::mainScreenFlasher(), KSScreenFlash::mainScreenFlasher());
-    EXPECT_EQ(KSScreenFlash::mainScreenFlasher()->screen(), TKScreen::mainScreen());
+    EXPECT_EQ(KSShellServices::current().mainScreenFlasher(), KSShellServices::current().mainScreenFlasher());
+    EXPECT_EQ(KSShellServices::current().mainScreenFlasher()->screen(), TKScreen::mainScreen());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "backlight/KSScreenManager.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -54,7 +55,7 @@ std::shared_ptr<WKSDisplay> connect(WKSDisplayType type) {
 
 TEST(KSScreenManagerTests, DisplaysWaitUnboundUntilAHandlerClaimsThemAndEachIsSetUpOnce) {
     const auto external = connect(WKSDisplayType::External);
-    const auto manager = KSScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().screenManager();
     EXPECT_EQ(logged("on init"), 2U) << "the main display and the external one";
     const auto car = connect(WKSDisplayType::Car);
     EXPECT_EQ(logged("on connect"), 1U);
@@ -88,7 +89,7 @@ TEST(KSScreenManagerTests, DisplaysWaitUnboundUntilAHandlerClaimsThemAndEachIsSe
 }
 
 TEST(KSScreenManagerTests, AnUnboundDisplayIsOnlyForgottenAndBadCallsAreReported) {
-    const auto manager = KSScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().screenManager();
     const auto handler = std::make_shared<RecordingHandler>(WKSDisplayType::Car);
     manager->addConnectionHandler(handler);
     const auto music = connect(WKSDisplayType::Music);

@@ -1,4 +1,5 @@
 #include "backlight/KSScreenshotManager.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplicationController.h"
 #include "backlight/KSScreenFlash.h"
@@ -176,7 +177,8 @@ protected:
 
 TEST_F(KSScreenshotManagerSetUpDeviceTests, TheForegroundApplicationHearsThatAScreenshotWasTaken) {
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
     RunLoop::advance(10);

@@ -1,4 +1,5 @@
 #include "backlight/KSSoundController.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSSoundPreferences.h"
 #include "statusbar/KSMediaController.h"
@@ -54,7 +55,7 @@ class KSSoundControllerTests : public ::testing::Test {
 protected:
     void SetUp() override { controller->addObserver(observer); }
 
-    std::shared_ptr<KSSoundController> controller = KSSoundController::sharedInstance();
+    std::shared_ptr<KSSoundController> controller = KSShellServices::current().soundController();
     std::shared_ptr<RecordingObserver> observer = std::make_shared<RecordingObserver>();
 };
 
@@ -187,7 +188,7 @@ TEST_F(KSSoundControllerTests, MutingTheRingerStopsAnAlertTone) {
     auto chime = std::make_shared<KSUISound>(KSUISoundType::ToneAlert);
     chime->setAlertConfiguration(Value{{"toneIdentifier", "chime"}});
     controller->playSoundWithDefaultEnvironment(chime);
-    KSMediaController::sharedInstance()->setRingerMuted(true);
+    KSShellServices::current().mediaController()->setRingerMuted(true);
     EXPECT_FALSE(controller->isPlaying(chime));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Ringer was muted."));
 }
@@ -197,7 +198,7 @@ TEST(KSSoundPreferences, VibrationFollowsTheRingerStateExceptForEmergencies) {
     domain->setObjectForKey(false, "vibrateWhenSilent");
     domain->setObjectForKey(true, "vibrateWhenRinging");
     EXPECT_TRUE(KSSoundPreferences::shouldVibrateForCurrentRingerState());
-    KSMediaController::sharedInstance()->setRingerMuted(true);
+    KSShellServices::current().mediaController()->setRingerMuted(true);
     EXPECT_FALSE(KSSoundPreferences::shouldVibrateForCurrentRingerState());
     EXPECT_TRUE(KSSoundPreferences::shouldVibrateForCurrentRingerStateWithAudioCategory(
         std::string("EmergencyAlert")));

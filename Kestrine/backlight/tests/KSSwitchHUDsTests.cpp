@@ -1,4 +1,5 @@
 #include "backlight/KSSwitchHUDs.h"
+#include "base/KSShellServices.h"
 
 #include "backlight/KSHUDController.h"
 #include "icons/KSIconStrings.h"
@@ -19,7 +20,7 @@
 namespace {
 
 std::shared_ptr<KSHUDView> visibleHUD() {
-    return KSHUDController::sharedHUDController()->visibleHUDView();
+    return KSShellServices::current().hudController()->visibleHUDView();
 }
 
 TEST(KSSwitchHUDsTests, TheRingerSwitchShowsTheRingerOrTheSilencedRingerAndReusesAVisibleHUD) {
@@ -66,7 +67,7 @@ std::shared_ptr<const RWSHIDEvent> brightnessKey(std::uint32_t usage, bool down)
 }
 
 TEST(KSSwitchHUDsTests, AHeldBrightnessKeyStepsAtOnceAfterAPauseThenQuicklyAndStopsAtTheEnds) {
-    const auto brightness = KSBrightnessController::sharedBrightnessController();
+    const auto brightness = KSShellServices::current().brightnessController();
     RWSDisplayBrightnessSet(0.5F, 1);
     brightness->handleBrightnessEvent(*brightnessKey(kRWSHIDUsageConsumerBrightnessUp, true));
     EXPECT_FLOAT_EQ(RWSDisplayBrightnessGetCurrent(), 0.5625F);

@@ -1,4 +1,5 @@
 #include "backlight/KSThermalController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSThermalWarningAlertItem.h"
@@ -43,10 +44,10 @@ public:
 class KSThermalControllerTests : public ::testing::Test {
 protected:
     std::shared_ptr<KSThermalController> start() {
-        KSWiFiManager::sharedInstance();
-        KSTelephonyManager::sharedTelephonyManager();
+        KSShellServices::current().wiFiManager();
+        KSShellServices::current().telephonyManager();
         RunLoop::runUntilIdle();
-        auto controller = KSThermalController::sharedInstance();
+        auto controller = KSShellServices::current().thermalController();
         controller->startListeningForThermalEvents();
         controller->addThermalObserver(observer);
         RunLoop::runUntilIdle();
@@ -95,9 +96,9 @@ TEST_F(KSThermalControllerTests, TheRawLevelMapsToTheShellsLevelsWithTheColdStat
 
 TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblocksOnce) {
     const auto controller = start();
-    const auto wifi = KSWiFiManager::sharedInstance();
+    const auto wifi = KSShellServices::current().wiFiManager();
     wifi->setWiFiEnabled(true);
-    const auto security = KSDefaults::localDefaults()->securityDefaults();
+    const auto security = KSShellServices::current().localDefaults()->securityDefaults();
 
     setRawLevel(80);
     EXPECT_EQ(controller->level(), 3);
@@ -106,8 +107,10 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     EXPECT_TRUE(KSDeviceLockOutController::sharedInstance()->isThermallyBlocked());
     EXPECT_FALSE(RadlTelephonyServer::sharedInstance()->registrationEnabled);
     EXPECT_FALSE(wifi->wiFiEnabled());
-    EXPECT_TRUE(
-        KSDefaults::localDefaults()->thermalDefaults()->wasConnectedToWiFiWhenBrickedForThermalConditions());
+    EXPECT_TRUE(KSShellServices::current()
+                    .localDefaults()
+                    ->thermalDefaults()
+                    ->wasConnectedToWiFiWhenBrickedForThermalConditions());
     EXPECT_EQ(observer->changes, 1);
     EXPECT_EQ(logged("Will toggle bricked state to: YES"), 2U) << "to the thermal and the status-bar logs";
     EXPECT_EQ(logged("ThermalUIAlertEnter"), 1U);
@@ -129,19 +132,21 @@ TEST_F(KSThermalControllerTests, TheHotLevelsBlockTheDeviceWhichFallingBackUnblo
     EXPECT_FALSE(KSDeviceLockOutController::sharedInstance()->isThermallyBlocked());
     EXPECT_TRUE(RadlTelephonyServer::sharedInstance()->registrationEnabled);
     EXPECT_TRUE(wifi->wiFiEnabled()) << "Wi-Fi was on when the device was blocked";
-    EXPECT_FALSE(
-        KSDefaults::localDefaults()->thermalDefaults()->wasConnectedToWiFiWhenBrickedForThermalConditions());
+    EXPECT_FALSE(KSShellServices::current()
+                     .localDefaults()
+                     ->thermalDefaults()
+                     ->wasConnectedToWiFiWhenBrickedForThermalConditions());
     EXPECT_EQ(observer->changes, 2);
     EXPECT_EQ(logged("ThermalUIAlertExit"), 1U);
 }
 
 TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndStillTakesWiFiAndThePersistedState) {
     const auto controller = start();
-    const auto wifi = KSWiFiManager::sharedInstance();
+    const auto wifi = KSShellServices::current().wiFiManager();
     wifi->setWiFiEnabled(true);
     const auto server = RadlTelephonyServer::sharedInstance();
     server->connectionsFail = true;
-    KSTelephonyManager::sharedTelephonyManager()->KSTelephonyDaemonRestartHandler();
+    KSShellServices::current().telephonyManager()->KSTelephonyDaemonRestartHandler();
     TestEnvironment::logs().clear();
 
     setRawLevel(85);
@@ -155,7 +160,7 @@ TEST_F(KSThermalControllerTests, WithoutATelephonyConnectionTheBlockIsLoggedAndS
 
 TEST_F(KSThermalControllerTests, WiFiOffWhenBlockedStaysOffAfterwards) {
     const auto controller = start();
-    const auto wifi = KSWiFiManager::sharedInstance();
+    const auto wifi = KSShellServices::current().wiFiManager();
     wifi->setWiFiEnabled(false);
     setRawLevel(90);
     ASSERT_TRUE(controller->isThermalBlocked());
@@ -198,7 +203,8 @@ protected:
     }
     static void activate(const std::string& bundleIdentifier) {
         const auto application =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                bundleIdentifier);
         ASSERT_TRUE(application && KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
         RunLoop::advance(10);
     }
@@ -286,7 +292,8 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::shared_ptr<KSThermalWarningAlertItem> warning() {
-        const auto items = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSThermalWarningAlertItem>();
+        const auto items =
+            KSShellServices::current().alertItemsController()->alertItemsOfClass<KSThermalWarningAlertItem>();
         return items.empty() ? nullptr : std::dynamic_pointer_cast<KSThermalWarningAlertItem>(items.front());
     }
     static std::size_t logged(const std::string& text) {
@@ -302,10 +309,14 @@ protected:
 TEST_F(KSThermalWarningTests, TheMonitorShowsTheWarningOnceAndTakesItBack) {
     signalWarning(true);
     ASSERT_NE(warning(), nullptr);
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), warning());
+    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), warning());
     EXPECT_EQ(logged("ThermalWarningUIDisplayed"), 1U);
     signalWarning(true);
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSThermalWarningAlertItem>().size(), 1U)
+    EXPECT_EQ(KSShellServices::current()
+                  .alertItemsController()
+                  ->alertItemsOfClass<KSThermalWarningAlertItem>()
+                  .size(),
+              1U)
         << "a warning waiting for its answer stays the one shown";
     EXPECT_EQ(logged("ThermalWarningUIDisplayed"), 1U);
     signalWarning(false);
@@ -313,7 +324,7 @@ TEST_F(KSThermalWarningTests, TheMonitorShowsTheWarningOnceAndTakesItBack) {
 }
 
 TEST_F(KSThermalWarningTests, AssertionsHoldTheWarningOffUntilTheirPortsDie) {
-    const auto controller = KSThermalController::sharedInstance();
+    const auto controller = KSShellServices::current().thermalController();
     signalWarning(true);
     ASSERT_NE(warning(), nullptr);
     EXPECT_FALSE(controller->captureWarningSuppressionAssertionWithPortReason(SendRights::kNull, "none"));
@@ -358,13 +369,14 @@ TEST_F(KSThermalWarningTests, IgnoringTellsTheMonitorAndDoesNothingElse) {
     RunLoop::runUntilIdle();
     EXPECT_EQ(decision(), 0U);
     EXPECT_EQ(logged("ThermalWarningUIAction: Ignore"), 1U);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_EQ(warning(), nullptr);
 }
 
 TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarningAgain) {
     const auto calculator =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.calculator");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.orvane.calculator");
     ASSERT_TRUE(calculator && KSWorkspaceActivateApplicationWithActions(calculator, {}, nullptr));
     RunLoop::advance(10);
     ASSERT_FALSE(
@@ -376,7 +388,7 @@ TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarn
     RunLoop::advance(2);
     EXPECT_EQ(decision(), 1U);
     EXPECT_EQ(logged("ThermalWarningUIAction: CoolDown"), 1U);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_TRUE(
         WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.orvane.calculator").empty());
     EXPECT_EQ(warning(), shown) << "the answered warning is shown again";

@@ -1,4 +1,5 @@
 #include "banners/KSBannerController.h"
+#include "base/KSShellServices.h"
 
 #include "banners/KSBannerContainerViewController.h"
 #include "banners/KSBannerContextView.h"
@@ -33,7 +34,7 @@ using namespace banners_testing;
 class KSBannerControllerTests : public testing::Test {
 protected:
     void SetUp() override {
-        controller = KSBannerController::sharedInstance();
+        controller = KSShellServices::current().bannerController();
         // The first suppression check holds the queue for a second.
         RunLoop::advance(KSBannerController::kEnableDelay);
         controller->registerSource(source);
@@ -188,7 +189,7 @@ TEST_F(KSBannerControllerTests, ADismissalWhileTheWindowIsBusyWaitsAndASecondOne
     source->add("a");
     signal();
     settle();
-    const auto windows = KSBulletinWindowController::sharedInstance();
+    const auto windows = KSShellServices::current().bulletinWindowController();
     windows->setBusyForReason(true, "test");
     int first = 0;
     int second = 0;
@@ -359,7 +360,7 @@ TEST_F(KSBannerControllerTests, TheAssistantTakesDownABannerThatMayNotStayAboveI
     source->add("a");
     signal();
     settle();
-    const auto windows = KSBulletinWindowController::sharedInstance();
+    const auto windows = KSShellServices::current().bulletinWindowController();
     controller->assistantViewWillAppear(nullptr, KSAssistantViewTypeMainScreen);
     EXPECT_TRUE(windows->busyReasons().contains("BusyForAssistantReveal"));
     controller->assistantViewDidAppear(nullptr, KSAssistantViewTypeMainScreen);

@@ -3,6 +3,7 @@
 #include "banners/KSBannerController.h"
 #include "banners/KSBannerGestureHandler.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 
@@ -56,10 +57,11 @@ protected:
                                                                            velocity);
     }
     bool panBusy() const {
-        return KSBulletinWindowController::sharedInstance()->busyReasons().contains(KSBannerGestureHandler::kBusyReason);
+        return KSShellServices::current().bulletinWindowController()->busyReasons().contains(
+            KSBannerGestureHandler::kBusyReason);
     }
 
-    std::shared_ptr<KSBannerController> controller = KSBannerController::sharedInstance();
+    std::shared_ptr<KSBannerController> controller = KSShellServices::current().bannerController();
     std::shared_ptr<KSBannerContainerViewController> container = KSBannerContainerViewController::make();
     std::shared_ptr<Mover> mover = std::make_shared<Mover>();
 };

@@ -5,6 +5,7 @@
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerView.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrineui/KSUIBannerContext.h"
@@ -14,9 +15,9 @@
 // A bulletin from the server, through the bulletin banner source and the
 // banner controller, up as a banner, and pushed away by the user.
 TEST(KSBannersEndToEndTests, ABulletinBecomesABannerThatAFlickUpSendsAway) {
-    const auto banners = KSBannerController::sharedInstance();
+    const auto banners = KSShellServices::current().bannerController();
     RunLoop::advance(KSBannerController::kEnableDelay);
-    const auto source = KSBulletinBannerController::sharedInstance();
+    const auto source = KSShellServices::current().bulletinBannerController();
 
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = "hello";

@@ -1,4 +1,5 @@
 #include "banners/KSBulletinBannerController.h"
+#include "base/KSShellServices.h"
 
 #include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinBannerItem.h"
@@ -82,7 +83,7 @@ protected:
     void SetUp() override {
         target = std::make_shared<Target>();
         KSUIBannerTargetManager::sharedInstance()->_registerTargetImplementation(target);
-        controller = KSBulletinBannerController::sharedInstance();
+        controller = KSShellServices::current().bulletinBannerController();
         observer = controller->observer();
     }
     void TearDown() override {

@@ -5,6 +5,7 @@
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSDefaultBannerTextView.h"
 #include "banners/KSDefaultBannerView.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrineui/KSUIBannerContext.h"
@@ -16,9 +17,9 @@
 // A bulletin handed to the bulletin banner source becomes a banner of the
 // banner controller, drawn by the default banner view, and goes on its timer.
 TEST(KSBulletinBannerEndToEndTests, ABulletinBecomesADefaultBannerAndTimesOut) {
-    const auto bannerController = KSBannerController::sharedInstance();
+    const auto bannerController = KSShellServices::current().bannerController();
     RunLoop::advance(KSBannerController::kEnableDelay);
-    const auto source = KSBulletinBannerController::sharedInstance();
+    const auto source = KSShellServices::current().bulletinBannerController();
     ASSERT_EQ(source->bannerTarget().get(), static_cast<KSUIBannerTargetBase*>(bannerController.get()));
 
     auto bulletin = std::make_shared<TDBulletin>();

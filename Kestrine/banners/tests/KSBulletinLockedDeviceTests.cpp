@@ -1,6 +1,7 @@
 #include "banners/KSBulletinBannerItem.h"
 #include "banners/KSBulletinModalAlert.h"
 #include "banners/KSBulletinModalController.h"
+#include "base/KSShellServices.h"
 
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -25,13 +26,13 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-        ASSERT_NE(KSLockStateAggregator::sharedInstance()->lockState() &
+        ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
                       KSLockStateAggregator::kPasscodeLocked,
                   0u);
     }
@@ -92,7 +93,7 @@ TEST_F(KSBulletinLockedDeviceTests, AModalAlertAsksForTheUnlockBeforeAForeground
 }
 
 TEST_F(KSBulletinLockedDeviceTests, ModalBulletinsWaitWhileTheLockScreenIsUpAndComeAfterTheUnlock) {
-    const auto controller = KSBulletinModalController::sharedInstance();
+    const auto controller = KSShellServices::current().bulletinModalController();
     auto make = [](const char* identifier) {
         auto made = std::make_shared<TDBulletin>();
         made->bulletinID = identifier;

@@ -1,4 +1,5 @@
 #include "banners/KSBulletinModalController.h"
+#include "base/KSShellServices.h"
 
 #include "alerts/KSAlertController.h"
 #include "banners/KSBulletinAlertHandlerRegistry.h"
@@ -66,7 +67,7 @@ public:
 class KSBulletinModalControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSBulletinModalController::sharedInstance();
+        controller = KSShellServices::current().bulletinModalController();
         observer = controller->observer();
     }
     bool add(const TDBulletinRef& added, std::uint64_t feed = 4, bool lightsAndSirens = true) {
@@ -94,7 +95,7 @@ TEST_F(KSBulletinModalControllerTests, OnlyModalBulletinsWithLightsAndSirensAreT
 }
 
 TEST_F(KSBulletinModalControllerTests, WhileTheBulletinWindowIsBusyEventsWaitAndThenRunInOrder) {
-    const auto window = KSBulletinWindowController::sharedInstance();
+    const auto window = KSShellServices::current().bulletinWindowController();
     window->setBusyForReason(true, "test");
     add(bulletin("a"));
     add(bulletin("b"));
@@ -107,7 +108,7 @@ TEST_F(KSBulletinModalControllerTests, WhileTheBulletinWindowIsBusyEventsWaitAnd
 }
 
 TEST_F(KSBulletinModalControllerTests, InvalidationDropsPendedEventsAndTakesTheAlertDown) {
-    const auto window = KSBulletinWindowController::sharedInstance();
+    const auto window = KSShellServices::current().bulletinWindowController();
     window->setBusyForReason(true, "test");
     add(bulletin("a"));
     controller->observerNoteInvalidatedBulletinIDs(*observer, {"a"});
@@ -129,7 +130,7 @@ TEST_F(KSBulletinModalControllerTests, ASecondAddSupersedesTheFirstAlert) {
 TEST_F(KSBulletinModalControllerTests,
        APluginThatBindsTheSectionTakesTheBulletinAndItLeavesTheLockScreenFeed) {
     const auto plugin = std::make_shared<Plugin>();
-    KSUserAgent::sharedUserAgent()->modalBulletinAlertHandlerRegistry()->addAlertHandlerForSection(
+    KSShellServices::current().userAgent()->modalBulletinAlertHandlerRegistry()->addAlertHandlerForSection(
         plugin, "com.example.todo");
     const auto claimed = bulletin("claimed");
     TDBulletinServer::sharedInstance()->publishBulletin(claimed, 8);

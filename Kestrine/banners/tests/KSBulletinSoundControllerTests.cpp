@@ -1,6 +1,7 @@
 #include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinSoundController.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 #include "notifications/tests/KSNotificationsTesting.h"
 
 #include "audio/SystemSoundServices.h"
@@ -34,7 +35,8 @@ protected:
     }
     void post(std::string_view name) { NotificationCenter::defaultCenter()->post(std::string(name)); }
 
-    std::shared_ptr<KSBulletinSoundController> controller = KSBulletinSoundController::sharedInstance();
+    std::shared_ptr<KSBulletinSoundController> controller =
+        KSShellServices::current().bulletinSoundController();
     std::shared_ptr<TDObserver> observer = std::make_shared<TDObserver>();
 };
 
@@ -111,7 +113,7 @@ TEST_F(KSBulletinSoundControllerTests, ARemovalStopsOnlyTheSoundsItStartedItself
 }
 
 TEST_F(KSBulletinSoundControllerTests, PlaysWaitWhileTheBulletinWindowIsBusy) {
-    const auto windows = KSBulletinWindowController::sharedInstance();
+    const auto windows = KSShellServices::current().bulletinWindowController();
     windows->setBusyForReason(true, "test");
     const auto held = bulletin("held");
     const auto dropped = bulletin("dropped");

@@ -1,5 +1,6 @@
 #include "banners/KSBulletinAlertHandlerRegistry.h"
 #include "banners/KSBulletinUtilities.h"
+#include "base/KSShellServices.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -210,7 +211,8 @@ TEST(KSBulletinUtilitiesTests, AnAccessoryIconFallsBackToTheLargeSizeAndTakesThe
 }
 
 TEST(KSBulletinUtilitiesTests, SwitchingTheHandlersOffHidesThemUntilSwitchedOnAgain) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->alertItemsSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->alertItemsSettings();
     const auto registry = KSBulletinAlertHandlerRegistry::newRegistry();
     const auto first = std::make_shared<Handler>();
     const auto second = std::make_shared<Handler>();

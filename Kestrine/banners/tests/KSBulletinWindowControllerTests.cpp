@@ -1,4 +1,5 @@
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSShellServices.h"
 
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinRootViewController.h"
@@ -41,7 +42,9 @@ public:
     int told = 0;
 };
 
-std::shared_ptr<KSBulletinWindowController> controller() { return KSBulletinWindowController::sharedInstance(); }
+std::shared_ptr<KSBulletinWindowController> controller() {
+    return KSShellServices::current().bulletinWindowController();
+}
 
 } // namespace
 
@@ -127,14 +130,14 @@ TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileTheCentreIsUpOrAB
     EXPECT_TRUE(controller()->allowsShowNotificationsGesture());
     EXPECT_FALSE(controller()->allowsHideNotificationsGesture());
 
-    KSBannerController::sharedInstance()->_noteBannerShownModalBusy(false, false);
+    KSShellServices::current().bannerController()->_noteBannerShownModalBusy(false, false);
     EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
     EXPECT_TRUE(controller()->allowsShowNotificationsSystemGestureFromBanner());
     EXPECT_TRUE(controller()->allowsDismissBannerGesture());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Not allowing gesture because banner is showing."));
-    KSBannerController::sharedInstance()->dismissBannerWithAnimationReason(false, 3);
+    KSShellServices::current().bannerController()->dismissBannerWithAnimationReason(false, 3);
 
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimatedCompletion(false, nullptr);
     EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
     EXPECT_TRUE(controller()->allowsHideNotificationsGesture());

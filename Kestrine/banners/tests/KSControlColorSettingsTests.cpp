@@ -1,5 +1,6 @@
 #include "banners/KSControlColorSettings.h"
 #include "banners/KSNotificationControlColorSettings.h"
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSNotificationCenterSettings.h"
 
@@ -49,7 +50,7 @@ TEST(KSControlColorSettingsTests, ReducedGraphicsDrawOnlyAFixedOverlay) {
 }
 
 TEST(KSControlColorSettingsTests, BetterGraphicsTakeTheTunablesAsTheyAreWhenMade) {
-    const auto settings = KSNotificationCenterController::sharedInstance()->settings();
+    const auto settings = KSShellServices::current().notificationCenterController()->settings();
     const auto before = KSNotificationControlColorSettings::actionButtonSettingsWithGraphicsQuality(11);
     ASSERT_TRUE(before->vibrantSettings());
     expectGrey(before->vibrantSettings()->tintColor(), 0.55, 1, "vibrant tint");

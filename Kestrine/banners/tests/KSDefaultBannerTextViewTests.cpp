@@ -1,4 +1,5 @@
 #include "banners/KSDefaultBannerTextView.h"
+#include "base/KSShellServices.h"
 
 #include "banners/KSRelativeDateLabel.h"
 
@@ -123,7 +124,7 @@ TEST_F(KSDefaultBannerTextViewTests, ClearingTheDateRecyclesTheLabel) {
     view->setRelevanceDate(std::nullopt);
     EXPECT_FALSE(view->relevanceDateLabel());
     EXPECT_FALSE(label->superview());
-    EXPECT_EQ(KSRelativeDateLabelFactory::sharedInstance()->recycledLabelCount(), 1u);
+    EXPECT_EQ(KSShellServices::current().relativeDateLabelFactory()->recycledLabelCount(), 1u);
 }
 
 TEST_F(KSDefaultBannerTextViewTests, TheDateLabelKeepsItselfCurrentOnTheClock) {

@@ -1,4 +1,5 @@
 #include "base/KSDateTimeController.h"
+#include "base/KSShellServices.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
@@ -28,7 +29,7 @@ public:
 const Date kOverride = Date::withTimeIntervalSinceReferenceDate(700000000);
 
 TEST(KSDateTimeControllerTests, ObserversHearEachOverrideAndItsClearingWithThePreviousDate) {
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     const auto observer = std::make_shared<RecordingObserver>();
     controller->addObserver(observer);
 
@@ -53,7 +54,7 @@ TEST(KSDateTimeControllerTests, ObserversHearEachOverrideAndItsClearingWithThePr
 }
 
 TEST(KSDateTimeControllerTests, AFreedObserverIsNotCalled) {
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     auto observer = std::make_shared<RecordingObserver>();
     controller->addObserver(observer);
     const std::weak_ptr<RecordingObserver> weak = observer;

@@ -1,4 +1,5 @@
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -32,7 +33,7 @@ Value toValue(const std::optional<std::vector<std::string>>& strings) {
 }
 
 std::shared_ptr<KSExternalDefaults> external() {
-    return KSDefaults::externalDefaults();
+    return KSShellServices::current().externalDefaults();
 }
 
 #define KS_READ(domain, getter) [] { return toValue(external()->domain()->getter()); }
@@ -109,7 +110,7 @@ TEST(KSDefaultsTests, WrittenOutsidePreferencesSurviveARestart) {
     external()->globalDefaults()->setLocale("de_DE");
     external()->globalDefaults()->setLanguages(std::vector<std::string>{"de", "en"});
     external()->globalDefaults()->setKeyboards(std::vector<std::string>{"de_DE@hw"});
-    KSDefaults::localDefaults()->bootDefaults()->setLastSystemBuildVersion("14A345");
+    KSShellServices::current().localDefaults()->bootDefaults()->setLastSystemBuildVersion("14A345");
 
     SingletonRegistry::resetAll();
     EXPECT_TRUE(external()->setupDefaults()->isDeviceSetup());
@@ -119,15 +120,16 @@ TEST(KSDefaultsTests, WrittenOutsidePreferencesSurviveARestart) {
     EXPECT_EQ(external()->globalDefaults()->locale(), "de_DE");
     EXPECT_EQ(external()->globalDefaults()->languages(), (std::vector<std::string>{"de", "en"}));
     EXPECT_EQ(external()->globalDefaults()->keyboards(), std::vector<std::string>{"de_DE@hw"});
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion(), "14A345");
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->lastSystemBuildVersion(), "14A345");
 
     external()->globalDefaults()->setLanguages(std::nullopt);
     EXPECT_EQ(external()->globalDefaults()->languages(), std::nullopt);
 }
 
 TEST(KSDefaultsTests, EachObjectIsMadeOnceAndKept) {
-    EXPECT_EQ(KSDefaults::localDefaults(), KSDefaults::localDefaults());
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults(), KSDefaults::localDefaults()->bootDefaults());
+    EXPECT_EQ(KSShellServices::current().localDefaults(), KSShellServices::current().localDefaults());
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults(),
+              KSShellServices::current().localDefaults()->bootDefaults());
 
     // Two threads asking at once for a domain not made yet get the same one.
     std::shared_ptr<KSExternalCarrierDefaults> seen[2];
@@ -183,7 +185,8 @@ TEST(KSDefaultsTests, EveryBadgeWriteSynchronizesAndNotifiesTheSettingsApplicati
     EXPECT_TRUE(settings->isBadgedForSoftwareUpdate());
 
     SingletonRegistry::resetAll();
-    EXPECT_TRUE(KSDefaults::externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
+    EXPECT_TRUE(
+        KSShellServices::current().externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
 }
 
 } // namespace

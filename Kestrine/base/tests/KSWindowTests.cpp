@@ -1,9 +1,10 @@
-#include "base/KSRecycledViewsContainer.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSDefaultWindowLayoutStrategy.h"
+#include "base/KSRecycledViewsContainer.h"
 #include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "base/KSWindowLayoutStrategy.h"
+#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/tests/KSWindowTesting.h"
 
 #include "alerts/KSAlertWindow.h"
@@ -158,8 +159,8 @@ TEST(KSWindowTests, TheStrategyDecidesFrameAndClippingAfterTheOrientationsFrameI
 }
 
 TEST(KSWindowTests, TheDefaultStrategyIsSharedAndKeepsTheFrame) {
-    const auto strategy = KSDefaultWindowLayoutStrategy::sharedInstance();
-    EXPECT_EQ(strategy, KSDefaultWindowLayoutStrategy::sharedInstance());
+    const auto strategy = KSShellServices::current().defaultWindowLayoutStrategy();
+    EXPECT_EQ(strategy, KSShellServices::current().defaultWindowLayoutStrategy());
     EXPECT_EQ(KSWindow::defaultLayoutStrategy(), strategy);
     const auto window = KSWindow::withScreenDebugName(nullptr, "Plain");
     window->setFrame(Rect::make(1, 2, 3, 4));

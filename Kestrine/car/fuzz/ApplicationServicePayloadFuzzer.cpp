@@ -11,13 +11,14 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSPlatformController.h"
+#include "base/KSLibraryDirectory.h"
+#include "base/KSShellServices.h"
 #include "car/KSApplicationRoadlinkService.h"
 #include "core/KSCommonInitialize.h"
-#include "base/KSLibraryDirectory.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "icons/KSIconStateArchiver.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "services/KSApplicationServer.h"
-#include "applications/KSPlatformController.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -74,10 +75,10 @@ void bootPhoneWithCarApplications() {
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     // Launchers load once the restrictions have been told.
-    KSApplicationController::sharedInstance()->restrictionController()->beginPostingChanges();
+    KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSCommonInitialize();
-    KSApplicationRoadlinkService::sharedInstance();
+    KSShellServices::current().applicationRoadlinkService();
     RunLoop::runUntilIdle();
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/KSCorvidBannerTarget.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -207,7 +208,7 @@ TEST_F(KSCorvidBannerTargetTests, ChoosingABannerPutsItAwayAndInvalidatingTakesT
 TEST_F(KSCorvidBannerTargetTests, AnAlertItemAllowedInTheCarComesAheadOfBulletinsAndStaysUntilItIsTakenDown) {
     const auto alerts = KSCorvidBannerSource::make<KSCorvidAlertItemBannerSource>(
         configuration, target->bannerTargetIdentifier());
-    const auto& controller = *KSAlertItemsController::sharedInstance();
+    const auto& controller = *KSShellServices::current().alertItemsController();
     const auto notForTheCar = std::make_shared<KSTestAlertItem>();
     alerts->alertItemsControllerWillActivateAlertItem(controller, notForTheCar);
     EXPECT_TRUE(alerts->enqueuedItems().empty());

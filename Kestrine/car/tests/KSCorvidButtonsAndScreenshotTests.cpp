@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "backlight/KSHIDButtonSystemGestures.h"
@@ -53,7 +54,7 @@ TEST_F(KSCorvidScreenshotTests, AScreenshotCapturesTheCarScreenBesideTheMainScre
     RunLoop::advance(5);
     ASSERT_NE(controller, nullptr);
     // The phone was unlocked since it started: both displays allow screenshots.
-    const auto scenes = KSSceneManagerCoordinator::sharedInstance();
+    const auto scenes = KSShellServices::current().sceneManagerCoordinator();
     for (const auto& display : {KSSceneManagerCoordinator::mainDisplaySceneManager()->display(), controller->dizDisplay()}) {
         scenes->sceneManagerForDisplay(display)->policyAggregator()->_setAuthenticationController(
             KSUserAuthenticationController::sharedInstance());

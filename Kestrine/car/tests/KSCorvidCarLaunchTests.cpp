@@ -2,9 +2,9 @@
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantRootViewController.h"
-#include "kestrineuiservices/KSUIPluginViewController.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/tests/KSAssistantTesting.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
@@ -12,6 +12,7 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "kestrineuiservices/KSUIPluginViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -83,7 +84,7 @@ std::shared_ptr<KSCorvidScreenController> attachCar(KSTestShell& shell, bool loc
         shell.perform("press home");
         RunLoop::advance(6);
     }
-    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().corvidScreenManager();
     const auto screen = manager ? manager->currentScreenController() : nullptr;
     return screen && screen->iconController() ? screen : nullptr;
 }
@@ -120,7 +121,7 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     KSTestShell shell;
     const auto screen = attachCar(shell, launch.phoneLocked);
     ASSERT_NE(screen, nullptr);
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     ASSERT_EQ(lockScreen->isUILocked(), launch.phoneLocked);
 
     // The car's launcher zoom finds the tapped icon's view on its page, and
@@ -134,8 +135,9 @@ TEST_P(KSCorvidCarLaunchTests, AnApplicationOpenedOnTheCarShowsThereAndTheLocked
     const auto iconView = screen->iconController()->currentFolderController()->viewMap()->iconViewForIcon(icon);
     ASSERT_NE(iconView, nullptr);
     EXPECT_EQ(iconView->iconImageAlpha(), 1);
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-        launch.bundleIdentifier);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            launch.bundleIdentifier);
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(screen->actualTopDisplay(), application) << "the car shows it";
     EXPECT_EQ(screen->isShowingNowPlaying(), !launch.runsInACarScene);
@@ -177,7 +179,8 @@ TEST(KSCorvidCarAssistantLaunchTests, TheCarsHomeButtonTakesDownTheAssistantAMes
     tapCarIcon(*screen, "com.orvane.maps");
     RunLoop::advance(6);
     EXPECT_EQ(screen->actualTopDisplay(),
-              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps"));
+              KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                  "com.orvane.maps"));
 }
 
 // Without a car, holding home brings the assistant up on the phone.
@@ -190,7 +193,7 @@ TEST(KSCorvidCarAssistantLaunchTests, TheAssistantShowsItIsListeningOnThePhoneTo
     shell.perform("press home --duration 1.5");
     RunLoop::advance(2);
     ASSERT_TRUE(KSAssistantController::isAssistantVisible());
-    expectListeningPanelIn(KSAssistantController::sharedInstance()->window());
+    expectListeningPanelIn(KSShellServices::current().assistantController()->window());
 }
 
 INSTANTIATE_TEST_SUITE_P(, KSCorvidCarLaunchTests,

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "alerts/KSAlert.h"
@@ -58,7 +59,8 @@ protected:
         return controller;
     }
     static std::shared_ptr<KSCorvidSceneLayoutViewController> carSceneLayout(const KSCorvidScreenController& controller) {
-        const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller.dizDisplay());
+        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+            controller.dizDisplay());
         return std::dynamic_pointer_cast<KSCorvidSceneLayoutViewController>(manager->layoutController());
     }
     std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
@@ -70,7 +72,7 @@ protected:
     // A finalized main-display request with the entity in front (the home screen for nullptr).
     std::shared_ptr<KSMainWorkspaceTransitionRequest>
     mainRequest(const std::shared_ptr<KSWorkspaceEntity>& primary) const {
-        auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+        auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
         request->modifyApplicationContext([&primary](KSWorkspaceApplicationTransitionContext& context) {
             context.setEntityForLayoutRole(primary ? primary : std::make_shared<KSWorkspaceHomeScreenEntity>(),
                                            KSLayoutRole::Primary);
@@ -132,7 +134,8 @@ TEST_F(KSCorvidCarTransactionTests, TheCarsLayoutIsPortraitOnlyAndItsWindowTakes
     EXPECT_EQ(KSCorvidLayoutState::initialLayoutState()->interfaceOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_THROW(KSCorvidLayoutState({}, TKInterfaceOrientation::LandscapeLeft), InternalInconsistencyException);
 
-    const auto manager = KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
+    const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+        controller->dizDisplay());
     const auto strategy = std::dynamic_pointer_cast<KSCarWindowLayoutStrategy>(manager->window()->layoutStrategy());
     ASSERT_NE(strategy, nullptr);
     EXPECT_EQ(strategy->layout(), KSCarWindowLayout::FullScreen);
@@ -247,7 +250,7 @@ TEST_F(KSCorvidCarTransactionTests, TheCarShowsWhatTheMainDisplaysFrontApplicati
 
 TEST_F(KSCorvidCarTransactionTests, TheFactoriesNeedAFinalizedMainRequestAndAController) {
     const auto controller = connectedCar();
-    auto unfinalized = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    auto unfinalized = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
     EXPECT_THROW(KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransitionRequest(
                      unfinalized, controller, false),
                  InternalInconsistencyException);
@@ -411,7 +414,7 @@ TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
     launch(kNavigation);
     app(kNavigation)->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
     const auto transaction = std::dynamic_pointer_cast<KSRelaunchAppWorkspaceTransaction>(
-        KSMainWorkspace::sharedInstance()->_selectTransactionForAppRelaunch(entity(kNavigation)));
+        KSShellServices::current().mainWorkspace()->_selectTransactionForAppRelaunch(entity(kNavigation)));
     ASSERT_NE(transaction, nullptr);
     EXPECT_EQ(transaction->corvidScreenController(), controller);
 }

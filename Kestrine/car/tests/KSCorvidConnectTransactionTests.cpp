@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(KSCorvidConnectTransactionTests, ACarSceneTheCarSceneManagerLostIsDestroy
     const std::string navigationOnCar = carSceneID(kNavigation);
     ASSERT_NE(WKSceneManager::sharedInstance()->sceneWithIdentifier(navigationOnCar), nullptr);
     // The car's scene manager goes before the car does.
-    KSSceneManagerCoordinator::sharedInstance()->removeManagerForDisplay(controller->dizDisplay());
+    KSShellServices::current().sceneManagerCoordinator()->removeManagerForDisplay(controller->dizDisplay());
     ASSERT_TRUE(RLSimulatedCar::unplug());
     RunLoop::advance(5);
     EXPECT_EQ(logged("CorvidDisconnected: found abandoned scene="), 1u);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "applications/KSApplicationRestrictionController.h"
@@ -615,7 +616,7 @@ class KSCorvidVehicleSettingsTests : public KSCorvidLauncherTests {
 protected:
     void SetUp() override {
         KSCorvidLauncherTests::SetUp();
-        KSApplicationRoadlinkService::sharedInstance();
+        KSShellServices::current().applicationRoadlinkService();
         launch(kMessages);
         const auto processes =
             WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMessages);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "car/KSCorvidLockOutView.h"
@@ -46,7 +47,7 @@ double slideStart(const TKView& view) {
 }
 
 std::shared_ptr<KSCarDisplaySettings> carSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->carDisplaySettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->carDisplaySettings();
 }
 
 class KSCorvidLockOutTests : public KSCorvidPhoneWithCarApplications {

@@ -1,8 +1,9 @@
-#include "car/KSCorvidNowPlayingController.h"
 #include "assistant/tests/KSAssistantTesting.h"
+#include "base/KSShellServices.h"
+#include "car/KSCorvidNowPlayingController.h"
+#include "car/KSCorvidNowPlayingWindow.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidNowPlayingWindow.h"
 #include "testsupport/KSTestShell.h"
 
 #include "audio/NowPlayingService.h"
@@ -203,7 +204,7 @@ TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysW
     // The phone asks whether to lock it; home puts the question away.
     shell.perform("press home");
     RunLoop::advance(6);
-    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().corvidScreenManager();
     const auto screen = manager ? manager->currentScreenController() : nullptr;
     ASSERT_NE(screen, nullptr);
     const auto nowPlaying = screen->nowPlayingController();

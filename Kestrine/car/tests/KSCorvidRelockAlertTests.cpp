@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "alerts/KSAlertManager.h"
@@ -27,14 +28,14 @@ protected:
     void SetUp() override {
         KSCorvidPhoneWithCarApplications::SetUp();
         // Start-up is over: the phone may lock.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     }
 
     static std::shared_ptr<KSCorvidRelockUIAlert> relockAlert() {
-        const auto& alerts = KSMainWorkspace::sharedInstance()->alertManager();
+        const auto& alerts = KSShellServices::current().mainWorkspace()->alertManager();
         return alerts ? std::dynamic_pointer_cast<KSCorvidRelockUIAlert>(alerts->activeAlert()) : nullptr;
     }
-    static bool uiLocked() { return KSLockScreenManager::sharedInstance()->isUILocked(); }
+    static bool uiLocked() { return KSShellServices::current().lockScreenManager()->isUILocked(); }
 };
 
 TEST_F(KSCorvidRelockAlertTests, LeftAloneTheAlertLocksThePhoneAfterTenSeconds) {

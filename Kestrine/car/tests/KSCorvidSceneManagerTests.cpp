@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "car/KSCorvidScreenFocusController.h"
@@ -23,8 +24,8 @@ class KSCorvidSceneManagerTests : public KSCorvidPhoneWithCarApplications {
 protected:
     static void send(const std::shared_ptr<KSCorvidScreenController>& controller,
                      const std::shared_ptr<WKScene>& scene, std::shared_ptr<WKSAction> action) {
-        const auto manager =
-            KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(controller->dizDisplay());
+        const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
+            controller->dizDisplay());
         ASSERT_NE(manager, nullptr);
         manager->sceneManagerSceneDidReceiveActions(WKSceneManager::sharedInstance(), scene,
                                                     {std::move(action)});

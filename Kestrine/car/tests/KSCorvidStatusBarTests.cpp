@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidTesting.h"
 
 #include "car/KSCorvidSessionConfiguration.h"
@@ -27,7 +28,7 @@ std::shared_ptr<KSCorvidScreenController> activeCar(RLCarDevice::Description car
     UserDefaults::forDomain(KSDefaultsDomain)
         ->setObjectForKey(optimalCellData, "showOptimalCellDataForRoadlink");
     // The phone reports every item, a weak signal and a slow network.
-    const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
     for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {
         aggregator->_setItemEnabled(item, true);
@@ -79,7 +80,7 @@ TEST(KSCorvidStatusBarTests, TheCarShowsTimeSignalNetworkAndOnlyAWirelessCarShow
         RunLoop::runUntilIdle();
         const auto& provider = *statusBarOf(*controller).statusBarStateProvider();
         const TKStatusBarData data = provider.statusBarData();
-        const auto& phone = KSStatusBarStateAggregator::sharedInstance()->_statusBarData();
+        const auto& phone = KSShellServices::current().statusBarStateAggregator()->_statusBarData();
 
         EXPECT_EQ(data.itemIsEnabled[Provider::kBatteryItem] != 0, testCase.battery);
         EXPECT_EQ(data.itemIsEnabled[Provider::kElectronicTollCollectionItem] != 0, testCase.toll);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "applications/KSPlatformController.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
+#include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSPlatformController.h"
 #include "update/KSSetupManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -41,8 +42,8 @@ inline void bootPhone(bool carSupport = true, bool setupPending = false) {
         device.applications.push_back(setup);
     }
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    KSSetupManager::sharedInstance()->updateInSetupMode();
-    KSSceneManagerCoordinator::sharedInstance();
+    KSShellServices::current().setupManager()->updateInSetupMode();
+    KSShellServices::current().sceneManagerCoordinator();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSAssistantTestingInstallPlugin(true);
     RunLoop::runUntilIdle();
@@ -73,7 +74,7 @@ inline ApplicationProfile fullScreenCarApplicationProfile(const std::string& bun
 
 inline std::shared_ptr<KSCorvidScreenController> plugInCar(RLCarDevice::Description description = {},
                                                            Size size = RLSimulatedCar::kDefaultSize) {
-    const auto manager = KSCorvidScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().corvidScreenManager();
     RLSimulatedCar::plugIn(size, std::move(description));
     RunLoop::runUntilIdle();
     return manager ? manager->currentScreenController() : nullptr;

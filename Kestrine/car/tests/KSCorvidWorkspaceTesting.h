@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidTesting.h"
 
 #include "applications/KSApplication.h"
@@ -75,8 +76,8 @@ protected:
         device.applications.insert(device.applications.end(), extraApplications.begin(), extraApplications.end());
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        registry = KSApplicationController::sharedInstance();
-        KSSceneManagerCoordinator::sharedInstance();
+        registry = KSShellServices::current().applicationController();
+        KSShellServices::current().sceneManagerCoordinator();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         KSAssistantTestingInstallPlugin(true);
         KSCommonInitialize();
@@ -85,7 +86,7 @@ protected:
     }
 
     void launch(const char* bundleIdentifier) {
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         const auto entity = KSWorkspaceApplication::entityForApplication(
             registry->applicationWithBundleIdentifier(bundleIdentifier));
         // The car is what these tests look at: the phone switches without its zoom.

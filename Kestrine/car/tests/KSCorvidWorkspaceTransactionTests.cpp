@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidTesting.h"
 
 #include "alerts/KSAlertManager.h"
@@ -82,7 +83,7 @@ TEST(KSCorvidWorkspaceTransactionTests, ACarRequestIsForTheCarDisplayAndItsAlert
     const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
     EXPECT_EQ(request->screenController(), controller);
     EXPECT_EQ(request->display(), controller->dizDisplay());
-    EXPECT_EQ(request->workspace(), KSMainWorkspace::sharedInstance());
+    EXPECT_EQ(request->workspace(), KSShellServices::current().mainWorkspace());
     ASSERT_NE(request->alertManager(), nullptr);
     EXPECT_EQ(request->alertManager(), controller->alertManager());
     EXPECT_EQ(request->alertManager()->screen(), controller->screen());
@@ -203,7 +204,7 @@ TEST(KSCorvidWorkspaceTransactionTests, TheWorkspaceConnectsAReadyCarScreenAndDi
     EXPECT_GE(logged("CorvidDisconnected: destroying scenes:"), 1u);
     EXPECT_FALSE(controller->isConnected());
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::Invalid);
-    EXPECT_EQ(KSSceneManagerCoordinator::sharedInstance()->sceneManagerForDisplay(display), nullptr);
+    EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
 }
 
 TEST(KSCorvidWorkspaceTransactionTests, LockingThePhoneDisconnectsTheCarAndUnlockingConnectsItAgain) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
@@ -66,7 +67,7 @@ protected:
         ASSERT_TRUE(shell.boot());
         application = shell.application();
         RunLoop::advance(1.1);
-        controlCenter = KSControlCenterController::sharedInstanceIfExists();
+        controlCenter = KSShellServices::current().controlCenterControllerIfExists();
         ASSERT_TRUE(controlCenter) << "made at start-up";
         controlCenter->addObserver(observer);
     }
@@ -120,8 +121,8 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
                         [&presented](const Notification&) { ++presented; });
     center->addObserver(token, std::string(KSControlCenterControllerDidDismissNotification), nullptr,
                         [&dismissed](const Notification&) { ++dismissed; });
-    const auto backlight = KSBacklightController::sharedInstance();
-    const auto bulletins = KSBulletinWindowController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
+    const auto bulletins = KSShellServices::current().bulletinWindowController();
     const std::string revealReason(KSControlCenterController::kRevealReason);
 
     swipeUp(300, 0.3);
@@ -132,7 +133,8 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     EXPECT_TRUE(controlCenter->isTransitioning()) << "still settling after the finger lifted";
     EXPECT_TRUE(backlight->idleTimerDisabledReasons().count(revealReason));
     EXPECT_TRUE(bulletins->busyReasons().count(revealReason));
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("Control Center"));
+    EXPECT_TRUE(
+        KSShellServices::current().orientationLockManager()->lockOverrideReasons().count("Control Center"));
 
     RunLoop::advance(3);
     EXPECT_TRUE(controlCenter->isFullyRevealed());
@@ -140,7 +142,7 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     EXPECT_DOUBLE_EQ(reveal(), 1);
     EXPECT_FALSE(backlight->idleTimerDisabledReasons().count(revealReason)) << "held only while it moves";
     EXPECT_FALSE(bulletins->busyReasons().count(revealReason));
-    const auto root = KSIconController::sharedInstance()->_rootFolderController();
+    const auto root = KSShellServices::current().iconController()->_rootFolderController();
     EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 0) << "the home screen's chrome fades";
     EXPECT_EQ(presented, 1);
 
@@ -156,7 +158,8 @@ TEST_F(KSControlCenterControllerTests, ASwipeUpFromTheBottomEdgeOpensThePanelAnd
     RunLoop::advance(3);
     EXPECT_FALSE(controlCenter->isPresented());
     EXPECT_FALSE(controlCenter->isVisible());
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("Control Center"));
+    EXPECT_FALSE(
+        KSShellServices::current().orientationLockManager()->lockOverrideReasons().count("Control Center"));
     EXPECT_DOUBLE_EQ(root->contentView()->pageControl()->alpha(), 1);
     EXPECT_EQ(dismissed, 1);
     EXPECT_EQ(observer->events,
@@ -224,7 +227,8 @@ TEST_F(KSControlCenterControllerTests, APanThatStartsAboveTheOpenPanelMovesItOnl
 }
 
 TEST_F(KSControlCenterControllerTests, OpeningUsesThePhysicsUnlessReduceMotionOrTheOldBounceAndClosingNever) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->controlCenterSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->controlCenterSettings();
     const auto panel = controlCenter->_controlCenterViewController();
     struct Case {
         const char* name;
@@ -274,7 +278,7 @@ TEST_F(KSControlCenterControllerTests, PresentingWhenOpenAndDismissingWhenClosed
 TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReasonKeepsIt) {
     open();
     controlCenter->preventDismissalOnLockForReason(true, "test");
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(0.5);
     EXPECT_TRUE(controlCenter->isPresented());
     NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
@@ -291,7 +295,7 @@ TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReason
 // over the lock screen) still takes the panel away, unless a reason keeps it;
 // the notification centre's lock for an action leaves it.
 TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUnlessAReasonKeepsIt) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     manager->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
@@ -324,7 +328,7 @@ TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHa
         std::function<void()> clear;
         const char* line;
     };
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     const std::vector<Case> cases{
         {"typing", [this] { application->setTypingActive(true); }, [this] { application->setTypingActive(false); },
          "Not allowing transition because kbd says typing is active."},
@@ -466,7 +470,7 @@ protected:
 };
 
 TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsStateAsItComesUp) {
-    KSOrientationLockManager::sharedInstance()->lock();
+    KSShellServices::current().orientationLockManager()->lock();
     open();
     const auto grid = controlCenter->_controlCenterViewController()->moduleGridView();
     std::vector<std::string> identifiers;
@@ -496,18 +500,18 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     open();
     const auto rotation = moduleAs<CCUIToggleModule>("rotation-lock");
     tapMiddle(rotation->button());
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->isUserLocked());
     EXPECT_TRUE(rotation->isOn());
     tapMiddle(rotation->button());
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked());
 
     const auto silent = moduleAs<CCUIToggleModule>("silent");
     tapMiddle(silent->button());
-    EXPECT_TRUE(KSMediaController::sharedInstance()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
 
     const auto wifi = moduleAs<CCUIConnectivityModule>("connectivity")->wifiToggle();
     tapMiddle(wifi->button());
-    EXPECT_FALSE(KSWiFiManager::sharedInstance()->isPowered());
+    EXPECT_FALSE(KSShellServices::current().wiFiManager()->isPowered());
     EXPECT_FALSE(wifi->isOn());
 
     // A slider takes the level where the finger touches its bar.
@@ -516,11 +520,12 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     tap(brightness, {bounds.size.width * 0.75, bounds.size.height - 10});
     EXPECT_NEAR(RWSBrightness::sharedInstance()->brightness(), 0.75, 0.01);
     EXPECT_NEAR(brightness->value(), 0.75, 0.01);
-    KSMediaController::sharedInstance()->setRingerMuted(false);
+    KSShellServices::current().mediaController()->setRingerMuted(false);
     const auto volume = moduleAs<CCUISliderModule>("volume");
     volume->setValueFromUser(2.0f);
     RunLoop::advance(0.2);
-    EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), 1.0f) << "held to the top of the bar";
+    EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), 1.0f)
+        << "held to the top of the bar";
 }
 
 } // namespace
@@ -535,7 +540,7 @@ TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnT
     RunLoop::advance(1.1);
     shell.perform("rotate landscape-left");
     RunLoop::advance(2);
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     ASSERT_TRUE(controlCenter);
     controlCenter->presentAnimated(false);
     RunLoop::advance(0.1);
@@ -568,5 +573,5 @@ TEST(KSControlCenterInLandscapeTests, EveryModuleFitsThePanelsLandscapeHeightOnT
     const Point middle = button->convertPointToView({button->bounds().midX(), button->bounds().midY()}, nullptr);
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(window->convertPointToScreen(middle)));
     RunLoop::advance(0.5);
-    EXPECT_TRUE(KSMediaController::sharedInstance()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSLowDiskWatcher.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -20,10 +21,15 @@ struct KSLowDiskWatcherTests : testing::Test {
         RunLoop::runUntilIdle();
     }
     static std::size_t diskAlerts() {
-        return KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().size();
+        return KSShellServices::current()
+            .alertItemsController()
+            ->alertItemsOfClass<KSDiskSpaceAlertItem>()
+            .size();
     }
     static void dismissDiskAlerts() {
-        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSDiskSpaceAlertItem>();
+        KSShellServices::current()
+            .alertItemsController()
+            ->deactivateAlertItemsOfClass<KSDiskSpaceAlertItem>();
         RunLoop::runUntilIdle();
     }
 };
@@ -33,7 +39,10 @@ struct KSLowDiskWatcherTests : testing::Test {
 TEST_F(KSLowDiskWatcherTests, AtMostOneAlertEveryFiveMinutes) {
     lowDiskAfter(0);
     ASSERT_EQ(diskAlerts(), 1U);
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().front()
+    EXPECT_EQ(KSShellServices::current()
+                  .alertItemsController()
+                  ->alertItemsOfClass<KSDiskSpaceAlertItem>()
+                  .front()
                   ->alertTitle(),
               "Storage Almost Full");
     dismissDiskAlerts();
@@ -69,5 +78,6 @@ TEST(KSLowDiskWatcherStartTests, AQueueThatCannotBeMadeIsLoggedAndNothingWatches
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Unable to create a kqueue: ").empty());
     FileSystemEventQueue::post(kFileSystemEventLowDiskSpace);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSDiskSpaceAlertItem>().empty());
+    EXPECT_TRUE(
+        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSDiskSpaceAlertItem>().empty());
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSMainLanguageChange.h"
 
 #include "harness/TestEnvironment.h"
@@ -44,7 +45,7 @@ protected:
         setup.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
         profile.applications.push_back(setup);
         SimulatedDevice::sharedInstance()->setProfile(profile);
-        ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
+        ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
     }
 };
 
@@ -108,7 +109,7 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
         enterSetupMode();
     }
     if (c.lockManager) {
-        std::shared_ptr<KSLockScreenManager> manager = KSLockScreenManager::sharedInstance();
+        std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lockScreenManager();
         if (c.everLocked) {
             // Locking is open once the start-up transition begins.
             manager->_noteStartupTransitionWillBegin();

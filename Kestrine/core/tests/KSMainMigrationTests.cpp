@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSMainMigration.h"
 
 #include "applications/KSApplicationController.h"
@@ -55,7 +56,7 @@ protected:
     }
 
     static std::shared_ptr<KSBootDefaults> bootDefaults() {
-        return KSDefaults::localDefaults()->bootDefaults();
+        return KSShellServices::current().localDefaults()->bootDefaults();
     }
 
     // The state a shell leaves after it last ran on `build` with the file in place.
@@ -89,7 +90,8 @@ TEST_F(KSMainMigrationTest, FirstBootWritesAnIdentifierExcludedFromBackupAndReco
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("defunct image caches").empty());
     EXPECT_EQ(VGApplicationSnapshotManifest::deleteAllSystemSnapshotsCount(), 0u);
     EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
-    EXPECT_TRUE(KSDefaults::localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
+    EXPECT_TRUE(
+        KSShellServices::current().localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
     // Nothing is left behind in the temporary folder.
     EXPECT_TRUE(entryNames(FileManager::temporaryDirectory()).empty());
 }

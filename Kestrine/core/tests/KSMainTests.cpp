@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSMain.h"
 
 #include "base/KSDefaults.h"
@@ -47,11 +48,11 @@ TEST(KSMain, RunsTheEntryStepsThenLaunchesTheApplicationClass) {
 
     EXPECT_EQ(runEntry(), 0);
 
-    const std::vector<std::uint32_t> codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B84002Cu), codes.end());
     EXPECT_EQ(bootPreferredLanguages(), Locale::preferredLanguages());
     EXPECT_FALSE(bootPreferredLanguages().empty());
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->lastSystemBuildVersion(),
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->lastSystemBuildVersion(),
               SimulatedDevice::sharedInstance()->profile()->buildVersion);
     EXPECT_TRUE(FileManager::fileExists(KSLastRestoreIdentifierPath()));
     EXPECT_EQ(sessionCache->imageForKey("left over"), nullptr);

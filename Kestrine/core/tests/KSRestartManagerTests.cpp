@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSRebootContext.h"
 #include "core/KSRestartManager.h"
@@ -57,7 +58,7 @@ protected:
         KSMainWorkspace::start();
         auto state = std::make_shared<KSInitialRestartState>();
         state->setAuthenticated(true);
-        state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
         manager = std::make_shared<KSRestartManager>(state);
         manager->setDelegate(delegate);
     }
@@ -85,7 +86,7 @@ TEST_F(KSRestartManagerTests, ARestartLeavesItsContextAndOverlayForTheNextRun) {
     EXPECT_TRUE(manager->isPendingExit());
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"restart update"}));
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::Relaunch)}));
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "update"}, {"__appLaunchURL", "notes://open"}, {"__fromLocked", false}}));
     const auto mainDisplay = WKDisplayManager::sharedInstance()->mainDisplay();
     const auto overlay = RWSDisplayRenderOverlay::existingOverlayForDisplay(mainDisplay);
@@ -99,7 +100,8 @@ TEST_F(KSRestartManagerTests, ARestartLeavesItsContextAndOverlayForTheNextRun) {
     // The next run starts over the same home.
     SingletonRegistry::resetAll();
     WKDisplayManager::sharedInstance();
-    const KSStartupTransitionContextPersistence nextRun(KSDefaults::localDefaults()->bootDefaults(), false);
+    const KSStartupTransitionContextPersistence nextRun(
+        KSShellServices::current().localDefaults()->bootDefaults(), false);
     const auto context = nextRun.readTransitionContext();
     EXPECT_EQ(context->reason(), "update");
     EXPECT_EQ(context->applicationLaunchURL(), "notes://open");
@@ -139,7 +141,8 @@ TEST_F(KSRestartManagerTests, AShutdownEndsEveryApplicationThenPowersOffOnce) {
             "com.example.blinds", nullptr);
     ASSERT_TRUE(process && process->launch());
     RunLoop::advance(1.0);
-    KSDefaults::localDefaults()->bootDefaults()->setBootTransitionContext(Value{{"__reason", "earlier"}});
+    KSShellServices::current().localDefaults()->bootDefaults()->setBootTransitionContext(
+        Value{{"__reason", "earlier"}});
 
     manager->shutdownForReason("battery");
     manager->rebootForReason("ignored while shutting down");
@@ -152,7 +155,7 @@ TEST_F(KSRestartManagerTests, AShutdownEndsEveryApplicationThenPowersOffOnce) {
     EXPECT_EQ(process->exitContext()->terminationReason(), WKSApplicationTerminationReason::Shutdown);
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::PowerOff)}));
     // A shutdown leaves the stored start-up context as it was.
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "earlier"}}));
 }
 
@@ -161,7 +164,7 @@ TEST_F(KSRestartManagerTests, ADarkRebootSavesADarkContextAndAsksForADarkReboot)
     reboot.setDark(true);
     manager->rebootWithContext(reboot);
     EXPECT_EQ(delegate->heard, (std::vector<std::string>{"reboot"}));
-    EXPECT_EQ(KSDefaults::localDefaults()->bootDefaults()->bootTransitionContext(),
+    EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->bootTransitionContext(),
               (Value{{"__reason", "update"}, {"__fromLocked", false}}));
     RunLoop::advance(0.5);
     EXPECT_EQ(exitStatuses, (std::vector<int>{code(WKSystemServiceExitCode::DarkReboot)}));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSSheetController.h"
 
 #include "base/KSWindow.h"
@@ -31,7 +32,7 @@ class KSSheetControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        sheets = KSSheetController::sharedInstance();
+        sheets = KSShellServices::current().sheetController();
         topSheetChanges = std::make_shared<int>(0);
         observer = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSTopSheetDidChangeNotification), nullptr, nullptr,
@@ -174,8 +175,9 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
     ASSERT_TRUE(shell.boot());
     const auto app = shell.application();
     // The lock screen would hold the shell's orientation.
-    const auto sheets = KSSheetController::sharedInstance();
-    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
+    const auto sheets = KSShellServices::current().sheetController();
+    const auto notes = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.Music");
     ASSERT_NE(notes, nullptr);
     const Size size = TKScreen::mainScreen()->bounds().size;
     struct Case {
@@ -211,9 +213,10 @@ TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileA
     EXPECT_EQ(service->orientationEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
     EXPECT_TRUE(service->areOrientationEventsEnabled());
 
-    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
+    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.Music");
     ASSERT_NE(music, nullptr);
-    const auto sheets = KSSheetController::sharedInstance();
+    const auto sheets = KSShellServices::current().sheetController();
     sheets->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated("compose", music, false,
                                                                                            false);
     EXPECT_EQ(service->orientationEventsClient(), std::nullopt);

@@ -4,9 +4,10 @@
 #include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSDefaults.h"
+#include "base/KSSecureWindow.h"
+#include "base/KSShellServices.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
-#include "base/KSSecureWindow.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionToApp.h"
 #include "core/KSStartupTransitionToHome.h"
@@ -86,10 +87,10 @@ protected:
             false);
         KSMainWorkspace::start();
         // As when the start-up transition begins, on an unlocked device.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        KSIconController::sharedInstance();
-        uiController = KSUIController::sharedInstance();
+        KSShellServices::current().iconController();
+        uiController = KSShellServices::current().uiController();
         RunLoop::runUntilIdle();
     }
 
@@ -105,7 +106,7 @@ protected:
         auto state = std::make_shared<KSInitialRestartState>();
         state->setHasPasscodeSet(passcode);
         state->setRequiresSetup(true);
-        state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
         state->bootDefaults()->setComingFromUserPowerDown(fromUserPowerDown);
         return state;
     }
@@ -135,7 +136,7 @@ TEST_F(KSStartupDestinationTests, HomeBringsBackTheContentAndCompletes) {
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
     EXPECT_FALSE(uiController->_isIconListAndBarTornDown());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().count(
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
         "KSUIStartupToHomescreenAnimationController"))
         << "the animation gives back what it held off";
 }
@@ -146,7 +147,7 @@ TEST_F(KSStartupDestinationTests, LockScreenLocksTheUIAndCompletes) {
     transition->begin();
     RunLoop::runUntilIdle();
 
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_TRUE(transition->isComplete());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("LockUI from source: UNKNOWN (12)"));
 }
@@ -231,11 +232,11 @@ TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGua
     auto& logs = TestEnvironment::logs();
 
     transition->begin();
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
     EXPECT_TRUE(logs.containsMessage("Passcode locking if necessary, because we're transitioning at boot to Setup."));
     // The lock screen goes up first, as the workspace's alert; setup's launch follows it.
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     EXPECT_NE(std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction()), nullptr);
     std::shared_ptr<KSActivateAppUnderLockScreenWorkspaceTransaction> launch;
     for (int step = 0; step < 100 && !launch; ++step) {
@@ -249,8 +250,9 @@ TEST_F(KSStartupDestinationTests, SetupStartsUnderTheLockScreenWhereAPasscodeGua
     EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingNoAnimate));
 
     RunLoop::advance(5);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->busyReasons().count("com.orvane.mauvelgreetel"));
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->busyReasons().count(
+        "com.orvane.mauvelgreetel"));
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
 }
@@ -261,14 +263,15 @@ TEST_F(KSStartupDestinationTests, SetupAfterAPowerDownWithoutPasscodeStartsAtOnc
 
     transition->begin();
     EXPECT_EQ(std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(
-                  KSMainWorkspace::sharedInstance()->currentTransaction()),
+                  KSShellServices::current().mainWorkspace()->currentTransaction()),
               nullptr);
     RunLoop::advance(5);
 
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
     const auto foreground = KSWorkspaceForegroundApplications();
     EXPECT_EQ(foreground, std::vector<std::shared_ptr<KSApplication>>{setupApplication()});
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("KSOrientationLockedForGreetel"));
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideReasons().count(
+        "KSOrientationLockedForGreetel"));
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
 }
@@ -281,8 +284,8 @@ TEST_F(KSStartupDestinationTests, SetupOnATabletKeepsItsOrientation) {
     transition->begin();
     RunLoop::advance(5);
 
-    EXPECT_FALSE(
-        KSOrientationLockManager::sharedInstance()->lockOverrideReasons().count("KSOrientationLockedForGreetel"));
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideReasons().count(
+        "KSOrientationLockedForGreetel"));
     EXPECT_TRUE(transition->isComplete());
 }
 
@@ -295,7 +298,7 @@ TEST_F(KSStartupDestinationTests, SetupUnderTheLastRunsPictureTakesItAwayOnceSet
     transition->begin();
     RunLoop::advance(5);
 
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "no lock under the picture";
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked()) << "no lock under the picture";
     EXPECT_FALSE(overlay->isPresented());
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
@@ -322,7 +325,8 @@ TEST_F(KSStartupDestinationTests, ANewUsersSetupZoomsInOverAPictureOfTheScreenAn
     ASSERT_NE(zooming, nullptr) << "setup's live copy in front of the picture of the screen";
     EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 5);
     EXPECT_FALSE(overlay->isPresented()) << "the last session's picture goes at once";
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "a login never starts setup under the lock";
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked())
+        << "a login never starts setup under the lock";
 
     RunLoop::advance(5);
     EXPECT_TRUE(transition->isComplete());
@@ -333,9 +337,11 @@ TEST_F(KSStartupDestinationTests, ANewUsersSetupZoomsInOverAPictureOfTheScreenAn
 }
 
 TEST_F(KSStartupDestinationTests, TheSetupZoomRunsOnlyForTheSetupApplication) {
-    const auto request = KSMainWorkspace::sharedInstance()->createRequestForApplicationActivationOptions(
-        KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier("com.example.notes")),
-        0);
+    const auto request =
+        KSShellServices::current().mainWorkspace()->createRequestForApplicationActivationOptions(
+            KSWorkspaceApplication::entityForApplication(
+                registry->applicationWithBundleIdentifier("com.example.notes")),
+            0);
     EXPECT_THROW(KSUIStartupToUserSetupAppZoomInAnimationController(request, nullptr), InternalInconsistencyException);
 }
 
@@ -346,7 +352,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowLocksLikeTheLockScreen) {
     transition->begin();
     RunLoop::runUntilIdle();
 
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_TRUE(transition->isComplete());
 }
 
@@ -384,7 +390,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowAnimationWaitsForTheLoginApplica
     RunLoop::advance(5);
     EXPECT_FALSE(animation->isComplete());
     EXPECT_TRUE(overlay->isPresented()) << "the login application is still launching";
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->isBusy());
 
     animation->loginAppDidFinishLaunching(nullptr);
     RunLoop::advance(0.01);
@@ -395,7 +401,7 @@ TEST_F(KSStartupDestinationTests, TheLoginWindowAnimationWaitsForTheLoginApplica
     RunLoop::advance(1.1);
     EXPECT_TRUE(animation->isComplete());
     EXPECT_FALSE(overlay->isPresented());
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
 }
 
 TEST_F(KSStartupDestinationTests, TheOverlayAnimationEndsWithItsSettingsOrAtOnceWithout) {

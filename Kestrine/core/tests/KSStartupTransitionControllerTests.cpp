@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSStartupTransitionContext.h"
@@ -19,12 +20,12 @@ namespace {
 std::shared_ptr<KSInitialRestartState> unlockedState() {
     auto state = std::make_shared<KSInitialRestartState>();
     state->setAuthenticated(true);
-    state->setBootDefaults(KSDefaults::localDefaults()->bootDefaults());
+    state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
     return state;
 }
 
 TEST(KSStartupTransitionContext, ReadsBackWhatWasStoredAndToleratesDamage) {
-    const auto bootDefaults = KSDefaults::localDefaults()->bootDefaults();
+    const auto bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
     const KSStartupTransitionContextPersistence persistence(bootDefaults, false);
     auto saved = std::make_shared<KSStartupTransitionContext>();
     saved->setReason("update");

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSBaseStartupTransition.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSStartupTransitionContext.h"
@@ -120,7 +121,7 @@ TEST(KSStartupTransitionFactory, ChoosesTheDestinationByRule) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         SWPlatform::sharedInstance()->setInternalInstall(c.internal);
-        const auto bootDefaults = KSDefaults::localDefaults()->bootDefaults();
+        const auto bootDefaults = KSShellServices::current().localDefaults()->bootDefaults();
         bootDefaults->setComingFromUserPowerDown(c.powerDown);
         UserDefaults::forDomain(KSDefaultsDomain)
             ->setObjectForKey(c.dontLockAfterCrash, "dontLockAfterCrash");

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSStoredTimeZoneCheck.h"
 
 #include "base/KSDateTimeController.h"
@@ -83,7 +84,7 @@ TEST_F(KSStoredTimeZoneCheckTests, ANameThatIsNoDatabaseNameIsRefused) {
 
 TEST_F(KSStoredTimeZoneCheckTests, AnAutomaticTimeZoneIsLeftAlone) {
     storeTimeZone("Europe/Berlin");
-    KSDateTimeController::sharedInstance()->setAutomaticTimeZoneEnabled(true);
+    KSShellServices::current().dateTimeController()->setAutomaticTimeZoneEnabled(true);
     KSApplyStoredTimeZone();
     EXPECT_EQ(TimeZone::systemTimeZone().name(), "UTC");
     EXPECT_FALSE(timeChangePosted());

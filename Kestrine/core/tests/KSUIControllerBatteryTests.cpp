@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -62,7 +63,7 @@ class KSUIControllerBatteryTests : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSUIController::sharedInstance();
+        controller = KSShellServices::current().uiController();
     }
 
     KSTestShell shell;
@@ -142,7 +143,7 @@ TEST_F(KSUIControllerBatteryTests, OnlyAChangeOfExternalPowerIsAnnouncedAndHidde
     controller->updateBatteryState(status(51, 100));
     EXPECT_EQ(ac.count, 2);
 
-    KSDefaults::localDefaults()->powerDefaults()->setHideACPower(true);
+    KSShellServices::current().localDefaults()->powerDefaults()->setHideACPower(true);
     controller->updateBatteryState(status(51, 100, true, true));
     EXPECT_FALSE(controller->isOnAC());
     EXPECT_FALSE(controller->isBatteryCharging());
@@ -170,20 +171,22 @@ TEST_F(KSUIControllerBatteryTests, AnUnsupportedChargerRaisesItsAlertUnlessTheUI
     ASSERT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
     RunLoop::advance(1);
     const auto alert = std::dynamic_pointer_cast<KSDismissOnlyAlertItem>(
-        KSAlertItemsController::sharedInstance()->visibleAlertItem());
+        KSShellServices::current().alertItemsController()->visibleAlertItem());
     ASSERT_TRUE(alert) << "the alert shows over the unlocked home screen";
     controller->updateBatteryState(status(50, 100));
     EXPECT_FALSE(controller->isConnectedToUnsupportedChargingAccessory());
     RunLoop::advance(1);
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->visibleAlertItem()) << "and goes with the charger";
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->visibleAlertItem())
+        << "and goes with the charger";
 
     shell.run("press lock");
     RunLoop::advance(1);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->updateBatteryState(unsupported);
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isConnectedToUnsupportedChargingAccessory());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->visibleAlertItem()) << "the locked screen only wakes";
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->visibleAlertItem())
+        << "the locked screen only wakes";
 }
 
 TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsOnExternalPower) {
@@ -254,8 +257,8 @@ TEST_F(KSUIControllerBatteryTests, TheDevicesChargerReachesTheBatteryState) {
 // Plugging a charger in or pulling it out lights the dark lock screen
 // without unlocking it; a closed cover that locks the device keeps it dark.
 TEST_F(KSUIControllerBatteryTests, AChangeOfExternalPowerWakesTheLockScreenUnlessTheCoverHoldsItDark) {
-    const auto backlight = KSBacklightController::sharedInstance();
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
+    const auto manager = KSShellServices::current().lockScreenManager();
     for (const char* change : {"power plugged", "power unplugged"}) {
         SCOPED_TRACE(change);
         shell.run("press lock");

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "core/Kestrine.h"
 
@@ -36,7 +37,7 @@ protected:
         // on a phone the lock screen holds the shell in portrait.
         ASSERT_TRUE(shell.boot());
         application = shell.application();
-        controller = KSUIController::sharedInstance();
+        controller = KSShellServices::current().uiController();
         window = TKStatusBar::applicationStatusBar().statusBarWindow();
     }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "applications/KSApplication.h"
@@ -33,9 +34,10 @@ std::string frontmost() {
 }
 
 void open(const std::string& identifier) {
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
     ASSERT_TRUE(application);
-    KSUIController::sharedInstance()->activateApplication(application);
+    KSShellServices::current().uiController()->activateApplication(application);
     RunLoop::advance(10);
 }
 
@@ -53,7 +55,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options()));
         RunLoop::advance(1.1);
         open("com.orvane.clock");
-        ui = KSUIController::sharedInstance();
+        ui = KSShellServices::current().uiController();
     }
 
     bool mayBegin() const {
@@ -68,7 +70,7 @@ protected:
 TEST_F(KSUIControllerForcePressTests, TheEdgePressExistsWhileTheSettingAndAccessibilityAllowIt) {
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_TRUE(recognizer) << "made at start-up";
-    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
     EXPECT_EQ(ui->viewForSystemGestureRecognizer(recognizer), std::static_pointer_cast<TKView>(ui->window()));
     EXPECT_EQ(recognizer->minimumNumberOfTouches(), 1u);
@@ -81,7 +83,8 @@ TEST_F(KSUIControllerForcePressTests, TheEdgePressExistsWhileTheSettingAndAccess
     accessibility->setPressureTouchEnabled(true);
     EXPECT_TRUE(ui->switcherForcePressRecognizer());
 
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
     ui->settingsChangedValueForKey(settings, "useSphelGesture");
     EXPECT_FALSE(ui->switcherForcePressRecognizer());
@@ -123,7 +126,7 @@ protected:
         for (const std::string identifier : {"com.orvane.weather", "com.orvane.clock", "com.orvane.camera"}) {
             open(identifier);
         }
-        ui = KSUIController::sharedInstance();
+        ui = KSShellServices::current().uiController();
         ASSERT_EQ(frontmost(), "com.orvane.camera");
     }
 
@@ -192,9 +195,10 @@ TEST(KSUIControllerAccessibilityTests, AccessibilityActivatesTheApplication) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
     RunLoop::advance(1.1);
     const auto application =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.clock");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.orvane.clock");
     ASSERT_TRUE(application);
-    KSUIController::sharedInstance()->_activateApplicationFromAccessibility(application);
+    KSShellServices::current().uiController()->_activateApplicationFromAccessibility(application);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.orvane.clock");
 }

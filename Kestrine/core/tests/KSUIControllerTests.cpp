@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -95,7 +96,7 @@ public:
 
 // The media volume in whole steps of the volume control.
 int volumeSteps() {
-    return static_cast<int>(KSMediaController::sharedInstance()->volume() * 16.0F + 0.5F);
+    return static_cast<int>(KSShellServices::current().mediaController()->volume() * 16.0F + 0.5F);
 }
 
 class KSUIControllerTests : public ::testing::Test {
@@ -104,9 +105,9 @@ protected:
         registry = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
         KSMainWorkspace::start();
         // As when the start-up transition begins.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-        iconController = KSIconController::sharedInstance();
-        controller = KSUIController::sharedInstance();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        iconController = KSShellServices::current().iconController();
+        controller = KSShellServices::current().uiController();
         RunLoop::runUntilIdle();
     }
 
@@ -192,7 +193,7 @@ TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) 
 }
 
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     lockManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockManager->isUILocked());
     controller->tearDownIconListAndBar();
@@ -220,7 +221,7 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
 
     // The switcher comes up only on an unlocked device.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
     RunLoop::advance(1);
     // Each request runs as a workspace transition with its animation.
     EXPECT_TRUE(controller->handleHomeButtonDoublePressDown());
@@ -234,7 +235,7 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
     RunLoop::advance(1);
     EXPECT_TRUE(controller->dismissAppSwitcherForHomeButtonPress());
     RunLoop::advance(1);
-    EXPECT_FALSE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "dismissAppSwitcherForHomeButtonPress result: dismissing app switcher"));
 }
@@ -267,7 +268,7 @@ TEST_F(KSUIControllerTests, AnIconTapWhileTheWorkspaceIsBusyIsDroppedWithItsSett
 
 TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) {
     KSWorkspaceNoteSystemBootComplete();
-    KSInCallAlertManager::sharedInstance()->setEndingCallForLockButtonPress(true);
+    KSShellServices::current().inCallAlertManager()->setEndingCallForLockButtonPress(true);
     auto& logs = TestEnvironment::logs();
 
     EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
@@ -278,7 +279,7 @@ TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) 
 
 TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButSheetsGoAnyway) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto sticky = std::make_shared<KSTestAlertItem>();
@@ -301,7 +302,7 @@ TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButShee
 
 TEST_F(KSUIControllerTests, WhenTheWorkspaceCannotGoHomeADismissibleAlertItemOrARotationTakesThePress) {
     // Before boot is complete the workspace goes nowhere.
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     alertItems->setUnlockedAlertItemPresenter(std::make_shared<KSTestAlertItemPresenter>());
     const auto dismissible = std::make_shared<KSTestAlertItem>();
@@ -336,9 +337,11 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
         "com.example.notes", nullptr);
     ASSERT_TRUE(process && process->launch());
     RunLoop::advance(5);
-    const auto interceptor = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.notes");
+    const auto interceptor =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.notes");
     ASSERT_TRUE(interceptor && interceptor->isRunning());
-    const auto controller = KSUIController::sharedInstance();
+    const auto controller = KSShellServices::current().uiController();
     const auto menuKeysReceived = [&] {
         std::vector<bool> downs;
         for (const auto& event : RWSHIDEventRouter::sharedInstance()->eventsReceivedByProcess(interceptor->pid())) {
@@ -370,7 +373,7 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
 }
 
 TEST_F(KSUIControllerTests, AHeldVolumeButtonStepsAtOnceThenAfterTheFirstDelayThenQuicklyUntilLetGo) {
-    ASSERT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
     ASSERT_EQ(volumeSteps(), 8);
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     // Each change reaches the media volume kVolumeCommitDelay after its step.
@@ -408,25 +411,26 @@ TEST_F(KSUIControllerTests, VolumeDecreasesEndAtZeroAndATabletEmptiesTheVolumeOn
         SCOPED_TRACE(testCase.deviceClass);
         SCOPED_TRACE(testCase.held);
         SWPlatform::sharedInstance()->setDeviceClass(testCase.deviceClass);
-        KSMediaController::sharedInstance()->setVolume(testCase.start);
+        KSShellServices::current().mediaController()->setVolume(testCase.start);
         RunLoop::advance(1);
         controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
         RunLoop::advance(testCase.held);
         controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
         RunLoop::advance(1);
-        EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), testCase.expected);
+        EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), testCase.expected);
     }
 }
 
 TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoVolume) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        1, Value{{"KSUILockOptionsForceLockKey", true}});
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(1);
     EXPECT_EQ(volumeSteps(), 8);
 
-    KSMediaController::sharedInstance()->setPlaying(true);
+    KSShellServices::current().mediaController()->setPlaying(true);
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(1);
@@ -439,14 +443,15 @@ TEST_F(KSUIControllerTests, AnAlertWhoseDisplayTakesVolumePressesGetsThemAndTheV
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
     RunLoop::advance(0.2);
     ASSERT_EQ(volumeSteps(), 9);
-    ASSERT_NE(KSHUDController::sharedHUDController()->visibleHUDView(), nullptr) << "the volume HUD shows the step";
+    ASSERT_NE(KSShellServices::current().hudController()->visibleHUDView(), nullptr)
+        << "the volume HUD shows the step";
 
     const auto alert = std::make_shared<VolumeTakingAlert>();
     ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
     RunLoop::advance(0.2);
     ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
     controller->handleVolumeEvent(volumeKey(kVolumeDown, true));
-    EXPECT_EQ(KSHUDController::sharedHUDController()->visibleHUDView(), nullptr);
+    EXPECT_EQ(KSShellServices::current().hudController()->visibleHUDView(), nullptr);
     controller->handleVolumeEvent(volumeKey(kVolumeDown, false));
     RunLoop::advance(1);
     EXPECT_EQ(alert->events(), (std::vector<bool>{true, false}));
@@ -487,7 +492,7 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto application = KSApp();
-    const auto controller = KSUIController::sharedInstance();
+    const auto controller = KSShellServices::current().uiController();
     controller->_resumeEventsIfNecessary();
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
 
@@ -501,7 +506,7 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
     controller->_ignoreEvents();
     shell.run("press lock");
     RunLoop::advance(1);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_FALSE(controller->_ignoringEvents());
     EXPECT_FALSE(application->isIgnoringInteractionEvents());
 }
@@ -511,9 +516,10 @@ TEST(KSUIControllerEventTests, IgnoredEventsAreHeldByOneFlagAndALockRequestResum
 TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSUIController::sharedInstance();
-    const auto wallpaper = KSWallpaperController::sharedInstance();
-    const auto& lockScreen = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto controller = KSShellServices::current().uiController();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto& lockScreen =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     lockScreen->unlockToPhoneWallpaperInSettings()->duration = 0.6;
     for (const bool animated : {true, false}) {
         SCOPED_TRACE(animated ? "animated" : "at once");
@@ -537,8 +543,8 @@ TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) 
 TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIconToReveal) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSUIController::sharedInstance();
-    const auto icons = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().uiController();
+    const auto icons = KSShellServices::current().iconController();
     std::shared_ptr<KSFolderIcon> folder;
     for (const auto& icon : icons->rootIconListAtIndex(0)->icons()) {
         folder = folder ? folder : std::dynamic_pointer_cast<KSFolderIcon>(icon);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSUIPluginHost.h"
 #include "core/KSUIPluginManager.h"
 
@@ -51,7 +52,7 @@ protected:
         const auto plugins = SWPluginManager::mainManager();
         plugins->setShellPluginFolder(folder);
         plugins->setPluginFolders({folder});
-        manager = KSUIPluginManager::sharedInstance();
+        manager = KSShellServices::current().uiPluginManager();
     }
 
     void makeBundle(const std::string& name) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/KSVistageApplicationController.h"
 
 #include "applications/KSApplicationInfo.h"
@@ -112,7 +113,7 @@ TEST(KSVistageApplicationControllerTests, TheApplicationsCanBeNarrowedToSystemOn
     KSTestDevice::install({system, withLaunchInterface(KSTestDevice::application("com.example.notes")),
                            KSTestDevice::application("com.example.plain")},
                           false);
-    const auto controller = KSVistageApplicationController::sharedInstance();
+    const auto controller = KSShellServices::current().vistageApplicationController();
     const auto names = [&](bool bySystem, bool byVistage) {
         std::vector<std::string> identifiers;
         for (const auto& application : controller->_allApplicationsFilteredBySystemByVistage(bySystem, byVistage)) {
@@ -131,7 +132,7 @@ TEST(KSVistageApplicationControllerTests, TheApplicationsCanBeNarrowedToSystemOn
 // of it; one that goes takes its images along.
 TEST(KSVistageApplicationControllerTests, ArrivingApplicationsHaveTheirLaunchImagesBeforeTheOthersHear) {
     KSTestDevice::install({}, false);
-    const auto controller = KSVistageApplicationController::sharedInstance();
+    const auto controller = KSShellServices::current().vistageApplicationController();
     const auto observer = std::make_shared<CountingObserver>();
     const auto library = WKApplicationLibrary::sharedInstance();
     library->addObserver(observer);

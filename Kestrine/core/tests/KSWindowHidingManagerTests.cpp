@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "core/KSWindowHideRequest.h"
 #include "core/KSWindowHideState.h"
@@ -62,7 +63,9 @@ class KSWindowHidingManagerTests : public ::testing::Test {
 protected:
     void SetUp() override { KSWindowHidingManager::start(); }
 
-    std::shared_ptr<KSWindowHidingManager> manager() const { return KSWindowHidingManager::sharedInstance(); }
+    std::shared_ptr<KSWindowHidingManager> manager() const {
+        return KSShellServices::current().windowHidingManager();
+    }
 
     std::shared_ptr<Context> first = std::make_shared<Context>("first");
     std::shared_ptr<Context> second = std::make_shared<Context>("second");
@@ -205,7 +208,7 @@ TEST(KSWindowHidingManagerStartTests, WindowsVisibleBeforeTheManagerStartsAreTra
     const auto early = visibleWindowAtLevel(15);
     const auto plain = std::make_shared<TKWindow>();
     plain->setHidden(false);
-    ASSERT_EQ(KSWindowHidingManager::sharedInstanceIfExists(), nullptr);
+    ASSERT_EQ(KSShellServices::current().windowHidingManagerIfExists(), nullptr);
 
     KSWindowHidingManager::start();
 
@@ -214,8 +217,10 @@ TEST(KSWindowHidingManagerStartTests, WindowsVisibleBeforeTheManagerStartsAreTra
               (std::vector<std::string>{"KSWindowManager: Ignoring window " + pointer(plain.get()) +
                                             " because it isn't an KSWindow",
                                         "KSWindowManager now tracking window " + pointer(early.get())}));
-    KSWindowHidingManager::sharedInstance()->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
-        10, 20, std::make_shared<Context>("first"), "A");
+    KSShellServices::current()
+        .windowHidingManager()
+        ->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(
+            10, 20, std::make_shared<Context>("first"), "A");
     EXPECT_EQ(early->alpha(), 0);
 }
 
@@ -262,7 +267,7 @@ TEST_F(KSWindowHidingManagerTests, TheKeyboardSceneIsHostedAwayWhileItsLevelIsHi
         std::string(TKKeyboardArbiterSceneIdentifier), TKInterfaceOrientation::Portrait, 25);
     ASSERT_NE(keyboard, nullptr);
     const auto sceneLayoutWindow =
-        KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->window();
+        KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager()->window();
     const auto hostView = [&] {
         return keyboard->hostManager()->hostViewForRequester(
             std::string(KSWindowHidingManager::kHostRequester));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -39,7 +40,8 @@ protected:
         return answer.value_or(99);
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
@@ -65,7 +67,7 @@ TEST_F(KestrineButtonPrecedenceTests, UnlockedTheApplicationFirstForBothButtonsI
 TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) {
     shell.perform("press lock");
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     const auto audio = AudioSystemController::sharedInstance();
     EXPECT_EQ(precedence(), 2U) << "nothing plays";
     audio->setActiveAudioCategory("MediaPlayback");
@@ -181,7 +183,9 @@ TEST_F(KestrineAssistiveClientTests, TheyAreToldWhatIsInFrontAndMayHoldTheSystem
 
     ASSERT_FALSE(application->_accessibilitySystemGesturesDisabledByAccessibility());
     application->_accessibilitySetSystemGesturesDisabledByAccessibility(true);
-    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->areSystemGesturesDisabledForAccessibility());
+    EXPECT_TRUE(KSShellServices::current()
+                    .mainDisplaySystemGestureManager()
+                    ->areSystemGesturesDisabledForAccessibility());
     EXPECT_TRUE(application->_accessibilitySystemGesturesDisabledByAccessibility());
     application->_accessibilitySetSystemGesturesDisabledByAccessibility(false);
     EXPECT_FALSE(application->_accessibilityIsSystemGestureActive());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -65,7 +66,7 @@ protected:
 };
 
 TEST_F(KestrineHIDEventTests, AVolumePressStopsAPlayingSoundAndIsKilledThere) {
-    const auto controller = KSSoundController::sharedInstance();
+    const auto controller = KSShellServices::current().soundController();
     controller->playSoundWithDefaultEnvironment(KSUISound::soundWithSystemSoundID(1100));
     ASSERT_TRUE(controller->isPlayingAnySound());
     pressKey(kRWSHIDUsageConsumerVolumeUp);
@@ -108,7 +109,8 @@ TEST_F(KestrineHIDEventTests, AVolumePressTheShellTookKeepsItsReleaseWhenABandit
 
 TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGetsThePressAndItsRelease) {
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     application->setAppRegisteredForVolumeEventsIsActive(weatherly, true);
     pressKey(kRWSHIDUsageConsumerVolumeUp);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -68,7 +69,8 @@ protected:
         application = shell.application();
         // An application plays, so that the media keys' commands have somewhere to go.
         const auto player =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                "com.example.weatherly");
         ASSERT_NE(player, nullptr);
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(player, {}, nullptr));
         RunLoop::advance(10);
@@ -247,7 +249,7 @@ TEST_F(KestrineHIDRoutingTests, HeadsetClicksAreCountedAndTheFirstPressWaitsForI
 
 // In a call a click hangs up once its sound has played.
 TEST_F(KestrineHIDRoutingTests, AHeadsetClickInACallHangsUpAfterItsSound) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setInCall(true);
     RunLoop::advance(1);
     ASSERT_TRUE(telephony->inCall());
@@ -265,7 +267,7 @@ TEST_F(KestrineHIDRoutingTests, AHeadsetClickInACallHangsUpAfterItsSound) {
 // unlocks it again; with the case setting off the cover does nothing.
 TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents) {
     const auto server = RWSHIDEventServer::sharedInstance();
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
     EXPECT_TRUE(application->lidfoldIsClosed());
@@ -275,7 +277,7 @@ TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents
     EXPECT_FALSE(application->lidfoldIsClosed());
     ASSERT_FALSE(lockScreen->isUILocked());
 
-    KSDefaults::localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(false);
+    KSShellServices::current().localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(false);
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
     EXPECT_FALSE(lockScreen->isUILocked());
@@ -315,7 +317,7 @@ TEST_F(KestrineHIDRoutingTests, AKeyboardWakesADarkScreenAndItsKeysAreHeldBackUn
 // The search key shows search on the home screen's search page, else the
 // notification centre; nothing while locked.
 TEST_F(KestrineHIDRoutingTests, TheSearchKeyTogglesTheNotificationCentreUnlessLocked) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     application->_toggleSearch();
     RunLoop::advance(2);
     EXPECT_TRUE(notificationCenter->isVisible());
@@ -333,7 +335,7 @@ TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirReco
     const auto home = counters->valueForScalarKey("com.orvane.reliability.hookup.homeButton");
     shell.run("press lock");
     RunLoop::advance(1);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     shell.run("press home");
     RunLoop::advance(1);
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton"), sleep + 1);
@@ -343,7 +345,7 @@ TEST_F(KestrineHIDRoutingTests, TheDevicesOwnButtonsAreCountedAndGoOnToTheirReco
 // The mute key silences the device on its press and lets it sound again on
 // the next; the media volume reads 0 while it is silenced and comes back whole.
 TEST_F(KestrineHIDRoutingTests, TheMuteKeyTogglesTheDevicesMuteOnItsPress) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     const float before = media->volume();
     ASSERT_GT(before, 0);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -41,10 +42,11 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     }
     static bool pending() {
-        const auto& reasons = KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons();
+        const auto& reasons = KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
         return reasons.contains(kPerformanceTestPendReason);
     }
 };
@@ -72,14 +74,14 @@ TEST_F(KestrineKeyCommandTests, CommandHGoesHomeFromAnApplicationButNotPastTheLo
     RunLoop::advance(10);
     shell.perform("press lock");
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     application->_handleGotoHomeScreenShortcut();
     RunLoop::advance(10);
     EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications()) << "the application stays under the lock";
 }
 
 TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationCentre) {
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimated(false);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
@@ -94,7 +96,7 @@ TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationC
 // A folder being renamed takes the keys it types, and the return key ends
 // the renaming; the shell's own shortcuts are never typed.
 TEST_F(KestrineKeyCommandTests, TheKeyboardTypesAFoldersNewNameButTheShortcutsStayTheShells) {
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     shell.perform("touch 57 240");
     RunLoop::advance(2);
     ASSERT_TRUE(icons->hasOpenFolder()) << "the Utilities folder opens";
@@ -132,14 +134,14 @@ TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
 
 TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
     ASSERT_TRUE(application->runTestOptions("FolderOpen", Value()));
-    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), "FolderOpen");
+    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), "FolderOpen");
     RunLoop::advance(1.1);
     ASSERT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("FolderOpen"));
     EXPECT_TRUE(pending());
     RunLoop::advance(5);
     EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
     EXPECT_FALSE(pending());
-    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), std::nullopt);
 }
 
 TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
@@ -149,7 +151,7 @@ TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
     application->failedTestWithResults(std::nullopt, Value());
     EXPECT_FALSE(pending());
     EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
-    EXPECT_EQ(KSApplicationTestingManager::sharedInstance()->currentTestName(), std::nullopt);
+    EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), std::nullopt);
     EXPECT_FALSE(application->runTestOptions("", Value()));
 }
 

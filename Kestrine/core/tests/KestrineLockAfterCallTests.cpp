@@ -2,6 +2,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
@@ -26,12 +27,12 @@ bool lockedAtOnceAfterCallEnded(bool forLockPress) {
     const auto application = shell.application();
     if (!application)
         return false;
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     EXPECT_FALSE(lockManager->isUILocked());
     application->lockAfterCallDidEndForLockPress(forLockPress);
     RunLoop::runUntilIdle();
     const bool lockedAtOnce = lockManager->isUILocked();
-    EXPECT_EQ(KSScreenFadeAnimationController::sharedInstance()->isFadeOutAnimationInProgress(),
+    EXPECT_EQ(KSShellServices::current().screenFadeAnimationController()->isFadeOutAnimationInProgress(),
               !lockedAtOnce);
     RunLoop::advance(3);
     EXPECT_TRUE(lockManager->isUILocked());
@@ -53,7 +54,7 @@ TEST(KestrineLockAfterCallTests, ACallThatEndedOtherwiseLocksAtOnce) {
 TEST(KestrineLockAfterCallTests, AnObjectNearTheProximitySensorTurnsTheScreenOffUntilItGoes) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     RWSHIDServicesRequestProximityDetectionMode(1);
     ASSERT_TRUE(shell.run("proximity near").isOk());
     RunLoop::advance(1);
@@ -73,7 +74,8 @@ TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThat
     const auto application = shell.application();
     const auto sensor = RWSProximitySensor::sharedInstance();
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_TRUE(weatherly);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
     RunLoop::advance(5);

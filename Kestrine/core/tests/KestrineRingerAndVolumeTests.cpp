@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -53,7 +54,8 @@ protected:
         RunLoop::runUntilIdle();
     }
     static void useSwitchAsRotationLock(bool asLock) {
-        KSDefaults::localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(asLock);
+        KSShellServices::current().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(
+            asLock);
         RunLoop::runUntilIdle();
     }
     static void volumeKey(std::uint32_t usage, bool down) {
@@ -62,16 +64,17 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::shared_ptr<KSApplication> weatherly() {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     }
     static std::shared_ptr<KSHUDView> shownHUD() {
-        const auto huds = KSHUDController::sharedHUDControllerIfExists();
+        const auto huds = KSShellServices::current().hudControllerIfExists();
         return huds ? huds->visibleHUDView() : nullptr;
     }
 };
 
 TEST_F(KestrineRingerAndVolumeTests, TheSideSwitchMutesTheRingerWithItsHUD) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     ASSERT_FALSE(media->isRingerMuted());
     EXPECT_EQ(KSSGetSideSwitchPreference(), 0) << "launch registered the switch as the ringer";
 
@@ -81,7 +84,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheSideSwitchMutesTheRingerWithItsHUD) {
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->isSilent());
     EXPECT_EQ(application->ringerSwitchState(), 0);
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked());
 
     setSwitch(true);
     EXPECT_FALSE(media->isRingerMuted());
@@ -91,8 +94,8 @@ TEST_F(KestrineRingerAndVolumeTests, AsTheRotationLockTheSwitchLocksWhileOffAndL
     const int changes = countPosts(KSUIRingerSwitchBehaviorDidChangeNotification, [] { useSwitchAsRotationLock(true); });
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(KSSGetSideSwitchPreference(), 1);
-    const auto rotationLock = KSOrientationLockManager::sharedInstance();
-    const auto media = KSMediaController::sharedInstance();
+    const auto rotationLock = KSShellServices::current().orientationLockManager();
+    const auto media = KSShellServices::current().mediaController();
 
     setSwitch(false);
     EXPECT_TRUE(rotationLock->isUserLocked());
@@ -107,16 +110,18 @@ TEST_F(KestrineRingerAndVolumeTests, AsTheRotationLockTheSwitchLocksWhileOffAndL
 
 TEST_F(KestrineRingerAndVolumeTests, ChangingTheSwitchsUseUndoesWhatItDidBefore) {
     setSwitch(false);
-    ASSERT_TRUE(KSMediaController::sharedInstance()->isRingerMuted());
+    ASSERT_TRUE(KSShellServices::current().mediaController()->isRingerMuted());
     // Now a lock that is off locks, and the mute the ringer switch left goes.
     useSwitchAsRotationLock(true);
-    EXPECT_FALSE(KSMediaController::sharedInstance()->isRingerMuted());
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->isUserLocked());
+    EXPECT_FALSE(KSShellServices::current().mediaController()->isRingerMuted());
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->isUserLocked());
 
     const int changes = countPosts(KSUIRingerSwitchBehaviorDidChangeNotification, [] { useSwitchAsRotationLock(false); });
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->isUserLocked()) << "the lock the switch held goes";
-    EXPECT_TRUE(KSMediaController::sharedInstance()->isRingerMuted()) << "an off ringer switch mutes";
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked())
+        << "the lock the switch held goes";
+    EXPECT_TRUE(KSShellServices::current().mediaController()->isRingerMuted())
+        << "an off ringer switch mutes";
 }
 
 TEST_F(KestrineRingerAndVolumeTests, TheVolumeChangeCarriesTheVolumeInItsObject) {
@@ -129,7 +134,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheVolumeChangeCarriesTheVolumeInItsObject)
     const auto boxed = std::dynamic_pointer_cast<BoxedValue>(object);
     ASSERT_NE(boxed, nullptr);
     EXPECT_FLOAT_EQ(static_cast<float>(boxed->value()[kKSNotificationKeyCurrentVolume].doubleValue()),
-                    KSMediaController::sharedInstance()->volume());
+                    KSShellServices::current().mediaController()->volume());
     volumeKey(kRWSHIDUsageConsumerVolumeDown, false);
 }
 
@@ -166,7 +171,8 @@ protected:
 // volume; with nothing playing they are the volume control's, which leaves
 // the volume alone on the lock screen.
 TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys) {
-    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.Music");
+    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.Music");
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
     RunLoop::advance(5);
@@ -184,12 +190,12 @@ TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys)
         RunLoop::advance(2);
         const std::string sentTo = std::string("sending volume buttonDown event to ") + testCase.handler;
         const std::size_t sent = TestEnvironment::logs().recordsContaining(sentTo).size();
-        const float before = KSMediaController::sharedInstance()->volume();
+        const float before = KSShellServices::current().mediaController()->volume();
         volumeKey(kRWSHIDUsageConsumerVolumeUp, true);
         volumeKey(kRWSHIDUsageConsumerVolumeUp, false);
         RunLoop::advance(0.2);
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(sentTo).size(), sent + 2) << "the press and its release";
-        EXPECT_FLOAT_EQ(KSMediaController::sharedInstance()->volume(), before + testCase.step);
+        EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), before + testCase.step);
     }
 }
 

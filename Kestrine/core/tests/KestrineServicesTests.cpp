@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -122,7 +123,8 @@ TEST_F(KestrineServicesTests, StatusValuesTakeANewLocaleOnceTheShellHasTakenTheC
 TEST_F(KestrineServicesTests, TrafficForARunningApplicationKeepsItAwakeAndAnUnknownProcessIsLogged) {
     ASSERT_TRUE(application->launchApplicationWithIdentifierSuspended("com.orvane.clock", true));
     RunLoop::advance(5);
-    const auto clock = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.clock");
+    const auto clock = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.clock");
     ASSERT_TRUE(clock && clock->pid() > 0);
     const auto& session = application->trafficWakeSession();
     ASSERT_TRUE(session && session->hasCallbacks());
@@ -158,7 +160,7 @@ TEST_F(KestrineServicesTests, TheStatusBarAnimatesOnlyWhileTheScreenIsOn) {
     TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
     shell.run("press lock");
     RunLoop::advance(2);
-    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
     EXPECT_FALSE(statusBar.persistentAnimationsEnabled());
     shell.run("press home");
     RunLoop::advance(2);
@@ -193,6 +195,7 @@ TEST_F(KestrineServicesTests, NewsFromOtherPartsOfTheSystemReachesTheShell) {
 }
 
 TEST_F(KestrineServicesTests, TheAccessoriesBatteryMonitorIsTheApplicationObjects) {
-    EXPECT_EQ(application->bluetoothBatteryMonitor(), KSBluetoothAccessoryBatteryMonitor::sharedInstanceIfExists());
+    EXPECT_EQ(application->bluetoothBatteryMonitor(),
+              KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists());
     EXPECT_NE(application->bluetoothBatteryMonitor(), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSFolderController.h"
 #include "testsupport/KSTestShell.h"
@@ -113,7 +114,7 @@ const std::vector<std::uint32_t> kSequenceTracePoints = {
 // The codes of the start-up sequence and its deferred work, in the order emitted.
 std::vector<std::uint32_t> sequenceTracePoints() {
     std::vector<std::uint32_t> codes;
-    for (const auto code : KSTracePointSink::sharedInstance()->emittedCodes()) {
+    for (const auto code : KSShellServices::current().tracePointSink()->emittedCodes()) {
         if (std::find(kSequenceTracePoints.begin(), kSequenceTracePoints.end(), code) !=
             kSequenceTracePoints.end()) {
             codes.push_back(code);
@@ -142,7 +143,7 @@ void useDeviceWithOnlyApplication(const std::string& bundleIdentifier) {
 }
 
 std::set<std::string> pendReasons() {
-    return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons();
+    return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
 }
 
 } // namespace
@@ -206,7 +207,7 @@ TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLe
 TEST(KestrineStartupTests, TheEndOfSetupRunsTheDeferredLaunchWorkAgain) {
     launchSetUpKestrine();
     const auto countLaunchWork = [] {
-        const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
     EXPECT_EQ(countLaunchWork(), 1);
@@ -331,7 +332,7 @@ struct KestrineStartupTransitionTests : testing::Test {
     void TearDown() override { WKSystemServiceSetExitFunction(nullptr); }
 
     static std::shared_ptr<KSBootDefaults> bootDefaults() {
-        return KSDefaults::localDefaults()->bootDefaults();
+        return KSShellServices::current().localDefaults()->bootDefaults();
     }
 
     std::vector<int> exitStatuses;
@@ -350,7 +351,7 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
     EXPECT_FALSE(bootDefaults()->bootTransitionContext().isDictionary())
         << "a crash during the first screen must not replay the context";
     EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     EXPECT_TRUE(lockScreenManager->isUILocked()) << "the start-up transition's beginning allows locking";
 }
@@ -376,7 +377,7 @@ TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
         bootDefaults()->setComingFromUserPowerDown(true);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(c.authenticated);
         KSDeviceLockOutController::sharedInstance()->setBlocked(c.blocked);
-        KSLockScreenManager::sharedInstance()->setInLostMode(c.lost);
+        KSShellServices::current().lockScreenManager()->setInLostMode(c.lost);
         EXPECT_EQ(launchSetUpKestrine()->startupTransitionDestination(), c.expected);
         EXPECT_EQ(RWSBrightness::sharedInstance()->isAutoBrightnessEnabled(),
                   c.expected != KSStartupTransitionDestination::LockOut)
@@ -390,9 +391,10 @@ TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsC
     const auto first = launchSetUpKestrine();
     // The first boot locks; a restart taken while locked never reopens the
     // application, so the person has turned the screen on and unlocked first.
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value::Dictionary());
     auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
     request->setApplicationLaunchURL("notes://open");
     first->restartManager()->restartWithTransitionRequest(request);
@@ -418,11 +420,11 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
     bool coalescingAtBootComplete = false;
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
         "KSBootCompleteNotification", nullptr, nullptr, [&](const Notification&) {
-            coalescingAtBootComplete = KSStatusBarStateAggregator::sharedInstance()->isCoalescing();
+            coalescingAtBootComplete = KSShellServices::current().statusBarStateAggregator()->isCoalescing();
         });
     const auto application = launchSetUpKestrine();
     EXPECT_TRUE(coalescingAtBootComplete);
-    EXPECT_FALSE(KSStatusBarStateAggregator::sharedInstance()->isCoalescing());
+    EXPECT_FALSE(KSShellServices::current().statusBarStateAggregator()->isCoalescing());
     const auto backstop = application->showStatusBarAssertion();
     ASSERT_NE(backstop, nullptr);
     EXPECT_FALSE(backstop->statusBarHidden());
@@ -451,8 +453,8 @@ TEST(KestrineStartupTests, TheUILibraryReachesTheShellsUserAgentAndItsLockScreen
     EXPECT_FALSE(KSUIGetUserAgent());
     EXPECT_FALSE(KSUILockScreenDisableAssertion::assertionWithIdentifier("too early"));
     launchSetUpKestrine();
-    EXPECT_EQ(KSUIGetUserAgent(), KSUserAgent::sharedUserAgent());
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    EXPECT_EQ(KSUIGetUserAgent(), KSShellServices::current().userAgent());
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     const auto assertion = KSUILockScreenDisableAssertion::assertionWithIdentifier("plug-in");
     ASSERT_TRUE(std::dynamic_pointer_cast<KSLockScreenDisableAssertion>(assertion));
     EXPECT_TRUE(lockScreen->isLockScreenDisabledForAssertion());
@@ -496,7 +498,7 @@ TEST(KestrineStartupTests, AFingerprintMatchOpensTheKeyBagUnlessThePolicyRelocks
 // preferences and says so system-wide: the shell reads them again.
 TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) {
     launchSetUpKestrine();
-    const auto sounds = KSDefaults::localDefaults()->soundDefaults();
+    const auto sounds = KSShellServices::current().localDefaults()->soundDefaults();
     const bool before = sounds->vibrateWhenSilent();
     const auto domain = UserDefaults::forDomain(KSDefaultsDomain);
     ASSERT_TRUE(domain->synchronize());
@@ -631,11 +633,11 @@ TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
         SimulatedDevice::sharedInstance()->setProfile(device);
         launchSetUpKestrine();
         RunLoop::runUntilIdle();
-        const auto bluetooth = KSBluetoothController::sharedInstanceIfExists();
+        const auto bluetooth = KSShellServices::current().bluetoothControllerIfExists();
         EXPECT_EQ(bluetooth != nullptr && bluetooth->isWatchingForDevices(), hasBluetooth);
-        EXPECT_TRUE(KSSyncController::sharedInstance()->isObserving());
-        EXPECT_NE(KSSoftwareUpdateController::sharedInstanceIfExists(), nullptr);
-        EXPECT_TRUE(KSVoiceControlController::sharedInstance()->isConfigured());
+        EXPECT_TRUE(KSShellServices::current().syncController()->isObserving());
+        EXPECT_NE(KSShellServices::current().softwareUpdateControllerIfExists(), nullptr);
+        EXPECT_TRUE(KSShellServices::current().voiceControlController()->isConfigured());
     }
 }
 
@@ -682,7 +684,8 @@ TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn)
     const auto server = TDBulletinServer::sharedInstance();
     RunLoop::runUntilIdle();
     ASSERT_TRUE(server->systemState(TDSystemStateUILocked).has_value());
-    EXPECT_EQ(server->systemState(TDSystemStateUILocked), KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_EQ(server->systemState(TDSystemStateUILocked),
+              KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_EQ(server->systemState(TDSystemStateLostMode), false);
     for (const bool locked : {true, false}) {
         NotificationCenter::defaultCenter()->post("KSDeviceLockStateChangedNotification", nullptr,
@@ -749,7 +752,7 @@ TEST(KestrineStartupTests, TheBatterySaverStateIsReadAtLaunchAndFollowed) {
 }
 
 TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntetheredUndoesIt) {
-    const auto power = KSDefaults::localDefaults()->powerDefaults();
+    const auto power = KSShellServices::current().localDefaults()->powerDefaults();
     power->setHideACPower(true);
     power->setDisableIdleSleep(true);
     launchSetUpKestrine();
@@ -765,8 +768,8 @@ TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntethered
 }
 
 TEST(KestrineStartupTests, ATetheredDisplaySetsItsPreferencesAtBootAndWhenItComes) {
-    const auto localDefaults = KSDefaults::localDefaults();
-    const auto externalDefaults = KSDefaults::externalDefaults();
+    const auto localDefaults = KSShellServices::current().localDefaults();
+    const auto externalDefaults = KSShellServices::current().externalDefaults();
     const auto expectTetherPreferences = [&](bool expected) {
         EXPECT_EQ(localDefaults->powerDefaults()->hideACPower(), expected);
         EXPECT_EQ(localDefaults->powerDefaults()->disableIdleSleep(), expected) << "no display port";
@@ -815,7 +818,7 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
     useDeviceWithOnlyApplication(std::string(KSSetupManager::kSetupApplicationBundleIdentifier));
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     const auto countLaunchWork = [] {
-        const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
     };
 
@@ -830,7 +833,7 @@ TEST(KestrineStartupSetupTests, AFirstScreenOfSetupHoldsTheDeferredLaunchWorkUnt
 }
 
 TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLocks) {
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     // An event server that is still booting, as at a real start-up: only the
     // shell's own start allows the idle timer.
@@ -852,21 +855,21 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     // The idle count runs from the last user event, here the server's start.
     const auto timer = RWSUserEventTimer::sharedInstance();
     ASSERT_EQ(timer->mode(), RWSUserEventTimerMode::IdleSinceLastUserEvent);
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     const double dimAt = timer->lastUserEventTime() + timer->interval();
     RunLoop::advance(dimAt - Clock::current().mediaTime() - 0.2);
     EXPECT_FALSE(backlight->screenIsDim());
     RunLoop::advance(0.4);
     EXPECT_TRUE(backlight->screenIsDim());
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     RunLoop::advance(backlight->autoLockTime());
     EXPECT_FALSE(backlight->screenIsOn());
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
 TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     launchSetUpKestrine();
     RunLoop::advance(10);
@@ -915,7 +918,10 @@ void useDeviceForCarrierDebugging(bool canForceDebuggingInfo, bool internalInsta
 }
 
 std::optional<std::string> recordedCarrierDebuggingVersion() {
-    return KSDefaults::localDefaults()->miscellaneousDefaults()->carrierDebuggingAlertVersion();
+    return KSShellServices::current()
+        .localDefaults()
+        ->miscellaneousDefaults()
+        ->carrierDebuggingAlertVersion();
 }
 
 } // namespace
@@ -936,7 +942,7 @@ TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarri
         useDeviceForCarrierDebugging(c.canForce, c.internal);
         const double launchedAt = Clock::current().mediaTime();
         launchSetUpKestrine();
-        const auto alerts = KSAlertItemsController::sharedInstance();
+        const auto alerts = KSShellServices::current().alertItemsController();
         RunLoop::advance(launchedAt + 1.5 - Clock::current().mediaTime());
         EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
         EXPECT_FALSE(recordedCarrierDebuggingVersion());
@@ -956,18 +962,19 @@ TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
     useDeviceForCarrierDebugging(true, false);
     launchSetUpKestrine();
     RunLoop::advance(5);
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     const auto shown = alerts->alertItemsOfClass<KSCarrierDebuggingAlert>();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(recordedCarrierDebuggingVersion(), kCarrierTestBuild);
     shown.front()->deactivate();
     RunLoop::runUntilIdle();
 
-    const auto iconController = KSIconController::sharedInstance();
+    const auto iconController = KSShellServices::current().iconController();
     iconController->showCarrierDebuggingAlertIfNeeded();
     EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
 
-    KSDefaults::localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion("14F90");
+    KSShellServices::current().localDefaults()->miscellaneousDefaults()->setCarrierDebuggingAlertVersion(
+        "14F90");
     iconController->showCarrierDebuggingAlertIfNeeded();
     EXPECT_TRUE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
 }
@@ -977,7 +984,7 @@ TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
     ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
     launchSetUpKestrine();
     auto pixels = std::make_shared<TKPixelBuffer>(30, 60);
-    KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
                                                                TKImageAlphaInfo::None),
         KSWallpaperVariantHomeScreen);
@@ -986,7 +993,7 @@ TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
     SingletonRegistry::resetAll();
     ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
     launchSetUpKestrine();
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     const auto home = controller->wallpaperConfigurationManager()->homeScreenWallpaperConfiguration();
     ASSERT_TRUE(home);
     ASSERT_TRUE(home->wallpaperImage());
@@ -1016,7 +1023,7 @@ TEST(KestrineWallpaperStartupTests, AnUnreadableStoredWallpaperGivesWayToTheDefa
     EXPECT_TRUE(center->check(changes));
     EXPECT_TRUE(FileManager::fileExists(
         FileManager::join(KSFWallpaperConfigurationStore::folderPath() + ".corrupt-1", "Wallpaper.plist")));
-    const auto manager = KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const auto manager = KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
     ASSERT_TRUE(manager->homeScreenWallpaperConfiguration());
     EXPECT_EQ(manager->homeScreenWallpaperConfiguration()->wallpaperOptions().name, "HomeScreen.png");
     EXPECT_EQ(KSFWallpaperConfigurationStore().read().state, KSFWallpaperConfigurationStore::State::Read)

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "applications/KSApplication.h"
@@ -92,7 +93,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheStatusBarTurnsWithTheHomeScreenAlon
 }
 
 TEST_F(KestrineStatusBarOrientationTests, OnlyTheHomeScreenWindowTakesTheStatusBarAlong) {
-    const auto& homeWindow = KSUIController::sharedInstance()->window();
+    const auto& homeWindow = KSShellServices::current().uiController()->window();
     EXPECT_TRUE(application->_statusBarOrientationFollowsWindow(*homeWindow));
     const auto other = std::make_shared<TKWindow>();
     EXPECT_FALSE(application->_statusBarOrientationFollowsWindow(*other));
@@ -144,7 +145,7 @@ TEST_F(KestrineStatusBarOrientationTests, VideoRotationPowersAccessoriesForTheTu
     EXPECT_FALSE(accessories->powerMode()) << "nothing is asked without video rotation";
     application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::Portrait, "off");
 
-    KSDefaults::localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
+    KSShellServices::current().localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
     accessories->setServiceAvailable(false);
     application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeRight, "none");
     EXPECT_TRUE(logged("No accessory service"));
@@ -223,7 +224,8 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
                                       PropertyList::Format::XML),
               std::nullopt);
     const auto host = std::make_shared<RestoringHost>();
-    const auto plugin = KSUIPluginManager::sharedInstance()->loadUIPluginNamedWithHost("R.uibundle", host);
+    const auto plugin =
+        KSShellServices::current().uiPluginManager()->loadUIPluginNamedWithHost("R.uibundle", host);
     ASSERT_TRUE(plugin);
 
     plugin->setVisible(true);
@@ -262,8 +264,9 @@ TEST_F(KestrineStatusBarOrientationTests, AStatusBarOfAnotherHeightLaysTheHomeSc
     RunLoop::runUntilIdle();
     EXPECT_EQ(posts, 1) << "the same height";
 
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-        "com.example.weatherly");
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_TRUE(application);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
     RunLoop::advance(5);
@@ -304,7 +307,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheToolkitHearsEachTurnBeforeAndAfterA
 }
 
 TEST_F(KestrineStatusBarOrientationTests, TheHomeScreenTurnsItsOwnContentAndHidesTheKeyboardAtOnce) {
-    const auto controller = KSUIController::sharedInstance();
+    const auto controller = KSShellServices::current().uiController();
     TKRotationContentSettings settings;
     settings.animatesRotation = false;
     controller->getRotationContentSettingsForWindow(settings, *controller->window());

@@ -1,4 +1,5 @@
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -113,19 +114,21 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
 // the shell through the hosts it registers with its application class,
 // before anything of it runs.
 TEST(KestrineTests, RegisteringTheApplicationClassRegistersTheShellsHosts) {
-    KSSettingsHost::setShared(nullptr);
-    KSModelsHost::setShared(nullptr);
-    KSBacklightHost::setShared(nullptr);
-    KSTelephonyHost::setShared(nullptr);
+    KSShellServices::current().setSettingsHost(nullptr);
+    KSShellServices::current().setModelsHost(nullptr);
+    KSShellServices::current().setBacklightHost(nullptr);
+    KSShellServices::current().setTelephonyHost(nullptr);
 
     Kestrine::registerApplicationClass();
 
-    ASSERT_NE(KSSettingsHost::shared(), nullptr);
-    ASSERT_NE(KSModelsHost::shared(), nullptr);
-    EXPECT_NE(KSBacklightHost::shared(), nullptr);
-    EXPECT_NE(KSTelephonyHost::shared(), nullptr);
-    EXPECT_EQ(KSSettingsHost::shared()->isInternalInstall(), SWPlatform::sharedInstance()->isInternalInstall());
-    EXPECT_EQ(KSModelsHost::shared()->carDisplayIconImageViewClass().type, typeid(KSCorvidIconImageView));
+    ASSERT_NE(KSShellServices::current().settingsHost(), nullptr);
+    ASSERT_NE(KSShellServices::current().modelsHost(), nullptr);
+    EXPECT_NE(KSShellServices::current().backlightHost(), nullptr);
+    EXPECT_NE(KSShellServices::current().telephonyHost(), nullptr);
+    EXPECT_EQ(KSShellServices::current().settingsHost()->isInternalInstall(),
+              SWPlatform::sharedInstance()->isInternalInstall());
+    EXPECT_EQ(KSShellServices::current().modelsHost()->carDisplayIconImageViewClass().type,
+              typeid(KSCorvidIconImageView));
 }
 
 // Side-by-side multitasking is tuned on only as far as the device offers it.
@@ -283,7 +286,7 @@ TEST_P(KestrineWayDownTests, InteractionStopsAndShutdownAndRebootHideTheStatusBa
     goDown(*application);
     EXPECT_TRUE(application->isIgnoringInteractionEvents());
 
-    const auto orientationLock = KSOrientationLockManager::sharedInstanceIfExists();
+    const auto orientationLock = KSShellServices::current().orientationLockManagerIfExists();
     if (GetParam() == WayDown::Restart) {
         EXPECT_EQ(application->hideStatusBarAssertion(), nullptr);
         ASSERT_NE(orientationLock, nullptr);
@@ -380,17 +383,18 @@ TEST(KestrineTests, URLs) {
 
 TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     // Dark, as a lock press leaves it.
-    KSBacklightController::sharedInstance()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
+    KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
+                                                                         KSBacklightChangeSourceLockButton);
     TestEnvironment::logs().clear();
 
     // The request only asks for authentication: with no credential given the UI stays locked.
@@ -410,7 +414,7 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->wipeDeviceNowWithReason("remote wipe");
-    const auto resetManager = KSResetManager::sharedInstanceIfExists();
+    const auto resetManager = KSShellServices::current().resetManagerIfExists();
     ASSERT_NE(resetManager, nullptr);
     EXPECT_EQ(resetManager->mode(), KSResetManager::kModeEraseAllContent);
     EXPECT_EQ(resetManager->options(),
@@ -421,12 +425,13 @@ TEST(KestrineTests, WipingTheDeviceErasesAllContentWithoutProgress) {
 
 TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     // The last run ended by a power-down, so the phone boots to setup unlocked.
-    KSDefaults::localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->languageChanged();
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        1, Value{{"KSUILockOptionsForceLockKey", true}});
     application->languageChanged();
     const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
     ASSERT_EQ(lines.size(), 2u);
@@ -446,12 +451,12 @@ TEST(KestrineTests, ALanguageChangeShowsItsNoticeWhileLockedAndRestartsFiveSecon
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
     const auto application = shell.application();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     ASSERT_FALSE(backlight->screenIsOn());
     application->languageChanged();
     RunLoop::advance(1);
     EXPECT_TRUE(backlight->screenIsOn());
-    const auto notice = KSAlertItemsController::sharedInstance()->visibleAlertItem();
+    const auto notice = KSShellServices::current().alertItemsController()->visibleAlertItem();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->alertTitle(), "Setting Language\u2026");
     EXPECT_TRUE(notice->allowInSetup()) << "setup's language choice restarts the shell too";
@@ -524,10 +529,13 @@ TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSh
     KSTestShell shell;
     shell.boot();
     const auto application = shell.application();
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_NE(maps, nullptr);
-    ASSERT_TRUE(KSSheetController::sharedInstance()->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
-        "route", maps, false, false));
+    ASSERT_TRUE(KSShellServices::current()
+                    .sheetController()
+                    ->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
+                        "route", maps, false, false));
     application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
         TKInterfaceOrientation::LandscapeLeft, 0.4, true, false, "turned");
     EXPECT_EQ(TKRemoteApplication::receivedMessages("com.orvane.maps"),

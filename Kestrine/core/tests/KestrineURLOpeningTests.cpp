@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
 #include "accounts/CloudDocuments.h"
@@ -65,11 +66,12 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> phoneApplication() {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.mobilephone");
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.orvane.mobilephone");
     }
 
     template <class T> static bool showsAlertOfClass() {
-        return KSAlertItemsController::sharedInstance()->hasAlertOfClass<T>();
+        return KSShellServices::current().alertItemsController()->hasAlertOfClass<T>();
     }
 
     static std::string frontmostBundleIdentifier() {
@@ -144,7 +146,8 @@ TEST_F(KestrineURLOpeningTests, AURLOpensInItsApplicationWithTheURLAnnounced) {
 
 // A shell ended while a launch's zoom is still running lets its home screen go.
 TEST_F(KestrineURLOpeningTests, AShellEndedWhileALaunchZoomsLetsItsHomeScreenGo) {
-    const std::weak_ptr<KSRootFolderController> root = KSIconController::sharedInstance()->_rootFolderController();
+    const std::weak_ptr<KSRootFolderController> root =
+        KSShellServices::current().iconController()->_rootFolderController();
     ASSERT_FALSE(root.expired());
     open("search://com.orvane.maps");
     ASSERT_TRUE(root.lock()->isTransitioning()) << "the zoom is still running";
@@ -160,7 +163,8 @@ TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredChar
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
     EXPECT_EQ(outcome.reason, "URL is not handled by Kestrine or any available application");
-    const auto alerts = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSUnsupportedURLAlertItem>();
+    const auto alerts =
+        KSShellServices::current().alertItemsController()->alertItemsOfClass<KSUnsupportedURLAlertItem>();
     ASSERT_EQ(alerts.size(), 1u);
     const auto alert = std::dynamic_pointer_cast<KSUnsupportedURLAlertItem>(alerts.front());
     ASSERT_TRUE(alert);
@@ -168,7 +172,11 @@ TEST_F(KestrineURLOpeningTests, AnUnhandledURLIsRefusedAndShownCutToAHundredChar
     EXPECT_EQ(alert->alertMessage().find(url.substr(0, 101)), std::string::npos);
 
     open("notes:again");
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSUnsupportedURLAlertItem>().size(), 1u)
+    EXPECT_EQ(KSShellServices::current()
+                  .alertItemsController()
+                  ->alertItemsOfClass<KSUnsupportedURLAlertItem>()
+                  .size(),
+              1u)
         << "a new alert replaces the one before";
 }
 
@@ -176,13 +184,14 @@ TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstal
     const Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::URLNotHandled);
-    EXPECT_FALSE(KSApplicationTestingManager::sharedInstance()->currentTestName());
+    EXPECT_FALSE(KSShellServices::current().applicationTestingManager()->currentTestName());
 }
 
 TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
-    const auto testing = KSApplicationTestingManager::sharedInstance();
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    const auto testing = KSShellServices::current().applicationTestingManager();
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+        1, Value{{"KSUILockOptionsForceLockKey", true}});
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
@@ -215,7 +224,7 @@ protected:
 
 // A video-call URL that asks first waits where the device can place video calls.
 TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePersonsAnswer) {
-    ASSERT_TRUE(KSConferenceManager::sharedInstance()->hasVidlinkCapability());
+    ASSERT_TRUE(KSShellServices::current().conferenceManager()->hasVidlinkCapability());
     const Outcome outcome = open("vidlinkprompt:5551234");
     EXPECT_FALSE(outcome.answered);
     EXPECT_TRUE(showsAlertOfClass<KSVideoPermissionAlertItem>());
@@ -224,7 +233,7 @@ TEST_F(KestrineVideoCallURLOpeningTests, AVideoCallURLThatAsksFirstWaitsForThePe
 // Where no video call can be placed, a video-call URL that asks first goes
 // straight to its application.
 TEST_F(KestrineURLOpeningTests, AVideoCallURLThatAsksFirstOpensAtOnceWhereNoVideoCallCanBePlaced) {
-    ASSERT_FALSE(KSConferenceManager::sharedInstance()->hasVidlinkCapability());
+    ASSERT_FALSE(KSShellServices::current().conferenceManager()->hasVidlinkCapability());
     const Outcome outcome = open("vidlinkprompt:5551234");
     shell.perform("advance 2");
     EXPECT_TRUE(outcome.answered);
@@ -241,7 +250,8 @@ TEST_F(KestrineURLOpeningTests, AnUnsafeNumberFromAPublicCallerIsRefused) {
 }
 
 TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_TRUE(maps);
     open("tel:*#06#", false, maps);
     shell.perform("advance 2");
@@ -249,9 +259,10 @@ TEST_F(KestrineURLOpeningTests, AnInternalCallerGetsNoSafetyTest) {
 }
 
 TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
-    KSTelephonyManager::sharedTelephonyManager()->setIsInAirplaneMode(true);
-    ASSERT_TRUE(KSTelephonyManager::sharedTelephonyManager()->isInAirplaneMode());
-    const auto phone = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.mobilephone");
+    KSShellServices::current().telephonyManager()->setIsInAirplaneMode(true);
+    ASSERT_TRUE(KSShellServices::current().telephonyManager()->isInAirplaneMode());
+    const auto phone = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.mobilephone");
     ASSERT_TRUE(phone);
     Outcome outcome;
     application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
@@ -341,7 +352,9 @@ TEST_F(KestrineDocumentURLTests, SeveralEditorsLetTheUserPickAndNoneSaysSo) {
     const Outcome picking = open(document("notes.txt"));
     EXPECT_TRUE(showsAlertOfClass<KSManyApplicationsAlertItem>());
     EXPECT_FALSE(picking.answered) << "the user has yet to pick";
-    KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSManyApplicationsAlertItem>();
+    KSShellServices::current()
+        .alertItemsController()
+        ->deactivateAlertItemsOfClass<KSManyApplicationsAlertItem>();
 
     open(document("drawing.sketch"));
     EXPECT_TRUE(showsAlertOfClass<KSNoLocalApplicationAlertItem>());

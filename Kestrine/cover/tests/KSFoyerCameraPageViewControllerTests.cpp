@@ -1,5 +1,6 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
@@ -36,7 +37,7 @@ void installDevice(bool hasCamera) {
     device.applications = {KSTestDevice::application(kCamera)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
 }
 
 std::shared_ptr<const KSFoyerEvent> event(KSFoyerEventType type) { return KSFoyerEvent::eventWithType(type); }
@@ -143,9 +144,9 @@ TEST_F(KSFoyerCameraPageViewControllerTests, TheHomeButtonAndAVideoCallTakeThePa
 
     EXPECT_FALSE(page->handleEvent(event(KSFoyerEventType::WillDisappear)));
     EXPECT_EQ(root->actions.size(), 1u);
-    KSConferenceManager::sharedInstance()->setInVidlink(true);
+    KSShellServices::current().conferenceManager()->setInVidlink(true);
     EXPECT_FALSE(page->handleEvent(event(KSFoyerEventType::WillDisappear)));
-    KSConferenceManager::sharedInstance()->setInVidlink(false);
+    KSShellServices::current().conferenceManager()->setInVidlink(false);
     EXPECT_EQ(root->actions.size(), 2u);
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerChargingViewController.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerPresentationViewController.h"
@@ -64,7 +65,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -263,12 +264,12 @@ TEST_F(KSFoyerChargingInTheShellTests, AWakeWithPowerConnectedShowsTheChargeText
     chargeOnPowerWithTheGauge(57);
     ASSERT_TRUE(shell.run("press lock").isOk());
     RunLoop::advance(1);
-    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
 
     // The fade-in is over in a fraction of a second: looked at with the home
     // button still down.
     ASSERT_TRUE(shell.run("hold home").isOk());
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     ASSERT_TRUE(chargeSubtitle());
     const auto copy = fade->fakeFadeAnimationDateView();
@@ -356,11 +357,11 @@ TEST_F(KSFoyerChargingInTheShellTests, ChargeTextsFollowTheKindOfBatteryAndTheGa
 // restarts the cover's idle timer, which outlasts the fade; after a power
 // change it then takes the screen down again.
 TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
-    const auto backlight = KSBacklightController::sharedInstance();
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
-    const auto orientation = KSOrientationLockManager::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    const auto orientation = KSShellServices::current().orientationLockManager();
     const auto traced = [](std::uint32_t code) {
-        const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+        const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), code);
     };
     constexpr std::uint32_t kStart = 0x2B840000U | (202U << 2);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSDeferredWorkBuilder.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
@@ -128,7 +129,11 @@ TEST(KSFoyerIdleTimerFactoryTests, PreventingLockoverOrAProfileOverTheMaximumNev
     EXPECT_EQ(settings.timerMode, KSFoyerIdleTimerMode::Disabled);
 
     PWProfileConnection::sharedConnection()->setEffectiveAutoLockTime(std::nullopt);
-    KSPrototypeController::sharedInstance()->rootSettings()->prototypeControllerSettings()->preventLockover = true;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->prototypeControllerSettings()
+        ->preventLockover = true;
     settings = factory.idleTimerSettingsForProviderLogBuilder(
         *behavior(KSFoyerIdleTimerDuration::SystemWake, KSFoyerIdleTimerMode::Automatic, KSFoyerIdleWarnMode::Warn),
         log);

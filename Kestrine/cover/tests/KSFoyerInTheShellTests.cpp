@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerComponent.h"
@@ -75,7 +76,7 @@ protected:
         application = shell.application();
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -102,7 +103,7 @@ protected:
 };
 
 TEST_F(KSFoyerInTheShellTests, AnAlertItemWhileLockedShowsInTheCoversNotificationList) {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     const auto item = std::make_shared<KSDiskSpaceAlertItem>();
     alertItems->activateAlertItem(item);
     RunLoop::advance(1);
@@ -309,7 +310,7 @@ TEST(KSFoyerLockedNotificationTests, ANotificationWhileTheScreenIsOffShowsUnderT
     RunLoop::advance(2);
     ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Lock, 0.1));
     RunLoop::advance(2);
-    const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+    const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
     ASSERT_TRUE(cover);
     const auto content = cover->mainPageViewController()->contentViewController();
     const auto list = content->notificationListViewController();
@@ -342,7 +343,7 @@ std::shared_ptr<KSFoyerNotificationListViewController> lockedCoversNotificationL
     RunLoop::advance(2);
     shell.perform("press lock");
     RunLoop::advance(2);
-    const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+    const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
     return cover ? cover->mainPageViewController()->contentViewController()->notificationListViewController() : nullptr;
 }
 
@@ -355,7 +356,7 @@ TEST(KSFoyerLockedNotificationTests, ALongPressOpensTheLongLookAndTheHomeButtonC
     KSTestShell shell;
     const auto list = lockedCoversNotificationList(shell);
     ASSERT_TRUE(list);
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     const auto platformList = list->listViewController();
     shell.perform("post bulletin com.orvane.messages Ana \"Lunch at noon? We could try the new place on the corner.\"");
     RunLoop::advance(6);
@@ -378,8 +379,10 @@ TEST(KSFoyerLockedNotificationTests, ALongPressOpensTheLongLookAndTheHomeButtonC
     EXPECT_DOUBLE_EQ(shown.size.width, row.size.width);
     EXPECT_DOUBLE_EQ(shown.midY(), window->bounds().midY());
     EXPECT_EQ(longLook->displayedContent().title, "Ana");
-    EXPECT_EQ(longLook->materialSettings(),
-              KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings());
+    EXPECT_EQ(longLook->materialSettings(), KSShellServices::current()
+                                                .prototypeController()
+                                                ->rootSettings()
+                                                ->notificationAndCCMaterialSettings());
 
     shell.perform("press home");
     RunLoop::advance(1);

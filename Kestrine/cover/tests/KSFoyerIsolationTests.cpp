@@ -1,5 +1,6 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerIsolatingViewController.h"
 
 #include "search/KSIsolationManager.h"
@@ -64,7 +65,8 @@ TEST(KSFoyerIsolationTests, APlainViewControllerIsWrappedInACoverControllerAndHo
     EXPECT_FALSE(container->wantsToShareTouches());
     EXPECT_EQ(container->multiplexedHostingView()->superview(), container->view());
 
-    const auto tank = KSIsolationManager::sharedInstance()->tankForIsolationIdentifier("TestContentViewController");
+    const auto tank = KSShellServices::current().isolationManager()->tankForIsolationIdentifier(
+        "TestContentViewController");
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->isolatedViewController(), wrapper);
     EXPECT_EQ(container->hostingDelegate(), tank);
@@ -249,14 +251,16 @@ TEST(KSFoyerIsolationTests, AnIsolatedControllerOutlivesNoneOfItsOwners) {
         const auto base = std::make_shared<IsolatingContent>();
         base->view();
         isolated = base->isolatedViewController();
-        EXPECT_TRUE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier(
+        EXPECT_TRUE(KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(
             "IsolatingContent"));
     }
     EXPECT_TRUE(isolated.expired());
-    EXPECT_FALSE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier("IsolatingContent"));
+    EXPECT_FALSE(KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(
+        "IsolatingContent"));
     const auto next = std::make_shared<IsolatingContent>();
     next->view();
-    EXPECT_EQ(KSIsolationManager::sharedInstance()
+    EXPECT_EQ(KSShellServices::current()
+                  .isolationManager()
                   ->tankForIsolationIdentifier(next->foyerIdentifier())
                   ->isolatedViewController(),
               next->isolatedViewController());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 
 #include "wallpaper/KSWallpaperController.h"
@@ -41,7 +42,7 @@ TEST(KSFoyerLegibilityProviderTests, TheLockScreenWallpaperNotifiesOnceAndTheHom
 }
 
 TEST(KSFoyerLegibilityProviderTests, SettingsAreTheLockScreenWallpapersAndFollowAReplacedController) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const auto provider = KSFoyerLegibilityProvider::withWallpaperController(wallpaper);
     EXPECT_EQ(provider->wallpaperController(), wallpaper);
     EXPECT_EQ(provider->currentLegibilitySettings(),

@@ -1,9 +1,8 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageView.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerNowPlayingController.h"
-#include "statusbar/KSMediaController.h"
-#include "toolkit/TKImageView.h"
 #include "cover/KSFoyerUserPictureViewController.h"
 #include "cover/tests/KSFoyerTestControllers.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
@@ -11,6 +10,8 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "statusbar/KSMediaController.h"
+#include "toolkit/TKImageView.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -165,7 +166,8 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheListIsPresentedWhileItHasCo
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, RestrictedCapabilitiesHideTheGrabberAndTheLogoutButton) {
-    KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->showLogoutButton = true;
+    KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->showLogoutButton =
+        true;
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::BehaviorChanged));
     const auto pageView = content->_foyerMainPageView();
     ASSERT_NE(pageView->logoutButtonView(), nullptr);
@@ -182,7 +184,8 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheUserPictureHoldsTheListBack
     RunLoop::runUntilIdle();
     ASSERT_TRUE(listIsPresented());
 
-    const auto lockScreenSettings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto lockScreenSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     lockScreenSettings->showUserPicture = true;
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::BehaviorChanged));
     ASSERT_NE(content->userPictureViewController(), nullptr);
@@ -197,7 +200,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheUserPictureHoldsTheListBack
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, MediaControlsShowForPlaybackAndStayWhilePausedAfterIt) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto controls = content->nowPlayingController()->controlsViewController();
     const auto isPresented = [&] {
         const auto presented = content->presentedViewControllers();
@@ -217,7 +220,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, MediaControlsShowForPlaybackAn
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, TheControlsFollowTheScreenAndReportInteractions) {
-    KSMediaController::sharedInstance()->setPlaying(true);
+    KSShellServices::current().mediaController()->setPlaying(true);
     RunLoop::advance(1);
     const auto controls = content->nowPlayingController()->controlsViewController();
     const auto library = controls->mediaControlsViewController();

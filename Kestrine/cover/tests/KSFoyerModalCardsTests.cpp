@@ -1,5 +1,6 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerDeviceBlockViewController.h"
@@ -187,7 +188,7 @@ TEST(KSFoyerModalCardTests, ACardDarkensTheCoverHidesThePagesAndDismissesOnEithe
 }
 
 TEST(KSFoyerModalCardTests, TheResetRestoreCardNamesWhatIsUnderWay) {
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     struct Case {
         bool restoring;
         bool resetting;
@@ -209,7 +210,7 @@ TEST(KSFoyerModalCardTests, TheResetRestoreCardNamesWhatIsUnderWay) {
 
 TEST(KSFoyerModalCardTests, TheTemperatureCardShowsTheColdThermometerBelowZero) {
     for (const std::int64_t level : {-1, 0, 2}) {
-        KSThermalController::sharedInstance()->setLevel(level);
+        KSShellServices::current().thermalController()->setLevel(level);
         Presented<KSFoyerTemperatureWarningViewController> presented;
         const auto card = presented.card->modalView();
         EXPECT_FALSE(card->showsDateView());

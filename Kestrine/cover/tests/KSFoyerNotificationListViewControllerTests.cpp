@@ -1,4 +1,5 @@
 #include "backlight/KSMotionGestureController.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/tests/KSFoyerTestControllers.h"
@@ -243,7 +244,7 @@ TEST_F(KSFoyerNotificationListViewControllerTests, EachSubSectionIsDecidedByItsO
 // The raise gesture is heard while an audio message is the first row and
 // the list is on screen.
 TEST_F(KSFoyerNotificationListViewControllerTests, AnAudioMessageInTheFirstRowHearsTheRaiseGesture) {
-    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto motion = KSShellServices::current().motionGestureController();
     const auto armed = [this] {
         const auto& request = list->activeRaiseToListenNotificationRequest();
         return request ? request->notificationIdentifier() : std::string();

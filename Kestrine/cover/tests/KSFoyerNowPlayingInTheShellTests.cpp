@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerNowPlayingController.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         const auto music =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMusic);
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMusic);
         ASSERT_TRUE(music);
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
         RunLoop::advance(5);
@@ -39,7 +40,7 @@ protected:
         RunLoop::advance(1);
         shell.perform("press home");
         RunLoop::advance(2);
-        const auto cover = KSLockScreenManager::sharedInstance()->foyerViewController();
+        const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
         ASSERT_TRUE(cover);
         const auto content = cover->mainPageViewController()->contentViewController();
         ASSERT_TRUE(content);
@@ -90,7 +91,8 @@ TEST_F(KSFoyerNowPlayingInTheShellTests, TappingTheControlsCommandsThePlayerAndT
     tap(controls->previousTrackButton());
     EXPECT_EQ(commandsTaken(MPULockScreenMediaControlsViewController::kCommandNextTrack), nexts + 1);
     EXPECT_EQ(commandsTaken(MPULockScreenMediaControlsViewController::kCommandPreviousTrack), previous + 1);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked()) << "the controls work on the locked cover";
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked())
+        << "the controls work on the locked cover";
 }
 
 TEST_F(KSFoyerNowPlayingInTheShellTests, TheControlsStopFollowingWhileTheScreenIsDark) {

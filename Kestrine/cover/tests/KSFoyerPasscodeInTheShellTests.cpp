@@ -1,9 +1,10 @@
+#include "KSFoyerGolden.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
 #include "cover/KSFoyerPasscodeViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "KSFoyerGolden.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -50,11 +51,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
-        shown = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
+        shown =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
         ASSERT_TRUE(shown);
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(shown, {}, nullptr));
         RunLoop::advance(10);
@@ -64,7 +66,8 @@ protected:
     // Lock with the lock button and let the screen go dark; a home press
     // wakes the screen on the cover, a second one brings the passcode up.
     void lockWakeAndAskForThePasscode() {
-        KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+        KSShellServices::current().backlightController()->setBacklightFactor(
+            0, KSBacklightChangeSourceLockButton);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
@@ -166,7 +169,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialer
 }
 
 TEST_F(KSFoyerPasscodeInTheShellTests, TheLockWallpaperLiesBehindTheCoverUntilTheUnlock) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
     ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -192,7 +195,8 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
     cover->setPasscodeLockVisibleAnimated(false, false);
-    KSBacklightController::sharedInstance()->setBacklightFactor(0, KSBacklightChangeSourceLockButton);
+    KSShellServices::current().backlightController()->setBacklightFactor(0,
+                                                                         KSBacklightChangeSourceLockButton);
     RunLoop::advance(1);
     pressHome(true);
     ASSERT_FALSE(cover->isInScreenOffMode());

@@ -1,5 +1,6 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPasscodeViewController.h"
 
@@ -48,7 +49,7 @@ void startTelephony(bool cellular) {
     DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities.set("CellularTelephonyCapability", Value(cellular));
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    KSTelephonyManager::sharedTelephonyManager();
+    KSShellServices::current().telephonyManager();
 }
 
 void type(KSUIPasscodeLockView& view, const std::string& digits) {
@@ -64,7 +65,7 @@ protected:
         // A phone: the lock manager starts its telephony.
         startTelephony(true);
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->_noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();

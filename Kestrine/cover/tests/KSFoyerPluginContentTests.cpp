@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
@@ -390,7 +391,9 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
     const auto action = KSLockScreenPluginAction::applicationAction(
         std::string(kMusic), std::nullopt, 0, [&](bool success) { responses.push_back(success); }, "open music");
     // What the unlock carries: the passcode is asked for and the lock screen goes.
-    const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForAction(action, plugin);
+    const auto context =
+        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
+                                                                                                      plugin);
     ASSERT_TRUE(context);
     EXPECT_EQ(context->source(), 8);
     EXPECT_EQ(context->intent(), 3);
@@ -410,7 +413,7 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
 }
 
 TEST_F(KSFoyerPluginContentTests, APluginsUnlockActionGivesTheContextOfThatAction) {
-    const auto factory = KSLockScreenActionContextFactory::sharedInstance();
+    const auto factory = KSShellServices::current().lockScreenActionContextFactory();
     EXPECT_FALSE(factory->lockScreenActionContextForPlugin(nullptr));
     EXPECT_FALSE(factory->lockScreenActionContextForPlugin(enable("Plain"))) << "no unlock action, no context";
     const auto plugin = enable("Call");

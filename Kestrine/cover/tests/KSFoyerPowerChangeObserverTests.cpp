@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
 
 #include "applications/KSApplicationController.h"
@@ -24,9 +25,9 @@ protected:
     void SetUp() override {
         registry = KSTestDevice::install({}, false);
         KSMainWorkspace::start();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-        KSIconController::sharedInstance();
-        KSUIController::sharedInstance();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().iconController();
+        KSShellServices::current().uiController();
         RunLoop::runUntilIdle();
     }
 

@@ -1,9 +1,10 @@
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
-#include "base/KSPagedScrollView.h"
 
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSwallowingGestureRecognizer.h"
@@ -48,7 +49,7 @@ class KSFoyerScrollGestureControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         view = KSFoyerView::withFrame(TKScreen::mainScreen()->bounds());
-        manager = KSSystemGestureManager::mainDisplayManager();
+        manager = KSShellServices::current().mainDisplaySystemGestureManager();
         controller = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(view, manager);
         controller->setDelegate(delegate);
     }
@@ -240,8 +241,11 @@ TEST_F(KSHorizontalScrollFailureRecognizerTests, ATabletAllowsMostAtTheScreensMi
 } // namespace
 
 TEST_F(KSHorizontalScrollFailureRecognizerTests, TheDebugAreaDrawsTheCorridorFromTouchDownUntilReset) {
-    const auto settings =
-        KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings()->horizontalScrollFailureRecognizerSettings();
+    const auto settings = KSShellServices::current()
+                              .prototypeController()
+                              ->rootSettings()
+                              ->lockScreenSettings()
+                              ->horizontalScrollFailureRecognizerSettings();
     settings->viewDebugArea = true;
     recognizer->settingsChangedValueForKey(settings, "viewDebugArea");
     ASSERT_TRUE(recognizer->viewDebugArea());

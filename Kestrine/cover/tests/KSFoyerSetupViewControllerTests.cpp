@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerSetupView.h"
@@ -72,12 +73,12 @@ void enterSetupMode(const std::shared_ptr<KSFoyerViewController>& cover) {
     profile.applications.push_back(setup);
     SimulatedDevice::sharedInstance()->setProfile(profile);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
     KSMainWorkspace::start();
     RunLoop::runUntilIdle();
     KSWorkspaceMainAlertManager()->activate(cover);
     RunLoop::advance(1);
-    KSSetupManager::sharedInstance()->updateInSetupMode();
+    KSShellServices::current().setupManager()->updateInSetupMode();
 }
 
 void takeDown(const std::shared_ptr<KSFoyerViewController>& cover) {
@@ -251,7 +252,7 @@ TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNoth
 }
 
 TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentOnTheMainPageUntilItEnds) {
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(cover);
@@ -263,8 +264,8 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
     cover->noteDeviceBlockedStatusUpdated();
     EXPECT_EQ(cover->setupController(), setup);
 
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    KSSetupManager::sharedInstance()->updateInSetupMode();
+    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().setupManager()->updateInSetupMode();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(mainPageShows(main, setup));
     EXPECT_FALSE(cover->setupController());
@@ -272,7 +273,7 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
 }
 
 TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupContent) {
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(cover);

@@ -1,5 +1,6 @@
 #include "KSFoyerLockedShellTest.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
@@ -122,7 +123,7 @@ TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
 }
 
 TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
-    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
     const std::int64_t before = defaults->shimraWallpaperPlayCount();
     lift(press());
     RunLoop::advance(kPhotoDuration + 1);

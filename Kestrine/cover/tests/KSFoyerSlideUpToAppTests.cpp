@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
@@ -38,7 +39,7 @@ using State = KSFoyerSlideUpToAppController::State;
 constexpr const char* kPasscode = "1357";
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 // The cover, locked, with the lock screen's test switch offering the music
@@ -73,7 +74,7 @@ protected:
         RunLoop::advance(1);
         shell.perform("press home");
         RunLoop::advance(1);
-        ASSERT_TRUE(KSAppSuggestionManager::sharedInstance()->isListeningForAugurCenterSuggestion());
+        ASSERT_TRUE(KSShellServices::current().appSuggestionManager()->isListeningForAugurCenterSuggestion());
     }
 
     static std::shared_ptr<const AGRPredictionResult> predictionOf(const std::string& bundleIdentifier) {
@@ -124,7 +125,8 @@ TEST_F(KSFoyerSlideUpToAppTests, TheTestSwitchChoosesTheStandInTarget) {
 TEST_F(KSFoyerSlideUpToAppTests, ThePredictionOfTheLitLockScreenWinsOverTheTestSwitchAndItsSourceHearsItWasLeft) {
     lockScreenSettings()->showPellisIcon = true;
     lockScreenSettings()->pellisIconType = 2;
-    const auto calendar = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalendar);
+    const auto calendar =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
     ASSERT_TRUE(calendar);
     litByTheOwner();
     AGRConsumer::predict(predictionOf(kCalendar));
@@ -339,7 +341,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         setAssistantAllowed(PWRestrictedBoolValue::Yes);
         KSFoyerSlideUpToAppTests::SetUp();
-        ASSERT_TRUE(KSAssistantController::sharedInstance()->pluginController());
+        ASSERT_TRUE(KSShellServices::current().assistantController()->pluginController());
         lockScreenSettings()->pellisIconType = 1;
         lockScreenSettings()->showPellisIcon = true;
         ASSERT_EQ(slideUp->_state(), State::Ready);
@@ -375,7 +377,8 @@ TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAss
     EXPECT_EQ(slideUp->_state(), State::Sliding) << "the slide holds until the assistant goes";
 
     // The assistant goes: its last picture slides back down and the slide rests.
-    KSAssistantController::sharedInstance()->dismissAssistantViewIfNecessary(KSAssistantViewTypeMainScreen);
+    KSShellServices::current().assistantController()->dismissAssistantViewIfNecessary(
+        KSAssistantViewTypeMainScreen);
     RunLoop::advance(2);
     EXPECT_FALSE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
     EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), 0);
@@ -424,7 +427,7 @@ std::shared_ptr<KSUIPluginActivationContext> handOver(const std::shared_ptr<KSFo
         return nullptr;
     }
     return std::dynamic_pointer_cast<KSUIPluginActivationContext>(
-        KSAssistantController::sharedInstance()->pluginController()->activationContext());
+        KSShellServices::current().assistantController()->pluginController()->activationContext());
 }
 
 } // namespace

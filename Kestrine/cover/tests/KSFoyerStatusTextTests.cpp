@@ -1,4 +1,5 @@
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerStatusTextView.h"
 #include "cover/KSFoyerStatusTextViewController.h"
 #include "applications/KSPlatformController.h"
@@ -83,7 +84,8 @@ TEST_F(KSFoyerStatusTextTests, SupervisionNoticeNamesTheOrganizationWhenThereIsO
     const auto view = appear();
     for (const auto& item : cases) {
         profiles->setSupervised(item.supervised);
-        KSDefaults::localDefaults()->lockScreenDefaults()->setShowSupervisionText(item.preference);
+        KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowSupervisionText(
+            item.preference);
         profiles->setCloudConfigurationDetails(item.details);
         profiles->noteProfileListChanged();
         RunLoop::runUntilIdle();
@@ -103,7 +105,7 @@ TEST_F(KSFoyerStatusTextTests, ProfileChangesAreFollowedOnlyWhileOnScreen) {
 }
 
 TEST_F(KSFoyerStatusTextTests, ACustomerInstallationNeverShowsTheLegalNotice) {
-    KSDefaults::localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     const auto view = appear();
     EXPECT_EQ(view->internalLegalText(), std::nullopt);
     EXPECT_EQ(view->internalLegalTextLabel(), nullptr);
@@ -114,7 +116,7 @@ TEST_F(KSFoyerStatusTextTests, AnInternalInstallationShowsTheLegalNoticeWhenAske
     const auto view = appear();
     EXPECT_EQ(view->internalLegalText(), std::nullopt) << "the preference is off by default";
 
-    KSDefaults::localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     controller->setOverrideFooterText("x");
     ASSERT_TRUE(view->internalLegalText());
     EXPECT_NE(view->internalLegalText()->find(", "), std::string::npos);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 
@@ -25,7 +26,7 @@
 namespace {
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
 // What the behaviour asks of the lock screen, in order.
@@ -199,7 +200,7 @@ TEST(KSFoyerTesselUnlockBehaviorConfigurationTests, TheTriggerFollowsLiftToWakeA
     DeviceProfile device;
     device.capabilities = Value({{"lift-to-wake", true}});
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    const auto liftToWake = KSLiftToWakeController::sharedInstance();
+    const auto liftToWake = KSShellServices::current().liftToWakeController();
     ASSERT_TRUE(liftToWake->isEnabled());
 
     const auto configuration =

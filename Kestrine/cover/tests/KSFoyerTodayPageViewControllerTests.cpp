@@ -1,11 +1,12 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMetrics.h"
@@ -44,7 +45,7 @@ protected:
 
     std::shared_ptr<KSFoyerTodayViewController> host() const { return page->todayViewController(); }
     std::shared_ptr<WGWidgetGroupViewController> widgets() const {
-        return KSSearchEtceteraIsolatedViewController::sharedInstance()->_todayViewController();
+        return KSShellServices::current().searchEtceteraIsolatedViewController()->_todayViewController();
     }
     std::shared_ptr<const KSFoyerComponent> dateView() {
         KSFoyerAppearance appearance("test");
@@ -60,7 +61,7 @@ protected:
     // Where the list rests: just under the search bar.
     double restingOffset() const {
         const auto navigation =
-            KSSearchEtceteraIsolatedViewController::sharedInstance()->navigationController();
+            KSShellServices::current().searchEtceteraIsolatedViewController()->navigationController();
         return -(8 + KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(
                          navigation->searchNavigationBar()));
     }
@@ -100,7 +101,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, ThePageHoldsItsHostOverItsWholeView)
 
 TEST_F(KSFoyerTodayPageViewControllerTests, AppearingHostsTheSharedControllerAndRegistersTheListAsContent) {
     appear();
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     ASSERT_EQ(host()->_forwardableIsolatedController(), controller);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleLockScreenToday);
     EXPECT_EQ(controller->defaultSearchViewPresentationSource(), 2);
@@ -208,7 +209,8 @@ TEST_F(KSFoyerTodayPageViewControllerTests, SearchChangesTheCoverAndTheButtonsLe
 
 TEST_F(KSFoyerTodayPageViewControllerTests, PagingTheCoverKeepsTouchesOffTheSearch) {
     appear();
-    const auto navigation = KSSearchEtceteraIsolatedViewController::sharedInstance()->navigationController();
+    const auto navigation =
+        KSShellServices::current().searchEtceteraIsolatedViewController()->navigationController();
     ASSERT_NE(navigation, nullptr);
     const auto cover = KSFoyerView::withFrame(Rect::make(0, 0, 320, 480));
     cover->scrollViewWillBeginScrolling(*cover->scrollView());

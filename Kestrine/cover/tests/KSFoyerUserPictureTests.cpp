@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerRegion.h"
@@ -60,7 +61,7 @@ TEST(KSFoyerUserPictureViewTests, TheMonogramFollowsTheLegibilityStyleAndSitsAbo
 }
 
 TEST(KSFoyerUserPictureViewControllerTests, ThePictureIsTheSignedInUsersAndHoldsNotificationsBack) {
-    KSUserSessionController::sharedInstance()->setCurrentUserNames("Grace", "Hopper");
+    KSShellServices::current().userSessionController()->setCurrentUserNames("Grace", "Hopper");
     auto controller = std::make_shared<KSFoyerUserPictureViewController>();
     EXPECT_EQ(controller->userPictureView()->contact(), (CNContact{"Grace", "Hopper"}));
     EXPECT_EQ(controller->user().initials(), "GH");

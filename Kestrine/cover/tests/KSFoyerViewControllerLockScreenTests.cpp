@@ -1,5 +1,7 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerDeviceBlockViewController.h"
 #include "cover/KSFoyerEmergencyDialerViewController.h"
 #include "cover/KSFoyerHostedAppViewController.h"
@@ -10,7 +12,6 @@
 #include "cover/KSFoyerTemperatureWarningViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "base/KSPagedScrollView.h"
 
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplicationController.h"
@@ -76,7 +77,7 @@ void installDevice() {
                            KSTestDevice::application(kNotes), KSTestDevice::application(kMagnifier)};
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
 }
 
 // The cover with a recording page on the left of the main page, shown as an alert.
@@ -280,7 +281,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHo
     DeviceProfile profile = *SimulatedDevice::sharedInstance()->profile();
     profile.capabilities.set("CellularTelephonyCapability", Value(true));
     SimulatedDevice::sharedInstance()->setProfile(profile);
-    ASSERT_TRUE(KSTelephonyManager::sharedTelephonyManager()->emergencyCallSupported());
+    ASSERT_TRUE(KSShellServices::current().telephonyManager()->emergencyCallSupported());
     cover->launchEmergencyDialer();
     cover->launchEmergencyDialer();
     RunLoop::advance(1);
@@ -308,7 +309,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHo
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, TheDialerStaysThroughScreenOffOnlyDuringAnEmergencyCall) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     cover->launchEmergencyDialer();
     RunLoop::advance(1);
     const auto dialer = std::dynamic_pointer_cast<KSFoyerEmergencyDialerViewController>(
@@ -352,7 +353,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, ADialerThatCannotBeHadDismissesItse
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRightSourcesAreTaken) {
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
     struct Case {
         const char* bundleIdentifier;
@@ -384,7 +385,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRight
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScreenShowsBelowTheCoverOneAtATime) {
-    const auto registry = KSApplicationController::sharedInstance();
+    const auto registry = KSShellServices::current().applicationController();
     const auto display = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
     const auto open = [&](const char* bundleIdentifier) {
         const auto request = KSMainWorkspaceTransitionRequest::withDisplay(display);
@@ -455,7 +456,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFr
     const std::string block = "KSFoyerDeviceBlockViewController";
     const std::string restore = "KSFoyerResetRestoreViewController";
     const auto lockOut = KSFLockOutController::sharedInstance();
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     const auto front = [this] {
         const auto presented = cover->modalPresentationController()->presentedViewControllers();
         return presented.empty() ? std::string() : presented.back()->foyerIdentifier();
@@ -488,8 +489,9 @@ TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFr
     EXPECT_FALSE(cover->isUnlockDisabled());
 
     // Turning the test switch on shows the block card on a free device and stops the music.
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
-    const auto media = KSMediaController::sharedInstance();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
+    const auto media = KSShellServices::current().mediaController();
     media->setPlaying(true);
     settings->showBlockedUI = true;
     RunLoop::advance(1);

@@ -1,5 +1,7 @@
 #include "KSFoyerTestControllers.h"
 
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerCameraPageViewController.h"
@@ -11,7 +13,6 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
-#include "base/KSPagedScrollView.h"
 
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
@@ -529,7 +530,7 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     EXPECT_EQ(cover->statusBarAssertion()->settings()->style(), cover->statusBarStyle());
     EXPECT_EQ(cover->fakeStatusBarView(), nullptr);
     // The status bar shows the time exactly while the cover's own clock is hidden.
-    const auto stateProvider = KSMainStatusBarStateProvider::sharedInstance();
+    const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
     EXPECT_FALSE(stateProvider->isTimeEnabled());
     settleOn(0);
     left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
@@ -570,7 +571,7 @@ TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAnd
     left->rebuildAppearance();
     const auto effect = std::dynamic_pointer_cast<KSFoyerWallpaperEffectView>(cover->foyerView()->wallpaperEffectView());
     ASSERT_NE(effect, nullptr);
-    EXPECT_TRUE(KSWallpaperController::sharedInstance()->isWallpaperAnimationSuspended());
+    EXPECT_TRUE(KSShellServices::current().wallpaperController()->isWallpaperAnimationSuspended());
     EXPECT_EQ(effect->variant(), 0);
     EXPECT_EQ(effect->transformOptions(), 2u);
     EXPECT_EQ(effect->wallpaperStyle(), KSWallpaperStyleNormal);
@@ -592,7 +593,7 @@ TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAnd
     left->extraComponents.clear();
     left->rebuildAppearance();
     EXPECT_EQ(cover->foyerView()->wallpaperEffectView(), nullptr);
-    EXPECT_FALSE(KSWallpaperController::sharedInstance()->isWallpaperAnimationSuspended());
+    EXPECT_FALSE(KSShellServices::current().wallpaperController()->isWallpaperAnimationSuspended());
 }
 
 TEST_F(KSFoyerViewControllerTests, ADateViewFlagCentresItAndItsValueAlignsItToAPage) {
@@ -635,7 +636,7 @@ TEST_F(KSFoyerViewControllerTests, OnAPhoneTheCoverStaysPortrait) {
 }
 
 TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDestination) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     const auto foyer = manager->foyerViewController();
     ASSERT_NE(foyer, nullptr);
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
@@ -791,7 +792,7 @@ TEST_F(KSFoyerViewControllerPagesTests, ADismissFromAPageGoesBackToTheMainPage) 
 
 TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrientationUntilTheEnd) {
     show();
-    const auto locks = KSOrientationLockManager::sharedInstance();
+    const auto locks = KSShellServices::current().orientationLockManager();
     const auto lockedFor = [&](const std::string& reason) { return locks->lockOverrideReasons().count(reason) == 1; };
     // The root controller settles the pages with its own source; the view's is ignored meanwhile.
     KSFoyerViewTransitionSource& own = *cover;

@@ -1,11 +1,12 @@
+#include "base/KSDefaults.h"
+#include "base/KSPagedScrollView.h"
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
 #include "settings/KSPrototypeController.h"
-#include "base/KSDefaults.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -96,7 +97,7 @@ TEST(KSFoyerScrollModifierTests, WhilePrototypingItFollowsItsSettings) {
     SWPlatform::sharedInstance()->setInternalInstall(true);
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(Value(true), "allowPrototypeSettings");
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(KSPrototypeController::sharedInstance()->isPrototypingEnabled());
+    ASSERT_TRUE(KSShellServices::current().prototypeController()->isPrototypingEnabled());
     auto target = std::make_shared<TKView>(Rect::make(0, 0, 375, 667));
     const auto settings = KSFoyerScrollModifierSettings::withDefaultValues();
     auto modifier = KSFoyerScrollModifier::withViewSettings(target, settings);

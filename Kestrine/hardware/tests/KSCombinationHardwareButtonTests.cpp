@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSCombinationHardwareButton.h"
 
 #include "hardware/KSCombinationHardwareButtonActions.h"
@@ -57,7 +58,8 @@ TEST_F(KSCombinationHardwareButtonTests, LockThenHomeTakesOneScreenshotAndNeithe
     EXPECT_TRUE(FileManager::fileExists(shots.front()));
     EXPECT_EQ(FileManager::deletingLastPathComponent(shots.front()),
               PhotoLibrary::cameraRollDirectory());
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked()) << "the lock single press did not run";
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked())
+        << "the lock single press did not run";
     EXPECT_FALSE(application->lockHardwareButton()->isButtonDown());
     EXPECT_FALSE(application->homeHardwareButton()->isButtonDown());
 }
@@ -107,7 +109,7 @@ TEST_F(KSCombinationHardwareButtonTests, AButtonReleasedBeforeTheOtherGoesDownFa
 }
 
 TEST_F(KSCombinationHardwareButtonTests, InTheLockScreensScreenOffModeTheChordTakesNoScreenshot) {
-    const auto& controller = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto& controller = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     ASSERT_NE(controller, nullptr);
     controller->setInScreenOffMode(true);
     ASSERT_TRUE(controller->isInScreenOffMode());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSHardwareButtonService.h"
 
 #include "core/Kestrine.h"
@@ -93,7 +94,7 @@ bool loggedContaining(const std::string& fragment) {
 
 class KSHardwareButtonServiceTests : public ::testing::Test {
 protected:
-    void SetUp() override { service = KSHardwareButtonService::sharedInstance(); }
+    void SetUp() override { service = KSShellServices::current().hardwareButtonService(); }
 
     std::shared_ptr<KSHardwareButtonService> service;
 };

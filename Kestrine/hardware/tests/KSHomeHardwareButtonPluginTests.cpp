@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "assistant/KSAssistantController.h"
@@ -89,7 +90,7 @@ protected:
         application = shell.application();
         button = application->homeHardwareButton();
         ASSERT_NE(button, nullptr);
-        assistant = KSAssistantController::sharedInstanceIfExists();
+        assistant = KSShellServices::current().assistantControllerIfExists();
         ASSERT_NE(assistant, nullptr) << "start-up makes the assistant controller";
         plugin = std::dynamic_pointer_cast<RecordingPlugin>(assistant->pluginController());
         ASSERT_NE(plugin, nullptr) << "start-up loads the assistant's bundle";
@@ -138,16 +139,16 @@ TEST_F(KSHomeHardwareButtonPluginTests, ATapThePluginTakesGoesNoFurther) {
         plugin->takesTap = takesTap;
         plugin->presses.clear();
         TestEnvironment::logs().clear();
-        ASSERT_TRUE(KSUIController::sharedInstance()->handleHomeButtonDoublePressDown());
+        ASSERT_TRUE(KSShellServices::current().uiController()->handleHomeButtonDoublePressDown());
         RunLoop::advance(2);
-        ASSERT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+        ASSERT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
         ASSERT_TRUE(RWSHIDEventServer::sharedInstance()->pressButton(RWSHIDButton::Home, kPressDuration));
         RunLoop::advance(kPressDuration + kSequenceEnd + 2);
         EXPECT_EQ(plugin->presses, (std::vector<std::string>{"down 1", "up 1", "tap 1"}));
         EXPECT_EQ(logged("performSinglePressUpActions result: assistant handled it"), takesTap);
-        EXPECT_EQ(KSUIController::sharedInstance()->isAppSwitcherShowing(), takesTap);
+        EXPECT_EQ(KSShellServices::current().uiController()->isAppSwitcherShowing(), takesTap);
         if (takesTap) {
-            KSUIController::sharedInstance()->dismissAppSwitcherForHomeButtonPress();
+            KSShellServices::current().uiController()->dismissAppSwitcherForHomeButtonPress();
             RunLoop::advance(2);
         }
     }

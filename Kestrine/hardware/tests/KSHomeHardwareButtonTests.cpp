@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "alerts/KSAlert.h"
@@ -79,8 +80,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
         application = shell.application();
-        lockScreen = KSLockScreenManager::sharedInstance();
-        backlight = KSBacklightController::sharedInstance();
+        lockScreen = KSShellServices::current().lockScreenManager();
+        backlight = KSShellServices::current().backlightController();
         shell.turnOnScreenAndUnlock();
         ASSERT_FALSE(lockScreen->isUILocked());
         button = application->homeHardwareButton();
@@ -104,7 +105,8 @@ protected:
     // Brings the test application to the front and waits out the transition.
     static std::shared_ptr<KSApplication> openWeatherly() {
         const auto weatherly =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                "com.example.weatherly");
         EXPECT_NE(weatherly, nullptr);
         EXPECT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
         RunLoop::advance(10);
@@ -129,7 +131,7 @@ TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndOneTapByDefau
     EXPECT_DOUBLE_EQ(applied->maximumMultiplePressTimeInterval(), 0.3499999940395355);
     EXPECT_DOUBLE_EQ(button->buttonActions()->currentLongPressDuration(), 0.5);
 
-    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
     for (const KSSystemGestureType type : {15, 16, 17, 18, 19, 20, 21}) {
         EXPECT_TRUE(manager->isGestureTypeInstalled(type)) << type;
     }
@@ -191,7 +193,7 @@ TEST_F(KSHomeHardwareButtonTests, TheDefinitionFollowsTheSettingsAndTheAlertsLon
 TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTurnTheAcceleratedPressOff) {
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(23));
+    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
     EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because triple click is enabled"));
 
@@ -199,12 +201,13 @@ TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTur
     click(3);
     EXPECT_EQ(TKAccessibilitySettings::sharedInstance()->tripleClicksHandled(), handledBefore + 1);
     EXPECT_TRUE(logged("performTriplePressUpActions result: accessibility handled it"));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing()) << "the double press waited for the triple";
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing())
+        << "the double press waited for the triple";
     EXPECT_FALSE(button->isButtonDown());
 
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({});
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(23));
+    EXPECT_FALSE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
 }
 
 TEST_F(KSHomeHardwareButtonTests, ASinglePressOnTheHomeScreenEndsInTheRootController) {
@@ -222,12 +225,12 @@ TEST_F(KSHomeHardwareButtonTests, ASinglePressOnTheHomeScreenEndsInTheRootContro
 TEST_F(KSHomeHardwareButtonTests, ADoublePressOpensTheSwitcherAndASinglePressClosesIt) {
     const auto doubleTaps = counter(KSHomeHardwareButtonActions::kDoubleTapsKey);
     click(2);
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
     EXPECT_FALSE(logged("Normal single press up (state:Ended)")) << "the single press waits for the double to fail";
 
     click(1);
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
     EXPECT_TRUE(logged("performSinglePressUpActions result: KSUIController handled it"));
 }
 
@@ -261,7 +264,7 @@ TEST_F(KSHomeHardwareButtonTests, AConsumerApplicationTakesTheDoublePressBeforeT
     click(2);
     EXPECT_TRUE(logged("performDoublePressDownActions result: button consumer app handled it"));
     EXPECT_EQ(events, (std::vector<std::int64_t>{2}));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSinglePressChain) {
@@ -270,22 +273,22 @@ TEST_F(KSHomeHardwareButtonTests, TheDestinationsComeBeforeTheSwitcherInTheSingl
     button->setBannerDestination(banners);
     button->setNotificationCenterDestination(notificationCenter);
     click(2);
-    ASSERT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    ASSERT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 
     click(1);
     EXPECT_EQ(banners->presses, 1);
     EXPECT_EQ(notificationCenter->presses, 0) << "the banners took it first";
     EXPECT_TRUE(logged("performSinglePressUpActions result: banner destination wants home button"));
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 
     banners->takes = false;
     click(1);
     EXPECT_EQ(notificationCenter->presses, 1);
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 
     notificationCenter->takes = false;
     click(1);
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
@@ -298,20 +301,20 @@ TEST_F(KSHomeHardwareButtonTests, FromAnApplicationAPressGoesHome) {
     RunLoop::advance(10);
     EXPECT_TRUE(logged("_handleButtonEventToSuspendDisplays:displayWasSuspendedOut: result: suspending all displays"));
     EXPECT_TRUE(scene->settings()->isBackgrounded());
-    EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
+    EXPECT_EQ(KSShellServices::current().mainWorkspace()->currentTransaction(), nullptr);
 }
 
 // A press while the icons jiggle only ends the editing: no switcher, no other handler.
 TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone) {
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     icons->setIsEditing(true);
     ASSERT_TRUE(icons->isEditing());
     ASSERT_TRUE(KSWorkspaceIsHomeScreenVisible());
-    ASSERT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    ASSERT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
     click(2);
     EXPECT_FALSE(icons->isEditing());
     EXPECT_TRUE(logged("performDoublePressDownActions result: exiting edit mode"));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 
     TestEnvironment::logs().clear();
     click(1);
@@ -320,14 +323,14 @@ TEST_F(KSHomeHardwareButtonTests, APressWhileEditingTheIconsEndsTheEditingAlone)
 
 // In the emergency callback mode a call keeps the home button from doing anything.
 TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePressesOff) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setEmergencyCallbackModeEnabled(true);
     telephony->setEmergencyCallActive(true);
     RunLoop::advance(1);
     click(2);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
     EXPECT_TRUE(logged("performDoublePressDownActions result: ECBM enabled and emergency call is active"));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 
     telephony->setEmergencyCallActive(false);
     telephony->setEmergencyCallbackModeEnabled(false);
@@ -335,7 +338,7 @@ TEST_F(KSHomeHardwareButtonTests, InTheEmergencyCallbackModeACallHoldsThePresses
     TestEnvironment::logs().clear();
     click(2);
     EXPECT_FALSE(logged("performInitialButtonDownActions result: ECBM enabled and active call exists"));
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, ARefusedDoublePressStillEndsThePress) {
@@ -398,7 +401,7 @@ TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
     EXPECT_FALSE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
     EXPECT_TRUE(lockScreen->isUILocked());
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 // The same shell with the older lock screen, which leaves a double press to
@@ -406,7 +409,7 @@ TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
 class KSHomeHardwareButtonLegacyLockTests : public KSHomeHardwareButtonTests {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSHomeHardwareButtonTests::SetUp();
     }
 };
@@ -423,21 +426,21 @@ TEST_F(KSHomeHardwareButtonLegacyLockTests, ADoublePressTheLockScreenLeavesBecom
     EXPECT_TRUE(logged("Nothing handled the button tap, so pretending it was a single tap..."));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes + 2) << "both chains ran their preflight";
     EXPECT_TRUE(logged("performSinglePressUpActions result: attempting unlock with home button source"));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, TheSingleApplicationModeSwallowsPresses) {
     const auto accessibility = TKAccessibilitySettings::sharedInstance();
     accessibility->setOnefoldBlockingEvents(true);
     click(2);
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: onefold"));
     EXPECT_FALSE(button->isButtonDown()) << "never marked down";
 
     accessibility->setOnefoldBlockingEvents(false);
     click(2);
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
     EXPECT_EQ(accessibility->homeButtonPressesSwallowed(), 1U);
 }
 
@@ -447,18 +450,18 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
     ASSERT_TRUE(backlight->screenIsDim());
     click(1);
     EXPECT_TRUE(logged("performInitialButtonDownActions result: ignored because screen was/is dim and unlocked"));
-    EXPECT_FALSE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_FALSE(KSShellServices::current().uiController()->isAppSwitcherShowing());
 }
 
 TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
-    KSCommandTabController::sharedInstance()->_showWindow(true);
+    KSShellServices::current().commandTabController()->_showWindow(true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
     EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));
     EXPECT_TRUE(KSVoiceControlController::isVoiceControlVisible());
-    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kHoldsKey), holds + 1);
     EXPECT_TRUE(logged("Single press -- skipping single press actions due to long press"));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kPushesKey), pushes) << "no single-press chain ran";
@@ -526,10 +529,10 @@ TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsR
 TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInterceptingApplication) {
     const auto weatherly = openWeatherly();
     ASSERT_NE(weatherly, nullptr);
-    KSIconController::sharedInstance()->setIsEditing(true);
+    KSShellServices::current().iconController()->setIsEditing(true);
     EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
-    KSIconController::sharedInstance()->setIsEditing(false);
+    KSShellServices::current().iconController()->setIsEditing(false);
 
     application->setMenuButtonInterceptAppForever(weatherly, false);
     EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
@@ -539,7 +542,7 @@ TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInt
 
 // While data is restored or reset neither the double press nor the long press begins.
 TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPressBegins) {
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     const auto& configuration = *button->gestureRecognizerConfiguration();
     for (const bool restoring : {true, false}) {
         SCOPED_TRACE(restoring ? "restoring" : "resetting");
@@ -601,7 +604,7 @@ TEST_F(KSHomeHardwareButtonTests, EmulatedDoublePressEndsAtTheSecondRelease) {
     EXPECT_TRUE(button->emulateHomeButtonEventsIfNeeded(syntheticEvent(false)));
     EXPECT_TRUE(logged("EMU terminate with count:2"));
     EXPECT_EQ(counter(KSHomeHardwareButtonActions::kDoubleTapsKey), doubleTaps + 1);
-    EXPECT_TRUE(KSUIController::sharedInstance()->isAppSwitcherShowing());
+    EXPECT_TRUE(KSShellServices::current().uiController()->isAppSwitcherShowing());
     EXPECT_FALSE(button->isButtonDown());
 
     // The checks of both press-downs find the sequence ended.

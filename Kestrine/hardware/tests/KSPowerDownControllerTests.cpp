@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSPowerDownController.h"
 
 #include "base/KSDefaults.h"
@@ -185,7 +186,7 @@ TEST_F(KSPowerDownControllerTests, LockingTheDeviceTakesItAway) {
 
 TEST_F(KSPowerDownControllerTests, PoweringDownShutsTheDeviceDownAsAUserPowerDown) {
     controller->powerDown();
-    EXPECT_TRUE(KSDefaults::localDefaults()->bootDefaults()->comingFromUserPowerDown());
+    EXPECT_TRUE(KSShellServices::current().localDefaults()->bootDefaults()->comingFromUserPowerDown());
     EXPECT_TRUE(application->restartManager()->isPendingExit());
     RunLoop::advance(5);
     EXPECT_EQ(exitStatuses, (std::vector<int>{static_cast<int>(WKSystemServiceExitCode::PowerOff)}));
@@ -201,7 +202,7 @@ TEST(KSPowerDownOverTheLockScreenTests, TheOlderLockScreensForegroundHidesWhileI
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withoutUnlocking()));
     const auto application = shell.application();
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(lockScreen->isUILocked());
     const auto controller = std::dynamic_pointer_cast<KSLockScreenViewController>(lockScreen->lockScreenViewController());
     ASSERT_NE(controller, nullptr);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 
 #include "base/KSDefaults.h"
@@ -36,10 +37,14 @@ std::int64_t counted(const std::string& suffix) {
 class KSReachabilityManagerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->reachabilitySettings()
+            ->allowOnAllDevices = true;
         ASSERT_TRUE(shell.boot());
         RunLoop::advance(1.1);
-        manager = KSReachabilityManager::sharedInstance();
+        manager = KSShellServices::current().reachabilityManager();
         manager->setReachabilityEnabled(true);
         manager->addObserver(observer);
         manager->addObserver(other);
@@ -108,7 +113,7 @@ TEST_F(KSReachabilityManagerTests, TheRulesHoldBothWaysAndAnObserverThatEndsTheM
 
     manager->toggleReachability();
     ASSERT_TRUE(manager->reachabilityModeActive());
-    KSControlCenterController::sharedInstance()->presentAnimated(false);
+    KSShellServices::current().controlCenterController()->presentAnimated(false);
     RunLoop::advance(0.1);
     manager->toggleReachability();
     EXPECT_TRUE(manager->reachabilityModeActive()) << "a double tap does not end it while the panel is up";
@@ -134,7 +139,7 @@ TEST_F(KSReachabilityManagerTests, TurningTheSettingOffEndsTheMode) {
 // finger, so that a double tap can be told; turned off, it lets the sensor rest.
 TEST_F(KSReachabilityManagerTests, TheHomeButtonKeepsTheSensorLookingForAFingerWhileReachabilityIsOn) {
     const auto biometric = KSUIBiometricResource::sharedInstance();
-    const auto accessibility = KSDefaults::localDefaults()->accessibilityDefaults();
+    const auto accessibility = KSShellServices::current().localDefaults()->accessibilityDefaults();
     accessibility->setAllowReachability(true);
     RunLoop::advance(0.1);
     EXPECT_TRUE(biometric->isFingerDetectionWanted());

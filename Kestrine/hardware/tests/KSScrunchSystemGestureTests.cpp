@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 
 #include "applications/KSApplication.h"
@@ -28,10 +29,11 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         application = shell.application();
         RunLoop::advance(1.1);
-        ui = KSUIController::sharedInstance();
+        ui = KSShellServices::current().uiController();
         ASSERT_TRUE(ui->scrunchSystemGestureRecognizer()) << "made on tablets";
-        const auto weather = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
-            "com.orvane.weather");
+        const auto weather =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                "com.orvane.weather");
         ASSERT_TRUE(weather);
         ui->activateApplication(weather);
         RunLoop::advance(10);

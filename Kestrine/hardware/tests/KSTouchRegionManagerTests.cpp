@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSTouchRegionManager.h"
 
 #include "applications/KSApplicationController.h"
@@ -132,7 +133,8 @@ TEST_F(KSTouchRegionManagerTests, LayoutsAreWorkedOutOnTheManagersQueueInTheirOr
 }
 
 TEST_F(KSTouchRegionManagerTests, TheBufferFollowsTheMultitaskingSetting) {
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->gapSwipeBuffer = 20.0;
+    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->gapSwipeBuffer =
+        20.0;
     EXPECT_EQ(KSTouchRegionManager::touchRegionBuffer(), 20.0);
     handle({{1, Rect::make(0, 0, 500, 768)}, {2, Rect::make(500, 0, 500, 768)}});
     EXPECT_EQ(subRects(sent()),
@@ -180,7 +182,8 @@ TEST(KSTouchRegionManagerShellTests, TheShellTellsTheEventServerWhereItsScenesLi
     // The home screen has no scene of its own to hand touches to.
     EXPECT_TRUE(RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(display).empty());
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
     RunLoop::advance(10);
     const auto regions = RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(display);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSDockView.h"
 
 #include "homescreen/KSDockIconListView.h"
@@ -127,14 +128,15 @@ TEST(KSDockViewTests, OnlyADockOnADeviceThatTiltsAndNotForASnapshotShowsTheLiveB
 
 TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
     usePhone(1);
-    KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(wallpaper(375, 667),
-                                                                         KSWallpaperVariantHomeScreen);
+    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+        wallpaper(375, 667), KSWallpaperVariantHomeScreen);
     const auto still = dockView(true);
     const auto imageView = std::dynamic_pointer_cast<TKImageView>(still->backgroundView());
     ASSERT_NE(imageView, nullptr);
     // Behind the list and the highlight.
     EXPECT_EQ(still->subviews().front(), imageView);
-    const auto blurred = KSWallpaperController::sharedInstance()->homescreenLightForegroundBlurImage();
+    const auto blurred =
+        KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage();
     ASSERT_NE(blurred, nullptr);
     ASSERT_NE(imageView->image(), nullptr);
     // The bottom strip, as tall against the image as the dock against the screen.
@@ -146,8 +148,8 @@ TEST(KSDockViewTests, ADockForASnapshotShowsTheStillCrop) {
 
     // A new wallpaper refreshes the crop.
     const auto before = imageView->image();
-    KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(wallpaper(375, 667),
-                                                                         KSWallpaperVariantHomeScreen);
+    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
+        wallpaper(375, 667), KSWallpaperVariantHomeScreen);
     EXPECT_NE(imageView->image(), before);
 }
 

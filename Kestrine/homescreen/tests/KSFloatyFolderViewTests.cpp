@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSFloatyFolderView.h"
 
 #include "homescreen/KSFolderBackgroundView.h"
@@ -213,7 +214,7 @@ TEST(KSFloatyFolderView, AChangeOfTheFolderSettingsLeavesTheSideBySidePagesAsThe
     const auto view = sideBySideFolderView(owner);
     ASSERT_EQ(view->pageBackgroundViews().size(), 3u);
     const auto backgrounds = view->pageBackgroundViews();
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    const auto settings = KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
     for (const std::string key : {"pinchToClose", "oneColumnAtATime"}) {
         view->settingsChangedValueForKey(settings, key);
         EXPECT_EQ(view->pageBackgroundViews(), backgrounds) << key << ": one background a page, kept";
@@ -425,7 +426,7 @@ TEST_F(KSOpenFolderTests, AnOpenFolderHasTheBlurredBackdropBehindItUntilItCloses
     EXPECT_EQ(fakeStatusBar->superview(), container);
     EXPECT_EQ(*(std::find(subviews.begin(), subviews.end(), backdrop) - 1), fakeStatusBar)
         << "just below the backdrop";
-    const auto manager = KSAppStatusBarManager::sharedInstance();
+    const auto manager = KSShellServices::current().appStatusBarManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isStatusBarHidden());
 
@@ -456,7 +457,7 @@ TEST_F(KSOpenFolderTests, OverALightWallpaperTheTitleTurnsBlackWhileBackgroundCo
 }
 
 TEST_F(KSOpenFolderTests, PinchToCloseAddsAndRemovesThePinchRecognizer) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    const auto settings = KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
     EXPECT_EQ(folderView->pinchGesture(), nullptr);
     settings->pinchToClose = true;
     folderView->settingsChangedValueForKey(settings, "pinchToClose");

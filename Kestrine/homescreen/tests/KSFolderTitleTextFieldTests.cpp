@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSFolderTitleTextField.h"
 
 #include "homescreen/KSFloatyFolderView.h"
@@ -179,7 +180,8 @@ TEST(KSFolderTitleTextField, TheTextAndItsShadowFollowTheLegibilitySettings) {
     useDevice(1, {375, 667}, 2);
     const auto field = KSFolderTitleTextField::make(Rect::make(0, 0, 300, 40));
     field->setText("Games");
-    const auto& strengths = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto& strengths =
+        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     for (const std::int64_t style : {1, 2}) {
         const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
         field->setLegibilitySettings(settings);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSFolderView.h"
 
 #include "base/KSApplicationTestingManager.h"
@@ -229,7 +230,7 @@ TEST_F(KSFolderViewTests, TheScrollTestPagesUpAndBackThenFinishesWhenItsLastMove
     using Kind = TKApplicationPerformanceTests::ReportKind;
     makeView(4);
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
-    const auto testing = KSApplicationTestingManager::sharedInstance();
+    const auto testing = KSShellServices::current().applicationTestingManager();
     const std::vector<std::string> moves = {"scrollPage0to1", "scrollPage1to2", "scrollPage2to3",
                                             "scrollPage3to2", "scrollPage2to1", "scrollPage1to0"};
     for (int run = 0; run < 2; ++run) {
@@ -386,7 +387,8 @@ namespace {
 class KSFolderViewColumnTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
     static void setOneColumnAtATime(bool on) {
-        KSPrototypeController::sharedInstance()->rootSettings()->folderSettings()->oneColumnAtATime = on;
+        KSShellServices::current().prototypeController()->rootSettings()->folderSettings()->oneColumnAtATime =
+            on;
     }
 
     bool shows(std::size_t app) const {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "hardware/KSReachabilityManager.h"
@@ -43,7 +44,7 @@ protected:
         controller = hometest::showIdleHomeScreen(
             1, {375, 667}, 2, nullptr, Value{{std::string(KSReachabilityManager::kReachabilityCapability), true}});
         ASSERT_NE(controller, nullptr);
-        reachability = KSReachabilityManager::sharedInstance();
+        reachability = KSShellServices::current().reachabilityManager();
         reachability->setReachabilityEnabled(true);
         // Reduced motion slides in a fixed 0.3 s instead of a spring.
         TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
@@ -122,8 +123,11 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     const double offset = folder->reachabilityYOffset();
     EXPECT_GT(offset, 0);
     EXPECT_NEAR(folder->titleTextField()->frame().minY(),
-                folder->window()->bounds().height() *
-                    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor(),
+                folder->window()->bounds().height() * KSShellServices::current()
+                                                          .prototypeController()
+                                                          ->rootSettings()
+                                                          ->reachabilitySettings()
+                                                          ->yOffsetFactor(),
                 1e-9)
         << "the title's top at the reachable height";
     EXPECT_NEAR(folder->scalingView()->frame().minY(), box.minY() + offset, 1e-9);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/KSUIController.h"
+#include "base/KSShellServices.h"
 #include "base/KSWindow.h"
+#include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
@@ -73,14 +74,14 @@ showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
         SimulatedDevice::sharedInstance()->setProfile(device);
     }
     KSMainWorkspace::start();
-    KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    auto controller = KSIconController::sharedInstance();
+    auto controller = KSShellServices::current().iconController();
     if (!controller || !controller->importIconState(standardIconState())) {
         ADD_FAILURE() << "no home screen";
         return nullptr;
     }
-    KSUIController::sharedInstance()->window()->layoutIfNeeded();
+    KSShellServices::current().uiController()->window()->layoutIfNeeded();
     RunLoop::runUntilIdle();
     KSWorkspaceNoteSystemBootComplete();
     EXPECT_TRUE(KSWorkspaceIsIdleOnHomeScreen(false));

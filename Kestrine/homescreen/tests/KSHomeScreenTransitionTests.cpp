@@ -1,30 +1,31 @@
+#include "base/KSShellServices.h"
+#include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFloatyFolderView.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderControllerBackgroundView.h"
 #include "homescreen/KSFolderView.h"
-#include "icons/KSFolder.h"
-#include "icons/KSIconListModel.h"
+#include "homescreen/KSHintInteractor.h"
+#include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
+#include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
 #include "multitasking/KSPIPController.h"
-#include "homescreen/KSDockIconListView.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSWorkspaceInteractionContext.h"
-#include "workspace/KSWorkspacePowerFunctions.h"
-#include "homescreen/KSHintInteractor.h"
-#include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceInteractionContext.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "core/KSUIController.h"
 #include "base/KSWindow.h"
@@ -82,7 +83,7 @@ protected:
     }
 
     static void compareScreenWithGolden(const std::string& name) {
-        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        KSShellServices::current().uiController()->window()->layoutIfNeeded();
         const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 1);
         ASSERT_TRUE(surface);
         const auto comparison = TKGoldenImage::compareWithGoldenFile(
@@ -239,7 +240,7 @@ TEST_F(KSHomeScreenTransitionTests, RestoringAnExpandedIndexPathOpensTheFoldersI
 
 TEST_F(KSHomeScreenTransitionTests, AnInteractionContextsOwnProgressDrivesTheCollapse) {
     openFolder();
-    const auto workspace = KSMainWorkspace::sharedInstanceIfExists();
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     ASSERT_NE(workspace, nullptr);
     const auto request = workspace->createRequestWithOptions(0);
     const auto progress = std::make_shared<TKInteractionProgress>();
@@ -268,7 +269,8 @@ TEST_F(KSHomeScreenTransitionTests, AQueuedTransitionNeedsANameAndAHandler) {
 }
 
 TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLettingGoEarlyKeepsItOpen) {
-    const auto folderSettings = KSPrototypeController::sharedInstance()->rootSettings()->folderSettings();
+    const auto folderSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
     folderSettings->pinchToClose = true;
     openFolder();
     const auto folderView =
@@ -301,8 +303,11 @@ TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLetting
     const auto animator = controller->currentTransitionAnimator();
     ASSERT_NE(animator, nullptr);
     RunLoop::advance(0.5);
-    const double maxHint =
-        KSPrototypeController::sharedInstance()->rootSettings()->rootAnimationSettings()->maxFolderCloseHintProgress();
+    const double maxHint = KSShellServices::current()
+                               .prototypeController()
+                               ->rootSettings()
+                               ->rootAnimationSettings()
+                               ->maxFolderCloseHintProgress();
     EXPECT_GE(animator->iconAnimator()->hintFraction(), 1 - maxHint - 1e-9) << "no further than the hint";
     EXPECT_LT(animator->iconAnimator()->hintFraction(), 1.0);
     // Lifting the fingers while spreading them again keeps it open.
@@ -377,7 +382,7 @@ TEST(KSHomeScreenPictureInPicture, FloatingVideoKeepsClearOfTheDockOnlyWhileTheR
     ASSERT_NE(controller, nullptr);
     // Floating video, as on a tablet.
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto pictureInPicture = KSPIPController::sharedInstance();
+    const auto pictureInPicture = KSShellServices::current().pipController();
     ASSERT_NE(pictureInPicture, nullptr);
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
     ASSERT_NE(folderIcon, nullptr);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenViewController.h"
 
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
@@ -40,7 +41,7 @@ class KSHomeScreenViewControllerTests : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-        window = KSUIController::sharedInstance()->window();
+        window = KSShellServices::current().uiController()->window();
         controller = window->homeScreenViewController();
         ASSERT_TRUE(controller);
     }
@@ -65,7 +66,7 @@ TEST_F(KSHomeScreenViewControllerTests, TheHomeScreenTurnsWithTheDeviceAndLaysIt
     EXPECT_EQ(window->bounds().size, portrait) << "the window keeps the screen's frame";
     EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
         << "its root view turns and takes the landscape size";
-    const auto content = KSIconController::sharedInstance()->iconContentView();
+    const auto content = KSShellServices::current().iconController()->iconContentView();
     EXPECT_TRUE(TKInterfaceOrientationIsLandscape(content->orientation()));
     EXPECT_EQ(content->bounds().size, (Size{portrait.height, portrait.width}));
 
@@ -85,7 +86,7 @@ TEST(KSHomeScreenUnderTheLockScreenTests, TurnedWhileLockedTheHomeScreenComesBac
     RunLoop::advance(2);
     shell.run("press home");
     RunLoop::advance(2);
-    const auto window = KSUIController::sharedInstance()->window();
+    const auto window = KSShellServices::current().uiController()->window();
     const Size screen = window->bounds().size;
     EXPECT_EQ(window->homeScreenViewController()->view()->bounds().size, (Size{screen.height, screen.width}));
 }
@@ -100,7 +101,7 @@ struct ShownLabels {
 };
 
 ShownLabels labelsOfTheDockAndTheFirstPage() {
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     const auto& map = controller->homescreenIconViewMap();
     const auto root = controller->model()->rootFolder();
     ShownLabels labels;
@@ -162,7 +163,7 @@ TEST_F(KSHomeScreenViewControllerTests, ReasonsHoldTheHomeScreenStillAndTheLastO
 
 // A turn of the device while a folder moves waits for it to stop.
 TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUntilItStops) {
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     ASSERT_TRUE(controller->shouldAutorotate());
     for (const bool creation : {false, true}) {
         SCOPED_TRACE(creation ? "a folder being made" : "a folder opening or closing");
@@ -180,7 +181,7 @@ TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUnti
 }
 
 TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileAFolderOpensTakesEffectOnceItIsOpen) {
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     const auto folders = icons->model()->rootFolder()->folderIcons();
     ASSERT_FALSE(folders.empty());
     const auto folderIcon = *folders.begin();
@@ -220,7 +221,7 @@ TEST_F(KSHomeScreenViewControllerTests, AWindowWithoutAutorotationHoldsTheHomeSc
 TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortrait) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    const auto window = KSUIController::sharedInstance()->window();
+    const auto window = KSShellServices::current().uiController()->window();
     const auto controller = window->homeScreenViewController();
     EXPECT_EQ(controller->supportedInterfaceOrientations(), TKInterfaceOrientationMaskPortrait);
     EXPECT_FALSE(controller->shouldAutorotate());
@@ -234,7 +235,7 @@ TEST(KSHomeScreenViewControllerPhoneTests, AStandardPhoneHomeScreenStaysInPortra
 TEST(KSHomeScreenIconVisibilityTests, HiddenAndInternalApplicationsStayOffThePages) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    const auto model = KSIconController::sharedInstance()->model();
+    const auto model = KSShellServices::current().iconController()->model();
     struct Case {
         const char* bundleIdentifier;
         bool visible;
@@ -256,7 +257,7 @@ class KSHomeScreenDefaultFolderTests : public ::testing::TestWithParam<const cha
 TEST_P(KSHomeScreenDefaultFolderTests, TheDefaultFolderKeepsVisibleApplications) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice(GetParam())));
-    const auto model = KSIconController::sharedInstance()->model();
+    const auto model = KSShellServices::current().iconController()->model();
     const auto folders = model->rootFolder()->folderIcons();
     const auto utilities = std::ranges::find_if(folders, [](const std::shared_ptr<KSIcon>& icon) {
         const auto folder = icon->folder();
@@ -274,8 +275,12 @@ INSTANTIATE_TEST_SUITE_P(Devices, KSHomeScreenDefaultFolderTests, ::testing::Val
 
 // While the home screen turns, reachability cannot begin; once it has turned it can.
 TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = true;
+    const auto reachability = KSShellServices::current().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     rotate("landscape-left");
     // Back to portrait, where reachability is allowed.
@@ -288,13 +293,17 @@ TEST_F(KSHomeScreenViewControllerTests, ReachabilityWaitsForTheTurnToEnd) {
     reachability->toggleReachability();
     EXPECT_TRUE(reachability->reachabilityModeActive());
     reachability->deactivateReachabilityModeForObserver(nullptr);
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = false;
 }
 
 // The wallpaper hears the home screen's own turns: a turn of the home screen
 // alone turns it too, and a turn of the device turns it once.
 TEST_F(KSHomeScreenViewControllerTests, TheWallpaperTurnsWithTheHomeScreenOnce) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const auto turns = [] {
         const auto& messages = TestEnvironment::logs().messages();
         return std::count_if(messages.begin(), messages.end(), [](const std::string& message) {
@@ -363,7 +372,7 @@ TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShell
 }
 
 TEST_F(KSHomeScreenViewControllerTests, ATurnHeldBackWhileThePagesScrollTakesEffectWhenTheScrollEnds) {
-    const auto root = KSIconController::sharedInstance()->_rootFolderController();
+    const auto root = KSShellServices::current().iconController()->_rootFolderController();
     ASSERT_GT(root->iconListViewCount(), 1u);
     ASSERT_TRUE(root->setCurrentPageIndexAnimated(1, true));
     ASSERT_TRUE(root->isScrolling());

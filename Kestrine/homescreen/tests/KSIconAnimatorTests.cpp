@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconAnimator.h"
 #include "homescreen/KSIconFadeAnimator.h"
 
@@ -155,7 +156,7 @@ std::shared_ptr<KSFolderController> homeFolderController(const std::shared_ptr<K
 
 TEST(KSIconAnimator, WhileItsWindowRotatesTheRequestsWaitAndRunAsOneWhenItEnds) {
     useDevice(0, Size{375, 667}, 2);
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     ui->window()->_setRotating(true);
     auto animator = std::make_shared<CountingAnimator>(1, homeFolderController(ui));
     EXPECT_TRUE(animator->_isDelayedForRotation());
@@ -190,7 +191,7 @@ TEST(KSIconAnimator, WhileItsWindowRotatesTheRequestsWaitAndRunAsOneWhenItEnds) 
 
 TEST(KSIconAnimator, RequestsWaitingForTheRotationFailWhenTheAnimatorIsAbandoned) {
     useDevice(0, Size{375, 667}, 2);
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     ui->window()->_setRotating(true);
     Completions completions;
     {

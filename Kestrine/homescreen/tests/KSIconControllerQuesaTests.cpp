@@ -1,17 +1,18 @@
-#include "homescreen/KSIconController.h"
+#include "base/KSShellServices.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
+#include "homescreen/KSIconController.h"
+#include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
-#include "homescreen/KSIconListView.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
-#include "search/KSSearchBlurEffectView.h"
-#include "hardware/KSReachabilityManager.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
+#include "search/KSSearchBlurEffectView.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
-#include "homescreen/tests/KSHomeScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKEventInjector.h"
@@ -28,12 +29,20 @@ class KSIconControllerQuesaTests : public hometest::IdlePhoneHomeScreenTest {
 protected:
     static void settle() { RunLoop::advance(3); }
     void TearDown() override {
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->reachabilitySettings()
+            ->allowOnAllDevices = false;
     }
     // The today page shows, with reachability allowed on this phone.
     std::shared_ptr<KSReachabilityManager> showTodayPageWithReachability() {
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
-        const auto reachability = KSReachabilityManager::sharedInstance();
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->reachabilitySettings()
+            ->allowOnAllDevices = true;
+        const auto reachability = KSShellServices::current().reachabilityManager();
         reachability->setReachabilityEnabled(true);
         view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
         settle();
@@ -131,15 +140,16 @@ TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceA
         bool allowsHomeScreenEditing() override { return true; }
         bool allowsTodayView() override { return false; }
     };
-    const std::shared_ptr<KSHomeScreenCapabilityPolicy> shellPolicy = KSHomeScreenCapabilityPolicy::shared();
-    KSHomeScreenCapabilityPolicy::setShared(std::make_shared<RefusingPolicy>());
+    const std::shared_ptr<KSHomeScreenCapabilityPolicy> shellPolicy =
+        KSShellServices::current().homeScreenCapabilityPolicy();
+    KSShellServices::current().setHomeScreenCapabilityPolicy(std::make_shared<RefusingPolicy>());
     int completions = 0;
     controller->activateTodayViewWithCompletion([&] { ++completions; });
     EXPECT_EQ(completions, 1) << "at once";
     settle();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), 0);
-    KSHomeScreenCapabilityPolicy::setShared(shellPolicy);
+    KSShellServices::current().setHomeScreenCapabilityPolicy(shellPolicy);
 }
 
 // In search on the today page a swipe first goes back through the search

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "applications/KSApplication.h"
@@ -92,7 +93,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
         SCOPED_TRACE(device.name);
         useDevice(device.deviceClass, device.size, 2);
         KSTestDevice::install(applications(30), false);
-        const auto controller = KSIconController::sharedInstance();
+        const auto controller = KSShellServices::current().iconController();
         EXPECT_EQ(controller->_effectiveOrientation(), TKInterfaceOrientation::Portrait) << "before the view loads";
         importTwoDockIcons(*controller);
 
@@ -132,7 +133,7 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
 TEST(KSIconControllerRootListTests, ARebuildKeepsThePageAndADockIconScrollsNothing) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     importTwoDockIcons(*controller);
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
@@ -158,7 +159,7 @@ TEST(KSIconControllerRootListTests, TagsKnownBeforeTheModelIsMadeLayItOutOnce) {
     // the tags and lays it out, and the root lists are built once.
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     int layouts = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         KSIconModel::KSIconModelDidLayoutIconStateNotification, nullptr, nullptr,
@@ -211,7 +212,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
     KSTestDevice::install(applications(30), false);
     LaidOut twoLayouts;
     {
-        const auto controller = KSIconController::sharedInstance();
+        const auto controller = KSShellServices::current().iconController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         controller->model();
         controller->applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(nullptr, {}, hidden);
@@ -220,7 +221,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
 
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(30), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     int builds = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -253,7 +254,7 @@ TEST(KSIconControllerRootListTests, TagsBeforeTheFirstLayoutHideAnIconWhereALate
 TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(60), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     controller->contentView()->layoutIfNeeded();
     ASSERT_GE(controller->_rootFolderController()->iconListViewCount(), 3u);
     controller->scrollToIconListAtIndexAnimate(2, false);
@@ -265,7 +266,7 @@ TEST(KSIconControllerRootListTests, TheHomeButtonTapGoesBackToTheFirstPage) {
 TEST(KSIconControllerRootListTests, IconViewsMadeAfterTheWallpaperSettingsArriveFollowThem) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(10), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     // A light wallpaper, known before the home screen's map is first made: dark labels.
     const auto light = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     controller->setLegibilitySettings(light);
@@ -304,11 +305,11 @@ protected:
         useDevice(1, {375, 667}, 2);
         KSTestDevice::install(applications(3), false);
         KSMainWorkspace::start();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        controller = KSIconController::sharedInstance();
+        controller = KSShellServices::current().iconController();
         ASSERT_NE(controller, nullptr);
-        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        KSShellServices::current().uiController()->window()->layoutIfNeeded();
         RunLoop::runUntilIdle();
         KSWorkspaceNoteSystemBootComplete();
         ASSERT_NE(controller->_rootFolderController(), nullptr);
@@ -320,13 +321,14 @@ protected:
     }
 
     std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
 
     // The centre of the icon's image on the screen, with the icon's page in front.
     Point screenPointOfIcon(const std::shared_ptr<KSIcon>& icon) const {
         controller->scrollToIconListContainingIconAnimate(icon, false);
-        KSUIController::sharedInstance()->window()->layoutIfNeeded();
+        KSShellServices::current().uiController()->window()->layoutIfNeeded();
         const auto view = controller->homescreenIconViewMap()->mappedIconViewForIcon(icon);
         EXPECT_NE(view, nullptr);
         if (!view) return {};
@@ -543,7 +545,7 @@ Value folder(const std::string& name, const std::vector<std::string>& identifier
 std::shared_ptr<KSIconController> homeScreenWithFirstPage(const Value& page, std::size_t applicationCount = 8) {
     useDevice(1, {375, 667}, 2);
     KSTestDevice::install(applications(applicationCount), false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     EXPECT_TRUE(controller->importIconState(Value::array({Value::array({}), page})));
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
@@ -668,7 +670,7 @@ TEST(KSIconControllerModelTests, ShowingASystemApplicationLaysTheModelOut) {
     auto profiles = applications(4);
     profiles[3].type = 1;
     KSTestDevice::install(profiles, false);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     controller->contentView()->layoutIfNeeded();
     hide(*controller, {"com.example.app3"});
@@ -715,11 +717,11 @@ TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDu
 
     const auto model = controller->model();
     EXPECT_TRUE(controller->canSaveIconState(*model));
-    KSSyncController::sharedInstance()->setRestoreState(1);
+    KSShellServices::current().syncController()->setRestoreState(1);
     TestEnvironment::logs().clear();
     EXPECT_FALSE(controller->canSaveIconState(*model));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Icon state save prevented due to in progress restore").empty());
-    KSSyncController::sharedInstance()->setRestoreState(0);
+    KSShellServices::current().syncController()->setRestoreState(0);
 
     controller->didSaveIconState(*model);
     EXPECT_TRUE(notifications->check(token));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "applications/KSApplicationPlaceholder.h"
@@ -351,7 +352,7 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
     RunLoop::advance(0.5);
     controller->setIsEditing(true);
     EXPECT_FALSE(viewOf(icon(2))->_isShowingCloseBox());
-    const auto colors = KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings();
+    const auto colors = KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings();
     colors->closeBoxesEverywhere = true;
     controller->setIsEditing(false);
     controller->setIsEditing(true);
@@ -582,7 +583,7 @@ TEST_F(KSIconEditingTests, StoppingTheIconAnimationsStillsThePageShown) {
 }
 
 TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownloadsWaitForTheLanding) {
-    const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
+    const auto placeholders = KSShellServices::current().applicationPlaceholderController();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(folderIcon, nullptr);
     const auto moved = icon(6);
@@ -631,7 +632,10 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     ASSERT_NE(viewOf(badged)->_accessoryView(), nullptr);
     EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), viewOf(badged));
     const auto stored = [] {
-        return KSDefaults::localDefaults()->notificationDefaults()->displayIDsWithBadgingEnabled();
+        return KSShellServices::current()
+            .localDefaults()
+            ->notificationDefaults()
+            ->displayIDsWithBadgingEnabled();
     };
     const auto storedHolds = [&stored](const std::string& identifier) {
         const auto identifiers = stored().value_or(std::vector<std::string>{});
@@ -667,7 +671,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
 TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
     controller->setIsEditing(true);
     // As the shell does once it has finished launching.
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     KSInstallModalAlertItemPresenters(*alerts, nullptr);
     alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     // Taps the close box of app 2 and answers the confirmation it raises with the button of that style.
@@ -751,7 +755,7 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
 TEST(KSIconEditingHomeButtonTests, APressOfTheHomeButtonEndsEditing) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     controller->setIsEditing(true);
     ASSERT_TRUE(controller->isEditing());
 
@@ -1065,7 +1069,7 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
 TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSystemApplications) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     ASSERT_FALSE(controller->isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
     RunLoop::advance(1);
@@ -1077,7 +1081,7 @@ TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSys
 
 // An alert coming up drops the dragged icon back into its slot.
 TEST_F(KSIconEditingTests, AnAlertCoveringTheHomeScreenDropsTheDraggedIcon) {
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     KSInstallModalAlertItemPresenters(*alerts, nullptr);
     alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     const long finger = pressAndHold(1);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
@@ -147,14 +148,14 @@ TEST(KSIconListViewGridTests, DoubleHeightStatusBarShiftsPhonePageInsets) {
     EXPECT_EQ(page->topIconInset(), 8);
     EXPECT_EQ(page->bottomIconInset(), 13);
     const auto root = std::make_shared<StatusBarRoot>();
-    KSHomeScreenRootInterface::setShared(root);
+    KSShellServices::current().setHomeScreenRootInterface(root);
     EXPECT_EQ(page->topIconInset(), 8) << "a single-height bar";
     root->doubleHeight = true;
     EXPECT_EQ(page->topIconInset(), 18);
     EXPECT_EQ(page->bottomIconInset(), 3);
     EXPECT_EQ(dock->bottomIconInset(), 3) << "the dock takes the page's bottom inset";
     EXPECT_EQ(dock->topIconInset(), 14);
-    KSHomeScreenRootInterface::setShared(nullptr);
+    KSShellServices::current().setHomeScreenRootInterface(nullptr);
 }
 
 TEST(KSIconListViewGridTests, CoordinatesAndIndicesConvertBothWays) {

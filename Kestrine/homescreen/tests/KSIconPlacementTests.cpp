@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "homescreen/KSCenterIconZoomAnimator.h"
@@ -98,7 +99,7 @@ TEST_F(KSIconPlacementTests, AHiddenApplicationInstalledIsNotRevealed) {
     EXPECT_FALSE(pathOf("com.orvane.unseen"));
     EXPECT_EQ(controller->currentIconListIndex(), 0) << "no scroll";
     EXPECT_EQ(controller->iconToReveal(), nullptr);
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasAlertOfClass<KSReorderInfoAlert>());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasAlertOfClass<KSReorderInfoAlert>());
 }
 
 // Inserting at the start of a full page pushes its last icon to the start of
@@ -450,8 +451,12 @@ TEST_F(KSIconPlacementTests, TheIdleTextMovesThePagesDownWhileItShows) {
 // Reachability moves the home screen's pages down by a share of the window's
 // height and back; an opening folder takes them back first.
 TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = true;
+    const auto reachability = KSShellServices::current().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     const auto view = controller->_rootFolderController()->rootFolderView();
     ASSERT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -483,7 +488,11 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     controller->setIsEditing(false);
     reachability->deactivateReachabilityModeForObserver(nullptr);
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = false;
 }
 
 // Reachability interrupted while the pages move back up: the move still ends
@@ -491,8 +500,12 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
 // last request wants them. Asked for again and ended while the move runs, the
 // activation waiting in the queue behind the newer deactivation is dropped.
 TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQueue) {
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = true;
+    const auto reachability = KSShellServices::current().reachabilityManager();
     reachability->setReachabilityEnabled(true);
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     const auto view = [&] { return controller->_rootFolderController()->rootFolderView(); };
@@ -528,14 +541,18 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
         EXPECT_FALSE(controller->_isReachabilityModeActive());
         EXPECT_EQ(view()->scrollView()->transform(), AffineTransform::identity()) << "the pages are back up";
     }
-    KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = false;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->reachabilitySettings()
+        ->allowOnAllDevices = false;
 }
 
 // A finished install on the home screen in view offers the rearrange hint,
 // once: never a second one while it is up, and none after the user has
 // dismissed it.
 TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen) {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
     RunLoop::advance(3);
     ASSERT_EQ(controller->iconToReveal(), nullptr);
@@ -549,7 +566,7 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
     alertItems->deactivateAlertItemReason(alertItems->alertItemsOfClass<KSReorderInfoAlert>().front(),
                                           KSAlertItemDeactivateReason::MenuButton);
     RunLoop::advance(1);
-    ASSERT_TRUE(KSDefaults::localDefaults()->iconDefaults()->didShowIconReorderAlert());
+    ASSERT_TRUE(KSShellServices::current().localDefaults()->iconDefaults()->didShowIconReorderAlert());
     controller->showInfoAlertIfNeeded(true);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "seen once is enough";
 }
@@ -557,7 +574,7 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
 // Unless forced, the hint waits for a first application from the store; it
 // never shows while editing is not allowed (an enforced home-screen layout).
 TEST_F(KSIconPlacementTests, TheRearrangeHintWaitsForAStoreDownloadAndAllowedEditing) {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     controller->showInfoAlertIfNeeded(false);
     RunLoop::advance(1);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "nothing downloaded yet";

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "applications/KSApplicationPlaceholder.h"
@@ -379,7 +380,7 @@ TEST_F(KSIconQuickActionTests, ARotationOfTheHomeScreenDismissesTheMenu) {
 }
 
 TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFirstWhenOthersWait) {
-    KSApplicationPlaceholderController::sharedInstance();
+    KSShellServices::current().applicationPlaceholderController();
     const auto startDownload = [](const std::string& bundleIdentifier) {
         PlaceholderProfile download;
         download.bundleIdentifier = bundleIdentifier;
@@ -473,7 +474,11 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
         return items;
     };
 
-    ASSERT_EQ(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(appID(7))->itemID(), 4201);
+    ASSERT_EQ(KSShellServices::current()
+                  .applicationController()
+                  ->applicationWithBundleIdentifier(appID(7))
+                  ->itemID(),
+              4201);
     auto items = itemsOf(7);
     ASSERT_EQ(items.size(), 1u) << "app 7 declares no items of its own";
     EXPECT_EQ(items[0].type(), KSIconController::kShortcutItemTypeShare);
@@ -490,7 +495,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
     WKApplicationLibrary::sharedInstance()->installApplication(
         KSTestDevice::application(std::string(KSApplicationController::kProbelarkBundleIdentifier)));
     RunLoop::advance(1);
-    ASSERT_NE(KSApplicationController::sharedInstance()->probelarkApplication(), nullptr);
+    ASSERT_NE(KSShellServices::current().applicationController()->probelarkApplication(), nullptr);
     // The new icon was revealed on a later page.
     controller->scrollToIconListAtIndexAnimate(0, false);
     RunLoop::advance(1);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSRootFolderController.h"
 
 #include "homescreen/KSDockIconListView.h"
@@ -113,7 +114,7 @@ protected:
         EXPECT_EQ(dock->isLayoutReversed(), edge == KSDockView::kEdgeRight);
         EXPECT_EQ(dockView->transform(), AffineTransform::identity());
         EXPECT_EQ(dock->iconViewForIcon(dock->icons().front())->transform(), AffineTransform::identity());
-        EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->statusBarEdgeInsets(),
+        EXPECT_EQ(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets(),
                   root->statusBarInsetsForOrientation(orientation));
     }
 
@@ -141,7 +142,7 @@ TEST_F(KSRootFolderControllerRotationTests, TurningToTheFirstLandscapeTurnsTheDo
 
     RunLoop::advance(1);
     expectDockHomeAlong(KSDockView::kEdgeRight, O::LandscapeRight);
-    EXPECT_GT(KSAppStatusBarManager::sharedInstance()->statusBarEdgeInsets().right, 0);
+    EXPECT_GT(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets().right, 0);
     EXPECT_FALSE(view->pageControl()->isHidden());
 
     turn(O::Portrait);
@@ -177,7 +178,7 @@ TEST_F(KSRootFolderControllerRotationTests, WithAFolderOpenTheDockNeitherSlidesN
     EXPECT_EQ(root->dockEdge(), KSDockView::kEdgeRight);
     EXPECT_TRUE(dock->isLayoutReversed());
     EXPECT_EQ(dockView->alpha(), 1);
-    EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->statusBarEdgeInsets(), EdgeInsets{})
+    EXPECT_EQ(KSShellServices::current().appStatusBarManager()->statusBarEdgeInsets(), EdgeInsets{})
         << "the open folder's status bar spares nothing";
 }
 

@@ -1,3 +1,6 @@
+#include "base/KSApplicationTestingManager.h"
+#include "base/KSExtensionHandling.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSHomeScreenPreviewView.h"
@@ -6,18 +9,16 @@
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
+#include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
-#include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchGesture.h"
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
-#include "base/KSApplicationTestingManager.h"
-#include "base/KSExtensionHandling.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -90,7 +91,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBe
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_FALSE(view->isPullDownSearchVisibleOrTransitioning());
     EXPECT_TRUE(view->_searchPulldownWrapper()->isHidden());
-    EXPECT_EQ(KSSearchGesture::sharedInstance()->targetView(), view->scrollView());
+    EXPECT_EQ(KSShellServices::current().searchGesture()->targetView(), view->scrollView());
 }
 
 // The wallpaper settings' still picture of the home screen builds its root
@@ -99,10 +100,10 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesLeftOfTheFirstPageAndBothHostsBe
 // pull-down search still comes.
 TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHomeScreen) {
     const auto preview = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, kWidth, 667), controller,
-                                                            KSWallpaperController::sharedInstance());
+                                                            KSShellServices::current().wallpaperController());
     const auto& still = preview->folderContent();
     ASSERT_TRUE(still);
-    EXPECT_EQ(KSSearchGesture::sharedInstance()->targetView(), view->scrollView());
+    EXPECT_EQ(KSShellServices::current().searchGesture()->targetView(), view->scrollView());
     EXPECT_FALSE(still->pullDownSearchViewController());
     EXPECT_FALSE(still->searchableTodayViewController());
     EXPECT_FALSE(still->_searchPulldownWrapper());
@@ -169,21 +170,21 @@ TEST_F(KSRootFolderSearchTests, DraggingRightFollowsTheTodayPageInAndOut) {
     const double progress = view->_searchableTodayViewVisibilityProgress();
     EXPECT_NEAR(progress, (kWidth - view->scrollView()->contentOffset().x) / kWidth, 1e-9);
     EXPECT_GT(progress, 0.4);
-    EXPECT_FALSE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled())
+    EXPECT_FALSE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled())
         << "no pull-down search while the pages scroll";
     injector().touchUp(*finger);
     settle();
     EXPECT_TRUE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), -1);
     EXPECT_FALSE(view->_currentSlideOverTransition());
-    EXPECT_FALSE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled())
+    EXPECT_FALSE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled())
         << "no pull-down search over the today page";
 
     ASSERT_TRUE(injector().swipe({300, 300}, {40, 300}, 0.3, 15));
     settle();
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), 0);
-    EXPECT_TRUE(KSSearchGesture::sharedInstance()->scrollView()->isScrollEnabled());
+    EXPECT_TRUE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled());
     EXPECT_EQ(posted, (std::vector<std::string>{KSRootFolderView::kQuesaWillAppearNotification,
                                                 KSRootFolderView::kQuesaDidAppearNotification,
                                                 KSRootFolderView::kQuesaWillDismissNotification,
@@ -218,7 +219,7 @@ TEST_F(KSRootFolderSearchTests, ASideDockKeepsTheStatusBarClearOfItselfAsSearchC
     }
 
     view->setDockEdge(KSDockView::kEdgeRight);
-    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    const auto statusBar = KSShellServices::current().appStatusBarManager();
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     RunLoop::advance(0.25);
     const double progress = view->_pullDownSearchVisibilityProgress();
@@ -369,7 +370,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPagePerformanceTestsRunWithTheirSlides) 
                                            {KSRootFolderView::kSwipeRightFromTodayViewTestName, -1, 0}}) {
         view->setCurrentPageIndexAnimated(c.fromPage, false);
         const std::size_t before = tests->reports().size();
-        KSApplicationTestingManager::sharedInstance()->setCurrentTestName(std::string(c.test));
+        KSShellServices::current().applicationTestingManager()->setCurrentTestName(std::string(c.test));
         view->setCurrentPageIndexAnimated(c.toPage, true);
         EXPECT_TRUE(tests->isRunningTest(c.test));
         settle();
@@ -380,7 +381,7 @@ TEST_F(KSRootFolderSearchTests, TheTodayPagePerformanceTestsRunWithTheirSlides) 
         EXPECT_EQ(tests->reports()[before + 1].test, c.test);
     }
     // Another test does not start with the slide.
-    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(std::string("scrollIconList"));
+    KSShellServices::current().applicationTestingManager()->setCurrentTestName(std::string("scrollIconList"));
     view->setCurrentPageIndexAnimated(-1, true);
     settle();
     EXPECT_FALSE(tests->isRunningTest());
@@ -397,7 +398,10 @@ TEST_F(KSRootFolderSearchTests, AWidgetIsDebuggedOnTheTodayPage) {
     EXPECT_TRUE(view->isSearchableTodayViewVisible());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0], std::nullopt);
-    EXPECT_EQ(KSWidgetController::sharedInstance()->_widgetDiscoveryController()->lastDebuggedWidgetIdentifier(),
+    EXPECT_EQ(KSShellServices::current()
+                  .widgetController()
+                  ->_widgetDiscoveryController()
+                  ->lastDebuggedWidgetIdentifier(),
               "com.example.widget");
 }
 
@@ -596,7 +600,7 @@ TEST_F(KSRootFolderSearchTests, ThePageControlAndTheDocksBackgroundFadeOutOnThei
         EXPECT_EQ(view->pageControl()->alpha() > 0, step.pageControlShown) << step.share;
         EXPECT_EQ(dock->backgroundView()->alpha() > 0, step.dockBackgroundShown) << step.share;
     }
-    view->searchGestureStartedShowing(*KSSearchGesture::sharedInstance(), true);
+    view->searchGestureStartedShowing(*KSShellServices::current().searchGesture(), true);
     EXPECT_FALSE(view->_currentPullDownTransition()) << "no pull-down search while the today page comes";
     injector().touchUp(*finger);
     settle();

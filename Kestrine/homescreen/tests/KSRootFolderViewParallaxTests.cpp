@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSRootFolderView.h"
 
 #include "icons/KSRootFolder.h"
@@ -21,7 +22,11 @@ class KSRootFolderViewParallaxTests : public ::testing::Test {
 protected:
     void SetUp() override {
         useDevice(1, {375, 667}, 2);
-        settings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconSettings();
+        settings = KSShellServices::current()
+                       .prototypeController()
+                       ->rootSettings()
+                       ->parallaxSettings()
+                       ->iconSettings();
         settings->setSlidePixelsY(12);
         view = std::make_shared<KSRootFolderView>(KSRootFolder::withMaxListCountMaxIconCountInLists(15, 24),
                                                   TKInterfaceOrientation::Portrait, nullptr);

@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
@@ -56,7 +57,8 @@ inline void useDevice(std::vector<ApplicationProfile> applications,
 }
 
 inline std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleIdentifier) {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        bundleIdentifier);
 }
 
 // A bundle folder in the test's home with `info` as its info dictionary and

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSBookmark.h"
 
 #include "ApplicationTestSupport.h"
@@ -118,7 +119,7 @@ TEST(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
     // Device management restricts the browser.
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kBrowser});
     useBootedDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System)});
-    const auto restrictions = KSApplicationController::sharedInstance()->restrictionController();
+    const auto restrictions = KSShellServices::current().applicationController()->restrictionController();
     restrictions->beginPostingChanges();
     ASSERT_TRUE(restrictions->isApplicationIdentifierRestricted(kBrowser));
 

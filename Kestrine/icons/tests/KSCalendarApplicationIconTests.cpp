@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSCalendarApplicationIcon.h"
 
 #include "ApplicationTestSupport.h"
@@ -37,7 +38,7 @@ void postSignificantTimeChange() {
 } // namespace
 
 TEST(KSCalendarApplicationIconTests, AnOverrideDateFreezesTheFace) {
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     controller->setOverrideDate(kFriday);
     const auto icon = calendarIcon();
     auto observer = std::make_shared<RecordingIconObserver>();
@@ -73,7 +74,7 @@ TEST(KSCalendarApplicationIconTests, WithoutAnOverrideTheIconFollowsTheTime) {
 }
 
 TEST(KSCalendarApplicationIconTests, OnlyTheHomeScreenFormatShowsTheDate) {
-    KSDateTimeController::sharedInstance()->setOverrideDate(kFriday);
+    KSShellServices::current().dateTimeController()->setOverrideDate(kFriday);
     const auto icon = calendarIcon();
     const auto application = registeredApplication(kCalendar);
     EXPECT_TRUE(samePixels(icon->generateIconImage(8), application->iconImageWithFormat(*icon, 8)));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSIconBadgeView.h"
 
 #include "core/KSCommonInitialize.h"
@@ -114,7 +115,11 @@ TEST_F(KSIconBadgeViewTests, TheSameTextInAFolderAndOnAPageTakesTwoBitmaps) {
 }
 
 TEST_F(KSIconBadgeViewTests, AFloatingBadgeSlidesWithTheTiltByItsSettings) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+    const auto settings = KSShellServices::current()
+                              .prototypeController()
+                              ->rootSettings()
+                              ->parallaxSettings()
+                              ->iconBadgeSettings();
     const auto icon = std::make_shared<TKView>(Rect::make(0, 0, 60, 60));
     auto badge = std::make_shared<KSIconParallaxBadgeView>();
     EXPECT_TRUE(TKMotionEffects::sharedInstance()->motionEffectsForView(*badge).empty()) << "not before it is placed";

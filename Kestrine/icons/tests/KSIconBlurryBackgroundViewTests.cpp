@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSFolderIconBackgroundView.h"
 #include "icons/KSIconBlurryBackgroundView.h"
 #include "icons/KSIconWallpaperBackgroundProvider.h"
@@ -31,7 +32,7 @@ public:
 void giveTheHomeScreenAWallpaper() {
     auto pixels = std::make_shared<TKPixelBuffer>(200, 400);
     pixels->fill(TKPixel{40, 80, 120, 255});
-    KSWallpaperController::sharedInstance()->setWallpaperImageForVariant(
+    KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
                                                                TKImageAlphaInfo::None),
         KSWallpaperVariantHomeScreen);
@@ -43,7 +44,7 @@ void enablePrototyping() {
 }
 
 std::shared_ptr<KSIconColorSettings> colorSettings() {
-    return KSPrototypeController::sharedInstance()->rootSettings()->iconColorSettings();
+    return KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings();
 }
 
 void expectColor(const std::shared_ptr<const TKColor>& color, double red, double green, double blue,
@@ -110,7 +111,8 @@ TEST(KSIconBlurryBackgroundViewTests, PlatesShowTheirCropOfTheBlurredWallpaperOr
     auto recorder = std::make_shared<BlurringRecorder>();
     plate->setObserver(recorder);
     EXPECT_TRUE(plate->isBlurring());
-    EXPECT_EQ(plate->layer()->contents(), KSWallpaperController::sharedInstance()->homescreenLightForegroundBlurImage());
+    EXPECT_EQ(plate->layer()->contents(),
+              KSShellServices::current().wallpaperController()->homescreenLightForegroundBlurImage());
     EXPECT_EQ(plate->layer()->backgroundColor(), nullptr);
     // The wallpaper change re-styled the plate made before it.
     EXPECT_TRUE(plain->isBlurring());
@@ -155,5 +157,5 @@ TEST(KSIconBlurryBackgroundViewTests, FolderPlatesFollowTheSettingAndSuppressedP
     detached->setSuppressesExternalUpdates(false);
     EXPECT_FALSE(detached->isBlurring());
     EXPECT_TRUE(detached->layer()->backgroundColor()->isEqual(
-        *KSIconWallpaperBackgroundProvider::sharedInstance()->solidColor()));
+        *KSShellServices::current().iconWallpaperBackgroundProvider()->solidColor()));
 }

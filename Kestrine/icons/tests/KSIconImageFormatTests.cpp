@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSIconImageFormat.h"
 
 #include "harness/TestEnvironment.h"
@@ -34,7 +35,7 @@ public:
 
 std::shared_ptr<CountingArtwork> installCountingArtwork() {
     auto artwork = std::make_shared<CountingArtwork>();
-    KSIconImageFormatMetrics::sharedInstance()->setArtwork(artwork);
+    KSShellServices::current().iconImageFormatMetrics()->setArtwork(artwork);
     return artwork;
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSIconLabelImage.h"
 
 #include "core/KSCommonInitialize.h"
@@ -216,7 +217,11 @@ TEST_F(KSIconLabelImageTests, StylesShareTheLabelButEachStrongStyleHasItsOwnShad
     EXPECT_EQ(strongest.red, 0) << "black";
 
     // A light wallpaper tuned to cast a shadow gets one of its own.
-    KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings()->iconLabelLightShadowStrength = 0.5;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->legibilitySettings()
+        ->iconLabelLightShadowStrength = 0.5;
     const auto lightShadow = KSIconLabelLegibilityImage::checkoutLegibilityImageWithLabelImageParameters(label, light);
     ASSERT_NE(lightShadow, nullptr);
     EXPECT_NE(lightShadow, shadow);

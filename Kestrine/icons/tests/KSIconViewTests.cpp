@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSIconView.h"
 
 #include "IconTestSupport.h"
@@ -80,7 +81,7 @@ void allowBadgesOf(const std::string& name) {
     TDSectionInfo section;
     section.sectionID = name;
     section.pushSettings = TDSectionPushSettingsBadges;
-    KSIconController::sharedInstance()->_updateEnabledBadgesSetWithSections({section});
+    KSShellServices::current().iconController()->_updateEnabledBadgesSetWithSections({section});
 }
 
 std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge = Value()) {
@@ -453,7 +454,11 @@ TEST_F(KSIconViewTests, TheCloseBoxSlidesWithTheTiltAsTheBadgesDo) {
     ASSERT_EQ(tilted.size(), 1u);
     EXPECT_EQ(tilted.front().second.transformValue(), Transform3D::makeTranslation(4, 0, 0));
 
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->parallaxSettings()->iconBadgeSettings();
+    const auto settings = KSShellServices::current()
+                              .prototypeController()
+                              ->rootSettings()
+                              ->parallaxSettings()
+                              ->iconBadgeSettings();
     settings->setSlidePixelsX(2);
     EXPECT_EQ(effectsOf().size(), 2u);
     EXPECT_EQ(effectsOf().front()->keyPathsAndRelativeValuesForViewerOffset(Point{1, 1}).front().second.transformValue(),

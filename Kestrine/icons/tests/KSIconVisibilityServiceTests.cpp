@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSIconVisibilityService.h"
 
 #include "ApplicationTestSupport.h"
@@ -105,7 +106,7 @@ TEST(KSIconVisibilityServiceTests, WebClipsAndApplicationsFollowTheirOwnNotifica
     RunLoop::runUntilIdle();
     EXPECT_EQ(visibility.published(), (IdentifierSet{"a", "b", "c"}));
 
-    const auto applications = KSApplicationController::sharedInstance();
+    const auto applications = KSShellServices::current().applicationController();
     NotificationCenter::defaultCenter()->post(
         std::string(KSInstalledApplicationsDidChangeNotification), applications,
         Value{{std::string(KSInstalledApplicationsAddedBundleIDs), strings({"d"})},

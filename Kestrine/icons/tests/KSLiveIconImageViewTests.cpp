@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "icons/KSClockApplicationIconImageView.h"
 
 #include "ApplicationTestSupport.h"
@@ -135,7 +136,7 @@ TEST_F(KSLiveIconImageViewTests, TheHandsMoveOnScreenAndStopForAnApplicationInFr
 
 TEST_F(KSLiveIconImageViewTests, AnOverrideDateStopsTheHandsAtItsTime) {
     const auto view = clockOnScreen();
-    const auto dateTime = KSDateTimeController::sharedInstance();
+    const auto dateTime = KSShellServices::current().dateTimeController();
     // 09:41:30 on the clock's first day.
     dateTime->setOverrideDate(Date::withTimeIntervalSince1970(1798761600.0 + 9 * 3600 + 41 * 60 + 30));
     EXPECT_FALSE(view->isAnimating());
@@ -174,7 +175,7 @@ public:
 
 TEST_F(KSLiveIconImageViewTests, WhileEditingTheSecondHandMovesOnceASecond) {
     const auto host = std::make_shared<EditingHost>();
-    KSModelsHost::setShared(host);
+    KSShellServices::current().setModelsHost(host);
     const auto view = clockOnScreen();
     host->editing = true;
     NotificationCenter::defaultCenter()->post("KSIconEditingStateChangedNotification");
@@ -260,7 +261,7 @@ namespace {
 
 // The clock on the booted home screen's first page, or none.
 std::shared_ptr<KSClockApplicationIconImageView> homeScreenClock() {
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     const std::shared_ptr<KSLeafIcon> clock = controller->model()->leafIconForIdentifier(kClock);
     if (!std::dynamic_pointer_cast<KSClockApplicationIcon>(clock)) {
         return nullptr;
@@ -283,7 +284,7 @@ TEST_F(KSLiveIconBootedPhoneTests, TheClockRestsWhileTheLockScreenCoversIt) {
     ASSERT_NE(clock, nullptr);
     shell.perform("press lock");
     shell.perform("advance 1");
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     EXPECT_TRUE(clock->_isPausedForCause(KSLiveIconPauseCauseUILocked)) << clock->description();
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning()) << "no tick wakes the locked device";
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSCardItemsController.h"
 
 #include "core/Kestrine.h"
@@ -65,7 +66,7 @@ public:
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         cards = KSApp()->cardItemsController();
         ASSERT_TRUE(cards);
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         lockScreen = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(lockScreen);
         manager->lockUIFromSourceWithOptions(1, Value());

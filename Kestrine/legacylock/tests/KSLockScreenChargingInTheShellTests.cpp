@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -59,7 +60,7 @@ class KSLockScreenChargingInTheShellTests : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
         manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -266,26 +267,27 @@ constexpr int kUnlockSourceHomeButton = 11;
 } // namespace
 
 TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOnShowsTheBatteryWithoutAFade) {
-    ASSERT_TRUE(KSBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
     setPower(true);
     controller->startLockScreenFadeInAnimationForSource(kUnlockSourcePowerChange);
     ASSERT_TRUE(controller->chargingViewController());
     EXPECT_TRUE(controller->chargingViewController()->batteryVisible());
-    const auto fade = KSScreenFadeAnimationController::sharedInstanceIfExists();
+    const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
     EXPECT_FALSE(fade && fade->isFadeInAnimationInProgress());
 }
 
 TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOffFadesInToTheBatteryOnce) {
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     shell.perform("press lock");
     RunLoop::advance(2);
     ASSERT_FALSE(backlight->screenIsOn());
     // Connecting power wakes the screen for the power adapter.
     setPower(true);
     ASSERT_TRUE(controller->chargingViewController());
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled()) << "held still while it fades";
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled())
+        << "held still while it fades";
 
     // A second wake while this fade runs starts no fade of its own.
     const auto source = KSUIConvertUnlockSourceToBacklightChangeSource(kUnlockSourcePowerChange);
@@ -295,5 +297,5 @@ TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScree
     backlight->turnOnScreenFullyWithBacklightSource(source);
     RunLoop::advance(5);
     EXPECT_FALSE(fade->isFadeInAnimationInProgress());
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenDeviceInformationTextView.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
 #include "legacylock/KSLockScreenStatusTextViewController.h"
@@ -124,7 +125,7 @@ TEST(KSLockScreenDeviceInformationTextViewTests, AViewTooShortForTheNoticeDropsI
 }
 
 TEST(KSLockScreenStatusTextTests, ACustomerInstallNeverShowsTheLegalNotice) {
-    KSDefaults::localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     const auto customer = std::make_shared<KSLockScreenStatusTextViewController>();
     customer->view();
     EXPECT_TRUE(customer->statusTextView()->isHidden());
@@ -137,7 +138,7 @@ TEST(KSLockScreenStatusTextTests, AnInternalInstallShowsTheLegalNoticeWhenTheDef
     internal->view();
     EXPECT_TRUE(internal->statusTextView()->isHidden()) << "the default is off";
 
-    KSDefaults::localDefaults()->lockScreenDefaults()->setShowLegalText(true);
+    KSShellServices::current().localDefaults()->lockScreenDefaults()->setShowLegalText(true);
     internal->updateTextView();
     EXPECT_FALSE(internal->statusTextView()->isHidden());
     EXPECT_NE(internal->statusTextView()->text().find(", "), std::string::npos);

@@ -1,6 +1,7 @@
+#include "base/KSShellServices.h"
+#include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockScreenGreetelView.h"
 #include "legacylock/KSLockScreenGreetelViewController.h"
-#include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "legacylock/KSSetupGreetingLanguages.h"
@@ -34,10 +35,10 @@ class KSLockScreenGreetelTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().withCover(false).withPasscode("1234").withoutUnlocking()));
-        setup = KSSetupManager::sharedInstance();
+        setup = KSShellServices::current().setupManager();
         setup->updateInSetupMode();
         ASSERT_TRUE(setup->isInSetupMode());
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
         shell.perform("press lock");
@@ -142,7 +143,7 @@ TEST_F(KSLockScreenGreetelTests, TheInformationButtonShowsAndTakesAwayTheRegulat
 }
 
 TEST_F(KSLockScreenGreetelTests, TheOverlayGoesWhenSetupEnds) {
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
     setup->updateInSetupMode();
     NotificationCenter::defaultCenter()->post(std::string(KSSetupGreetelCompletedNotification), nullptr);
     RunLoop::advance(1);

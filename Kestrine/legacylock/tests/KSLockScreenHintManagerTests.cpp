@@ -1,5 +1,6 @@
-#include "legacylock/KSLockScreenHintManager.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
+#include "legacylock/KSLockScreenHintManager.h"
 
 #include "controlcenter/KSControlCenterController.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
@@ -100,7 +101,7 @@ class KSLockScreenHintsInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
     }
@@ -238,7 +239,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, InLostModeTheHintManagerIsNeverEnabled)
 
 TEST_F(KSLockScreenHintsInTheShellTests, TheCentresMayNotStartWhileTheLockScreenIsActiveNorUnderTheGrabbers) {
     lock();
-    const auto controlCenter = KSControlCenterController::sharedInstanceIfExists();
+    const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     if (controlCenter) {
         EXPECT_FALSE(controller->isSystemGesturePermittedForPresentingController(controlCenter.get()));
     }
@@ -255,7 +256,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
     lock();
     ASSERT_TRUE(view->passcodeView()) << "the user has not proved who they are";
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setInCall(true);
     RunLoop::advance(1);
     controller->noteNextUnlockShouldReturnToCallIfPossible(true);
@@ -291,7 +292,8 @@ TEST_F(KSLockScreenHintsInTheShellTests, ATapOnTheCameraGrabberHintsTheCameraAnd
 
     EXPECT_EQ(KSWorkspaceActiveAlert(), controller) << "a hint opens nothing";
     EXPECT_TRUE(manager->isUILocked());
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction()) << "the slide's transaction has ended";
+    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction())
+        << "the slide's transaction has ended";
     EXPECT_FALSE(controller->lockScreenCameraController()->isCurrentlySliding());
 }
 

@@ -1,10 +1,11 @@
-#include "base/KSDefaults.h"
-#include "core/Kestrine.h"
 #include "backlight/KSMotionGestureController.h"
+#include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
+#include "core/Kestrine.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
-#include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
+#include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenNotificationScrollView.h"
@@ -57,7 +58,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller =
             std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller) << "the cover pages are off";
@@ -157,7 +158,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheR
         CMGestureManager::simulateGesture(CMGestureType::Raise);
         RunLoop::runUntilIdle();
     };
-    const auto motion = KSMotionGestureController::sharedInstance();
+    const auto motion = KSShellServices::current().motionGestureController();
 
     publish(withRaise);
     EXPECT_TRUE(motion->hasGestureManager());
@@ -310,15 +311,16 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ASnoozedAlarmLeadsTheListAnd
         Value(Value::Dictionary{{std::string(kClockAlarmIsFromSnoozeKey), Value(true)},
                                 {std::string(kClockAlarmIdentifierKey), Value("wake")}}),
         Date::now().dateByAddingTimeInterval(540));
-    KSClockNotificationManager::sharedInstance()->addNotificationRequestWithCompletionHandler(snooze,
-                                                                                              nullptr);
+    KSShellServices::current().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
+        snooze, nullptr);
     RunLoop::advance(1);
     ASSERT_EQ(list->listItems().size(), 2u);
     const auto alarm = std::dynamic_pointer_cast<KSSnoozedAlarmListItem>(list->listItems().front());
     ASSERT_TRUE(alarm) << "above every bulletin";
     EXPECT_EQ(alarm->fireDate(), snooze->triggerDate());
 
-    KSClockNotificationManager::sharedInstance()->removePendingNotificationRequestsWithIdentifier("snooze-1");
+    KSShellServices::current().clockNotificationManager()->removePendingNotificationRequestsWithIdentifier(
+        "snooze-1");
     RunLoop::advance(1);
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Ada"}));
     EXPECT_EQ(list->listItems().size(), 1u);

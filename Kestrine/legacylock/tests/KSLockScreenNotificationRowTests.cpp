@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwaySystemAlertItem.h"
 #include "legacylock/KSLockScreenBulletinCell.h"
@@ -374,7 +375,7 @@ TEST(KSNotificationRowActionFactoryTests, TheNotificationCentreNarrowsALonelyDis
 }
 
 TEST(KSLockScreenNotificationBannerItemTests, OnlyBulletinsAndSystemAlertsBecomeBanners) {
-    const auto factory = KSLockScreenNotificationBannerItemFactory::sharedInstance();
+    const auto factory = KSShellServices::current().lockScreenNotificationBannerItemFactory();
     auto alarm = bulletin("alarm");
     alarm->wantsFullscreenPresentation = true;
     const auto earlierPlain = itemWith({bulletin("plain"), alarm});
@@ -395,7 +396,8 @@ TEST(KSLockScreenNotificationBannerItemTests, TappingABannerTellsItsDelegateAndH
     const auto item = itemWith({withAction});
     item->setTimestamp(Date::withTimeIntervalSinceReferenceDate(42));
     const auto recorder = std::make_shared<RecordingActionHandler>();
-    const auto banner = KSLockScreenNotificationBannerItemFactory::sharedInstance()
+    const auto banner = KSShellServices::current()
+                            .lockScreenNotificationBannerItemFactory()
                             ->bannerItemWithAwayListItemUnlockActionHandlerDelegate(item, recorder, recorder);
     ASSERT_TRUE(std::dynamic_pointer_cast<KSLockScreenNotificationBulletinBannerItem>(banner));
     EXPECT_EQ(banner->title(), "Ada");

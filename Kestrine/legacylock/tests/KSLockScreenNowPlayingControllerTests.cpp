@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 
 #include "settings/KSLockScreenSettings.h"
@@ -29,7 +30,7 @@ protected:
         controller->setEnabled(true);
     }
 
-    std::shared_ptr<KSMediaController> media = KSMediaController::sharedInstance();
+    std::shared_ptr<KSMediaController> media = KSShellServices::current().mediaController();
     std::shared_ptr<KSLockScreenNowPlayingController> controller =
         std::make_shared<KSLockScreenNowPlayingController>(media);
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -71,7 +72,8 @@ TEST_F(KSLockScreenNowPlayingControllerTests, MediaPausedLongerAgoThanThePeriodS
 }
 
 TEST_F(KSLockScreenNowPlayingControllerTests, TheSettingForcesPlayingAndDisablingReportsNone) {
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     settings->showNowPlaying = true;
     controller->settingsChangedValueForKey(settings, "showNowPlaying");
     EXPECT_EQ(controller->currentState(), kPlaying) << "nothing plays, the setting forces it";

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "backlight/KSBacklightController.h"
@@ -37,10 +38,10 @@ class KSLockScreenShimraWallpaperTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
-        wallpaper = KSWallpaperController::sharedInstance();
+        wallpaper = KSShellServices::current().wallpaperController();
         const auto configurations = wallpaper->wallpaperConfigurationManager();
         const auto still = configurations->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
         ASSERT_TRUE(still && still->wallpaperImage());
@@ -76,7 +77,8 @@ public:
     }
     bool contentFaded() const { return view->slideToUnlockView()->alpha() == 0; }
     static bool idleTimerHeld() {
-        return KSBacklightController::sharedInstance()->idleTimerDisabledReasons().count(kIdleTimerReason) > 0;
+        return KSShellServices::current().backlightController()->idleTimerDisabledReasons().count(
+                   kIdleTimerReason) > 0;
     }
 
     KSTestShell shell;
@@ -91,7 +93,7 @@ public:
 
 TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHoldingTheIdleTimerTillItEnds) {
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
-    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
     const std::int64_t plays = defaults->shimraWallpaperPlayCount();
 
     const long finger = press();

@@ -1,4 +1,5 @@
 #include "base/KSBounceBehavior.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSBouncingItem.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
@@ -231,7 +232,8 @@ protected:
         grabber->setFrame(Rect::make(20, 500, 30, 30));
         window->addSubview(grabber);
         animator = KSLockScreenBounceAnimator::withView(grabber);
-        animator->setSettings(KSPrototypeController::sharedInstance()
+        animator->setSettings(KSShellServices::current()
+                                  .prototypeController()
                                   ->rootSettings()
                                   ->lockScreenSettings()
                                   ->verticalBounceSettings());
@@ -401,10 +403,10 @@ TEST_F(KSLockScreenSlideUpToAppControllerTests, TheForegroundFollowsTheFingerAnd
 }
 
 TEST_F(KSLockScreenSlideUpToAppControllerTests, TheCopiedDateOfAFadeInRidesWithTheForeground) {
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceBoot);
     const auto dateView = KSLockScreenDateView::initForFoyerWithFrame(true, Rect::make(0, 40, 320, 120));
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
         KSBacklightChangeSourceHomeButton, 1, 1, 1, nullptr, dateView, nullptr);
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
@@ -483,7 +485,7 @@ class KSLockScreenSlideUpToAppWorkspaceTransactionTests : public testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();
         notes = registry->applicationWithBundleIdentifier(kNotes);

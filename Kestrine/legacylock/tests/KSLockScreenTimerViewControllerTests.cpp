@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenTimerView.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         clock = UserNotificationCenter::centerForBundleIdentifier(
             std::string(KSApplicationController::kClockApplicationBundleIdentifier));
-        KSClockNotificationManager::sharedInstance();
+        KSShellServices::current().clockNotificationManager();
         RunLoop::runUntilIdle();
     }
     std::shared_ptr<KSLockScreenTimerViewController> makeController() {

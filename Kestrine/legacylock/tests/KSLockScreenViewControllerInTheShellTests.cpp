@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "alerts/KSAlertItemPresenter.h"
@@ -87,7 +88,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller) << "the cover pages are off";
         authentication = KSUserAuthenticationController::sharedInstance();
@@ -149,7 +150,8 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     constexpr const char* kUnlockWithoutBulletins = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
     authentication->setPasscode(kPasscode);
     lock();
-    const auto unlocksBefore = KSAnalytics::sharedInstance()->valueForScalarKey(kUnlockWithoutBulletins);
+    const auto unlocksBefore =
+        KSShellServices::current().analytics()->valueForScalarKey(kUnlockWithoutBulletins);
     const auto view = controller->lockScreenViewIfLoaded();
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     EXPECT_TRUE(controller->isPasscodeLockVisible());
@@ -168,7 +170,8 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, SlidingToThePasscodePageAndTyp
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(controller->lockScreenViewIfLoaded()) << "the view is released once the lock screen has gone";
-    EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(kUnlockWithoutBulletins), unlocksBefore + 1);
+    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(kUnlockWithoutBulletins),
+              unlocksBefore + 1);
 }
 
 namespace {
@@ -238,10 +241,10 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ReachingThePasscodePageWhileAu
 TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApplicationsOfferTheirActionsToTheUnlock) {
     lock();
     auto& actions = controller->lockScreenActionManager();
-    const auto banners = KSBannerController::sharedInstance();
+    const auto banners = KSShellServices::current().bannerController();
     const std::vector<std::pair<std::uint64_t, std::shared_ptr<KSLockScreenActionProvider>>> expected = {
         {2, std::dynamic_pointer_cast<KSLockScreenActionProvider>(
-                KSAlertItemsController::sharedInstance()->lockScreenModalAlertItemPresenter())},
+                KSShellServices::current().alertItemsController()->lockScreenModalAlertItemPresenter())},
         {4, banners},
         {8, controller->lockScreenBottomLeftAppController()},
         {9, controller->lockScreenCameraController()},
@@ -255,7 +258,8 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApp
     // A banner's action chosen on the lock screen runs once the device unlocks.
     int runs = 0;
     const auto context =
-        KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForActivityBlock([&runs] { ++runs; });
+        KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForActivityBlock(
+            [&runs] { ++runs; });
     banners->setLockScreenActionContext(context);
     EXPECT_EQ(controller->currentLockScreenActionContext(), context);
     authentication->setAuthenticated(true);
@@ -414,7 +418,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayGoingDarkReturnsToTh
     const auto view = controller->lockScreenViewIfLoaded();
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     ASSERT_TRUE(controller->isPasscodeLockVisible());
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
     RunLoop::advance(1);
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
@@ -432,7 +436,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ARestoreShowsItsProgressUnderT
     authentication->setPasscode(kPasscode);
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto sync = KSSyncController::sharedInstance();
+    const auto sync = KSShellServices::current().syncController();
     sync->setRestoreState(1);
     sync->setRestoring(true);
     controller->noteResetRestoreStateUpdated();
@@ -481,7 +485,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheDisplayComingOnOverAnEmptyL
 TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANoteUntilItIsTappedAway) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     ui->setIsConnectedToUnsupportedChargingAccessory(true);
     RunLoop::advance(1);
     const auto info = controller->infoOverlayViewController();
@@ -519,7 +523,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AnUnsupportedChargerShowsANote
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ASharedDeviceShowsTheUserPictureBelowEveryOtherOverlay) {
-    const auto sessions = KSUserSessionController::sharedInstance();
+    const auto sessions = KSShellServices::current().userSessionController();
     sessions->setMultiUserSupported(true);
     sessions->setCurrentUserNames("Ada", "Quill");
     lock();
@@ -549,7 +553,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ASharedDeviceShowsTheUserPictu
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheLogoutButtonLogsTheSessionOutWhenPressed) {
-    const auto sessions = KSUserSessionController::sharedInstance();
+    const auto sessions = KSShellServices::current().userSessionController();
     EXPECT_FALSE(KSLockScreenLogoutButtonViewController::isLogoutSupported()) << "not a shared device";
     UMUserManager::sharedManager()->setMultiUser(true);
     sessions->setMultiUserSupported(true);
@@ -778,7 +782,8 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, TheCameraGrabberComesBackWhenT
 TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcrossReachesThePasscodePage) {
     authentication->setPasscode(kPasscode);
     lock();
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::advance(6);
     const auto view = controller->lockScreenViewIfLoaded();
     ASSERT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
@@ -794,7 +799,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFingerDraggingTheMainPageAcro
 // dragged again until the wallpaper is home.
 TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockHandsTheWallpaperBackWhileThePageHoldsStill) {
     lock();
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
     const auto level = wallpaper->windowLevel();
     const auto scroll = controller->lockScreenViewIfLoaded()->scrollView();
@@ -847,7 +852,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, LeavingThePasscodePageOfABlock
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheNotificationCentreComesDownFromTheLockScreensGrabberUntilItIsGone) {
     lock();
     const auto view = controller->lockScreenViewIfLoaded();
-    const auto centre = KSNotificationCenterController::sharedInstanceIfExists();
+    const auto centre = KSShellServices::current().notificationCenterControllerIfExists();
     ASSERT_NE(centre, nullptr);
     ASSERT_NE(view->topGrabberView(), nullptr);
     NotificationCenter::defaultCenter()->post(std::string(KSNotificationCenterControllerWillPresentNotification),

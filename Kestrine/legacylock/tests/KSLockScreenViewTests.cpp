@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
 
 #include "core/KSCommonInitialize.h"
@@ -134,7 +135,8 @@ TEST_F(KSLockScreenViewTests, ScrollingToAPageSettlesOnItAndRunsTheCompletionThe
 }
 
 TEST_F(KSLockScreenViewTests, AReleasedDragReachesThePasscodePageOnlyPastTheCompletionShare) {
-    const double share = KSPrototypeController::sharedInstance()
+    const double share = KSShellServices::current()
+                             .prototypeController()
                              ->rootSettings()
                              ->lockScreenSettings()
                              ->mainToCameraViewSlideCompletionPercentage();
@@ -420,7 +422,8 @@ TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility)
     const auto information = KSLockScreenDeviceInformationTextView::withFrame(Rect{});
     view->setStatusTextView(statusText);
     view->setDeviceInformationTextView(information);
-    const auto tunable = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto tunable =
+        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     for (const std::int64_t style : {2, 1}) {
         SCOPED_TRACE(style);
         const auto settings = std::make_shared<const TKLegibilitySettings>(style, nullptr);
@@ -434,7 +437,7 @@ TEST_F(KSLockScreenViewTests, TheTextsUnderTheClockTakeTheLockScreensLegibility)
 
 TEST_F(KSLockScreenViewTests, OnATabletABarOfItsOwnFadesInTheTimeWhileTheRealBarCloaksIt) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto provider = KSMainStatusBarStateProvider::sharedInstance();
+    const auto provider = KSShellServices::current().mainStatusBarStateProvider();
     const auto tablet = KSLockScreenView::withFrame(Rect::make(0, 0, kWidth, kHeight));
     tablet->setDelegate(delegate);
     tablet->layoutIfNeeded();
@@ -526,7 +529,8 @@ TEST_F(KSLockScreenViewTests,
     const auto settings = std::make_shared<const TKLegibilitySettings>(2, nullptr);
     view->setLegibilitySettings(settings);
     view->setLegibilitySettingsOverrideVibrancy(true);
-    const auto tunable = KSPrototypeController::sharedInstance()->rootSettings()->legibilitySettings();
+    const auto tunable =
+        KSShellServices::current().prototypeController()->rootSettings()->legibilitySettings();
     for (const auto& chevron : {view->topGrabberView(), view->bottomGrabberView()}) {
         ASSERT_TRUE(chevron);
         EXPECT_FALSE(chevron->vibrantSettings());

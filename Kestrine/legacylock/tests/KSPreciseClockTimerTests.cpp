@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "legacylock/KSPreciseClockTimer.h"
 
 #include "base/KSNotifications.h"
@@ -34,7 +35,7 @@ struct Recorder {
 
 class KSPreciseClockTimerTests : public testing::Test {
 protected:
-    std::shared_ptr<KSPreciseClockTimer> timer = KSPreciseClockTimer::sharedInstance();
+    std::shared_ptr<KSPreciseClockTimer> timer = KSShellServices::current().preciseClockTimer();
 };
 
 TEST_F(KSPreciseClockTimerTests, FirstClientFiresAtOnceAndLaterOnesWaitForTheMinute) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSBiometricEventLogger.h"
@@ -62,10 +63,11 @@ TEST(KSBiometricAuthenticationPolicyTests, RelocksOnlyWhileTheDeviceIsBlocked) {
 }
 
 TEST(KSBiometricEventLoggerTests, OnlyAKeybagUnlockAfterAFingerCountsAndTheAnimationClearsTheRecord) {
-    const auto logger = KSBiometricEventLogger::sharedInstance();
+    const auto logger = KSShellServices::current().biometricEventLogger();
     const auto post = [](std::string_view name) { NotificationCenter::defaultCenter()->post(std::string(name)); };
     const auto unlocks = [] {
-        return KSAnalytics::sharedInstance()->valueForScalarKey("com.orvane.fingerprint.ks.fingerprintUnlocks");
+        return KSShellServices::current().analytics()->valueForScalarKey(
+            "com.orvane.fingerprint.ks.fingerprintUnlocks");
     };
 
     post(KSBiometricEventTimestampNotificationKeybagUnlock);
@@ -87,13 +89,13 @@ TEST(KSBiometricEventLoggerTests, OnlyAKeybagUnlockAfterAFingerCountsAndTheAnima
 TEST(KSBiometricEventLoggerTests, TheFirstFourEventsMarkTracePointsAndEveryEventALineWhenAsked) {
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "signpostsEnabled");
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(true, "logTimestampsEnabled");
-    ASSERT_TRUE(KSDefaults::localDefaults()->tesselDefaults()->isSignpostsEnabled());
-    const auto logger = KSBiometricEventLogger::sharedInstance();
-    const auto codesBefore = KSTracePointSink::sharedInstance()->emittedCodes().size();
+    ASSERT_TRUE(KSShellServices::current().localDefaults()->tesselDefaults()->isSignpostsEnabled());
+    const auto logger = KSShellServices::current().biometricEventLogger();
+    const auto codesBefore = KSShellServices::current().tracePointSink()->emittedCodes().size();
     for (int event = KSBiometricEventLogger::ScreenWillTurnOn; event <= KSBiometricEventLogger::PrearmMatch; ++event) {
         logger->timestampEvent(event);
     }
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_EQ(std::vector<std::uint32_t>(codes.begin() + static_cast<std::ptrdiff_t>(codesBefore), codes.end()),
               (std::vector<std::uint32_t>{0x2B841770, 0x2B841774, 0x2B841778, 0x2B84177C}))
         << "the unlock animation and the pre-arm match make no trace point";
@@ -104,9 +106,9 @@ TEST(KSBiometricEventLoggerTests, TheFirstFourEventsMarkTracePointsAndEveryEvent
 }
 
 TEST(KSBiometricEventLoggerTests, NothingIsTracedOrLoggedUnlessAsked) {
-    const auto logger = KSBiometricEventLogger::sharedInstance();
-    const auto codesBefore = KSTracePointSink::sharedInstance()->emittedCodes().size();
+    const auto logger = KSShellServices::current().biometricEventLogger();
+    const auto codesBefore = KSShellServices::current().tracePointSink()->emittedCodes().size();
     logger->timestampEvent(KSBiometricEventLogger::FingerOn);
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes().size(), codesBefore);
+    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes().size(), codesBefore);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining(" TesselPerf ").empty());
 }

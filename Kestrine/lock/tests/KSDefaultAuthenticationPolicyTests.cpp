@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSDefaultAuthenticationPolicy.h"
 
 #include "lock/KSUserAuthenticationController.h"
@@ -47,7 +48,7 @@ TEST(KSDefaultAuthenticationPolicyTests, RevocationWaitsForTheStartUp) {
 TEST(KSDefaultAuthenticationPolicyTests, APasscodeProvedDuringSetupIsCachedOnceUntilCleared) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
-    ASSERT_TRUE(KSSetupManager::sharedInstance()->isInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().setupManager()->isInSetupMode());
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const auto policy = std::dynamic_pointer_cast<KSDefaultAuthenticationPolicy>(authentication->policy());
     ASSERT_TRUE(policy);
@@ -70,7 +71,7 @@ TEST(KSDefaultAuthenticationPolicyTests, APasscodeProvedDuringSetupIsCachedOnceU
 TEST(KSDefaultAuthenticationPolicyTests, OutsideSetupNothingIsCachedAndTheFixedAnswersHold) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
-    ASSERT_FALSE(KSSetupManager::sharedInstance()->isInSetupMode());
+    ASSERT_FALSE(KSShellServices::current().setupManager()->isInSetupMode());
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     const auto policy = std::dynamic_pointer_cast<KSDefaultAuthenticationPolicy>(authentication->policy());
     ASSERT_TRUE(policy);

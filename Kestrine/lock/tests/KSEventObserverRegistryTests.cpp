@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSEventObserverRegistry.h"
 
 #include "switcher/KSAppSuggestionManager.h"
@@ -24,7 +25,7 @@ TEST(KSEventObserverRegistryTests, EventsArePostedAndStatesSetWithoutAPost) {
     const int dimmedForLock = center->registerCheck(systemName(KSSEventObserverStateDimmedForLock));
     center->check(unlocked);
     center->check(dimmedForLock);
-    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto registry = KSShellServices::current().eventObserverRegistry();
 
     registry->postEventToInterestedObservers(KSSEventObserverEventUnlocked);
     registry->setValueForState(true, KSSEventObserverStateDimmedForLock);
@@ -44,7 +45,7 @@ TEST(KSEventObserverRegistryTests, TheHandOverInterfaceIsPublishedOnEachChange) 
     const int obscured = center->registerCheck(systemName(KSSEventObserverEventPellisUIWasObscured));
     center->check(visible);
     center->check(obscured);
-    const auto suggestions = KSAppSuggestionManager::sharedInstance();
+    const auto suggestions = KSShellServices::current().appSuggestionManager();
 
     suggestions->setHandOverUIVisible(true);
     RunLoop::runUntilIdle();
@@ -62,7 +63,7 @@ TEST(KSEventObserverRegistryTests, TheHandOverInterfaceIsPublishedOnEachChange) 
 }
 
 TEST(KSEventObserverRegistryTests, ObserverTokensAreKeptPerEventAndDoNotChangeWhatIsPosted) {
-    const auto registry = KSEventObserverRegistry::sharedInstance();
+    const auto registry = KSShellServices::current().eventObserverRegistry();
     const auto descriptor = [](std::string_view event) {
         return Value(Value::Dictionary{{std::string(KSEventObserverRegistryEventNameKey), Value(std::string(event))}});
     };

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLiftToWakeController.h"
 #include "lock/KSLiftToWakeManager.h"
 
@@ -70,7 +71,7 @@ public:
         device.capabilities = Value({{"lift-to-wake", true}});
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         controller = KSLiftToWakeController::withBacklightControllerIdleTimerDefaults(
-            nullptr, KSDefaults::localDefaults()->idleTimerDefaults());
+            nullptr, KSShellServices::current().localDefaults()->idleTimerDefaults());
         ASSERT_TRUE(controller->isEnabled());
         controller->addObserver(observer);
         ASSERT_TRUE(controller->isObservingWakeGestureManager());
@@ -149,7 +150,7 @@ class KSLiftToWakeInTheShellTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         liftToWake = manager->liftToWakeManager();
         ASSERT_TRUE(liftToWake);
         ASSERT_TRUE(liftToWake->liftToWakeController()->isEnabled());
@@ -159,7 +160,9 @@ public:
         ASSERT_FALSE(backlight()->screenIsOn());
     }
 
-    static std::shared_ptr<KSBacklightController> backlight() { return KSBacklightController::sharedInstance(); }
+    static std::shared_ptr<KSBacklightController> backlight() {
+        return KSShellServices::current().backlightController();
+    }
 
     void raise() {
         deliverWakeGestureState(CMWakeGestureManager::kStateWake);
@@ -184,7 +187,7 @@ TEST_F(KSLiftToWakeInTheShellTests, ARaiseLightsTheLockScreenAndAPutDownDarkensI
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(manager->isLockScreenVisible());
     EXPECT_TRUE(liftToWake->gestureWokeScreen());
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), kSleepToWakeUnlockTraceCode), codes.end());
 
     EXPECT_TRUE(putDownDarkens());

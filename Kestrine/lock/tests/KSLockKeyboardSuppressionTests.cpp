@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlert.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override {
         installApplications({application(kPrimary, true), application(kSide, true)});
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->_noteStartupTransitionDidBegin();
         launch(kPrimary);
@@ -43,12 +44,12 @@ protected:
         settle();
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
-        KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceHomeButton);
     }
 
     static bool suppressed() {
-        return KSKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardWithReason(
+        return KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
             KSSuppressKeyboardForUILock);
     }
 

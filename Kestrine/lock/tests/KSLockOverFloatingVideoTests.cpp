@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "backlight/KSBacklightController.h"
@@ -26,10 +27,10 @@ protected:
     void SetUp() override {
         installApplications({application(kVideo, true)});
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->_noteStartupTransitionDidBegin();
-        pip = KSPIPController::sharedInstance();
+        pip = KSShellServices::current().pipController();
         ASSERT_NE(pip, nullptr);
         library = pip->pictureInPictureController();
         library->addPictureInPictureApplication(
@@ -61,7 +62,8 @@ TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilThe
     EXPECT_FALSE(pip->isPictureInPictureWindowVisible());
     EXPECT_TRUE(library->isInterrupted());
 
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     settle();
     EXPECT_FALSE(manager->isUILocked());

@@ -1,4 +1,5 @@
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSAutoUnlockComposableRule.h"
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
@@ -95,7 +96,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false)));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);

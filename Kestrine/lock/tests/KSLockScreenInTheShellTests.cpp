@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlert.h"
@@ -70,7 +71,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
         application = shell.application();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         ASSERT_FALSE(manager->isUILocked());
     }
 
@@ -100,15 +101,16 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     RunLoop::advance(30);
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(loggedCoherencyRelock());
-    EXPECT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
 
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     RunLoop::advance(1);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
     EXPECT_FALSE(loggedCoherencyRelock());
 }
 
@@ -116,7 +118,8 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
 TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isLockScreenVisible());
     const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
@@ -131,14 +134,15 @@ TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
 // The lock screen holds the wallpaper upright while it is up; once it has
 // gone the wallpaper follows the interface again.
 TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheLockScreenIsGone) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_FALSE(manager->lockScreenViewController()->shouldAutorotate());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::LockScreen);
 
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     RunLoop::advance(1);
@@ -149,17 +153,18 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
 // Once an unlock has taken the lock screen down to the home screen, the home
 // wallpaper shows in full under the icons, not still coming in behind them.
 TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeWallpaper) {
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
 
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
     RunLoop::advance(1);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
-    ASSERT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    ASSERT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
 
     EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
     EXPECT_EQ(wallpaper->windowLevel(), TKWindowLevelNormal - 3) << "under the applications again";
@@ -192,7 +197,7 @@ TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyb
 }
 
 TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSession) {
-    const auto alertItems = KSAlertItemsController::sharedInstance();
+    const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->activateAlertItem(std::make_shared<KSDiskSpaceAlertItem>());
     RunLoop::advance(1);
     ASSERT_TRUE(alertItems->hasVisibleAlert());
@@ -240,7 +245,8 @@ TEST_P(KSLockScreenInTheShellTests, AnApplicationOpenedOverTheLockScreenLeavesTh
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
-    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kApplication);
+    const auto notes =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
     ASSERT_TRUE(notes);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
     RunLoop::advance(10);
@@ -324,8 +330,8 @@ TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromThe
     const auto provider = foyer->wallpaperColorProvider();
     EXPECT_EQ(provider.get(), static_cast<KSWallpaperColorProvider*>(manager.get()));
     const Rect rect{{0, 0}, {100, 100}};
-    const auto expected =
-        KSWallpaperController::sharedInstance()->averageColorInRectForVariant(rect, KSWallpaperVariantLockScreen);
+    const auto expected = KSShellServices::current().wallpaperController()->averageColorInRectForVariant(
+        rect, KSWallpaperVariantLockScreen);
     const auto color = provider->averageColorForCurrentWallpaperInScreenRect(rect);
     ASSERT_NE(color, nullptr);
     ASSERT_NE(expected, nullptr);
@@ -388,7 +394,7 @@ const std::vector<std::string> kUndimmed = {"KSLockScreenUndimmedNotification"};
 // screen again brings it out: everyone hears it undimmed.
 TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUndimsIt) {
     const auto controller = manager->lockScreenViewController();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     DimmingWitness witness;
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -424,7 +430,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUnd
 // screen, so its own idle timer runs and darkens the screen later.
 TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwake) {
     const auto controller = manager->lockScreenViewController();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     ASSERT_TRUE(backlight->screenIsOn());
     DimmingWitness witness;
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
@@ -449,10 +455,11 @@ TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwak
 TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesTheCopiedDateAway) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-    const auto fadeSettings = KSPrototypeController::sharedInstance()->rootSettings()->fadeAnimationSettings();
+    const auto fadeSettings =
+        KSShellServices::current().prototypeController()->rootSettings()->fadeAnimationSettings();
     fadeSettings->speedMultiplierForFadeIn = 0.1;
     KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     const auto cover = manager->foyerViewController();
     ASSERT_TRUE(cover);
     const auto events = RWSHIDEventServer::sharedInstance();
@@ -461,7 +468,7 @@ TEST(KSLockScreenFadeInTheShellTests, ThePasscodeComingUpDuringTheFadeInTakesThe
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_TRUE(events->pressButton(RWSHIDButton::Home, 0.1));
     RunLoop::advance(0.5);
-    const auto fade = KSScreenFadeAnimationController::sharedInstance();
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
     ASSERT_TRUE(fade->isFadeInAnimationInProgress());
     const std::weak_ptr<KSLockScreenDateView> copy = fade->fakeFadeAnimationDateView();
     ASSERT_FALSE(copy.expired());
@@ -489,10 +496,10 @@ class KSLockScreenMovingPhotoTests : public testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        wallpaper = KSWallpaperController::sharedInstance();
+        wallpaper = KSShellServices::current().wallpaperController();
         setMovingPhoto("file:///var/mobile/Media/clip.mov");
         ASSERT_TRUE(wallpaper->shimraWallpaperView());
     }
@@ -568,7 +575,7 @@ TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
 TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     const auto controller = manager->lockScreenViewController();
     std::vector<const Object*> heard;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -581,7 +588,7 @@ TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     RunLoop::advance(2);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(heard, (std::vector<const Object*>{controller.get()}));
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), 0x2B840324u), codes.end());
 
     controller->willBeginDeactivationForTransitionToAppsAnimated(false);

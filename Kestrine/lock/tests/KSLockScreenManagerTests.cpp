@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 
@@ -72,7 +73,7 @@ class KSLockScreenManagerTests : public ::testing::Test {
 public:
     void SetUp() override {
         KSWorkspaceNoteSystemBootComplete();
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
         manager->_noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();
@@ -102,7 +103,7 @@ public:
 } // namespace
 
 TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTransition) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     std::optional<bool> locked;
     manager->lockUIFromSourceWithOptionsCompletion(kLockButton, forcedLock(), [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
@@ -117,8 +118,8 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
 }
 
 TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
-    const auto manager = KSLockScreenManager::sharedInstance();
-    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto manager = KSShellServices::current().lockScreenManager();
+    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_NE(std::ranges::find(traced, 0x2B842FD8u), traced.end());
     EXPECT_NE(std::ranges::find(traced, 0x2B842FDCu), traced.end());
     std::optional<std::string> dump;
@@ -166,7 +167,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
 }
 
 TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     EXPECT_FALSE(manager->isUILocked());
@@ -373,14 +374,14 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
 }
 
 TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsEndLocks) {
-    KSTelephonyManager::sharedTelephonyManager()->setInCall(true);
+    KSShellServices::current().telephonyManager()->setInCall(true);
     std::optional<bool> locked;
     manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(), [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
 
     // While the press is ending the call no lock goes ahead, not even a forced one.
-    const auto inCallAlerts = KSInCallAlertManager::sharedInstance();
+    const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
     ASSERT_TRUE(inCallAlerts->isEndingCallForLockButtonPress());
     for (const int source : {kLockButton, 15}) {
         SCOPED_TRACE(source);
@@ -391,7 +392,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     }
 
     // The call ends: no press is in flight any more, and the lock after the call goes ahead.
-    KSTelephonyManager::sharedTelephonyManager()->setInCall(false);
+    KSShellServices::current().telephonyManager()->setInCall(false);
     inCallAlerts->maybeLockUIAfterCallEnded();
     EXPECT_FALSE(inCallAlerts->isEndingCallForLockButtonPress());
     Value::Dictionary afterCall;
@@ -410,7 +411,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         bool locks;
         bool stillInVidlink;
     };
-    const auto conference = KSConferenceManager::sharedInstance();
+    const auto conference = KSShellServices::current().conferenceManager();
     for (const Case c : {Case{kLockButton, false, true}, Case{3, true, false}}) {
         SCOPED_TRACE(c.source);
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
@@ -427,7 +428,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
         EXPECT_EQ(conference->inVidlink(), c.stillInVidlink);
         conference->setInVidlink(false);
         // The call's end: a press that was ending it is no longer in flight.
-        KSInCallAlertManager::sharedInstance()->maybeLockUIAfterCallEnded();
+        KSShellServices::current().inCallAlertManager()->maybeLockUIAfterCallEnded();
     }
 }
 
@@ -461,7 +462,7 @@ TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
         [&](const Notification& notification) {
             featureLocks.push_back(notification.userInfo()["KSNotificationKeyState"].boolValue());
         });
-    const auto defaults = KSDefaults::localDefaults()->lockScreenDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->lockScreenDefaults();
 
     manager->remoteLock(true);
     EXPECT_TRUE(manager->isUILocked());
@@ -481,16 +482,16 @@ TEST_F(KSLockScreenManagerTests, LostModeHoldsAlertsAndLeavesOnlyOnce) {
     EXPECT_TRUE(manager->isInLostMode());
     EXPECT_TRUE(manager->isUILocked());
     const auto pendsForLostMode = [] {
-        return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().count(
+        return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
                    "KSLockScreenManagerPendAlertsForLostMode") == 1;
     };
     EXPECT_TRUE(pendsForLostMode());
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->isBusy());
 
     manager->exitLostModeIfNecessaryFromRemoteRequest(true);
     EXPECT_FALSE(manager->isInLostMode());
     EXPECT_FALSE(pendsForLostMode());
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
     TestEnvironment::logs().clear();
     manager->exitLostModeIfNecessaryFromRemoteRequest(true);
     manager->enableLostModePlugin();
@@ -670,7 +671,7 @@ TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
 
 TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItWithThePasscodeUp) {
     lockWithPasscode();
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     backlight->setBacklightFactor(0, KSBacklightChangeSourceBoot);
     ASSERT_FALSE(backlight->screenIsOn());
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
@@ -707,10 +708,10 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTime
     for (const Case c : {Case{kLockButton, false}, Case{11, true}}) {
         SCOPED_TRACE(c.source);
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
-        KSTelephonyManager::sharedTelephonyManager()->setIncomingCallExists(true);
+        KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
         manager->lockUIFromSourceWithOptions(c.source, Value());
         EXPECT_TRUE(manager->isUILocked());
-        EXPECT_EQ(KSTelephonyManager::sharedTelephonyManager()->incomingCallExists(), c.stillRinging);
+        EXPECT_EQ(KSShellServices::current().telephonyManager()->incomingCallExists(), c.stillRinging);
         EXPECT_EQ(logged("Disconnecting call"), !c.stillRinging);
         TestEnvironment::logs().clear();
     }
@@ -760,16 +761,18 @@ TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocks
         {"device blocked", [] { KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(true); },
          "LockUI from source: UNKNOWN (17)", nullptr},
         // The screen goes dark and comes back on over the lock screen, which stays.
-        {"restore begins", [] { KSSyncController::sharedInstance()->setRestoring(true); },
-         "LockUI from source: UNKNOWN (6)", "unlockUIFromSource: screenWasOff:1 turnOnScreenFirst:1 "
-                                            "startFadeInAnimation:0 shouldTurnOnScreen:1"},
+        {"restore begins", [] { KSShellServices::current().syncController()->setRestoring(true); },
+         "LockUI from source: UNKNOWN (6)",
+         "unlockUIFromSource: screenWasOff:1 turnOnScreenFirst:1 "
+         "startFadeInAnimation:0 shouldTurnOnScreen:1"},
     };
     authentication->setPasscode(kPasscode);
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
-        KSSyncController::sharedInstance()->setRestoring(false);
+        KSShellServices::current().syncController()->setRestoring(false);
         authentication->setAuthenticated(true);
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
         TestEnvironment::logs().clear();
@@ -928,7 +931,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
 // A second call beside a ringing one changes the call count without a new
 // active-call state: the count alone holds the payment card's double press off.
 TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACall) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     const auto& coordinator = manager->tesselCoordinator();
     const auto calls = RadlCallCenter::sharedInstance();
     calls->receiveCall("555-0100");
@@ -947,7 +950,7 @@ TEST_F(KSLockScreenManagerTests, ACallCountChangeHoldsThePaymentCardOffDuringACa
 // The lock button reactivates the in-call alert only for a call whose audio
 // is on this device; for a call heard elsewhere it locks.
 TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevice) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setInCall(true);
     const auto calls = RadlCallCenter::sharedInstance();
     ASSERT_FALSE(calls->currentCalls().empty());
@@ -958,14 +961,14 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
     EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
     manager->lockUIFromSourceWithOptions(kLockButton, Value());
     EXPECT_TRUE(manager->isUILocked());
-    EXPECT_FALSE(KSInCallAlertManager::sharedInstance()->isEndingCallForLockButtonPress());
+    EXPECT_FALSE(KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress());
 }
 
 // The device-finding service's lost state is followed: entering it ends the
 // calls and locks; leaving it, or the owner proving who they are, ends it.
 TEST_F(KSLockScreenManagerTests, TheLostStateOfTheDeviceFindingServiceIsFollowed) {
     const auto service = DeviceFindingService::sharedInstance();
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     telephony->setInCall(true);
     service->setLostModeActive(true);
     RunLoop::runUntilIdle();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertManager.h"
@@ -50,7 +51,7 @@ class KSLockScreenTransitionsTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam())));
-        manager = KSLockScreenManager::sharedInstance();
+        manager = KSShellServices::current().lockScreenManager();
         ASSERT_FALSE(manager->isUILocked());
     }
 
@@ -63,14 +64,15 @@ public:
     // Starts an unlock by the keyboard and answers the transaction that takes
     // the lock screen down, once it has chosen its animation (nullptr if none came).
     std::shared_ptr<KSLockScreenToAppsWorkspaceTransaction> startUnlock() {
-        KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceHomeButton);
+        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+            KSBacklightChangeSourceHomeButton);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         if (!manager->unlockUIFromSourceWithOptions(kKeyboard, Value())) {
             return nullptr;
         }
         for (int step = 0; step < 100; ++step) {
             const auto transaction = std::dynamic_pointer_cast<KSLockScreenToAppsWorkspaceTransaction>(
-                KSMainWorkspace::sharedInstance()->currentTransaction());
+                KSShellServices::current().mainWorkspace()->currentTransaction());
             if (transaction && transaction->animationController()) {
                 return transaction;
             }
@@ -109,22 +111,24 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockToTheHomeScreenTakesTheAnimationOfI
         // The home screen shows through the fading lock screen: the wallpaper's
         // window is under it from the start, and the wallpaper goes home once
         // the lock screen has gone.
-        const auto wallpaper = KSWallpaperController::sharedInstance();
-        EXPECT_LT(wallpaper->windowLevel(), KSUIController::sharedInstance()->window()->windowLevel());
+        const auto wallpaper = KSShellServices::current().wallpaperController();
+        EXPECT_LT(wallpaper->windowLevel(),
+                  KSShellServices::current().uiController()->window()->windowLevel());
     }
     EXPECT_FALSE(transaction->updateStatusBarForLockTeardown());
     RunLoop::advance(3);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
-    EXPECT_TRUE(KSMainStatusBarStateProvider::sharedInstance()->isTimeEnabled());
-    const auto dock = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView()->dockView();
+    EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
+    EXPECT_TRUE(KSShellServices::current().mainStatusBarStateProvider()->isTimeEnabled());
+    const auto dock =
+        KSShellServices::current().iconController()->_rootFolderController()->rootFolderView()->dockView();
     EXPECT_NEAR(dock->layer()->presentationLayer()->transform().m42, 0, 0.5) << "the dock is in its place";
 }
 
 // An unlock the assistant started stays authenticated until the transition is over.
 TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWithTheUnlock) {
     lock();
-    const auto assistant = KSAssistantController::sharedInstance();
+    const auto assistant = KSShellServices::current().assistantController();
     const auto authentication = assistant->_authController();
     const int before = authentication->assertionCountOfType(KSFAuthenticationAssertion::SustainAuthentication);
     assistant->setUnlockedDevice(true);
@@ -137,7 +141,7 @@ TEST_P(KSLockScreenTransitionsTests, TheAssistantsHoldOnTheAuthenticationEndsWit
     EXPECT_TRUE(held->isValid());
     EXPECT_EQ(assistant->transferOwnershipOfAuthenticationAssertion(), nullptr) << "taken over";
     RunLoop::advance(3);
-    ASSERT_FALSE(KSMainWorkspace::sharedInstance()->currentTransaction());
+    ASSERT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
     EXPECT_FALSE(held->isValid());
     EXPECT_EQ(transaction->veskaAuthenticationAssertion(), nullptr);
 }
@@ -169,9 +173,10 @@ TEST_P(KSLockScreenTransitionsTests, LockingTakesThePasscodeAskedForOutsideTheLo
 // take a lock screen down is a programming error.
 TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
     lock();
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto weatherly = KSWorkspaceApplication::entityForApplication(
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly"));
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly"));
     ASSERT_NE(weatherly, nullptr);
     const auto requestLeaving = [&](const std::shared_ptr<KSAlert>& alert, KSActivationSource source, bool fromCorner) {
         weatherly->setFlagForActivationSetting(SWSettingFlagForBool(fromCorner),
@@ -213,16 +218,17 @@ TEST_P(KSLockScreenTransitionsTests, TheUnlocksTransactionFollowsItsRequest) {
 // The home screen stands still under an application the unlock brings in,
 // and turns again once that is over; an unlock to the home screen leaves it be.
 TEST_P(KSLockScreenTransitionsTests, AnUnlockIntoAnApplicationHoldsTheHomeScreenStillMeanwhile) {
-    const auto window = KSUIController::sharedInstance()->window();
+    const auto window = KSShellServices::current().uiController()->window();
     lock();
     ASSERT_NE(startUnlock(), nullptr);
     EXPECT_FALSE(window->isInterfaceAutorotationDisabled());
     RunLoop::advance(3);
 
     lock();
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto weatherly = KSWorkspaceApplication::entityForApplication(
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly"));
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly"));
     ASSERT_NE(weatherly, nullptr);
     auto request = workspace->createRequestForApplicationActivationOptions(weatherly, 0);
     request->setSource(KSActivationSource::LockScreen);

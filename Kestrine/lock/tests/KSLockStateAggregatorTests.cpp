@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockStateAggregator.h"
 
 #include "lock/KSLockScreenManager.h"
@@ -21,10 +22,10 @@ TEST(KSLockStateAggregatorTests, BitsAreDescribedInTableOrder) {
 
 TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatCameAndWent) {
     KSWorkspaceNoteSystemBootComplete();
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     manager->_noteStartupTransitionDidBegin();
-    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().lockStateAggregator();
     ASSERT_EQ(aggregator->lockState(), 0u);
     std::vector<std::uint64_t> announced;
     NotificationCenter::defaultCenter()->addObserverForName(
@@ -48,9 +49,9 @@ TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatC
 TEST(KSLockStateAggregatorInTheShellTests, EachChangeNamesWhatCameAndWhatWent) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    const auto aggregator = KSLockStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().lockStateAggregator();
     ASSERT_FALSE(manager->isUILocked());
     ASSERT_EQ(aggregator->lockState(), 0u);
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSPasscodeController.h"
 
 #include "alerts/KSAlertController.h"
@@ -38,7 +39,7 @@ class KSPasscodeControllerTests : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        controller = KSPasscodeController::sharedInstance();
+        controller = KSShellServices::current().passcodeController();
         profiles = PWProfileConnection::sharedConnection();
         authentication = KSUserAuthenticationController::sharedInstance();
     }
@@ -70,7 +71,7 @@ protected:
     std::shared_ptr<KSPasscodeAlertItem> step() const {
         const auto item = controller->passcodeAlertItem();
         EXPECT_TRUE(item);
-        EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), item);
+        EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), item);
         return item;
     }
     // Types the passcode into the step on screen and submits it.
@@ -103,7 +104,7 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     RunLoop::advance(1);
     const auto message = controller->complianceAlertItem();
     ASSERT_TRUE(message);
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), message);
+    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(), message);
     EXPECT_EQ(buttons(*message), (std::vector<std::string>{text("NON_COMPLIANT_PASSCODE_LATER"),
                                                            text("NON_COMPLIANT_PASSCODE_CONTINUE")}));
     EXPECT_EQ(profiles->complianceMessagesSeen(), 1);
@@ -116,7 +117,7 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     ASSERT_EQ(step()->mode(), KSPasscodeMode::ConfirmNew);
     answer("2468");
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
     EXPECT_TRUE(passcodeIs("2468"));
 }
 
@@ -211,30 +212,33 @@ TEST_F(KSPasscodeControllerTests, OnlyTheFirstSubmissionOfAStepCountsAndASecondC
     controller->checkPasscodeCompliance();
     RunLoop::advance(1);
     EXPECT_NE(controller->complianceAlertItem(), reminder);
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasAlertOfClass<KSPasscodeAlertItem>());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasAlertOfClass<KSPasscodeAlertItem>());
 
     // Declining the reminder ends it.
     tap(*controller->complianceAlertItem(), text("PASSCODE_REMINDER_CANCEL"));
     EXPECT_FALSE(controller->complianceAlertItem());
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
 }
 
 // An application leaving for the home screen is when the profiles are asked.
 TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
     warn(1);
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_TRUE(application);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
     EXPECT_FALSE(controller->complianceAlertItem()) << "not while the application is in front";
 
-    ASSERT_TRUE(KSUIController::sharedInstance()->handleHomeButtonSinglePressUp());
+    ASSERT_TRUE(KSShellServices::current().uiController()->handleHomeButtonSinglePressUp());
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), nullptr);
     ASSERT_TRUE(controller->complianceAlertItem());
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), controller->complianceAlertItem());
+    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(),
+              controller->complianceAlertItem());
 }
 
 TEST_F(KSPasscodeControllerTests, TheMessageWaitsForTheRestoreCompletedAlertAndNothingShowsWithoutAWarning) {
@@ -250,13 +254,14 @@ TEST_F(KSPasscodeControllerTests, TheMessageWaitsForTheRestoreCompletedAlertAndN
     RunLoop::advance(1);
     ASSERT_TRUE(controller->complianceAlertItem());
     EXPECT_TRUE(controller->isWaitingForRestoreCompletedAlert());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
 
     center->setState(KSPasscodeController::kRestoreCompletedAlertStateChangedNotification, 0);
     center->post(KSPasscodeController::kRestoreCompletedAlertStateChangedNotification);
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isWaitingForRestoreCompletedAlert());
-    EXPECT_EQ(KSAlertItemsController::sharedInstance()->visibleAlertItem(), controller->complianceAlertItem());
+    EXPECT_EQ(KSShellServices::current().alertItemsController()->visibleAlertItem(),
+              controller->complianceAlertItem());
     EXPECT_EQ(buttons(*controller->complianceAlertItem()),
               (std::vector<std::string>{text("NON_COMPLIANT_PASSCODE_CONTINUE")}))
         << "a change due now cannot be put off";
@@ -269,7 +274,7 @@ TEST_F(KSPasscodeControllerTests, ProfilesThatNoLongerAllowAChangeEndTheFlow) {
     profiles->setPasscodeModificationAllowed(false);
     RunLoop::advance(1);
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSAlertItemsController::sharedInstance()->hasVisibleAlert());
+    EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
     controller->forceUserToChangePasscode();
     RunLoop::advance(1);
     EXPECT_FALSE(controller->passcodeAlertItem()) << "not offered while changes are not allowed";
@@ -277,7 +282,7 @@ TEST_F(KSPasscodeControllerTests, ProfilesThatNoLongerAllowAChangeEndTheFlow) {
 }
 
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWithoutLocking) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (!telephony->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
@@ -291,7 +296,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
     EXPECT_EQ(item->alertController()->actions().back()->style(), TKAlertActionStyle::Default);
     tap(*item, text("PASSCODE_ALERT_CANCEL"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     // A call starting during the change ends it.
     telephony->setInCall(false);
@@ -309,7 +314,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonInACallBringsTheCallBackWith
 // A step shown during a call offers the way back to it; once the call ends
 // that button is the emergency button again, and the step goes on.
 TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheEmergencyButton) {
-    const auto telephony = KSTelephonyManager::sharedTelephonyManager();
+    const auto telephony = KSShellServices::current().telephonyManager();
     if (!telephony->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
@@ -329,11 +334,12 @@ TEST_F(KSPasscodeControllerTests, TheEndOfTheCallTurnsTheFirstButtonBackIntoTheE
     EXPECT_EQ(item->alertController()->actions().front()->style(), TKAlertActionStyle::Cancel);
     tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked()) << "outside a call it is the emergency call";
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked())
+        << "outside a call it is the emergency call";
 }
 
 TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensTheDialer) {
-    if (!KSTelephonyManager::sharedTelephonyManager()->hasCellularTelephony()) {
+    if (!KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
         GTEST_SKIP() << "the device has no telephony";
     }
     authentication->setPasscode("1357");
@@ -343,7 +349,7 @@ TEST_F(KSPasscodeControllerTests, TheEmergencyButtonOutsideACallLocksAndOpensThe
     ASSERT_TRUE(item);
     tap(*item, text("PASSCODE_ALERT_EMERGENCY"));
     EXPECT_FALSE(controller->passcodeAlertItem());
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(authentication->isAuthenticated()) << "the passcode is asked for again";
     EXPECT_TRUE(manager->lockScreenViewController()->isMakingEmergencyCall());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenPreviewView.h"
 
 #include "homescreen/KSHomeScreenPreviewView.h"
@@ -42,7 +43,7 @@ public:
 } // namespace
 
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMomentAndTheStandingControls) {
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     const auto view = KSLockScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), controller);
     const KSLockScreenPreviewView& preview = *view;
     EXPECT_EQ(preview.useFoyer(), GetParam());
@@ -66,7 +67,7 @@ TEST_P(KSWallpaperPreviewsInTheShellTests, TheLockScreenPreviewShowsTheFixedMome
 }
 
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewShowsTheIconsAndHandsThemBack) {
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), nullptr, controller);
     EXPECT_FALSE(view->folderContent());
     const auto snapshot = controller->previewCache()->homeScreenSnapshot();
@@ -81,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(LockScreens, KSWallpaperPreviewsInTheShellTests, testin
 // views of its own, leaving the live home screen's views where they are, under
 // a drawn status bar with the snapshot look and its time.
 TEST_P(KSWallpaperPreviewsInTheShellTests, TheHomeScreenPreviewDrawsTheFirstPageWithItsOwnIconViews) {
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     const auto view = KSHomeScreenPreviewView::withFrame(Rect::make(0, 0, 375, 667), icons,
-                                                         KSWallpaperController::sharedInstance());
+                                                         KSShellServices::current().wallpaperController());
     ASSERT_TRUE(view->folderContent());
     const auto page = view->folderContent()->currentIconListView();
     ASSERT_TRUE(page);

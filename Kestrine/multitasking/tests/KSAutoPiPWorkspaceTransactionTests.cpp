@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSAutoPiPWorkspaceTransaction.h"
 
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override {
         installApplications({KSTestDevice::application(kVideo, true), KSTestDevice::application(kNotes, true)});
         launch(kVideo);
-        controller = KSPIPController::sharedInstance();
+        controller = KSShellServices::current().pipController();
         ASSERT_NE(controller, nullptr);
         videoPid = registry->applicationWithBundleIdentifier(kVideo)->pid();
         ASSERT_GT(videoPid, 0);
@@ -113,7 +114,8 @@ TEST_F(KSAutoPiPWorkspaceTransactionTests, AFadeInStartHidesTheWindowUntilTheVid
     EXPECT_FALSE(transaction->isFailed());
     EXPECT_FALSE(controller->_hiddenReasons().contains(transaction->_hideReason())) << "the window fades in";
     EXPECT_TRUE(controller->pictureInPictureController()->isPictureInPictureActive());
-    EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey("com.orvane.kestrine.show.pip-overlay.com.example.video"),
+    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(
+                  "com.orvane.kestrine.show.pip-overlay.com.example.video"),
               1);
 }
 

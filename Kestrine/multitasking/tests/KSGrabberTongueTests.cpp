@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSGrabberTongueDelegate.h"
 
@@ -59,7 +60,7 @@ public:
 };
 
 bool overridesRotationLock() {
-    return KSOrientationLockManager::sharedInstance()->lockOverrideReasons().contains(
+    return KSShellServices::current().orientationLockManager()->lockOverrideReasons().contains(
         std::string(KSGrabberTongue::kOrientationLockReason));
 }
 
@@ -245,7 +246,8 @@ TEST_F(KSGrabberTongueTests, TheTabSitsSixPointsBeyondItsEdge) {
                           Case{TKRectEdgeBottom, Rect::make(middleX, bounds.height() + 6 - 36, 62, 36)},
                           Case{TKRectEdgeRight, Rect::make(bounds.width() + 6 - 36, middleY, 36, 62)}}) {
         SCOPED_TRACE(c.edge);
-        KSSystemGestureManager::mainDisplayManager()->removeGestureRecognizer(tongue->edgePullGestureRecognizer());
+        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(
+            tongue->edgePullGestureRecognizer());
         install(c.edge);
         // The tongue on the top and bottom edges lies flat, on the others upright.
         tongue->tongueContainer()->setTransform(tongue->_transformForTongue());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSPIPContentViewLayoutSettings.h"
 
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -55,7 +56,7 @@ TEST(KSPIPContentViewLayoutSettingsTest, StartsInTheBottomRightCornerAndKeepsThe
               KSPIPContentViewPosition::BottomRight);
 
     KSPIPContentViewLayoutSettings::setContentViewSize({150, 300});
-    EXPECT_EQ(KSPIPContentViewLayoutSettings::_sharedInstance()->size(), 300);
+    EXPECT_EQ(KSShellServices::current().pipContentViewLayoutSettings()->size(), 300);
     EXPECT_EQ(KSPIPContentViewLayoutSettings::currentContentViewSizeForAspectRatio({1920, 1080}),
               (Size{300, 169}));
     // The default does not follow what the person chose.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "multitasking/KSPIPContainerViewController.h"
 #include "multitasking/KSPIPController.h"
 
@@ -25,7 +26,7 @@ protected:
 
     void SetUp() override {
         useDevice(2, Size{768, 1024}, 2);
-        controller = KSPIPController::sharedInstance();
+        controller = KSShellServices::current().pipController();
         ASSERT_NE(controller, nullptr);
         library = controller->pictureInPictureController();
         library->addPictureInPictureApplication(std::make_shared<HGPictureInPictureApplication>(

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSAppResizingPlaceholderView.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManagerDelegate.h"
@@ -161,15 +162,21 @@ TEST(KSTrellisSettings, TheResizePauseFollowsTheDeviceModel) {
         DeviceProfile device;
         device.capabilities = Value({{"ProductType", testCase.productType}});
         SimulatedDevice::sharedInstance()->setProfile(device);
-        EXPECT_EQ(KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()
+        EXPECT_EQ(KSShellServices::current()
+                      .prototypeController()
+                      ->rootSettings()
+                      ->trellisSettings()
                       ->millisecondsBetweenResizeSteps(),
                   testCase.milliseconds);
     }
 }
 
 TEST_F(KSResizeUIManagerTests, OnAModelThatPausesTheLaterPhasesWaitTheirTurn) {
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->millisecondsBetweenResizeSteps =
-        KSTrellisSettings::kMillisecondsBetweenResizeStepsOnSlowerModels;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->trellisSettings()
+        ->millisecondsBetweenResizeSteps = KSTrellisSettings::kMillisecondsBetweenResizeStepsOnSlowerModels;
     const auto manager = makeManager();
     manager->showResizeUIWhileWaitingToObscureAppsAnimationFactoryCompletionHandler(false, factory, nullptr);
     RunLoop::runUntilIdle();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
@@ -182,7 +183,8 @@ TEST_F(KSSceneLayoutGestureManagerTests, TheSideTongueIsOnlyOfferedForAPrimaryAp
 
     // Side applications switched off.
     emptySideRole();
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enableSideApps = false;
+    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
+        false;
     EXPECT_FALSE(manager->grabberTongueOrPullEnabled(tongue));
     EXPECT_TRUE(manager->_disableGestureWithTypeForCommonReasons(KSSystemGestureTypeSceneResize));
 }
@@ -200,7 +202,8 @@ TEST_F(KSSceneLayoutGestureManagerTests, APullDownOverTheSideApplicationBringsTh
     EXPECT_EQ(identifierInRole(KSLayoutRole::ExternalInactiveSide), kSide) << "the covered application waits behind it";
     EXPECT_FALSE(manager->sideSwitcherRevealGestureActive());
     EXPECT_EQ(manager->currentSideSwitcherRevealTransaction(), nullptr);
-    EXPECT_EQ(KSSideSwitcherViewController::sharedInstance()->transitionState(), KSSideSwitcherTransitionState::Idle);
+    EXPECT_EQ(KSShellServices::current().sideSwitcherViewController()->transitionState(),
+              KSSideSwitcherTransitionState::Idle);
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, AShortSlowPullDownLeavesTheSideApplicationUncovered) {
@@ -208,11 +211,12 @@ TEST_F(KSSceneLayoutGestureManagerTests, AShortSlowPullDownLeavesTheSideApplicat
     pullSideSwitcherDown(5, 1, 0.5);
     EXPECT_EQ(identifierInRole(KSLayoutRole::Side), kSide);
     EXPECT_EQ(identifierInRole(KSLayoutRole::ExternalInactiveSide), "");
-    EXPECT_EQ(KSSideSwitcherViewController::sharedInstance()->transitionState(), KSSideSwitcherTransitionState::Idle);
+    EXPECT_EQ(KSShellServices::current().sideSwitcherViewController()->transitionState(),
+              KSSideSwitcherTransitionState::Idle);
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, TheSideBySideGesturesAreInstalledWhileTheWorkspaceOffersThem) {
-    const auto systemGestures = KSSystemGestureManager::mainDisplayManager();
+    const auto systemGestures = KSShellServices::current().mainDisplaySystemGestureManager();
     const KSSystemGestureType types[] = {KSSystemGestureTypeSceneResize, KSSystemGestureTypeSideAppReveal,
                                          KSSystemGestureTypeSideSwitcherReveal,
                                          KSSystemGestureTypeSideSwitcherGrabberPress};
@@ -237,10 +241,15 @@ TEST_F(KSSceneLayoutGestureManagerTests, TheDividerTakesTouchesOnlyBetweenTwoApp
     EXPECT_TRUE(manager->gestureRecognizerShouldReceiveTouch(divider, touch));
     EXPECT_FALSE(manager->sceneResizeGestureRecognizerShouldOnlyRecognizeForSingleTouch(*divider))
         << "two fingers resize a primary application that resizes dynamically";
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enablePinningSideApps = false;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->trellisSettings()
+        ->enablePinningSideApps = false;
     EXPECT_TRUE(manager->sceneResizeGestureRecognizerShouldOnlyRecognizeForSingleTouch(*divider));
 
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enableSideApps = false;
+    KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
+        false;
     EXPECT_FALSE(manager->gestureRecognizerShouldReceiveTouch(divider, touch)) << "side applications switched off";
 }
 

@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
 #include "multitasking/KSDismissSideSwitcherAnimationController.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
@@ -205,7 +206,7 @@ TEST_F(KSSideAppSlideGestureTests, TheSideSwitcherShrinksAwayFromTheApplicationI
     request->applicationContext()->setLayoutDelegate(KSSceneLayoutViewController::mainDisplayLayoutViewController());
     request->applicationContext()->finalize();
     const auto animation = std::make_shared<KSDismissSideSwitcherAnimationController>(request);
-    const auto sideSwitcher = KSSideSwitcherViewController::sharedInstance();
+    const auto sideSwitcher = KSShellServices::current().sideSwitcherViewController();
     animation->begin();
     RunLoop::runUntilIdle();
     // The covered application's card grows back from the list.

@@ -1,14 +1,15 @@
+#include "applications/KSApplication.h"
+#include "base/KSShellServices.h"
+#include "homescreen/KSIconController.h"
 #include "multitasking/KSSideSwitcherContainerView.h"
 #include "multitasking/KSSideSwitcherPageView.h"
 #include "multitasking/KSSideSwitcherScrollingItemViewController.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
-#include "applications/KSApplication.h"
-#include "homescreen/KSIconController.h"
 #include "scenes/KSDisplayItem.h"
-#include "switcher/KSAppSwitcherModel.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSideAppState.h"
+#include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
@@ -68,9 +69,9 @@ protected:
             profiles.push_back(std::move(profile));
         }
         installApplications(std::move(profiles));
-        KSIconController::sharedInstance();
-        recents = KSAppSwitcherModel::sharedInstance();
-        switcher = KSSideSwitcherViewController::sharedInstance();
+        KSShellServices::current().iconController();
+        recents = KSShellServices::current().appSwitcherModel();
+        switcher = KSShellServices::current().sideSwitcherViewController();
         RunLoop::runUntilIdle();
     }
 
@@ -233,7 +234,7 @@ TEST_F(KSSideSwitcherTests, BesideAPinnedApplicationTheHomeWallpaperDarkensWhile
     ASSERT_TRUE(state && state->sideAppState());
     ASSERT_EQ(state->sideAppState()->presentationStyle(), KSSideAppPresentationStyle::Pinned);
 
-    const auto home = KSWallpaperController::sharedInstance()->wallpaperStyleInfoForVariant(1);
+    const auto home = KSShellServices::current().wallpaperController()->wallpaperStyleInfoForVariant(1);
     const auto darkening = [&] { return home->priorityInfoForPriority(KSSideSwitcherViewController::kWallpaperPriority); };
     const Item item = app("com.example.s1");
 

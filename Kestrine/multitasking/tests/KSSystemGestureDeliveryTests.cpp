@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
@@ -88,7 +89,8 @@ TEST_F(KSSystemGestureDeliveryTests,
 }
 
 TEST_F(KSSystemGestureDeliveryTests, TheMainDisplaysGesturesHaveTheSceneHostsWindowOfThatDisplay) {
-    const auto window = KSSystemGestureManager::mainDisplayManager()->windowForSystemGestures();
+    const auto window =
+        KSShellServices::current().mainDisplaySystemGestureManager()->windowForSystemGestures();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window, WKSystemGestureManager::sharedInstance()->windowForSystemGesturesForDisplay(
                           WKDisplayManager::sharedInstance()->mainDisplay()));

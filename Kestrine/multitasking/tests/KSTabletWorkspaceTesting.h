@@ -1,6 +1,7 @@
 #pragma once
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSLayoutElement.h"
@@ -30,7 +31,7 @@ protected:
         registry = KSTestDevice::install(std::move(applications), true);
         KSMainWorkspace::start();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         RunLoop::runUntilIdle();
     }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSBulletinLocalObserverGateway.h"
 #include "notifications/KSClockNotificationManager.h"
 #include "notifications/KSUserNotificationSystemStateProvider.h"
@@ -67,12 +68,12 @@ TEST(KSBulletinGlueTests, TheLocalGatewayTakesBulletinsOnlyWhileTheScreenIsOnAnd
     int number = 0;
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSBacklightController::sharedInstance()->setBacklightFactor(testCase.screenOn ? 1.0F : 0.0F,
-                                                                    KSBacklightChangeSourceNotification);
+        KSShellServices::current().backlightController()->setBacklightFactor(
+            testCase.screenOn ? 1.0F : 0.0F, KSBacklightChangeSourceNotification);
         if (testCase.locked) {
             KSNotificationsTestLockUI();
         }
-        const auto gateway = KSBulletinLocalObserverGateway::sharedInstance();
+        const auto gateway = KSShellServices::current().bulletinLocalObserverGateway();
         ASSERT_TRUE(gateway->tdObserver()->isGateway());
         EXPECT_EQ(gateway->tdObserver()->observerFeed(), 159u);
         const std::string identifier = "bulletin-" + std::to_string(++number);
@@ -97,14 +98,16 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
     KSUserNotificationSystemStateProvider provider;
     EXPECT_FALSE(provider.isApplicationInstalled("com.example.news")) << "the registry does not exist yet";
 
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
     EXPECT_TRUE(provider.isApplicationInstalled("com.example.news"));
     EXPECT_TRUE(provider.isRemoteNotificationBackgroundModeSupportedForApplication("com.example.news"));
     EXPECT_TRUE(provider.isBackgroundAppRefreshSupportedForApplication("com.example.news"));
     EXPECT_FALSE(provider.isRemoteNotificationBackgroundModeSupportedForApplication("com.example.notes"));
     EXPECT_EQ(provider.displayNameForApplication("com.example.news"), "News");
     EXPECT_EQ(provider.displayNameForApplication("com.example.notes"),
-              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.notes")
+              KSShellServices::current()
+                  .applicationController()
+                  ->applicationWithBundleIdentifier("com.example.notes")
                   ->displayName());
     EXPECT_FALSE(provider.isApplicationRestricted("com.example.notes"));
 
@@ -133,7 +136,7 @@ TEST(KSBulletinGlueTests, TheSystemStateProviderAnswersFromTheApplicationRegistr
 }
 
 TEST(KSBulletinGlueTests, TheClockManagerFollowsTheClocksPendingAlarms) {
-    const auto manager = KSClockNotificationManager::sharedInstance();
+    const auto manager = KSShellServices::current().clockNotificationManager();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Update status bar: alarm=NO")) << "at start";
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCAlertingController.h"
 #include "notifications/KSNCSoundController.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -20,13 +21,13 @@ namespace {
 class KSNCAlertingControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNotificationCenterController> notificationCenter =
-        KSNotificationCenterController::sharedInstance();
-    std::shared_ptr<KSNCAlertingController> controller =
-        KSNCAlertingController::withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
+        KSShellServices::current().notificationCenterController();
+    std::shared_ptr<KSNCAlertingController> controller = KSNCAlertingController::
+        withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
             KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-                KSLockScreenManager::sharedInstance(), KSLockStateAggregator::sharedInstance(),
-                KSQuietModeStateAggregator::make()),
-            nullptr, KSLockScreenManager::sharedInstance(), notificationCenter);
+                KSShellServices::current().lockScreenManager(),
+                KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make()),
+            nullptr, KSShellServices::current().lockScreenManager(), notificationCenter);
 
     static NCNotificationRequestRef request(const std::string& identifier, unsigned realerts = 0,
                                             std::set<std::string> destinations = {}) {
@@ -122,7 +123,7 @@ TEST_F(KSNCAlertingControllerTests, LostModeDropsTimersSilentlyAndUnlockedPostsN
 
     KSNotificationsTestLockUI();
     postTo(request("a", 1), {});
-    KSLockScreenManager::sharedInstance()->setInLostMode(true);
+    KSShellServices::current().lockScreenManager()->setInLostMode(true);
     const auto before = sounds();
     advanceTo(121);
     EXPECT_EQ(sounds(), before);

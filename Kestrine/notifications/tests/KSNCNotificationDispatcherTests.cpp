@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 
 #include "notifications/KSAlertingNotificationDestination.h"
@@ -96,7 +97,7 @@ protected:
         // lock screen's views, which round to it.
         KSCacheMainScreenScale();
         // The legacy lock screen: no cover controller.
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         cover = std::make_shared<CoverDestination>();
         hub = KSNCNotificationDispatcher::withFoyerDestination(cover);
@@ -121,7 +122,7 @@ protected:
 
     // The user turns away the passcode entry an unlock request put up, if one is up.
     static void cancelPasscode() {
-        const auto manager = KSLockScreenManager::sharedInstance();
+        const auto manager = KSShellServices::current().lockScreenManager();
         if (manager->isPasscodeEntryAlertVisible()) {
             manager->setPasscodeVisibleAnimated(false, false);
             RunLoop::runUntilIdle();
@@ -132,7 +133,7 @@ protected:
     static void lockWithPasscode() {
         KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
         KSNotificationsTestLockUI();
-        KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceBoot);
         post(KSAggregateLockStateDidChangeNotification);
     }
@@ -156,7 +157,7 @@ protected:
 } // namespace
 
 TEST_F(KSNCNotificationDispatcherTests, SetUpWiresTheControllersDestinationsAndSources) {
-    EXPECT_EQ(KSStatusBarStateAggregator::sharedInstance()->quietModeStateAggregator(),
+    EXPECT_EQ(KSShellServices::current().statusBarStateAggregator()->quietModeStateAggregator(),
               hub->quietModeStateAggregator());
     EXPECT_EQ(library()->alertingController(), hub->alertingController());
     EXPECT_EQ(library()->delegate().lock(), hub->dispatcherDelegate());
@@ -171,7 +172,7 @@ TEST_F(KSNCNotificationDispatcherTests, SetUpWiresTheControllersDestinationsAndS
 }
 
 TEST_F(KSNCNotificationDispatcherTests, EnablesDestinationsByLockStateLostModeAndTheLockScreenCapability) {
-    const auto lockManager = KSLockScreenManager::sharedInstance();
+    const auto lockManager = KSShellServices::current().lockScreenManager();
     const auto session = std::make_shared<KSUserSessionController>();
     KSSceneManagerCoordinator::mainDisplaySceneManager()->policyAggregator()->_setUserSessionController(
         session);
@@ -378,7 +379,7 @@ TEST_F(KSNCNotificationDispatcherTests, LaunchOriginsOfTheDestinations) {
 
 TEST(KSNCNotificationDispatcherCoverTests, WithTheCoverTheLockScreenListIsTheCoversNotificationDispatcher) {
     const auto hub = KSNCNotificationDispatcher::make();
-    const auto foyer = KSLockScreenManager::sharedInstance()->foyerViewController();
+    const auto foyer = KSShellServices::current().lockScreenManager()->foyerViewController();
     ASSERT_NE(foyer, nullptr);
     const std::shared_ptr<NCNotificationDestination> list = foyer->notificationDispatcher();
     EXPECT_EQ(hub->foyerDestination(), list);
@@ -386,7 +387,7 @@ TEST(KSNCNotificationDispatcherCoverTests, WithTheCoverTheLockScreenListIsTheCov
     EXPECT_TRUE(hub->dispatcher()->isDestinationEnabled(list));
 
     // A change of the cover's active behaviour is a trigger too.
-    KSLockScreenManager::sharedInstance()->setInLostMode(true);
+    KSShellServices::current().lockScreenManager()->setInLostMode(true);
     hub->foyerControllerDidChangeActiveBehavior(*foyer, foyer->activeBehavior());
     EXPECT_FALSE(hub->dispatcher()->isDestinationEnabled(list));
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCScreenController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "notifications/tests/KSNotificationsTesting.h"
@@ -22,8 +23,8 @@ namespace {
 class KSNCScreenControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
-        nullptr, KSLockScreenManager::sharedInstance(), KSLockStateAggregator::sharedInstance(),
-        KSQuietModeStateAggregator::make());
+        nullptr, KSShellServices::current().lockScreenManager(),
+        KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make());
 
     bool wakes(const NCMutableNotificationRequest& request) {
         return controller->canTurnOnScreenForNotificationRequest(NCNotificationRequest::withMutableRequest(request));
@@ -57,7 +58,7 @@ TEST_F(KSNCScreenControllerTests, QuietModeAndLostModeKeepTheScreenOff) {
     request.options.overridesQuietMode = true;
     EXPECT_TRUE(wakes(request));
 
-    KSLockScreenManager::sharedInstance()->setInLostMode(true);
+    KSShellServices::current().lockScreenManager()->setInLostMode(true);
     EXPECT_FALSE(wakes(request));
 }
 
@@ -71,7 +72,7 @@ protected:
         device.capabilities = Value({{"pocket-state", true}});
         SimulatedDevice::sharedInstance()->setProfile(std::move(device));
         KSNotificationsTestLockUI();
-        ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+        ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
     }
     void notify(bool overridesPocketMode = false) {
         auto request = KSNotificationsTestRequest("a", {NCNotificationDestinationLockScreen});
@@ -92,8 +93,8 @@ protected:
     }
 
     std::shared_ptr<KSNCScreenController> controller = std::make_shared<KSNCScreenController>(
-        KSBacklightController::sharedInstance(), KSLockScreenManager::sharedInstance(),
-        KSLockStateAggregator::sharedInstance(), KSQuietModeStateAggregator::make());
+        KSShellServices::current().backlightController(), KSShellServices::current().lockScreenManager(),
+        KSShellServices::current().lockStateAggregator(), KSQuietModeStateAggregator::make());
 };
 
 } // namespace
@@ -129,7 +130,8 @@ TEST_F(KSNCScreenControllerPocketTests, ARequestThatOverridesPocketModeWakesAtOn
 }
 
 TEST_F(KSNCScreenControllerPocketTests, ALitLockScreenStaysLitTenSecondsWithoutAPocketQuery) {
-    KSBacklightController::sharedInstance()->setBacklightFactor(1, KSBacklightChangeSourceNotification);
+    KSShellServices::current().backlightController()->setBacklightFactor(1,
+                                                                         KSBacklightChangeSourceNotification);
     CMPocketStateManager::simulatePocketState(3);
     notify();
     EXPECT_FALSE(TestEnvironment::logs().containsMessage("PocketStateManager: query state"));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCSoundController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "notifications/tests/KSNotificationsTesting.h"
@@ -22,7 +23,7 @@ class KSNCSoundControllerTests : public testing::Test {
 protected:
     std::shared_ptr<KSNCSoundController> controller =
         KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-            KSLockScreenManager::sharedInstance(), KSLockStateAggregator::sharedInstance(),
+            KSShellServices::current().lockScreenManager(), KSShellServices::current().lockStateAggregator(),
             KSQuietModeStateAggregator::make());
 
     bool plays(const NCMutableNotificationRequest& request) {
@@ -67,7 +68,7 @@ TEST_F(KSNCSoundControllerTests, DecidesByTheRequestAndTheDeviceState) {
     KSNotificationsTestLockUI();
     EXPECT_FALSE(plays(locked));
 
-    KSLockScreenManager::sharedInstance()->setInLostMode(true);
+    KSShellServices::current().lockScreenManager()->setInLostMode(true);
     EXPECT_FALSE(plays(KSNotificationsTestRequest("a")));
 }
 

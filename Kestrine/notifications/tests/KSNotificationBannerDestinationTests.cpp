@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerDestination.h"
 
 #include "notifications/KSNotificationCenterController.h"
@@ -46,11 +47,12 @@ namespace {
 class KSNotificationBannerDestinationTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        destination->setLockScreenManager(KSLockScreenManager::sharedInstance());
-        destination->setSetupManager(KSSetupManager::sharedInstance());
-        destination->setNotificationCenterController(KSNotificationCenterController::sharedInstance());
+        destination->setLockScreenManager(KSShellServices::current().lockScreenManager());
+        destination->setSetupManager(KSShellServices::current().setupManager());
+        destination->setNotificationCenterController(
+            KSShellServices::current().notificationCenterController());
         destination->setQuietModeStateAggregator(quietMode);
         library->registerDestination(destination);
     }
@@ -128,8 +130,10 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
     EXPECT_FALSE(window->isHidden());
     EXPECT_EQ(window->windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 50);
     EXPECT_EQ(destination->presentedBanner()->view()->window(), window);
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()) << "the bulletin window is not needed";
-    EXPECT_TRUE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden()) << "while a banner is up";
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window())
+        << "the bulletin window is not needed";
+    EXPECT_TRUE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden())
+        << "while a banner is up";
 
     // Touches beside the banner reach the windows below.
     finishTransition();
@@ -138,13 +142,13 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
 
     RunLoop::advance(6.4);
     EXPECT_TRUE(window->isHidden());
-    EXPECT_FALSE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden());
+    EXPECT_FALSE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForcedHiddenWhileABannerIsUp) {
     const std::string notes = "com.example.notes";
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({notes});
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto application = registry->applicationWithBundleIdentifier(notes);
     ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(application), 0)));
@@ -165,7 +169,8 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerIsDrawnWithTheSharedMaterial
     EXPECT_NE(TKTextEffectsWindow::sharedTextEffectsWindowIfExists(), nullptr) << "made with the banner window";
     post(request("a"));
     ASSERT_NE(destination->presentedBanner(), nullptr);
-    const auto materials = KSPrototypeController::sharedInstance()->rootSettings()->notificationAndCCMaterialSettings();
+    const auto materials =
+        KSShellServices::current().prototypeController()->rootSettings()->notificationAndCCMaterialSettings();
     ASSERT_NE(materials, nullptr);
     EXPECT_EQ(destination->presentedBanner()->materialSettings(), materials);
 }
@@ -191,7 +196,7 @@ TEST_F(KSNotificationBannerDestinationTests, AnExpandedBannerStaysWithTheFrontAp
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(destination->resignActiveAssertion()->isAcquired());
     EXPECT_TRUE(destination->bannerWindow()->isHidden());
-    EXPECT_FALSE(KSAppStatusBarManager::sharedInstance()->isStatusBarHidden());
+    EXPECT_FALSE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUserIsAuthenticated) {
@@ -206,7 +211,7 @@ TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUse
     banner->presentLongLookAnimated(true, [&](bool finished) { expanded = finished; });
     finishTransition();
     EXPECT_FALSE(destination->isPresentingBannerInLongLook());
-    if (const auto unlock = KSLockScreenManager::sharedInstance()->pendingUnlockRequest()) {
+    if (const auto unlock = KSShellServices::current().lockScreenManager()->pendingUnlockRequest()) {
         EXPECT_EQ(unlock->name(), "KSNotificationBannerDestination");
         EXPECT_EQ(unlock->source(), 10);
         EXPECT_EQ(unlock->intent(), 2);
@@ -221,7 +226,8 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     mutableRequest.audioMessage = true;
     post(NCNotificationRequest::withMutableRequest(std::move(mutableRequest)));
     finishTransition();
-    EXPECT_TRUE(KSMotionGestureController::sharedInstance()->hasGestureManager()) << "listening while it is up";
+    EXPECT_TRUE(KSShellServices::current().motionGestureController()->hasGestureManager())
+        << "listening while it is up";
     destination->didReceiveRaiseGesture();
     finishTransition();
     const auto banner = destination->presentedBanner();
@@ -229,7 +235,8 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     EXPECT_TRUE(banner->isPlayingAudioMessage());
     EXPECT_TRUE(banner->hasAudioAccessoryView());
     EXPECT_TRUE(destination->isPresentingBannerInLongLook());
-    EXPECT_FALSE(KSMotionGestureController::sharedInstance()->hasGestureManager()) << "no longer once expanded";
+    EXPECT_FALSE(KSShellServices::current().motionGestureController()->hasGestureManager())
+        << "no longer once expanded";
     RunLoop::advance(10);
     EXPECT_EQ(shown(), "voice");
 
@@ -239,11 +246,11 @@ TEST_F(KSNotificationBannerDestinationTests, TheRaiseGestureExpandsAnAudioMessag
     post(request("plain"));
     finishTransition();
     ASSERT_EQ(shown(), "plain");
-    EXPECT_FALSE(KSMotionGestureController::sharedInstance()->hasGestureManager());
+    EXPECT_FALSE(KSShellServices::current().motionGestureController()->hasGestureManager());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, TheAssistantOnTheMainScreenTakesTheBannerAwayAndItsEndMakesItReady) {
-    const auto assistant = KSAssistantController::sharedInstance();
+    const auto assistant = KSShellServices::current().assistantController();
     post(request("a"));
     finishTransition();
     destination->assistantViewWillAppear(assistant, KSAssistantViewTypeCorvidScreen);
@@ -324,7 +331,7 @@ TEST_F(KSNotificationBannerDestinationTests, ModifyingThePresentedRequestUpdates
 
 TEST_F(KSNotificationBannerDestinationTests, RequestsThatMustNotAlertAreDroppedWithoutStallingTheQueue) {
     const auto server = TDBulletinServer::sharedInstance();
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     struct Case {
         const char* name;
         bool quiet;
@@ -380,7 +387,7 @@ TEST_F(KSNotificationBannerDestinationTests, WhileLockedOnlyLockScreenRequestsAr
     EXPECT_FALSE(destination->isReadyToReceive()) << "a dismissal while locked does not re-arm the present timer";
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
     RunLoop::advance(1.1);
     EXPECT_TRUE(destination->isReadyToReceive());
 }

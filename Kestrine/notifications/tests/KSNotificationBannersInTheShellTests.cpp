@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationBannerWindow.h"
@@ -83,11 +84,11 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     EXPECT_FALSE(banners->isPresentingBanner()) << "gone 6 s after it came up";
     EXPECT_EQ(bannerPlacePixel(), before);
 
-    const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+    const auto notificationCenter = KSShellServices::current().notificationCenterController();
     notificationCenter->presentAnimated(true);
     RunLoop::advance(1);
     EXPECT_EQ(notificationCenter->presentedState(), 2);
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->isKeyWindow());
+    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->window()->isKeyWindow());
     // The centre lists the notification.
     const auto list = application->notificationDispatcher()->notificationCenterDestination()->notificationListViewController();
     ASSERT_EQ(list->visibleNotificationRequests().size(), 1u);
@@ -97,7 +98,8 @@ TEST(KSNotificationBannersInTheShell, APostedBulletinShowsAsABannerOnTheHomeScre
     const auto tank = std::dynamic_pointer_cast<KSIsolationTankWindow>(list->view()->window());
     ASSERT_TRUE(tank);
     const auto tankController = tank->isolationTankController();
-    EXPECT_EQ(tankController->hostWindowForActiveRequester(), KSBulletinWindowController::sharedInstance()->window());
+    EXPECT_EQ(tankController->hostWindowForActiveRequester(),
+              KSShellServices::current().bulletinWindowController()->window());
     // A finger on the sheet over the list reaches the list in the tank.
     ASSERT_TRUE(tankController->isSharingTouchesWithIsolatedView());
     const auto listView = list->view();
@@ -123,11 +125,11 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true)));
     const auto application = shell.application();
     const auto banners = application->notificationDispatcher()->bannerDestination();
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     const auto cover = lockScreen->foyerViewController();
     ASSERT_TRUE(cover);
     lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::advance(1);
     ASSERT_TRUE(cover->isActiveParticipant());
@@ -172,7 +174,8 @@ TEST(KSNotificationBannersInTheShell, TheApplicationInFrontHoldsBackTheBannersIt
     const auto application = shell.application();
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(1.1);
-    const auto front = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    const auto front = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.messages");
     ASSERT_TRUE(front);
     ASSERT_TRUE(KSWorkspaceActivateApplication(front));
     RunLoop::advance(3);
@@ -225,7 +228,8 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(true).withPasscode("1234").withoutUnlocking()));
     shell.turnOnScreenAndUnlock();
     RunLoop::advance(2);
-    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.messages");
     ASSERT_TRUE(messages);
     ASSERT_NE(KSWorkspaceFrontmostApplication(), messages);
 
@@ -241,7 +245,7 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     RunLoop::advance(2);
     shell.perform("press lock");
     RunLoop::advance(2);
-    const auto lockScreen = KSLockScreenManager::sharedInstance();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(lockScreen->isUILocked());
     shell.perform("post bulletin com.orvane.messages Ben \"Call me\"");
     RunLoop::advance(3);
@@ -265,7 +269,8 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensTheApplicationOfIt
     ASSERT_TRUE(shell.boot());
     NotificationCenter::defaultCenter()->post(std::string(KSAggregateLockStateDidChangeNotification));
     RunLoop::advance(2);
-    const auto messages = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.messages");
+    const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.messages");
     ASSERT_TRUE(messages);
 
     auto bulletin = std::make_shared<TDBulletin>();

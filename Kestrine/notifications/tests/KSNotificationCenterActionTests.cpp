@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 
 #include "lock/KSLockScreenActionContext.h"
@@ -29,7 +30,7 @@ protected:
         made->alternateAction = action("alternate", false);
         bulletin = made;
         KSWorkspaceNoteSystemBootComplete();
-        KSLockStateAggregator::sharedInstance();
+        KSShellServices::current().lockStateAggregator();
         lockManager->_noteStartupTransitionWillBegin();
         lockManager->_noteStartupTransitionDidBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
@@ -48,11 +49,12 @@ protected:
     void lock() {
         lockManager->lockUIFromSourceWithOptions(1, Value::Dictionary());
         ASSERT_TRUE(lockManager->isUILocked());
-        ASSERT_TRUE(KSLockStateAggregator::sharedInstance()->hasAnyLockState());
+        ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
     }
 
-    std::shared_ptr<KSNotificationCenterController> controller = KSNotificationCenterController::sharedInstance();
-    std::shared_ptr<KSLockScreenManager> lockManager = KSLockScreenManager::sharedInstance();
+    std::shared_ptr<KSNotificationCenterController> controller =
+        KSShellServices::current().notificationCenterController();
+    std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
     std::shared_ptr<const TDBulletin> bulletin;
     std::vector<std::string> ran;
     int completions = 0;
@@ -117,8 +119,9 @@ TEST_F(KSNotificationCenterActionTests, TheActionContextFollowsTheActionsFlags) 
         made.canBypassPinLock = c.canBypassPinLock;
         made.pluginAction = c.plugin;
         made.authenticationRequired = c.authenticationRequired;
-        const auto context = KSLockScreenActionContextFactory::sharedInstance()->lockScreenActionContextForBulletin(
-            bulletin, made, 6, true, nullptr);
+        const auto context =
+            KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForBulletin(
+                bulletin, made, 6, true, nullptr);
         ASSERT_TRUE(context);
         EXPECT_EQ(context->requiresUIUnlock(), c.requiresUIUnlock);
         EXPECT_EQ(context->deactivateAwayController(), c.deactivateAwayController);

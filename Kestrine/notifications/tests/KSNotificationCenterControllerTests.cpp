@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"
 
 #include "notifications/KSNotificationCenterViewController.h"
@@ -46,11 +47,12 @@ protected:
         }
     }
     static bool busy() {
-        return KSBulletinWindowController::sharedInstance()->busyReasons().contains(
+        return KSShellServices::current().bulletinWindowController()->busyReasons().contains(
             std::string(KSNotificationCenterController::kBusyForHideShowListReason));
     }
 
-    std::shared_ptr<KSNotificationCenterController> controller = KSNotificationCenterController::sharedInstance();
+    std::shared_ptr<KSNotificationCenterController> controller =
+        KSShellServices::current().notificationCenterController();
     std::vector<std::shared_ptr<Object>> tokens;
     std::vector<std::string> posted;
 };
@@ -65,7 +67,7 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     EXPECT_TRUE(controller->isVisible());
     EXPECT_TRUE(controller->isTransitioning());
     EXPECT_TRUE(busy()) << "banners wait while the sheet moves";
-    const auto window = KSBulletinWindowController::sharedInstance()->window();
+    const auto window = KSShellServices::current().bulletinWindowController()->window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isKeyWindow());
     EXPECT_TRUE(window->hitTestsAsOpaque()) << "a moving sheet swallows touches";
@@ -87,7 +89,8 @@ TEST_F(KSNotificationCenterControllerTests, ThePullDownSheetComesDownIntoTheBull
     RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
     EXPECT_TRUE(dismissed);
     EXPECT_FALSE(controller->isVisible());
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()) << "its only client has gone";
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window())
+        << "its only client has gone";
     EXPECT_FALSE(controller->viewController()->view()->superview());
     EXPECT_EQ(posted, (std::vector<std::string>{"KSNotificationCenterControllerWillPresent",
                                                 "KSNotificationCenterControllerDidPresent",
@@ -117,7 +120,7 @@ TEST_F(KSNotificationCenterControllerTests, TheHomeButtonAndADarkScreenTakeTheSh
     EXPECT_FALSE(controller->isVisible());
 
     controller->presentAnimatedCompletion(false, nullptr);
-    ASSERT_FALSE(KSBacklightController::sharedInstance()->screenIsOn());
+    ASSERT_FALSE(KSShellServices::current().backlightController()->screenIsOn());
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(controller->isVisible()) << "gone at once, without animation";
 }
@@ -175,9 +178,9 @@ TEST_F(KSNotificationCenterControllerTests, AChevronLentAsTheSheetComesDownStand
     EXPECT_EQ(willPresent, 1);
     EXPECT_EQ(hides, 1) << "the sheet's tab stands in for the lent chevron";
     EXPECT_FALSE(controller->canShowHideGrabberView()) << "the chevron is its lender's to show and hide";
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->busyReasons().contains(
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->busyReasons().contains(
         std::string(KSNotificationCenterController::kBusyForShowingTabReason)));
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window()->hitTestsAsOpaque())
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window()->hitTestsAsOpaque())
         << "the lender's screen keeps its touches while the sheet moves";
 
     RunLoop::advance(2);
@@ -254,7 +257,8 @@ TEST_F(KSNotificationCenterControllerTests, OnADeviceWithReducedGraphicsAndNoMot
         RunLoop::advance(2);
         ASSERT_EQ(controller->presentedState(), 2);
         if (snapshot) {
-            const auto root = KSBulletinWindowController::sharedInstance()->rootViewController()->view();
+            const auto root =
+                KSShellServices::current().bulletinWindowController()->rootViewController()->view();
             ASSERT_FALSE(root->subviews().empty());
             EXPECT_EQ(root->subviews().front(), snapshot) << "the picture is the bulletin window's backmost view";
             EXPECT_TRUE(snapshot->image());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterDestination.h"
 
 #include "notifications/tests/KSNotificationsTesting.h"
@@ -26,7 +27,7 @@ namespace {
 class KSNotificationCenterDestinationTests : public testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->lockScreenDefaults()->setUseFoyer(false);
+        KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         library->registerDestination(destination);
     }
@@ -161,9 +162,11 @@ TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRul
     EXPECT_EQ(list->visibleNotificationRequests().size(), 3u);
 
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
     RunLoop::advance(1);
-    ASSERT_NE(KSLockStateAggregator::sharedInstance()->lockState() & KSLockStateAggregator::kPasscodeLocked, 0u);
+    ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
+                  KSLockStateAggregator::kPasscodeLocked,
+              0u);
     EXPECT_EQ(list->visibleNotificationRequests(), (std::vector<NCNotificationRequestRef>{secret, open}))
         << "a section kept off the lock screen is hidden";
     EXPECT_EQ(list->displayedContentForNotificationRequest(secret), NCNotificationHiddenPreviewContent(secret));
@@ -187,7 +190,7 @@ TEST_F(KSNotificationCenterDestinationTests, TouchingTheListHoldsTheIdleTimerOff
     library->postNotificationWithRequest(NCNotificationRequest::withMutableRequest(tappable));
     list()->view()->setFrame({{0, 0}, {320, 480}});
 
-    const auto backlight = KSBacklightController::sharedInstance();
+    const auto backlight = KSShellServices::current().backlightController();
     const auto touch = std::make_shared<TKTouch>(Point{100, 40}, TKTouchType::Direct, 1);
     list()->touchesBeganWithEvent({touch}, nullptr);
     EXPECT_TRUE(backlight->idleTimerDisabledReasons().contains(KSNotificationCenterDestination::kIdleTimerDisabledReason));

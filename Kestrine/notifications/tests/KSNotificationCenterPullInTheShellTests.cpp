@@ -1,7 +1,8 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNCNotificationDispatcher.h"
-#include "notifications/KSNotificationCenterScrollToTopView.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterDestination.h"
+#include "notifications/KSNotificationCenterScrollToTopView.h"
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
@@ -68,7 +69,7 @@ protected:
     KSTestShell shell;
     std::shared_ptr<Kestrine> application;
     std::shared_ptr<KSNotificationCenterController> notificationCenter =
-        KSNotificationCenterController::sharedInstance();
+        KSShellServices::current().notificationCenterController();
 };
 
 } // namespace
@@ -88,7 +89,7 @@ TEST_F(KSNotificationCenterPullInTheShell, APullFromTheTopEdgeBringsTheCentreDow
     RunLoop::advance(3);
     ASSERT_EQ(notificationCenter->presentedState(), 2);
     EXPECT_DOUBLE_EQ(notificationCenter->viewController()->contentFrame().origin.y, 0);
-    EXPECT_TRUE(KSBulletinWindowController::sharedInstance()->window()->isKeyWindow());
+    EXPECT_TRUE(KSShellServices::current().bulletinWindowController()->window()->isKeyWindow());
     const auto list = application->notificationDispatcher()
                           ->notificationCenterDestination()
                           ->notificationListViewController();
@@ -144,7 +145,7 @@ TEST_F(KSNotificationCenterPullInTheShell, AShortPullOrOneThatEndsMovingUpGoesBa
     fingers->touchUp(*finger);
     RunLoop::advance(3);
     EXPECT_FALSE(notificationCenter->isVisible());
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->window());
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->window());
 }
 
 TEST_F(KSNotificationCenterPullInTheShell, ATapOnTheSheetsStatusBarIsAStatusBarTap) {
@@ -182,7 +183,8 @@ protected:
 } // namespace
 
 TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnderTheSheetsStatusBar) {
-    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+    const auto notes =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(notes);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
     RunLoop::advance(5);
@@ -197,7 +199,7 @@ TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnd
               KSSearchEtceteraViewControllerModeSearch);
     EXPECT_DOUBLE_EQ(sheet->contentFrame().origin.y, 0) << "the sheet went fully down beneath search";
     const auto statusBar = sheet->statusBar();
-    EXPECT_EQ(statusBar->window(), KSBulletinWindowController::sharedInstance()->window());
+    EXPECT_EQ(statusBar->window(), KSShellServices::current().bulletinWindowController()->window());
     EXPECT_EQ(statusBar->convertRectToView(statusBar->bounds(), nullptr).origin, (Point{0, 0}))
         << "the sheet's status bar at the top of the screen";
 
@@ -223,12 +225,12 @@ TEST_F(KSNotificationCenterPullInTheShell, ThePresentedCentreStaysHiddenWhileIts
     // The bulletin window's level.
     const double level = KSPrototypeController::kLockScreenWindowLevel + 45;
     const auto hider = std::make_shared<Object>();
-    const auto hiding = KSWindowHidingManager::sharedInstance();
+    const auto hiding = KSShellServices::current().windowHidingManager();
     hiding->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(level - 1, level + 1, hider, "test");
     notificationCenter->presentAnimatedPresentationTypeCompletion(false, 0, nullptr);
     RunLoop::advance(1);
     ASSERT_TRUE(notificationCenter->isVisible());
-    const auto window = KSBulletinWindowController::sharedInstance()->window();
+    const auto window = KSShellServices::current().bulletinWindowController()->window();
     ASSERT_TRUE(window);
     ASSERT_DOUBLE_EQ(window->windowLevel(), level);
     EXPECT_DOUBLE_EQ(window->alpha(), 0);

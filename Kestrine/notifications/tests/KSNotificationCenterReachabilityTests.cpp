@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
@@ -50,7 +51,8 @@ protected:
         RunLoop::runUntilIdle();
     }
     double slideOffset() const {
-        return KSPrototypeController::sharedInstance()
+        return KSShellServices::current()
+                   .prototypeController()
                    ->rootSettings()
                    ->reachabilitySettings()
                    ->yOffsetFactor() *
@@ -64,7 +66,7 @@ protected:
         return AnalyticsCounters::sharedInstance()->valueForScalarKey(key);
     }
     static std::shared_ptr<KSReachabilityManager> manager() {
-        return KSReachabilityManager::sharedInstance();
+        return KSShellServices::current().reachabilityManager();
     }
 
     std::shared_ptr<KSNotificationCenterViewController> controller;

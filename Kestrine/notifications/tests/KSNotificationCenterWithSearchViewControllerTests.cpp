@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     const std::shared_ptr<KSSearchEtceteraIsolatedViewController> shared =
-        KSSearchEtceteraIsolatedViewController::sharedInstance();
+        KSShellServices::current().searchEtceteraIsolatedViewController();
     const std::shared_ptr<NCNotificationListViewController> list = std::make_shared<NCNotificationListViewController>();
     const std::shared_ptr<KSNotificationCenterViewController> sheet = std::make_shared<KSNotificationCenterViewController>();
     const std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();

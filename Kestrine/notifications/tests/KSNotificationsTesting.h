@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterViewControllerDelegate.h"
 
 #include "lock/KSLockScreenManager.h"
@@ -14,7 +15,7 @@
 // Locks the UI the way start-up allows it.
 inline void KSNotificationsTestLockUI() {
     KSWorkspaceNoteSystemBootComplete();
-    const auto lockScreenManager = KSLockScreenManager::sharedInstance();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->_noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(1, Value::Dictionary());

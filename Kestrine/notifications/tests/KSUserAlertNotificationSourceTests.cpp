@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "notifications/KSUserAlertNotificationSource.h"
 
 #include "notifications/tests/KSNotificationsTesting.h"
@@ -113,7 +114,7 @@ TEST(KSUserAlertNotificationSourceTests, TheDefaultActionPerformsTheUnlockAction
 TEST(KSUserAlertNotificationSourceTests, TheDismissActionTakesTheItemAway) {
     auto item = std::make_shared<TextAlertItem>("Call failed", "");
     KSAlertItem::activateAlertItem(item);
-    const auto controller = KSAlertItemsController::sharedInstance();
+    const auto controller = KSShellServices::current().alertItemsController();
     ASSERT_TRUE(controller->hasAlertOfClass<TextAlertItem>());
     const auto action = KSUserAlertNotificationSource::dismissNotificationActionForKSAlertItem(item);
     EXPECT_EQ(run(action), true);

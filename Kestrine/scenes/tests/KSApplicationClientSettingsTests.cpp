@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "applications/KSApplication.h"
@@ -26,7 +27,8 @@ class KSApplicationClientSettingsTests : public KSShellTest {
 protected:
     void SetUp() override {
         KSShellTest::SetUp();
-        weather = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeather);
+        weather =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
         ASSERT_TRUE(KSWorkspaceActivateApplication(weather));
         shell.perform("advance 6");
         ASSERT_NE(weather->mainScene(), nullptr);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "applications/KSApplication.h"
@@ -27,7 +28,8 @@ constexpr const char* kWeather = "com.orvane.weather";
 constexpr const char* kCalendar = "com.orvane.calendar";
 
 std::shared_ptr<KSApplication> app(const std::string& bundleIdentifier) {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        bundleIdentifier);
 }
 
 class KSBreadcrumbTests : public KSShellTest {
@@ -39,7 +41,7 @@ protected:
     // `bundleIdentifier` comes to the front, asked for from `source`.
     void activateFrom(const std::string& bundleIdentifier, KSActivationSource source,
                       const std::function<void(KSWorkspaceApplication&)>& settings = nullptr) {
-        ASSERT_TRUE(KSMainWorkspace::sharedInstance()->requestTransitionWithBuilder(
+        ASSERT_TRUE(KSShellServices::current().mainWorkspace()->requestTransitionWithBuilder(
             [&](const KSMainWorkspace::Request& request) {
                 request->setSource(source);
                 request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {

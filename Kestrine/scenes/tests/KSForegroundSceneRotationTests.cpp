@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "alerts/tests/KSAlertTesting.h"
@@ -110,7 +111,7 @@ TEST_F(KSForegroundSceneRotationTests, LyingFlatOrTheOrientationAlreadyValidAsks
 TEST_F(KSForegroundSceneRotationTests, OfTwoTurnsWaitingTheFirstTakesTheNewestOrientationAndTheOtherIsStale) {
     openCalendar();
     const auto sink = LogCapture::begin();
-    const auto lock = KSMainWorkspace::sharedInstance()->eventQueue()->acquireLockForReason("test");
+    const auto lock = KSShellServices::current().mainWorkspace()->eventQueue()->acquireLockForReason("test");
     manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
         TKInterfaceOrientation::LandscapeRight, false);
     manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
@@ -164,7 +165,8 @@ TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone
 TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOrientationOnlyUpdatesItsStatusBar) {
     openCalendar();
     const auto scene = calendarScene();
-    const auto calendar = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kCalendar);
+    const auto calendar =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
     auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
     settings->setBackgrounded(true);
     const std::uint64_t requests = manager()->validInterfaceOrientationChangeCount();
@@ -178,7 +180,8 @@ TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOr
 }
 
 TEST_F(KSForegroundSceneRotationTests, AHalfTurnTakesTwiceAsLongAsAQuarterTurnSlowedDownByTheSettings) {
-    KSTrellisSettings& settings = *KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings();
+    KSTrellisSettings& settings =
+        *KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
     settings.rotationSlowdownFactor = 2.0;
     const auto duration = [&](TKInterfaceOrientation from, TKInterfaceOrientation to) {
         return KSMainDisplaySceneManager::

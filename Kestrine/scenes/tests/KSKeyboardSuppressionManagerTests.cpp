@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 namespace {
 
 TEST(KSKeyboardSuppressionManagerTests, ReasonsAreHeldIndependentlyAndOnceEach) {
-    const auto manager = KSKeyboardSuppressionManager::sharedInstance();
+    const auto manager = KSShellServices::current().keyboardSuppressionManager();
     manager->stopSuppressingKeyboardWithReason("LockScreenToAppZoomIn");
     EXPECT_FALSE(manager->isSuppressingKeyboard()) << "a stop without a start changes nothing";
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
 #include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElement.h"
@@ -55,7 +56,11 @@ protected:
         environment.isTrellisEnabled = [this] { return trellisOn; };
         environment.isLockedOut = [this] { return lockedOut; };
         // The cases are those of a tablet that keeps breadcrumbs (off unless turned on).
-        KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enableBreadcrumbs = true;
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->trellisSettings()
+            ->enableBreadcrumbs = true;
     }
 
     static Entity app(const std::string& identifier) {
@@ -318,7 +323,11 @@ TEST_F(KSMainDisplayLayoutStateTests, APinnedSideAppTheSceneManagerRemembersCome
     EXPECT_EQ(entityIn(*context, KSLayoutRole::Side), kB);
 
     // Without pinning the remembered application stays away.
-    KSPrototypeController::sharedInstance()->rootSettings()->trellisSettings()->enablePinningSideApps = false;
+    KSShellServices::current()
+        .prototypeController()
+        ->rootSettings()
+        ->trellisSettings()
+        ->enablePinningSideApps = false;
     const Context again = KSWorkspaceTransitionContext::context<KSWorkspaceApplicationTransitionContext>();
     again->setEntityForLayoutRole(app(kC), KSLayoutRole::Primary);
     EXPECT_FALSE(derive(*home, *again)->layoutContainsRole(KSLayoutRole::Side));

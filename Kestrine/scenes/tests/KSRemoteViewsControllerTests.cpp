@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSRemoteViewsController.h"
 
 #include "applications/KSApplication.h"
@@ -20,11 +21,11 @@ class KSRemoteViewsControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
         bootTablet();
-        mail = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMail);
-        notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+        mail = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMail);
+        notes = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
         ASSERT_NE(mail, nullptr);
         ASSERT_NE(notes, nullptr);
-        registry = KSRemoteViewsController::sharedInstance();
+        registry = KSShellServices::current().remoteViewsController();
     }
 
     void registerContext(std::uint32_t contextID, const Size& size = Size{40, 30}) {

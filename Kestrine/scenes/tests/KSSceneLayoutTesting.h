@@ -1,7 +1,8 @@
 #pragma once
 
-#include "scenes/KSKeyboardSuppressionManager.h"
+#include "base/KSShellServices.h"
 #include "core/KSCommonInitialize.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManager.h"
@@ -86,7 +87,7 @@ public:
                                                     Completion completion) override {
         events.push_back("perform");
         keyboardSuppressedDuringPass =
-            KSKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardWithReason(
+            KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
                 KSSceneLayoutWorkspaceTransaction::kKeyboardSuppressionReason);
         if (holdsCompletion) {
             pendingCompletion = std::move(completion);
@@ -143,9 +144,9 @@ protected:
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         KSCommonInitialize();
-        registry = KSApplicationController::sharedInstance();
+        registry = KSShellServices::current().applicationController();
         KSMainWorkspace::start();
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         delegate = std::make_shared<RecordingDelegate>();
     }
 
@@ -197,7 +198,10 @@ protected:
     }
 
     static std::shared_ptr<KSSceneLayoutViewController> layoutController() {
-        return KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->layoutController();
+        return KSShellServices::current()
+            .sceneManagerCoordinator()
+            ->mainDisplaySceneManager()
+            ->layoutController();
     }
 
     std::shared_ptr<KSApplicationController> registry;

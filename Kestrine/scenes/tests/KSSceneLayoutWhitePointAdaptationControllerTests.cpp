@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 
 #include "alerts/KSAlert.h"
@@ -65,7 +66,7 @@ protected:
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         KSCommonInitialize();
-        registry = KSApplicationController::sharedInstance();
+        registry = KSShellServices::current().applicationController();
         registry->applicationWithBundleIdentifier(kReader)->setWhitePointAdaptivityStyle(1);
         registry->applicationWithBundleIdentifier(kPlayer)->setWhitePointAdaptivityStyle(3);
         registry->applicationWithBundleIdentifier(kStrange)->setWhitePointAdaptivityStyle(9);
@@ -100,7 +101,7 @@ protected:
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, ADisplayThatCannotAdaptHasNoController) {
     boot(false);
-    EXPECT_EQ(KSSceneLayoutWhitePointAdaptationController::sharedInstance(), nullptr);
+    EXPECT_EQ(KSShellServices::current().sceneLayoutWhitePointAdaptationController(), nullptr);
     EXPECT_TRUE(DisplayAdaptationClient::sharedInstance()->changes().empty());
 }
 
@@ -134,7 +135,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSid
          {{kPlayer, Role::Primary}, {sideSwitcher, Role::Side}, {kReader, Role::ExternalInactiveSide}},
          std::vector<std::int64_t>{3, 1}},
     };
-    const auto controller = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -148,7 +149,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSid
 }
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAlertElseTheLayoutElseStandard) {
-    const auto controller = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
     // Home screen: standard (mode 1), over the default two seconds.
     controller->updateWhitePointAdaptationStrength();
@@ -161,7 +162,7 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAle
     EXPECT_EQ(lastChange(), (Change{1, 4, 1, 1}));
 
     // An alert in front decides, whatever the layout; one of a style that does not exist gives standard.
-    const auto alertManager = KSMainWorkspace::sharedInstance()->alertManager();
+    const auto alertManager = KSShellServices::current().mainWorkspace()->alertManager();
     const auto photo = std::make_shared<AlertWithStyle>(2);
     alertManager->activate(photo);
     controller->updateWhitePointAdaptationStrength();
@@ -173,7 +174,9 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, AStateUpdateTakesTheAle
 }
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheDebugTraceLinesUpItsValuesWhateverTheDepth) {
-    KSSceneLayoutWhitePointAdaptationController::sharedInstance()->updateWhitePointAdaptationStrength();
+    KSShellServices::current()
+        .sceneLayoutWhitePointAdaptationController()
+        ->updateWhitePointAdaptationStrength();
     const auto& logs = TestEnvironment::logs();
     for (const std::string& line : {
              std::string("KSWPA =BEGIN============================================"),
@@ -189,9 +192,9 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheDebugTraceLinesUpIts
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests,
        ATransitionBlendsFromWhatTheRequestLeavesToWhatItBrings) {
-    const auto controller = KSSceneLayoutWhitePointAdaptationController::sharedInstance();
+    const auto controller = KSShellServices::current().sceneLayoutWhitePointAdaptationController();
     ASSERT_NE(controller, nullptr);
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     auto request = workspace->createRequestWithOptions(0);
     request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
         context.setPreviousEntityForLayoutRole(entity(kReader), KSLayoutRole::Primary);
@@ -212,7 +215,8 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests,
     EXPECT_NEAR(halfway.progress, 0.5F, 1e-6);
 
     // With interactive updates off, gestures change nothing; other updates still go through.
-    KSPrototypeController::sharedInstance()
+    KSShellServices::current()
+        .prototypeController()
         ->rootSettings()
         ->ambrelSettings()
         ->whitePointAdaptationInteractiveUpdateEnabled = false;

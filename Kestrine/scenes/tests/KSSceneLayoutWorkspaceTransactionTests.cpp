@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 
 #include "scenes/KSKeyboardSuppressionManager.h"
@@ -125,8 +126,11 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTests, GoingHomeBackgroundsTheLeavingSce
     EXPECT_TRUE(scene->settings()->ignoreOcclusionReasons().empty());
     EXPECT_EQ(published(kNotes), nullptr);
     EXPECT_EQ(layoutController()->primaryLayoutElementController(), nullptr);
-    EXPECT_TRUE(KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()
-                    ->externalForegroundApplicationScenes()->empty());
+    EXPECT_TRUE(KSShellServices::current()
+                    .sceneManagerCoordinator()
+                    ->mainDisplaySceneManager()
+                    ->externalForegroundApplicationScenes()
+                    ->empty());
     // Without scene updates to wait for, the pass ends as the delegate completes.
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"will begin", "perform", "did end"}));
     EXPECT_EQ(countOf(auditOf(*home), "Layout transition will NOT synchronize with scene updates."), 1);
@@ -320,7 +324,7 @@ TEST_F(KSSceneLayoutWorkspaceTransactionTabletTests, KeyboardSuppressionEndsWith
         run(transaction);
         EXPECT_TRUE(transaction->isComplete());
         EXPECT_TRUE(delegate->keyboardSuppressedDuringPass);
-        EXPECT_FALSE(KSKeyboardSuppressionManager::sharedInstance()->isSuppressingKeyboardWithReason(
+        EXPECT_FALSE(KSShellServices::current().keyboardSuppressionManager()->isSuppressingKeyboardWithReason(
             KSSceneLayoutWorkspaceTransaction::kKeyboardSuppressionReason));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 
@@ -45,8 +46,8 @@ inline void bootTablet() {
         WKSceneTesting::makeApplication(kNotes, "Notes", WKSceneTesting::kMailLatency));
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
-    KSSceneManagerCoordinator::sharedInstance();
+    KSShellServices::current().applicationController();
+    KSShellServices::current().sceneManagerCoordinator();
     RunLoop::runUntilIdle();
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSSceneBackgroundedStatusAssertion.h"
 #include "scenes/KSSceneLayoutWindow.h"
@@ -74,7 +75,7 @@ struct Fixture {
 } // namespace
 
 TEST(KSSceneManagerTests, TheMainDisplaysSceneLayoutWindowIsMadeOnceHiddenAndClear) {
-    const auto manager = KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager();
+    const auto manager = KSShellServices::current().sceneManagerCoordinator()->mainDisplaySceneManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->display(), WKDisplayManager::sharedInstance()->mainDisplay());
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
@@ -61,7 +62,7 @@ TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheN
     const auto window = showInWindow(host);
     host->_enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_TRUE(host->isShowingQuesa());
-    const auto gesture = KSSearchGesture::sharedInstance();
+    const auto gesture = KSShellServices::current().searchGesture();
     gesture->revealAnimated(false);
     host->dismissSearchViewWithReason(3);
     EXPECT_EQ(host->searchViewDismissalReasonForNextTransition(), 3);
@@ -72,7 +73,7 @@ TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheN
 
 TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderIt) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
-    const auto isolated = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
         isolated->_setTodayViewController(
@@ -115,7 +116,7 @@ TEST(KSHomeScreenSearchHostsTests, AHardwareKeyboardDismissalLeavesSearchAsTheCa
 
 TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPage) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
-    const auto isolated = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
         isolated->_setTodayViewController(

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
@@ -15,7 +16,7 @@
 TEST(KSHomeScreenTodayPageInTheShellTests, TheIconPagesStandStillWhileTheTodayPageShows) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto view = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView();
+    const auto view = KSShellServices::current().iconController()->_rootFolderController()->rootFolderView();
     ASSERT_NE(view, nullptr);
     const auto& pages = *view->scrollView();
     const Transform3D sliding = tiltedTransform(pages, 1);

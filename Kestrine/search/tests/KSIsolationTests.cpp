@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSIsolationTankWindow.h"
@@ -55,7 +56,7 @@ std::shared_ptr<TKWindow> showInWindow(const std::shared_ptr<TKViewController>& 
 }
 
 TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
-    const auto manager = KSIsolationManager::sharedInstance();
+    const auto manager = KSShellServices::current().isolationManager();
     const auto controller = std::make_shared<TKViewController>();
     EXPECT_THROW(manager->registerRequesterForIsolationIdentifier("host", kIdentifier),
                  InternalInconsistencyException);
@@ -161,7 +162,8 @@ TEST(KSIsolationTankTests, TheLastHostToGoEndsTheIsolationAndANewHostMakesItAgai
         EXPECT_EQ(host->created, 1);
         firstTank = host->hostingDelegate();
     }
-    EXPECT_FALSE(KSIsolationManager::sharedInstance()->hasRegisteredViewControllerForIdentifier(kIdentifier));
+    EXPECT_FALSE(
+        KSShellServices::current().isolationManager()->hasRegisteredViewControllerForIdentifier(kIdentifier));
     const auto next = std::make_shared<TestHost>();
     next->view();
     EXPECT_EQ(next->created, 1);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "search/KSSearchEtceteraDateViewController.h"
 
 #include "base/KSNotifications.h"
@@ -33,7 +34,7 @@ std::shared_ptr<KSSearchEtceteraDateViewController> loadedHeader() {
 
 TEST(KSSearchEtceteraDateViewControllerTests, OverrideDateIsShownAndKeptAcrossTimeChanges) {
     const Date christmasEve = Date::withTimeIntervalSince1970(kChristmasEve);
-    KSDateTimeController::sharedInstance()->setOverrideDate(christmasEve);
+    KSShellServices::current().dateTimeController()->setOverrideDate(christmasEve);
     const auto header = loadedHeader();
     const auto cache = SWDateFormatterCache::sharedInstance();
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsMultiLineDayOfWeekMonthDayStyle(christmasEve));
@@ -48,7 +49,7 @@ TEST(KSSearchEtceteraDateViewControllerTests, OverrideDateIsShownAndKeptAcrossTi
     EXPECT_EQ(header->dateLabel()->text().find('\n'), std::string::npos);
 
     // Without the override the header shows today.
-    KSDateTimeController::sharedInstance()->setOverrideDate(std::nullopt);
+    KSShellServices::current().dateTimeController()->setOverrideDate(std::nullopt);
     EXPECT_EQ(header->dateLabel()->text(), cache->formatDateAsDayOfWeekMonthDayStyle(TestEnvironment::clock().now()));
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
 #include "base/KSFeatureNotifications.h"
@@ -89,7 +90,7 @@ private:
 class KSSearchEtceteraIsolatedViewControllerTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+        controller = KSShellServices::current().searchEtceteraIsolatedViewController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         search = std::make_shared<RecordingSearchViewController>(log);
         controller->_setSearchViewController(search);
@@ -255,7 +256,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheDateHeaderSitsOnTheTodayP
 
 TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBesideTheDate) {
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({768, 1024}, 2, TKUserInterfaceIdiom::Pad));
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {768, 1024}});
     Log log;
     const auto delegate = std::make_shared<RecordingDelegate>(log);
@@ -296,7 +297,7 @@ TEST(KSSearchEtceteraTabletTodayTests, ATabletsTodayPageShowsTheWeatherWidgetBes
 }
 
 TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTankWindowMoves) {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);
     const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
     window->setRootViewController(navigation);
@@ -337,7 +338,7 @@ TEST(KSSearchEtceteraTankPositionTests, TheNavigationBarKeepsToTheScreenAsTheTan
 }
 
 TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackTellSearchNothing) {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);
@@ -371,7 +372,7 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackT
 // search child is being popped to interactively; not before, nor once the pop
 // has ended.
 TEST(KSSearchEtceteraNavigationOverSearchTests, AnInteractivePopBackToSearchIsKnownWhileItRuns) {
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);

@@ -1,8 +1,9 @@
+#include "base/KSApplicationTestingManager.h"
+#include "base/KSShellServices.h"
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
-#include "base/KSApplicationTestingManager.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -89,13 +90,13 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheFirstHostRegistersTheSh
         // Not yet activated: the subclass's initial mode.
         EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeToday);
     }
-    const auto manager = KSIsolationManager::sharedInstance();
+    const auto manager = KSShellServices::current().isolationManager();
     ASSERT_TRUE(manager->hasRegisteredViewControllerForIdentifier(
         KSSearchEtceteraMultiplexingViewController::kIsolationIdentifier));
     const auto tank =
         manager->tankForIsolationIdentifier(KSSearchEtceteraMultiplexingViewController::kIsolationIdentifier);
     EXPECT_EQ(tank->isolatedViewController()->childViewControllers().front(),
-              KSSearchEtceteraIsolatedViewController::sharedInstance());
+              KSShellServices::current().searchEtceteraIsolatedViewController());
 
     EXPECT_THROW(TestSearchHost(KSSearchEtceteraStyleNone, 2, log), InternalInconsistencyException);
 }
@@ -108,7 +109,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, OnlyTheActiveHostDrivesThe
     active->setDelegate(delegate);
     const auto window = showInWindow(active);
     other->view();
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     ASSERT_EQ(active->_forwardableIsolatedController(), controller);
     EXPECT_EQ(other->_forwardableIsolatedController(), nullptr);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleHomeScreenToday);
@@ -142,7 +143,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, ReleasingLeavesAnotherHost
     Log log;
     const auto first = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto second = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleLockScreenToday, 2, log);
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     // No host shows yet, so both may talk to the controller.
     first->willActivateHosting();
     second->willActivateHosting();
@@ -160,7 +161,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheStoredSourceServesOneEn
     Log log;
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto window = showInWindow(host);
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     const auto recorder = std::make_shared<PresentationRecorder>();
     controller->_setSearchViewController(recorder);
 
@@ -193,7 +194,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, AnUnsupportedModeIsLoggedA
     Log log;
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStylePullDownSearch, 1, log);
     const auto window = showInWindow(host);
-    const auto controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     ASSERT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
     EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeToday);
@@ -217,7 +218,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceT
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto window = showInWindow(host);
     const std::string test = "TodayViewFocusSearchFieldToQuesa";
-    KSApplicationTestingManager::sharedInstance()->setCurrentTestName(test);
+    KSShellServices::current().applicationTestingManager()->setCurrentTestName(test);
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     tests->startedTest(test);
     tests->startedSubTestForTest("present-animation-delay", test);

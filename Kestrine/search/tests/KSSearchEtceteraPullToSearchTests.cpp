@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
@@ -21,7 +22,7 @@ namespace {
 class KSSearchEtceteraPullToSearchTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = KSSearchEtceteraIsolatedViewController::sharedInstance();
+        controller = KSShellServices::current().searchEtceteraIsolatedViewController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
         controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "search/KSSearchEtceteraTodayListController.h"
 
 #include "backlight/KSBacklightController.h"
@@ -248,7 +249,7 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, InteractionStaysOffWhileAnyReas
 }
 
 TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisibleControllerAndScreen) {
-    const auto lock = KSOrientationLockManager::sharedInstance();
+    const auto lock = KSShellServices::current().orientationLockManager();
     controller->_setOrientationLockOverrideForSearch(true);
     EXPECT_FALSE(lock->lockOverrideEnabled());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
@@ -259,7 +260,8 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisi
     const auto window = std::make_shared<TKWindow>();
     window->setRootViewController(host->navigation);
     window->setHidden(false);
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     ASSERT_EQ(host->navigation->appearState(), TKViewControllerAppearState::Appeared);
     controller->_setOrientationLockOverrideForSearch(true);

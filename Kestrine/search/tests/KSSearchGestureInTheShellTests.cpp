@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "search/KSSearchGesture.h"
 
 #include "hardware/KSReachabilityManager.h"
@@ -16,16 +17,17 @@
 TEST(KSSearchGestureInTheShellTests, SearchShownOverAReachabilityShiftUndoesTheShift) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->reachabilitySettings();
     settings->allowOnAllDevices = true;
-    const auto reachability = KSReachabilityManager::sharedInstance();
+    const auto reachability = KSShellServices::current().reachabilityManager();
     reachability->setReachabilityEnabled(true);
-    const auto icons = KSIconController::sharedInstance();
+    const auto icons = KSShellServices::current().iconController();
     reachability->toggleReachability();
     RunLoop::advance(2);
     ASSERT_TRUE(icons->_isReachabilityModeActive());
 
-    const auto search = KSSearchGesture::sharedInstance();
+    const auto search = KSShellServices::current().searchGesture();
     search->revealAnimated(false);
     RunLoop::advance(2);
     EXPECT_FALSE(icons->_isReachabilityModeActive());

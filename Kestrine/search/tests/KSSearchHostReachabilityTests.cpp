@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "settings/KSPrototypeController.h"
@@ -54,10 +55,16 @@ protected:
     void TearDown() override {
         for (const auto& token : tokens) NotificationCenter::defaultCenter()->removeObserver(token);
     }
-    static std::shared_ptr<KSReachabilityManager> manager() { return KSReachabilityManager::sharedInstance(); }
+    static std::shared_ptr<KSReachabilityManager> manager() {
+        return KSShellServices::current().reachabilityManager();
+    }
     static void setModeActive(bool active) { manager()->_updateReachabilityModeActiveWithRequestingObserver(active, nullptr); }
     double slideOffset() const {
-        return KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor() *
+        return KSShellServices::current()
+                   .prototypeController()
+                   ->rootSettings()
+                   ->reachabilitySettings()
+                   ->yOffsetFactor() *
                window->bounds().height();
     }
     static std::int64_t count(const std::string& key) { return AnalyticsCounters::sharedInstance()->valueForScalarKey(key); }

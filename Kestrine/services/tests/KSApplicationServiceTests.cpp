@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "services/KSApplicationAmbrelService.h"
 #include "services/KSApplicationRemovabilityService.h"
 #include "services/KSApplicationServer.h"
@@ -82,8 +83,8 @@ protected:
         device.capabilities = Value{{kDisplayWhitePointAdaptationCapability, Value(true)}};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSApplicationController::sharedInstance();
-        server = KSApplicationServer::sharedInstance();
+        KSShellServices::current().applicationController();
+        server = KSShellServices::current().applicationServer();
         notesClient = launch(kNotes);
         mapsClient = launch(kMaps);
     }
@@ -110,9 +111,9 @@ protected:
     }
 
     static void makeServices() {
-        KSApplicationAmbrelService::sharedInstance();
-        KSApplicationRemovabilityService::sharedInstance();
-        KSApplicationShortcutService::sharedInstance();
+        KSShellServices::current().applicationAmbrelService();
+        KSShellServices::current().applicationRemovabilityService();
+        KSShellServices::current().applicationShortcutService();
     }
 
     // The reply, or none when the service sent none.
@@ -166,7 +167,8 @@ protected:
 
     static std::optional<std::vector<Item>> stored(const std::string& bundleIdentifier,
                                                    std::uint64_t version) {
-        return KSApplicationShortcutStoreManager::sharedManager()
+        return KSShellServices::current()
+            .applicationShortcutStoreManager()
             ->applicationShortcutItemsForBundleIdentifierWithVersion(bundleIdentifier, version);
     }
 
@@ -234,7 +236,7 @@ TEST_F(KSApplicationServiceTests, RemovabilityIsAnsweredForOnesOwnBundleOrWithTh
 
 TEST_F(KSApplicationServiceTests, TheWhitePointStyleIsTheMainDisplaysOnly) {
     makeServices();
-    KSAmbrelController::sharedInstance()->setWhitePointAdaptivityStyle(1);
+    KSShellServices::current().ambrelController()->setWhitePointAdaptivityStyle(1);
     RunLoop::runUntilIdle();
     const auto car = WKDisplayManager::sharedInstance()->connectCarDisplay({800, 480});
     ASSERT_NE(car, nullptr);

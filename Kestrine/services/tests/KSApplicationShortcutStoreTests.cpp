@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "services/KSApplicationShortcutStore.h"
 #include "services/KSApplicationShortcutStoreManager.h"
 
@@ -29,7 +30,7 @@ class KSApplicationShortcutStoreTests : public testing::Test {
 protected:
     void SetUp() override {
         Locale::setPreferredLanguages({"en-GB", "fr"});
-        manager = KSApplicationShortcutStoreManager::sharedManager();
+        manager = KSShellServices::current().applicationShortcutStoreManager();
     }
     void TearDown() override { Locale::setPreferredLanguages({}); }
 
@@ -142,7 +143,7 @@ TEST_F(KSApplicationShortcutStoreTests, TheFileStaysShutAfterAStartUpUntilTheFir
     // A start-up: the stores are made again, and the user has not unlocked yet.
     SingletonRegistry::resetAll();
     Locale::setPreferredLanguages({"en-GB", "fr"});
-    manager = KSApplicationShortcutStoreManager::sharedManager();
+    manager = KSShellServices::current().applicationShortcutStoreManager();
     FileProtection::noteUnlockedSinceBoot(false);
     EXPECT_EQ(read(), std::nullopt);
     EXPECT_TRUE(logged("Failed to read application shortcuts for bundleID"));

@@ -1,5 +1,6 @@
 #include "ServicesTestSupport.h"
 
+#include "base/KSShellServices.h"
 #include "services/KSIconStateRequests.h"
 
 #include "applications/KSApplicationController.h"
@@ -50,7 +51,7 @@ protected:
                                servicestest::applicationProfile("com.example.mail")};
         SimulatedDevice::sharedInstance()->setProfile(device);
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSApplicationController::sharedInstance();
+        KSShellServices::current().applicationController();
         RunLoop::runUntilIdle();
         SWProcessTable::Process relay;
         relay.processName = "relay";
@@ -80,14 +81,14 @@ protected:
 TEST_F(KSIconStateRequestsTests, TheMetricsAreTheHomeScreensGrids) {
     // The metrics take no token: no trailer is needed.
     const KSSRequestCatalogue::Entry* entry = KSSRequestCatalogue::entryForName("_KSXXGetHomeScreenIconMetrics");
-    const Bytes reply = KSServicesServer::sharedInstance()->servicesTable()->dispatch(
+    const Bytes reply = KSShellServices::current().servicesServer()->servicesTable()->dispatch(
         *KSSRequestFrame::encode(entry->layout, {}), {}, {});
     EXPECT_EQ(reply.size(), 96u);
     const auto metrics = KSSReplyFrame::decode(
         reply, {E::Double, E::Double, E::Double, E::Double, E::Int32, E::Int32, E::Int32, E::Int32, E::Int32,
                 E::Int32, E::Int32});
     ASSERT_TRUE(metrics);
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     EXPECT_EQ(std::get<std::int32_t>(metrics->values[4]),
               std::int32_t(controller->maxRowCountForListInRootFolderWithInterfaceOrientation(1)));
     EXPECT_EQ(std::get<std::int32_t>(metrics->values[6]), std::int32_t(controller->maxIconCountForDock()));
@@ -105,7 +106,7 @@ TEST_F(KSIconStateRequestsTests, AnImportedLayoutIsLaidOutAndTheFlatStatesFollow
     const auto state = send("_KSXXGetIconState", {std::uint8_t(1)}, {E::Data});
     ASSERT_TRUE(state);
     EXPECT_EQ(PropertyList::read(std::get<Bytes>(state->values.at(0))).value,
-              KSIconController::sharedInstance()->model()->exportState(true));
+              KSShellServices::current().iconController()->model()->exportState(true));
 }
 
 TEST_F(KSIconStateRequestsTests, IconStateFromAnotherProcessIsBoundedAndShapedBeforeItIsImported) {
@@ -135,13 +136,13 @@ TEST_F(KSIconStateRequestsTests, IconStateFromAnotherProcessIsBoundedAndShapedBe
         EXPECT_EQ(error.empty(), c.accepted) << c.name << ": " << error;
     }
 
-    const Value before = KSIconController::sharedInstance()->model()->exportState(true);
+    const Value before = KSShellServices::current().iconController()->model()->exportState(true);
     for (const Case& c : cases) {
         if (!c.accepted) {
             EXPECT_EQ(send("_KSXXSetIconState", {c.bytes}, {})->returnCode, KSSReturnRefused) << c.name;
         }
     }
-    EXPECT_EQ(KSIconController::sharedInstance()->model()->exportState(true), before);
+    EXPECT_EQ(KSShellServices::current().iconController()->model()->exportState(true), before);
 }
 
 TEST_F(KSIconStateRequestsTests, IconImagesComeAsPNGDataAndAnUnknownIdentifierHasNone) {

@@ -3,16 +3,17 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "base/KSShellServices.h"
 #include "core/KSResetManager.h"
 #include "homescreen/KSIconController.h"
-#include "testsupport/KSTestShell.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
 #include "switcher/KSAppSwitcherServiceManager.h"
-#include "applications/KSDeactivationSettings.h"
+#include "testsupport/KSTestShell.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
 #include "kestrineservices/KSSRequestCatalogue.h"
@@ -223,7 +224,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
                 << c.name << " from " << nameOf(caller);
             if (!accepted) {
                 EXPECT_EQ(iconState(), before) << c.name << " from " << nameOf(caller);
-                EXPECT_FALSE(KSResetManager::sharedInstance()->hasBegunReset()) << c.name;
+                EXPECT_FALSE(KSShellServices::current().resetManager()->hasBegunReset()) << c.name;
             }
         }
     }
@@ -236,10 +237,10 @@ TEST_F(KSServicesCallerTests, OnlyTheHolderOfTheWipeEntitlementBeginsAReset) {
             continue;
         }
         EXPECT_EQ(send(caller, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnRefused) << nameOf(caller);
-        EXPECT_FALSE(KSResetManager::sharedInstance()->hasBegunReset()) << nameOf(caller);
+        EXPECT_FALSE(KSShellServices::current().resetManager()->hasBegunReset()) << nameOf(caller);
     }
     EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnSuccess);
-    EXPECT_TRUE(KSResetManager::sharedInstance()->hasBegunReset());
+    EXPECT_TRUE(KSShellServices::current().resetManager()->hasBegunReset());
 }
 
 TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
@@ -264,7 +265,10 @@ TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
         reply(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier", {std::string("com.example.maps")}),
         {KSSMessageEncoding::String});
     EXPECT_EQ(std::get<std::string>(name->values.at(0)),
-              KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps")->displayName());
+              KSShellServices::current()
+                  .applicationController()
+                  ->applicationWithBundleIdentifier("com.example.maps")
+                  ->displayName());
     EXPECT_EQ(send(Caller::Daemon, "_KSXXLocalizedApplicationNameForDisplayIdentifier",
                    {std::string("com.orvane.webapp-unknown")}),
               KSSReturnStringUnavailable);
@@ -286,7 +290,7 @@ TEST_F(KSServicesCallerTests, AWebClipIsNamedByItsBookmarkIcon) {
 
 TEST_F(KSServicesCallerTests, TheDeactivationDelayIsTheCallersOwn) {
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetDeactivationSetting", {0.5}), KSSReturnSuccess);
-    const auto controller = KSApplicationController::sharedInstance();
+    const auto controller = KSShellServices::current().applicationController();
     EXPECT_EQ(controller->applicationWithBundleIdentifier("com.example.maps")
                   ->objectForDeactivationSetting(kKSDeactivationSettingAppAnimationDelay),
               Value(0.5));
@@ -310,7 +314,8 @@ TEST_F(KSServicesCallerTests, TheMinimumFetchIntervalIsTheCallersOwn) {
 
 TEST_F(KSServicesCallerTests, ABadgeIsANumberOrATextAndZeroOrNoTextClearsIt) {
     holdEntitlement("com.orvane.kestrine.setbadgestring");
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.example.maps");
     const auto number = [this](const char* bundleIdentifier, std::int32_t badge) {
         return send(Caller::Daemon, "_KSXXSetApplicationBadgeNumber", {std::string(bundleIdentifier), badge});
     };
@@ -333,7 +338,8 @@ TEST_F(KSServicesCallerTests, ABadgeIsANumberOrATextAndZeroOrNoTextClearsIt) {
 // A keyed indicator holds once per process and key, whatever the number of
 // requests, and goes when its process switches it off.
 TEST_F(KSServicesCallerTests, AnApplicationShowsProgressWhileAProcessHoldsItsKey) {
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.example.maps");
     const auto request = [this](std::int32_t flag) {
         return send(Caller::Daemon, "_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), flag});
     };
@@ -393,7 +399,8 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
         EXPECT_EQ(shown(c.caller, c.category), c.shown) << nameOf(c.caller) << " " << c.category;
     }
     // The category that is not text was not stored either.
-    EXPECT_TRUE(KSApplicationController::sharedInstance()
+    EXPECT_TRUE(KSShellServices::current()
+                    .applicationController()
                     ->applicationWithBundleIdentifier("com.example.notes")
                     ->showSystemVolumeHUDForCategory(invalid));
 
@@ -404,9 +411,9 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
 // Disabling the HUD for the category it shows for takes it down; another
 // category leaves it up.
 TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
-    const auto volume = VolumeControl::sharedVolumeControl();
+    const auto volume = KSShellServices::current().volumeControl();
     volume->_effectiveVolumeChanged("Audio/Video", 0.5F, "ExplicitVolumeChange");
-    const auto hud = KSHUDController::sharedHUDController();
+    const auto hud = KSShellServices::current().hudController();
     ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr);
     EXPECT_EQ(volume->lastDisplayedCategory(), "Audio/Video");
 
@@ -423,7 +430,7 @@ TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
 // until that right dies.
 TEST_F(KSServicesCallerTests, ASwitcherServiceLastsWhileItsClientsPortLives) {
     holdEntitlement("com.orvane.kestrine.switcherServiceRegistrar");
-    const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSwitcherServiceManager();
     const auto registerWith = [&](Caller caller, std::uint32_t port) {
         return send(caller, "_KSXXAppSwitcherServiceRegister",
                     {KSSMessagePort{port}, std::string("com.example.service"), std::string("ExampleViewService")});
@@ -478,7 +485,8 @@ TEST(KSServicesDisplayIdentifiersTests, ALaunchedShellHandsOutTheHomeScreensPubl
     const auto decoded = KSSReplyFrame::decode(answer, {KSSMessageEncoding::Data});
     ASSERT_TRUE(decoded);
     const Value identifiers = PropertyList::read(std::get<Bytes>(decoded->values.at(0))).value;
-    const std::set<std::string> visible = KSIconController::sharedInstance()->visibleIconStateDisplayIdentifiers();
+    const std::set<std::string> visible =
+        KSShellServices::current().iconController()->visibleIconStateDisplayIdentifiers();
     ASSERT_FALSE(visible.empty());
     Value::Array expected;
     for (const std::string& identifier : visible) expected.emplace_back(identifier);

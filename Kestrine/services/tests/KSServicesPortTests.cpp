@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "services/KSServicesPort.h"
 #include "services/KSServicesRequestTable.h"
 #include "services/KSServicesServer.h"
@@ -128,8 +129,8 @@ TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {
 }
 
 TEST_F(KSServicesPortTests, ANameAlreadyServedIsAFatalStartUpError) {
-    auto second = std::make_shared<KSServicesPort>(std::string(KSSServicesPortName),
-                                                   KSServicesServer::sharedInstance()->servicesTable());
+    auto second = std::make_shared<KSServicesPort>(
+        std::string(KSSServicesPortName), KSShellServices::current().servicesServer()->servicesTable());
     EXPECT_TRUE(second->start().has_value());
     EXPECT_THROW(KSServicesServer().registerMainThreadPorts(), InternalInconsistencyException);
     // The first server still answers.
@@ -195,7 +196,7 @@ TEST_F(KSServicesPortTests, APortThatCameOnAConnectionDiesWithIt) {
     const std::optional<KSSReplyFrame::Decoded> reply = roundTrip(*connection, request, {});
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->returnCode, KSSReturnSuccess);
-    const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSwitcherServiceManager();
     ASSERT_EQ(manager->services().size(), 1U);
 
     connection.reset();

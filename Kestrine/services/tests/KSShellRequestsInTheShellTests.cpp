@@ -3,6 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSThermalController.h"
+#include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
@@ -77,7 +78,8 @@ protected:
         return send(name, arguments)->returnCode;
     }
     static std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
     // A clip of that identifier kept on disk, as the user saves one, with
     // the page's launch picture when it gave one.
@@ -104,7 +106,7 @@ protected:
 };
 
 TEST_F(KSShellRequestsInTheShellTests, AThermalWarningAssertionLastsWhileItsPortLives) {
-    const auto controller = KSThermalController::sharedInstance();
+    const auto controller = KSShellServices::current().thermalController();
     EXPECT_EQ(code("_KSXXAddThermalWarningSuppressionAssertion", {std::string("game"), KSSMessagePort{0}}),
               KSSReturnRefused);
     const std::uint32_t port = SendRights::insert();
@@ -121,7 +123,7 @@ TEST_F(KSShellRequestsInTheShellTests, AThermalWarningAssertionLastsWhileItsPort
 // Two holders of one reason: fingerprint unlocking comes back with the last.
 TEST_F(KSShellRequestsInTheShellTests, BiometricUnlockingStaysOffUntilTheLastHolderOfAReasonEnds) {
     KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
-    const auto& coordinator = KSLockScreenManager::sharedInstance()->tesselCoordinator();
+    const auto& coordinator = KSShellServices::current().lockScreenManager()->tesselCoordinator();
     ASSERT_NE(coordinator, nullptr);
     ASSERT_FALSE(coordinator->isUnlockingDisabled());
     const std::uint32_t first = SendRights::insert();
@@ -154,7 +156,7 @@ TEST_F(KSShellRequestsInTheShellTests, BiometricUnlockingStaysOffUntilTheLastHol
 TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsTheSwipeWouldBringThem) {
     activate("com.orvane.calculator");
     activate("com.example.weatherly");
-    const auto list = KSUIController::sharedInstance()->switchAppList();
+    const auto list = KSShellServices::current().uiController()->switchAppList();
     list->setList({"com.example.weatherly", "com.orvane.calculator"});
     EXPECT_EQ(code("_KSXXSwitchToNextApp", {}), KSSReturnSuccess);
     RunLoop::advance(10);
@@ -169,7 +171,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheNextAndPreviousApplicationsComeUpAsThe
 
 TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipGetsAPlaceOnTheHomeScreen) {
     ASSERT_TRUE(saveWebClip("news"));
-    const auto& model = KSIconController::sharedInstance()->model();
+    const auto& model = KSShellServices::current().iconController()->model();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("news")}), KSSReturnSuccess);
     const auto icon = model->bookmarkIconForWebClipIdentifier("news");
     ASSERT_NE(icon, nullptr);
@@ -195,7 +197,9 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForIts
     const auto kept = TKImage::imageWithContentsOfFile(launchImagePath("weather"));
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->pixelWidth(), 30);
-    EXPECT_NE(KSIconController::sharedInstance()->model()->bookmarkIconForWebClipIdentifier("weather"), nullptr);
+    EXPECT_NE(
+        KSShellServices::current().iconController()->model()->bookmarkIconForWebClipIdentifier("weather"),
+        nullptr);
 }
 
 // With an application in front, a new clip's icon is the one the home screen
@@ -203,7 +207,7 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForIts
 TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsRevealedOnItsPage) {
     ASSERT_TRUE(saveWebClip("sports"));
     activate("com.orvane.calculator");
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     const std::int64_t before = controller->currentIconListIndex();
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("sports")}), KSSReturnSuccess);
     RunLoop::runUntilIdle();
@@ -220,7 +224,7 @@ TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsReveale
 // Giving up a download the home screen was to reveal clears the reveal, even
 // when the model holds no icon for it.
 TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
-    const auto controller = KSIconController::sharedInstance();
+    const auto controller = KSShellServices::current().iconController();
     const auto icon = std::make_shared<KSDownloadingIcon>(
         KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
     controller->setIconToRevealRevealingPrevious(icon, false);
@@ -283,7 +287,7 @@ TEST_F(KSShellRequestsInTheShellTests, AStillPictureIsSetWithItsOptionsOrTheBest
 // A procedural wallpaper is stored by its identifier and options for the
 // variants asked; the unset identifier takes it off those variants only.
 TEST_F(KSShellRequestsInTheShellTests, AProceduralWallpaperIsSetAndUnsetPerVariant) {
-    const auto manager = KSWallpaperController::sharedInstance()->wallpaperConfigurationManager();
+    const auto manager = KSShellServices::current().wallpaperController()->wallpaperConfigurationManager();
     const auto options = PropertyList::write(Value{{"speed", Value(2)}}, PropertyList::Format::Binary).bytes;
     ASSERT_EQ(code("_KSXXSetProceduralWallpaper", {std::string("com.example.waves"), std::uint8_t(3), options}),
               KSSReturnSuccess);
@@ -344,7 +348,7 @@ TEST_F(KSShellRequestsInTheShellTests, TheVariantSwitchesOnlyBetweenTheTwo) {
     EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 0);
     reply = send("_KSXXSetWallpaperVariant", {std::uint8_t(1)}, {E::UInt8});
     EXPECT_EQ(std::get<std::uint8_t>(reply->values.at(0)), 1);
-    EXPECT_EQ(KSWallpaperController::sharedInstance()->variant(), KSWallpaperVariantHomeScreen);
+    EXPECT_EQ(KSShellServices::current().wallpaperController()->variant(), KSWallpaperVariantHomeScreen);
 
     reply = send("_KSXXGetWallpaperLegibilitySettings", {std::uint8_t(1)}, {E::Data});
     ASSERT_EQ(reply->returnCode, KSSReturnSuccess);
@@ -384,8 +388,10 @@ TEST_F(KSShellRequestsInTheShellTests, ALockScreenVideoComesOnlyFromTheSendersOw
     ASSERT_TRUE(resources);
     EXPECT_FALSE(set(*resources + "/../outside.mov"));
     const auto configuration = [] {
-        return KSWallpaperController::sharedInstance()->wallpaperConfigurationManager()->wallpaperConfigurationForVariant(
-            KSWallpaperVariantLockScreen);
+        return KSShellServices::current()
+            .wallpaperController()
+            ->wallpaperConfigurationManager()
+            ->wallpaperConfigurationForVariant(KSWallpaperVariantLockScreen);
     };
     EXPECT_TRUE(configuration()->videoURL().empty());
     EXPECT_TRUE(set(*resources + "/hud/ringer.png")) << "a file of the system's resources";

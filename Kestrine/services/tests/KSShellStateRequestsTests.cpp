@@ -1,7 +1,8 @@
 #include "ServicesCallerFixture.h"
 
-#include "lock/KSLockScreenManager.h"
 #include "base/KSDateTimeController.h"
+#include "base/KSShellServices.h"
+#include "lock/KSLockScreenManager.h"
 #include "statusbar/KSMediaController.h"
 #include "wallpaper/KSWallpaperController.h"
 
@@ -104,7 +105,7 @@ TEST_F(KSShellStateRequestsTests, NothingIsPlayingAndNothingIsUp) {
 
 TEST_F(KSShellStateRequestsTests, TheDisplayedDateIsOverriddenOnlyByADateOfTheForm) {
     holdEntitlement("com.orvane.kestrine.overrideDisplayedDate");
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     DateComponents components;
     components.year = 2030;
     components.month = 4;
@@ -152,7 +153,7 @@ TEST_F(KSShellStateRequestsTests, ASheetThatNeedsAnApplicationInFrontIsNotPresen
 
 TEST_F(KSShellStateRequestsTests, TheWallpaperAnimationStaysSuspendedUntilItsLastHolderEnds) {
     holdEntitlement("com.orvane.kestrine.wallpaperAnimationSuspension");
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const auto suspend = [&](std::uint32_t port) {
         return send(Caller::NamedEntitlement, "_KSXXAddWallpaperAnimationSuspensionAssertion",
                     {std::string("recording"), KSSMessagePort{port}});
@@ -184,7 +185,8 @@ TEST_F(KSShellStateRequestsTests, TheWallpaperAnimationStaysSuspendedUntilItsLas
 }
 
 TEST_F(KSShellStateRequestsTests, AnApplicationThatIsNotInFrontSetsNoSuppressionContexts) {
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.example.maps");
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetAlertSuppressionContexts",
                    {iconStateData(Value::array({Value("driving")}))}),
               KSSReturnRefused);
@@ -211,7 +213,8 @@ TEST_F(KSShellStateRequestsTests, OnlySystemApplicationsAndEntitledProcessesEnab
 }
 
 TEST_F(KSShellStateRequestsTests, AnApplicationCountsItsModalAlertsAndNeverBelowZero) {
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.example.maps");
     for (const std::string_view name :
          {"_KSXXIncrementModalAlertCount", "_KSXXIncrementModalAlertCount", "_KSXXDecrementModalAlertCount"}) {
         EXPECT_EQ(send(Caller::BackgroundApplication, name, {}), KSSReturnSuccess);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "services/KSUserAgent.h"
 
 #include "alerts/KSUIFullscreenAlertAdapter.h"
@@ -51,13 +52,13 @@ class KSUserAgentTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        agent = KSUserAgent::sharedUserAgent();
+        agent = KSShellServices::current().userAgent();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     }
     void lock() {
-        KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
         RunLoop::advance(1);
-        ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+        ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     }
 
@@ -71,7 +72,8 @@ TEST_F(KSUserAgentTests, PluginsAskTheLockStateAndHoldTheIdleTimer) {
     EXPECT_TRUE(agent->canUserLaunchIcon());
     agent->setIdleTimerDisabledForReason(true, "Plugin");
     EXPECT_TRUE(agent->isIdleTimerDisabledForReason("Plugin"));
-    EXPECT_TRUE(KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains("Plugin"));
+    EXPECT_TRUE(
+        KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
 
     lock();
     EXPECT_TRUE(agent->deviceIsLocked());
@@ -81,7 +83,8 @@ TEST_F(KSUserAgentTests, PluginsAskTheLockStateAndHoldTheIdleTimer) {
     EXPECT_TRUE(agent->isIdleTimerDisabledForReason("Plugin")) << "the lock screen holds the reason too";
     agent->setIdleTimerDisabledForReason(false, "Plugin");
     EXPECT_FALSE(agent->isIdleTimerDisabledForReason("Plugin"));
-    EXPECT_FALSE(KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains("Plugin"));
+    EXPECT_FALSE(
+        KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains("Plugin"));
 
     EXPECT_FALSE(agent->topSuspendedEventsOnlyDisplayID());
     agent->updateLockScreenInterfaceIfNecessary();
@@ -106,7 +109,7 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_TRUE(agent->deviceIsLocked());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
     EXPECT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly,
@@ -121,7 +124,7 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
 // be opened; once it is given, the application takes the assistant's
 // activation settings.
 TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOpened) {
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     std::vector<bool> answers;
     const auto record = [&answers](bool unlocked) { answers.push_back(unlocked); };
     EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, nullptr)) << "no completion";
@@ -129,7 +132,7 @@ TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOp
         << "the start-up plug-in takes no unlocks";
 
     const auto plugin = std::make_shared<UnlockingPlugin>();
-    KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
+    KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
     EXPECT_FALSE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record)) << "not on screen";
     plugin->setVisible(true);
     ASSERT_TRUE(ui->promptUnlockForAppActivationWithCompletion(kWeatherly, record));
@@ -149,13 +152,13 @@ TEST_F(KSUserAgentTests, TheAssistantsPluginTakesTheUnlockForAnApplicationToBeOp
 // ends, the assistant goes, or at once when the prompt could not start.
 TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBannerWindow) {
     const auto plugin = std::make_shared<UnlockingPlugin>();
-    KSAssistantController::sharedInstance()->_pluginDidLoad(plugin);
+    KSShellServices::current().assistantController()->_pluginDidLoad(plugin);
     // Locking takes the assistant down; it comes up again over the lock screen.
     lock();
     plugin->setVisible(true);
     ASSERT_TRUE(KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen));
     ASSERT_TRUE(agent->deviceIsPasscodeLocked());
-    const auto banners = KSBulletinWindowController::sharedInstance();
+    const auto banners = KSShellServices::current().bulletinWindowController();
     const auto busy = [&banners] { return banners->busyReasons().contains("BannerOpenAppFromUserAgent"); };
 
     ASSERT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceBanner, kWeatherly,
@@ -165,7 +168,7 @@ TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBann
     EXPECT_NE(agent->foregroundApplicationDisplayID(), kWeatherly) << "nothing launched yet";
     // The user unlocks through the assistant; the launch follows.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(plugin->answer);
     plugin->answer(false);
@@ -197,7 +200,7 @@ TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
     agent->lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, false);
     EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
 
@@ -265,7 +268,7 @@ TEST_F(KSUserAgentTests, AFailedOpenIsReportedToTheApplicationRegistry) {
 TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientation) {
     agent->setIdleText("Carrier notice");
     RunLoop::advance(1);
-    const auto& view = KSIconController::sharedInstance()->_rootFolderController()->rootFolderView();
+    const auto& view = KSShellServices::current().iconController()->_rootFolderController()->rootFolderView();
     ASSERT_NE(view->_idleTextLabel(), nullptr);
     EXPECT_EQ(view->_idleTextLabel()->text(), "Carrier notice");
     agent->setIdleText(std::nullopt);
@@ -274,7 +277,7 @@ TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientatio
     agent->setIdleText("Carrier notice");
     RunLoop::advance(1);
     ASSERT_NE(view->_idleTextLabel(), nullptr);
-    KSTelephonyManager::sharedTelephonyManager()->KSTelephonyDaemonRestartHandler();
+    KSShellServices::current().telephonyManager()->KSTelephonyDaemonRestartHandler();
     RunLoop::advance(1);
     EXPECT_EQ(view->_idleTextLabel(), nullptr) << "a restart of the telephony server takes the line away";
 
@@ -295,7 +298,7 @@ TEST_F(KSUserAgentTests, PluginsSetTheIdleLineTheWallpaperTunnelAndTheOrientatio
     agent->updateInterfaceOrientationIfNecessary();
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("KSUserAgent thinks the screen is on").empty());
     lock();
-    const auto& lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto& lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     lockScreen->setInScreenOffMode(true);
     ASSERT_TRUE(lockScreen->isInScreenOffMode());
     TestEnvironment::logs().clear();

@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 
@@ -96,7 +97,9 @@ protected:
                 bundleIdentifier, nullptr);
         EXPECT_TRUE(process && process->launch()) << bundleIdentifier;
         RunLoop::runUntilIdle();
-        const auto record = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        const auto record =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                bundleIdentifier);
         record->setProcessState(std::make_shared<WKProcessState>(process->pid(), WKProcessTaskState::Running, visibility));
         return SWAuditToken::tokenForPID(process->pid())->auditToken();
     }
@@ -132,7 +135,9 @@ protected:
         return KSSReplyFrame::decode(answer, {})->returnCode;
     }
 
-    static Value iconState() { return KSIconController::sharedInstance()->model()->exportState(true); }
+    static Value iconState() {
+        return KSShellServices::current().iconController()->model()->exportState(true);
+    }
 
     std::map<Caller, SWAuditToken::Words> _tokens;
 };

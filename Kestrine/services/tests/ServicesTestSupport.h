@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "services/KSServicesRequestTable.h"
 #include "services/KSServicesServer.h"
 
@@ -39,7 +40,7 @@ inline std::vector<std::uint8_t> serveRequest(const KSSMessageTrailer::AuditToke
     const std::vector<std::uint8_t> datagram = *KSSRequestFrame::encode(entry->layout, arguments);
     const std::size_t size = KSSMessageHeader::read(datagram)->size;
     const std::vector<std::uint8_t> trailer = KSSMessageTrailer::make(auditToken, 0);
-    const auto server = KSServicesServer::sharedInstance();
+    const auto server = KSShellServices::current().servicesServer();
     const std::int32_t id = entry->layout.messageID();
     const auto& table = id < KSSServicesFirstMessageID            ? server->watchdogTable()
                         : id < KSSBackgroundAppServicesFirstMessageID ? server->servicesTable()

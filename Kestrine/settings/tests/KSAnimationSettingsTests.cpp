@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -262,7 +263,7 @@ TEST(KSAnimationFactorySettings, TheGlobalSlowDownFollowsTheFactor) {
     archived->animationSettings()->slowDownFactor = 2.0;
     ASSERT_TRUE(archived->archiveToFileError(std::string(KSPrototypeController::kRootSettingsArchiveName)));
 
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     EXPECT_EQ(SWUIAnimationFactory::globalSlowDownFactor(), 2.0);
 
     ASSERT_TRUE(

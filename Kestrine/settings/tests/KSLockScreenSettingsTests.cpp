@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSLockScreenPasscodeSettings.h"
 #include "settings/KSLockScreenSlideUpAppSettings.h"
@@ -31,7 +32,7 @@
 namespace {
 
 std::shared_ptr<KSLockScreenDefaults> lockScreenDefaults() {
-    return KSDefaults::localDefaults()->lockScreenDefaults();
+    return KSShellServices::current().localDefaults()->lockScreenDefaults();
 }
 
 bool relaunched(int status) {

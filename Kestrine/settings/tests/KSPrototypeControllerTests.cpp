@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 
 #include "settings/KSAnimationFactorySettings.h"
@@ -46,11 +47,11 @@ std::shared_ptr<KSRootSettings> readArchive(const std::string& name) {
 }
 
 bool idleTimerHeldFor(const std::string& reason) {
-    return KSBacklightController::sharedInstance()->idleTimerDisabledReasons().contains(reason);
+    return KSShellServices::current().backlightController()->idleTimerDisabledReasons().contains(reason);
 }
 
 std::shared_ptr<KSPrototypingDefaults> prototypingDefaults() {
-    return KSDefaults::localDefaults()->prototypingDefaults();
+    return KSShellServices::current().localDefaults()->prototypingDefaults();
 }
 
 // The phone has a ringer switch, so no fallback helper takes presses; the tablet has none.
@@ -63,22 +64,22 @@ void loadTabletProfile() {
 }
 
 TEST(KSPrototypeController, MigratingTheSettingsMakesTheControllerAndMarksTheArchive) {
-    ASSERT_FALSE(KSPrototypeController::sharedInstanceIfExists());
+    ASSERT_FALSE(KSShellServices::current().prototypeControllerIfExists());
     ASSERT_FALSE(prototypingDefaults()->prototypeSettingsNeedsMigration());
 
     KSPrototypeController::migrateSettings();
 
-    EXPECT_TRUE(KSPrototypeController::sharedInstanceIfExists());
+    EXPECT_TRUE(KSShellServices::current().prototypeControllerIfExists());
     EXPECT_TRUE(prototypingDefaults()->prototypeSettingsNeedsMigration());
     // The creation is bracketed by its two codes; what it makes on the way brackets its own.
-    const std::vector<std::uint32_t> codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(codes.front(), 0x2B843018u);
     EXPECT_EQ(codes.back(), 0x2B84301Cu);
 }
 
 TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsBack) {
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     EXPECT_FALSE(archiveExists(kRootSettings));
     controller->rootSettings()->prototypeControllerSettings()->windowAlpha = 0.6;
     controller->rootSettings()->animationSettings()->slowDownFactor = 2.5;
@@ -88,7 +89,7 @@ TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsB
     ASSERT_TRUE(archiveExists(kRootSettings));
     SingletonRegistry::resetAll();
 
-    const auto nextTree = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto nextTree = KSShellServices::current().prototypeController()->rootSettings();
     EXPECT_EQ(nextTree->archiveDictionary(), saved);
     EXPECT_EQ(nextTree->prototypeControllerSettings()->windowAlpha(), 0.6);
     EXPECT_FALSE(nextTree->_hasPreviousSettings());
@@ -100,7 +101,7 @@ TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {
     ASSERT_TRUE(tuned->archiveToFileError(kRootSettings));
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
 
     const Value defaults = KSRootSettings::withDefaultValues()->archiveDictionary();
     EXPECT_EQ(controller->rootSettings()->archiveDictionary(), defaults);
@@ -118,7 +119,7 @@ TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {
 TEST(KSPrototypeController, TheMigrationWaitsForAnArchive) {
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
 
     EXPECT_FALSE(archiveExists(kRootSettings));
     EXPECT_FALSE(archiveExists(kPreviousRootSettings));
@@ -140,7 +141,7 @@ TEST(KSPrototypeController, AMigrationThatCannotKeepTheOldTreeLosesNothing) {
     blockArchive(kPreviousRootSettings);
     prototypingDefaults()->setPrototypeSettingsNeedsMigration(true);
 
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
 
     EXPECT_EQ(controller->rootSettings()->prototypeControllerSettings()->windowAlpha(), 0.4);
     EXPECT_EQ(readArchive(kRootSettings)->archiveDictionary(), tuned->archiveDictionary());
@@ -150,7 +151,7 @@ TEST(KSPrototypeController, AMigrationThatCannotKeepTheOldTreeLosesNothing) {
 
 TEST(KSPrototypeController, AFailedSaveIsLogged) {
     blockArchive(kRootSettings);
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
 
     controller->_save();
 
@@ -179,7 +180,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         KSTestShell shell;
         ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
         const auto application = shell.application();
-        auto controller = KSPrototypeController::sharedInstance();
+        auto controller = KSShellServices::current().prototypeController();
 
         EXPECT_EQ(application->_hasVolumeBandits(), testCase.shows);
         application->_sendBanditsVolumeIncreased();
@@ -207,8 +208,8 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
 TEST(KSPrototypeController, WithoutTheShellsHostPrototypingStaysOff) {
     loadPhoneProfile();
     setPrototypingSwitches(true, true);
-    KSSettingsHost::setShared(nullptr);
-    auto controller = KSPrototypeController::sharedInstance();
+    KSShellServices::current().setSettingsHost(nullptr);
+    auto controller = KSShellServices::current().prototypeController();
 
     EXPECT_FALSE(controller->isPrototypingEnabled());
     EXPECT_EQ(controller->_testRecipeClassNames(),
@@ -229,7 +230,7 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     application->_sendBanditsVolumeDecreased();
     ASSERT_FALSE(controller->isShowingSettingsUI());
     application->_sendBanditsVolumeIncreased();
@@ -258,7 +259,7 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     const auto ownSettings = controller->rootSettings()->prototypeControllerSettings();
 
     ASSERT_TRUE(controller->rootSettings()->setValueForKeyPath(
@@ -300,7 +301,7 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     application->_sendBanditsVolumeIncreased();
     ASSERT_TRUE(controller->settingsWindow());
     std::weak_ptr<TKWindow> window = controller->settingsWindow();
@@ -322,7 +323,7 @@ TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     application->_sendBanditsVolumeIncreased();
     RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
     const auto root = controller->rootSettings();
@@ -344,7 +345,7 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
     KSTestShell shell;
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     const auto helper = controller->fallbackHelper();
     ASSERT_TRUE(helper);
 
@@ -370,7 +371,7 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
 }
 
 TEST(KSPrototypeController, TakesNoKeyEvents) {
-    EXPECT_FALSE(KSPrototypeController::sharedInstance()->handleKeyHIDEvent(nullptr));
+    EXPECT_FALSE(KSShellServices::current().prototypeController()->handleKeyHIDEvent(nullptr));
 }
 
 } // namespace
@@ -392,7 +393,7 @@ TEST(KSPrototypeController, ArchivedValuesOutOfTheirRangeOrTypeKeepTheDefaults) 
                                       PropertyList::Format::Binary),
               std::nullopt);
 
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings();
+    const auto settings = KSShellServices::current().prototypeController()->rootSettings();
 
     EXPECT_EQ(settings->prototypeControllerSettings()->windowAlpha(), 1.0);
     EXPECT_EQ(settings->prototypeControllerSettings()->testRecipeClassName(),

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerSettings.h"
@@ -64,7 +65,7 @@ TEST(KSUISettings, OnlyAChangeBetweenTwoBooleanNumbersMovesTheManagedObservers) 
 
 TEST(KSUISettings, ObserversAddedWhilePrototypingIsOffHearOnlyObjectsWhoseDefaultsReachTheBase) {
     setPrototypingSwitches(true, false);
-    auto controller = KSPrototypeController::sharedInstance();
+    auto controller = KSShellServices::current().prototypeController();
     ASSERT_FALSE(controller->isPrototypingEnabled());
     const auto reachesBase = controller->rootSettings()->prototypeControllerSettings();
     const auto stopsBefore = KSAnimationSettings::withDefaultValues();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -66,7 +67,7 @@ TEST(KSAppStatusBarSettingsAssertionTests, LevelsAboveTenAndMissingSettingsAreRe
 
 class KSAppStatusBarManagerTests : public testing::Test {
 protected:
-    std::shared_ptr<KSAppStatusBarManager> manager = KSAppStatusBarManager::sharedInstance();
+    std::shared_ptr<KSAppStatusBarManager> manager = KSShellServices::current().appStatusBarManager();
 };
 
 TEST_F(KSAppStatusBarManagerTests, HigherLevelsWinAndInvalidatingOrDestroyingRestores) {

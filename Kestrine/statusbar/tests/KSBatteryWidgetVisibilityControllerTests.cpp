@@ -1,6 +1,7 @@
 #include "statusbar/KSBatteryWidgetVisibilityController.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
 
@@ -24,7 +25,7 @@ protected:
             Controller::kIconVisibilityChangedNotification);
         // The first check of a token answers true.
         SystemNotificationCenter::sharedInstance()->check(_visibilityToken);
-        Controller::sharedInstance();
+        KSShellServices::current().batteryWidgetVisibilityController();
     }
 
     static bool hasContent() {
@@ -70,7 +71,7 @@ TEST_F(KSBatteryWidgetVisibilityControllerTests, AnAccessoryBatteryMakesTheWidge
 }
 
 TEST_F(KSBatteryWidgetVisibilityControllerTests, TheDevicesOwnBatteryAloneGivesNoContent) {
-    Controller::sharedInstance()->_connectedDevicesDidChange();
+    KSShellServices::current().batteryWidgetVisibilityController()->_connectedDevicesDidChange();
     EXPECT_FALSE(hasContent());
     EXPECT_TRUE(visibility().isNull());
     EXPECT_FALSE(visibilityPosted());

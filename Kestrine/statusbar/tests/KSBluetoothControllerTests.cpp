@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSBluetoothController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -54,7 +55,7 @@ TEST(KSBluetoothControllerTests, ItKnowsNothingUntilItWatchesThenTellsConnection
     BluetoothDevice headset{
         .address = "00:22", .connected = true, .supportsBatteryLevel = true, .batteryLevel = 40};
     setRadio({speaker, headset});
-    const auto controller = KSBluetoothController::sharedInstance();
+    const auto controller = KSShellServices::current().bluetoothController();
     EXPECT_FALSE(controller->devices());
     EXPECT_FALSE(controller->canReportBatteryLevel());
 
@@ -91,7 +92,7 @@ TEST(KSBluetoothControllerTests, ItKnowsNothingUntilItWatchesThenTellsConnection
 TEST(KSBluetoothControllerTests, AHandsFreeDevicesVoiceCommandReachesVoiceControlAndADockedHeadsetIsHeardOf) {
     const BluetoothDevice headset{.address = "00:33", .connected = true};
     setRadio({headset});
-    const auto controller = KSBluetoothController::sharedInstance();
+    const auto controller = KSShellServices::current().bluetoothController();
     controller->startWatchingForDevices();
     const auto radio = SimulatedBluetoothRadio::sharedInstance();
     radio->setState({.connected = true, .pairedDevices = {headset}, .voiceCommandDeviceAddress = "00:33"});
@@ -115,7 +116,7 @@ class KSBluetoothAccessoryBatteryMonitorTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        ASSERT_NE(KSBluetoothAccessoryBatteryMonitor::sharedInstanceIfExists(), nullptr)
+        ASSERT_NE(KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists(), nullptr)
             << "made at start-up";
     }
 
@@ -133,7 +134,8 @@ protected:
         RunLoop::runUntilIdle();
     }
     static std::size_t alerts() {
-        return KSAlertItemsController::sharedInstance()
+        return KSShellServices::current()
+            .alertItemsController()
             ->alertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>()
             .size();
     }
@@ -146,7 +148,8 @@ TEST_F(KSBluetoothAccessoryBatteryMonitorTests, AWatchedAccessoryThatRunsLowIsAn
     report(10, true, true);
     ASSERT_EQ(alerts(), 1u);
     const auto item = std::dynamic_pointer_cast<KSBluetoothAccessoryLowPowerAlertItem>(
-        KSAlertItemsController::sharedInstance()
+        KSShellServices::current()
+            .alertItemsController()
             ->alertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>()
             .front());
     ASSERT_NE(item, nullptr);
@@ -158,15 +161,19 @@ TEST_F(KSBluetoothAccessoryBatteryMonitorTests, AWatchedAccessoryThatRunsLowIsAn
     report(8, true, true);
     EXPECT_EQ(alerts(), 1u) << "still low: nothing more";
     report(60, false, true);
-    EXPECT_TRUE(KSBluetoothAccessoryBatteryMonitor::sharedInstance()->accessoryNamesInLowPower().empty());
-    KSAlertItemsController::sharedInstance()
+    EXPECT_TRUE(
+        KSShellServices::current().bluetoothAccessoryBatteryMonitor()->accessoryNamesInLowPower().empty());
+    KSShellServices::current()
+        .alertItemsController()
         ->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
             KSAlertItemDeactivateReason::Normal);
     RunLoop::runUntilIdle();
     report(9, true, true);
     EXPECT_EQ(alerts(), 1u) << "low again after it recovered";
-    KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
-        KSAlertItemDeactivateReason::Normal);
+    KSShellServices::current()
+        .alertItemsController()
+        ->deactivateAlertItemsOfClass<KSBluetoothAccessoryLowPowerAlertItem>(
+            KSAlertItemDeactivateReason::Normal);
     RunLoop::advance(1);
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSClockDataProvider.h"
 
 #include "notifications/KSClockNotificationManager.h"
@@ -29,12 +30,12 @@ class KSClockDataProviderTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone").withCover(true)));
-        provider = KSClockDataProvider::sharedInstance();
+        provider = KSShellServices::current().clockDataProvider();
         ASSERT_NE(provider, nullptr) << "the phone has a clock";
     }
     // A request of the clock that fires a second from now.
     static void schedule(const std::string& identifier, Value userInfo, const std::string& title = "Wake up") {
-        KSClockNotificationManager::sharedInstance()->addNotificationRequestWithCompletionHandler(
+        KSShellServices::current().clockNotificationManager()->addNotificationRequestWithCompletionHandler(
             std::make_shared<const UserNotificationRequest>(identifier, title, "", std::move(userInfo),
                                                             Date::now().dateByAddingTimeInterval(1)),
             nullptr);
@@ -52,12 +53,14 @@ protected:
     }
     static std::vector<std::string> pending() {
         std::vector<std::string> names;
-        KSClockNotificationManager::sharedInstance()->getPendingNotificationRequestsWithCompletionHandler(
-            [&names](const std::vector<UserNotificationRequestRef>& requests) {
-                for (const auto& request : requests) {
-                    names.push_back(request->identifier());
-                }
-            });
+        KSShellServices::current()
+            .clockNotificationManager()
+            ->getPendingNotificationRequestsWithCompletionHandler(
+                [&names](const std::vector<UserNotificationRequestRef>& requests) {
+                    for (const auto& request : requests) {
+                        names.push_back(request->identifier());
+                    }
+                });
         RunLoop::advance(0.1);
         return names;
     }

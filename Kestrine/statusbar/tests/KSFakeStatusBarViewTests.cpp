@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
 
@@ -49,7 +50,7 @@ void startDeviceWithoutCellularRadio() {
     profile.capabilities.set("CellularTelephonyCapability", Value(false));
     profile.capabilities.set("contains-cellular-radio", Value(false));
     device->setProfile(profile);
-    KSTelephonyManager::sharedTelephonyManager();
+    KSShellServices::current().telephonyManager();
     RunLoop::runUntilIdle();
 }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSMediaController.h"
 
 #include "applications/KSApplication.h"
@@ -29,7 +30,7 @@
 #include <limits>
 
 TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirDelay) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     EXPECT_EQ(media->volume(), KSMediaController::kDefaultVolume);
 
     media->setVolume(0.2f);
@@ -45,7 +46,7 @@ TEST(KSMediaControllerTests, VolumeChangesReachTheAudioVolumeTogetherAfterTheirD
 }
 
 TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefused) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     media->setVolume(0.8f);
     RunLoop::advance(KSMediaController::kVolumeCommitDelay);
     media->setRingerMuted(true);
@@ -61,7 +62,7 @@ TEST(KSMediaControllerTests, AMutedRingerKeepsTheMediaVolumeAndBadVolumesAreRefu
 }
 
 TEST(KSMediaControllerRingerTests, TheFirstStateIsAlwaysPublishedAndEachChangeIsSaved) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto system = SystemNotificationCenter::sharedInstance();
     int heard = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -82,7 +83,7 @@ TEST(KSMediaControllerRingerTests, TheFirstStateIsAlwaysPublishedAndEachChangeIs
 // The audio system's soft mute silences the ringer only while the side switch
 // serves as the rotation lock; otherwise the switch alone says.
 TEST(KSMediaControllerRingerTests, SoftMuteStandsForTheRingerOnlyWhileTheSideSwitchLocksRotation) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     media->setRingerMuted(false);
     KSSSetSideSwitchPreference(0);
@@ -112,7 +113,7 @@ class KSMediaControllerBandTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        media = KSMediaController::sharedInstanceIfExists();
+        media = KSShellServices::current().mediaControllerIfExists();
         ASSERT_NE(media, nullptr) << "made at start-up";
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     }
@@ -142,7 +143,7 @@ TEST_F(KSMediaControllerBandTests, TheScreenSharingBandGoesThirtySecondsAfterThe
 }
 
 TEST_F(KSMediaControllerBandTests, WhileLockedTheScreenSharingBandStaysUntilTheUserIsBack) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     share(true);
@@ -174,8 +175,9 @@ class KSMediaControllerNowPlayingTests : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot());
-        media = KSMediaController::sharedInstance();
-        weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        media = KSShellServices::current().mediaController();
+        weatherly = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
         ASSERT_NE(weatherly, nullptr);
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
         RunLoop::advance(10);
@@ -299,7 +301,7 @@ TEST_F(KSMediaControllerNowPlayingTests, CommandsReachTheNowPlayingApplicationBy
 TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetItsPlaybackTimeout) {
     KSMediaController::sendResetPlaybackTimeoutCommand();
     EXPECT_TRUE(service->commands().empty()) << "the music application does not run";
-    const auto music = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         KSApplicationController::kMusicApplicationBundleIdentifier);
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
@@ -310,7 +312,7 @@ TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetIt
 }
 
 TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     int heard = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         "KSMediaNowPlayingChangedNotification", nullptr, nullptr, [&heard](const Notification&) { ++heard; });
@@ -326,7 +328,7 @@ TEST(KSMediaControllerInfoTests, NoneOverNoneIsAChangeButEqualInfoIsNot) {
 TEST(KSMediaControllerPolicyTests, BeforeSetUpIsDoneNoMediaCommandIsSent) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp()));
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     EXPECT_FALSE(media->play());
     EXPECT_FALSE(media->changeTrack(1));
     EXPECT_FALSE(media->setPlaybackSpeed(1));
@@ -366,7 +368,7 @@ std::shared_ptr<const RWSHIDEvent> volumeKey(std::uint32_t usage, bool down) {
 // not come back as a change notice; a change made elsewhere does, for the
 // media category and an explicit or route change only.
 TEST(KSMediaControllerTests, OnlyMediaVolumeChangesMadeElsewhereAreAnnounced) {
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     const MediaVolumeNotices notices;
     media->setVolume(0.3f);
@@ -397,10 +399,10 @@ TEST(KSMediaControllerTests, OnlyMediaVolumeChangesMadeElsewhereAreAnnounced) {
 // steps; on a tablet a held volume-down takes two steps, then the rest.
 TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMediaVolume) {
     SWPlatform::sharedInstance()->setDeviceClass(2);
-    const auto media = KSMediaController::sharedInstance();
+    const auto media = KSShellServices::current().mediaController();
     const auto audio = AudioSystemController::sharedInstance();
     audio->setVolumeForCategory(0.75f, "Audio/Video");
-    const float step = VolumeControl::sharedVolumeControl()->volumeStepDown();
+    const float step = KSShellServices::current().volumeControl()->volumeStepDown();
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeDecrementUsage, true));
     EXPECT_FLOAT_EQ(media->volume(), 0.75f - step);
     RunLoop::advance(0.59);
@@ -414,7 +416,7 @@ TEST(KSMediaControllerTests, AHeldVolumeDownOnATabletTakesTwoStepsThenTheWholeMe
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, true));
     media->handleVolumeEvent(volumeKey(KSVolumeButtonRepeater::kVolumeIncrementUsage, false));
     RunLoop::advance(1);
-    EXPECT_FLOAT_EQ(media->volume(), VolumeControl::sharedVolumeControl()->volumeStepUp())
+    EXPECT_FLOAT_EQ(media->volume(), KSShellServices::current().volumeControl()->volumeStepUp())
         << "one step: the release stopped the repeats";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("KSMediaController -- volume increment down:1"));
 }
@@ -425,10 +427,10 @@ TEST(KSMediaControllerTests, ARouteWithoutVolumeControlTakesNoMediaSteps) {
     const auto audio = AudioSystemController::sharedInstance();
     audio->setActiveAudioCategory("MediaPlayback");
     audio->setCurrentRouteHasVolumeControl(false);
-    EXPECT_FALSE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
-    VolumeControl::sharedVolumeControl()->increaseVolume();
-    VolumeControl::sharedVolumeControl()->cancelVolumeEvent();
+    EXPECT_FALSE(KSShellServices::current().mediaController()->volumeControlIsAvailable());
+    KSShellServices::current().volumeControl()->increaseVolume();
+    KSShellServices::current().volumeControl()->cancelVolumeEvent();
     EXPECT_EQ(audio->volumeForCategory("Audio/Video"), AudioSystemController::kInitialVolume);
     audio->setCurrentRouteHasVolumeControl(true);
-    EXPECT_TRUE(KSMediaController::sharedInstance()->volumeControlIsAvailable());
+    EXPECT_TRUE(KSShellServices::current().mediaController()->volumeControlIsAvailable());
 }

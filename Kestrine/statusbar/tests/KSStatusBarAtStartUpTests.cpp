@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
@@ -15,7 +16,8 @@ TEST(KSStatusBarAtStartUpTests, TheStatusBarLiesOverTheLockScreenThenJustBelowIt
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), KSPrototypeController::kLockScreenWindowLevel + 10)
         << "over the cover pages' alert window";
     shell.turnOnScreenAndUnlock();
-    EXPECT_EQ(KSAppStatusBarManager::sharedInstance()->defaultWindowLevel(), TKWindowLevelStatusBar - 1.0);
+    EXPECT_EQ(KSShellServices::current().appStatusBarManager()->defaultWindowLevel(),
+              TKWindowLevelStatusBar - 1.0);
     EXPECT_EQ(TKStatusBar::applicationStatusBar().windowLevel(), TKWindowLevelStatusBar - 1.0);
 }
 
@@ -23,7 +25,7 @@ TEST(KSStatusBarAtStartUpTests, TheLockItemShowsUntilThePersonIsAuthenticated) {
     // A device with a passcode starts locked, its user yet to prove who they are.
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode("1357").withoutUnlocking()));
-    const auto aggregator = KSStatusBarStateAggregator::sharedInstance();
+    const auto aggregator = KSShellServices::current().statusBarStateAggregator();
     EXPECT_TRUE(aggregator->_statusBarData().itemIsEnabled[31]);
 
     shell.turnOnScreenAndUnlock();

@@ -1,7 +1,8 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
-#include "statusbar/tests/KSStatusBarTelephony.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
+#include "statusbar/tests/KSStatusBarTelephony.h"
 
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -35,7 +36,7 @@ namespace {
 class KSStatusBarDeviceItemsTests : public ::testing::Test {
 protected:
     void startAggregator() {
-        aggregator = KSStatusBarStateAggregator::sharedInstance();
+        aggregator = KSShellServices::current().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->clear();
     }
@@ -77,7 +78,7 @@ TEST_F(KSStatusBarDeviceItemsTests, QuietModeShowsWhetherItIsInForce) {
 }
 
 TEST_F(KSStatusBarDeviceItemsTests, ASignedInUserReplacesTheCarrierText) {
-    const auto session = KSUserSessionController::sharedInstance();
+    const auto session = KSShellServices::current().userSessionController();
     session->setMultiUserSupported(true);
     session->setLoginSession(true);
     session->setCurrentUserNames("Ada", "Brennt");
@@ -117,17 +118,17 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources
     aggregator->setAlarmEnabled(false);
     EXPECT_FALSE(enabled(14));
 
-    KSOrientationLockManager::sharedInstance()->lock(TKInterfaceOrientation::Portrait);
+    KSShellServices::current().orientationLockManager()->lock(TKInterfaceOrientation::Portrait);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(enabled(18));
-    KSOrientationLockManager::sharedInstance()->unlock();
+    KSShellServices::current().orientationLockManager()->unlock();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(18));
 
     DeviceProfile device;
     device.capabilities = Value({{std::string(KSLiquidDetectionManager::kCapability), true}});
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-    KSLiquidDetectionManager::sharedInstance();
+    KSShellServices::current().liquidDetectionManager();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(32));
     SimulatedLiquidSensor::sharedInstance()->setState({.liquidDetected = true});
@@ -176,7 +177,7 @@ TEST_F(KSStatusBarDeviceItemsTests, WithAConnectionTheHomeScreenAndCallersAskFor
 TEST_F(KSStatusBarDeviceItemsTests, DownloadsThatUseTheNetworkShowActivityOnTheHomeScreen) {
     setDataConnection(Radl::DataIndicator25G);
     startAggregator();
-    const auto placeholders = KSApplicationPlaceholderController::sharedInstance();
+    const auto placeholders = KSShellServices::current().applicationPlaceholderController();
     placeholders->applicationPlaceholdersNetworkUsageChanged(true);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(enabled(26)) << "the change is heard";
@@ -222,7 +223,7 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHeadsetBatteryIsTheFirstConnectedDeviceTh
     DeviceProfile device;
     device.capabilities = Value{{"bluetooth", Value(true)}};
     SimulatedDevice::sharedInstance()->setProfile(device);
-    KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    KSShellServices::current().bluetoothController()->startWatchingForDevices();
     startAggregator();
     EXPECT_FALSE(enabled(11));
 
@@ -254,7 +255,7 @@ TEST_F(KSStatusBarDeviceItemsTests, HeadphonesShowWhileAPickedWirelessRouteLeads
          .pairedDevices = {{.address = "AA:01", .type = 20, .connected = true},
                            {.address = "AA:02", .type = 17, .connected = true},
                            {.address = "AA:03", .type = 16, .connected = true}}});
-    KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    KSShellServices::current().bluetoothController()->startWatchingForDevices();
     startAggregator();
     const struct {
         const char* what;
@@ -324,8 +325,8 @@ TEST_F(KSStatusBarDeviceItemsTests, TheThermalColourFollowsTheLevel) {
                  {4, false, 4, false}, {0, true, 0, false},  {-3, false, 0, false}, {5, true, 0, false}};
     startAggregator();
     for (const auto& c : cases) {
-        KSThermalController::sharedInstance()->setLevel(c.level);
-        KSThermalController::sharedInstance()->setInSunlight(c.inSunlight);
+        KSShellServices::current().thermalController()->setLevel(c.level);
+        KSShellServices::current().thermalController()->setInSunlight(c.inSunlight);
         aggregator->noteThermalConditionsDidChange();
         EXPECT_EQ(enabled(27), c.color != 0) << c.level;
         EXPECT_EQ(data().thermalColor, c.color) << c.level;

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
@@ -33,7 +34,7 @@ protected:
         if (prepare) {
             prepare();
         }
-        aggregator = KSStatusBarStateAggregator::sharedInstance();
+        aggregator = KSShellServices::current().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->clear();
     }
@@ -69,7 +70,7 @@ TEST_F(KSStatusBarNetworkItemsTests, ARegisteredPhoneShowsItsCarrierSignalAndDat
 }
 
 TEST_F(KSStatusBarNetworkItemsTests, WithoutATelephonyManagerTheCellularItemsAreOff) {
-    aggregator = KSStatusBarStateAggregator::sharedInstance();
+    aggregator = KSShellServices::current().statusBarStateAggregator();
     aggregator->addPostingObserver(observer);
     for (const int item : {2, 3, 4, 6, 13, 24, 25}) {
         EXPECT_FALSE(enabled(item)) << item;

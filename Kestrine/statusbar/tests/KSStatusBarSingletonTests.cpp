@@ -1,7 +1,8 @@
+#include "applications/KSPlatformController.h"
+#include "base/KSShellServices.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
-#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 #include "statusbar/KSVODController.h"
 #include "statusbar/KSWiFiManager.h"
@@ -23,22 +24,24 @@ TEST(KSStatusBarSingletonTests, TheFirstUseIsBracketedByItsTracePoints) {
         std::uint32_t code;
     };
     const std::vector<Case> cases = {
-        {"app status bar manager", [] { return KSAppStatusBarManager::sharedInstance().get(); }, 730083080},
-        {"style overrides", [] { return KSStatusBarStyleOverridesAssertionManager::sharedInstance().get(); },
+        {"app status bar manager", [] { return KSShellServices::current().appStatusBarManager().get(); },
+         730083080},
+        {"style overrides",
+         [] { return KSShellServices::current().statusBarStyleOverridesAssertionManager().get(); },
          730083448},
-        {"platform", [] { return KSPlatformController::sharedInstance().get(); }, 730083344},
-        {"Wi-Fi", [] { return KSWiFiManager::sharedInstance().get(); }, 730083520},
-        {"Bluetooth", [] { return KSBluetoothController::sharedInstance().get(); }, 730083152},
-        {"media", [] { return KSMediaController::sharedInstance().get(); }, 730083304},
-        {"rentals", [] { return KSVODController::sharedInstance().get(); }, 730083496},
+        {"platform", [] { return KSShellServices::current().platformController().get(); }, 730083344},
+        {"Wi-Fi", [] { return KSShellServices::current().wiFiManager().get(); }, 730083520},
+        {"Bluetooth", [] { return KSShellServices::current().bluetoothController().get(); }, 730083152},
+        {"media", [] { return KSShellServices::current().mediaController().get(); }, 730083304},
+        {"rentals", [] { return KSShellServices::current().vodController().get(); }, 730083496},
     };
-    std::vector<std::uint32_t> expected = KSTracePointSink::sharedInstance()->emittedCodes();
+    std::vector<std::uint32_t> expected = KSShellServices::current().tracePointSink()->emittedCodes();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const void* first = c.sharedInstance();
         EXPECT_EQ(c.sharedInstance(), first);
         expected.push_back(c.code);
         expected.push_back(c.code + 4);
-        EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), expected);
+        EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(), expected);
     }
 }

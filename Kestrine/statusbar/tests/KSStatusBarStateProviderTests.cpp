@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
@@ -114,8 +115,8 @@ namespace {
 class KSMainStatusBarStateProviderTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        aggregator = KSStatusBarStateAggregator::sharedInstance();
-        provider = KSMainStatusBarStateProvider::sharedInstance();
+        aggregator = KSShellServices::current().statusBarStateAggregator();
+        provider = KSShellServices::current().mainStatusBarStateProvider();
         // Every item but the time is on in the record.
         aggregator->beginCoalescentBlock();
         for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
 
 #include "applications/KSApplication.h"
@@ -65,9 +66,10 @@ protected:
         addDaemon(kDaemonPID, true);
         addDaemon(kOtherDaemonPID, true);
         addDaemon(kUnentitledPID, false);
-        manager = KSStatusBarStyleOverridesAssertionManager::sharedInstanceIfExists();
+        manager = KSShellServices::current().statusBarStyleOverridesAssertionManagerIfExists();
         ASSERT_NE(manager, nullptr) << "made at start-up";
-        weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        weatherly = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
         ASSERT_NE(weatherly, nullptr);
     }
 

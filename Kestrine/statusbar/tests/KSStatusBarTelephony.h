@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -54,7 +55,7 @@ inline std::shared_ptr<KSTelephonyManager> startRegisteredPhone(bool cellularTel
     radl->rawSignalStrength = -90;
     radl->signalStrengthBars = 4;
     radl->dataStatus = dataStatus(Radl::DataIndicator4G);
-    const auto manager = KSTelephonyManager::sharedTelephonyManager();
+    const auto manager = KSShellServices::current().telephonyManager();
     RunLoop::runUntilIdle();
     return manager;
 }

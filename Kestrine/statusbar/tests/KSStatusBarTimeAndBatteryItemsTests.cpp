@@ -1,5 +1,6 @@
-#include "base/KSDateTimeController.h"
 #include "applications/KSPlatformController.h"
+#include "base/KSDateTimeController.h"
+#include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override { TestEnvironment::clock().jumpWallClock(30); }
 
     void startAggregator() {
-        aggregator = KSStatusBarStateAggregator::sharedInstance();
+        aggregator = KSShellServices::current().statusBarStateAggregator();
         aggregator->addPostingObserver(observer);
         observer->batches.clear();
     }
@@ -86,7 +87,7 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, StartedOnTheVeryEdgeOfAMinuteTheTime
 
 TEST_F(KSStatusBarTimeAndBatteryItemsTests, AnOverrideDateFreezesTheTimeUntilItIsCleared) {
     startAggregator();
-    const auto controller = KSDateTimeController::sharedInstance();
+    const auto controller = KSShellServices::current().dateTimeController();
     controller->setOverrideDate(Date::withTimeIntervalSince1970(1798761600.0 + 10 * 3600 + 25 * 60));
     EXPECT_EQ(timeText(), morning("10:25"));
     EXPECT_TRUE(observer->updated(0));

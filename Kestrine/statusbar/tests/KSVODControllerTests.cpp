@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSVODController.h"
 
 #include "applications/KSApplication.h"
@@ -29,7 +30,7 @@ void writeRentals(const Value& rentals) {
 TEST(KSVODControllerTests, EachLookAtRentalsOnTheDeviceAsksForTheMusicApplication) {
     writeRentals(Value{{"Rentals", Value::array({Value{{"title", Value("A film")}}})}});
     const auto logs = LogCapture::begin();
-    KSVODController::sharedInstance();
+    KSShellServices::current().vodController();
     EXPECT_EQ(logs->recordsContaining(kLaunching).size(), 1U);
     // Each announcement is a look of its own.
     SystemNotificationCenter::sharedInstance()->post(KSVODController::kRentalAddedNotification);
@@ -41,7 +42,7 @@ TEST(KSVODControllerTests, EachLookAtRentalsOnTheDeviceAsksForTheMusicApplicatio
 
 TEST(KSVODControllerTests, NoRentalsAskForNothing) {
     const auto logs = LogCapture::begin();
-    KSVODController::sharedInstance();
+    KSShellServices::current().vodController();
     for (const Value& rentals : {Value{{"Rentals", Value::array({})}}, Value{{"Other", Value::array({Value(1)})}},
                                  Value::array({Value(1)})}) {
         writeRentals(rentals);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "statusbar/KSWiFiManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     std::shared_ptr<KSWiFiManager> start() {
-        auto manager = KSWiFiManager::sharedInstance();
+        auto manager = KSShellServices::current().wiFiManager();
         RunLoop::runUntilIdle();
         posted.clear();
         TestEnvironment::logs().clear();
@@ -261,7 +262,7 @@ TEST_F(KSWiFiManagerTests, ADeviceWithoutAWiFiRadioHasNoClient) {
 
 TEST_F(KSWiFiManagerTests, NoDeviceIsLoggedUntilOneAttaches) {
     SimulatedWiFi::sharedInstance()->setDevices({});
-    const auto manager = KSWiFiManager::sharedInstance();
+    const auto manager = KSShellServices::current().wiFiManager();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         LogLevel::Error, "ERROR: WiFi device not found, no WiFi untill a device is attached"));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSAppSuggestionManager.h"
 
 #include "applications/KSApplicationController.h"
@@ -50,7 +51,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options()));
         RunLoop::advance(1.1);
-        manager = KSAppSuggestionManager::sharedInstance();
+        manager = KSShellServices::current().appSuggestionManager();
         token = NotificationCenter::defaultCenter()->addObserverForName(
             std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr, nullptr,
             [this](const Notification& notification) {
@@ -59,15 +60,17 @@ protected:
                                      ? info[KSAppSuggestionManager::kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
                                      : nullptr);
             });
-        const auto clock = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kClock);
+        const auto clock =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kClock);
         ASSERT_TRUE(clock);
-        KSUIController::sharedInstance()->activateApplication(clock);
+        KSShellServices::current().uiController()->activateApplication(clock);
         RunLoop::advance(10);
     }
     void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }
 
     static void toggleSwitcher() {
-        ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->toggleSwitcherNoninteractively());
+        ASSERT_TRUE(
+            KSShellServices::current().mainSwitcherViewController()->toggleSwitcherNoninteractively());
         RunLoop::advance(5);
     }
 
@@ -83,7 +86,7 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     EXPECT_FALSE(manager->isListeningForPellisSuggestion());
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
     toggleSwitcher();
-    ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     EXPECT_TRUE(manager->isListeningForPellisSuggestion());
     EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());
     EXPECT_TRUE(manager->isHandOverUIVisible());
@@ -97,7 +100,7 @@ TEST_F(KSAppSuggestionManagerTests, BothSourcesRunWhileTheSwitcherShowsAndAHandO
     ASSERT_NE(std::dynamic_pointer_cast<_KSJXBestAppSuggestion>(posted[1]), nullptr);
     EXPECT_EQ(manager->currentSuggestedApp()->bundleIdentifier(), kMaps);
     // The switcher's banner offers it.
-    const auto& content = KSMainSwitcherViewController::sharedInstance()->contentViewController();
+    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
     ASSERT_NE(content, nullptr);
     ASSERT_NE(content->bestAppSuggestion(), nullptr);
     EXPECT_EQ(content->bestAppSuggestion()->bundleIdentifier(), kMaps);
@@ -246,7 +249,7 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     RunLoop::advance(1.1);
-    const auto manager = KSAppSuggestionManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSuggestionManager();
     const auto center = NotificationCenter::defaultCenter();
     const auto undim = [&](std::int64_t source) {
         center->post(std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
@@ -261,7 +264,8 @@ TEST(KSAppSuggestionLockScreenTests, OnTheLitLockScreenPredictionsComeFirstAndHa
     EXPECT_FALSE(manager->isListeningForPellisSuggestion());
     center->post(std::string(KSUserEventOccurredNotification));
     EXPECT_FALSE(manager->isScreenOnAndLookingForEvent());
-    EXPECT_EQ(manager->isListeningForPellisSuggestion(), KSBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_EQ(manager->isListeningForPellisSuggestion(),
+              KSShellServices::current().backlightController()->screenIsOn());
     // Dimmed: nothing runs.
     center->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(manager->isListeningForAugurCenterSuggestion());
@@ -280,7 +284,7 @@ TEST(KSAppSuggestionLockScreenTests, ALockScreenUpAtLaunchCountsAsLitByTheOwner)
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withoutUnlocking()));
     // Asked for the first time only now: the launch already told it.
-    const auto manager = KSAppSuggestionManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSuggestionManager();
     EXPECT_TRUE(manager->isScreenOnDueToUserEvent());
     EXPECT_TRUE(manager->isListeningForPellisSuggestion());
     EXPECT_TRUE(manager->isListeningForAugurCenterSuggestion());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSAppSwitcherModel.h"
 
 #include "applications/KSApplicationController.h"
@@ -45,7 +46,7 @@ protected:
             applications.push_back(KSTestDevice::application(identifier));
         }
         registry = KSTestDevice::install(std::move(applications), false);
-        defaults = KSDefaults::localDefaults()->appSwitcherDefaults();
+        defaults = KSShellServices::current().localDefaults()->appSwitcherDefaults();
     }
 
     std::shared_ptr<KSAppSwitcherModel> makeModel() const {

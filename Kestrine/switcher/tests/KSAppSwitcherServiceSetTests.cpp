@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "switcher/KSAppSwitcherServiceSet.h"
 
@@ -82,9 +83,9 @@ TEST(KSAppSwitcherServiceSetTests, RemovingAServiceTakesEveryOccurrenceAndACopyK
 }
 
 TEST(KSAppSwitcherServiceSetTests, TheRegistryHandsOutCopiesAndNoneBeforeTheFirstRegistration) {
-    const auto manager = KSAppSwitcherServiceManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSwitcherServiceManager();
     // Its making is timed between two trace points.
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     const auto began = std::ranges::find(codes, 730083104u);
     ASSERT_NE(began, codes.end());
     EXPECT_NE(std::find(began, codes.end(), 730083108u), codes.end());

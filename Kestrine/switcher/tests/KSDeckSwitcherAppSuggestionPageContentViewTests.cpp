@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSDeckSwitcherAppSuggestionPageContentView.h"
 
 #include "applications/KSApplicationController.h"
@@ -162,9 +163,10 @@ TEST_F(KSDeckSwitcherAppSuggestionPageContentViewTests, DismissingIntoTheCardCro
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypePellisApp, "com.orvane.maps");
     const auto card =
         Card::withFrameDisplayItemSuggestedApp(Rect::make(0, 0, 375, 667), item, std::make_shared<Suggestion>(plain));
-    const auto maps = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.maps");
+    const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+        "com.orvane.maps");
     ASSERT_NE(maps, nullptr);
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto request = workspace->createRequestForApplicationActivationOptions(
         KSWorkspaceApplication::entityForApplication(maps), 0);
     ASSERT_NE(request, nullptr);

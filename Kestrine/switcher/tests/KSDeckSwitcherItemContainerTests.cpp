@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSDeckSwitcherItemContainer.h"
 
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -70,7 +71,7 @@ protected:
     }
 
     static std::shared_ptr<KSAppSwitcherSettings> settings() {
-        return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+        return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     }
 
     // A card of 200 x 360 points with its page, in a window.

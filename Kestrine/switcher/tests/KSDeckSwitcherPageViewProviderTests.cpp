@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSDeckSwitcherPageViewProvider.h"
 
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -168,7 +169,7 @@ TEST(KSDeckSwitcherPageViewProvider, AServiceCardShowsTheServicesRemoteViewOnceC
     SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     TKViewServiceRegistry::sharedInstance()->registerViewControllerClass(
         kTimer, "TimerViewController", [] { return std::make_shared<TKServiceViewController>(); });
-    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    const auto services = KSShellServices::current().appSwitcherServiceManager();
     services->registerService(
         KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(kTimer, "TimerViewController"));
     services->registerService(

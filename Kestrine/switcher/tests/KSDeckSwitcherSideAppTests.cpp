@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSBreadcrumbState.h"
@@ -10,8 +11,8 @@
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
-#include "wallpaper/KSWallpaperEffectView.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "wallpaper/KSWallpaperEffectView.h"
 
 #include "dispatch/RunLoop.h"
 #include "scenes/KSDisplayItem.h"
@@ -36,8 +37,8 @@ class KSDeckSwitcherSideAppTests : public KSTabletWorkspaceTest {
 protected:
     void SetUp() override {
         installApplications({application(kPrimary, true), application(kSide, true), application(kOther, true)});
-        KSAppSwitcherModel::sharedInstance();
-        switcher = KSMainSwitcherViewController::sharedInstance();
+        KSShellServices::current().appSwitcherModel();
+        switcher = KSShellServices::current().mainSwitcherViewController();
         launch(kOther);
         launch(kPrimary);
         putInSideRole(entityOf(kSide));

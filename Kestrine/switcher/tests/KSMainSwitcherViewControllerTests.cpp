@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSMainSwitcherViewController.h"
 
 #include "alerts/KSAlertManager.h"
@@ -110,9 +111,9 @@ protected:
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(installedApplications());
         // The person has proved who they are: applications may come up.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        workspace = KSMainWorkspace::sharedInstance();
-        switcher = KSMainSwitcherViewController::sharedInstance();
-        KSAppSwitcherModel::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
+        switcher = KSShellServices::current().mainSwitcherViewController();
+        KSShellServices::current().appSwitcherModel();
         RunLoop::runUntilIdle();
     }
 
@@ -177,7 +178,7 @@ TEST_F(KSMainSwitcherViewControllerTests, AToggleBringsTheDeckUpOverTheApplicati
     // The way back is known before the layout moves.
     EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kNotes)));
     EXPECT_TRUE(ObjectsEqual(switcher->initialDisplayItem(), app(kNotes)));
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
 
     // The cards are still closing into the deck while the animation runs.
     RunLoop::advance(0.2);
@@ -241,14 +242,14 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
     launch(kNotes);
-    KSCommandTabController::sharedInstance()->_showWindow(true);
-    ASSERT_TRUE(KSCommandTabController::sharedInstance()->isVisible());
+    KSShellServices::current().commandTabController()->_showWindow(true);
+    ASSERT_TRUE(KSShellServices::current().commandTabController()->isVisible());
     switcher->activateSwitcherNoninteractively();
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kNotes);
 
-    KSCommandTabController::sharedInstance()->dismiss();
+    KSShellServices::current().commandTabController()->dismiss();
     present();
 }
 
@@ -256,7 +257,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     launch(kMaps);
     launch(kNotes);
     present();
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Switcher)
         << "the wallpaper turns with the switcher while it shows";
     const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
@@ -296,14 +297,14 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->contentViewController(), nullptr);
     EXPECT_FALSE(switcher->hasAppListCache());
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, TheDeckHoldsTiltEffectsAndWallpaperAnimationStillWhileItShows) {
     launch(kNotes);
     const auto motionEffects = TKMotionEffects::sharedInstance();
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     ASSERT_FALSE(motionEffects->isSuspended());
     // Someone else's reason outlives the deck's.
     motionEffects->suspendForReason("test-reason");
@@ -398,7 +399,7 @@ TEST_F(KSMainSwitcherViewControllerTests, SwipingACardAwayQuitsItsApplicationAnd
     EXPECT_EQ(quit, std::vector<std::string>{kNotes});
     EXPECT_EQ(identifiersOf(switcher->displayItems()), (std::vector<std::string>{"home", kMaps}));
     EXPECT_EQ(identifiersOf(deck()->displayItems()), (std::vector<std::string>{"home", kMaps}));
-    EXPECT_EQ(identifiersOf(KSAppSwitcherModel::sharedInstance()->recentDisplayItems()),
+    EXPECT_EQ(identifiersOf(KSShellServices::current().appSwitcherModel()->recentDisplayItems()),
               std::vector<std::string>{kMaps});
     EXPECT_TRUE(switcher->returnToDisplayItem()->isHomeScreenDisplayItem());
     EXPECT_TRUE(
@@ -511,7 +512,7 @@ TEST_F(KSMainSwitcherViewControllerTests, TheDeckLooksAsItShould) {
 TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHomeScreenTheLastInFront) {
     launch(kMaps);
     launch(kNotes);
-    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    const auto services = KSShellServices::current().appSwitcherServiceManager();
     services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
         "com.example.remote", "RemoteViewController"));
     services->registerService(KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(
@@ -525,7 +526,7 @@ TEST_F(KSMainSwitcherViewControllerTests, RegisteredServicesShowRightAfterTheHom
 
 TEST_F(KSMainSwitcherViewControllerTests, ServicesThatComeAndGoReachTheCardsNowOrAtTheNextPresentation) {
     launch(kNotes);
-    const auto services = KSAppSwitcherServiceManager::sharedInstance();
+    const auto services = KSShellServices::current().appSwitcherServiceManager();
     const auto service = [](const char* name) {
         return KSAppSwitcherService::switcherServiceWithNameViewServiceClassName(name, "ViewController");
     };
@@ -610,13 +611,14 @@ protected:
 
 TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRightAfterTheHomeScreen) {
     launch(kNotes);
-    const auto manager = KSAppSwitcherRemoteAlertManager::sharedInstance();
+    const auto manager = KSShellServices::current().appSwitcherRemoteAlertManager();
     const auto call = alertOf(callService);
     const auto other = alertOf(service);
     manager->addRemoteAlert(call);
     manager->addPlaceholderForIdentifier("com.example.later");
-    KSAppSwitcherServiceManager::sharedInstance()->registerService(
-        KSAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.timer", "TimerViewController"));
+    KSShellServices::current().appSwitcherServiceManager()->registerService(
+        KSAppSwitcherService::switcherServiceWithNameViewServiceClassName("com.example.timer",
+                                                                          "TimerViewController"));
     present();
     EXPECT_EQ(identifiersOf(switcher->displayItems()),
               (std::vector<std::string>{"home", "com.example.later", kCallService, "com.example.timer", kNotes}));
@@ -648,7 +650,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, RemoteAlertsAndTheirPlaceholdersStandRigh
 TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBackIntoIt) {
     launch(kNotes);
     const auto call = alertOf(callService);
-    KSAppSwitcherRemoteAlertManager::sharedInstance()->addRemoteAlert(call);
+    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
     ASSERT_TRUE(KSWorkspaceActivateAlert(call));
     settle();
     ASSERT_EQ(KSWorkspaceActiveAlert(), call);
@@ -672,7 +674,7 @@ TEST_F(KSMainSwitcherRemoteAlertTests, TheSwitcherOpensOnTheCallsScreenAndGoesBa
 TEST_F(KSMainSwitcherRemoteAlertTests, TheCardOfTheCallOnScreenShowsItLiveAndGivesItBackOnTheWayOut) {
     launch(kNotes);
     const auto call = alertOf(callService);
-    KSAppSwitcherRemoteAlertManager::sharedInstance()->addRemoteAlert(call);
+    KSShellServices::current().appSwitcherRemoteAlertManager()->addRemoteAlert(call);
     ASSERT_TRUE(KSWorkspaceActivateAlert(call));
     settle();
     const auto alertWindow = call->alertManager() ? call->alertManager()->alertWindow() : nullptr;
@@ -976,7 +978,11 @@ TEST_F(KSMainSwitcherViewControllerTests, TheHomeScreensCardShowsTheHomeScreenOv
     // A copy of the wallpaper behind the hosted icons, in the deck's style once presented.
     ASSERT_NE(content->wallpaperEffectView(), nullptr);
     EXPECT_EQ(content->wallpaperEffectView()->transitionState().endStyle,
-              KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->deckSwitcherForegroundWallpaperStyle());
+              KSShellServices::current()
+                  .prototypeController()
+                  ->rootSettings()
+                  ->appSwitcherSettings()
+                  ->deckSwitcherForegroundWallpaperStyle());
     EXPECT_EQ(content->iconsHostRequester().rfind("AppSwitcherHomePageCell-", 0), 0u);
 }
 
@@ -1116,7 +1122,7 @@ protected:
     void TearDown() override { settings()->switcherStyle = 0; }
 
     static std::shared_ptr<KSAppSwitcherSettings> settings() {
-        return KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+        return KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     }
     std::shared_ptr<KSMinimumViableSwitcherTableViewController> table() const {
         return std::dynamic_pointer_cast<KSMinimumViableSwitcherTableViewController>(

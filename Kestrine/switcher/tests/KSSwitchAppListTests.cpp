@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSSwitchAppList.h"
 
 #include "applications/KSApplicationController.h"
@@ -27,7 +28,7 @@ const std::string kCamera = "com.orvane.camera";
 const std::string kMaps = "com.orvane.maps";
 
 void addToRecents(const std::string& identifier, KSLayoutRole role) {
-    KSAppSwitcherModel::sharedInstance()->addToFrontRole(
+    KSShellServices::current().appSwitcherModel()->addToFrontRole(
         KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier), role);
 }
 
@@ -64,7 +65,7 @@ TEST_F(KSSwitchAppListTests, ANeighbourThatMayNotBeShownIsSteppedOver) {
         std::vector<std::string> list;
         std::string skipped;
     };
-    const auto model = KSIconController::sharedInstance()->model();
+    const auto model = KSShellServices::current().iconController()->model();
     for (const Case& hidden : {Case{"its icon is hidden", {kWeather, kClock, kCamera}, kClock},
                                Case{"it is not installed", {kWeather, "com.example.gone", kCamera}, "com.example.gone"},
                                Case{"it is downloading", {kWeather, "com.example.lexicon", kCamera}, "com.example.lexicon"}}) {
@@ -88,7 +89,7 @@ TEST(KSSwitchAppListRestrictionTests, ARestrictedApplicationIsSteppedOver) {
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kClock});
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
-    const auto restrictions = KSApplicationController::sharedInstance()->restrictionController();
+    const auto restrictions = KSShellServices::current().applicationController()->restrictionController();
     ASSERT_TRUE(restrictions && restrictions->isApplicationIdentifierRestricted(kClock));
     KSSwitchAppList list;
     list.setList({kWeather, kClock, kCamera});
@@ -123,7 +124,7 @@ TEST_F(KSSwitchAppListTests, ResetTakesThePrimaryRecentsAndACopyKeepsItsOwn) {
 // The shell keeps one list; clearing it resets it from the recents except
 // while clear requests are ignored, and a switch to an application clears it.
 TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgnored) {
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     const auto shared = ui->switchAppList();
     ASSERT_TRUE(shared);
     EXPECT_EQ(ui->switchAppList(), shared) << "made once";
@@ -140,7 +141,8 @@ TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgno
     EXPECT_THROW(ui->_endIgnoringSwitchAppListClearRequests(), InternalInconsistencyException);
     EXPECT_FALSE(ui->_isIgnoringSwitchAppListClearRequests());
 
-    const auto weather = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeather);
+    const auto weather =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
     ASSERT_TRUE(weather);
     ui->activateApplication(weather);
     RunLoop::advance(10);

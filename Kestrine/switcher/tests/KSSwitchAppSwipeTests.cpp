@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSSwitchAppSystemGestureWorkspaceTransaction.h"
 
 #include "animations/KSStretchTransformer.h"
@@ -48,7 +49,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         RunLoop::advance(1.1);
-        ui = KSUIController::sharedInstance();
+        ui = KSShellServices::current().uiController();
         recognizer = ui->switchAppSystemGestureRecognizer();
         ASSERT_TRUE(recognizer) << "made on tablets";
         for (const std::string& identifier : {kWeather, kClock, kCamera}) {
@@ -58,9 +59,10 @@ protected:
     }
 
     static void open(const std::string& identifier) {
-        const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+        const auto application =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
-        KSUIController::sharedInstance()->activateApplication(application);
+        KSShellServices::current().uiController()->activateApplication(application);
         RunLoop::advance(10);
     }
 
@@ -109,7 +111,8 @@ protected:
 } // namespace
 
 TEST_F(KSSwitchAppSwipeTests, IsTheSwitchAppSystemGestureOfTablets) {
-    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(KSSystemGestureTypeSwitchApp));
+    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
+        KSSystemGestureTypeSwitchApp));
     EXPECT_TRUE(recognizer->recognizesHorizontalPanning());
     EXPECT_FALSE(recognizer->recognizesVerticalPanning());
 }

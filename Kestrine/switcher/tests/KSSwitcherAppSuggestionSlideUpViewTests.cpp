@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSSwitcherAppSuggestionSlideUpView.h"
 
 #include "applications/KSApplication.h"
@@ -54,7 +55,7 @@ TEST_F(KSSwitcherAppSuggestionSlideUpViewTests, AnInstalledApplicationSlidesUpAs
 }
 
 TEST_F(KSSwitcherAppSuggestionSlideUpViewTests, TheOwnersRotationLockChoosesTheOrientationOfThePicture) {
-    KSOrientationLockManager::sharedInstance()->lock(TKInterfaceOrientation::LandscapeLeft);
+    KSShellServices::current().orientationLockManager()->lock(TKInterfaceOrientation::LandscapeLeft);
     const auto view = slideUp("com.orvane.maps");
     ASSERT_NE(view->appView(), nullptr);
     EXPECT_EQ(view->resultingOrientation(), TKInterfaceOrientation::LandscapeLeft);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSSwitcherForcePressSystemGestureTransaction.h"
 
 #include "applications/KSApplication.h"
@@ -70,18 +71,22 @@ protected:
         SimulatedDevice::sharedInstance()->setProfile(device);
         recognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
             nullptr, [](TKGestureRecognizer& gesture) {
-                KSMainSwitcherGestureCoordinator::sharedInstance()->handleSwitcherForcePressGesture(gesture);
+                KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherForcePressGesture(
+                    gesture);
             });
-        KSSystemGestureManager::mainDisplayManager()->addGestureRecognizerWithType(recognizer,
-                                                                                  KSSystemGestureTypeSwitcherForcePress);
+        KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
+            recognizer, KSSystemGestureTypeSwitcherForcePress);
         width = TKScreen::mainScreen()->bounds().width();
     }
-    void TearDown() override { KSSystemGestureManager::mainDisplayManager()->removeGestureRecognizer(recognizer); }
+    void TearDown() override {
+        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(recognizer);
+    }
 
     static void open(const std::string& identifier) {
-        const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(identifier);
+        const auto application =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
-        KSUIController::sharedInstance()->activateApplication(application);
+        KSShellServices::current().uiController()->activateApplication(application);
         RunLoop::advance(10);
     }
 
@@ -106,12 +111,14 @@ protected:
     }
     void lift() { RWSTouchInjector::sharedInstance()->touchUp(finger); }
     static std::shared_ptr<KSSwitcherForcePressSystemGestureTransaction> transaction() {
-        return KSMainSwitcherGestureCoordinator::sharedInstance()->switcherForcePressTransaction();
+        return KSShellServices::current().mainSwitcherGestureCoordinator()->switcherForcePressTransaction();
     }
-    static bool switcherVisible() { return KSMainSwitcherViewController::sharedInstance()->isVisible(); }
+    static bool switcherVisible() {
+        return KSShellServices::current().mainSwitcherViewController()->isVisible();
+    }
     static std::shared_ptr<KSDeckSwitcherItemContainer> mapsCard() {
         const auto deck = std::dynamic_pointer_cast<KSDeckSwitcherViewController>(
-            KSMainSwitcherViewController::sharedInstance()->contentViewController());
+            KSShellServices::current().mainSwitcherViewController()->contentViewController());
         return deck ? deck->itemContainerForDisplayItem(
                           KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, kMaps))
                     : nullptr;
@@ -206,8 +213,9 @@ TEST_F(KSSwitcherForcePressTests, DraggingPastTheCommitLineGoesToThePreviousAppl
 }
 
 TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToTheCommitLine) {
-    const auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     const KSSwitcherForcePressSystemGestureTransaction rules(request);
     const double w = 400;
     // At the commit line (0.8 of the width) the progress is the translate progress, 0.4.
@@ -257,8 +265,8 @@ void bootPhoneThatReadsForce(KSTestShell& shell, bool homeButtonReadsForce) {
 TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnADeviceThatReadsForceWhileTheSettingIsOn) {
     KSTestShell shell;
     bootPhoneThatReadsForce(shell, false);
-    const auto ui = KSUIController::sharedInstance();
-    const auto manager = KSSystemGestureManager::mainDisplayManager();
+    const auto ui = KSShellServices::current().uiController();
+    const auto manager = KSShellServices::current().mainDisplaySystemGestureManager();
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
@@ -268,16 +276,18 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     EXPECT_TRUE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
 
     // A firm press at the leading edge over an application brings the switcher up.
-    const auto application = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps);
+    const auto application =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps);
     ASSERT_TRUE(application);
     ui->activateApplication(application);
     RunLoop::advance(10);
     firmPressAtTheLeadingEdge();
-    ASSERT_TRUE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer)) << "not while the switcher shows";
 
     // The setting turned off takes the press away; on again brings it back.
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
     ui->_addRemoveSwitcherGesture();
     EXPECT_EQ(ui->switcherForcePressRecognizer(), nullptr);
@@ -291,10 +301,11 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
 TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgePressDoesNotBegin) {
     KSTestShell shell;
     bootPhoneThatReadsForce(shell, true);
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
-    ui->activateApplication(KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kMaps));
+    ui->activateApplication(
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps));
     RunLoop::advance(10);
 
     const auto buttons = RWSHIDEventServer::sharedInstance();
@@ -303,7 +314,7 @@ TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgeP
     EXPECT_TRUE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());
     EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
     firmPressAtTheLeadingEdge();
-    EXPECT_FALSE(KSMainSwitcherViewController::sharedInstance()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     ASSERT_TRUE(buttons->buttonUp(RWSHIDButton::Home));
     RunLoop::runUntilIdle();
     EXPECT_FALSE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 
 #include "applications/KSApplicationController.h"
@@ -32,11 +33,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet")));
         RunLoop::advance(1.1);
-        ui = KSUIController::sharedInstance();
+        ui = KSShellServices::current().uiController();
         recognizer = ui->switcherSlideUpGestureRecognizer();
         ASSERT_TRUE(recognizer) << "made on tablets";
         const auto weather =
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.orvane.weather");
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                "com.orvane.weather");
         ASSERT_TRUE(weather);
         ui->activateApplication(weather);
         RunLoop::advance(10);
@@ -84,14 +86,15 @@ protected:
 } // namespace
 
 TEST_F(KSSwitcherSlideUpSystemGestureTests, IsASystemGestureOfItsOwnTypeWithTheDefaultHands) {
-    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(
+    EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitcherSlideUp));
     EXPECT_EQ(recognizer->templates().size(), KSTouchTemplatePanGestureRecognizer::defaultTemplates().size());
     EXPECT_FALSE(recognizer->recognizesHorizontalPanning());
     EXPECT_TRUE(recognizer->recognizesVerticalPanning());
     EXPECT_EQ(recognizer->requiredDirectionality(), -1);
     EXPECT_EQ(recognizer->animationDistance(), 50);
-    EXPECT_TRUE(KSSystemGestureManager::mainDisplayManager()->gesturesPreventedByStylus().empty())
+    EXPECT_TRUE(
+        KSShellServices::current().mainDisplaySystemGestureManager()->gesturesPreventedByStylus().empty())
         << "the tablet takes no pen";
 }
 
@@ -109,8 +112,9 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, ProgressIsTheMotionOverFiftyPointsUp
     move({0, -6}, 20);
     RunLoop::advance(2);
     EXPECT_TRUE(ui->isAppSwitcherShowing()) << "the whole way up opens the switcher";
-    EXPECT_TRUE(
-        KSMainSwitcherGestureCoordinator::sharedInstance()->slideUpGestureRevealedOrDismissedSwitcher());
+    EXPECT_TRUE(KSShellServices::current()
+                    .mainSwitcherGestureCoordinator()
+                    ->slideUpGestureRevealedOrDismissedSwitcher());
     lift();
     EXPECT_TRUE(ui->isAppSwitcherShowing()) << "the release does not take it back";
 }
@@ -125,8 +129,9 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, LettingGoWhileMovingUpFastOpensTheSw
               1);
     lift();
     EXPECT_TRUE(ui->isAppSwitcherShowing());
-    EXPECT_FALSE(
-        KSMainSwitcherGestureCoordinator::sharedInstance()->slideUpGestureRevealedOrDismissedSwitcher())
+    EXPECT_FALSE(KSShellServices::current()
+                     .mainSwitcherGestureCoordinator()
+                     ->slideUpGestureRevealedOrDismissedSwitcher())
         << "opened by the release, not on the way";
 }
 
@@ -166,8 +171,8 @@ TEST_F(KSSwitcherSlideUpSystemGestureTests, UpIsTakenInTheGesturesInterfaceOrien
 TEST(KSSwitcherSlideUpSystemGesturePhoneTests, IsMadeOnlyOnTablets) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
-    EXPECT_FALSE(KSUIController::sharedInstance()->switcherSlideUpGestureRecognizer());
-    EXPECT_FALSE(KSSystemGestureManager::mainDisplayManager()->isGestureTypeInstalled(
+    EXPECT_FALSE(KSShellServices::current().uiController()->switcherSlideUpGestureRecognizer());
+    EXPECT_FALSE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(
         KSSystemGestureTypeSwitcherSlideUp));
 }
 
@@ -179,11 +184,12 @@ TEST(KSSwitcherSlideUpSystemGestureStylusTests, OnATabletThatTakesAPenThePenHold
     device->setProfile(std::move(profile));
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options()));
-    const auto ui = KSUIController::sharedInstance();
+    const auto ui = KSShellServices::current().uiController();
     ASSERT_TRUE(ui->switcherSlideUpGestureRecognizer());
     const KSSystemGestureManager::RecognizerSet three{
         std::static_pointer_cast<TKGestureRecognizer>(ui->scrunchSystemGestureRecognizer()),
         std::static_pointer_cast<TKGestureRecognizer>(ui->switcherSlideUpGestureRecognizer()),
         std::static_pointer_cast<TKGestureRecognizer>(ui->switchAppSystemGestureRecognizer())};
-    EXPECT_EQ(KSSystemGestureManager::mainDisplayManager()->gesturesPreventedByStylus(), three);
+    EXPECT_EQ(KSShellServices::current().mainDisplaySystemGestureManager()->gesturesPreventedByStylus(),
+              three);
 }

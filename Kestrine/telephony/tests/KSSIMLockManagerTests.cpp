@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "alerts/KSAlertController.h"
@@ -17,10 +18,10 @@ protected:
     void SetUp() override {
         KSTelephonyTestCase::SetUp();
         start();
-        sims = KSSIMLockManager::sharedInstance();
+        sims = KSShellServices::current().simLockManager();
         sims->registerForAlerts();
         RunLoop::advance(0.3);
-        alerts = KSAlertItemsController::sharedInstance();
+        alerts = KSShellServices::current().alertItemsController();
     }
 
     // The server reports a new SIM status.

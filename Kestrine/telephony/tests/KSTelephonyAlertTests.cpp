@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "alerts/KSAlertController.h"
@@ -31,7 +32,7 @@ protected:
         profile.capabilities.set("data-plan", Value(true));
         SimulatedDevice::sharedInstance()->setProfile(profile);
         start();
-        alerts = KSAlertItemsController::sharedInstance();
+        alerts = KSShellServices::current().alertItemsController();
     }
 
     template <class T> std::vector<std::shared_ptr<T>> items() const {
@@ -86,13 +87,13 @@ TEST_F(KSTelephonyAlertTests, ActivationFailedShowsTheSupportNumberWhenTheCarrie
 TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAndCanRaiseLater) {
     server->simStatus = std::string(Radl::SIMStatusPINLocked);
     server->post(Radl::SIMStatusChange);
-    KSSIMLockManager::sharedInstance()->_tryToUpdateStatus();
+    KSShellServices::current().simLockManager()->_tryToUpdateStatus();
     server->post(Radl::ServiceProvisioningStarted);
     EXPECT_TRUE(items<KSDismissOnlyAlertItem>().empty());
 
     server->simStatus = std::string(Radl::SIMStatusReady);
     server->post(Radl::SIMStatusChange);
-    KSSIMLockManager::sharedInstance()->_tryToUpdateStatus();
+    KSShellServices::current().simLockManager()->_tryToUpdateStatus();
     server->post(Radl::ServiceProvisioningStarted);
     ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
     EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "Waiting for Activation");

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "telephony/KSConferenceManager.h"
@@ -102,7 +103,7 @@ TEST_F(KSTelephonyCallTests, EmergencyCallsAreSupportedOnlyWithCellularTelephony
 }
 
 TEST(KSTelephonyCallCapabilityTests, ADeviceWithoutTelephonySupportsNoEmergencyCall) {
-    const auto manager = KSTelephonyManager::sharedTelephonyManager();
+    const auto manager = KSShellServices::current().telephonyManager();
     RunLoop::runUntilIdle();
     RadlCallCenter::sharedInstance()->placeCall("911", true);
     EXPECT_TRUE(manager->isEmergencyCallActive());
@@ -120,14 +121,15 @@ TEST_F(KSTelephonyCallTests, AControlFailureRebuildsTheFieldsFromTheCallCentre) 
 }
 
 TEST(KSConferenceManagerTests, ItsMakingIsMarkedInTheTrace) {
-    KSConferenceManager::sharedInstance();
-    KSConferenceManager::sharedInstance();
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), (std::vector<std::uint32_t>{730083216, 730083220}))
+    KSShellServices::current().conferenceManager();
+    KSShellServices::current().conferenceManager();
+    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+              (std::vector<std::uint32_t>{730083216, 730083220}))
         << "once";
 }
 
 TEST_F(KSTelephonyCallTests, ARingingVideoCallCountsAsAVideoCall) {
-    const auto conference = KSConferenceManager::sharedInstance();
+    const auto conference = KSShellServices::current().conferenceManager();
     posts.clear();
     const auto video = calls->addVideoCall(RadlCallStatus::Ringing);
     EXPECT_TRUE(conference->inVidlink());

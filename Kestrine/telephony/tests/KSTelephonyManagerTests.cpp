@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "applications/KSApplication.h"
@@ -20,8 +21,8 @@ using KSTelephonyManagerTests = KSTelephonyTestCase;
 } // namespace
 
 TEST_F(KSTelephonyManagerTests, AskingWithoutCreatingMakesNothing) {
-    EXPECT_EQ(KSTelephonyManager::sharedTelephonyManagerCreatingIfNecessary(false), nullptr);
-    EXPECT_EQ(SharedInstance<KSTelephonyManager>::ifExists(), nullptr);
+    EXPECT_EQ(KSShellServices::current().telephonyManagerIfExists(), nullptr);
+    EXPECT_EQ(KSShellServices::current().telephonyManagerIfExists(), nullptr);
 }
 
 TEST_F(KSTelephonyManagerTests, StartsRegisteredAndAnnouncesItsStart) {
@@ -140,7 +141,7 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeTurnsTheForwardingIndicatorOffAndBac
 TEST_F(KSTelephonyManagerTests, AirplaneModeChangesAndEndedCallsLetApplicationsShowTheirLaunchAlertsAgain) {
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     start();
-    const auto controller = KSApplicationController::sharedInstance();
+    const auto controller = KSShellServices::current().applicationController();
     RunLoop::runUntilIdle();
     const auto applications = controller->allApplications();
     ASSERT_FALSE(applications.empty());
@@ -333,7 +334,7 @@ TEST_F(KSTelephonyManagerTests, WiFiWinsUnlessTheStackFallsBackToCellular) {
     EXPECT_EQ(manager->dataConnectionType(), KSDataConnectionTypeWiFi);
 
     // A phone sharing its connection over Bluetooth wins over Wi-Fi.
-    KSBluetoothController::sharedInstance()->startWatchingForDevices();
+    KSShellServices::current().bluetoothController()->startWatchingForDevices();
     BluetoothDevice phone{.address = "00:33", .connected = true};
     phone.connectedServices = KSBluetoothController::kTetheringService;
     SimulatedBluetoothRadio::sharedInstance()->setState({.connected = true, .pairedDevices = {phone}});
@@ -422,7 +423,7 @@ TEST_F(KSTelephonyManagerTests, NetworkRegistrationIsOnAgainAfterARestartOfTheSh
     SingletonRegistry::resetAll();
     RunLoop::runUntilIdle();
     SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone");
-    const auto restarted = KSTelephonyManager::sharedTelephonyManager();
+    const auto restarted = KSShellServices::current().telephonyManager();
     EXPECT_TRUE(restarted->isNetworkRegistrationEnabled());
     EXPECT_FALSE(FileManager::fileExists(KSTelephonyManager::networkRegistrationCookiePath()));
     EXPECT_TRUE(RadlTelephonyServer::sharedInstance()->registrationEnabled);

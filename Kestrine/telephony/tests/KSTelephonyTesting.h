@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSShellServices.h"
 #include "telephony/KSTelephonyManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -70,7 +71,7 @@ protected:
 
     // The manager, made and settled.
     std::shared_ptr<KSTelephonyManager> start() {
-        manager = KSTelephonyManager::sharedTelephonyManager();
+        manager = KSShellServices::current().telephonyManager();
         RunLoop::runUntilIdle();
         return manager;
     }

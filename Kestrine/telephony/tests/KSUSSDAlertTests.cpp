@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -313,7 +314,7 @@ TEST_F(KSUSSDAlertTests, TheSenderLineShowsOnlyWhenTheCarrierAsks) {
 
 TEST_F(KSUSSDAlertTests, OneReselectionItemStaysUntilServiceReturnsWithoutAReselection) {
     KSNetworkReselectionAlert::registerForAlerts();
-    const auto alerts = KSAlertItemsController::sharedInstance();
+    const auto alerts = KSShellServices::current().alertItemsController();
     server->post(Radl::NetworkReselect);
     server->post(Radl::NetworkReselect);
     EXPECT_EQ(alerts->alertItemsOfClass<KSNetworkReselectionAlertItem>().size(), 1u);
@@ -340,7 +341,8 @@ TEST_F(KSUSSDAlertTests, OnlyMobilityCausesTwoToSixRaiseAnAlert) {
         server->post(Radl::RegistrationCauseCode, Value{{std::string(Radl::KeyCauseCode), Value(code)}});
     }
     std::vector<std::string> bodies;
-    for (const auto& item : KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPhoneAlertItem>()) {
+    for (const auto& item :
+         KSShellServices::current().alertItemsController()->alertItemsOfClass<KSPhoneAlertItem>()) {
         bodies.push_back(item->alertTitle() + "/" + item->alertMessage());
     }
     EXPECT_EQ(bodies, (std::vector<std::string>{"Network Registration Error 5/Phone not allowed",

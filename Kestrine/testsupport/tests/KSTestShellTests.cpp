@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestShell.h"
 
@@ -34,8 +35,8 @@ class KSTestShellTests : public KSShellTest {};
 TEST_F(KSTestShellTests, BootsASetUpShellPastItsStartUpUnlockedWithTheScreenOn) {
     ASSERT_TRUE(application);
     EXPECT_EQ(application->restartManager()->startupTransition(), nullptr);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
-    EXPECT_TRUE(KSBacklightController::sharedInstance()->screenIsOn());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
     EXPECT_TRUE(anyLineContains(shell.dump("processes"), "Kestrine")) << "the shell's own process";
 }
 
@@ -76,10 +77,10 @@ TEST(KSTestShellBootTests, ALineBeforeTheBootIsATestFailure) {
 TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypadUnlocks) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(false).withPasscode("1357").withoutUnlocking()));
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
-    KSBacklightController::sharedInstance()->turnOnScreenFullyWithBacklightSource(
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     const auto controller =

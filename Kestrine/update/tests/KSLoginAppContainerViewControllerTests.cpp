@@ -1,5 +1,6 @@
-#include "update/KSLoginAppContainerViewController.h"
+#include "base/KSShellServices.h"
 #include "update/KSLoginAppContainerView.h"
+#include "update/KSLoginAppContainerViewController.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
@@ -149,7 +150,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheSceneTurnsToTheOrientationOfTheC
 TEST(KSLoginAppContainerViewControllerTests, OnlyTheControlCentreMayPresentAGestureAndOnlyWhenAlwaysEnabled) {
     ContainerWithFakeHoster fixture;
     EXPECT_TRUE(fixture.container->suppressesControlCenter());
-    const auto controlCenter = KSControlCenterController::sharedInstance();
+    const auto controlCenter = KSShellServices::current().controlCenterController();
     EXPECT_FALSE(fixture.container->isSystemGesturePermittedForPresentingController(controlCenter.get()));
 
     UserDefaults::forDomain(CCUIControlCenterDefaults::kDomain)
@@ -183,9 +184,10 @@ TEST(KSLoginAppContainerViewControllerTests, ALoginSessionOrAForcedLoginWindowGe
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.loginSession << " " << test.forceLoginWindow);
         SingletonRegistry::resetAll();
-        KSUserSessionController::sharedInstance()->setLoginSession(test.loginSession);
-        KSDefaults::localDefaults()->multiUserDefaults()->setForceLoginWindow(test.forceLoginWindow);
-        const auto controller = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+        KSShellServices::current().userSessionController()->setLoginSession(test.loginSession);
+        KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(
+            test.forceLoginWindow);
+        const auto controller = KSShellServices::current().lockScreenManager()->lockScreenViewController();
         EXPECT_EQ(std::dynamic_pointer_cast<KSLoginAppContainerViewController>(controller) != nullptr, test.container);
     }
 }
@@ -236,7 +238,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheLoginApplicationSetsTheIdleTimer
     container->sceneUpdatedIdleTimerMode(2);
     EXPECT_FALSE(container->wantsLockScreenIdleTimer());
 
-    const auto orientationLock = KSOrientationLockManager::sharedInstance();
+    const auto orientationLock = KSShellServices::current().orientationLockManager();
     for (const std::int64_t mode : {1, 2, 1, 0}) {
         SCOPED_TRACE(mode);
         container->sceneUpdatedRotationMode(mode);

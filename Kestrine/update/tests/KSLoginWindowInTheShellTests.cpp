@@ -1,4 +1,5 @@
 #include "base/KSDefaults.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::shared_ptr<KSLoginAppContainerViewController> loginWindow() {
     return std::dynamic_pointer_cast<KSLoginAppContainerViewController>(
-        KSLockScreenManager::sharedInstance()->lockScreenViewController());
+        KSShellServices::current().lockScreenManager()->lockScreenViewController());
 }
 
 std::shared_ptr<KSLoginAppSceneHoster> hosterOf(const KSLoginAppContainerViewController& container) {
@@ -35,7 +36,7 @@ std::shared_ptr<KSLoginAppSceneHoster> hosterOf(const KSLoginAppContainerViewCon
 } // namespace
 
 TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRelaunchesItWhenItEnds) {
-    KSDefaults::localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
     const auto container = loginWindow();
@@ -65,11 +66,11 @@ TEST(KSLoginWindowInTheShellTests, TheLoginWindowHostsTheLoginApplicationAndRela
     EXPECT_EQ(newTarget->pid(), hoster->loginScene()->hostScene()->clientProcess()->pid());
     EXPECT_NE(newTarget->pid(), target->pid());
     // The login window never unlocks.
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
 TEST(KSLoginWindowInTheShellTests, TheChargingViewAndTheThermalWarningHideTheContentUntilBothHaveGone) {
-    KSDefaults::localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
+    KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(true);
     KSTestShell shell;
     ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("tablet").withoutUnlocking()));
     const auto container = loginWindow();

@@ -1,7 +1,8 @@
+#include "base/KSShellServices.h"
+#include "testing/KSLogoutDebugBlockingViewController.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressAlertViewController.h"
 #include "update/KSLogoutProgressDataSource.h"
-#include "testing/KSLogoutDebugBlockingViewController.h"
 
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
@@ -133,7 +134,7 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFades
     ASSERT_TRUE(KSWorkspaceActivateAlert(other));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();
-    auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
     request->setAlertManager(KSWorkspaceMainAlertManager());
     request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(alert));
@@ -141,7 +142,7 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, ArrivingOverAnotherAlertItFades
         context.setTransitionIsAlertActivation(true);
     });
     const auto transaction = std::make_shared<KSAlertToAlertWorkspaceTransaction>(request);
-    KSMainWorkspace::sharedInstance()->setCurrentTransaction(transaction);
+    KSShellServices::current().mainWorkspace()->setCurrentTransaction(transaction);
     EXPECT_TRUE(std::dynamic_pointer_cast<KSUIAnimationFadeAlertToAlert>(transaction->animation()));
     RunLoop::advance(2);
     RunLoop::runUntilIdle();

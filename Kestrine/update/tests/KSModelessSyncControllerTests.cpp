@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSModelessSyncController.h"
 
 #include "foundation/FileManager.h"
@@ -46,8 +47,9 @@ protected:
 
 TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAndFollowedOnceMonitoring) {
     SystemNotificationCenter::sharedInstance()->setState(KSWirelessAppSyncStateNotification, 1);
-    const auto controller = KSModelessSyncController::sharedInstance();
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(), (std::vector<std::uint32_t>{730083312, 730083316}));
+    const auto controller = KSShellServices::current().modelessSyncController();
+    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
+              (std::vector<std::uint32_t>{730083312, 730083316}));
     EXPECT_TRUE(controller->isAppSyncing());
     setState(KSWirelessAppSyncStateNotification, 0);
     EXPECT_TRUE(controller->isAppSyncing()) << "not monitoring yet";
@@ -63,7 +65,7 @@ TEST_F(KSModelessSyncControllerTests, TheApplicationSyncStateIsReadAtCreationAnd
 }
 
 TEST_F(KSModelessSyncControllerTests, ACloudRestoreRunsInStatesOneAndTwoOnly) {
-    const auto controller = KSModelessSyncController::sharedInstance();
+    const auto controller = KSShellServices::current().modelessSyncController();
     controller->beginMonitoring();
     struct Case {
         std::uint64_t state;
@@ -80,7 +82,7 @@ TEST_F(KSModelessSyncControllerTests, ACloudRestoreRunsInStatesOneAndTwoOnly) {
 }
 
 TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRead) {
-    const auto controller = KSModelessSyncController::sharedInstance();
+    const auto controller = KSShellServices::current().modelessSyncController();
     bool wirelessWhenPosted = true;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSSyncSessionBeganNotification), nullptr, nullptr,
@@ -97,7 +99,7 @@ TEST_F(KSModelessSyncControllerTests, TheSessionBeginsBeforeItsWirelessFlagIsRea
 }
 
 TEST_F(KSModelessSyncControllerTests, WhileMonitoringTheMediaSyncConnectionReportsTheSessionAndTakesLowBatteryWarnings) {
-    const auto controller = KSModelessSyncController::sharedInstance();
+    const auto controller = KSShellServices::current().modelessSyncController();
     EXPECT_EQ(controller->mediaSyncConnection(), nullptr);
     MDSConnection::_simulateStatus(Value{{"Enabled", Value(true)}, {"AutoSync", Value(true)}});
     controller->beginMonitoring();

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSetupManager.h"
 
 #include "alerts/KSAlertController.h"
@@ -58,8 +59,8 @@ TEST_P(KSSetupManagerModeTest, SetupModeNeedsTheSetupApplicationAndADeviceNotSet
     if (c.device) {
         setUpDevice(*c.device);
     }
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(c.deviceSetup);
-    std::shared_ptr<KSSetupManager> manager = KSSetupManager::sharedInstance();
+    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(c.deviceSetup);
+    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().setupManager();
     EXPECT_FALSE(manager->isInSetupMode());
     EXPECT_EQ(manager->updateInSetupMode(), c.inSetupMode);
     EXPECT_EQ(manager->isInSetupMode(), c.inSetupMode);
@@ -72,16 +73,16 @@ INSTANTIATE_TEST_SUITE_P(Devices, KSSetupManagerModeTest,
                                            SetupModeCase{true, true, false}));
 
 TEST(KSSetupManager, IsMadeBetweenItsTracePoints) {
-    KSSetupManager::sharedInstance();
-    EXPECT_EQ(KSTracePointSink::sharedInstance()->emittedCodes(),
+    KSShellServices::current().setupManager();
+    EXPECT_EQ(KSShellServices::current().tracePointSink()->emittedCodes(),
               (std::vector<std::uint32_t>{730083400, 730083404}));
-    EXPECT_EQ(KSSetupManager::sharedInstance(), KSSetupManager::sharedInstanceIfExists());
+    EXPECT_EQ(KSShellServices::current().setupManager(), KSShellServices::current().setupManagerIfExists());
 }
 
 TEST(KSSetupManager, AChangePostsOnceAndLeavingSetupModeClearsTheUpdateFlag) {
     setUpDevice(true);
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
-    std::shared_ptr<KSSetupManager> manager = KSSetupManager::sharedInstance();
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    std::shared_ptr<KSSetupManager> manager = KSShellServices::current().setupManager();
     ASSERT_TRUE(manager->fromOTASoftwareUpdate());
 
     EXPECT_EQ(countPosts(KSInGreetelModeDidChangeNotification,
@@ -92,17 +93,17 @@ TEST(KSSetupManager, AChangePostsOnceAndLeavingSetupModeClearsTheUpdateFlag) {
               1);
     EXPECT_TRUE(manager->fromOTASoftwareUpdate());
 
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
     EXPECT_EQ(
         countPosts(KSInGreetelModeDidChangeNotification, [&] { EXPECT_FALSE(manager->updateInSetupMode()); }),
         1);
     EXPECT_FALSE(manager->fromOTASoftwareUpdate());
-    EXPECT_FALSE(KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
 }
 
 TEST(KSSetupManager, ShowingTheSetupLogoPostsItsNotification) {
     EXPECT_EQ(countPosts(KSWorkspaceDidShowSetupLogoNotification,
-                         [] { KSSetupManager::sharedInstance()->showSetupLogoForSetupLaunch(); }),
+                         [] { KSShellServices::current().setupManager()->showSetupLogoForSetupLaunch(); }),
               1);
 }
 
@@ -119,14 +120,14 @@ class KSSetupManagerRefusalTest : public ::testing::TestWithParam<RefusalCase> {
 TEST_P(KSSetupManagerRefusalTest, ALostDeviceWithAPasscodeAndALoginSessionNeverEnterSetup) {
     const RefusalCase& c = GetParam();
     setUpDevice(true);
-    KSLockScreenManager::sharedInstance()->setInLostMode(c.lost);
+    KSShellServices::current().lockScreenManager()->setInLostMode(c.lost);
     if (c.passcode) {
         KSFUserAuthenticationController::sharedInstance()->setPasscode("1357");
     }
-    const auto sessions = KSUserSessionController::sharedInstance();
+    const auto sessions = KSShellServices::current().userSessionController();
     sessions->setMultiUserSupported(c.loginSession);
     sessions->setLoginSession(c.loginSession);
-    EXPECT_EQ(KSSetupManager::sharedInstance()->updateInSetupMode(), c.inSetupMode);
+    EXPECT_EQ(KSShellServices::current().setupManager()->updateInSetupMode(), c.inSetupMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
     setUpDevice(true);
-    KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(true);
-    KSDefaults::localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
+    KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
+    KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto presenter = std::make_shared<KSTestAlertItemPresenter>();
-    const auto items = KSAlertItemsController::sharedInstance();
+    const auto items = KSShellServices::current().alertItemsController();
     items->setUnlockedAlertItemPresenter(presenter);
     items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
-    const auto manager = KSSetupManager::sharedInstance();
+    const auto manager = KSShellServices::current().setupManager();
 
     EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
     EXPECT_FALSE(manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::WillActivate)));
@@ -159,7 +160,7 @@ TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
 
     manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::DidDeactivate));
     EXPECT_FALSE(manager->fromOTASoftwareUpdate());
-    EXPECT_FALSE(KSDefaults::localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
+    EXPECT_FALSE(KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate());
 }
 
 } // namespace

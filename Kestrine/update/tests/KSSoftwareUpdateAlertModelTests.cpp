@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSoftwareUpdateAlertModel.h"
 #include "update/KSSoftwareUpdateStatePersistence.h"
 
@@ -22,7 +23,7 @@ using Strategy = KSSoftwareUpdateRepopStrategy;
 namespace {
 
 std::shared_ptr<KSSoftwareUpdateDefaults> updateDefaults() {
-    return KSDefaults::localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
 }
 
 void storeFlow(Flow flow) {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 #include "update/KSSoftwareUpdateController.h"
 
@@ -42,10 +43,13 @@ protected:
         manager->finishDownload();
         shell.perform("advance 1");
         // The install alert's own countdown and buttons are not what is tried here.
-        KSSoftwareUpdateController::sharedInstance()->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-            "test", true, KSSoftwareUpdateRepopStrategy::None);
+        KSShellServices::current()
+            .softwareUpdateController()
+            ->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+                "test", true, KSSoftwareUpdateRepopStrategy::None);
         shell.perform("advance 1");
-        KSSoftwareUpdateController::sharedInstance()->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+        KSShellServices::current().softwareUpdateController()->installNowFromSource(
+            KSSoftwareUpdateInstallSource::User);
         shell.perform("advance 1");
     }
 
@@ -107,7 +111,8 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, DeclinedTermsOrACancelInstallNothing
     for (const bool decline : {true, false}) {
         SCOPED_TRACE(decline);
         if (!decline) {
-            KSSoftwareUpdateController::sharedInstance()->installNowFromSource(KSSoftwareUpdateInstallSource::User);
+            KSShellServices::current().softwareUpdateController()->installNowFromSource(
+                KSSoftwareUpdateInstallSource::User);
             shell.perform("advance 1");
         }
         const auto alert = authenticationAlert();
@@ -150,7 +155,7 @@ protected:
         manager->startDownload(std::make_shared<SUDownload>(kDescriptor, SUDownloadMetadata{false, 0}));
         manager->finishDownload();
         shell.perform("advance 1");
-        const auto controller = KSSoftwareUpdateController::sharedInstance();
+        const auto controller = KSShellServices::current().softwareUpdateController();
         controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
             "test", true, KSSoftwareUpdateRepopStrategy::None);
         shell.perform("advance 1");
@@ -180,12 +185,13 @@ TEST_F(KSSoftwareUpdateTonightAuthenticationTests, ThePasscodeEntryNamesTheNight
     shell.typePasscode(kPasscode);
     shell.perform("advance 1");
     EXPECT_TRUE(SUManager::sharedInstance()->hasInstallationKeybag());
-    EXPECT_EQ(KSSoftwareUpdateController::sharedInstance()->tryTonightAutoInstallOperation(), operation);
+    EXPECT_EQ(KSShellServices::current().softwareUpdateController()->tryTonightAutoInstallOperation(),
+              operation);
     EXPECT_TRUE(SUManager::sharedInstance()->requestedInstallations().empty()) << "nothing installs now";
 }
 
 TEST_F(KSSoftwareUpdateTonightAuthenticationTests, DismissingTheTonightAlertsTakesTheAuthenticationAlertDownAndOnlyThen) {
-    const auto controller = KSSoftwareUpdateController::sharedInstance();
+    const auto controller = KSShellServices::current().softwareUpdateController();
     const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
     ASSERT_NE(alert, nullptr);
     controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSoftwareUpdateController.h"
 
 #include "applications/KSApplication.h"
@@ -36,21 +37,21 @@ void boot(bool withSettings = true) {
     }
     SimulatedDevice::sharedInstance()->setProfile(device);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-    KSApplicationController::sharedInstance();
+    KSShellServices::current().applicationController();
     RunLoop::runUntilIdle();
 }
 
 std::shared_ptr<KSApplication> settings() {
-    return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(
+    return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         KSApplicationController::kSettingsApplicationBundleIdentifier);
 }
 
 std::shared_ptr<KSExternalSettingsDefaults> settingsDefaults() {
-    return KSDefaults::externalDefaults()->settingsDefaults();
+    return KSShellServices::current().externalDefaults()->settingsDefaults();
 }
 
 std::shared_ptr<KSSoftwareUpdateDefaults> updateDefaults() {
-    return KSDefaults::localDefaults()->softwareUpdateDefaults();
+    return KSShellServices::current().localDefaults()->softwareUpdateDefaults();
 }
 
 // A controller made at the current version, so that it migrates nothing.
@@ -77,7 +78,7 @@ TEST_P(KSSoftwareUpdateBadgeTest, TheIconBadgeAndTheFlagSwitchTogether) {
     std::shared_ptr<KSSoftwareUpdateController> controller = controllerWithoutMigration();
     settingsDefaults()->setBadgedForSoftwareUpdate(c.flagBefore);
     settings()->setBadge(c.badgeBefore);
-    KSUserSessionController::sharedInstance()->setSessionType(c.sessionType);
+    KSShellServices::current().userSessionController()->setSessionType(c.sessionType);
 
     controller->_toggleSettingsBadge(c.wanted);
 

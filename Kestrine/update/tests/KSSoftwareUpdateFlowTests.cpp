@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSoftwareUpdateController.h"
 
 #include "alerts/KSAlertController.h"
@@ -63,9 +64,9 @@ Date at(int hour, int minute = 0) {
 class KSSoftwareUpdateFlowTests : public ::testing::Test {
 protected:
     void SetUp() override {
-        KSDefaults::localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
+        KSShellServices::current().localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
             KSSoftwareUpdateController::_stringForCurrentVersionPreference());
-        const auto items = KSAlertItemsController::sharedInstance();
+        const auto items = KSShellServices::current().alertItemsController();
         items->setUnlockedAlertItemPresenter(presenter);
         items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
         manager = SUManager::sharedInstance();
@@ -73,7 +74,7 @@ protected:
 
     // The process's controller (the setup manager, which the alert items ask, makes it too).
     static std::shared_ptr<KSSoftwareUpdateController> makeController() {
-        return KSSoftwareUpdateController::sharedInstance();
+        return KSShellServices::current().softwareUpdateController();
     }
 
     // A download the manager finishes, by the user or on its own.
@@ -349,7 +350,8 @@ TEST_F(KSSoftwareUpdateFlowTests, ARepopStrategyTriedOutInTheSettingsReschedules
     TestEnvironment::clock().setWallClock(at(10));
     const auto controller = makeController();
     download(false);
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->softwareUpdateSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->softwareUpdateSettings();
     settings->repopStrategyTest = static_cast<std::uint64_t>(Strategy::OneMinute);
     const auto before = controller->installTimer();
     controller->settingsChangedValueForKey(settings, "defaultRepopDuration");
@@ -388,7 +390,7 @@ TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUn
     manager->setReadinessError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
                                        Value{{SUInstallationConstraintsUnmetKey, Value(2)}}});
     const auto controller = makeController();
-    const auto modeless = KSModelessSyncController::sharedInstance();
+    const auto modeless = KSShellServices::current().modelessSyncController();
     modeless->beginMonitoring();
     download(false);
     ASSERT_TRUE(controller->scheduleInstallAlertWhenAble());
@@ -412,7 +414,7 @@ TEST_F(KSSoftwareUpdateFlowTests, ACloudRestoreHoldsTheWaitingInstallAlertBackUn
 
 TEST_F(KSSoftwareUpdateFlowTests, ACallInProgressHoldsTheInstallBack) {
     makeController();
-    KSTelephonyManager::sharedTelephonyManager();
+    KSShellServices::current().telephonyManager();
     const auto calls = RadlCallCenter::sharedInstance();
     const auto call = calls->receiveCall("5550123");
     calls->setCallStatus(call, RadlCallStatus::Active);

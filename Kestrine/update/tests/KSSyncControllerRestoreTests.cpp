@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSyncController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -38,7 +39,7 @@ protected:
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
         addBackupAgent();
         KSShellTest::SetUp();
-        sync = KSSyncController::sharedInstance();
+        sync = KSShellServices::current().syncController();
         ready = SystemNotificationCenter::sharedInstance()->registerCheck(std::string(KSReadyForRestoreNotification));
         SystemNotificationCenter::sharedInstance()->check(ready);
     }
@@ -59,7 +60,10 @@ protected:
         center->post(KSBackupAgentRestoreStartedNotification);
     }
     bool failureAlertShown() const {
-        return !KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSRestoreFailureAlertItem>().empty();
+        return !KSShellServices::current()
+                    .alertItemsController()
+                    ->alertItemsOfClass<KSRestoreFailureAlertItem>()
+                    .empty();
     }
 
     std::shared_ptr<KSSyncController> sync;
@@ -69,7 +73,7 @@ protected:
 
 TEST_F(KSSyncControllerRestoreTests, ARestoreQuitsTheApplicationsTellsTheAgentAndRebootsWhenItEnds) {
     ASSERT_TRUE(sync->isObserving());
-    const auto codes = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
     const auto made = std::find(codes.begin(), codes.end(), 730083464u);
     ASSERT_NE(made, codes.end()) << "its making is traced";
     ASSERT_NE(std::next(made), codes.end());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 
 #include "base/KSDefaults.h"
@@ -24,7 +25,9 @@ namespace {
 
 constexpr std::int64_t kOrdinaryUserType = 1;
 
-std::shared_ptr<KSBootDefaults> bootDefaults() { return KSDefaults::localDefaults()->bootDefaults(); }
+std::shared_ptr<KSBootDefaults> bootDefaults() {
+    return KSShellServices::current().localDefaults()->bootDefaults();
+}
 
 // A shared device with an ordinary user signed in.
 std::shared_ptr<UMUserManager> sharedDevice() {

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "update/KSUserSessionController.h"
 
 #include "applications/KSApplication.h"
@@ -28,7 +29,7 @@ class KSUserSessionControllerTests : public KSShellTest {
 protected:
     void SetUp() override {
         KSShellTest::SetUp();
-        session = KSUserSessionController::sharedInstance();
+        session = KSShellServices::current().userSessionController();
         users = UMUserManager::sharedManager();
     }
 
@@ -63,12 +64,13 @@ TEST_F(KSUserSessionControllerTests, ASingleUserDeviceRefusesToLogOutAtOnce) {
     EXPECT_EQ(error->code, 1);
     EXPECT_EQ(error->localizedDescription, "logout not permitted");
     EXPECT_EQ(session->progressAlert(), nullptr);
-    EXPECT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
 TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlertAndLeavesTheLogoutOverlay) {
     makeSharedDevice();
-    const auto weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeatherly);
+    const auto weatherly =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());
@@ -81,7 +83,7 @@ TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlert
     });
     const auto alert = session->progressAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     RunLoop::advance(10);
     EXPECT_TRUE(completed);
     EXPECT_FALSE(weatherly->isRunning());
@@ -108,7 +110,8 @@ TEST_F(KSUserSessionControllerTests, AFailedSwitchTakesTheAlertAwayAndEndsTheLog
 
 TEST_F(KSUserSessionControllerTests, ALoginSessionLeavesTheLoginOverlayWithoutEndingApplications) {
     makeSharedDevice();
-    const auto weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeatherly);
+    const auto weatherly =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSComposedWallpaperBuilder.h"
 #include "wallpaper/KSComposedWallpaperSpecification.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -239,7 +240,7 @@ TEST_F(KSComposedWallpaperBuilderTests, AFailedFetchWaitsForItsRetryInterval) {
 class KSComposedWallpaperControllerTests : public KSComposedWallpaperBuilderTests {};
 
 TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) {
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     const auto composition =
         compositionWithLayers({colorLayer(Value{{"red", 1}, {"green", 0}, {"blue", 0}})});
     controller->setOverriddenComposedWallpaperSpecification(composition);
@@ -262,9 +263,9 @@ TEST_F(KSComposedWallpaperControllerTests, AnOverrideBecomesTheSharedWallpaper) 
 }
 
 TEST_F(KSComposedWallpaperControllerTests, TheDownloadCacheIsTheShellsOwn) {
-    const auto cache = KSWallpaperController::sharedInstance()->downloadedWallpaperCache();
+    const auto cache = KSShellServices::current().wallpaperController()->downloadedWallpaperCache();
     ASSERT_TRUE(cache);
-    EXPECT_EQ(cache, KSWallpaperController::sharedInstance()->downloadedWallpaperCache());
+    EXPECT_EQ(cache, KSShellServices::current().wallpaperController()->downloadedWallpaperCache());
     const std::string& path = cache->store()->folder();
     EXPECT_EQ(FileManager::lastPathComponent(path), "Cache");
     struct stat status {};
@@ -276,7 +277,7 @@ TEST_F(KSComposedWallpaperControllerTests, TheDownloadCacheIsTheShellsOwn) {
 }
 
 TEST_F(KSComposedWallpaperControllerTests, ReloadingWithFlushKeepsTheWallpaperInAFreshManager) {
-    const auto controller = KSWallpaperController::sharedInstance();
+    const auto controller = KSShellServices::current().wallpaperController();
     auto pixels = std::make_shared<TKPixelBuffer>(40, 80);
     controller->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 1, TKImageOrientation::Up, TKImageAlphaInfo::None),

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
@@ -27,7 +28,7 @@ class KSWallpaperControllerCoordinatorTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        wallpaper = KSWallpaperController::sharedInstance();
+        wallpaper = KSShellServices::current().wallpaperController();
         ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kNotes));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "backlight/KSBacklightFactor.h"
@@ -78,7 +79,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSWallpaperController::sharedInstance();
+        controller = KSShellServices::current().wallpaperController();
     }
     void TearDown() override { TKScreen::setMainScreen(_previousScreen); }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/FileManager.h"
@@ -56,7 +57,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({60, 120}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSWallpaperController::sharedInstance();
+        controller = KSShellServices::current().wallpaperController();
         controller->setWallpaperImageForVariant(
             generatedWallpaper(60, 120, TKPixel{20, 40, 120, 255}, TKPixel{200, 90, 60, 255}), KSWallpaperVariantLockScreen);
         controller->setWallpaperImageForVariant(
@@ -341,7 +342,8 @@ TEST_F(KSWallpaperEffectViewTests, TuningTheMediumBlurRenewsTheImagesOfBlursShow
     const auto view = effectView(KSWallpaperStyleMediumTintedBlur);
     const auto before = fakeBlur(*view)->image();
     ASSERT_NE(before, nullptr);
-    KSPrototypeController::sharedInstance()->rootSettings()->wallpaperSettings()->mediumBlurRadius = 5;
+    KSShellServices::current().prototypeController()->rootSettings()->wallpaperSettings()->mediumBlurRadius =
+        5;
     EXPECT_NE(fakeBlur(*view)->image(), before);
     EXPECT_DOUBLE_EQ(KSWallpaperBackdropParametersForStyle(KSWallpaperStyleMediumTintedBlur, nullptr).blurRadius, 5);
 }

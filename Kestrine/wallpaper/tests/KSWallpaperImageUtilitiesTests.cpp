@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSMappedImageCacheAdditions.h"
 #include "wallpaper/KSMultiVariantWallpaperEffectView.h"
 #include "wallpaper/KSTintedImageProvider.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSWallpaperController::sharedInstance();
+        controller = KSShellServices::current().wallpaperController();
         controller->setWallpaperImageForVariant(picture(TKPixel{200, 100, 50, 255}), KSWallpaperVariantLockScreen);
         controller->setWallpaperImageForVariant(picture(TKPixel{50, 100, 200, 255}), KSWallpaperVariantHomeScreen);
     }
@@ -70,7 +71,7 @@ TEST_F(KSWallpaperImageUtilitiesTests, TheMultiVariantViewKeepsOneEffectViewPerV
 }
 
 TEST_F(KSWallpaperImageUtilitiesTests, EffectSnapshotsAreMadeOnceAndDroppedWhenTheHomeWallpaperChanges) {
-    const auto cache = KSWallpaperEffectSnapshotCache::sharedInstance();
+    const auto cache = KSShellServices::current().wallpaperEffectSnapshotCache();
     int generated = 0;
     const auto generate = [&generated]() -> std::shared_ptr<const TKImage> {
         ++generated;

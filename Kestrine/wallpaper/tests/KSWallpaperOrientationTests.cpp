@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "applications/tests/KSApplicationRecordTesting.h"
@@ -63,12 +64,12 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Pad));
-        _previousHost = KSModelsHost::shared();
-        KSModelsHost::setShared(host);
-        controller = KSWallpaperController::sharedInstance();
+        _previousHost = KSShellServices::current().modelsHost();
+        KSShellServices::current().setModelsHost(host);
+        controller = KSShellServices::current().wallpaperController();
     }
     void TearDown() override {
-        KSModelsHost::setShared(_previousHost);
+        KSShellServices::current().setModelsHost(_previousHost);
         TKScreen::setMainScreen(_previousScreen);
     }
 

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSViewSnapshotProvider.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperPreviewSnapshotCache.h"
@@ -47,16 +48,16 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        _previousHost = KSModelsHost::shared();
-        KSModelsHost::setShared(host);
-        controller = KSWallpaperController::sharedInstance();
+        _previousHost = KSShellServices::current().modelsHost();
+        KSShellServices::current().setModelsHost(host);
+        controller = KSShellServices::current().wallpaperController();
         cache = controller->previewCache();
         KSFMappedImageCache::wallpaperCache()->removeAllObjects();
         cache->invalidateSnapshotsForLocations(KSFWallpaperLocationBoth);
         RunLoop::runUntilIdle();
     }
     void TearDown() override {
-        KSModelsHost::setShared(_previousHost);
+        KSShellServices::current().setModelsHost(_previousHost);
         TKScreen::setMainScreen(_previousScreen);
     }
 

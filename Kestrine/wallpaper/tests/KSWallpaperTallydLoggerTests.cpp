@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
 
@@ -95,7 +96,7 @@ TEST_F(KSWallpaperTallydLoggerTests, PlayCountsAreBucketed) {
 }
 
 TEST_F(KSWallpaperTallydLoggerTests, PlaysAreCountedPerDay) {
-    const auto defaults = KSDefaults::localDefaults()->wallpaperDefaults();
+    const auto defaults = KSShellServices::current().localDefaults()->wallpaperDefaults();
     const Date now = Clock::current().now();
     defaults->setDateShimraWallpaperLastPlayed(now);
     defaults->setShimraWallpaperPlayCount(9);
@@ -118,7 +119,7 @@ protected:
     void SetUp() override {
         _previousScreen = TKScreen::mainScreen();
         TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({40, 80}, 1, TKUserInterfaceIdiom::Phone));
-        controller = KSWallpaperController::sharedInstance();
+        controller = KSShellServices::current().wallpaperController();
         markUnsent();
     }
     void TearDown() override { TKScreen::setMainScreen(_previousScreen); }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
@@ -83,7 +84,7 @@ class KSAppToAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         // As at start-up: an application that went home left its snapshot,
         // which its next view shows at the screen's scale.
         KSCacheMainScreenScale();
@@ -220,8 +221,8 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     ASSERT_NE(transaction, nullptr);
     bool heldWhileRunning = false;
     for (int events = 0; !transaction->isComplete() && events < 1000 && !heldWhileRunning; ++events) {
-        heldWhileRunning = KSBulletinWindowController::sharedInstance()->isBusy() &&
-                           KSOrientationLockManager::sharedInstance()->lockOverrideEnabled();
+        heldWhileRunning = KSShellServices::current().bulletinWindowController()->isBusy() &&
+                           KSShellServices::current().orientationLockManager()->lockOverrideEnabled();
         if (!RunLoop::advanceToNextEvent()) break;
     }
     EXPECT_TRUE(heldWhileRunning) << "bulletins and rotation wait while the applications swap";
@@ -233,14 +234,14 @@ TEST_F(KSAppToAppWorkspaceTransactionTests, SwitchingFromOneApplicationToAnother
     EXPECT_TRUE(swap.hasAuditLineStartingWith("Animation did finish: <KSUIAnimationDosidoTransitionController"));
     EXPECT_FALSE(swap.transaction->isFailed());
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kMaps));
-    EXPECT_FALSE(KSBulletinWindowController::sharedInstance()->isBusy());
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(dosido->dosidoAnimator(), nullptr) << "the swap's views are taken down";
 }
 
 TEST_F(KSAppToAppWorkspaceTransactionTests, DuringASwapTheHomeWallpaperTakesTheArrivingApplicationsStyle) {
     launchNotes();
-    const auto wallpaper = KSWallpaperController::sharedInstance();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
     const auto homeStyleAt = [&wallpaper](std::int64_t priority) -> std::optional<KSWallpaperStyle> {
         const auto info = wallpaper->homescreenStyleInfo()->priorityInfoForPriority(priority);
         return info.valid ? std::optional(info.styleTransitionState.endStyle) : std::nullopt;

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
 #include "base/KSDefaults.h"
@@ -54,7 +55,7 @@ std::shared_ptr<WKScene> sceneOf(const std::string& identifier) {
 TEST(KSSuspendedWorkspaceTransactionTests,
      ABackgroundLaunchRunsBesideTheCurrentTransactionAndLaunchesSuspended) {
     const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto maps = registry->applicationWithBundleIdentifier(kMaps);
 
@@ -103,11 +104,11 @@ protected:
         registry = KSTestDevice::install(
             {KSTestDevice::application(kSetup), KSTestDevice::application(kNotes)}, false);
         KSMainWorkspace::start();
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         setup = registry->applicationWithBundleIdentifier(kSetup);
         notes = registry->applicationWithBundleIdentifier(kNotes);
-        KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(false);
-        ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
+        KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(false);
+        ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
     }
 
     std::shared_ptr<KSApplicationController> registry;
@@ -191,7 +192,8 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto application = shell.application();
-    const auto notes = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kNotes);
+    const auto notes =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
     ASSERT_NE(notes, nullptr);
     // Without the zoom: only the layout matters here.
     notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
@@ -203,10 +205,10 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     authentication->setAuthenticated(false);
     ASSERT_TRUE(application->lockOutController()->isLockedOut());
 
-    const auto lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     lockScreen->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingNoAnimate);
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
-        KSMainWorkspace::sharedInstance()->_selectTransactionForAppExited(
+        KSShellServices::current().mainWorkspace()->_selectTransactionForAppExited(
             KSWorkspaceApplication::entityForApplication(notes)));
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate));

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
@@ -51,11 +52,11 @@ class KSLockScreenWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         // The tests take the lock screen down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
-        lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
         notes = registry->applicationWithBundleIdentifier(kNotes);
     }
 
@@ -179,7 +180,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
     activate(notes);
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), notes);
-    ASSERT_FALSE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
         workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
@@ -215,12 +216,12 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
 }
 
 TEST_F(KSLockScreenWorkspaceTransactionTests, ReturningToTheLockScreenWhileLockedDoesNotAnimate) {
-    const auto manager = KSLockScreenManager::sharedInstance();
+    const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     KSWorkspaceNoteSystemBootComplete();
     manager->lockUIFromSourceWithOptions(1, Value::Dictionary());
     RunLoop::advance(5);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
         workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
     ASSERT_NE(transaction, nullptr);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -26,9 +27,9 @@ public:
 
 class KSMainWorkspaceAlertManagerTests : public KSShellTest {
 protected:
-    static std::shared_ptr<KSMainWorkspace> workspace() { return KSMainWorkspace::sharedInstance(); }
+    static std::shared_ptr<KSMainWorkspace> workspace() { return KSShellServices::current().mainWorkspace(); }
     static bool pendsFor(const std::shared_ptr<KSAlert>& alert) {
-        return KSAlertItemsController::sharedInstance()->forceAlertsToPendReasons().contains(
+        return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().contains(
             alert->_reasonForPendingAlerts());
     }
 };
@@ -84,7 +85,7 @@ protected:
 } // namespace
 
 TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto& manager = *workspace->alertManager();
     ASSERT_NE(Kestrine::homeScreenRotationStyle(), 0);
     EXPECT_EQ(workspace->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), true);
@@ -122,7 +123,7 @@ TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertIsBeingActivatedWhileItsTransact
 }
 
 TEST_F(KSMainWorkspaceAlertManagerTests, TheStatusBarLiesOverTheAlertWindowUntilTheLastOneGoes) {
-    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    const auto statusBar = KSShellServices::current().appStatusBarManager();
     const auto alert = std::make_shared<KSTestAlert>("Full screen");
     ASSERT_TRUE(KSWorkspaceActivateAlert(alert));
     RunLoop::advance(5);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "assistant/KSCommandTabController.h"
@@ -241,7 +242,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         SCOPED_TRACE(startedMeanwhile);
         const auto voip = registry->applicationWithBundleIdentifier(kVoIP);
         ASSERT_NE(voip, nullptr);
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
         ASSERT_TRUE(voip->_shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
@@ -295,7 +296,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBac
     const auto crashed = phone->process();
     crashed->crash();
     RunLoop::advance(5);
-    EXPECT_TRUE(KSMainWorkspace::sharedInstance()->_applicationsToRelaunch().empty());
+    EXPECT_TRUE(KSShellServices::current().mainWorkspace()->_applicationsToRelaunch().empty());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("com.example.phone wants to be auto-relaunched after exiting"));
     // The relaunch event ran and launched it again, in the background.
     ASSERT_NE(phone->process(), nullptr);
@@ -308,7 +309,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBac
 TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideApplicationAway) {
     KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
     KSMainWorkspace::start();
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     EXPECT_TRUE(workspace->isTrellisEnabled());
     int changes = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -350,13 +351,13 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
     };
     for (const Case& c : std::vector<Case>{{true, false, true}, {false, true, true}, {false, false, false}}) {
         SCOPED_TRACE(testing::Message() << c.notificationCenter << c.commandTab);
-        const auto notificationCenter = KSNotificationCenterController::sharedInstance();
+        const auto notificationCenter = KSShellServices::current().notificationCenterController();
         if (c.notificationCenter) {
             notificationCenter->presentAnimatedCompletion(false, nullptr);
         } else {
             notificationCenter->dismissAnimated(false);
         }
-        KSCommandTabController::sharedInstance()->_showWindow(c.commandTab);
+        KSShellServices::current().commandTabController()->_showWindow(c.commandTab);
         KSWorkspaceUpdateFrontmostApplicationEventPort();
         EXPECT_EQ(focus->systemAppControlsFocusOnMainDisplay(), c.shellKeepsFocus);
     }
@@ -366,7 +367,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
     const std::string setupIdentifier(KSSetupManager::kSetupApplicationBundleIdentifier);
     const auto registry = KSTestDevice::install({KSTestDevice::application(setupIdentifier)}, false);
     KSMainWorkspace::start();
-    ASSERT_TRUE(KSSetupManager::sharedInstance()->updateInSetupMode());
+    ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
     const auto setup = registry->applicationWithBundleIdentifier(setupIdentifier);
     int completions = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -375,7 +376,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
 
     for (const bool setupDone : {false, true}) {
         SCOPED_TRACE(setupDone);
-        KSDefaults::externalDefaults()->setupDefaults()->setDeviceSetup(setupDone);
+        KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(setupDone);
         auto process = setup->process();
         if (!process) {
             process =
@@ -388,7 +389,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
         process->crash();
         RunLoop::advance(5);
         EXPECT_EQ(setup->activationState(), State::NotRunning);
-        EXPECT_EQ(KSSetupManager::sharedInstance()->isInSetupMode(), !setupDone);
+        EXPECT_EQ(KSShellServices::current().setupManager()->isInSetupMode(), !setupDone);
         EXPECT_EQ(completions, setupDone ? 1 : 0);
         // While setup is pending it comes back (here suspended, as asked), and
         // the relaunch leaves its settings clear; once setup is over it stays gone.
@@ -413,7 +414,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatCrashesInTheFo
     RunLoop::advance(5);
     // The repair took the application off the layout, without animation, back to the home screen.
     EXPECT_EQ(layoutController->layoutState()->elementWithIdentifier(kNotes), nullptr);
-    EXPECT_EQ(KSMainWorkspace::sharedInstance()->currentTransaction(), nullptr);
+    EXPECT_EQ(KSShellServices::current().mainWorkspace()->currentTransaction(), nullptr);
 
     // An application in the background that crashes changes nothing on screen.
     EXPECT_EQ(activate(maps), std::vector<std::int64_t>{0});

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "car/tests/KSCorvidWorkspaceTesting.h"
 
 #include "base/KSDefaults.h"
@@ -14,7 +15,9 @@ using namespace KSCorvidTesting;
 
 class KSMainWorkspaceCorvidFixupTests : public KSCorvidPhoneWithCarApplications {
 protected:
-    static std::shared_ptr<KSRoadlinkDefaults> defaults() { return KSDefaults::localDefaults()->roadlinkDefaults(); }
+    static std::shared_ptr<KSRoadlinkDefaults> defaults() {
+        return KSShellServices::current().localDefaults()->roadlinkDefaults();
+    }
     static std::string front() {
         const auto application = KSWorkspaceFrontmostApplication();
         return application ? application->bundleIdentifier() : "";
@@ -43,13 +46,13 @@ TEST_F(KSMainWorkspaceCorvidFixupTests, AnUnlockedSessionNotesOnlyWhatMayComeBac
 }
 
 TEST_F(KSMainWorkspaceCorvidFixupTests, ASessionBegunLockedBringsBackWhatWasInFrontWhenItEnds) {
-    KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+    KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     KSWorkspaceNoteSystemBootComplete();
     launch(kNotes);
     defaults()->setRoadlinkStartApplicationIdentifier(std::string(kNavigation));
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     ASSERT_NE(plugInCar(), nullptr);
     RunLoop::advance(5);

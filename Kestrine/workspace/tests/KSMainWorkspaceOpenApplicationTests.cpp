@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -72,7 +73,8 @@ protected:
     }
 
     std::shared_ptr<KSApplication> app(const char* bundleIdentifier) const {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
 
     Answer open(std::optional<std::string> bundleIdentifier, Value options = Value(), bool trusted = true,
@@ -81,8 +83,9 @@ protected:
         const auto request = std::make_shared<WKSOpenApplicationRequest>(
             std::move(bundleIdentifier), std::make_shared<WKSOpenApplicationOptions>(std::move(url), std::move(options)),
             requester, trusted);
-        KSMainWorkspace::sharedInstance()->systemServiceHandleOpenApplicationRequestWithCompletion(
-            WKSystemService::sharedInstance(), request, [answer](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+        KSShellServices::current().mainWorkspace()->systemServiceHandleOpenApplicationRequestWithCompletion(
+            WKSystemService::sharedInstance(), request,
+            [answer](const std::shared_ptr<const WKSOpenApplicationError>& error) {
                 answer->answered = true;
                 if (error) {
                     answer->code = error->code();
@@ -113,8 +116,9 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, MayAnApplicationBeActivated) {
           Case{"com.example.none", WKSOpenApplicationErrorCode::UnknownApplication},
           Case{kWeatherly, WKSOpenApplicationErrorCode::None}}) {
         std::optional<std::uint8_t> result;
-        KSMainWorkspace::sharedInstance()->systemServiceCanActivateApplicationWithResult(
-            WKSystemService::sharedInstance(), bundleIdentifier, [&result](std::uint8_t code) { result = code; });
+        KSShellServices::current().mainWorkspace()->systemServiceCanActivateApplicationWithResult(
+            WKSystemService::sharedInstance(), bundleIdentifier,
+            [&result](std::uint8_t code) { result = code; });
         EXPECT_EQ(result, static_cast<std::uint8_t>(expected)) << bundleIdentifier.value_or("(none)");
     }
 }
@@ -196,10 +200,10 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     const Answer refused = open(kWeatherly);
     EXPECT_EQ(refused.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup);
     EXPECT_EQ(refused.reason, "Unable to launch com.example.weatherly foreground because the device is locked. see "
@@ -216,7 +220,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, OnlyAPairedCarSupportsTheApplication
     EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "no car";
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(2);
-    const auto car = KSCorvidScreenManager::sharedInstance()->currentScreenController();
+    const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(false);
     EXPECT_TRUE(KSWorkspaceApplicationLacksCarSupport(*app("com.orvane.Music"))) << "a car not paired";
@@ -330,10 +334,10 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakers
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     for (const char* url : {"test:launch-perf", "search://com.example.weatherly"}) {
         const Answer held = open(kWeatherly, Value(), false, url);
         EXPECT_EQ(held.code, WKSOpenApplicationErrorCode::DeviceLockedOrInSetup) << url;
@@ -361,7 +365,8 @@ protected:
     }
 
     static std::shared_ptr<KSApplication> app(const char* bundleIdentifier) {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
     static void launchInBackground(const char* bundleIdentifier) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationInBackground(app(bundleIdentifier)));
@@ -373,7 +378,7 @@ protected:
 } // namespace
 
 TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewServiceCounts) {
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kViewVendor))) << "not running";
 
     launchInBackground(kViewVendor);
@@ -540,7 +545,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
         {UNLaunchOriginNotificationContentExtension, kKSAppActivationSettingFromNotificationContentExtension},
         {KSSOpenApplicationLaunchOriginShortcutItem, kKSAppActivationSettingFromShortcutItem},
     };
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     for (const auto& c : cases) {
         const auto settings = workspace->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
             Value{{std::string(WKSOpenApplicationOptionKeyLaunchOrigin), std::string(c.origin)}}, true, requester);
@@ -552,7 +557,8 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
-    const auto settings = KSMainWorkspace::sharedInstance()
+    const auto settings = KSShellServices::current()
+                              .mainWorkspace()
                               ->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
                                   Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
                                          Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey),
@@ -593,18 +599,18 @@ TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarAppl
     KSAssistantTestingInstallPlugin(true);
     ASSERT_TRUE(shell.run("attach car").isOk());
     RunLoop::advance(2);
-    const auto car = KSCorvidScreenManager::sharedInstance()->currentScreenController();
+    const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(true);
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     // The car's home screen is up.
     if (car->state() == KSCorvidScreenControllerState::Connecting) {
         car->_noteConnectSetupCompleted();
     }
-    ASSERT_EQ(KSCorvidScreenManager::sharedInstance()->activeScreenController(), car);
+    ASSERT_EQ(KSShellServices::current().corvidScreenManager()->activeScreenController(), car);
 
     const struct {
         const char* requester;

@@ -1,5 +1,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -23,7 +24,8 @@ protected:
     KSMainWorkspaceProcessEndTests() { options.device = "phone"; }
 
     static std::shared_ptr<KSApplication> named(const std::string& bundleIdentifier) {
-        return KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier);
+        return KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier);
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {
         ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));

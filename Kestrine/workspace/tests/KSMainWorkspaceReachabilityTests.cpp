@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -24,16 +25,21 @@ constexpr const char* kWeather = "com.orvane.weather";
 class KSMainWorkspaceReachabilityTests : public KSShellTest {
 protected:
     void SetUp() override {
-        KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->allowOnAllDevices = true;
+        KSShellServices::current()
+            .prototypeController()
+            ->rootSettings()
+            ->reachabilitySettings()
+            ->allowOnAllDevices = true;
         KSShellTest::SetUp();
         shell.perform("press home");
         shell.perform("advance 2");
-        KSReachabilityManager::sharedInstance()->setReachabilityEnabled(true);
-        workspace = KSMainWorkspace::sharedInstance();
+        KSShellServices::current().reachabilityManager()->setReachabilityEnabled(true);
+        workspace = KSShellServices::current().mainWorkspace();
     }
 
     void openWeather() {
-        const auto weather = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeather);
+        const auto weather =
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
         ASSERT_TRUE(KSWorkspaceActivateApplication(weather));
         shell.perform("advance 3");
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), weather);
@@ -55,15 +61,19 @@ protected:
 
 TEST_F(KSMainWorkspaceReachabilityTests, TheApplicationInFrontMovesDownBelowABandAndTheBandsTapBringsItBack) {
     openWeather();
-    const double y = KSPrototypeController::sharedInstance()->rootSettings()->reachabilitySettings()->yOffsetFactor();
+    const double y = KSShellServices::current()
+                         .prototypeController()
+                         ->rootSettings()
+                         ->reachabilitySettings()
+                         ->yOffsetFactor();
     const double top = y * 667;
-    KSReachabilityManager::sharedInstance()->toggleReachability();
+    KSShellServices::current().reachabilityManager()->toggleReachability();
     shell.perform("advance 1");
     ASSERT_TRUE(workspace->isApplicationReachabilityActive());
     EXPECT_FALSE(windowLine("frame {{0, " + std::to_string(static_cast<int>(top))).empty())
         << "the application's window starts below the band";
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey(KSReachabilityAppActivationMetricKey(kWeather)), 1);
-    EXPECT_TRUE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_TRUE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
 
     // A second activation while lowered changes nothing.
     workspace->handleReachabilityModeActivated();
@@ -74,9 +84,9 @@ TEST_F(KSMainWorkspaceReachabilityTests, TheApplicationInFrontMovesDownBelowABan
     workspace->handleCancelReachabilityRecognizer();
     shell.perform("advance 4");
     EXPECT_FALSE(workspace->isApplicationReachabilityActive());
-    EXPECT_FALSE(KSReachabilityManager::sharedInstance()->reachabilityModeActive());
+    EXPECT_FALSE(KSShellServices::current().reachabilityManager()->reachabilityModeActive());
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch"), 1);
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
     EXPECT_TRUE(windowLine("").empty()) << "both windows are gone";
 }
 
@@ -86,5 +96,5 @@ TEST_F(KSMainWorkspaceReachabilityTests, AnApplicationThatDoesNotSupportItStaysW
     workspace->handleReachabilityModeActivated();
     shell.perform("advance 1");
     EXPECT_FALSE(workspace->isApplicationReachabilityActive());
-    EXPECT_FALSE(KSOrientationLockManager::sharedInstance()->lockOverrideEnabled());
+    EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
 }

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -61,8 +62,9 @@ protected:
     static std::optional<std::int64_t> handle(std::vector<std::shared_ptr<WKSAction>> actions,
                                               const std::shared_ptr<WKSProcessHandle>& origin) {
         std::optional<std::int64_t> answer;
-        KSMainWorkspace::sharedInstance()->systemServiceHandleActionsOriginWithResult(
-            WKSystemService::sharedInstance(), actions, origin, [&answer](std::int64_t result) { answer = result; });
+        KSShellServices::current().mainWorkspace()->systemServiceHandleActionsOriginWithResult(
+            WKSystemService::sharedInstance(), actions, origin,
+            [&answer](std::int64_t result) { answer = result; });
         RunLoop::advance(1);
         return answer;
     }
@@ -108,18 +110,19 @@ TEST_F(KSMainWorkspaceSystemServiceTests, AResetNeedsTheWipeEntitlementAndAModeT
     };
     for (const Case& c : cases) {
         std::optional<bool> answer;
-        KSMainWorkspace::sharedInstance()->systemServiceDataResetOriginCompletion(
-            WKSystemService::sharedInstance(), c.request, sender(c.entitlements), [&answer](bool begun) { answer = begun; });
+        KSShellServices::current().mainWorkspace()->systemServiceDataResetOriginCompletion(
+            WKSystemService::sharedInstance(), c.request, sender(c.entitlements),
+            [&answer](bool begun) { answer = begun; });
         EXPECT_EQ(answer, c.begun) << c.name;
-        EXPECT_EQ(KSResetManager::sharedInstance()->hasBegunReset(), c.begun) << c.name;
+        EXPECT_EQ(KSShellServices::current().resetManager()->hasBegunReset(), c.begun) << c.name;
     }
-    EXPECT_EQ(KSResetManager::sharedInstance()->mode(), 3);
-    EXPECT_EQ(KSResetManager::sharedInstance()->options(), 2);
-    EXPECT_EQ(KSResetManager::sharedInstance()->reason(), "erase");
+    EXPECT_EQ(KSShellServices::current().resetManager()->mode(), 3);
+    EXPECT_EQ(KSShellServices::current().resetManager()->options(), 2);
+    EXPECT_EQ(KSShellServices::current().resetManager()->reason(), "erase");
 }
 
 TEST_F(KSMainWorkspaceSystemServiceTests, AnExitIsAnnouncedOnlyBySendersWithTheShutdownEntitlement) {
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     const auto service = WKSystemService::sharedInstance();
     EXPECT_FALSE(workspace->systemServiceMayPrepareForExitFromOrigin(service, sender({})));
     EXPECT_FALSE(workspace->systemServiceMayPrepareForExitFromOrigin(service, nullptr));
@@ -158,9 +161,10 @@ TEST_F(KSMainWorkspaceSystemServiceTests, ARefusedActionStopsTheBatch) {
 
 TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereInFrontWhenSecureModeBegan) {
     ASSERT_TRUE(KSWorkspaceActivateApplication(
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeatherly)));
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly)));
     RunLoop::advance(5);
-    const auto weatherly = KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(kWeatherly);
+    const auto weatherly =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
     ASSERT_TRUE(weatherly->isRunning());
     const pid_t weatherlyPID = weatherly->pid();
 
@@ -173,7 +177,8 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
     table->addProcessWithPID(kOtherPID, {std::nullopt, "overlay", "/usr/libexec/overlay", {}});
 
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceWillEnableDisplaySecureModeNotification), nullptr);
-    const auto exempt = KSMainWorkspace::sharedInstance()->foregroundAppPidsWhenDisplaySecureModeWasEnabled();
+    const auto exempt =
+        KSShellServices::current().mainWorkspace()->foregroundAppPidsWhenDisplaySecureModeWasEnabled();
     ASSERT_TRUE(exempt.has_value());
     EXPECT_EQ(*exempt, std::set<pid_t>{weatherlyPID});
 
@@ -184,8 +189,8 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
     EXPECT_TRUE(table->processForPID(kOtherPID).has_value());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSLockStateAggregator::sharedInstance()->_updateLockState();
-    ASSERT_TRUE(KSLockStateAggregator::sharedInstance()->hasAnyLockState());
+    KSShellServices::current().lockStateAggregator()->_updateLockState();
+    ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
     EXPECT_EQ(handle({drawing({0, -4, getpid(), weatherlyPID, kHelperPID, kOtherPID, 7999})}, origin), 0);
     EXPECT_TRUE(weatherly->isRunning()) << "it was in front when secure mode began";
     EXPECT_TRUE(table->processForPID(kHelperPID).has_value()) << "a web helper is spared while some may draw";
@@ -195,12 +200,15 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
                      .empty());
 
     NotificationCenter::defaultCenter()->post(std::string(KSDeviceWillDisableDisplaySecureModeNotification), nullptr);
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->foregroundAppPidsWhenDisplaySecureModeWasEnabled().has_value());
+    EXPECT_FALSE(KSShellServices::current()
+                     .mainWorkspace()
+                     ->foregroundAppPidsWhenDisplaySecureModeWasEnabled()
+                     .has_value());
     EXPECT_EQ(handle({drawing({weatherlyPID, kHelperPID})}, origin), 0);
     RunLoop::advance(2);
     EXPECT_FALSE(weatherly->isRunning());
     EXPECT_FALSE(table->processForPID(kHelperPID).has_value());
-    EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(
+    EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(
                   "com.orvane.kestrine.processesKilledForInsecureDrawing.com.example.weatherly"),
               1);
 }
@@ -212,10 +220,10 @@ TEST_F(KSMainWorkspaceSystemServiceInternalTests, TheUserIsToldWhichProcessWasEn
     table->addProcessWithPID(kFirstPID, {std::nullopt, "overlay", "/usr/libexec/overlay", {}});
     table->addProcessWithPID(kSecondPID, {std::nullopt, "recorder", "/usr/libexec/recorder", {}});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSLockStateAggregator::sharedInstance()->_updateLockState();
+    KSShellServices::current().lockStateAggregator()->_updateLockState();
     const auto origin = sender({KSActionHandler::kInsecureDrawingEntitlement});
-    const auto items = KSAlertItemsController::sharedInstance();
-    ASSERT_TRUE(KSPlatformController::sharedInstance()->isInternalInstall());
+    const auto items = KSShellServices::current().alertItemsController();
+    ASSERT_TRUE(KSShellServices::current().platformController()->isInternalInstall());
 
     // A process already gone counts as nothing ended.
     EXPECT_EQ(handle({std::make_shared<RWSInsecureDrawingAction>(std::vector<std::int64_t>{7999})}, origin), 0);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplicationController.h"
@@ -77,7 +78,7 @@ private:
 };
 
 std::shared_ptr<HeldTransaction> heldTransaction(const std::string& label) {
-    auto request = KSMainWorkspace::sharedInstance()->createRequestWithOptions(0);
+    auto request = KSShellServices::current().mainWorkspace()->createRequestWithOptions(0);
     request->setEventLabel(label);
     return std::make_shared<HeldTransaction>(std::move(request));
 }
@@ -108,7 +109,7 @@ protected:
                                               std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier))},
                                          false);
         KSMainWorkspace::start();
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
     }
 
     KSMainWorkspace::Request activationRequest(const std::vector<std::string>& identifiers,
@@ -137,7 +138,7 @@ protected:
 } // namespace
 
 TEST(KSMainWorkspaceTests, EventsQueuedBeforeStartRunAfterFinishInitialization) {
-    const auto workspace = KSMainWorkspace::sharedInstance();
+    const auto workspace = KSShellServices::current().mainWorkspace();
     EXPECT_TRUE(workspace->isSuspended());
     EXPECT_EQ(workspace->eventQueue(), WKWorkspaceEventQueue::sharedInstance());
     EXPECT_EQ(KSApplicationLibraryObserver::workspaceEventQueue(), WKWorkspaceEventQueue::sharedInstance());
@@ -163,7 +164,7 @@ TEST(KSMainWorkspaceTests, EventsQueuedBeforeStartRunAfterFinishInitialization) 
     EXPECT_TRUE(wasDeclined("Vetoed by request validator."));
 
     KSMainWorkspace::start();
-    EXPECT_EQ(KSMainWorkspace::sharedInstance(), workspace);
+    EXPECT_EQ(KSShellServices::current().mainWorkspace(), workspace);
 }
 
 TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
@@ -200,7 +201,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         {"Lock screen handled request",
          {kApplication},
          [](auto&) {
-             const auto lockScreen = KSLockScreenManager::sharedInstance();
+             const auto lockScreen = KSShellServices::current().lockScreenManager();
              lockScreen->_noteStartupTransitionWillBegin();
              KSWorkspaceNoteSystemBootComplete();
              lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
@@ -235,8 +236,8 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
 
         TestEnvironment::logs().clear();
         policyAggregator->_setUserSessionController(nullptr);
-        KSLockScreenManager::sharedInstance()->setTransitionRequestHandler(nullptr);
-        KSLockScreenManager::sharedInstance()->unlockUIFromSourceWithOptions(1, Value::Dictionary());
+        KSShellServices::current().lockScreenManager()->setTransitionRequestHandler(nullptr);
+        KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(1, Value::Dictionary());
     }
 }
 
@@ -260,7 +261,7 @@ TEST_F(KSMainWorkspaceRequestTests, AcceptedRequestsTakeTheirSourceAndRunTheirTr
                     .front()
                     ->objectForActivationSetting(kKSAppActivationSettingUserLaunchEventTime)
                     .isNumber());
-    const auto traced = KSTracePointSink::sharedInstance()->emittedCodes();
+    const auto traced = KSShellServices::current().tracePointSink()->emittedCodes();
     EXPECT_NE(std::ranges::find(traced, 0x2B840004u), traced.end()) << "a request without an alert is traced";
 
     // A request that already says where it comes from keeps it.
@@ -368,7 +369,7 @@ TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReporte
         SimulatedDevice::sharedInstance()->setProfile(device);
         KSMainWorkspace::start();
         const auto stuck = heldTransaction("Stuck");
-        KSMainWorkspace::sharedInstance()->setCurrentTransaction(stuck);
+        KSShellServices::current().mainWorkspace()->setCurrentTransaction(stuck);
         const auto fired = [] {
             return TestEnvironment::logs().containsMessage(
                 LogLevel::Fault, "Transaction watchdog fired. Asking for state capture info.");
@@ -410,11 +411,15 @@ TEST_F(KSMainWorkspaceRequestTests, TheRetiredPhotoApplicationOffersToMoveWhatIt
         EXPECT_FALSE(workspace->executeTransitionRequest(activationRequest({retired}, recorder)));
         EXPECT_EQ(*recorder.code, 1);
         RunLoop::runUntilIdle();
-        const auto alerts = KSAlertItemsController::sharedInstance()->alertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        const auto alerts = KSShellServices::current()
+                                .alertItemsController()
+                                ->alertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
         EXPECT_EQ(alerts.size(), 1u);
         const auto alert = alerts.empty() ? nullptr : std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(alerts.front());
         const bool offers = alert && alert->offersMigration();
-        KSAlertItemsController::sharedInstance()->deactivateAlertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
+        KSShellServices::current()
+            .alertItemsController()
+            ->deactivateAlertItemsOfClass<KSPixbookLaunchDeniedAlertItem>();
         RunLoop::runUntilIdle();
         return offers;
     };

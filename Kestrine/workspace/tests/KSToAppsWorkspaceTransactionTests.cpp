@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "animations/KSDismissOverlaysAnimationController.h"
@@ -69,7 +70,7 @@ class KSToAppsWorkspaceTransactionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         for (const auto name : {KSAppWillBecomeForegroundNotification, KSAppDidBecomeForegroundNotification,
                                 KSHomescreenIconsWillAppearNotification, KSHomescreenIconsDidAppearNotification}) {
             tokens.push_back(NotificationCenter::defaultCenter()->addObserverForName(
@@ -105,7 +106,11 @@ protected:
     }
 
     std::shared_ptr<KSLayoutState> mainLayout() const {
-        return KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->layoutController()->layoutState();
+        return KSShellServices::current()
+            .sceneManagerCoordinator()
+            ->mainDisplaySceneManager()
+            ->layoutController()
+            ->layoutState();
     }
 
     std::shared_ptr<KSApplicationController> registry;
@@ -179,7 +184,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChanges
                                           info[KSMainDisplaySceneLayoutViewController::kOldLayoutRoleKey].asInteger().value_or(-1),
                                           info[KSMainDisplaySceneLayoutViewController::kNewLayoutRoleKey].asInteger().value_or(-1)));
         });
-    const auto statusBar = KSAppStatusBarManager::sharedInstance();
+    const auto statusBar = KSShellServices::current().appStatusBarManager();
     ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_TRUE(statusBar->isStatusBarHidden()) << "the shell's own status bar gives way to the application's";
@@ -205,15 +210,15 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
-    KSCommandTabController::sharedInstance()->_showWindow(true);
+    KSShellServices::current().commandTabController()->_showWindow(true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     runToEnd();
-    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
-    KSCommandTabController::sharedInstance()->_showWindow(true);
+    KSShellServices::current().commandTabController()->_showWindow(true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
@@ -227,7 +232,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimat
     EXPECT_EQ(dismissal->dismissOptions(), kKSOverlayDismissAll);
     runToEnd();
     EXPECT_TRUE(transaction->isComplete());
-    EXPECT_FALSE(KSCommandTabController::sharedInstance()->isVisible());
+    EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
 
     // Nothing floats over the screen: the launch animates on its own.
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kMaps), {},
@@ -261,8 +266,8 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSCommandTabController::sharedInstance()->_showWindow(testCase.commandTabVisible);
-        const auto banners = KSBannerController::sharedInstance();
+        KSShellServices::current().commandTabController()->_showWindow(testCase.commandTabVisible);
+        const auto banners = KSShellServices::current().bannerController();
         if (testCase.bannerShown) {
             banners->_noteBannerShownModalBusy(false, false);
         } else {
@@ -324,7 +329,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
     runToEnd();
-    const auto banners = KSBannerController::sharedInstance();
+    const auto banners = KSShellServices::current().bannerController();
     for (const bool fromBanner : {false, true}) {
         SCOPED_TRACE(fromBanner);
         banners->_noteBannerShownModalBusy(false, false);

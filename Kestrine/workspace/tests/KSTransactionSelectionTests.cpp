@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -89,10 +90,10 @@ class KSTransactionSelectionTests : public ::testing::Test {
 protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
-        workspace = KSMainWorkspace::sharedInstance();
+        workspace = KSShellServices::current().mainWorkspace();
         // The tests take the lock screen down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     }
 
     std::shared_ptr<KSWorkspaceApplication> entity(const std::string& identifier) const {
@@ -111,7 +112,8 @@ protected:
 
 TEST_F(KSTransactionSelectionTests, EachRowOfTheApplicationActivationTableGivesItsTransaction) {
     const std::shared_ptr<KSAlert> plainAlert = std::make_shared<KSAlert>();
-    const std::shared_ptr<KSAlert> lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const std::shared_ptr<KSAlert> lockScreen =
+        KSShellServices::current().lockScreenManager()->lockScreenViewController();
     struct Row {
         const char* name;
         std::shared_ptr<KSAlert> alert;
@@ -177,7 +179,8 @@ TEST_F(KSTransactionSelectionTests, AnInCallAlertTakenDownAnimatesTheOthersBackO
 }
 
 TEST_F(KSTransactionSelectionTests, EachRowOfTheAlertActivationTableGivesItsTransaction) {
-    const std::shared_ptr<KSAlert> lockScreen = KSLockScreenManager::sharedInstance()->lockScreenViewController();
+    const std::shared_ptr<KSAlert> lockScreen =
+        KSShellServices::current().lockScreenManager()->lockScreenViewController();
     const std::shared_ptr<KSAlert> plainAlert = std::make_shared<KSAlert>();
     const std::shared_ptr<KSAlert> inCall = std::make_shared<InCallAlert>();
     struct Row {
@@ -321,9 +324,12 @@ TEST_F(KSTransactionSelectionTests, TheContingencyPlanReplacesWhatFailedWithWhat
 }
 
 TEST_F(KSTransactionSelectionTests, UndoingATransitionTakesAwayWhatCameInAndBringsBackWhatWasThere) {
-    KSSceneManagerCoordinator::sharedInstance()->mainDisplaySceneManager()->layoutController()->setLayoutState(
-        std::make_shared<KSLayoutState>(std::vector<std::shared_ptr<KSLayoutElement>>{},
-                                        TKInterfaceOrientation::LandscapeLeft));
+    KSShellServices::current()
+        .sceneManagerCoordinator()
+        ->mainDisplaySceneManager()
+        ->layoutController()
+        ->setLayoutState(std::make_shared<KSLayoutState>(std::vector<std::shared_ptr<KSLayoutElement>>{},
+                                                         TKInterfaceOrientation::LandscapeLeft));
     const KSMainWorkspaceLayoutStateContingencyPlan plan;
 
     const auto launch = workspace->createRequestWithOptions(0);
@@ -348,7 +354,7 @@ TEST_F(KSTransactionSelectionTests, UndoingATransitionTakesAwayWhatCameInAndBrin
 }
 
 TEST_F(KSTransactionSelectionTests, AForegroundActivationRecordsTheSystemSurfacesItWasOpenedOver) {
-    KSNotificationCenterController::sharedInstance()->presentAnimatedCompletion(false, nullptr);
+    KSShellServices::current().notificationCenterController()->presentAnimatedCompletion(false, nullptr);
     for (const bool background : {false, true}) {
         SCOPED_TRACE(background);
         const auto request = workspace->createRequestForApplicationActivationOptions(

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -50,7 +51,8 @@ protected:
 
     static std::shared_ptr<KSWorkspaceApplication> entityFor(const std::string& bundleIdentifier) {
         return KSWorkspaceApplication::entityForApplication(
-            KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier));
+            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                bundleIdentifier));
     }
 
     void setCurrentOrientation(TKInterfaceOrientation orientation) {
@@ -166,7 +168,7 @@ TEST_F(KSWorkspaceApplicationTransitionContextTests, FinalizeSettlesOneOrientati
     };
     for (const Case& c : cases) {
         SetUp();
-        KSOrientationLockManager::sharedInstance()->setUserLockOrientation(c.userLock);
+        KSShellServices::current().orientationLockManager()->setUserLockOrientation(c.userLock);
         setCurrentOrientation(c.current);
         context->setInterfaceOrientation(c.forced);
         context->setPreferredInterfaceOrientation(c.preferred);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
 #include "alerts/KSRemoteAlertAdapter.h"
@@ -35,7 +36,7 @@ protected:
         KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, styleOverride);
         RunLoop::advance(3);
         RunLoop::runUntilIdle();
-        const auto& current = KSInCallAlertManager::sharedInstance()->currentActiveInCallAlert();
+        const auto& current = KSShellServices::current().inCallAlertManager()->currentActiveInCallAlert();
         return current && KSWorkspaceActiveAlert() == current && inCallService.made == 1;
     }
     KSRemoteAlertTesting::Registration inCallService;
@@ -54,7 +55,8 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheNavigationBarTappedOverTheHomeS
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingApplicationThatIsNotInFront) {
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideLocating);
     RunLoop::advance(3);
@@ -69,7 +71,8 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingAppl
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, ATapOverAnApplicationThatIsNotInFrontDoesNothing) {
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(weatherly, kKSStatusBarStyleOverrideNavigation);
     RunLoop::advance(3);
@@ -92,9 +95,9 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1);
 
-    KSLockScreenManager::sharedInstance()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
     RunLoop::advance(1);
-    ASSERT_TRUE(KSLockScreenManager::sharedInstance()->isUILocked());
+    ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideHearingAid);
     EXPECT_EQ(posts, 1) << "over the lock screen only the application the front alert stands for may act";
     NotificationCenter::defaultCenter()->removeObserver(token);
@@ -104,7 +107,8 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheHearingAidBarPostsItsNotificati
 
 TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheRecordingBarOpensTheApplicationThatRecords) {
     const auto weatherly =
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier("com.example.weatherly");
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideRecording);
     RunLoop::advance(3);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
@@ -43,7 +44,8 @@ std::shared_ptr<WKSDisplay> carDisplay() {
 
 std::shared_ptr<KSWorkspaceApplication> entityFor(const std::string& bundleIdentifier) {
     return KSWorkspaceApplication::entityForApplication(
-        KSApplicationController::sharedInstance()->applicationWithBundleIdentifier(bundleIdentifier));
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+            bundleIdentifier));
 }
 
 TEST(KSWorkspaceEntity, AnalogyIsSameObjectOrSameClassWithEqualIdentifiersAndEqualityIsIdentity) {

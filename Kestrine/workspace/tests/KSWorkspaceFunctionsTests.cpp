@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "lock/KSDeviceLockOutController.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The setup application is installed and the device not set up yet.
 bool enterSetupMode() {
-    return KSSetupManager::sharedInstance()->updateInSetupMode();
+    return KSShellServices::current().setupManager()->updateInSetupMode();
 }
 
 // A system application: only they may declare tags or always launch suspended.
@@ -200,7 +201,8 @@ TEST_F(KSWorkspaceFunctionsTests, ALaunchThatFailsPreflightReportsItsCodeAndIsNe
             code = error ? static_cast<std::int64_t>(error->code()) : 0;
         }));
     EXPECT_EQ(code, 7);
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->eventQueue()->hasEventWithPrefix("ActivateApplication"));
+    EXPECT_FALSE(
+        KSShellServices::current().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateApplication"));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("was declined: Failed preflight").empty());
 }
 

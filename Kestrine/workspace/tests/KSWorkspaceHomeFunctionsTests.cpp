@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "telephony/KSTelephonyManager.h"
@@ -50,7 +51,7 @@ protected:
     }
 
     void runTransaction() {
-        const auto workspace = KSMainWorkspace::sharedInstance();
+        const auto workspace = KSShellServices::current().mainWorkspace();
         auto request = workspace->createRequestWithOptions(0);
         request->setEventLabel("Busy");
         transaction = std::make_shared<RunningTransaction>(std::move(request));
@@ -106,7 +107,8 @@ TEST_F(KSWorkspaceHomeFunctionsTests, GoingHomeWithNothingToDoSubmitsNothing) {
         [&](bool succeeded) { completed = succeeded; }));
     EXPECT_EQ(completed, false);
     EXPECT_TRUE(resultHeard);
-    EXPECT_FALSE(KSMainWorkspace::sharedInstance()->eventQueue()->hasEventWithPrefix("ActivateKestrine"));
+    EXPECT_FALSE(
+        KSShellServices::current().mainWorkspace()->eventQueue()->hasEventWithPrefix("ActivateKestrine"));
 
     // Asked to fail the running transaction, it fails it and submits anyway;
     // the return home then runs, and the completion hears how it ended.
@@ -168,7 +170,7 @@ TEST_F(KSWorkspaceHomeFunctionsTests, TheCallInterruptionRecordDropsTheApplicati
     EXPECT_TRUE(KSCallStartedWhileUILocked());
 
     // During a call the application is dropped, and so is the flag.
-    KSTelephonyManager::sharedTelephonyManager()->setInCall(true);
+    KSShellServices::current().telephonyManager()->setInCall(true);
     KSSetApplicationInterruptedByCall(notes, false);
     EXPECT_EQ(KSApplicationInterruptedByCall(), nullptr);
     EXPECT_FALSE(KSCallStartedWhileUILocked());

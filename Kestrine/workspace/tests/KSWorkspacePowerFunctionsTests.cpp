@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "base/KSDefaults.h"
@@ -72,7 +73,7 @@ TEST(KSWorkspacePowerFunctionsTests, BootCompleteLetsTheSystemIdleSleepOnceNothi
 }
 
 TEST(KSWorkspacePowerFunctionsTests, WithIdleSleepDisabledBootTakesNoIdleSleepAssertion) {
-    KSDefaults::localDefaults()->powerDefaults()->setDisableIdleSleep(true);
+    KSShellServices::current().localDefaults()->powerDefaults()->setDisableIdleSleep(true);
     KSWorkspaceNoteSystemBootComplete();
     EXPECT_TRUE(SystemPower::sharedInstance()->rootDomainProperty("System Idle Seconds").isNull());
     EXPECT_EQ(heldAssertions(), Names{"com.orvane.kestrine.idle"});
@@ -114,7 +115,7 @@ TEST(KSWorkspacePowerFunctionsTests, AWakePlaysTheWakeSoundOnlyWhileThePreferenc
     ASSERT_TRUE(FileManager::fileExists(KSWorkspaceWakeSoundPath()));
     KSWorkspaceNoteSystemBootComplete();
     const auto power = SystemPower::sharedInstance();
-    const auto soundDefaults = KSDefaults::localDefaults()->soundDefaults();
+    const auto soundDefaults = KSShellServices::current().localDefaults()->soundDefaults();
     power->sendMessage(kSystemPowerMessageSystemHasPoweredOn);
     EXPECT_FALSE(KSWorkspaceIsPlayingWakeSound()) << "off by default";
 
@@ -172,7 +173,7 @@ TEST(KSWorkspacePowerFunctionsTests, UsageLinesGoOnlyToAnExistingLogAndNeedAMinu
     PowerState battery;
     battery.batteryLevel = 42;
     ASSERT_EQ(SimulatedPowerSource::sharedInstance()->setState(battery), std::nullopt);
-    KSUIController::sharedInstance();
+    KSShellServices::current().uiController();
     startTrackingUsage();
     RunLoop::advance(59);
     KSWorkspaceLogUsageForPowerSourceChange(false);

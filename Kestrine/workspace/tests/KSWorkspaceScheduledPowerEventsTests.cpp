@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "base/KSDefaults.h"
@@ -48,9 +49,9 @@ TEST(KSWorkspaceScheduledPowerEventsTests, EventsAreCollectedByTimeOncePerSchedu
 
 TEST(KSWorkspaceScheduledPowerEventsTests, TheMainWorkspaceTracksAsThePreferenceChangesFromThenOn) {
     const auto power = SystemPower::sharedInstance();
-    const auto powerDefaults = KSDefaults::localDefaults()->powerDefaults();
+    const auto powerDefaults = KSShellServices::current().localDefaults()->powerDefaults();
     powerDefaults->setTrackPowerEvents(true);
-    KSMainWorkspace::sharedInstance();
+    KSShellServices::current().mainWorkspace();
     power->setScheduledPowerEvents(Value::array({event(100, "alarm")}));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(KSWorkspaceCopyScheduledPowerEvents().isNull()) << "the stored value is not taken at start";

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -79,16 +80,18 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
             showApplicationInForeground(topApplication);
         }
         const auto transaction = newTransaction();
-        KSLockScreenManager::sharedInstance()->_noteStartupTransitionWillBegin();
+        KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSWorkspaceNoteSystemBootComplete();
         if (alertUp) {
-            KSMainWorkspace::sharedInstance()->alertManager()->activate(std::make_shared<KSAlert>());
+            KSShellServices::current().mainWorkspace()->alertManager()->activate(std::make_shared<KSAlert>());
         }
 
         transaction->begin();
         ASSERT_TRUE(transaction->isComplete()) << name;
-        EXPECT_EQ(KSLockScreenManager::sharedInstance()->isUILocked(), relocks) << name;
-        EXPECT_EQ(KSAnalytics::sharedInstance()->valueForScalarKey(kCoherencyCounter), relocks ? 1 : 0) << name;
+        EXPECT_EQ(KSShellServices::current().lockScreenManager()->isUILocked(), relocks) << name;
+        EXPECT_EQ(KSShellServices::current().analytics()->valueForScalarKey(kCoherencyCounter),
+                  relocks ? 1 : 0)
+            << name;
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(kRelockLine).size(), relocks ? 1u : 0u) << name;
         EXPECT_EQ(TestEnvironment::logs().containsMessage("LockUI from source: UNKNOWN (15)"), relocks) << name;
     }
@@ -98,7 +101,7 @@ TEST(KSWorkspaceTransactionTests, MakingTheTransactionFinalizesItsRequest) {
     const auto transaction = newTransaction();
     EXPECT_TRUE(transaction->transitionRequest()->isFinalized());
     EXPECT_EQ(transaction->display(), WKDisplayManager::sharedInstance()->mainDisplay());
-    EXPECT_EQ(transaction->alertManager(), KSMainWorkspace::sharedInstance()->alertManager());
+    EXPECT_EQ(transaction->alertManager(), KSShellServices::current().mainWorkspace()->alertManager());
     EXPECT_TRUE(transaction->clearsCompletionAsynchronously());
     EXPECT_FALSE(transaction->canPerformAdditionalTransition(transaction->transitionRequest()));
     EXPECT_THROW(KSMainWorkspaceTransaction(nullptr), InternalInconsistencyException);

@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSExternalDisplayWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -116,7 +117,7 @@ TEST(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTak
     KSMainWorkspace::start();
     const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     EXPECT_TRUE(request->isMainWorkspaceTransitionRequest());
-    EXPECT_EQ(request->alertManager(), KSMainWorkspace::sharedInstance()->alertManager());
+    EXPECT_EQ(request->alertManager(), KSShellServices::current().mainWorkspace()->alertManager());
     request->setSource(KSActivationSource::AppSwitcher);
 
     const std::string unlabelled = request->succinctDescription();
@@ -138,7 +139,7 @@ TEST(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMain
     KSMainWorkspace::start();
     const auto display = WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
     const auto request = KSExternalDisplayWorkspaceTransitionRequest::withDisplay(display);
-    EXPECT_EQ(request->workspace(), KSMainWorkspace::sharedInstance());
+    EXPECT_EQ(request->workspace(), KSShellServices::current().mainWorkspace());
     EXPECT_EQ(request->display(), display);
     EXPECT_FALSE(request->isMainWorkspaceTransitionRequest());
     EXPECT_EQ(request->alertManager(), nullptr);
@@ -149,7 +150,8 @@ TEST(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
     KSMainWorkspace::start();
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
     EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(nullptr, display), InternalInconsistencyException);
-    EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(KSMainWorkspace::sharedInstance(), nullptr),
+    EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(
+                     KSShellServices::current().mainWorkspace(), nullptr),
                  InternalInconsistencyException);
     EXPECT_THROW(KSMainWorkspaceTransitionRequest::withDisplay(nullptr), InternalInconsistencyException);
 }

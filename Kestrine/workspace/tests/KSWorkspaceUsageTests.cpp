@@ -1,3 +1,4 @@
+#include "base/KSShellServices.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "base/KSDefaults.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::shared_ptr<KSUsageDefaults> usageDefaults() {
-    return KSDefaults::localDefaults()->usageDefaults();
+    return KSShellServices::current().localDefaults()->usageDefaults();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "base/KSShellServices.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -83,7 +84,7 @@ void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invo
 // with: the deck (0) or the plain table of applications (1).
 void DeviceCommands::switcherStyle(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string style = invocation->arguments().text("STYLE");
-    KSPrototypeController::sharedInstance()->rootSettings()->appSwitcherSettings()->switcherStyle =
+    KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings()->switcherStyle =
         style == "table" ? 1 : 0;
     invocation->succeed("switcher style " + style);
 }
@@ -92,7 +93,7 @@ void DeviceCommands::switcherStyle(const std::shared_ptr<ControlInvocation>& inv
 // the switch, and the HUD shows the new state when it changed.
 void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invocation) {
     const bool locked = invocation->arguments().text("STATE") == "on";
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     if (manager->isUserLocked() == locked) {
         invocation->fail(std::string("the rotation is ") + (locked ? "locked" : "unlocked") + " already");
         return;

@@ -2,6 +2,7 @@
 
 #include "ControlInvocation.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -31,7 +32,8 @@ std::vector<ControlCommandTable::Entry> LockScreenCommands::entries() {
 
 void LockScreenCommands::slideUpTarget(const std::shared_ptr<ControlInvocation>& invocation) {
     const std::string name = invocation->arguments().text("TARGET");
-    const auto settings = KSPrototypeController::sharedInstance()->rootSettings()->lockScreenSettings();
+    const auto settings =
+        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     bool shown = false;
     for (const auto& [targetName, iconType] : kTargets) {
         if (targetName == name) {

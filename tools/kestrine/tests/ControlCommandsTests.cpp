@@ -5,6 +5,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "base/KSShellServices.h"
 
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDKeyboard.h"
@@ -120,10 +121,11 @@ TEST_F(ControlCommandsTests, RingerSwitch) {
 }
 
 TEST_F(ControlCommandsTests, TheRotationLockFollowsTheSideSwitchWithItsHUD) {
-    const auto manager = KSOrientationLockManager::sharedInstance();
+    const auto manager = KSShellServices::current().orientationLockManager();
     EXPECT_EQ(shell.run("rotation-lock on").wireText(), "ok rotation locked\n");
     EXPECT_TRUE(manager->isUserLocked());
-    const auto hud = std::dynamic_pointer_cast<KSRotationLockHUDView>(KSHUDController::sharedHUDController()->visibleHUDView());
+    const auto hud = std::dynamic_pointer_cast<KSRotationLockHUDView>(
+        KSShellServices::current().hudController()->visibleHUDView());
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->isLocked());
     EXPECT_EQ(shell.run("rotation-lock on").wireText(), "error the rotation is locked already\n");
