@@ -15,6 +15,10 @@ namespace {
 
 constexpr double kMargin = 8;
 
+std::pair<std::string, std::string> keyOf(const NCNotificationRequest& request) {
+    return {request.notificationIdentifier(), request.sectionIdentifier()};
+}
+
 bool sameRequest(const NCNotificationRequestRef& a, const NCNotificationRequestRef& b) {
     return a && b && a->notificationIdentifier() == b->notificationIdentifier() &&
            a->sectionIdentifier() == b->sectionIdentifier();
@@ -28,12 +32,19 @@ NCNotificationListViewController::~NCNotificationListViewController() = default;
 
 std::vector<NCNotificationRequestRef>::iterator
 NCNotificationListViewController::_find(const NCNotificationRequestRef& request) {
+    // A new request, the usual case, is known at once not to be listed.
+    if (!request || !_listed.contains(keyOf(*request))) {
+        return _requests.end();
+    }
     return std::find_if(_requests.begin(), _requests.end(),
                         [&request](const NCNotificationRequestRef& listed) { return sameRequest(listed, request); });
 }
 
 std::vector<NCNotificationRequestRef>::const_iterator
 NCNotificationListViewController::_find(const NCNotificationRequestRef& request) const {
+    if (!request || !_listed.contains(keyOf(*request))) {
+        return _requests.end();
+    }
     return std::find_if(_requests.begin(), _requests.end(),
                         [&request](const NCNotificationRequestRef& listed) { return sameRequest(listed, request); });
 }
@@ -75,6 +86,7 @@ void NCNotificationListViewController::insertNotificationRequest(const NCNotific
         }
     }
     _requests.insert(_requests.begin(), request);
+    _listed.insert(keyOf(*request));
     if (!_hiddenSections.hides(request)) {
         _rows.insert(_rows.begin(), _rowForRequest(request));
     }
@@ -94,6 +106,7 @@ void NCNotificationListViewController::modifyNotificationRequest(const NCNotific
 void NCNotificationListViewController::removeNotificationRequest(const NCNotificationRequestRef& request) {
     if (const auto listed = _find(request); listed != _requests.end()) {
         _requests.erase(listed);
+        _listed.erase(keyOf(*request));
         if (const auto row = _findRow(request); row != _rows.end()) {
             _rows.erase(row);
         }

@@ -148,6 +148,8 @@ private:
     std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> _destinationDelegate;
     std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::vector<NCNotificationRequestRef> _requests;
+    // The notification and section identifiers of the listed requests.
+    std::set<std::pair<std::string, std::string>> _listed;
     NCNotificationHiddenSections _hiddenSections;
     std::vector<Row> _rows;
     std::shared_ptr<TKScrollView> _scrollView;

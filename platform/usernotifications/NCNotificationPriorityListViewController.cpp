@@ -147,6 +147,8 @@ void NCNotificationPriorityListViewController::loadView() {
 
 std::vector<NCNotificationRequestRef>::iterator
 NCNotificationPriorityListViewController::_find(const NCNotificationRequestRef& request) {
+    // A new request, the usual case, is known at once not to be listed.
+    if (!_listedIdentifiers.contains(request->notificationIdentifier())) return _requests.end();
     return std::find_if(_requests.begin(), _requests.end(), [&request](const NCNotificationRequestRef& listed) {
         return listed->notificationIdentifier() == request->notificationIdentifier();
     });
@@ -180,6 +182,7 @@ void NCNotificationPriorityListViewController::insertNotificationRequest(const N
         if (const auto row = _findRow(request); row != _rows.end()) _rows.erase(row);
     }
     _requests.insert(_requests.begin(), request);
+    _listedIdentifiers.insert(request->notificationIdentifier());
     if (!_hiddenSections.hides(request)) _rows.insert(_rows.begin(), _measuredRow(request));
     _rowsDidChange();
     _noteContentChangeFrom(hadContent);
@@ -203,6 +206,7 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
         _setLongLookRequest(nullptr);
     }
     _requests.erase(listed);
+    _listedIdentifiers.erase(request->notificationIdentifier());
     if (const auto row = _findRow(request); row != _rows.end()) _rows.erase(row);
     _rowsDidChange();
     _noteContentChangeFrom(true);
@@ -240,6 +244,7 @@ void NCNotificationPriorityListViewController::showRequestsForNotificationSectio
 void NCNotificationPriorityListViewController::clearAll() {
     const bool hadContent = hasVisibleContent();
     const auto cleared = std::exchange(_requests, {});
+    _listedIdentifiers.clear();
     _rows.clear();
     _rowsDidChange();
     _setLongLookRequest(nullptr);
@@ -250,9 +255,10 @@ void NCNotificationPriorityListViewController::clearAll() {
 void NCNotificationPriorityListViewController::clearAllNonPersistent() {
     const bool hadContent = hasVisibleContent();
     std::vector<NCNotificationRequestRef> cleared;
-    std::erase_if(_requests, [&cleared](const NCNotificationRequestRef& request) {
+    std::erase_if(_requests, [this, &cleared](const NCNotificationRequestRef& request) {
         if (isPersistent(request)) return false;
         cleared.push_back(request);
+        _listedIdentifiers.erase(request->notificationIdentifier());
         return true;
     });
     std::erase_if(_rows, [](const Row& row) { return !isPersistent(row.request); });

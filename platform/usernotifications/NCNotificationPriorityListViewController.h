@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class NCNotificationPriorityListViewController;
@@ -245,6 +247,7 @@ private:
     std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;
     std::vector<NCNotificationRequestRef> _requests;
+    std::unordered_set<std::string> _listedIdentifiers;
     NCNotificationHiddenSections _hiddenSections;
     std::vector<Row> _rows;
     // Where each row starts in the content, and past the last one where the
