@@ -34,12 +34,39 @@
 #include "usernotifications/NCBulletinNotificationSource.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
+#include <map>
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace {
 
 // The small icon of a notification's header.
 constexpr int kSectionIconFormat = 5;
+
+// The icons of the notifications' headers: one picture for all the
+// notifications of a section while any of them shows it (the icon model
+// keeps no picture of this size, and makes a new one each time it is asked).
+class SectionIcons {
+public:
+    std::shared_ptr<TKImage> iconForBulletin(const TDBulletin& bulletin) {
+        // A bulletin that brings its own icon, or a critical one, shows a picture of its own.
+        if (bulletin.sectionIcon || isCritical(bulletin)) {
+            return sectionIconImageWithFormat(bulletin, kSectionIconFormat);
+        }
+        std::erase_if(_icons, [](const auto& entry) { return entry.second.expired(); });
+        std::weak_ptr<TKImage>& kept = _icons[bulletin.sectionID];
+        auto icon = kept.lock();
+        if (!icon) {
+            icon = sectionIconImageWithFormat(bulletin, kSectionIconFormat);
+            kept = icon;
+        }
+        return icon;
+    }
+
+private:
+    std::map<std::string, std::weak_ptr<TKImage>> _icons;
+};
 
 } // namespace
 
@@ -86,8 +113,8 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 
     self->_notificationSource = NCBulletinNotificationSource::withDispatcher(self->_dispatcher);
     // Banners and lists show the sending application's name and icon.
-    self->_notificationSource->setSectionPresentationProvider([](const TDBulletin& bulletin) {
-        return NCSectionPresentation{ks_defaultTitle(bulletin), sectionIconImageWithFormat(bulletin, kSectionIconFormat)};
+    self->_notificationSource->setSectionPresentationProvider([icons = SectionIcons()](const TDBulletin& bulletin) mutable {
+        return NCSectionPresentation{ks_defaultTitle(bulletin), icons.iconForBulletin(bulletin)};
     });
     // A tap on a bulletin's banner or row carries out its default action.
     self->_notificationSource->setActionRunnerProvider([](const TDBulletinRef& bulletin, const TDBulletinAction& action) {

@@ -1,5 +1,6 @@
 #include "usernotifications/NCNotificationListViewController.h"
 
+#include "usernotifications/NCNotificationListSight.h"
 #include "usernotifications/NCNotificationPlateView.h"
 
 #include "graphics/TKColor.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr double kMargin = 8;
 
+std::pair<std::string, std::string> keyOf(const NCNotificationRequest& request) {
+    return {request.notificationIdentifier(), request.sectionIdentifier()};
+}
+
 bool sameRequest(const NCNotificationRequestRef& a, const NCNotificationRequestRef& b) {
     return a && b && a->notificationIdentifier() == b->notificationIdentifier() &&
            a->sectionIdentifier() == b->sectionIdentifier();
@@ -27,14 +32,47 @@ NCNotificationListViewController::~NCNotificationListViewController() = default;
 
 std::vector<NCNotificationRequestRef>::iterator
 NCNotificationListViewController::_find(const NCNotificationRequestRef& request) {
+    // A new request, the usual case, is known at once not to be listed.
+    if (!request || !_listed.contains(keyOf(*request))) {
+        return _requests.end();
+    }
     return std::find_if(_requests.begin(), _requests.end(),
                         [&request](const NCNotificationRequestRef& listed) { return sameRequest(listed, request); });
 }
 
 std::vector<NCNotificationRequestRef>::const_iterator
 NCNotificationListViewController::_find(const NCNotificationRequestRef& request) const {
+    if (!request || !_listed.contains(keyOf(*request))) {
+        return _requests.end();
+    }
     return std::find_if(_requests.begin(), _requests.end(),
                         [&request](const NCNotificationRequestRef& listed) { return sameRequest(listed, request); });
+}
+
+std::vector<NCNotificationListViewController::Row>::iterator
+NCNotificationListViewController::_findRow(const NCNotificationRequestRef& request) {
+    return std::find_if(_rows.begin(), _rows.end(), [&request](const Row& row) { return sameRequest(row.first, request); });
+}
+
+NCNotificationListViewController::Row
+NCNotificationListViewController::_rowForRequest(const NCNotificationRequestRef& request) {
+    auto content = request->content();
+    if (const auto delegate = destinationDelegate()) {
+        if (auto replacement = delegate->notificationListViewControllerStaticContentForNotificationRequest(*this, request)) {
+            content = std::move(*replacement);
+        }
+    }
+    return {request, std::move(content)};
+}
+
+void NCNotificationListViewController::_rebuildRows() {
+    _rows.clear();
+    for (const auto& request : _requests) {
+        if (!_hiddenSections.hides(request)) {
+            _rows.push_back(_rowForRequest(request));
+        }
+    }
+    _reloadRows();
 }
 
 void NCNotificationListViewController::insertNotificationRequest(const NCNotificationRequestRef& request) {
@@ -43,14 +81,24 @@ void NCNotificationListViewController::insertNotificationRequest(const NCNotific
     }
     if (const auto listed = _find(request); listed != _requests.end()) {
         _requests.erase(listed);
+        if (const auto row = _findRow(request); row != _rows.end()) {
+            _rows.erase(row);
+        }
     }
     _requests.insert(_requests.begin(), request);
+    _listed.insert(keyOf(*request));
+    if (!_hiddenSections.hides(request)) {
+        _rows.insert(_rows.begin(), _rowForRequest(request));
+    }
     _reloadRows();
 }
 
 void NCNotificationListViewController::modifyNotificationRequest(const NCNotificationRequestRef& request) {
     if (const auto listed = _find(request); listed != _requests.end()) {
         *listed = request;
+        if (const auto row = _findRow(request); row != _rows.end()) {
+            *row = _rowForRequest(request);
+        }
         _reloadRows();
     }
 }
@@ -58,6 +106,10 @@ void NCNotificationListViewController::modifyNotificationRequest(const NCNotific
 void NCNotificationListViewController::removeNotificationRequest(const NCNotificationRequestRef& request) {
     if (const auto listed = _find(request); listed != _requests.end()) {
         _requests.erase(listed);
+        _listed.erase(keyOf(*request));
+        if (const auto row = _findRow(request); row != _rows.end()) {
+            _rows.erase(row);
+        }
         _reloadRows();
     }
 }
@@ -65,18 +117,18 @@ void NCNotificationListViewController::removeNotificationRequest(const NCNotific
 void NCNotificationListViewController::hideRequestsForNotificationSectionIdentifier(const std::string& section,
                                                                                     const std::string& subSection) {
     if (_hiddenSections.hide(section, subSection)) {
-        _reloadRows();
+        _rebuildRows();
     }
 }
 
 void NCNotificationListViewController::showRequestsForNotificationSectionIdentifier(const std::string& section,
                                                                                     const std::string& subSection) {
     if (_hiddenSections.show(section, subSection)) {
-        _reloadRows();
+        _rebuildRows();
     }
 }
 
-void NCNotificationListViewController::reloadRequestsWithSuppressedContent() { _reloadRows(); }
+void NCNotificationListViewController::reloadRequestsWithSuppressedContent() { _rebuildRows(); }
 
 std::vector<NCNotificationRequestRef> NCNotificationListViewController::visibleNotificationRequests() const {
     std::vector<NCNotificationRequestRef> visible;
@@ -119,39 +171,89 @@ void NCNotificationListViewController::loadView() {
     _reloadRows();
 }
 
+void NCNotificationListViewController::viewDidLayoutSubviews() {
+    TKViewController::viewDidLayoutSubviews();
+    _layoutRows();
+}
+
 void NCNotificationListViewController::_reloadRows() {
-    const auto delegate = destinationDelegate();
-    _rows.clear();
-    for (const auto& request : _requests) {
-        if (_hiddenSections.hides(request)) {
-            continue;
-        }
-        auto content = request->content();
-        if (delegate) {
-            if (auto replacement = delegate->notificationListViewControllerStaticContentForNotificationRequest(*this, request)) {
-                content = std::move(*replacement);
-            }
-        }
-        _rows.emplace_back(request, std::move(content));
-    }
     if (!_scrollView) {
         return;
     }
-    for (const auto& rowView : _rowViews) {
-        rowView->removeFromSuperview();
+    _rowWidth = _scrollView->bounds().size.width - 2 * kMargin;
+    _layoutRows();
+    for (std::size_t index = 0; index < _rowViews.size(); ++index) {
+        _rowViews[index].plate->setContent(_rows[_firstRowInSight + index].second);
     }
-    _rowViews.clear();
-    const double width = _scrollView->bounds().size.width - 2 * kMargin;
-    double y = kMargin;
-    for (const auto& row : _rows) {
-        auto plate = NCNotificationPlateView::withFrame(Rect{{kMargin, y}, {width, kRowHeight}});
+}
+
+void NCNotificationListViewController::_layoutRows() {
+    if (!_scrollView) {
+        return;
+    }
+    const double pitch = kRowHeight + kRowSpacing;
+    const double width = _scrollView->bounds().size.width;
+    const Rect sight = NCNotificationListSightOfScrollView(*_scrollView);
+    const auto count = static_cast<double>(_rows.size());
+    // Row i spans kMargin + i * pitch and kRowHeight down from there: in sight
+    // when it ends below the top of the view and starts above its bottom.
+    const double first = std::clamp(std::floor((sight.minY() - kMargin - kRowHeight) / pitch) + 1, 0.0, count);
+    const double last = std::clamp(std::ceil((sight.maxY() - kMargin) / pitch), first, count);
+    _firstRowInSight = static_cast<std::size_t>(first);
+    const auto end = static_cast<std::size_t>(last);
+    const auto isOfRow = [this](const RowView& view, const Row& row) {
+        return sameRequest(view.request, row.first) && view.madeForWidth == _rowWidth;
+    };
+    // The plates of rows gone out of sight wait first, for the rows come into it.
+    std::vector<RowView> previous;
+    for (RowView& view : std::exchange(_rowViews, {})) {
+        if (std::any_of(_rows.begin() + long(_firstRowInSight), _rows.begin() + long(end),
+                        [&](const Row& row) { return isOfRow(view, row); })) {
+            previous.push_back(std::move(view));
+        } else {
+            _enqueueReusableRowView(std::move(view));
+        }
+    }
+    for (auto index = _firstRowInSight; index < end; ++index) {
+        const Row& row = _rows[index];
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&](const RowView& view) { return isOfRow(view, row); });
+        RowView view;
+        if (kept != previous.end()) {
+            view = std::move(*kept);
+        } else {
+            view = _dequeueReusableRowView();
+            view.plate->setContent(row.second);
+        }
+        view.request = row.first;
+        const double y = kMargin + static_cast<double>(index) * pitch;
+        // A plate made at another width of the list's keeps its views' layout and follows the width.
+        view.plate->setFrame(Rect{{kMargin, y}, {width - 2 * kMargin, kRowHeight}});
+        if (view.plate->superview() != _scrollView) {
+            _scrollView->addSubview(view.plate);
+        }
+        _rowViews.push_back(std::move(view));
+    }
+    _scrollView->setContentSize({width, kMargin + count * pitch});
+}
+
+NCNotificationListViewController::RowView NCNotificationListViewController::_dequeueReusableRowView() {
+    std::erase_if(_reusableRowViews, [this](const RowView& view) { return view.madeForWidth != _rowWidth; });
+    if (_reusableRowViews.empty()) {
+        auto plate = NCNotificationPlateView::withFrame(Rect{{kMargin, 0}, {_rowWidth, kRowHeight}});
         plate->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
-        plate->setContent(row.second);
-        _scrollView->addSubview(plate);
-        _rowViews.push_back(plate);
-        y += kRowHeight + kRowSpacing;
+        return {nullptr, std::move(plate), _rowWidth};
     }
-    _scrollView->setContentSize({_scrollView->bounds().size.width, y});
+    RowView view = std::move(_reusableRowViews.back());
+    _reusableRowViews.pop_back();
+    return view;
+}
+
+// A waiting plate holds on to no request, and shows none.
+void NCNotificationListViewController::_enqueueReusableRowView(RowView view) {
+    view.plate->removeFromSuperview();
+    view.plate->setContent({});
+    view.request = nullptr;
+    _reusableRowViews.push_back(std::move(view));
 }
 
 // --- Touches

@@ -16,6 +16,7 @@
 #include <vector>
 
 class NCNotificationListViewController;
+class NCNotificationPlateView;
 class TKScrollView;
 class TKView;
 
@@ -61,7 +62,11 @@ public:
 // newest first, in a scrolling view. Requests are told apart by notification
 // and section identifier. Sections (or sub-sections) can be hidden and shown
 // again without losing their requests. A tap on a row runs the request's
-// default action. Main thread only.
+// default action. Only the rows in sight have plates: a plate that scrolls
+// out of sight waits to be taken up by the next row that comes into it, and
+// a change of the list asks for the texts of the request it concerns alone,
+// so a change costs the same however many requests are listed. Main thread
+// only.
 class NCNotificationListViewController final : public TKViewController {
 public:
     static constexpr double kRowHeight = 76;
@@ -109,6 +114,8 @@ public:
     void clearNotificationRequest(const NCNotificationRequestRef& request);
 
     void loadView() override;
+    // A scroll lays the list out too: plates come and go with the rows in sight.
+    void viewDidLayoutSubviews() override;
     void touchesBeganWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void touchesCancelledWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
@@ -116,17 +123,43 @@ public:
 private:
     std::vector<NCNotificationRequestRef>::iterator _find(const NCNotificationRequestRef& request);
     std::vector<NCNotificationRequestRef>::const_iterator _find(const NCNotificationRequestRef& request) const;
+    using Row = std::pair<NCNotificationRequestRef, NCNotificationContent>;
+    // A row in sight: its plate, and the width the plate's own views were
+    // laid out at when it was made (they stay so as the plate is resized).
+    struct RowView {
+        NCNotificationRequestRef request;
+        std::shared_ptr<NCNotificationPlateView> plate;
+        double madeForWidth = 0;
+    };
+
+    Row _rowForRequest(const NCNotificationRequestRef& request);
+    std::vector<Row>::iterator _findRow(const NCNotificationRequestRef& request);
+    // The rows anew from the requests, each asked for its texts again.
+    void _rebuildRows();
+    // The plates in sight made again at the list's width, and told their texts again.
     void _reloadRows();
+    // Plates for the rows that came into sight, and none for those that left.
+    void _layoutRows();
+    RowView _dequeueReusableRowView();
+    void _enqueueReusableRowView(RowView view);
     NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
     void _endInteraction();
 
     std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> _destinationDelegate;
     std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::vector<NCNotificationRequestRef> _requests;
+    // The notification and section identifiers of the listed requests.
+    std::set<std::pair<std::string, std::string>> _listed;
     NCNotificationHiddenSections _hiddenSections;
-    std::vector<std::pair<NCNotificationRequestRef, NCNotificationContent>> _rows;
+    std::vector<Row> _rows;
     std::shared_ptr<TKScrollView> _scrollView;
-    std::vector<std::shared_ptr<TKView>> _rowViews;
+    // The plates' width at the last change of the list; a plate made then
+    // follows the list's width as it is resized.
+    double _rowWidth = 0;
+    // The first row in sight, and the views of the rows in sight from it on.
+    std::size_t _firstRowInSight = 0;
+    std::vector<RowView> _rowViews;
+    std::vector<RowView> _reusableRowViews;
     NCNotificationRequestRef _touchedRequest;
     bool _interacting = false;
 };

@@ -30,6 +30,14 @@ std::shared_ptr<TKLabel> makeLabel(const Rect& frame, std::shared_ptr<const TKFo
     return label;
 }
 
+// A list shows its rows' content again at every change: a text that stays
+// keeps the label's drawing, so only what changed is drawn anew.
+void setTextKeepingDrawing(TKLabel& label, const std::string& text) {
+    if (label.text() != text) {
+        label.setText(text);
+    }
+}
+
 } // namespace
 
 std::string NCNotificationPlateView::relativeDateText(Date date, Date now) {
@@ -88,9 +96,11 @@ void NCNotificationPlateView::layoutSubviews() {
 }
 
 void NCNotificationPlateView::setContent(const NCNotificationContent& content) {
-    _iconView->setImage(content.icon);
-    _headerLabel->setText(content.header);
-    _dateLabel->setText(content.date ? relativeDateText(*content.date, Date::now()) : std::string());
-    _titleLabel->setText(content.title);
-    _messageLabel->setText(content.message);
+    if (_iconView->image() != content.icon) {
+        _iconView->setImage(content.icon);
+    }
+    setTextKeepingDrawing(*_headerLabel, content.header);
+    setTextKeepingDrawing(*_dateLabel, content.date ? relativeDateText(*content.date, Date::now()) : std::string());
+    setTextKeepingDrawing(*_titleLabel, content.title);
+    setTextKeepingDrawing(*_messageLabel, content.message);
 }

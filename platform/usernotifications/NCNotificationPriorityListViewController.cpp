@@ -1,6 +1,7 @@
 #include "usernotifications/NCNotificationPriorityListViewController.h"
 
 #include "usernotifications/NCNotificationContentProviders.h"
+#include "usernotifications/NCNotificationListSight.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "graphics/TKColor.h"
@@ -12,6 +13,8 @@
 #include "toolkit/TKViewControllerTransitioning.h"
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -144,17 +147,44 @@ void NCNotificationPriorityListViewController::loadView() {
 
 std::vector<NCNotificationRequestRef>::iterator
 NCNotificationPriorityListViewController::_find(const NCNotificationRequestRef& request) {
+    // A new request, the usual case, is known at once not to be listed.
+    if (!_listedIdentifiers.contains(request->notificationIdentifier())) return _requests.end();
     return std::find_if(_requests.begin(), _requests.end(), [&request](const NCNotificationRequestRef& listed) {
         return listed->notificationIdentifier() == request->notificationIdentifier();
     });
 }
 
+std::vector<NCNotificationPriorityListViewController::Row>::iterator
+NCNotificationPriorityListViewController::_findRow(const NCNotificationRequestRef& request) {
+    return std::find_if(_rows.begin(), _rows.end(), [&request](const Row& row) {
+        return row.request->notificationIdentifier() == request->notificationIdentifier();
+    });
+}
+
+NCNotificationPriorityListViewController::Row
+NCNotificationPriorityListViewController::_measuredRow(const NCNotificationRequestRef& request) {
+    return Row{request, _cellHeightForNotificationRequest(request)};
+}
+
+void NCNotificationPriorityListViewController::_rebuildRows() {
+    _rows.clear();
+    for (const auto& request : _requests) {
+        if (!_hiddenSections.hides(request)) _rows.push_back(_measuredRow(request));
+    }
+    _rowsDidChange();
+}
+
 void NCNotificationPriorityListViewController::insertNotificationRequest(const NCNotificationRequestRef& request) {
     if (!request) return;
     const bool hadContent = hasVisibleContent();
-    const auto listed = _find(request);
-    if (listed != _requests.end()) _requests.erase(listed);
+    if (const auto listed = _find(request); listed != _requests.end()) {
+        _requests.erase(listed);
+        if (const auto row = _findRow(request); row != _rows.end()) _rows.erase(row);
+    }
     _requests.insert(_requests.begin(), request);
+    _listedIdentifiers.insert(request->notificationIdentifier());
+    if (!_hiddenSections.hides(request)) _rows.insert(_rows.begin(), _measuredRow(request));
+    _rowsDidChange();
     _noteContentChangeFrom(hadContent);
 }
 
@@ -163,6 +193,8 @@ void NCNotificationPriorityListViewController::modifyNotificationRequest(const N
     const auto listed = _find(request);
     if (listed == _requests.end()) return;
     *listed = request;
+    if (const auto row = _findRow(request); row != _rows.end()) *row = _measuredRow(request);
+    _rowsDidChange();
     _noteContentChangeFrom(true);
 }
 
@@ -174,14 +206,15 @@ void NCNotificationPriorityListViewController::removeNotificationRequest(const N
         _setLongLookRequest(nullptr);
     }
     _requests.erase(listed);
+    _listedIdentifiers.erase(request->notificationIdentifier());
+    if (const auto row = _findRow(request); row != _rows.end()) _rows.erase(row);
+    _rowsDidChange();
     _noteContentChangeFrom(true);
     _didEndDisplaying({request});
 }
 
 NCNotificationRequestRef NCNotificationPriorityListViewController::_firstShownRequest() const {
-    const auto first = std::find_if(_requests.begin(), _requests.end(),
-                                    [this](const NCNotificationRequestRef& request) { return !_hiddenSections.hides(request); });
-    return first == _requests.end() ? nullptr : *first;
+    return _rows.empty() ? nullptr : _rows.front().request;
 }
 
 NCNotificationRequestRef NCNotificationPriorityListViewController::notificationRequestShowingHintText() const {
@@ -195,18 +228,25 @@ bool NCNotificationPriorityListViewController::hasVisibleContent() const {
 void NCNotificationPriorityListViewController::hideRequestsForNotificationSectionIdentifier(
     const std::string& section, const std::string& subSection) {
     const bool hadContent = hasVisibleContent();
-    if (_hiddenSections.hide(section, subSection)) _noteContentChangeFrom(hadContent);
+    if (!_hiddenSections.hide(section, subSection)) return;
+    _rebuildRows();
+    _noteContentChangeFrom(hadContent);
 }
 
 void NCNotificationPriorityListViewController::showRequestsForNotificationSectionIdentifier(
     const std::string& section, const std::string& subSection) {
     const bool hadContent = hasVisibleContent();
-    if (_hiddenSections.show(section, subSection)) _noteContentChangeFrom(hadContent);
+    if (!_hiddenSections.show(section, subSection)) return;
+    _rebuildRows();
+    _noteContentChangeFrom(hadContent);
 }
 
 void NCNotificationPriorityListViewController::clearAll() {
     const bool hadContent = hasVisibleContent();
     const auto cleared = std::exchange(_requests, {});
+    _listedIdentifiers.clear();
+    _rows.clear();
+    _rowsDidChange();
     _setLongLookRequest(nullptr);
     _noteContentChangeFrom(hadContent);
     _didEndDisplaying(cleared);
@@ -215,11 +255,14 @@ void NCNotificationPriorityListViewController::clearAll() {
 void NCNotificationPriorityListViewController::clearAllNonPersistent() {
     const bool hadContent = hasVisibleContent();
     std::vector<NCNotificationRequestRef> cleared;
-    std::erase_if(_requests, [&cleared](const NCNotificationRequestRef& request) {
+    std::erase_if(_requests, [this, &cleared](const NCNotificationRequestRef& request) {
         if (isPersistent(request)) return false;
         cleared.push_back(request);
+        _listedIdentifiers.erase(request->notificationIdentifier());
         return true;
     });
+    std::erase_if(_rows, [](const Row& row) { return !isPersistent(row.request); });
+    _rowsDidChange();
     if (_longLookRequest && _find(_longLookRequest) == _requests.end()) _setLongLookRequest(nullptr);
     _noteContentChangeFrom(hadContent);
     _didEndDisplaying(cleared);
@@ -234,7 +277,7 @@ void NCNotificationPriorityListViewController::_didEndDisplaying(const std::vect
 }
 
 void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadContent) {
-    _reloadCells();
+    _layoutCells();
     _updateRaiseGestureRequest();
     const auto delegate = _destinationDelegate.lock();
     if (!delegate) return;
@@ -252,7 +295,12 @@ void NCNotificationPriorityListViewController::_noteContentChangeFrom(bool hadCo
 }
 
 void NCNotificationPriorityListViewController::reloadNotificationRequest(const NCNotificationRequestRef& request) {
-    if (request && _find(request) != _requests.end()) _reloadCells();
+    if (!request) return;
+    const auto row = _findRow(request);
+    if (row == _rows.end()) return;
+    *row = _measuredRow(row->request);
+    _rowsDidChange();
+    _layoutCells();
 }
 
 void NCNotificationPriorityListViewController::presentLongLookForNotificationRequest(
@@ -320,9 +368,17 @@ void NCNotificationPriorityListViewController::_presentLongLookViewController() 
     if (!longLook || !window || presenter->presentedViewController()) return;
     Rect target = longLookFrameInWindow(window->bounds());
     Rect source = target;
+    std::optional<Rect> cellRect;
     if (const auto cell = cellViewControllerForNotificationRequest(_longLookRequest)) {
-        source = delegate->notificationListViewControllerConvertRectToLocalWindowSpace(*this, cell->view()->bounds(),
-                                                                                       cell->view());
+        cellRect = delegate->notificationListViewControllerConvertRectToLocalWindowSpace(*this, cell->view()->bounds(),
+                                                                                         cell->view());
+    } else if (const auto row = _findRow(_longLookRequest); row != _rows.end()) {
+        // Out of sight: where its cell would be.
+        cellRect = delegate->notificationListViewControllerConvertRectToLocalWindowSpace(
+            *this, _frameForRowAtIndex(std::size_t(row - _rows.begin())), _collectionView);
+    }
+    if (cellRect) {
+        source = *cellRect;
         // The long look keeps its cell's sides.
         target.origin.x = source.origin.x;
         target.size.width = source.size.width;
@@ -461,9 +517,10 @@ void NCNotificationPriorityListViewController::touchesCancelledWithEvent(const T
     _touchedRequest = nullptr;
 }
 
+// A scroll lays the list out too: cells come and go with the rows in sight.
 void NCNotificationPriorityListViewController::viewDidLayoutSubviews() {
     TKViewController::viewDidLayoutSubviews();
-    _reloadCells();
+    _layoutCells();
 }
 
 std::shared_ptr<NCNotificationViewController>
@@ -491,31 +548,77 @@ double NCNotificationPriorityListViewController::_cellHeightForNotificationReque
     return height;
 }
 
-void NCNotificationPriorityListViewController::_reloadCells() {
-    if (!isViewLoaded()) return;
-    for (const auto& cell : _cells) cell->view()->removeFromSuperview();
-    std::vector<std::shared_ptr<NCNotificationViewController>> cells;
-    const double inset = kInsetMargin + kCellMargin;
-    const double width = std::max(0.0, _collectionView->bounds().size.width - 2 * inset);
+void NCNotificationPriorityListViewController::_updateRowTops() {
+    if (!_rowTops.empty()) return;
+    _rowTops.reserve(_rows.size() + 1);
     double y = 0;
-    for (const auto& request : _requests) {
-        if (_hiddenSections.hides(request)) continue;
-        // A listed request keeps its view controller from one drawing to the next.
-        auto cell = cellViewControllerForNotificationRequest(request);
-        if (!cell) {
-            cell = std::make_shared<NCNotificationViewController>(request, NCNotificationViewController::Look::Short);
-        }
-        cell->setNotificationRequest(request);
-        const double height = _cellHeightForNotificationRequest(request);
-        cell->setStaticContentProvider(_staticContentProviderFor(request, cell));
-        cell->setViewFrame(Rect::make(inset, y, width, height));
-        _collectionView->addSubview(cell->view());
-        cells.push_back(cell);
-        y += height + kCellSpacing;
+    for (const Row& row : _rows) {
+        _rowTops.push_back(y);
+        y += row.height + kCellSpacing;
     }
-    _cells = std::move(cells);
+    _rowTops.push_back(y);
+}
+
+Rect NCNotificationPriorityListViewController::_frameForRowAtIndex(std::size_t index) {
+    _updateRowTops();
+    const double inset = kInsetMargin + kCellMargin;
+    return Rect::make(inset, _rowTops[index], std::max(0.0, _collectionView->bounds().size.width - 2 * inset),
+                      _rows[index].height);
+}
+
+void NCNotificationPriorityListViewController::_layoutCells() {
+    if (!isViewLoaded()) return;
+    _updateRowTops();
+    const Rect sight = NCNotificationListSightOfScrollView(*_collectionView);
+    // The first row that ends below the top of the view; rows from there on
+    // are in sight until one starts below its bottom.
+    const std::size_t first = *std::ranges::partition_point(
+        std::views::iota(std::size_t{0}, _rows.size()),
+        [this, &sight](std::size_t index) { return _rowTops[index] + _rows[index].height <= sight.minY(); });
+    std::size_t last = first;
+    while (last < _rows.size() && _rowTops[last] < sight.maxY()) ++last;
+    const auto isOfRow = [](const std::shared_ptr<NCNotificationViewController>& cell, const Row& row) {
+        return cell->notificationRequest()->notificationIdentifier() == row.request->notificationIdentifier();
+    };
+    // The cells of rows gone out of sight wait first, for the rows come into it.
+    std::vector<std::shared_ptr<NCNotificationViewController>> previous;
+    for (auto& cell : std::exchange(_cells, {})) {
+        if (std::any_of(_rows.begin() + long(first), _rows.begin() + long(last),
+                        [&](const Row& row) { return isOfRow(cell, row); })) {
+            previous.push_back(std::move(cell));
+        } else {
+            _enqueueReusableCell(cell);
+        }
+    }
+    for (std::size_t index = first; index < last; ++index) {
+        const Row& row = _rows[index];
+        const auto kept = std::find_if(previous.begin(), previous.end(), [&](const auto& cell) { return isOfRow(cell, row); });
+        const auto cell = kept != previous.end() ? *kept : _dequeueReusableCell();
+        cell->setNotificationRequestStaticContentProvider(row.request, _staticContentProviderFor(row.request, cell));
+        cell->setViewFrame(_frameForRowAtIndex(index));
+        if (cell->view()->superview() != _collectionView) _collectionView->addSubview(cell->view());
+        _cells.push_back(cell);
+    }
     _hideLongLookCell();
-    _collectionView->setContentSize(Size{_collectionView->bounds().size.width, std::max(0.0, y - kCellSpacing)});
+    _collectionView->setContentSize(
+        Size{_collectionView->bounds().size.width, std::max(0.0, _rowTops.back() - kCellSpacing)});
+}
+
+std::shared_ptr<NCNotificationViewController> NCNotificationPriorityListViewController::_dequeueReusableCell() {
+    if (_reusableCells.empty()) {
+        return std::make_shared<NCNotificationViewController>(nullptr, NCNotificationViewController::Look::Short);
+    }
+    auto cell = std::move(_reusableCells.back());
+    _reusableCells.pop_back();
+    return cell;
+}
+
+// A waiting cell holds on to no request, and shows none.
+void NCNotificationPriorityListViewController::_enqueueReusableCell(
+    const std::shared_ptr<NCNotificationViewController>& cell) {
+    cell->view()->removeFromSuperview();
+    cell->setNotificationRequestStaticContentProvider(nullptr, nullptr);
+    _reusableCells.push_back(cell);
 }
 
 void NCNotificationPriorityListViewController::_updateRaiseGestureRequest() {

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class NCNotificationPriorityListViewController;
@@ -109,8 +111,11 @@ public:
 // delegate when it gains its first and loses its last request. A request
 // that does not dismiss automatically is persistent: clearing all that are
 // not persistent keeps it. Each cell is the short look of a notification
-// view controller, kept for its request while the request is listed. Main
-// thread only.
+// view controller. Only the requests in sight have cells: a cell that
+// scrolls out of sight waits to be taken up by the next request that comes
+// into it, and a change of the list measures, inserts or removes only the
+// cell of the request it concerns, so a change costs the same however many
+// requests are listed. Main thread only.
 class NCNotificationPriorityListViewController : public TKViewController, public TKScrollViewDelegate {
 public:
     static constexpr double kCellHeight = NCNotificationViewController::kShortLookHeight;
@@ -156,7 +161,8 @@ public:
     }
     // The short look the list measures its cells with.
     const std::shared_ptr<NCNotificationViewController>& sizingViewController() const { return _sizingViewController; }
-    // The short look of the request's cell; none while it shows no cell.
+    // The short look of the request's cell; none while it shows no cell
+    // (hidden, or out of sight).
     std::shared_ptr<NCNotificationViewController>
     cellViewControllerForNotificationRequest(const NCNotificationRequestRef& request) const;
     // The frame the long look is presented at, in its window.
@@ -181,7 +187,7 @@ public:
     void fadeIn();
 
     const std::shared_ptr<TKScrollView>& collectionView();
-    // The frames of the cells, in the collection view's content.
+    // The frames of the cells in sight, in the collection view's content.
     std::vector<Rect> visibleCellFrames() const;
     double leftInsetMargin() const { return kInsetMargin; }
     double rightInsetMargin() const { return kInsetMargin; }
@@ -203,9 +209,27 @@ public:
     void scrollViewDidEndDecelerating(const std::shared_ptr<TKScrollView>& scrollView) override;
 
 private:
+    // A shown request (of no hidden section) and the height of its cell,
+    // measured when it came or last changed.
+    struct Row {
+        NCNotificationRequestRef request;
+        double height = 0;
+    };
+
     NCNotificationRequestRef _firstShownRequest() const;
     void _didEndDisplaying(const std::vector<NCNotificationRequestRef>& requests);
-    void _reloadCells();
+    Row _measuredRow(const NCNotificationRequestRef& request);
+    // The rows anew from the requests, each measured again.
+    void _rebuildRows();
+    std::vector<Row>::iterator _findRow(const NCNotificationRequestRef& request);
+    void _rowsDidChange() { _rowTops.clear(); }
+    void _updateRowTops();
+    // In the collection view's content.
+    Rect _frameForRowAtIndex(std::size_t index);
+    // The cells of the rows in sight, each told again what its request shows.
+    void _layoutCells();
+    std::shared_ptr<NCNotificationViewController> _dequeueReusableCell();
+    void _enqueueReusableCell(const std::shared_ptr<NCNotificationViewController>& cell);
     std::shared_ptr<NCNotificationStaticContentProvider>
     _staticContentProviderFor(const NCNotificationRequestRef& request,
                               const std::shared_ptr<NCNotificationViewController>& viewController);
@@ -223,12 +247,19 @@ private:
     std::weak_ptr<NCNotificationPriorityListViewControllerUserInteractionDelegate> _userInteractionDelegate;
     std::weak_ptr<NCNotificationPriorityListViewControllerDestinationDelegate> _destinationDelegate;
     std::vector<NCNotificationRequestRef> _requests;
+    std::unordered_set<std::string> _listedIdentifiers;
     NCNotificationHiddenSections _hiddenSections;
+    std::vector<Row> _rows;
+    // Where each row starts in the content, and past the last one where the
+    // next would; empty after a change of the rows until the next layout.
+    std::vector<double> _rowTops;
     NCNotificationRequestRef _longLookRequest;
     std::shared_ptr<TKScrollView> _collectionView;
     std::shared_ptr<NCNotificationViewController> _longLookViewController;
     std::shared_ptr<NCNotificationViewController> _sizingViewController;
+    // The cells in sight, in the rows' order, and those waiting to be taken up.
     std::vector<std::shared_ptr<NCNotificationViewController>> _cells;
+    std::vector<std::shared_ptr<NCNotificationViewController>> _reusableCells;
     NCNotificationRequestRef _touchedRequest;
     std::shared_ptr<TKLongPressGestureRecognizer> _longPressGestureRecognizer;
     std::shared_ptr<Object> _longLookTransition;

@@ -15,6 +15,13 @@ void NCNotificationViewController::setStaticContentProvider(std::shared_ptr<NCNo
     _updateContent();
 }
 
+void NCNotificationViewController::setNotificationRequestStaticContentProvider(
+    NCNotificationRequestRef request, std::shared_ptr<NCNotificationStaticContentProvider> provider) {
+    _request = std::move(request);
+    _provider = std::move(provider);
+    _updateContent();
+}
+
 NCNotificationContent NCNotificationViewController::displayedContent() const {
     if (_provider) {
         return _provider->content();
@@ -39,8 +46,11 @@ void NCNotificationViewController::loadView() {
     setViewFrame(Rect{});
 }
 
-void NCNotificationViewController::notificationStaticContentProviderDidUpdateContent(NCNotificationStaticContentProvider&) {
-    _updateContent();
+void NCNotificationViewController::notificationStaticContentProviderDidUpdateContent(
+    NCNotificationStaticContentProvider& provider) {
+    if (&provider == _provider.get()) {
+        _updateContent();
+    }
 }
 
 void NCNotificationViewController::_updateContent() {

@@ -30,6 +30,9 @@ public:
     void setNotificationRequest(NCNotificationRequestRef request);
     const std::shared_ptr<NCNotificationStaticContentProvider>& staticContentProvider() const { return _provider; }
     void setStaticContentProvider(std::shared_ptr<NCNotificationStaticContentProvider> provider);
+    // Both at once, drawn once: a list's cell taken up for another request.
+    void setNotificationRequestStaticContentProvider(NCNotificationRequestRef request,
+                                                     std::shared_ptr<NCNotificationStaticContentProvider> provider);
     // The provider's content, or the request's own without one.
     NCNotificationContent displayedContent() const;
     // The tunables of the materials it is drawn with, as its list gives them; none: the defaults.
@@ -42,6 +45,8 @@ public:
     void setViewFrame(const Rect& frame);
 
     void loadView() override;
+    // Only its own provider's news draws it again: a provider it has given
+    // up (its cell now shows another request) may still name it.
     void notificationStaticContentProviderDidUpdateContent(NCNotificationStaticContentProvider& provider) override;
 
 private:

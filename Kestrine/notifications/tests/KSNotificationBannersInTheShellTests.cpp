@@ -292,3 +292,23 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensTheApplicationOfIt
     ASSERT_TRUE(scene && scene->client());
     EXPECT_EQ(scene->client()->openedURLs(), std::vector<std::string>{"search://com.orvane.messages"});
 }
+
+// A picture of the sender's icon for each notification came to 65 KB apiece
+// (the icon model keeps none of that size): they share one now.
+TEST(KSNotificationBannersInTheShell, TheNotificationsOfASectionShowOnePictureOfItsIcon) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot());
+    for (const char* identifier : {"lunch", "dinner"}) {
+        auto bulletin = std::make_shared<TDBulletin>();
+        bulletin->bulletinID = identifier;
+        bulletin->sectionID = "com.orvane.messages";
+        bulletin->title = identifier;
+        TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
+    }
+    const auto list =
+        shell.application()->notificationDispatcher()->notificationCenterDestination()->notificationListViewController();
+    ASSERT_EQ(list->notificationRequests().size(), 2u);
+    const auto& icon = list->notificationRequests()[0]->content().icon;
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(list->notificationRequests()[1]->content().icon, icon);
+}
