@@ -12,24 +12,28 @@ struct FileRead {
     KSIconModelStoreError error;
 };
 
-// The dictionary at the top of the file, or an error saying why there is none.
+// The dictionary at the top of the file, or an error saying why there is
+// none: no such file, or one that is damaged (kOtherCode), whatever is wrong
+// with it.
 FileRead readState(const std::string& path) {
     FileRead read;
-    std::optional<Value::Bytes> bytes = FileManager::readFile(path);
-    if (!bytes) {
-        read.error.code = FileManager::fileExists(path) ? KSIconModelStoreError::kOtherCode
-                                                        : KSIconModelStoreError::kNoSuchFileCode;
-        read.error.underlyingError = "cannot read " + path;
+    FileManager::ReadResult file = FileManager::readStoredFile(path, StoredFileKind::IconState);
+    if (!file) {
+        read.error.code = file.problem == FileManager::ReadProblem::Missing
+                              ? KSIconModelStoreError::kNoSuchFileCode
+                              : KSIconModelStoreError::kOtherCode;
+        read.error.underlyingError = "cannot read " + file.reason;
         return read;
     }
-    const PropertyList::ReadResult parsed = PropertyList::read(*bytes);
+    const PropertyList::ReadResult parsed = PropertyList::read(*file.bytes);
     if (!parsed || !parsed.value.isDictionary()) {
-        read.error.underlyingError = parsed ? std::string("no dictionary at the top of ") + path
-                                            : parsed.error->message;
+        read.error.code = KSIconModelStoreError::kOtherCode;
+        read.error.underlyingError =
+            parsed ? std::string("no dictionary at the top of ") + path : path + ": " + parsed.error->message;
         return read;
     }
     read.state = parsed.value;
-    read.bytes = std::move(*bytes);
+    read.bytes = std::move(*file.bytes);
     return read;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Date.h"
+#include "foundation/StoredFileKind.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,10 +10,35 @@
 
 // The file system as the platform sees it: the home directory (a setting of
 // the program, a fresh temporary folder in every test) with its standard
-// folders, atomic writes, the "excluded from backup" mark and listings.
+// folders, the one reader of stored files, atomic writes, the "excluded from
+// backup" mark and listings.
 class FileManager {
 public:
     using Bytes = std::vector<std::uint8_t>;
+
+    // Why a stored file gave no bytes.
+    enum class ReadProblem {
+        // Nothing is there, or a folder on the way to it is none (not
+        // logged: the ordinary first start).
+        Missing,
+        // Something other than a plain file is there: a symbolic link, a
+        // FIFO, a device, a socket or a folder.
+        NotPlainFile,
+        // It holds more than a file of its kind may.
+        TooLarge,
+        // The path would lead out of the folder it was to be read in.
+        OutsideFolder,
+        // The system would not open or read it.
+        Unreadable,
+    };
+    struct ReadResult {
+        std::optional<Bytes> bytes;
+        // Set exactly when there are no bytes.
+        std::optional<ReadProblem> problem;
+        // What is wrong, with the path, for a log line or a refusal.
+        std::string reason;
+        explicit operator bool() const { return bytes.has_value(); }
+    };
 
     struct Entry {
         std::string name;
@@ -35,9 +61,28 @@ public:
     static std::string lastPathComponent(const std::string& path);
     static std::string deletingLastPathComponent(const std::string& path);
 
+    // Whether anything is at `path`. A symbolic link counts as itself and is
+    // not followed, so a link to nothing is there all the same.
     static bool fileExists(const std::string& path);
+    // Whether a plain file is at `path`; a symbolic link, a FIFO, a device, a
+    // socket or a folder is none. What to ask before taking a path as a file
+    // to be read.
+    static bool isPlainFile(const std::string& path);
+    // Whether a folder is at `path`, or a symbolic link to one.
     static bool isDirectory(const std::string& path);
-    static std::optional<Bytes> readFile(const std::string& path);
+
+    // The one way a stored file is read: the whole of a plain file, never
+    // through a symbolic link in its place, never waiting on a FIFO or a
+    // device, and never more than StoredFileMaximumSize(kind) bytes. Every
+    // refusal but a missing file is logged with the path and why.
+    static ReadResult readStoredFile(const std::string& path, StoredFileKind kind);
+    // The same for `relativePath` inside `folder` (a bundle, a device
+    // profile), which it never leaves: a component that is "." or "..", or a
+    // symbolic link anywhere below the folder, is refused.
+    static ReadResult readStoredFileInFolder(const std::string& folder, const std::string& relativePath,
+                                             StoredFileKind kind);
+    // The bytes of readStoredFile, or nothing.
+    static std::optional<Bytes> readFile(const std::string& path, StoredFileKind kind);
     // Whether an atomic write waits for the new file to reach the disk
     // before renaming it into place.
     enum class Sync {

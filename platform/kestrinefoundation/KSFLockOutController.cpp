@@ -91,7 +91,7 @@ void KSFLockOutController::_load() {
         }
         return;
     }
-    const PropertyList::ReadResult read = PropertyList::readFile(path);
+    const PropertyList::ReadResult read = PropertyList::readFile(path, StoredFileKind::LockOutState);
     const Value& state = read.value;
     if (!read || !state.isDictionary() || !state[kFailedAttemptsKey].isInteger()) {
         FileManager::moveAside(path);

@@ -114,12 +114,10 @@ std::string KSFUserAuthenticationController::storePath() {
 
 void KSFUserAuthenticationController::_loadStore() {
     const std::string path = storePath();
-    struct stat status {};
-    const bool found = ::lstat(path.c_str(), &status) == 0;
-    if (!found && errno == ENOENT) {
+    const FileManager::ReadResult file = FileManager::readStoredFile(path, StoredFileKind::KeyStore);
+    if (file.problem == FileManager::ReadProblem::Missing) {
         return;
     }
-    const std::string lookError = found ? std::string() : std::strerror(errno);
     const auto refuse = [this, &path](const std::string& problem) {
         _storeUnreadable = true;
         _authenticated = false;
@@ -128,20 +126,11 @@ void KSFUserAuthenticationController::_loadStore() {
                                   "and no passcode can be checked until one is set again",
                                   path, problem);
     };
-    if (!found) {
-        refuse("it cannot be looked at: " + lookError);
+    if (!file) {
+        refuse(file.reason);
         return;
     }
-    if (!S_ISREG(status.st_mode)) {
-        refuse("it is not a plain file");
-        return;
-    }
-    const std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
-    if (!bytes) {
-        refuse(std::string("it cannot be read: ") + std::strerror(errno));
-        return;
-    }
-    const PropertyList::ReadResult read = PropertyList::read(*bytes);
+    const PropertyList::ReadResult read = PropertyList::read(*file.bytes);
     const Value& store = read.value;
     if (!read || !store.isDictionary()) {
         refuse(read ? "it holds no dictionary" : "it is no property list: " + read.error->message);

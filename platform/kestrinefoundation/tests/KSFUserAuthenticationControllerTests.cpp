@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,7 +107,7 @@ TEST(KSFUserAuthenticationControllerTests, ThePasscodeIsNeverLoggedNorKept) {
         EXPECT_EQ(message.find(kPasscode), std::string::npos) << message;
         EXPECT_EQ(message.find("777777"), std::string::npos) << message;
     }
-    const auto kept = FileManager::readFile(KSFLockOutController::stateFilePath());
+    const auto kept = FileManager::readFile(KSFLockOutController::stateFilePath(), StoredFileKind::Other);
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::string(kept->begin(), kept->end()).find("777777"), std::string::npos);
     const auto request = KSFAuthenticationRequest::forPasscode("555555", 0, nullptr);
@@ -159,7 +161,8 @@ std::shared_ptr<KSFUserAuthenticationController> restart() {
 }
 
 FileManager::Bytes keptStore() {
-    return FileManager::readFile(KSFUserAuthenticationController::storePath()).value_or(FileManager::Bytes{});
+    return FileManager::readFile(KSFUserAuthenticationController::storePath(), StoredFileKind::Other)
+        .value_or(FileManager::Bytes{});
 }
 
 mode_t modeOf(const std::string& path) {
@@ -206,7 +209,7 @@ TEST(KSFUserAuthenticationControllerTests, ThePasscodeIsKeptAcrossARestartAsASal
 TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNoPasscodeIn) {
     ASSERT_TRUE(KSFUserAuthenticationController::sharedInstance()->setPasscode(kPasscode));
     const std::string path = KSFUserAuthenticationController::storePath();
-    const Value good = PropertyList::readFile(path).value;
+    const Value good = PropertyList::readFile(path, StoredFileKind::Other).value;
     ASSERT_TRUE(good.isDictionary());
     const auto changed = [&good](const std::string& key, Value value) {
         Value store = good;
@@ -244,7 +247,7 @@ TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNo
         EXPECT_EQ(keptStore(), c.bytes) << "left as it was";
 
         ASSERT_TRUE(controller->setPasscode("1234"));
-        EXPECT_EQ(FileManager::readFile(path + ".corrupt-1"), c.bytes) << "kept aside";
+        EXPECT_EQ(FileManager::readFile(path + ".corrupt-1", StoredFileKind::Other), c.bytes) << "kept aside";
         EXPECT_TRUE(restart()->hasPasscodeSet());
         EXPECT_EQ(attemptPasscode("1234"), true);
     }
@@ -253,7 +256,7 @@ TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNo
     FileManager::removeItem(FileManager::libraryDirectory());
     ASSERT_FALSE(FileManager::createDirectory(path));
     EXPECT_TRUE(restart()->hasPasscodeSet());
-    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("it is not a plain file").empty());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("not a plain file").empty());
 }
 
 TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
@@ -268,4 +271,36 @@ TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
     controller->setAuthenticated(false);
     EXPECT_EQ(attemptPasscode("1234"), false);
     EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the passcode is as it was";
+}
+
+// Whatever lies in place of the kept passcode, nothing typed opens the device
+// and nothing waits for it.
+TEST(KSFUserAuthenticationControllerTests, ASpecialFileInPlaceOfTheStoreLetsNoPasscodeIn) {
+    const std::string path = KSFUserAuthenticationController::storePath();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }, "symbolic link"},
+        {"a file of 2 GiB",
+         [&] {
+             ASSERT_FALSE(FileManager::writeAtomically(path, std::string()));
+             ASSERT_EQ(::truncate(path.c_str(), off_t{2} << 30), 0);
+         },
+         "more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileManager::removeItem(FileManager::libraryDirectory());
+        ASSERT_FALSE(FileManager::createDirectory(FileManager::deletingLastPathComponent(path)));
+        c.make();
+        TestEnvironment::logs().clear();
+        const auto controller = restart();
+        EXPECT_FALSE(TestEnvironment::logs().recordsContaining(c.problem).empty());
+        EXPECT_TRUE(controller->hasPasscodeSet());
+        EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    }
 }
