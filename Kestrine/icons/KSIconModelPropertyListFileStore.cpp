@@ -41,10 +41,12 @@ std::string backupPath(const std::string& path) {
     return path + std::string(KSIconModelPropertyListFileStore::kBackupSuffix);
 }
 
-void setAside(const std::string& path, const std::string& why) {
+// Answers whether the file is aside now.
+bool setAside(const std::string& path, const std::string& why) {
     const std::optional<std::string> asideName = FileManager::moveAside(path);
     KSLogIcon().error("Icon state file %{public}@ %{public}@; kept aside as %{public}@", path, why,
                       asideName.value_or("(could not be moved)"));
+    return asideName.has_value();
 }
 
 bool fail(KSIconModelStoreError* error, std::string underlying) {
@@ -117,12 +119,16 @@ bool KSIconModelPropertyListFileStore::_saveUrlError(const Value& state, const s
         return fail(error, written.error->message);
     }
     if (FileManager::fileExists(path)) {
-        // Only a readable file is worth keeping: a damaged one would push out a good copy.
+        // Only a readable file is worth keeping as the copy saved before: a
+        // damaged one would push out a good copy. It is kept aside instead,
+        // before the new state takes its place.
         const FileRead existing = readState(path);
         if (existing.state.isDictionary()) {
             if (std::optional<std::string> failure = FileManager::writeAtomically(backupPath(path), existing.bytes)) {
                 return fail(error, *failure);
             }
+        } else if (!setAside(path, "is damaged (" + existing.error.underlyingError + ")")) {
+            return fail(error, "the damaged " + path + " could not be kept aside");
         }
     } else if (std::optional<std::string> failure =
                    FileManager::createDirectory(FileManager::deletingLastPathComponent(path))) {

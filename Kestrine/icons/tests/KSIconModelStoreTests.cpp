@@ -107,6 +107,23 @@ TEST(KSIconModelStoreTests, LoadErrors) {
     }
 }
 
+// A file that became damaged after it was read is kept aside before a save
+// takes its place.
+TEST(KSIconModelStoreTests, ASaveKeepsADamagedFileAsideBeforeWritingOverIt) {
+    const Value layoutC = rootArchive(Value::array({strings({"c"})}), strings({"d"}));
+    KSDefaultIconModelStore store;
+    ASSERT_TRUE(store.saveCurrentIconStateError(kLayoutA, nullptr));
+    ASSERT_TRUE(store.saveCurrentIconStateError(kLayoutB, nullptr));
+    const std::string damaged("\x01\x02garbage\xff", 11);
+    ASSERT_FALSE(FileManager::writeAtomically(currentPath(), damaged));
+    ASSERT_TRUE(store.saveCurrentIconStateError(layoutC, nullptr));
+    EXPECT_EQ(FileManager::readFile(currentPath() + ".corrupt-1", StoredFileKind::Other),
+              Value::Bytes(damaged.begin(), damaged.end()));
+    EXPECT_EQ(store.loadCurrentIconState(nullptr), layoutC);
+    store.discardCurrentIconState();
+    EXPECT_EQ(store.loadCurrentIconState(nullptr), kLayoutA) << "the copy saved before is still the good one";
+}
+
 TEST(KSIconModelStoreTests, ADamagedFileFallsBackToTheCopySavedBeforeIt) {
     KSDefaultIconModelStore store;
     ASSERT_TRUE(store.saveCurrentIconStateError(kLayoutA, nullptr));
