@@ -64,7 +64,14 @@ Logger& filesLog() {
     return logger;
 }
 
-std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& path) {
+// Writes from the descriptor's offset. On a disk that is full (or simulated
+// so) only what fits in the room the file already takes can be written.
+std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_t length,
+                                    const std::string& path, bool fullDisk) {
+    struct stat st {};
+    if (fullDisk && (::fstat(fd, &st) != 0 || length > static_cast<std::size_t>(st.st_blocks) * 512)) {
+        return errorText("cannot write", path, ENOSPC);
+    }
     while (length > 0) {
         ssize_t written = ::write(fd, data, length);
         if (written < 0) {
@@ -333,7 +340,7 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
     if (fd < 0) {
         return errorText("cannot create", temporary, errno);
     }
-    auto error = writeAll(fd, bytes.data(), bytes.size(), temporary);
+    auto error = writeAll(fd, bytes.data(), bytes.size(), temporary, _simulatesFullDisk());
     if (!error && sync == Sync::BeforeRename && ::fsync(fd) != 0) {
         error = errorText("cannot flush", temporary, errno);
     }
@@ -353,6 +360,34 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
 
 std::optional<std::string> FileManager::writeAtomically(const std::string& path, const std::string& text) {
     return writeAtomically(path, Bytes(text.begin(), text.end()));
+}
+
+std::optional<std::string> FileManager::rewriteInPlace(const std::string& path, const Bytes& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errorText("cannot open", path, errno);
+    }
+    struct stat st {};
+    std::optional<std::string> error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot rewrite " + path + ": it is not a plain file";
+    }
+    if (!error) {
+        error = writeAll(fd, bytes.data(), bytes.size(), path, _simulatesFullDisk());
+    }
+    if (!error && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        error = errorText("cannot cut", path, errno);
+    }
+    if (!error && ::fsync(fd) != 0) {
+        error = errorText("cannot flush", path, errno);
+    }
+    ::close(fd);
+    return error;
+}
+
+std::atomic<bool>& FileManager::_simulatesFullDisk() {
+    static std::atomic<bool> full{false};
+    return full;
 }
 
 bool FileManager::isTemporaryFileName(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "foundation/Date.h"
 #include "foundation/StoredFileKind.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -111,6 +112,13 @@ public:
                                                       Sync sync = Sync::BeforeRename,
                                                       Readers readers = Readers::Everyone);
     static std::optional<std::string> writeAtomically(const std::string& path, const std::string& text);
+    // Writes `bytes` over the plain file already at `path`, from its start,
+    // cuts it to their length and waits for them to reach the disk. It needs
+    // no new room on the disk while the bytes fit in what the file already
+    // takes, so it keeps what must be kept when an atomic write finds the
+    // disk full; a crash during it may leave a part of the old and the new.
+    // Returns an error text on failure.
+    static std::optional<std::string> rewriteInPlace(const std::string& path, const Bytes& bytes);
     // Removes what atomic writes that were killed left behind: files inside
     // the home (symbolic links are not followed) named as writeAtomically
     // names its temporary files, "<name>.tmp-" and six letters or digits,
@@ -133,4 +141,9 @@ public:
     // beside the item where the file system has none).
     static std::optional<std::string> setExcludedFromBackup(const std::string& path, bool excluded);
     static bool isExcludedFromBackup(const std::string& path);
+
+private:
+    friend class FileManagerTestApi;
+    // Set by tests: writes that need room on the disk fail as on a full disk.
+    static std::atomic<bool>& _simulatesFullDisk();
 };

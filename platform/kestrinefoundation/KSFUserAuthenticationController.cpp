@@ -295,6 +295,16 @@ void KSFUserAuthenticationController::processAuthenticationRequest(
         return;
     }
     if (request->type() == KSFAuthenticationRequest::Type::Passcode) {
+        // A wrong passcode is kept before the judgement, so that it counts
+        // whatever becomes of the process; a passcode whose failure could not
+        // be kept is not judged at all.
+        if (!lockOut->noteAttemptWillBeJudged()) {
+            request->wipePasscode();
+            authenticationLog().error("Refused %{public}@: passcode attempts cannot be counted (%{public}@)", request,
+                                      lockOut->attemptsUncountableReason().value_or(""));
+            request->finish(false);
+            return;
+        }
         success = _passcodeMatches(request->passcode());
         if (success && _policy) _policy->cachePasscode(request->passcode());
         request->wipePasscode();

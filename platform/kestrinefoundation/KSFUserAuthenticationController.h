@@ -33,9 +33,11 @@ enum class KSFPasscodeKind : long { FourDigits = 0, SixDigits = 1, Numeric = 2, 
 // the judge of every attempt to prove it. The device's passcode is held only
 // as a salted, stretched digest (PBKDF2-HMAC-SHA256), never in the clear and
 // never logged; a fingerprint attempt succeeds only on a match of the
-// device's biometric matcher. Every failed attempt (an empty passcode
-// included) is counted by the lock-out controller, and kept, before the
-// attempt's handler hears of it; a blocked device refuses every attempt.
+// device's biometric matcher. Every passcode attempt is kept by the
+// lock-out controller as a failure before it is judged (an attempt it cannot
+// keep is refused unjudged), and every failed one (an empty passcode
+// included) is counted before the attempt's handler hears of it; a blocked
+// device refuses every attempt.
 //
 // The digest, its salt and the passcode's kind are kept in the home folder
 // (storePath(), readable by its owner alone, replaced atomically), so the

@@ -1,4 +1,5 @@
 #include "foundation/FileManager.h"
+#include "foundation/FileManagerTestApi.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
@@ -320,4 +321,24 @@ TEST(FileManagerTests, WhatIsThereIsToldWithoutFollowingLinks) {
         EXPECT_EQ(FileManager::fileExists(inHome(c.name)), c.exists) << c.name;
         EXPECT_EQ(FileManager::isPlainFile(inHome(c.name)), c.plain) << c.name;
     }
+}
+
+// On a full disk no new file can be made, but bytes that fit where a file
+// already lies can be written over it.
+TEST(FileManagerTests, AFullDiskTakesOnlyARewriteInPlace) {
+    const std::string path = inHome("Library/Kestrine/DeviceLockOut.plist");
+    ASSERT_FALSE(FileManager::writeAtomically(path, std::string("FailedAttempts 1")));
+    FileManagerTestApi::FullDisk full;
+    const std::optional<std::string> error =
+        FileManager::writeAtomically(path, std::string("FailedAttempts 2"));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("No space left on device"), std::string::npos) << *error;
+    EXPECT_EQ(FileManager::contentsOfDirectory(inHome("Library/Kestrine")).size(), 1u)
+        << "no temporary is left";
+
+    EXPECT_FALSE(FileManager::rewriteInPlace(path, FileManager::Bytes{'6'}));
+    EXPECT_EQ(*FileManager::readFile(path, StoredFileKind::Other), FileManager::Bytes{'6'});
+    EXPECT_TRUE(FileManager::rewriteInPlace(path, FileManager::Bytes(1 << 20, 'x')))
+        << "more than the file takes";
+    EXPECT_TRUE(FileManager::rewriteInPlace(inHome("missing"), FileManager::Bytes{'6'}));
 }

@@ -4,7 +4,9 @@
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
+#include "foundation/FileManagerTestApi.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
@@ -271,6 +273,68 @@ TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
     controller->setAuthenticated(false);
     EXPECT_EQ(attemptPasscode("1234"), false);
     EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the passcode is as it was";
+}
+
+// A wrong passcode is kept before it is judged, so that ending the process
+// at any moment of an attempt buys no fresh one.
+TEST(KSFUserAuthenticationControllerTests, AnAttemptIsCountedAsWrongBeforeItIsJudged) {
+    deviceWithPasscode();
+    ASSERT_TRUE(KSFLockOutController::sharedInstance()->noteAttemptWillBeJudged());
+    restart();
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 1)
+        << "as if the process ended there";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    restart();
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 0)
+        << "a right passcode takes it back";
+}
+
+// On a full disk the count is written over the last state kept: six wrong
+// passcodes block the device, and a restart still refuses the right one
+// until the block ends.
+TEST(KSFUserAuthenticationControllerTests, OnAFullDiskTheBlockStandsAcrossARestart) {
+    deviceWithPasscode();
+    ASSERT_EQ(attemptPasscode("000000"), false);
+    FileManagerTestApi::FullDisk full;
+    for (int i = 1; i < KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock + 1; ++i) {
+        ASSERT_EQ(attemptPasscode("000000"), false);
+    }
+    ASSERT_TRUE(KSFLockOutController::sharedInstance()->isBlocked());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("written over the last one").empty());
+
+    restart();
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    EXPECT_EQ(lockOut->failedAttemptCount(), 6);
+    EXPECT_TRUE(lockOut->isBlocked());
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    RunLoop::advance(60.0);
+    EXPECT_FALSE(lockOut->isBlocked());
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the block is over, the disk still full";
+}
+
+// Where not even that can be kept, no passcode is judged: the attempt is
+// refused with the reason, the device counts as blocked until the state can
+// be kept again, and a restart meanwhile lets no passcode in either.
+TEST(KSFUserAuthenticationControllerTests, AttemptsThatCannotBeCountedAreRefused) {
+    const auto controller = deviceWithPasscode();
+    std::optional<FileManagerTestApi::FullDisk> full;
+    full.emplace();
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    EXPECT_TRUE(lockOut->isBlocked());
+    ASSERT_TRUE(lockOut->attemptsUncountableReason());
+    EXPECT_NE(lockOut->attemptsUncountableReason()->find("No space left on device"), std::string::npos);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("passcode attempts cannot be counted").empty());
+    EXPECT_FALSE(controller->isAuthenticated());
+    EXPECT_EQ(lockOut->failedAttemptCount(), 0);
+
+    restart();
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false) << "a restart buys no attempt";
+    full.reset();
+    EXPECT_TRUE(KSFLockOutController::sharedInstance()->isBlocked());
+    RunLoop::advance(KSFLockOutController::kUncountableRetryInterval);
+    EXPECT_FALSE(KSFLockOutController::sharedInstance()->isBlocked()) << "the state could be kept again";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
 }
 
 // Whatever lies in place of the kept passcode, nothing typed opens the device
