@@ -3,6 +3,7 @@
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrinefoundation/KSFUserAuthenticationControllerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -367,4 +368,38 @@ TEST(KSFUserAuthenticationControllerTests, ASpecialFileInPlaceOfTheStoreLetsNoPa
         EXPECT_TRUE(controller->hasPasscodeSet());
         EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
     }
+}
+
+// A digest kept by an older system, of fewer rounds, still verifies, and the
+// next right passcode keeps it anew with the rounds a digest takes now.
+TEST(KSFUserAuthenticationControllerTests, AnOlderDigestIsMadeAnewAtTheNextRightPasscode) {
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(10'000);
+    deviceWithPasscode();
+    const auto rounds = [] {
+        return PropertyList::readFile(KSFUserAuthenticationController::storePath(), StoredFileKind::Other)
+            .value["Rounds"]
+            .integerValue();
+    };
+    ASSERT_EQ(rounds(), 10'000);
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(KSFUserAuthenticationController::kDigestRounds);
+    restart();
+    EXPECT_EQ(attemptPasscode("000000"), false);
+    EXPECT_EQ(rounds(), 10'000) << "a wrong passcode changes nothing";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    EXPECT_EQ(rounds(), 600'000);
+    restart()->setAuthenticated(false);
+    EXPECT_EQ(attemptPasscode("000000"), false);
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the new digest verifies";
+
+    // One that cannot be kept leaves the old one, which still verifies.
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(10'000);
+    deviceWithPasscode();
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(20'000);
+    {
+        FileManagerTestApi::FullDisk full;
+        EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    }
+    EXPECT_EQ(rounds(), 10'000);
+    EXPECT_FALSE(
+        TestEnvironment::logs().recordsContaining("digest of 10000 rounds is kept as it was").empty());
 }
