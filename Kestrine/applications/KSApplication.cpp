@@ -160,7 +160,7 @@ Value readDefaultDisplayState() {
     if (!FileManager::fileExists(path)) {
         return Value(Value::Dictionary{});
     }
-    PropertyList::ReadResult result = PropertyList::readFile(path);
+    PropertyList::ReadResult result = PropertyList::readFile(path, StoredFileKind::Resource);
     if (!result || !result.value.isDictionary()) {
         KSLogCommon().error("The default application state %{public}@ is unreadable: %{public}@", path,
                             result.error ? result.error->message : std::string("not a dictionary"));
@@ -271,7 +271,9 @@ std::optional<std::string> KSApplication::_pathIfFileExistsAtPath(const std::str
 std::shared_ptr<SWBundle> KSApplication::bundle() const {
     std::lock_guard lock(_cachedBundleMutex);
     if (!_cachedBundleOpened) {
-        _cachedBundle = path().empty() ? nullptr : SWBundle::bundleWithPath(path());
+        _cachedBundle = path().empty()
+                            ? nullptr
+                            : SWBundle::bundleWithPathInfoDictionary(path(), _appInfo->infoDictionary());
         _cachedBundleOpened = true;
     }
     return _cachedBundle;

@@ -458,15 +458,21 @@ void KSApplicationInfo::_parseStoreMetadata() {
     if (bundlePath().empty()) {
         return;
     }
-    const std::string path = FileManager::join(bundlePath(), std::string(kStoreMetadataFileName));
-    if (!FileManager::fileExists(path)) {
+    const std::string name(kStoreMetadataFileName);
+    const std::string path = FileManager::join(bundlePath(), name);
+    const FileManager::ReadResult file =
+        FileManager::readStoredFileInFolder(bundlePath(), name, StoredFileKind::InfoPropertyList);
+    if (file.problem == FileManager::ReadProblem::Missing) {
         return;
     }
-    PropertyList::ReadResult metadata = PropertyList::readFile(path);
-    if (!metadata || !metadata.value.isDictionary()) {
+    const PropertyList::ReadResult metadata =
+        file ? PropertyList::read(*file.bytes) : PropertyList::ReadResult{};
+    if (!file || !metadata || !metadata.value.isDictionary()) {
         KSLogCommon().error("Ignoring unreadable store metadata of %{public}@ at %{public}@: %{public}@",
                             bundleIdentifier(), path,
-                            metadata ? "not a dictionary" : metadata.error->message);
+                            !file      ? file.reason
+                            : metadata ? "not a dictionary"
+                                       : metadata.error->message);
         return;
     }
     if (const Value& enabled = metadata.value[kPlayhallEnabledKey]; isNumber(enabled)) {

@@ -56,7 +56,7 @@ Value loadLayout(const std::vector<std::string>& candidates) {
             continue;
         }
         KSLogCommon().info("Loading default icon state from: %{public}@", path);
-        const PropertyList::ReadResult read = PropertyList::readFile(path);
+        const PropertyList::ReadResult read = PropertyList::readFile(path, StoredFileKind::IconState);
         if (read && read.value.isDictionary()) {
             archive = read.value;
         } else {

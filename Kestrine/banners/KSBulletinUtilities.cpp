@@ -39,7 +39,7 @@ std::shared_ptr<TKImage> imageNamedInBundle(const std::string& name, const std::
     const std::filesystem::path base = std::filesystem::path(bundlePath) / name;
     for (const auto& candidate : {base, std::filesystem::path(base.string() + ".png")}) {
         if (std::filesystem::is_regular_file(candidate, error)) {
-            return TKImage::imageWithContentsOfFile(candidate.string());
+            return TKImage::imageWithContentsOfFile(candidate.string(), StoredFileKind::Picture);
         }
     }
     return nullptr;
@@ -55,7 +55,7 @@ std::shared_ptr<TKImage> imageFromSources(const Value::Bytes& data, const std::s
         return imageNamedInBundle(name, bundlePath);
     }
     if (!path.empty()) {
-        return TKImage::imageWithContentsOfFile(path);
+        return TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     }
     return nullptr;
 }

@@ -18,8 +18,9 @@ std::shared_ptr<TKImage> KSResourceImageNamed(std::string_view folder, std::stri
         FileManager::join(FileManager::join(*resources, std::string(folder)), std::string(name));
     if (const std::string tablet = base + "~tablet.png";
         KSDeviceIsTablet() && FileManager::fileExists(tablet)) {
-        return TKImage::imageWithContentsOfFile(tablet);
+        return TKImage::imageWithContentsOfFile(tablet, StoredFileKind::Resource);
     }
     const std::string path = base + ".png";
-    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path, StoredFileKind::Resource)
+                                         : nullptr;
 }

@@ -47,7 +47,7 @@ std::shared_ptr<TKImage> thermometerImage() {
     const auto path =
         bundle ? bundle->pathForResourceOfType(KSCorvidLockOutViewController::kThermometerImageName, "png")
                : std::nullopt;
-    return path ? TKImage::imageWithContentsOfFile(*path) : nullptr;
+    return path ? TKImage::imageWithContentsOfFile(*path, StoredFileKind::Resource) : nullptr;
 }
 
 // Never destroyed: an animation still running when the process ends is not

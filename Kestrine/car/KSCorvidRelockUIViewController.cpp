@@ -31,7 +31,7 @@ std::shared_ptr<TKImage> glyphImage() {
     const auto path =
         bundle ? bundle->pathForResourceOfType(KSCorvidRelockUIViewController::kGlyphImageName, "png")
                : std::nullopt;
-    return path ? TKImage::imageWithContentsOfFile(*path) : nullptr;
+    return path ? TKImage::imageWithContentsOfFile(*path, StoredFileKind::Resource) : nullptr;
 }
 
 } // namespace

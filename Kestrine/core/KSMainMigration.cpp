@@ -64,7 +64,7 @@ std::optional<std::string> readRestoreIdentifierFile() {
         KSLogCommon().debug("no lastRestoreIdentifier to read");
         return std::nullopt;
     }
-    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
+    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path, StoredFileKind::PreferenceDomain);
     if (!bytes) {
         KSLogCommon().error("could not read lastRestoreIdentifier : error=%{public}@", "cannot read " + path);
         return std::nullopt;

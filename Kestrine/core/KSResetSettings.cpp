@@ -116,8 +116,11 @@ void synchronizePreferences() {
 void restoreGlobalPreferences(KSExternalGlobalDefaults& global) {
     global.flushExternalCaches();
     const std::optional<std::string> resources = ResourceDirectory::path();
-    const auto shipped = resources ? FileManager::readFile(FileManager::join(*resources, std::string(kGlobalPreferencesResource)))
-                                   : std::nullopt;
+    const auto shipped =
+        resources
+            ? FileManager::readFile(FileManager::join(*resources, std::string(kGlobalPreferencesResource)),
+                                    StoredFileKind::Resource)
+            : std::nullopt;
     if (!shipped) {
         KSLogCommon().error("Not restoring the global preferences: %s is missing", kGlobalPreferencesResource);
         return;

@@ -38,6 +38,9 @@ std::string KSFoyerDeviceBlockViewController::titleText() {
 
 std::string KSFoyerDeviceBlockViewController::subtitleText() {
     const auto lockOut = KSFLockOutController::sharedInstance();
+    if (lockOut->attemptsUncountableReason()) {
+        return KSIconLocalizedString("DEVICE_BLOCKED_ATTEMPTS_UNCOUNTABLE");
+    }
     const double remaining = lockOut->blockTimeRemaining();
     if (remaining < 0) {
         return KSIconLocalizedString("DEVICE_BLOCKED_UNTIL_FREED");

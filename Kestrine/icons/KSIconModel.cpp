@@ -758,12 +758,14 @@ void KSIconModel::_saveIconState() {
     KSIconModelStoreError error;
     if (_store->saveCurrentIconStateError(_archiveForSaving(), &error)) {
         KSLogIcon().info("%@: current icon state saved", description());
+        _iconStateSaveError.reset();
         _rootFolder->markIconStateClean();
         if (delegate) {
             delegate->didSaveIconState(*this);
         }
     } else {
         KSLogIcon().error("%@: unable to save current icon state: %{public}@", description(), error.underlyingError);
+        _iconStateSaveError = error.underlyingError;
     }
 }
 

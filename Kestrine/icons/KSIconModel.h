@@ -123,6 +123,10 @@ public:
     void clearDesiredIconState();
     void clearDesiredIconStateIfPossible();
     void saveIconStateIfNeeded();
+    // Why the layout could not be kept when a save was last tried; nothing
+    // once one has succeeded. While it is set and the layout has changed
+    // since, the layout on the disk is not the one shown.
+    const std::optional<std::string>& iconStateSaveError() const { return _iconStateSaveError; }
     void deleteIconState();
     // Where an icon new to the layout goes in the root folder.
     std::optional<KSIndexPath> indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(
@@ -199,6 +203,7 @@ private:
     std::set<std::string> _hiddenIconTags;
     bool _tagsHaveBeenSet = false;
     std::shared_ptr<KSIconModelStore> _store;
+    std::optional<std::string> _iconStateSaveError;
     std::shared_ptr<KSIconModelApplicationDataSource> _applicationDataSource;
     std::weak_ptr<KSIconModelDelegate> _delegate;
     bool _sortsIconsAlphabetically = false;

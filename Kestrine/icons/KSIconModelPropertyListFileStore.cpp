@@ -12,24 +12,28 @@ struct FileRead {
     KSIconModelStoreError error;
 };
 
-// The dictionary at the top of the file, or an error saying why there is none.
+// The dictionary at the top of the file, or an error saying why there is
+// none: no such file, or one that is damaged (kOtherCode), whatever is wrong
+// with it.
 FileRead readState(const std::string& path) {
     FileRead read;
-    std::optional<Value::Bytes> bytes = FileManager::readFile(path);
-    if (!bytes) {
-        read.error.code = FileManager::fileExists(path) ? KSIconModelStoreError::kOtherCode
-                                                        : KSIconModelStoreError::kNoSuchFileCode;
-        read.error.underlyingError = "cannot read " + path;
+    FileManager::ReadResult file = FileManager::readStoredFile(path, StoredFileKind::IconState);
+    if (!file) {
+        read.error.code = file.problem == FileManager::ReadProblem::Missing
+                              ? KSIconModelStoreError::kNoSuchFileCode
+                              : KSIconModelStoreError::kOtherCode;
+        read.error.underlyingError = "cannot read " + file.reason;
         return read;
     }
-    const PropertyList::ReadResult parsed = PropertyList::read(*bytes);
+    const PropertyList::ReadResult parsed = PropertyList::read(*file.bytes);
     if (!parsed || !parsed.value.isDictionary()) {
-        read.error.underlyingError = parsed ? std::string("no dictionary at the top of ") + path
-                                            : parsed.error->message;
+        read.error.code = KSIconModelStoreError::kOtherCode;
+        read.error.underlyingError =
+            parsed ? std::string("no dictionary at the top of ") + path : path + ": " + parsed.error->message;
         return read;
     }
     read.state = parsed.value;
-    read.bytes = std::move(*bytes);
+    read.bytes = std::move(*file.bytes);
     return read;
 }
 
@@ -37,10 +41,12 @@ std::string backupPath(const std::string& path) {
     return path + std::string(KSIconModelPropertyListFileStore::kBackupSuffix);
 }
 
-void setAside(const std::string& path, const std::string& why) {
+// Answers whether the file is aside now.
+bool setAside(const std::string& path, const std::string& why) {
     const std::optional<std::string> asideName = FileManager::moveAside(path);
     KSLogIcon().error("Icon state file %{public}@ %{public}@; kept aside as %{public}@", path, why,
                       asideName.value_or("(could not be moved)"));
+    return asideName.has_value();
 }
 
 bool fail(KSIconModelStoreError* error, std::string underlying) {
@@ -113,12 +119,16 @@ bool KSIconModelPropertyListFileStore::_saveUrlError(const Value& state, const s
         return fail(error, written.error->message);
     }
     if (FileManager::fileExists(path)) {
-        // Only a readable file is worth keeping: a damaged one would push out a good copy.
+        // Only a readable file is worth keeping as the copy saved before: a
+        // damaged one would push out a good copy. It is kept aside instead,
+        // before the new state takes its place.
         const FileRead existing = readState(path);
         if (existing.state.isDictionary()) {
             if (std::optional<std::string> failure = FileManager::writeAtomically(backupPath(path), existing.bytes)) {
                 return fail(error, *failure);
             }
+        } else if (!setAside(path, "is damaged (" + existing.error.underlyingError + ")")) {
+            return fail(error, "the damaged " + path + " could not be kept aside");
         }
     } else if (std::optional<std::string> failure =
                    FileManager::createDirectory(FileManager::deletingLastPathComponent(path))) {

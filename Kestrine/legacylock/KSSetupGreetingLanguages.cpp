@@ -34,8 +34,9 @@ std::string upper(std::string text) {
 
 KSSetupGreetingLanguages::KSSetupGreetingLanguages() {
     const auto resources = ResourceDirectory::path();
-    const auto read =
-        resources ? PropertyList::readFile(FileManager::join(*resources, kStringsResource)) : PropertyList::ReadResult{};
+    const auto read = resources ? PropertyList::readFile(FileManager::join(*resources, kStringsResource),
+                                                         StoredFileKind::Resource)
+                                : PropertyList::ReadResult{};
     if (!read || !read.value.isDictionary()) {
         KSLogCommon().error("The setup greetings file is missing or unreadable: the greetings stay empty.");
     } else {

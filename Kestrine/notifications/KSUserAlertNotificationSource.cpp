@@ -63,11 +63,13 @@ KSUserAlertNotificationSource::notificationRequestWithAlertItem(const std::share
     }
     request.content.date = Date::now();
     if (!alertItem->iconImagePath().empty()) {
-        request.content.icon = TKImage::imageWithContentsOfFile(alertItem->iconImagePath());
+        request.content.icon =
+            TKImage::imageWithContentsOfFile(alertItem->iconImagePath(), StoredFileKind::IconImage);
     }
     // An item without an attachment gives a request without one.
     if (!alertItem->attachmentImagePath().empty()) {
-        request.content.attachmentImage = TKImage::imageWithContentsOfFile(alertItem->attachmentImagePath());
+        request.content.attachmentImage =
+            TKImage::imageWithContentsOfFile(alertItem->attachmentImagePath(), StoredFileKind::Picture);
     }
     request.options.dismissAutomatically = true;
     request.options.overridesQuietMode = false;

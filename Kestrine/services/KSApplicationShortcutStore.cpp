@@ -87,7 +87,8 @@ void KSApplicationShortcutStore::_stateLock_loadFromDiskIfNeeded() {
         _isLoaded = true;
         return;
     }
-    const std::variant<Value::Bytes, std::string> read = FileProtection::readFile(*url);
+    const std::variant<Value::Bytes, std::string> read =
+        FileProtection::readFile(*url, StoredFileKind::PreferenceDomain);
     if (const auto* error = std::get_if<std::string>(&read)) {
         KSLogCommon().error(
             "%@: Failed to read application shortcuts for bundleID: %@ from URL: %@. Error: %{public}@",

@@ -58,7 +58,7 @@ std::string KSVODController::rentalsPath() {
 // A missing or unreadable file, or one without rentals, changes nothing.
 void KSVODController::_launchTunaraIfNecessary() {
     KS_ASSERT_MAIN_THREAD();
-    const Value rentals = PropertyList::readFile(rentalsPath()).value;
+    const Value rentals = PropertyList::readFile(rentalsPath(), StoredFileKind::PreferenceDomain).value;
     const Value& list = rentals.isDictionary() ? rentals["Rentals"] : Value();
     const bool hasRentals = (list.isArray() && !list.arrayValue().empty()) ||
                             (list.isDictionary() && !list.dictionaryValue().empty());

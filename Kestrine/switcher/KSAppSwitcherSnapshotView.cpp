@@ -235,7 +235,7 @@ void KSAppSwitcherSnapshotView::_loadImageAsyncFromSnapshotContext(const std::sh
             return;
         const auto& snapshot = context->snapshot;
         const bool downscaled = isDownscaled(*snapshot);
-        const auto data = FileManager::readFile(snapshot->imagePath());
+        const auto data = FileManager::readFile(snapshot->imagePath(), StoredFileKind::Picture);
         if (!data) {
             KSLogCommon().info("[defaultImage; snapshotView async] Couldn't create data provider for async image "
                                "loading [%@] [%@]",

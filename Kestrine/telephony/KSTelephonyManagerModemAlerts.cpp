@@ -367,6 +367,6 @@ void KSTelephonyManager::_readCallAudioLoggingState() {
         _setIsLoggingCallAudio(false);
         return;
     }
-    const auto read = PropertyList::readFile(path);
+    const auto read = PropertyList::readFile(path, StoredFileKind::PreferenceDomain);
     _setIsLoggingCallAudio(read && read.value.isDictionary() && read.value["isStreaming"].boolValue());
 }

@@ -148,7 +148,8 @@ void KSModelessSyncController::_setSyncing(bool syncing) {
 }
 
 std::optional<Value> KSModelessSyncStubs::iconState() {
-    const auto result = PropertyList::readFile(FileManager::homeDirectory() + "/newIconState.plist");
+    const auto result = PropertyList::readFile(FileManager::homeDirectory() + "/newIconState.plist",
+                                               StoredFileKind::IconState);
     if (!result || !result.value.isArray()) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "foundation/FileManager.h"
 
+#include "foundation/Logger.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -57,7 +59,19 @@ Date toDate(const struct timespec& ts) {
     return Date::withTimeIntervalSince1970(static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9);
 }
 
-std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_t length, const std::string& path) {
+Logger& filesLog() {
+    static Logger& logger = Logger::forSubsystemCategory("com.orvane.foundation", "Files");
+    return logger;
+}
+
+// Writes from the descriptor's offset. On a disk that is full (or simulated
+// so) only what fits in the room the file already takes can be written.
+std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_t length,
+                                    const std::string& path, bool fullDisk) {
+    struct stat st {};
+    if (fullDisk && (::fstat(fd, &st) != 0 || length > static_cast<std::size_t>(st.st_blocks) * 512)) {
+        return errorText("cannot write", path, ENOSPC);
+    }
     while (length > 0) {
         ssize_t written = ::write(fd, data, length);
         if (written < 0) {
@@ -70,6 +84,111 @@ std::optional<std::string> writeAll(int fd, const std::uint8_t* data, std::size_
         length -= static_cast<std::size_t>(written);
     }
     return std::nullopt;
+}
+
+FileManager::ReadResult refusal(const std::string& path, StoredFileKind kind,
+                                FileManager::ReadProblem problem, const std::string& why) {
+    FileManager::ReadResult result;
+    result.problem = problem;
+    result.reason = path + ": " + why;
+    if (problem != FileManager::ReadProblem::Missing) {
+        filesLog().error("Not reading %{public}@ as %{public}@: %{public}@", path,
+                         StoredFileKindDescription(kind), why);
+    }
+    return result;
+}
+
+// Nothing can be at a path whose open failed so.
+bool isMissing(int openError) {
+    return openError == ENOENT || openError == ENOTDIR;
+}
+
+std::string_view kindOfSpecialFile(mode_t mode) {
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISDIR(mode))
+        return "a folder";
+    return "no plain file";
+}
+
+std::string sizeText(std::uint64_t bytes) {
+    return std::to_string(bytes) + " bytes";
+}
+
+// Reads `name` (relative to `directory`, or a path with AT_FDCWD) whole,
+// `path` naming it in refusals. The open neither follows a symbolic link nor
+// waits for a writer at a FIFO; what it opened is read only if it is a plain
+// file within the limit of its kind.
+FileManager::ReadResult readOpened(int directory, const std::string& name, const std::string& path,
+                                   StoredFileKind kind) {
+    using Problem = FileManager::ReadProblem;
+    const std::size_t limit = StoredFileMaximumSize(kind);
+    const int fd =
+        ::openat(directory, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (error == ELOOP && ::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode)) {
+            return refusal(path, kind, Problem::NotPlainFile, "it is a symbolic link, which is not followed");
+        }
+        if (isMissing(error)) {
+            return refusal(path, kind, Problem::Missing, "there is no such file");
+        }
+        return refusal(path, kind, Problem::Unreadable,
+                       std::string("it cannot be opened: ") + std::strerror(error));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return refusal(path, kind, Problem::Unreadable,
+                       std::string("it cannot be looked at: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return refusal(path, kind, Problem::NotPlainFile,
+                       "it is " + std::string(kindOfSpecialFile(st.st_mode)) + ", not a plain file");
+    }
+    const std::string most =
+        "the " + sizeText(limit) + " " + std::string(StoredFileKindDescription(kind)) + " may hold";
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        return refusal(path, kind, Problem::TooLarge,
+                       "it holds " + sizeText(static_cast<std::uint64_t>(st.st_size)) + ", more than " +
+                           most);
+    }
+    FileManager::Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return refusal(path, kind, Problem::Unreadable,
+                           std::string("it cannot be read: ") + std::strerror(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        // A file that grows while it is read (or says it is empty, as the
+        // system's own status files do) is still held to the limit.
+        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
+            return refusal(path, kind, Problem::TooLarge, "it grew, while it was read, past " + most);
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    FileManager::ReadResult result;
+    result.bytes = std::move(bytes);
+    return result;
 }
 
 } // namespace
@@ -141,7 +260,12 @@ std::string FileManager::deletingLastPathComponent(const std::string& path) {
 
 bool FileManager::fileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileManager::isPlainFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileManager::isDirectory(const std::string& path) {
@@ -149,29 +273,58 @@ bool FileManager::isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::optional<FileManager::Bytes> FileManager::readFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
+FileManager::ReadResult FileManager::readStoredFile(const std::string& path, StoredFileKind kind) {
+    return readOpened(AT_FDCWD, path, path, kind);
+}
+
+FileManager::ReadResult FileManager::readStoredFileInFolder(const std::string& folder,
+                                                            const std::string& relativePath,
+                                                            StoredFileKind kind) {
+    const std::string path = join(folder, relativePath);
+    std::vector<std::string> components;
+    for (std::size_t start = 0; start <= relativePath.size();) {
+        const std::size_t slash = std::min(relativePath.find('/', start), relativePath.size());
+        components.push_back(relativePath.substr(start, slash - start));
+        start = slash + 1;
     }
-    Bytes bytes;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            ::close(fd);
-            return std::nullopt;
+    for (const std::string& component : components) {
+        if (component.empty() || component == "." || component == ".." ||
+            component.find('\0') != std::string::npos) {
+            return refusal(path, kind, ReadProblem::OutsideFolder, "its path would lead out of " + folder);
         }
-        if (got == 0) {
-            break;
-        }
-        bytes.insert(bytes.end(), buffer, buffer + got);
     }
-    ::close(fd);
-    return bytes;
+    int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory < 0) {
+        return refusal(path, kind, isMissing(errno) ? ReadProblem::Missing : ReadProblem::Unreadable,
+                       errorText("cannot open", folder, errno));
+    }
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+        const int inner =
+            ::openat(directory, components[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        struct stat st {};
+        const bool link = inner < 0 &&
+                          ::fstatat(directory, components[i].c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISLNK(st.st_mode);
+        ::close(directory);
+        if (link) {
+            return refusal(path, kind, ReadProblem::OutsideFolder,
+                           "its folder " + components[i] + " is a symbolic link, which may lead out of " +
+                               folder);
+        }
+        if (inner < 0) {
+            return refusal(path, kind, isMissing(error) ? ReadProblem::Missing : ReadProblem::Unreadable,
+                           errorText("cannot open", join(folder, components[i]), error));
+        }
+        directory = inner;
+    }
+    ReadResult result = readOpened(directory, components.back(), path, kind);
+    ::close(directory);
+    return result;
+}
+
+std::optional<FileManager::Bytes> FileManager::readFile(const std::string& path, StoredFileKind kind) {
+    return readStoredFile(path, kind).bytes;
 }
 
 std::optional<std::string> FileManager::writeAtomically(const std::string& path, const Bytes& bytes, Sync sync,
@@ -187,7 +340,7 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
     if (fd < 0) {
         return errorText("cannot create", temporary, errno);
     }
-    auto error = writeAll(fd, bytes.data(), bytes.size(), temporary);
+    auto error = writeAll(fd, bytes.data(), bytes.size(), temporary, _simulatesFullDisk());
     if (!error && sync == Sync::BeforeRename && ::fsync(fd) != 0) {
         error = errorText("cannot flush", temporary, errno);
     }
@@ -207,6 +360,34 @@ std::optional<std::string> FileManager::writeAtomically(const std::string& path,
 
 std::optional<std::string> FileManager::writeAtomically(const std::string& path, const std::string& text) {
     return writeAtomically(path, Bytes(text.begin(), text.end()));
+}
+
+std::optional<std::string> FileManager::rewriteInPlace(const std::string& path, const Bytes& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return errorText("cannot open", path, errno);
+    }
+    struct stat st {};
+    std::optional<std::string> error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot rewrite " + path + ": it is not a plain file";
+    }
+    if (!error) {
+        error = writeAll(fd, bytes.data(), bytes.size(), path, _simulatesFullDisk());
+    }
+    if (!error && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        error = errorText("cannot cut", path, errno);
+    }
+    if (!error && ::fsync(fd) != 0) {
+        error = errorText("cannot flush", path, errno);
+    }
+    ::close(fd);
+    return error;
+}
+
+std::atomic<bool>& FileManager::_simulatesFullDisk() {
+    static std::atomic<bool> full{false};
+    return full;
 }
 
 bool FileManager::isTemporaryFileName(const std::string& name) {

@@ -59,7 +59,8 @@ FileProtectionClass FileProtection::protectionClass(const std::string& path) {
     if (length > 0) {
         return classFromText({buffer, static_cast<std::size_t>(length)}).value_or(FileProtectionClass::None);
     }
-    const std::optional<FileManager::Bytes> record = FileManager::readFile(path + kProtectionRecordSuffix);
+    const std::optional<FileManager::Bytes> record =
+        FileManager::readFile(path + kProtectionRecordSuffix, StoredFileKind::PreferenceDomain);
     if (!record) {
         return FileProtectionClass::None;
     }
@@ -75,13 +76,14 @@ std::optional<std::string> FileProtection::writeAtomically(const std::string& pa
     return setProtectionClass(path, protection);
 }
 
-std::variant<FileManager::Bytes, std::string> FileProtection::readFile(const std::string& path) {
+std::variant<FileManager::Bytes, std::string> FileProtection::readFile(const std::string& path,
+                                                                       StoredFileKind kind) {
     if (protectionClass(path) == FileProtectionClass::CompleteUntilFirstUserAuthentication && !isUnlockedSinceBoot()) {
         return path + " is protected until the device is first unlocked";
     }
-    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
-    if (!bytes) {
-        return "cannot read " + path;
+    FileManager::ReadResult file = FileManager::readStoredFile(path, kind);
+    if (!file) {
+        return "cannot read " + file.reason;
     }
-    return std::move(*bytes);
+    return std::move(*file.bytes);
 }

@@ -34,5 +34,6 @@ public:
                                                       FileProtectionClass protection);
     // The file's contents, or an error text: the file cannot be read, or its
     // class keeps it shut in the device's present lock state.
-    static std::variant<FileManager::Bytes, std::string> readFile(const std::string& path);
+    static std::variant<FileManager::Bytes, std::string> readFile(const std::string& path,
+                                                                  StoredFileKind kind);
 };

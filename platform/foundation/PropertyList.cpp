@@ -25,14 +25,16 @@ PropertyList::WriteResult PropertyList::write(const Value& value, Format format)
                                     : XMLPropertyListWriter().write(value);
 }
 
-PropertyList::ReadResult PropertyList::readFile(const std::string& path) {
-    auto bytes = FileManager::readFile(path);
-    if (!bytes) {
+PropertyList::ReadResult PropertyList::readFile(const std::string& path, StoredFileKind kind) {
+    FileManager::ReadResult file = FileManager::readStoredFile(path, kind);
+    if (!file) {
         ReadResult result;
-        result.error = Error{"cannot read " + path};
+        // A missing file needs no more words than its path.
+        result.error = Error{"cannot read " +
+                             (file.problem == FileManager::ReadProblem::Missing ? path : file.reason)};
         return result;
     }
-    ReadResult result = read(*bytes);
+    ReadResult result = read(*file.bytes);
     if (result.error) {
         result.error->message = path + ": " + result.error->message;
     }

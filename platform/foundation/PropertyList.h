@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/StoredFileKind.h"
 #include "foundation/Value.h"
 
 #include <cstdint>
@@ -45,7 +46,9 @@ public:
     }
     static WriteResult write(const Value& value, Format format);
 
-    // Files: read, and write atomically (temporary name, then rename).
-    static ReadResult readFile(const std::string& path);
+    // Files: read through the file manager's one reader of stored files (a
+    // file refused there is an error saying why), and write atomically
+    // (temporary name, then rename).
+    static ReadResult readFile(const std::string& path, StoredFileKind kind);
     static std::optional<Error> writeFile(const Value& value, const std::string& path, Format format);
 };

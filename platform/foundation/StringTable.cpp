@@ -39,13 +39,19 @@ std::vector<std::string> folderNamesForLanguage(std::string language) {
     return names;
 }
 
-std::optional<std::map<std::string, std::string, std::less<>>> readStrings(const std::string& path) {
-    if (!FileManager::fileExists(path)) {
+// The table at `name` inside `folder` (a bundle), which it never leaves.
+std::optional<std::map<std::string, std::string, std::less<>>> readStrings(const std::string& folder,
+                                                                           const std::string& name) {
+    const FileManager::ReadResult file =
+        FileManager::readStoredFileInFolder(folder, name, StoredFileKind::InfoPropertyList);
+    if (!file) {
         return std::nullopt;
     }
-    const PropertyList::ReadResult result = PropertyList::readFile(path);
+    const std::string path = FileManager::join(folder, name);
+    const PropertyList::ReadResult result = PropertyList::read(*file.bytes);
     if (!result) {
-        stringTableLog().error("Skipping unreadable string table: %{public}@", result.error->message);
+        stringTableLog().error("Skipping unreadable string table: %{public}@",
+                               path + ": " + result.error->message);
         return std::nullopt;
     }
     if (!result.value.isDictionary()) {
@@ -83,9 +89,7 @@ StringTable StringTable::load(const std::string& folder, const std::string& tabl
         if (!isPlainName(language)) {
             continue;
         }
-        const std::string path =
-            FileManager::join(FileManager::join(folder, language + ".lproj"), table + ".strings");
-        if (auto strings = readStrings(path)) {
+        if (auto strings = readStrings(folder, language + ".lproj/" + table + ".strings")) {
             loaded._localization = language;
             loaded._strings = std::move(*strings);
             break;

@@ -135,18 +135,19 @@ UserDefaults::UserDefaults(Passkey, std::string domain, Host host)
 }
 
 std::optional<Value> UserDefaults::readFile() {
-    auto bytes = FileManager::readFile(_path);
-    if (!bytes) {
-        if (!FileManager::fileExists(_path)) {
+    const FileManager::ReadResult file = FileManager::readStoredFile(_path, StoredFileKind::PreferenceDomain);
+    if (!file) {
+        if (file.problem == FileManager::ReadProblem::Missing) {
             _canWrite = true;
             return Value(Value::Dictionary{});
         }
-        preferencesLog().error(
-            "Cannot read preferences file %{public}s; leaving it in place, changes stay in memory", _path);
+        preferencesLog().error("Cannot read preferences file %{public}s (%{public}s); leaving it in place, "
+                               "changes stay in memory",
+                               _path, file.reason);
         _canWrite = false;
         return std::nullopt;
     }
-    auto read = PropertyList::read(*bytes);
+    auto read = PropertyList::read(*file.bytes);
     if (read && read.value.isDictionary()) {
         _canWrite = true;
         return std::move(read.value);

@@ -103,7 +103,7 @@ TKGoldenImage::Comparison TKGoldenImage::compareWithGoldenFile(const TKPixelBuff
         failure.removeStaleOutput();
         return {true, fmt::format("updated {}", goldenPath), {}, {}};
     }
-    const std::optional<FileManager::Bytes> data = FileManager::readFile(goldenPath);
+    const std::optional<FileManager::Bytes> data = FileManager::readFile(goldenPath, StoredFileKind::Other);
     if (!data) {
         return failure.withActual(
             fmt::format("no golden picture at {} (run with KS_UPDATE_GOLDENS=1 to record it)", goldenPath));

@@ -121,8 +121,8 @@ TKImage::TKImage(std::shared_ptr<const TKPixelBuffer> pixels, double scale, TKIm
     : _pixels(std::move(pixels)), _pixelWidth(_pixels ? _pixels->width() : 0),
       _pixelHeight(_pixels ? _pixels->height() : 0), _scale(scale), _orientation(orientation), _alphaInfo(alphaInfo) {}
 
-std::shared_ptr<TKImage> TKImage::imageWithContentsOfFile(const std::string& path) {
-    const std::optional<Bytes> data = FileManager::readFile(path);
+std::shared_ptr<TKImage> TKImage::imageWithContentsOfFile(const std::string& path, StoredFileKind kind) {
+    const std::optional<Bytes> data = FileManager::readFile(path, kind);
     if (!data) {
         imageLog().error("Cannot read an image from %{public}s", path);
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "foundation/StoredFileKind.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/Geometry.h"
 #include "graphics/TKBlendMode.h"
@@ -55,7 +56,7 @@ public:
     using Bytes = std::vector<std::uint8_t>;
 
     // Scale 1, orientation up.
-    static std::shared_ptr<TKImage> imageWithContentsOfFile(const std::string& path);
+    static std::shared_ptr<TKImage> imageWithContentsOfFile(const std::string& path, StoredFileKind kind);
     static std::shared_ptr<TKImage> imageWithData(const Bytes& data);
     // Requires a positive, finite scale.
     static std::shared_ptr<TKImage> imageWithDataScale(const Bytes& data, double scale);

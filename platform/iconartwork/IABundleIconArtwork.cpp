@@ -9,7 +9,7 @@
 std::shared_ptr<TKImage> IABundleIconArtwork::bestImageForVariantFromBundle(const IAIconVariant& variant,
                                                                             const SWBundle& bundle) {
     if (const auto path = bundle.pathForResourceOfType(kIconFileName, kIconFileType)) {
-        if (auto image = TKImage::imageWithContentsOfFile(*path)) {
+        if (auto image = TKImage::imageWithContentsOfFile(*path, StoredFileKind::IconImage)) {
             return image;
         }
         IALogArtwork().error("The icon image %@ does not decode; drawing a glyph instead", *path);

@@ -8,43 +8,19 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Logger& KSFLogFileCache() {
     static Logger& logger = Logger::forSubsystemCategory("com.orvane.KestrineFoundation", "FileCache");
     return logger;
 }
 
-std::optional<std::vector<std::uint8_t>> KSFReadRegularFileNoFollow(const std::string& path) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> contents;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        std::vector<std::uint8_t> bytes;
-        std::uint8_t buffer[65536];
-        ssize_t count = 0;
-        while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0) {
-            bytes.insert(bytes.end(), buffer, buffer + count);
-        }
-        if (count == 0) contents = std::move(bytes);
-    }
-    ::close(descriptor);
-    return contents;
-}
-
 bool KSFFileCacheFile::isRegularFile() const {
-    struct stat status {};
-    return ::lstat(_path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    return FileManager::isPlainFile(_path);
 }
 
 std::optional<std::vector<std::uint8_t>> KSFFileCacheFile::regularFileContents() const {
-    return KSFReadRegularFileNoFollow(_path);
+    return FileManager::readFile(_path, StoredFileKind::Wallpaper);
 }
 
 std::string KSFFileCacheFile::description() const { return "<KSFFileCacheFile: " + _path + ">"; }
@@ -64,8 +40,7 @@ std::string KSFFileCacheFileStore::pathForIdentifier(const std::string& identifi
 
 std::shared_ptr<KSFFileCacheFile> KSFFileCacheFileStore::fileForIdentifier(const std::string& identifier) const {
     auto file = std::make_shared<KSFFileCacheFile>(pathForIdentifier(identifier));
-    struct stat status {};
-    return ::lstat(file->path().c_str(), &status) == 0 ? file : nullptr;
+    return FileManager::fileExists(file->path()) ? file : nullptr;
 }
 
 std::optional<std::string> KSFFileCacheFileStore::storeDataForIdentifier(const std::vector<std::uint8_t>& data,
@@ -136,7 +111,7 @@ void KSFFileCacheURLFaultHandler::faultIdentifier(const std::string& identifier,
     };
     if (schemeOfURL(identifier) == "file") {
         // "file://" then an absolute path; a link at the end of it is not followed.
-        auto data = KSFReadRegularFileNoFollow(identifier.substr(7));
+        auto data = FileManager::readFile(identifier.substr(7), StoredFileKind::Wallpaper);
         finish(std::move(data), data ? std::string() : std::string("not a readable regular file"));
         return;
     }

@@ -25,7 +25,8 @@ public:
     const std::string& path() const { return _path; }
     // A plain file (a link, a folder or a missing file is not one).
     bool isRegularFile() const;
-    // The bytes of a regular file, read without following links; none otherwise.
+    // The bytes of a regular file, read as a wallpaper's (without following a
+    // link in its place); none otherwise.
     std::optional<std::vector<std::uint8_t>> regularFileContents() const;
 
     std::string description() const override;
@@ -33,10 +34,6 @@ public:
 private:
     std::string _path;
 };
-
-// Reads a file without following a link at its last component, and only when
-// it is a regular file: none for anything else.
-std::optional<std::vector<std::uint8_t>> KSFReadRegularFileNoFollow(const std::string& path);
 
 // The files of a cache in one folder, each under a name made from its
 // identifier (a digest: identifiers never become paths).

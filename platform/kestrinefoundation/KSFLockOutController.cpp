@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,7 @@ void KSFLockOutController::_load() {
         }
         return;
     }
-    const PropertyList::ReadResult read = PropertyList::readFile(path);
+    const PropertyList::ReadResult read = PropertyList::readFile(path, StoredFileKind::LockOutState);
     const Value& state = read.value;
     if (!read || !state.isDictionary() || !state[kFailedAttemptsKey].isInteger()) {
         FileManager::moveAside(path);
@@ -143,17 +144,29 @@ void KSFLockOutController::_blockForUntrustedStateBecause(const std::string& rea
 }
 
 bool KSFLockOutController::_save() {
+    if (const std::optional<std::string> error = _keep(_failedAttempts, _blockTimer)) {
+        lockOutLog().error("Could not keep the lock-out state: %{public}@", *error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> KSFLockOutController::_keep(int count, const KSFDeviceBlockTimer& block) {
     Value state = Value::Dictionary();
-    state.set(std::string(kFailedAttemptsKey), _failedAttempts);
-    if (const auto start = _blockTimer.startDate()) {
+    state.set(std::string(kFailedAttemptsKey), count);
+    if (const auto start = block.startDate()) {
         state.set(std::string(kBlockStartKey), *start);
-        state.set(std::string(kBlockDurationKey), *_blockTimer.duration());
-        state.set(std::string(kBlockRemainderKey), _blockTimer.remaining());
+        state.set(std::string(kBlockDurationKey), *block.duration());
+        state.set(std::string(kBlockRemainderKey), block.remaining());
+    }
+    const PropertyList::WriteResult written = PropertyList::write(state, PropertyList::Format::Binary);
+    if (!written) {
+        return written.error->message;
     }
     // A larger count is recorded after the state is written and a smaller one
     // before, so that a process ended between the two writes leaves a record
     // no larger than what the state stands for.
-    const std::int64_t record = recordedCount(_failedAttempts, _blockTimer.isPermanent());
+    const std::int64_t record = recordedCount(count, block.isPermanent());
     const auto keepRecord = [&] {
         _securityDefaults->setRecordedFailedPasscodeAttempts(record);
         _recordedFailedAttempts = record;
@@ -162,14 +175,22 @@ bool KSFLockOutController::_save() {
     if (lowersRecord) {
         keepRecord();
     }
-    if (const auto error = PropertyList::writeFile(state, stateFilePath(), PropertyList::Format::Binary)) {
-        lockOutLog().error("Could not keep the lock-out state: %{public}@", error->message);
-        return false;
+    const std::string path = stateFilePath();
+    if (std::optional<std::string> error = FileManager::writeAtomically(path, written.bytes)) {
+        // A full disk has no room for a new file, but the state fits where the
+        // last one lies.
+        if (!FileManager::isPlainFile(path)) {
+            return error;
+        }
+        if (const std::optional<std::string> inPlace = FileManager::rewriteInPlace(path, written.bytes)) {
+            return *error + "; " + *inPlace;
+        }
+        lockOutLog().log("The lock-out state is written over the last one (%{public}@)", *error);
     }
     if (!lowersRecord && record != _recordedFailedAttempts) {
         keepRecord();
     }
-    return true;
+    return std::nullopt;
 }
 
 void KSFLockOutController::_scheduleRemainderRefresh() {
@@ -203,9 +224,57 @@ void KSFLockOutController::_noteBlockedChangedFrom(bool wasBlocked) const {
     }
 }
 
+bool KSFLockOutController::noteAttemptWillBeJudged() {
+    KS_ASSERT_MAIN_THREAD();
+    const int count =
+        _failedAttempts < std::numeric_limits<int>::max() ? _failedAttempts + 1 : _failedAttempts;
+    KSFDeviceBlockTimer block = _blockTimer;
+    if (const auto duration = KSFDeviceBlockTimer::blockDurationAfterFailedAttempts(count)) {
+        block.start(*duration);
+    }
+    if (std::optional<std::string> error = _keep(count, block)) {
+        const bool wasBlocked = isBlocked();
+        _attemptsUncountableReason = "the lock-out state cannot be kept: " + *error;
+        lockOutLog().fault("Passcode attempts cannot be counted (%{public}@); each is refused until they can",
+                           *_attemptsUncountableReason);
+        _scheduleUncountableRetry();
+        _noteBlockedChangedFrom(wasBlocked);
+        return false;
+    }
+    _attemptBeingJudged = true;
+    return true;
+}
+
+void KSFLockOutController::_scheduleUncountableRetry() {
+    if (_uncountableRetryScheduled) {
+        return;
+    }
+    _uncountableRetryScheduled = true;
+    const std::weak_ptr<KSFLockOutController> weakSelf = sharedFromThis<KSFLockOutController>();
+    DispatchQueue::main()->after(kUncountableRetryInterval, [weakSelf] {
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        self->_uncountableRetryScheduled = false;
+        if (!self->_attemptsUncountableReason) {
+            return;
+        }
+        if (self->_keep(self->_failedAttempts, self->_blockTimer)) {
+            self->_scheduleUncountableRetry();
+            return;
+        }
+        const bool wasBlocked = self->isBlocked();
+        self->_attemptsUncountableReason.reset();
+        lockOutLog().log("Passcode attempts can be counted again");
+        self->_noteBlockedChangedFrom(wasBlocked);
+    });
+}
+
 bool KSFLockOutController::noteFailedAttempt() {
     KS_ASSERT_MAIN_THREAD();
     const bool wasBlocked = isBlocked();
+    const bool keptBefore = std::exchange(_attemptBeingJudged, false);
     if (_failedAttempts < std::numeric_limits<int>::max()) {
         ++_failedAttempts;
     }
@@ -213,7 +282,7 @@ bool KSFLockOutController::noteFailedAttempt() {
         _blockTimer.start(*block);
     }
     lockOutLog().log("Failed passcode attempts: %d", _failedAttempts);
-    const bool kept = _save();
+    const bool kept = _save() || keptBefore;
     _scheduleRemainderRefresh();
     _noteBlockedChangedFrom(wasBlocked);
     return kept;
@@ -221,7 +290,8 @@ bool KSFLockOutController::noteFailedAttempt() {
 
 void KSFLockOutController::noteSuccessfulAttempt() {
     KS_ASSERT_MAIN_THREAD();
-    if (_failedAttempts == 0 && !_blockTimer.startDate()) {
+    // What was kept before the judgement counts the attempt as wrong, and must go.
+    if (!std::exchange(_attemptBeingJudged, false) && _failedAttempts == 0 && !_blockTimer.startDate()) {
         return;
     }
     const bool wasBlocked = isBlocked();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,16 @@ inline constexpr std::string_view KSFDeviceBlockStateDidChangeNotification =
 // also recorded in the security preferences (KSSecurityDefaults), another
 // file in another folder, so that a state file that is gone, unreadable,
 // out of range or older than that record counts as blocked instead of
-// starting the count again. A registry singleton; main thread only.
+// starting the count again.
+//
+// Before a passcode is judged, the state a wrong one leaves is kept, so that
+// no end of the process between the judgement and its note buys a fresh
+// attempt. When the disk has no room for a new file, the state is written
+// over the last one in place. When it cannot be kept at all, attempts cannot
+// be counted: the device counts as blocked, every attempt is refused, and
+// keeping the state is tried again every minute until it works. A restart
+// meanwhile changes nothing: the first attempt after it meets the same
+// refusal. A registry singleton; main thread only.
 class KSFLockOutController final : public Object, public KSFLockOutStatusProvider {
 public:
     static std::shared_ptr<KSFLockOutController> sharedInstance();
@@ -40,7 +50,9 @@ public:
     // count calls for.
     KSFLockOutController();
 
-    bool isBlocked() const override { return _blockTimer.isRunning() || _thermallyBlocked; }
+    bool isBlocked() const override {
+        return _blockTimer.isRunning() || _thermallyBlocked || _attemptsUncountableReason.has_value();
+    }
     bool isThermallyBlocked() const override { return _thermallyBlocked; }
     // The thermal monitor blocks the device while it is too hot.
     void setThermallyBlocked(bool blocked);
@@ -51,8 +63,17 @@ public:
     // Seconds still to wait; negative while blocked without end; 0 when free.
     TimeInterval blockTimeRemaining() const { return _blockTimer.remaining(); }
 
+    // Before a passcode is judged: keeps the count one higher and the block
+    // that count calls for, as a wrong passcode leaves them. Answers NO when
+    // that cannot be kept: the attempt must be refused, and the device is
+    // blocked while attempts cannot be counted.
+    bool noteAttemptWillBeJudged();
+    // Why passcode attempts cannot be counted now (the device is blocked
+    // meanwhile); nothing while they can.
+    const std::optional<std::string>& attemptsUncountableReason() const { return _attemptsUncountableReason; }
     // A wrong passcode (or an empty one): counts it, starts the block its
-    // count calls for, and keeps both. Answers whether they were kept.
+    // count calls for, and keeps both. Answers whether they were kept (by
+    // now, or before the passcode was judged).
     bool noteFailedAttempt();
     // A right passcode: the count starts again.
     void noteSuccessfulAttempt();
@@ -64,13 +85,19 @@ public:
 
     // How often what is left of a timed block is written again.
     static constexpr TimeInterval kRemainderRefreshInterval = 60;
+    // How often keeping the state is tried again while attempts cannot be counted.
+    static constexpr TimeInterval kUncountableRetryInterval = 60;
 
 private:
     void _load();
     // The state cannot be trusted: blocks as _load says, and keeps that.
     void _blockForUntrustedStateBecause(const std::string& reason);
+    // Keeps the current state, or logs why it could not.
     bool _save();
+    // Keeps `count` and `block`; answers why they could not be kept.
+    std::optional<std::string> _keep(int count, const KSFDeviceBlockTimer& block);
     void _scheduleRemainderRefresh();
+    void _scheduleUncountableRetry();
     void _noteBlockedChangedFrom(bool wasBlocked) const;
 
     int _failedAttempts = 0;
@@ -78,6 +105,10 @@ private:
     std::int64_t _recordedFailedAttempts = 0;
     bool _thermallyBlocked = false;
     bool _remainderRefreshScheduled = false;
+    // The state kept counts an attempt being judged as wrong.
+    bool _attemptBeingJudged = false;
+    std::optional<std::string> _attemptsUncountableReason;
+    bool _uncountableRetryScheduled = false;
     KSFDeviceBlockTimer _blockTimer;
     std::shared_ptr<KSSecurityDefaults> _securityDefaults;
 };

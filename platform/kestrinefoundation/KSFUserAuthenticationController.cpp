@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kDigestIterations = 10000;
 // A stored count beyond this would hold the main thread for minutes at each attempt.
 constexpr int kMostDigestIterations = 10'000'000;
 constexpr std::size_t kDigestLength = 32;
@@ -56,6 +55,27 @@ std::vector<std::uint8_t> digestOf(std::string_view passcode, const std::vector<
     return digest;
 }
 
+// A fresh salt and the digest of `passcode` with it; nothing, with why in
+// `error`, when either cannot be made.
+struct SaltedDigest {
+    std::vector<std::uint8_t> salt;
+    std::vector<std::uint8_t> digest;
+};
+std::optional<SaltedDigest> saltedDigestOf(std::string_view passcode, int rounds, std::string& error) {
+    SaltedDigest made;
+    made.salt.resize(kSaltLength);
+    if (RAND_bytes(made.salt.data(), static_cast<int>(made.salt.size())) != 1) {
+        error = "no random salt";
+        return std::nullopt;
+    }
+    made.digest = digestOf(passcode, made.salt, rounds);
+    if (made.digest.empty()) {
+        error = "it could not be digested";
+        return std::nullopt;
+    }
+    return made;
+}
+
 KSFPasscodeKind kindOf(std::string_view passcode) {
     if (!std::ranges::all_of(passcode, [](unsigned char c) { return std::isdigit(c) != 0; })) {
         return KSFPasscodeKind::Alphanumeric;
@@ -77,11 +97,12 @@ std::optional<std::int64_t> integerFrom(const Value& value, std::int64_t lowest,
 // Writes the store, readable by its owner alone, in a folder of its owner's
 // alone, so that no one else can even see when the passcode changes.
 std::optional<std::string> writeStoreFile(const std::string& path, const std::vector<std::uint8_t>& salt,
-                                          const std::vector<std::uint8_t>& digest, KSFPasscodeKind kind) {
+                                          const std::vector<std::uint8_t>& digest, int rounds,
+                                          KSFPasscodeKind kind) {
     Value store = Value::Dictionary();
     store.set(std::string(kVersionKey), kStoreVersion);
     store.set(std::string(kAlgorithmKey), std::string(kAlgorithm));
-    store.set(std::string(kRoundsKey), kDigestIterations);
+    store.set(std::string(kRoundsKey), rounds);
     store.set(std::string(kSaltKey), Value(Value::Bytes(salt)));
     store.set(std::string(kDigestKey), Value(Value::Bytes(digest)));
     store.set(std::string(kKindKey), static_cast<std::int64_t>(kind));
@@ -114,12 +135,10 @@ std::string KSFUserAuthenticationController::storePath() {
 
 void KSFUserAuthenticationController::_loadStore() {
     const std::string path = storePath();
-    struct stat status {};
-    const bool found = ::lstat(path.c_str(), &status) == 0;
-    if (!found && errno == ENOENT) {
+    const FileManager::ReadResult file = FileManager::readStoredFile(path, StoredFileKind::KeyStore);
+    if (file.problem == FileManager::ReadProblem::Missing) {
         return;
     }
-    const std::string lookError = found ? std::string() : std::strerror(errno);
     const auto refuse = [this, &path](const std::string& problem) {
         _storeUnreadable = true;
         _authenticated = false;
@@ -128,20 +147,11 @@ void KSFUserAuthenticationController::_loadStore() {
                                   "and no passcode can be checked until one is set again",
                                   path, problem);
     };
-    if (!found) {
-        refuse("it cannot be looked at: " + lookError);
+    if (!file) {
+        refuse(file.reason);
         return;
     }
-    if (!S_ISREG(status.st_mode)) {
-        refuse("it is not a plain file");
-        return;
-    }
-    const std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
-    if (!bytes) {
-        refuse(std::string("it cannot be read: ") + std::strerror(errno));
-        return;
-    }
-    const PropertyList::ReadResult read = PropertyList::read(*bytes);
+    const PropertyList::ReadResult read = PropertyList::read(*file.bytes);
     const Value& store = read.value;
     if (!read || !store.isDictionary()) {
         refuse(read ? "it holds no dictionary" : "it is no property list: " + read.error->message);
@@ -217,32 +227,31 @@ void KSFUserAuthenticationController::setAuthenticated(bool authenticated) {
     }
 }
 
+int& KSFUserAuthenticationController::_newDigestRounds() {
+    static int rounds = kDigestRounds;
+    return rounds;
+}
+
 bool KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
     KS_ASSERT_MAIN_THREAD();
-    std::vector<std::uint8_t> salt;
-    std::vector<std::uint8_t> digest;
+    SaltedDigest made;
+    const int rounds = _newDigestRounds();
     const KSFPasscodeKind kind = passcode.empty() ? KSFPasscodeKind::FourDigits : kindOf(passcode);
     if (!passcode.empty()) {
-        salt.resize(kSaltLength);
-        if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) {
-            authenticationLog().error("No random salt for the passcode; the passcode is not set");
+        std::string problem;
+        std::optional<SaltedDigest> digested = saltedDigestOf(passcode, rounds, problem);
+        if (!digested) {
+            authenticationLog().error("The passcode is not set: %{public}@", problem);
             return false;
         }
-        digest = digestOf(passcode, salt, kDigestIterations);
-        if (digest.empty()) {
-            authenticationLog().error("Could not digest the passcode; the passcode is not set");
-            return false;
-        }
+        made = std::move(*digested);
     }
-    if (const std::optional<std::string> error = _writeStore(salt, digest, kind)) {
-        OPENSSL_cleanse(digest.data(), digest.size());
+    if (const std::optional<std::string> error = _writeStore(made.salt, made.digest, rounds, kind)) {
+        OPENSSL_cleanse(made.digest.data(), made.digest.size());
         authenticationLog().error("Could not keep the passcode (%{public}@); it is as it was", *error);
         return false;
     }
-    OPENSSL_cleanse(_passcodeDigest.data(), _passcodeDigest.size());
-    _passcodeDigest = std::move(digest);
-    _salt = std::move(salt);
-    _digestRounds = kDigestIterations;
+    _takeDigest(std::move(made.salt), std::move(made.digest), rounds);
     _passcodeKind = kind;
     _storeUnreadable = false;
     if (passcode.empty()) {
@@ -255,9 +264,38 @@ bool KSFUserAuthenticationController::setPasscode(std::string_view passcode) {
     return true;
 }
 
-std::optional<std::string> KSFUserAuthenticationController::_writeStore(const std::vector<std::uint8_t>& salt,
-                                                                        const std::vector<std::uint8_t>& digest,
-                                                                        KSFPasscodeKind kind) {
+void KSFUserAuthenticationController::_takeDigest(std::vector<std::uint8_t> salt,
+                                                  std::vector<std::uint8_t> digest, int rounds) {
+    OPENSSL_cleanse(_passcodeDigest.data(), _passcodeDigest.size());
+    _passcodeDigest = std::move(digest);
+    _salt = std::move(salt);
+    _digestRounds = rounds;
+}
+
+void KSFUserAuthenticationController::_strengthenDigest(std::string_view passcode) {
+    const int rounds = _newDigestRounds();
+    std::string problem;
+    std::optional<SaltedDigest> made = saltedDigestOf(passcode, rounds, problem);
+    const std::optional<std::string> error =
+        made ? _writeStore(made->salt, made->digest, rounds, _passcodeKind)
+             : std::optional<std::string>(problem);
+    if (error) {
+        if (made) {
+            OPENSSL_cleanse(made->digest.data(), made->digest.size());
+        }
+        authenticationLog().error("The kept passcode's digest of %d rounds is kept as it was: %{public}@",
+                                  _digestRounds, *error);
+        return;
+    }
+    authenticationLog().log("The kept passcode's digest of %d rounds is made anew with %d", _digestRounds,
+                            rounds);
+    _takeDigest(std::move(made->salt), std::move(made->digest), rounds);
+}
+
+std::optional<std::string>
+KSFUserAuthenticationController::_writeStore(const std::vector<std::uint8_t>& salt,
+                                             const std::vector<std::uint8_t>& digest, int rounds,
+                                             KSFPasscodeKind kind) {
     const std::string path = storePath();
     std::optional<std::string> keptAside;
     if (_storeUnreadable && FileManager::fileExists(path)) {
@@ -266,8 +304,8 @@ std::optional<std::string> KSFUserAuthenticationController::_writeStore(const st
             return "the store that could not be read cannot be kept aside";
         }
     }
-    const std::optional<std::string> error = digest.empty() ? FileManager::removeItem(path)
-                                                            : writeStoreFile(path, salt, digest, kind);
+    const std::optional<std::string> error =
+        digest.empty() ? FileManager::removeItem(path) : writeStoreFile(path, salt, digest, rounds, kind);
     if (keptAside && error) {
         // Back where it was: without it the next start would find no passcode at all.
         FileManager::moveItem(*keptAside, path);
@@ -306,8 +344,21 @@ void KSFUserAuthenticationController::processAuthenticationRequest(
         return;
     }
     if (request->type() == KSFAuthenticationRequest::Type::Passcode) {
+        // A wrong passcode is kept before the judgement, so that it counts
+        // whatever becomes of the process; a passcode whose failure could not
+        // be kept is not judged at all.
+        if (!lockOut->noteAttemptWillBeJudged()) {
+            request->wipePasscode();
+            authenticationLog().error("Refused %{public}@: passcode attempts cannot be counted (%{public}@)",
+                                      request, lockOut->attemptsUncountableReason().value_or(""));
+            request->finish(false);
+            return;
+        }
         success = _passcodeMatches(request->passcode());
         if (success && _policy) _policy->cachePasscode(request->passcode());
+        if (success && _digestRounds < _newDigestRounds()) {
+            _strengthenDigest(request->passcode());
+        }
         request->wipePasscode();
         if (success) {
             lockOut->noteSuccessfulAttempt();

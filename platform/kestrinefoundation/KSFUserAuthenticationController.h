@@ -33,9 +33,13 @@ enum class KSFPasscodeKind : long { FourDigits = 0, SixDigits = 1, Numeric = 2, 
 // the judge of every attempt to prove it. The device's passcode is held only
 // as a salted, stretched digest (PBKDF2-HMAC-SHA256), never in the clear and
 // never logged; a fingerprint attempt succeeds only on a match of the
-// device's biometric matcher. Every failed attempt (an empty passcode
-// included) is counted by the lock-out controller, and kept, before the
-// attempt's handler hears of it; a blocked device refuses every attempt.
+// device's biometric matcher. Every passcode attempt is kept by the
+// lock-out controller as a failure before it is judged (an attempt it cannot
+// keep is refused unjudged), and every failed one (an empty passcode
+// included) is counted before the attempt's handler hears of it; a blocked
+// device refuses every attempt. The digest takes kDigestRounds rounds; one
+// kept with fewer (an older store) still verifies, and is made anew with
+// them at the next right passcode.
 //
 // The digest, its salt and the passcode's kind are kept in the home folder
 // (storePath(), readable by its owner alone, replaced atomically), so the
@@ -56,6 +60,9 @@ public:
 
 class KSFUserAuthenticationController final : public Object {
 public:
+    // Rounds of PBKDF2-HMAC-SHA256 for a digest made now, as current guidance asks.
+    static constexpr int kDigestRounds = 600'000;
+
     static std::shared_ptr<KSFUserAuthenticationController> sharedInstance();
     static std::shared_ptr<KSFUserAuthenticationController> sharedInstanceIfExists();
 
@@ -126,7 +133,16 @@ private:
     // Writes the digest, salt and kind given, or removes the store for none;
     // a store that could not be read is kept aside first. Answers an error text.
     std::optional<std::string> _writeStore(const std::vector<std::uint8_t>& salt,
-                                           const std::vector<std::uint8_t>& digest, KSFPasscodeKind kind);
+                                           const std::vector<std::uint8_t>& digest, int rounds,
+                                           KSFPasscodeKind kind);
+    // Holds the digest kept, forgetting the one before.
+    void _takeDigest(std::vector<std::uint8_t> salt, std::vector<std::uint8_t> digest, int rounds);
+    // The right passcode was typed against a digest of fewer rounds than a new
+    // one takes: keeps a new one (the old stays when it cannot be kept).
+    void _strengthenDigest(std::string_view passcode);
+    // The rounds a digest made now takes: kDigestRounds, unless tests lower it.
+    static int& _newDigestRounds();
+    friend class KSFUserAuthenticationControllerTestApi;
     bool _passcodeMatches(const std::string& passcode) const;
 
     std::shared_ptr<KSFAuthenticationPolicy> _policy;

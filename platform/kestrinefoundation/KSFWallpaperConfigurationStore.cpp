@@ -105,11 +105,13 @@ std::shared_ptr<TKImage> decodeOnce(const std::vector<std::uint8_t>& data, doubl
 // A still image read from `path`, or why it cannot be.
 std::shared_ptr<TKImage> decodePicture(const std::string& path, double scale, std::vector<std::uint8_t>* encoded,
                                        std::string& problem) {
-    std::optional<std::vector<std::uint8_t>> data = FileManager::readFile(path);
-    if (!data) {
-        problem = "the picture " + path + " is missing";
+    FileManager::ReadResult file = FileManager::readStoredFile(path, StoredFileKind::Wallpaper);
+    if (!file) {
+        problem = file.problem == FileManager::ReadProblem::Missing ? "the picture " + path + " is missing"
+                                                                    : "the picture " + file.reason;
         return nullptr;
     }
+    std::optional<std::vector<std::uint8_t>>& data = file.bytes;
     std::shared_ptr<TKImage> image = decodeOnce(*data, scale);
     if (!image) {
         problem = "the picture " + path + " cannot be decoded";
@@ -265,7 +267,7 @@ KSFWallpaperConfigurationStore::ReadResult KSFWallpaperConfigurationStore::read(
     const std::string path = propertyListPath();
     if (!FileManager::fileExists(path)) return result;
     result.state = State::Unreadable;
-    const PropertyList::ReadResult file = PropertyList::readFile(path);
+    const PropertyList::ReadResult file = PropertyList::readFile(path, StoredFileKind::Wallpaper);
     const Value& root = file.value;
     if (!file) {
         result.problem = file.error->message;

@@ -42,7 +42,7 @@ void RWSRenderOverlayRegistry::_restore() {
     if (!FileManager::fileExists(path)) {
         return;
     }
-    const PropertyList::ReadResult read = PropertyList::readFile(path);
+    const PropertyList::ReadResult read = PropertyList::readFile(path, StoredFileKind::PreferenceDomain);
     if (!read || !read.value.isArray()) {
         const std::string reason = read ? "not a list of overlays" : read.error->message;
         const std::optional<std::string> asideName = FileManager::moveAside(path);

@@ -3,6 +3,7 @@
 #include "sillwork/SWDescriptionBuilder.h"
 
 #include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/Locale.h"
 #include "foundation/Logger.h"
 #include "foundation/PropertyList.h"
@@ -15,11 +16,14 @@ Logger& SWLogBundle() {
 }
 
 Value readInfoDictionary(const std::string& bundlePath) {
-    std::string path = FileManager::join(bundlePath, std::string(SWBundle::kInfoDictionaryFileName));
-    if (!FileManager::fileExists(path)) {
+    const std::string name(SWBundle::kInfoDictionaryFileName);
+    const std::string path = FileManager::join(bundlePath, name);
+    const FileManager::ReadResult file =
+        FileManager::readStoredFileInFolder(bundlePath, name, StoredFileKind::InfoPropertyList);
+    if (!file) {
         return Value::Dictionary();
     }
-    PropertyList::ReadResult result = PropertyList::readFile(path);
+    PropertyList::ReadResult result = PropertyList::read(*file.bytes);
     if (!result) {
         SWLogBundle().error("Ignoring unreadable info dictionary %{public}@: %{public}@", path,
                             result.error->message);
@@ -45,7 +49,21 @@ std::shared_ptr<SWBundle> SWBundle::bundleWithPath(const std::string& path) {
     return std::make_shared<SWBundle>(path);
 }
 
+std::shared_ptr<SWBundle> SWBundle::bundleWithPathInfoDictionary(const std::string& path,
+                                                                 const Value& infoDictionary) {
+    if (!FileManager::isDirectory(path)) {
+        return nullptr;
+    }
+    return std::make_shared<SWBundle>(path,
+                                      infoDictionary.isDictionary() ? infoDictionary : Value::Dictionary());
+}
+
 SWBundle::SWBundle(std::string path) : _bundlePath(std::move(path)), _infoDictionary(readInfoDictionary(_bundlePath)) {}
+
+SWBundle::SWBundle(std::string path, Value infoDictionary)
+    : _bundlePath(std::move(path)), _infoDictionary(std::move(infoDictionary)) {
+    KS_PARAMETER_ASSERT(_infoDictionary.isDictionary());
+}
 
 std::optional<std::string> SWBundle::bundleIdentifier() const {
     return objectForInfoDictionaryKey(kBundleIdentifierKey).asString();
@@ -63,7 +81,7 @@ std::optional<std::string> SWBundle::pathForResourceOfType(std::string_view name
         fileName += type;
     }
     std::string path = FileManager::join(_bundlePath, fileName);
-    if (!FileManager::fileExists(path)) {
+    if (!FileManager::isPlainFile(path)) {
         return std::nullopt;
     }
     return path;

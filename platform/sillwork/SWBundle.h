@@ -16,7 +16,8 @@
 // when the bundle is opened) and string tables
 // ("<language>.lproj/<table>.strings"). A missing or unreadable info
 // dictionary reads as empty (an unreadable one is logged); the bundle's files
-// are never changed. Safe from any thread.
+// are read only inside its folder (never through a symbolic link) and never
+// changed. Safe from any thread.
 class SWBundle : public Object {
 public:
     static constexpr std::string_view kInfoDictionaryFileName = "Info.plist";
@@ -25,8 +26,16 @@ public:
 
     // The bundle at `path`, or nullptr when there is no folder there.
     static std::shared_ptr<SWBundle> bundleWithPath(const std::string& path);
+    // The same with the info dictionary read already (by whoever read the
+    // bundle first), so that the file is not read again; anything but a
+    // dictionary counts as an empty one.
+    static std::shared_ptr<SWBundle> bundleWithPathInfoDictionary(const std::string& path,
+                                                                  const Value& infoDictionary);
 
+    // Reads the info dictionary.
     explicit SWBundle(std::string path);
+    // A bundle whose info dictionary was read already: a dictionary.
+    SWBundle(std::string path, Value infoDictionary);
 
     const std::string& bundlePath() const { return _bundlePath; }
     // "BundleIdentifier" of the info dictionary; nothing when it holds no string there.
@@ -35,9 +44,10 @@ public:
     const Value& infoDictionary() const { return _infoDictionary; }
     const Value& objectForInfoDictionaryKey(std::string_view key) const { return _infoDictionary[key]; }
 
-    // "<bundle>/<name>.<type>" (or "<name>" alone for an empty type) when
-    // that file or folder exists. A name or type that would leave the bundle's folder
-    // (a "/", or a name starting with ".") is refused and logged.
+    // "<bundle>/<name>.<type>" (or "<name>" alone for an empty type) when a
+    // plain file is there (a symbolic link, which may lead out of the bundle,
+    // is none). A name or type that would leave the bundle's folder (a "/",
+    // or a name starting with ".") is refused and logged.
     std::optional<std::string> pathForResourceOfType(std::string_view name, std::string_view type) const;
 
     // The string for `key` from `table` ("Localizable" when empty) in the

@@ -41,7 +41,8 @@ std::optional<pid_t> SWTracerPIDFromProcessStatus(std::string_view status) {
 }
 
 bool SWIsBeingDebugged() {
-    std::optional<FileManager::Bytes> status = FileManager::readFile(std::string(kProcessStatusPath));
+    std::optional<FileManager::Bytes> status =
+        FileManager::readFile(std::string(kProcessStatusPath), StoredFileKind::Other);
     if (!status) {
         return false;
     }

@@ -214,12 +214,22 @@ private:
     Fault _fault;
 };
 
-// The dictionary in the property list at `path`; `name` says which file it is in a fault.
-Fault readDictionary(const std::string& path, std::string_view name, Value& target) {
-    if (!FileManager::fileExists(path)) {
-        return std::string(name) + " is missing";
+// Whether a file that is absent is a fault, or leaves its target as it is.
+enum class Presence { Required, Optional };
+
+// The dictionary in the property list `name` of `folder` (a profile or a
+// bundle), read inside the folder only.
+Fault readDictionary(const std::string& folder, std::string_view name, Value& target,
+                     Presence presence = Presence::Required) {
+    const FileManager::ReadResult file =
+        FileManager::readStoredFileInFolder(folder, std::string(name), StoredFileKind::InfoPropertyList);
+    if (file.problem == FileManager::ReadProblem::Missing) {
+        return presence == Presence::Optional ? Fault() : std::string(name) + " is missing";
     }
-    PropertyList::ReadResult read = PropertyList::readFile(path);
+    if (!file) {
+        return std::string(name) + " cannot be read: " + file.reason;
+    }
+    PropertyList::ReadResult read = PropertyList::read(*file.bytes);
     if (!read) {
         return std::string(name) + " cannot be read: " + read.error->message;
     }
@@ -228,11 +238,6 @@ Fault readDictionary(const std::string& path, std::string_view name, Value& targ
     }
     target = std::move(read.value);
     return std::nullopt;
-}
-
-// The same for a file that may be absent; `target` keeps its value then.
-Fault readOptionalDictionary(const std::string& path, std::string_view name, Value& target) {
-    return FileManager::fileExists(path) ? readDictionary(path, name, target) : std::nullopt;
 }
 
 // An application's or placeholder's identity: a safe "BundleIdentifier" that names its folder.
@@ -258,8 +263,7 @@ Fault readDevice(const std::string& path, DeviceProfile& profile) {
         return "there is no folder there";
     }
     Value device;
-    if (Fault fault = readDictionary(join(path, DeviceProfileReader::kDeviceFileName),
-                                     DeviceProfileReader::kDeviceFileName, device)) {
+    if (Fault fault = readDictionary(path, DeviceProfileReader::kDeviceFileName, device)) {
         return fault;
     }
     profile.path = path;
@@ -325,14 +329,13 @@ Fault readLocalizedInfo(const std::string& bundlePath, Value& localized) {
             entry.name.size() == kLocalizationSuffix.size()) {
             continue;
         }
-        std::string name = entry.name + "/" + std::string(kLocalizedInfoFileName);
-        std::string path = join(bundlePath, name);
-        if (!FileManager::fileExists(path)) {
-            continue;
-        }
+        const std::string name = entry.name + "/" + std::string(kLocalizedInfoFileName);
         Value strings;
-        if (Fault fault = readDictionary(path, name, strings)) {
+        if (Fault fault = readDictionary(bundlePath, name, strings, Presence::Optional)) {
             return fault;
+        }
+        if (strings.isNull()) {
+            continue;
         }
         localized.set(entry.name.substr(0, entry.name.size() - kLocalizationSuffix.size()),
                       std::move(strings));
@@ -342,8 +345,7 @@ Fault readLocalizedInfo(const std::string& bundlePath, Value& localized) {
 
 Fault readApplication(const std::string& bundlePath, const std::string& folderName,
                       ApplicationProfile& application) {
-    if (Fault fault =
-            readDictionary(join(bundlePath, kInfoFileName), kInfoFileName, application.infoDictionary)) {
+    if (Fault fault = readDictionary(bundlePath, kInfoFileName, application.infoDictionary)) {
         return fault;
     }
     if (Fault fault = checkBundleIdentifier(application.infoDictionary, kInfoFileName, folderName)) {
@@ -353,8 +355,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     application.bundlePath = bundlePath;
 
     Value details = Value::Dictionary();
-    if (Fault fault =
-            readOptionalDictionary(join(bundlePath, kApplicationFileName), kApplicationFileName, details)) {
+    if (Fault fault = readDictionary(bundlePath, kApplicationFileName, details, Presence::Optional)) {
         return fault;
     }
     Value behavior = Value::Dictionary();
@@ -376,16 +377,21 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
     }
 
     application.entitlements = Value::Dictionary();
-    if (Fault fault = readOptionalDictionary(join(bundlePath, kEntitlementsFileName), kEntitlementsFileName,
-                                             application.entitlements)) {
+    if (Fault fault =
+            readDictionary(bundlePath, kEntitlementsFileName, application.entitlements, Presence::Optional)) {
         return fault;
     }
     if (Fault fault = readLocalizedInfo(bundlePath, application.localizedInfoDictionaries)) {
         return fault;
     }
-    std::string iconPath = join(bundlePath, kIconFileName);
-    if (FileManager::fileExists(iconPath)) {
+    // Only a plain file is the icon: anything else in its place (a link that
+    // may lead out of the bundle, a FIFO) leaves the application a drawn glyph.
+    const std::string iconPath = join(bundlePath, kIconFileName);
+    if (FileManager::isPlainFile(iconPath)) {
         application.iconPath = iconPath;
+    } else if (FileManager::fileExists(iconPath)) {
+        logDeviceProfile().error("Not taking %{public}@ as the icon of %{public}@: it is not a plain file",
+                                 iconPath, application.bundleIdentifier);
     }
     application.containerPath =
         ApplicationProfile::containerPathForBundleIdentifier(application.bundleIdentifier);
@@ -395,8 +401,7 @@ Fault readApplication(const std::string& bundlePath, const std::string& folderNa
 Fault readPlaceholder(const std::string& folderPath, const std::string& folderName,
                       PlaceholderProfile& placeholder) {
     Value dictionary;
-    if (Fault fault =
-            readDictionary(join(folderPath, kPlaceholderFileName), kPlaceholderFileName, dictionary)) {
+    if (Fault fault = readDictionary(folderPath, kPlaceholderFileName, dictionary)) {
         return fault;
     }
     Fields fields(dictionary, std::string(kPlaceholderFileName));

@@ -261,7 +261,8 @@ std::optional<Value> TKSettings::readArchiveFile(const std::string& name, std::s
         setError(error, "there is no settings archive named \"" + name + "\"");
         return std::nullopt;
     }
-    const std::optional<FileManager::Bytes> bytes = FileManager::readFile(*path);
+    const std::optional<FileManager::Bytes> bytes =
+        FileManager::readFile(*path, StoredFileKind::PreferenceDomain);
     if (!bytes) {
         TKLogSettings().error("Could not read the settings archive %s", *path);
         setError(error, "cannot read " + *path);

@@ -27,7 +27,8 @@ constexpr const char* kLaunchImageFileName = "launch.png";
 // The picture kept in the clip's folder under `name`; nullptr when there is none.
 std::shared_ptr<TKImage> imageInFolder(const std::string& folder, const char* name) {
     const std::string path = FileManager::join(folder, name);
-    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path) : nullptr;
+    return FileManager::fileExists(path) ? TKImage::imageWithContentsOfFile(path, StoredFileKind::IconImage)
+                                         : nullptr;
 }
 
 // Keeps `image` as a PNG file at `path`; the error, if any.
@@ -77,7 +78,8 @@ std::vector<std::shared_ptr<TKWebClip>> TKWebClip::installedWebClips() {
             continue;
         }
         const std::string folder = FileManager::join(webClipsDirectory(), entry.name);
-        const PropertyList::ReadResult info = PropertyList::readFile(FileManager::join(folder, kInfoFileName));
+        const PropertyList::ReadResult info = PropertyList::readFile(FileManager::join(folder, kInfoFileName),
+                                                                     StoredFileKind::InfoPropertyList);
         if (!info || !info.value.isDictionary()) {
             TKLogWebClip().error("Skipping the web clip at %@: its information cannot be read", folder);
             continue;

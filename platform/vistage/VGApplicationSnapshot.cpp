@@ -59,7 +59,8 @@ bool VGApplicationSnapshot::isValid() const {
 std::shared_ptr<TKImage> VGApplicationSnapshot::imageForInterfaceOrientation(std::int64_t) const {
     std::lock_guard lock(_imageMutex);
     if (!_cachedImage && !_imagePath.empty()) {
-        if (std::optional<FileManager::Bytes> data = FileManager::readFile(_imagePath)) {
+        if (std::optional<FileManager::Bytes> data =
+                FileManager::readFile(_imagePath, StoredFileKind::Picture)) {
             _cachedImage = TKImage::imageWithDataScale(*data, _imageScale);
         }
     }

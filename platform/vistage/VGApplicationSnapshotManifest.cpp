@@ -81,7 +81,7 @@ void VGApplicationSnapshotManifest::_load() {
     if (!FileManager::fileExists(path)) {
         return;
     }
-    PropertyList::ReadResult result = PropertyList::readFile(path);
+    PropertyList::ReadResult result = PropertyList::readFile(path, StoredFileKind::PreferenceDomain);
     if (!result || !result.value["snapshots"].isArray()) {
         VGLogSnapshot().error("The snapshot manifest %{public}@ is unreadable; keeping it aside", path);
         FileManager::moveAside(path);

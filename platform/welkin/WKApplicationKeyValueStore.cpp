@@ -93,7 +93,7 @@ void WKApplicationKeyValueStore::_load() {
     if (!FileManager::fileExists(_path)) {
         return;
     }
-    PropertyList::ReadResult read = PropertyList::readFile(_path);
+    PropertyList::ReadResult read = PropertyList::readFile(_path, StoredFileKind::PreferenceDomain);
     if (read && read.value.isDictionary()) {
         _values = read.value.dictionaryValue();
         return;

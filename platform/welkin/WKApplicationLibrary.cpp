@@ -210,7 +210,9 @@ WKApplicationLibrary::_makeApplicationInfo(const ApplicationProfile& profile) co
     std::shared_ptr<WKApplicationInfo> info = _applicationInfoFactory(profile);
     KS_CONDITION_ASSERT(info != nullptr);
     info->_parseFromBundle(
-        profile, profile.bundlePath.empty() ? nullptr : SWBundle::bundleWithPath(profile.bundlePath));
+        profile, profile.bundlePath.empty()
+                     ? nullptr
+                     : SWBundle::bundleWithPathInfoDictionary(profile.bundlePath, profile.infoDictionary));
     return info;
 }
 

@@ -37,7 +37,8 @@ std::optional<std::string> ContactSheet::write(const std::vector<Frame>& frames,
     std::vector<std::shared_ptr<TKImage>> images;
     double widest = 0;
     for (const Frame& frame : frames) {
-        std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(frame.imagePath);
+        std::shared_ptr<TKImage> image =
+            TKImage::imageWithContentsOfFile(frame.imagePath, StoredFileKind::Other);
         if (!image || image->pixelHeight() <= 0) {
             return "cannot read the picture " + frame.imagePath;
         }

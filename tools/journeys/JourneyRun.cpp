@@ -56,7 +56,7 @@ std::variant<int, std::string> runProgram(const std::vector<std::string>& argume
 // The script's own error lines from the program's log ("<script>:<line>: error ...").
 std::vector<std::string> scriptErrors(const std::string& logPath, const std::string& scriptPath) {
     std::vector<std::string> errors;
-    std::optional<FileManager::Bytes> log = FileManager::readFile(logPath);
+    std::optional<FileManager::Bytes> log = FileManager::readFile(logPath, StoredFileKind::Other);
     if (!log) {
         return errors;
     }
@@ -91,7 +91,8 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
         return 1;
     }
     const std::string scriptCopy = FileManager::join(output, script.name + ".ks");
-    if (auto error = FileManager::writeAtomically(scriptCopy, *FileManager::readFile(script.path))) {
+    if (auto error = FileManager::writeAtomically(
+            scriptCopy, *FileManager::readFile(script.path, StoredFileKind::Other))) {
         std::printf("journey %s: cannot copy the script: %s\n", script.name.c_str(), error->c_str());
         return 1;
     }
@@ -137,7 +138,7 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
     ::setenv("KS_GOLDEN_OUTPUT_DIR", output.c_str(), 1);
     for (const std::string& shot : script.shots) {
         const std::string shotPath = FileManager::join(output, shot);
-        std::optional<FileManager::Bytes> bytes = FileManager::readFile(shotPath);
+        std::optional<FileManager::Bytes> bytes = FileManager::readFile(shotPath, StoredFileKind::Other);
         if (!bytes) {
             std::printf("journey %s: the script took no shot %s\n", script.name.c_str(), shot.c_str());
             passed = false;

@@ -39,7 +39,7 @@ bool isSetUpComment(const std::string& line) {
 } // namespace
 
 std::variant<JourneyScript, std::string> JourneyScript::read(const std::string& path) {
-    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
+    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path, StoredFileKind::Other);
     if (!bytes) {
         return "cannot read the journey " + path;
     }

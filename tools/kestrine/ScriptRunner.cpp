@@ -28,7 +28,7 @@ std::optional<ScriptRunner> ScriptRunner::read(const std::string& path, std::str
         error = "the script " + path + " is a folder";
         return std::nullopt;
     }
-    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
+    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path, StoredFileKind::Other);
     if (!bytes) {
         error = "cannot read the script " + path;
         return std::nullopt;

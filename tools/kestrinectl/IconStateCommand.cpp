@@ -88,7 +88,7 @@ int get(const std::string& folder, bool pending) {
 }
 
 int set(const std::string& folder, const std::string& path) {
-    const auto read = PropertyList::readFile(path);
+    const auto read = PropertyList::readFile(path, StoredFileKind::Other);
     if (read.error) {
         return failure("cannot read " + path + ": " + read.error->message, kExitFailure);
     }

@@ -46,7 +46,7 @@ int PlistCommand::convert(PropertyList::Format format, const std::string& input,
 }
 
 std::optional<Value> PlistCommand::readFile(const std::string& path) {
-    auto read = PropertyList::readFile(path);
+    auto read = PropertyList::readFile(path, StoredFileKind::Other);
     if (!read) {
         std::fprintf(stderr, "kestrinectl plist: %s\n", read.error->message.c_str());
         return std::nullopt;

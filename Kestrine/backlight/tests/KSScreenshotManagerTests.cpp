@@ -102,7 +102,7 @@ TEST_F(KSScreenshotManagerTests, TheMainScreenIsCapturedFlashedSavedAndSoundedOn
     const auto saved = PhotoLibrary::sharedInstance()->savedImagePaths();
     ASSERT_EQ(saved.size(), 1U);
     EXPECT_EQ(saved.front().substr(saved.front().size() - 4), ".PNG");
-    const auto reread = TKImage::imageWithContentsOfFile(saved.front());
+    const auto reread = TKImage::imageWithContentsOfFile(saved.front(), StoredFileKind::Picture);
     ASSERT_NE(reread, nullptr);
     EXPECT_EQ(reread->pixelWidth(), image->pixelWidth());
     EXPECT_FALSE(windowShowsOn(TKScreen::mainScreen(), "ScreenFlash"));

@@ -142,7 +142,7 @@ TEST_F(KSCorvidLauncherTests, EachVehicleKeepsItsOwnLayoutAcrossReconnects) {
     EXPECT_EQ(initial[KSIconStateArchiver::kKSRoadlinkMaxRowsKey].integerValue(),
               static_cast<std::int64_t>(KSCorvidRootIconListView::kKSRoadlinkDefaultRowCount));
     // The first layout wrote the vehicle's file, with the car's metadata.
-    const auto stored = PropertyList::readFile(currentStatePath(first));
+    const auto stored = PropertyList::readFile(currentStatePath(first), StoredFileKind::Other);
     ASSERT_TRUE(stored);
     const Value& metadata = stored.value["metadata"];
     EXPECT_EQ(metadata[KSRoadlinkIconModel::kKSRoadlinkScreenBoundsKey].asString(), "{{0, 0}, {800, 480}}");
@@ -218,7 +218,7 @@ TEST_F(KSCorvidLauncherTests, ADamagedLayoutFileIsKeptAsideAndTheDefaultLayoutSh
                       ->exportIconStateForDrivekit()[KSIconStateArchiver::kKSRoadlinkIconOrderKey]);
     EXPECT_NE(std::find(order.begin(), order.end(), kNavigation), order.end());
     // The layout shown is written back in place of the damaged one.
-    EXPECT_TRUE(PropertyList::readFile(path));
+    EXPECT_TRUE(PropertyList::readFile(path, StoredFileKind::Other));
 }
 
 TEST_F(KSCorvidLauncherTests, ALaunchFromACarIconZoomsUpAndHomeZoomsBackDown) {

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kCurrentBuild = "17A123";
 
 std::string readText(const std::string& path) {
-    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path);
+    std::optional<FileManager::Bytes> bytes = FileManager::readFile(path, StoredFileKind::Other);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

@@ -502,7 +502,7 @@ TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) 
     const bool before = sounds->vibrateWhenSilent();
     const auto domain = UserDefaults::forDomain(KSDefaultsDomain);
     ASSERT_TRUE(domain->synchronize());
-    auto stored = PropertyList::readFile(domain->path());
+    auto stored = PropertyList::readFile(domain->path(), StoredFileKind::Other);
     ASSERT_TRUE(stored.value.isDictionary());
     stored.value.set("vibrateWhenSilent", !before);
     ASSERT_EQ(PropertyList::writeFile(stored.value, domain->path(), PropertyList::Format::Binary), std::nullopt);
@@ -580,7 +580,7 @@ TEST_F(KestrineBootTimeTests, TheBootTimeIsWrittenToTheShellsOwnFolderOnlyWhenAs
 
     EXPECT_EQ(FileManager::deletingLastPathComponent(KSBootToNowTimePath()),
               FileManager::join(FileManager::libraryDirectory(), "Kestrine"));
-    const auto record = PropertyList::readFile(KSBootToNowTimePath());
+    const auto record = PropertyList::readFile(KSBootToNowTimePath(), StoredFileKind::Other);
     ASSERT_TRUE(record) << record.error->message;
     EXPECT_EQ(record.value["bootToNowTimeInSeconds"], Value(launchedAtMediaTime));
     EXPECT_EQ(record.value["timeWhenFinishedBooting"], Value(launchedAt));

@@ -91,7 +91,9 @@ std::shared_ptr<KSIconModelStore> fileStore() {
 std::vector<std::pair<std::string, Value::Bytes>> storedFiles() {
     std::vector<std::pair<std::string, Value::Bytes>> files;
     for (const FileManager::Entry& entry : FileManager::contentsOfDirectory(folder())) {
-        files.emplace_back(entry.name, FileManager::readFile(FileManager::join(folder(), entry.name)).value_or(Value::Bytes{}));
+        files.emplace_back(entry.name, FileManager::readFile(FileManager::join(folder(), entry.name),
+                                                             StoredFileKind::IconState)
+                                           .value_or(Value::Bytes{}));
     }
     return files;
 }

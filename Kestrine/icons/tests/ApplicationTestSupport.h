@@ -28,6 +28,16 @@ inline ApplicationProfile applicationProfile(const std::string& bundleIdentifier
     profile.bundleIdentifier = bundleIdentifier;
     profile.type = static_cast<int>(type);
     profile.infoDictionary = Value{{"BundleIdentifier", bundleIdentifier}, {"BundleDisplayName", name}};
+    // The info dictionary of a bundle written for the test, as the device profile reads it.
+    const Value bundleInfo =
+        bundlePath.empty()
+            ? Value()
+            : PropertyList::readFile(FileManager::join(bundlePath, "Info.plist"), StoredFileKind::Other).value;
+    if (bundleInfo.isDictionary()) {
+        for (const auto& [key, value] : bundleInfo.dictionaryValue()) {
+            profile.infoDictionary.set(key, value);
+        }
+    }
     profile.bundlePath = bundlePath;
     profile.behavior.launchTime = 0.5;
     return profile;

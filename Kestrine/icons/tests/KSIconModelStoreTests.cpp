@@ -1,5 +1,6 @@
 #include "IconStateTestSupport.h"
 #include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "icons/KSDefaultIconModelStore.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace icontest;
 
@@ -36,7 +40,7 @@ TEST(KSIconModelStoreTests, SavesABinaryPropertyListThatReadsBackEqual) {
     KSIconModelStoreError error;
     ASSERT_TRUE(store->saveCurrentIconStateError(kLayoutA, &error)) << error.underlyingError;
 
-    const std::optional<Value::Bytes> bytes = FileManager::readFile(currentPath());
+    const std::optional<Value::Bytes> bytes = FileManager::readFile(currentPath(), StoredFileKind::Other);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 8), "bplist00");
     EXPECT_EQ(store->loadCurrentIconState(nullptr), kLayoutA);
@@ -51,27 +55,73 @@ TEST(KSIconModelStoreTests, SavesABinaryPropertyListThatReadsBackEqual) {
     EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
+// Whatever is in the file's place that holds no layout is kept aside, not lost.
 TEST(KSIconModelStoreTests, LoadErrors) {
+    const Value::Bytes layout = PropertyList::write(kLayoutA, PropertyList::Format::Binary).bytes;
+    const auto write = [](Value::Bytes bytes) {
+        return [bytes](const std::string& path) { ASSERT_FALSE(FileManager::writeAtomically(path, bytes)); };
+    };
+    const auto text = [&write](const std::string& text) {
+        return write(Value::Bytes(text.begin(), text.end()));
+    };
     struct Row {
         const char* name;
-        std::optional<std::string> content; // none: no file
+        std::function<void(const std::string&)> make; // none: no file
         int code;
     };
     const std::vector<Row> rows = {
-        {"no file", std::nullopt, KSIconModelStoreError::kNoSuchFileCode},
-        {"random bytes", std::string("\x01\x02garbage\xff", 11), KSIconModelStoreError::kOtherCode},
-        {"an array at the top", "<plist><array><string>a</string></array></plist>", KSIconModelStoreError::kOtherCode},
+        {"no file", nullptr, KSIconModelStoreError::kNoSuchFileCode},
+        {"random bytes", text(std::string("\x01\x02garbage\xff", 11)), KSIconModelStoreError::kOtherCode},
+        {"random bytes that start as XML", text("<?xml \x9c\x01\xfe"), KSIconModelStoreError::kOtherCode},
+        {"a truncated file", write(Value::Bytes(layout.begin(), layout.begin() + layout.size() / 2)),
+         KSIconModelStoreError::kOtherCode},
+        {"an empty file", text(""), KSIconModelStoreError::kOtherCode},
+        {"an array at the top", text("<plist><array><string>a</string></array></plist>"),
+         KSIconModelStoreError::kOtherCode},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         KSIconModelStoreError::kOtherCode},
+        {"a link to /dev/zero",
+         [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
+         KSIconModelStoreError::kOtherCode},
+        {"a file of 2 GiB",
+         [](const std::string& path) {
+             ASSERT_FALSE(FileManager::writeAtomically(path, std::string()));
+             ASSERT_EQ(::truncate(path.c_str(), off_t{2} << 30), 0);
+         },
+         KSIconModelStoreError::kOtherCode},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         FileManager::removeItem(stateDirectory());
-        if (row.content) {
-            ASSERT_FALSE(FileManager::writeAtomically(currentPath(), *row.content));
+        ASSERT_FALSE(FileManager::createDirectory(stateDirectory()));
+        if (row.make) {
+            row.make(currentPath());
         }
+        TestEnvironment::logs().clear();
         KSIconModelStoreError error;
-        EXPECT_TRUE(KSDefaultIconModelStore().loadCurrentIconState(&error).isNull()) << row.name;
-        EXPECT_EQ(error.code, row.code) << row.name;
-        EXPECT_EQ(setAsideCount(), row.content ? 1u : 0u) << row.name << ": a damaged file is kept aside, not lost";
+        EXPECT_TRUE(KSDefaultIconModelStore().loadCurrentIconState(&error).isNull());
+        EXPECT_EQ(error.code, row.code);
+        EXPECT_EQ(setAsideCount(), row.make ? 1u : 0u) << "a damaged file is kept aside, not lost";
+        EXPECT_EQ(TestEnvironment::logs().recordsContaining("kept aside as").size(), row.make ? 1u : 0u);
+        EXPECT_FALSE(FileManager::fileExists(currentPath()));
     }
+}
+
+// A file that became damaged after it was read is kept aside before a save
+// takes its place.
+TEST(KSIconModelStoreTests, ASaveKeepsADamagedFileAsideBeforeWritingOverIt) {
+    const Value layoutC = rootArchive(Value::array({strings({"c"})}), strings({"d"}));
+    KSDefaultIconModelStore store;
+    ASSERT_TRUE(store.saveCurrentIconStateError(kLayoutA, nullptr));
+    ASSERT_TRUE(store.saveCurrentIconStateError(kLayoutB, nullptr));
+    const std::string damaged("\x01\x02garbage\xff", 11);
+    ASSERT_FALSE(FileManager::writeAtomically(currentPath(), damaged));
+    ASSERT_TRUE(store.saveCurrentIconStateError(layoutC, nullptr));
+    EXPECT_EQ(FileManager::readFile(currentPath() + ".corrupt-1", StoredFileKind::Other),
+              Value::Bytes(damaged.begin(), damaged.end()));
+    EXPECT_EQ(store.loadCurrentIconState(nullptr), layoutC);
+    store.discardCurrentIconState();
+    EXPECT_EQ(store.loadCurrentIconState(nullptr), kLayoutA) << "the copy saved before is still the good one";
 }
 
 TEST(KSIconModelStoreTests, ADamagedFileFallsBackToTheCopySavedBeforeIt) {
@@ -81,7 +131,7 @@ TEST(KSIconModelStoreTests, ADamagedFileFallsBackToTheCopySavedBeforeIt) {
     EXPECT_EQ(store.loadCurrentIconState(nullptr), kLayoutB);
 
     // Truncated, as by a power loss on a file system without atomic renames.
-    const Value::Bytes bytes = *FileManager::readFile(currentPath());
+    const Value::Bytes bytes = *FileManager::readFile(currentPath(), StoredFileKind::Other);
     ASSERT_FALSE(FileManager::writeAtomically(currentPath(), Value::Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2)));
     EXPECT_EQ(store.loadCurrentIconState(nullptr), kLayoutA);
     EXPECT_EQ(setAsideCount(), 1u);

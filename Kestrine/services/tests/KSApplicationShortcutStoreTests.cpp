@@ -37,7 +37,9 @@ protected:
     static std::string fileOf(const std::string& bundleIdentifier) {
         return FileManager::join(KSApplicationShortcutStore::_storeURL(), bundleIdentifier + ".plist");
     }
-    static Value fileContents() { return PropertyList::readFile(fileOf(kNotes)).value; }
+    static Value fileContents() {
+        return PropertyList::readFile(fileOf(kNotes), StoredFileKind::Other).value;
+    }
     static void writeFile(const Value& contents) {
         FileManager::createDirectory(KSApplicationShortcutStore::_storeURL());
         ASSERT_FALSE(PropertyList::writeFile(contents, fileOf(kNotes), PropertyList::Format::Binary));

@@ -194,7 +194,7 @@ TEST_F(KSShellRequestsInTheShellTests, AnAddedWebClipKeepsItsLaunchPictureForIts
     ASSERT_TRUE(saveWebClip("weather", TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 2, true)));
     EXPECT_EQ(code("_KSXXAddWebClip", {std::string("weather")}), KSSReturnSuccess);
     ASSERT_TRUE(FileManager::fileExists(launchImagePath("weather")));
-    const auto kept = TKImage::imageWithContentsOfFile(launchImagePath("weather"));
+    const auto kept = TKImage::imageWithContentsOfFile(launchImagePath("weather"), StoredFileKind::Picture);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->pixelWidth(), 30);
     EXPECT_NE(

@@ -37,7 +37,7 @@ void startTrackingUsage() {
 }
 
 std::string usageLog() {
-    const auto bytes = FileManager::readFile(KSWorkspaceUsageLogPath());
+    const auto bytes = FileManager::readFile(KSWorkspaceUsageLogPath(), StoredFileKind::Other);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 

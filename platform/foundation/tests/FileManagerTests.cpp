@@ -1,7 +1,9 @@
 #include "foundation/FileManager.h"
+#include "foundation/FileManagerTestApi.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +11,9 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,7 +58,7 @@ TEST(FileManagerTests, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     const std::string path = inHome("Library/Kestrine/state.txt");
     ASSERT_FALSE(FileManager::writeAtomically(path, std::string("old")));
     ASSERT_FALSE(FileManager::writeAtomically(path, std::string("new")));
-    auto bytes = FileManager::readFile(path);
+    auto bytes = FileManager::readFile(path, StoredFileKind::Other);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new");
     auto entries = FileManager::contentsOfDirectory(inHome("Library/Kestrine"));
@@ -78,7 +81,7 @@ TEST(FileManagerTests, AWriteWithoutTheSyncIsStillAtomic) {
     const std::string path = inHome("Pictures/screen.png");
     ASSERT_FALSE(FileManager::writeAtomically(path, FileManager::Bytes{'o', 'l', 'd'}, FileManager::Sync::Skip));
     ASSERT_FALSE(FileManager::writeAtomically(path, FileManager::Bytes{'n', 'e', 'w'}, FileManager::Sync::Skip));
-    EXPECT_EQ(FileManager::readFile(path), (FileManager::Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(FileManager::readFile(path, StoredFileKind::Other), (FileManager::Bytes{'n', 'e', 'w'}));
     const std::string folder = inHome("Pictures/busy");
     ASSERT_FALSE(FileManager::createDirectory(folder));
     EXPECT_TRUE(FileManager::writeAtomically(folder, FileManager::Bytes{'x'}, FileManager::Sync::Skip).has_value());
@@ -197,4 +200,145 @@ TEST(FileManagerTests, MoveAsideKeepsEachCorruptFile) {
     ASSERT_FALSE(FileManager::writeAtomically(path, std::string("second")));
     EXPECT_EQ(FileManager::moveAside(path), path + ".corrupt-2");
     EXPECT_FALSE(FileManager::fileExists(path));
+}
+
+namespace {
+
+// A file of `size` bytes that takes no room on the disk.
+void writeSparseFile(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+// Whatever is put in place of a stored file, the reader answers at once,
+// never reads more than the file's kind may hold, and says why it refused.
+TEST(FileManagerTests, TheStoredFileReaderRefusesWhatIsNoPlainFileOfItsSize) {
+    using Problem = FileManager::ReadProblem;
+    const std::size_t limit = StoredFileMaximumSize(StoredFileKind::LockOutState);
+    const std::string target = inHome("target.plist");
+    ASSERT_FALSE(FileManager::writeAtomically(target, std::string("kept")));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::optional<Problem> problem;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a plain file",
+         [](const std::string& path) { FileManager::writeAtomically(path, std::string("bytes")); },
+         std::nullopt, ""},
+        {"a plain file of the limit",
+         [&](const std::string& path) { writeSparseFile(path, static_cast<off_t>(limit)); }, std::nullopt,
+         ""},
+        {"nothing", [](const std::string&) {}, Problem::Missing, "there is no such file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         Problem::NotPlainFile, "it is a FIFO, not a plain file"},
+        {"a link to /dev/zero",
+         [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); },
+         Problem::NotPlainFile, "it is a symbolic link, which is not followed"},
+        {"a link to a plain file",
+         [&](const std::string& path) { ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0); },
+         Problem::NotPlainFile, "it is a symbolic link, which is not followed"},
+        {"a folder", [](const std::string& path) { FileManager::createDirectory(path); },
+         Problem::NotPlainFile, "it is a folder, not a plain file"},
+        {"a file over the limit",
+         [&](const std::string& path) { writeSparseFile(path, static_cast<off_t>(limit) + 1); },
+         Problem::TooLarge, "more than the 65536 bytes the lock-out state may hold"},
+        {"a file of 2 GiB", [](const std::string& path) { writeSparseFile(path, off_t{2} << 30); },
+         Problem::TooLarge, "it holds 2147483648 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = inHome("DeviceLockOut.plist");
+        FileManager::removeItem(path);
+        c.make(path);
+        TestEnvironment::logs().clear();
+        const FileManager::ReadResult read = FileManager::readStoredFile(path, StoredFileKind::LockOutState);
+        EXPECT_EQ(read.problem, c.problem);
+        EXPECT_EQ(read.bytes.has_value(), !c.problem);
+        EXPECT_NE(read.reason.find(c.why), std::string::npos) << read.reason;
+        const bool logged = !TestEnvironment::logs().recordsContaining("Not reading " + path).empty();
+        EXPECT_EQ(logged, c.problem && *c.problem != Problem::Missing)
+            << "every refusal but a missing file is logged";
+    }
+}
+
+TEST(FileManagerTests, AFileReadInAFolderNeverLeavesIt) {
+    using Problem = FileManager::ReadProblem;
+    const std::string bundle = inHome("Weather.app");
+    const std::string outside = inHome("Outside");
+    ASSERT_FALSE(FileManager::writeAtomically(FileManager::join(bundle, "en.lproj/InfoPlist.strings"),
+                                              std::string("in")));
+    ASSERT_FALSE(
+        FileManager::writeAtomically(FileManager::join(outside, "InfoPlist.strings"), std::string("out")));
+    ASSERT_EQ(::symlink(outside.c_str(), FileManager::join(bundle, "de.lproj").c_str()), 0);
+    ASSERT_EQ(::symlink(FileManager::join(outside, "InfoPlist.strings").c_str(),
+                        FileManager::join(bundle, "Info.plist").c_str()),
+              0);
+    const std::vector<std::pair<std::string, std::optional<Problem>>> cases = {
+        {"en.lproj/InfoPlist.strings", std::nullopt},
+        {"fr.lproj/InfoPlist.strings", Problem::Missing},
+        {"de.lproj/InfoPlist.strings", Problem::OutsideFolder},
+        {"Info.plist", Problem::NotPlainFile},
+        {"../Outside/InfoPlist.strings", Problem::OutsideFolder},
+        {"en.lproj/../en.lproj/InfoPlist.strings", Problem::OutsideFolder},
+        {"en.lproj//InfoPlist.strings", Problem::OutsideFolder},
+        {"", Problem::OutsideFolder},
+    };
+    for (const auto& [name, problem] : cases) {
+        const FileManager::ReadResult read =
+            FileManager::readStoredFileInFolder(bundle, name, StoredFileKind::InfoPropertyList);
+        EXPECT_EQ(read.problem, problem) << name << ": " << read.reason;
+        if (read) {
+            EXPECT_EQ(std::string(read.bytes->begin(), read.bytes->end()), "in");
+        }
+    }
+}
+
+// The questions asked before reading never follow a link, and only a plain
+// file is one to read.
+TEST(FileManagerTests, WhatIsThereIsToldWithoutFollowingLinks) {
+    const std::string file = inHome("file");
+    ASSERT_FALSE(FileManager::writeAtomically(file, std::string("x")));
+    ASSERT_EQ(::mkfifo(inHome("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(file.c_str(), inHome("link").c_str()), 0);
+    ASSERT_EQ(::symlink(inHome("nowhere").c_str(), inHome("dangling").c_str()), 0);
+    ASSERT_FALSE(FileManager::createDirectory(inHome("folder")));
+    struct Case {
+        const char* name;
+        bool exists, plain;
+    };
+    for (const Case& c : std::vector<Case>{{"file", true, true},
+                                           {"fifo", true, false},
+                                           {"link", true, false},
+                                           {"dangling", true, false},
+                                           {"folder", true, false},
+                                           {"nowhere", false, false}}) {
+        EXPECT_EQ(FileManager::fileExists(inHome(c.name)), c.exists) << c.name;
+        EXPECT_EQ(FileManager::isPlainFile(inHome(c.name)), c.plain) << c.name;
+    }
+}
+
+// On a full disk no new file can be made, but bytes that fit where a file
+// already lies can be written over it.
+TEST(FileManagerTests, AFullDiskTakesOnlyARewriteInPlace) {
+    const std::string path = inHome("Library/Kestrine/DeviceLockOut.plist");
+    ASSERT_FALSE(FileManager::writeAtomically(path, std::string("FailedAttempts 1")));
+    FileManagerTestApi::FullDisk full;
+    const std::optional<std::string> error =
+        FileManager::writeAtomically(path, std::string("FailedAttempts 2"));
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("No space left on device"), std::string::npos) << *error;
+    EXPECT_EQ(FileManager::contentsOfDirectory(inHome("Library/Kestrine")).size(), 1u)
+        << "no temporary is left";
+
+    EXPECT_FALSE(FileManager::rewriteInPlace(path, FileManager::Bytes{'6'}));
+    EXPECT_EQ(*FileManager::readFile(path, StoredFileKind::Other), FileManager::Bytes{'6'});
+    EXPECT_TRUE(FileManager::rewriteInPlace(path, FileManager::Bytes(1 << 20, 'x')))
+        << "more than the file takes";
+    EXPECT_TRUE(FileManager::rewriteInPlace(inHome("missing"), FileManager::Bytes{'6'}));
 }

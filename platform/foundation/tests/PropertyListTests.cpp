@@ -713,25 +713,25 @@ TEST(PropertyListTests, FilesAreWrittenAtomicallyAndReadBack) {
     const std::string path = FileManager::join(FileManager::preferencesDirectory(), "com.example.test.plist");
     const Value value{{"answer", 42}};
     ASSERT_EQ(PropertyList::writeFile(value, path, PropertyList::Format::XML), std::nullopt);
-    auto read = PropertyList::readFile(path);
+    auto read = PropertyList::readFile(path, StoredFileKind::Other);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.format, PropertyList::Format::XML);
     EXPECT_EQ(read.value, value);
     EXPECT_EQ(FileManager::contentsOfDirectory(FileManager::preferencesDirectory()).size(), 1u);
 
-    auto missing = PropertyList::readFile(path + ".missing");
+    auto missing = PropertyList::readFile(path + ".missing", StoredFileKind::Other);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error->message, "cannot read " + path + ".missing");
 
     ASSERT_FALSE(FileManager::writeAtomically(path, std::string("bplist00 and nothing")));
-    auto corrupt = PropertyList::readFile(path);
+    auto corrupt = PropertyList::readFile(path, StoredFileKind::Other);
     ASSERT_FALSE(corrupt);
     EXPECT_EQ(corrupt.error->message, path + ": binary property list: the data is too short (20 bytes)");
 
     auto refused =
         PropertyList::writeFile(Value(std::make_shared<Object>()), path, PropertyList::Format::Binary);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(text(*FileManager::readFile(path)), "bplist00 and nothing");
+    EXPECT_EQ(text(*FileManager::readFile(path, StoredFileKind::Other)), "bplist00 and nothing");
 }
 
 TEST_F(PropertyListInteropTests, FilesWrittenByPythonAreRead) {
@@ -740,7 +740,7 @@ TEST_F(PropertyListInteropTests, FilesWrittenByPythonAreRead) {
         const std::string file = path(binary ? "python.bplist" : "python.xml");
         auto wrote = python("write '" + file + "' " + (binary ? "binary" : "xml"));
         ASSERT_EQ(wrote.status, 0) << wrote.output;
-        auto read = PropertyList::readFile(file);
+        auto read = PropertyList::readFile(file, StoredFileKind::Other);
         ASSERT_TRUE(read) << read.error->message;
         EXPECT_EQ(read.format, binary ? PropertyList::Format::Binary : PropertyList::Format::XML);
         EXPECT_EQ(read.value, interopValue(binary)) << read.value.description();

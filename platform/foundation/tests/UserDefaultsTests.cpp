@@ -121,7 +121,7 @@ TEST_F(UserDefaultsTests, HostsAndDomainsKeepSeparateValues) {
 
 TEST_F(UserDefaultsTests, StoredFileIsABinaryPropertyList) {
     UserDefaults::forDomain(kDomain)->setObjectForKey(5, "count");
-    auto read = PropertyList::readFile(domainPath());
+    auto read = PropertyList::readFile(domainPath(), StoredFileKind::Other);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.format, PropertyList::Format::Binary);
     EXPECT_EQ(read.value, (Value{{"count", 5}}));
@@ -163,7 +163,7 @@ TEST_F(UserDefaultsTests, ACorruptFileIsLoggedKeptAsideAndTheDomainStartsFromIts
     auto errors = preferenceErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].message.find("is corrupt"), std::string::npos) << errors[0].message;
-    auto aside = FileManager::readFile(domainPath() + ".corrupt-1");
+    auto aside = FileManager::readFile(domainPath() + ".corrupt-1", StoredFileKind::Other);
     ASSERT_TRUE(aside);
     EXPECT_EQ(std::string(aside->begin(), aside->end()), garbage);
 

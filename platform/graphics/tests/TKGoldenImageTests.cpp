@@ -144,8 +144,8 @@ TEST_F(TKGoldenImageComparisonTests, AMismatchWritesTheActualAndTheDifference) {
     EXPECT_NE(comparison.message.find(comparison.actualPath), std::string::npos) << comparison.message;
     EXPECT_NE(comparison.message.find(comparison.differencePath), std::string::npos) << comparison.message;
 
-    auto actual = TKImage::imageWithContentsOfFile(comparison.actualPath);
-    auto difference = TKImage::imageWithContentsOfFile(comparison.differencePath);
+    auto actual = TKImage::imageWithContentsOfFile(comparison.actualPath, StoredFileKind::Picture);
+    auto difference = TKImage::imageWithContentsOfFile(comparison.differencePath, StoredFileKind::Picture);
     ASSERT_TRUE(actual && difference);
     EXPECT_EQ(*actual->pixelBuffer(), changed);
     EXPECT_EQ(difference->pixelBuffer()->pixelAt(2, 1), kRed);

@@ -333,10 +333,10 @@ TEST(TKImageCodingTests, EveryTruncationIsHandled) {
 TEST(TKImageCodingTests, ImagesFromFiles) {
     const std::string path = FileManager::join(TestEnvironment::home(), "picture.png");
     ASSERT_FALSE(FileManager::writeAtomically(path, PNGOfSize(6, 4)));
-    auto image = TKImage::imageWithContentsOfFile(path);
+    auto image = TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (Size{6, 4}));
-    EXPECT_EQ(TKImage::imageWithContentsOfFile(path + ".missing"), nullptr);
+    EXPECT_EQ(TKImage::imageWithContentsOfFile(path + ".missing", StoredFileKind::Picture), nullptr);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Cannot read an image").size(), 1u);
 }
 

@@ -137,7 +137,8 @@ TEST(KSFLockOutControllerTests, ALostOrReplacedStateFileCountsAsBlocked) {
         {"put back as an older copy",
          [&] {
              fail(1);
-             FileManager::writeAtomically(path + ".copy", *FileManager::readFile(path));
+             FileManager::writeAtomically(path + ".copy",
+                                          *FileManager::readFile(path, StoredFileKind::Other));
              fail(6);
          },
          [&] { FileManager::moveItem(path + ".copy", path); }, 7, 300.0},

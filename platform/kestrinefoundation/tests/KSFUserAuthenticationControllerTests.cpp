@@ -3,8 +3,11 @@
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrinefoundation/KSFUserAuthenticationControllerTestApi.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
+#include "foundation/FileManagerTestApi.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
@@ -12,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,7 +110,7 @@ TEST(KSFUserAuthenticationControllerTests, ThePasscodeIsNeverLoggedNorKept) {
         EXPECT_EQ(message.find(kPasscode), std::string::npos) << message;
         EXPECT_EQ(message.find("777777"), std::string::npos) << message;
     }
-    const auto kept = FileManager::readFile(KSFLockOutController::stateFilePath());
+    const auto kept = FileManager::readFile(KSFLockOutController::stateFilePath(), StoredFileKind::Other);
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::string(kept->begin(), kept->end()).find("777777"), std::string::npos);
     const auto request = KSFAuthenticationRequest::forPasscode("555555", 0, nullptr);
@@ -159,7 +164,8 @@ std::shared_ptr<KSFUserAuthenticationController> restart() {
 }
 
 FileManager::Bytes keptStore() {
-    return FileManager::readFile(KSFUserAuthenticationController::storePath()).value_or(FileManager::Bytes{});
+    return FileManager::readFile(KSFUserAuthenticationController::storePath(), StoredFileKind::Other)
+        .value_or(FileManager::Bytes{});
 }
 
 mode_t modeOf(const std::string& path) {
@@ -206,7 +212,7 @@ TEST(KSFUserAuthenticationControllerTests, ThePasscodeIsKeptAcrossARestartAsASal
 TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNoPasscodeIn) {
     ASSERT_TRUE(KSFUserAuthenticationController::sharedInstance()->setPasscode(kPasscode));
     const std::string path = KSFUserAuthenticationController::storePath();
-    const Value good = PropertyList::readFile(path).value;
+    const Value good = PropertyList::readFile(path, StoredFileKind::Other).value;
     ASSERT_TRUE(good.isDictionary());
     const auto changed = [&good](const std::string& key, Value value) {
         Value store = good;
@@ -244,7 +250,7 @@ TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNo
         EXPECT_EQ(keptStore(), c.bytes) << "left as it was";
 
         ASSERT_TRUE(controller->setPasscode("1234"));
-        EXPECT_EQ(FileManager::readFile(path + ".corrupt-1"), c.bytes) << "kept aside";
+        EXPECT_EQ(FileManager::readFile(path + ".corrupt-1", StoredFileKind::Other), c.bytes) << "kept aside";
         EXPECT_TRUE(restart()->hasPasscodeSet());
         EXPECT_EQ(attemptPasscode("1234"), true);
     }
@@ -253,7 +259,7 @@ TEST(KSFUserAuthenticationControllerTests, AStoreThatCannotBeUsedIsKeptAndLetsNo
     FileManager::removeItem(FileManager::libraryDirectory());
     ASSERT_FALSE(FileManager::createDirectory(path));
     EXPECT_TRUE(restart()->hasPasscodeSet());
-    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("it is not a plain file").empty());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("not a plain file").empty());
 }
 
 TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
@@ -268,4 +274,132 @@ TEST(KSFUserAuthenticationControllerTests, APasscodeThatCannotBeKeptIsNotSet) {
     controller->setAuthenticated(false);
     EXPECT_EQ(attemptPasscode("1234"), false);
     EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the passcode is as it was";
+}
+
+// A wrong passcode is kept before it is judged, so that ending the process
+// at any moment of an attempt buys no fresh one.
+TEST(KSFUserAuthenticationControllerTests, AnAttemptIsCountedAsWrongBeforeItIsJudged) {
+    deviceWithPasscode();
+    ASSERT_TRUE(KSFLockOutController::sharedInstance()->noteAttemptWillBeJudged());
+    restart();
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 1)
+        << "as if the process ended there";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    restart();
+    EXPECT_EQ(KSFLockOutController::sharedInstance()->failedAttemptCount(), 0)
+        << "a right passcode takes it back";
+}
+
+// On a full disk the count is written over the last state kept: six wrong
+// passcodes block the device, and a restart still refuses the right one
+// until the block ends.
+TEST(KSFUserAuthenticationControllerTests, OnAFullDiskTheBlockStandsAcrossARestart) {
+    deviceWithPasscode();
+    ASSERT_EQ(attemptPasscode("000000"), false);
+    FileManagerTestApi::FullDisk full;
+    for (int i = 1; i < KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock + 1; ++i) {
+        ASSERT_EQ(attemptPasscode("000000"), false);
+    }
+    ASSERT_TRUE(KSFLockOutController::sharedInstance()->isBlocked());
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("written over the last one").empty());
+
+    restart();
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    EXPECT_EQ(lockOut->failedAttemptCount(), 6);
+    EXPECT_TRUE(lockOut->isBlocked());
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    RunLoop::advance(60.0);
+    EXPECT_FALSE(lockOut->isBlocked());
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the block is over, the disk still full";
+}
+
+// Where not even that can be kept, no passcode is judged: the attempt is
+// refused with the reason, the device counts as blocked until the state can
+// be kept again, and a restart meanwhile lets no passcode in either.
+TEST(KSFUserAuthenticationControllerTests, AttemptsThatCannotBeCountedAreRefused) {
+    const auto controller = deviceWithPasscode();
+    std::optional<FileManagerTestApi::FullDisk> full;
+    full.emplace();
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    const auto lockOut = KSFLockOutController::sharedInstance();
+    EXPECT_TRUE(lockOut->isBlocked());
+    ASSERT_TRUE(lockOut->attemptsUncountableReason());
+    EXPECT_NE(lockOut->attemptsUncountableReason()->find("No space left on device"), std::string::npos);
+    EXPECT_FALSE(TestEnvironment::logs().recordsContaining("passcode attempts cannot be counted").empty());
+    EXPECT_FALSE(controller->isAuthenticated());
+    EXPECT_EQ(lockOut->failedAttemptCount(), 0);
+
+    restart();
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false) << "a restart buys no attempt";
+    full.reset();
+    EXPECT_TRUE(KSFLockOutController::sharedInstance()->isBlocked());
+    RunLoop::advance(KSFLockOutController::kUncountableRetryInterval);
+    EXPECT_FALSE(KSFLockOutController::sharedInstance()->isBlocked()) << "the state could be kept again";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+}
+
+// Whatever lies in place of the kept passcode, nothing typed opens the device
+// and nothing waits for it.
+TEST(KSFUserAuthenticationControllerTests, ASpecialFileInPlaceOfTheStoreLetsNoPasscodeIn) {
+    const std::string path = KSFUserAuthenticationController::storePath();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "it is a FIFO"},
+        {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }, "symbolic link"},
+        {"a file of 2 GiB",
+         [&] {
+             ASSERT_FALSE(FileManager::writeAtomically(path, std::string()));
+             ASSERT_EQ(::truncate(path.c_str(), off_t{2} << 30), 0);
+         },
+         "more than the"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileManager::removeItem(FileManager::libraryDirectory());
+        ASSERT_FALSE(FileManager::createDirectory(FileManager::deletingLastPathComponent(path)));
+        c.make();
+        TestEnvironment::logs().clear();
+        const auto controller = restart();
+        EXPECT_FALSE(TestEnvironment::logs().recordsContaining(c.problem).empty());
+        EXPECT_TRUE(controller->hasPasscodeSet());
+        EXPECT_EQ(attemptPasscode(std::string(kPasscode)), false);
+    }
+}
+
+// A digest kept by an older system, of fewer rounds, still verifies, and the
+// next right passcode keeps it anew with the rounds a digest takes now.
+TEST(KSFUserAuthenticationControllerTests, AnOlderDigestIsMadeAnewAtTheNextRightPasscode) {
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(10'000);
+    deviceWithPasscode();
+    const auto rounds = [] {
+        return PropertyList::readFile(KSFUserAuthenticationController::storePath(), StoredFileKind::Other)
+            .value["Rounds"]
+            .integerValue();
+    };
+    ASSERT_EQ(rounds(), 10'000);
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(KSFUserAuthenticationController::kDigestRounds);
+    restart();
+    EXPECT_EQ(attemptPasscode("000000"), false);
+    EXPECT_EQ(rounds(), 10'000) << "a wrong passcode changes nothing";
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    EXPECT_EQ(rounds(), 600'000);
+    restart()->setAuthenticated(false);
+    EXPECT_EQ(attemptPasscode("000000"), false);
+    EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true) << "the new digest verifies";
+
+    // One that cannot be kept leaves the old one, which still verifies.
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(10'000);
+    deviceWithPasscode();
+    KSFUserAuthenticationControllerTestApi::setDigestRounds(20'000);
+    {
+        FileManagerTestApi::FullDisk full;
+        EXPECT_EQ(attemptPasscode(std::string(kPasscode)), true);
+    }
+    EXPECT_EQ(rounds(), 10'000);
+    EXPECT_FALSE(
+        TestEnvironment::logs().recordsContaining("digest of 10000 rounds is kept as it was").empty());
 }

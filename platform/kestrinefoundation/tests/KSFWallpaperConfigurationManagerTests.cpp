@@ -63,9 +63,10 @@ TEST_F(KSFWallpaperConfigurationManagerTests, TheFirstStartStoresTheDevicesDefau
 
     EXPECT_FALSE(SystemNotificationCenter::sharedInstance()->check(posts)) << "nothing shown changed";
     // The device's pictures are stored as they are.
-    EXPECT_EQ(FileManager::readFile(storeFile("LockScreen-1.png")),
+    EXPECT_EQ(FileManager::readFile(storeFile("LockScreen-1.png"), StoredFileKind::Other),
               FileManager::readFile(FileManager::join(SimulatedDevice::sharedInstance()->resourceFolder(),
-                                                      "Wallpapers/LockScreen.png")));
+                                                      "Wallpapers/LockScreen.png"),
+                                    StoredFileKind::Other));
     KSFWallpaperConfigurationManager next;
     EXPECT_EQ(nameOf(next.lockScreenWallpaperConfiguration()), "LockScreen.png");
     EXPECT_EQ(nameOf(next.homeScreenWallpaperConfiguration()), "HomeScreen.png");
@@ -139,7 +140,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, AStoredFormThatCannotBeReadIsKeptA
     // Sets one key of the stored form, or of its lock-screen configuration.
     const auto rewrite = [&](bool inLockScreen, const std::string& key, Value value) {
         return [=] {
-            Value root = PropertyList::readFile(plist).value;
+            Value root = PropertyList::readFile(plist, StoredFileKind::Other).value;
             if (inLockScreen) {
                 Value lock = root["LockScreen"];
                 lock.set(key, value);
@@ -169,7 +170,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, AStoredFormThatCannotBeReadIsKeptA
             migrateExpectingSuccess(good);
         }
         spoil();
-        const auto spoiled = FileManager::readFile(plist);
+        const auto spoiled = FileManager::readFile(plist, StoredFileKind::Other);
         TestEnvironment::logs().clear();
 
         KSFWallpaperConfigurationManager manager;
@@ -180,7 +181,9 @@ TEST_F(KSFWallpaperConfigurationManagerTests, AStoredFormThatCannotBeReadIsKeptA
         EXPECT_EQ(failures, 1);
         EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Wallpaper migration failed").empty());
         const std::string kept = KSFWallpaperConfigurationStore::folderPath() + ".corrupt-" + std::to_string(++aside);
-        EXPECT_EQ(FileManager::readFile(FileManager::join(kept, "Wallpaper.plist")), spoiled) << "nothing is lost";
+        EXPECT_EQ(FileManager::readFile(FileManager::join(kept, "Wallpaper.plist"), StoredFileKind::Other),
+                  spoiled)
+            << "nothing is lost";
         EXPECT_FALSE(FileManager::fileExists(plist)) << "the handler decides what is stored";
     }
 
@@ -189,7 +192,7 @@ TEST_F(KSFWallpaperConfigurationManagerTests, AStoredFormThatCannotBeReadIsKeptA
     KSFWallpaperConfigurationManager unmigrated;
     unmigrated.setWallpaperImageWallpaperOptionsForVariants(pictureOfSize(10, 20), {}, KSFWallpaperLocationLockScreen);
     const std::string kept = KSFWallpaperConfigurationStore::folderPath() + ".corrupt-" + std::to_string(++aside);
-    EXPECT_EQ(FileManager::readFile(FileManager::join(kept, "Wallpaper.plist")),
+    EXPECT_EQ(FileManager::readFile(FileManager::join(kept, "Wallpaper.plist"), StoredFileKind::Other),
               std::optional(std::vector<std::uint8_t>{'t', 'o', 'r', 'n'}));
     EXPECT_EQ(KSFWallpaperConfigurationManager().lockScreenWallpaperConfiguration()->wallpaperImage()->pixelWidth(),
               10);

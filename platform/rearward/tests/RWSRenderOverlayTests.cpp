@@ -55,7 +55,7 @@ void writeStore(const Value& contents) {
 }
 
 Value storedOverlays() {
-    return PropertyList::readFile(RWSRenderOverlayRegistry::storePath()).value;
+    return PropertyList::readFile(RWSRenderOverlayRegistry::storePath(), StoredFileKind::Other).value;
 }
 
 TEST(RWSRenderOverlayTests, APresentedOverlaySurvivesARestartWithAPendingDismissAction) {

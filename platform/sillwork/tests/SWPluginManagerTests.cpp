@@ -198,7 +198,8 @@ struct SWPluginSharedObjectTests : SWPluginManagerTests {
                                       Value{{"BundleIdentifier", "com.orvane.remote"},
                                             {"PrincipalClass", "SWTestSharedObjectController"},
                                             {"BundleExecutable", "Remote.so"}});
-        std::optional<FileManager::Bytes> code = FileManager::readFile(SW_TEST_SHARED_OBJECT_PLUGIN);
+        std::optional<FileManager::Bytes> code =
+            FileManager::readFile(SW_TEST_SHARED_OBJECT_PLUGIN, StoredFileKind::Other);
         EXPECT_TRUE(code.has_value());
         EXPECT_EQ(FileManager::writeAtomically(FileManager::join(path, "Remote.so"),
                                                code.value_or(FileManager::Bytes{})),

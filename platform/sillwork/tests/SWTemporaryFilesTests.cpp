@@ -16,7 +16,7 @@ TEST(SWTemporaryFilesTests, MakesUniqueItemsInTheTemporaryFolder) {
     EXPECT_NE(*first, *second);
     EXPECT_EQ(FileManager::deletingLastPathComponent(*first), FileManager::temporaryDirectory());
     EXPECT_TRUE(FileManager::lastPathComponent(*first).starts_with("snapshot."));
-    EXPECT_EQ(FileManager::readFile(*first), FileManager::Bytes());
+    EXPECT_EQ(FileManager::readFile(*first, StoredFileKind::Other), FileManager::Bytes());
 
     auto folder = SWCreateTemporaryDirectoryWithTemplate("import-XXXXXX");
     ASSERT_TRUE(folder);

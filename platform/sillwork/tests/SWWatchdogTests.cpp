@@ -241,7 +241,8 @@ TEST(SWIsBeingDebuggedTests, ReadsTheTracerFromTheProcessStatus) {
 }
 
 TEST(SWIsBeingDebuggedTests, TheKernelStatusOfThisProcessNamesItsTracer) {
-    std::optional<FileManager::Bytes> status = FileManager::readFile("/proc/self/status");
+    std::optional<FileManager::Bytes> status =
+        FileManager::readFile("/proc/self/status", StoredFileKind::Other);
     ASSERT_TRUE(status.has_value());
     std::optional<pid_t> tracer = SWTracerPIDFromProcessStatus(
         std::string_view(reinterpret_cast<const char*>(status->data()), status->size()));

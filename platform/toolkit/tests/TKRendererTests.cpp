@@ -551,7 +551,7 @@ TEST(TKRendererTests, AnOpaquePictureIsWrittenWithoutAlphaAndReadsBackTheSame) {
     surface->pixelBuffer().setPixelAt(4, 2, {255, 0, 7, 255});
     const std::string path = FileManager::join(TestEnvironment::home(), "pictures/opaque.png");
     ASSERT_TRUE(TKRenderer::writePNG(surface->pixelBuffer(), path));
-    auto image = TKImage::imageWithContentsOfFile(path);
+    auto image = TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->alphaInfo(), TKImageAlphaInfo::None);
     EXPECT_EQ(*image->pixelBuffer(), surface->pixelBuffer());
@@ -562,7 +562,7 @@ TEST(TKRendererTests, WritesPNGAndRefusesImpossibleSizes) {
     auto surface = TKRenderer::surfaceWithLayerScale(layer, 1);
     const std::string path = FileManager::join(TestEnvironment::home(), "pictures/layer.png");
     ASSERT_TRUE(TKRenderer::writePNG(surface->pixelBuffer(), path));
-    auto image = TKImage::imageWithContentsOfFile(path);
+    auto image = TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(*image->pixelBuffer(), surface->pixelBuffer());
 

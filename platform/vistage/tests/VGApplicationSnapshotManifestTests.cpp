@@ -233,7 +233,7 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     EXPECT_TRUE(generated[0]->statusBarSettings()->isHidden());
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request), generated)
         << "the stored picture serves the same launch again";
-    const auto picture = TKImage::imageWithContentsOfFile(generated[0]->imagePath());
+    const auto picture = TKImage::imageWithContentsOfFile(generated[0]->imagePath(), StoredFileKind::Picture);
     ASSERT_NE(picture, nullptr);
     const TKPixel pixel = picture->pixelBuffer()->pixelAt(10, 15);
     const auto ground = WKSceneClientPicture::colorForBundleIdentifier("com.orvane.test.generated");

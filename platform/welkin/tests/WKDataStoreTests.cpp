@@ -89,12 +89,14 @@ TYPED_TEST(WKDataStoreTests, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_FALSE(FileManager::fileExists(path));
 
         store->setObjectForKey(Value(1), "KSApplicationBadgeKey");
-        EXPECT_EQ(PropertyList::readFile(path).value, (Value{{"KSApplicationBadgeKey", 1}}));
+        EXPECT_EQ(PropertyList::readFile(path, StoredFileKind::Other).value,
+                  (Value{{"KSApplicationBadgeKey", 1}}));
         store.reset();
         SingletonRegistry::resetAll();
         ASSERT_EQ(FileManager::removeItem(path), std::nullopt);
     }
-    EXPECT_EQ(FileManager::readFile(path + ".corrupt-1"), FileManager::Bytes(broken.begin(), broken.end()));
+    EXPECT_EQ(FileManager::readFile(path + ".corrupt-1", StoredFileKind::Other),
+              FileManager::Bytes(broken.begin(), broken.end()));
     EXPECT_TRUE(FileManager::fileExists(path + ".corrupt-2"));
 }
 
@@ -106,7 +108,8 @@ TYPED_TEST(WKDataStoreTests, AValueThatCannotBeStoredLeavesTheStoreAsItWas) {
     EXPECT_EQ(capture->recordsContaining("Not changing the data store").size(), 1u);
     LogCapture::end();
     EXPECT_EQ(store->objectForKey("KSApplicationBadgeKey"), Value(2));
-    EXPECT_EQ(PropertyList::readFile(store->path()).value, (Value{{"KSApplicationBadgeKey", 2}}));
+    EXPECT_EQ(PropertyList::readFile(store->path(), StoredFileKind::Other).value,
+              (Value{{"KSApplicationBadgeKey", 2}}));
 }
 
 TEST(WKDataStoreFolderTests, TheTwoStoresOfAnApplicationAreSeparate) {

@@ -33,7 +33,7 @@ TEST(ContactSheetTests, FramesSideBySideAtOneHeightWithCaptions) {
     const std::string sheet = FileManager::join(TestEnvironment::home(), "sheet.png");
     ASSERT_EQ(ContactSheet::write({{red, ContactSheet::captionForPath(red)}, {blue, "home"}}, sheet),
               std::nullopt);
-    auto decoded = PNGCodec::decode(*FileManager::readFile(sheet));
+    auto decoded = PNGCodec::decode(*FileManager::readFile(sheet, StoredFileKind::Other));
     ASSERT_TRUE(std::holds_alternative<PNGCodec::DecodedImage>(decoded));
     const TKPixelBuffer& pixels = std::get<PNGCodec::DecodedImage>(decoded).pixels;
     // Both frames shrink or grow to the same height, so they are equally wide.

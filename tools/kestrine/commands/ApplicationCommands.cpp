@@ -2,6 +2,10 @@
 
 #include "ControlInvocation.h"
 
+#include "base/KSShellServices.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSRootFolder.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -24,6 +28,27 @@ bool containsBundleIdentifier(const WKApplicationLibraryObserver::Applications& 
                               const std::string& bundleIdentifier) {
     return std::any_of(applications.begin(), applications.end(),
                        [&](const auto& info) { return info->bundleIdentifier() == bundleIdentifier; });
+}
+
+// Why the home screen's layout, changed since it was last kept, could not be
+// kept; nothing when it was, or when it has not changed.
+std::optional<std::string> unkeptLayoutError() {
+    const std::shared_ptr<KSIconController> icons = KSShellServices::current().iconControllerIfExists();
+    if (!icons || !icons->model() || !icons->model()->rootFolder() ||
+        !icons->model()->rootFolder()->isIconStateDirty()) {
+        return std::nullopt;
+    }
+    return icons->model()->iconStateSaveError();
+}
+
+// The reply of a command that changed the installed applications, once the
+// shell has laid its icons out for the change.
+void finishLibraryChange(ControlInvocation& invocation, const std::string& reply) {
+    if (const std::optional<std::string> error = unkeptLayoutError()) {
+        invocation.fail(reply + ", but the home screen's layout could not be kept: " + *error);
+        return;
+    }
+    invocation.succeed(reply);
 }
 
 // Waits on the library's queue for the report of one application being
@@ -56,9 +81,11 @@ private:
             return;
         }
         library->removeObserver(this);
+        // The shell hears of the change before this observer does, and lays
+        // its icons out on the main queue first.
         DispatchQueue::main()->async([invocation = _invocation, reply = _reply] {
             if (auto running = invocation.lock()) {
-                running->succeed(reply);
+                finishLibraryChange(*running, reply);
             }
         });
     }
@@ -92,21 +119,21 @@ private:
 struct ProfileRead {
     std::shared_ptr<const DeviceProfile> profile;
     std::string error;
+    // The applications the profile leaves out, and why (DeviceProfileReader::Result::refusals).
+    std::vector<std::string> refusals;
 };
 
-// The device profile a new application comes from: the device's own, an
-// embedded one by name, or a profile folder.
+// Another device profile a new application comes from: an embedded one by
+// name, or a profile folder. Safe off the main thread.
 ProfileRead profileNamed(const std::string& nameOrFolder) {
-    if (nameOrFolder.empty()) {
-        return {SimulatedDevice::sharedInstance()->profile(), {}};
-    }
     std::string folder = nameOrFolder;
     if (nameOrFolder.find('/') == std::string::npos) {
         std::optional<std::string> resources = ResourceDirectory::path();
         if (nameOrFolder.starts_with(".") || !resources) {
-            return {nullptr, resources
-                                 ? "\"" + nameOrFolder + "\" is not the name of an embedded device profile"
-                                 : "there is no resources folder with the embedded device profiles"};
+            return {nullptr,
+                    resources ? "\"" + nameOrFolder + "\" is not the name of an embedded device profile"
+                              : "there is no resources folder with the embedded device profiles",
+                    {}};
         }
         folder = FileManager::join(
             FileManager::join(*resources, std::string(SimulatedDevice::kEmbeddedProfilesFolderName)),
@@ -114,9 +141,52 @@ ProfileRead profileNamed(const std::string& nameOrFolder) {
     }
     DeviceProfileReader::Result read = DeviceProfileReader::read(folder);
     if (!read) {
-        return {nullptr, "cannot read the device profile " + nameOrFolder + ": " + read.error.value_or("")};
+        return {
+            nullptr, "cannot read the device profile " + nameOrFolder + ": " + read.error.value_or(""), {}};
     }
-    return {std::make_shared<const DeviceProfile>(std::move(*read.profile)), {}};
+    return {std::make_shared<const DeviceProfile>(std::move(*read.profile)), {}, std::move(read.refusals)};
+}
+
+// Why the profile left out the application; nothing when it has no word of it.
+std::optional<std::string> refusalOfApplication(const ProfileRead& read,
+                                                const std::string& bundleIdentifier) {
+    const std::string prefix =
+        std::string(DeviceProfileReader::kApplicationsFolderName) + "/" + bundleIdentifier + ": ";
+    for (const std::string& refusal : read.refusals) {
+        if (refusal.starts_with(prefix)) {
+            return refusal.substr(prefix.size());
+        }
+    }
+    return std::nullopt;
+}
+
+void installFromProfile(const std::shared_ptr<ControlInvocation>& invocation, const ProfileRead& read) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    const std::string profileName = invocation->arguments().text("PROFILE");
+    if (!read.profile) {
+        invocation->fail(read.error);
+        return;
+    }
+    const std::string profile = profileName.empty() ? "of the device" : profileName;
+    const ApplicationProfile* application = read.profile->applicationWithBundleIdentifier(bundleIdentifier);
+    if (!application) {
+        const std::optional<std::string> refusal = refusalOfApplication(read, bundleIdentifier);
+        invocation->fail("the device profile " + profile +
+                         (refusal ? " leaves out " + bundleIdentifier + ": " + *refusal
+                                  : " has no application " + bundleIdentifier));
+        return;
+    }
+    std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
+    if (library->installedApplicationWithBundleIdentifier(bundleIdentifier)) {
+        invocation->fail(bundleIdentifier + " is already installed");
+        return;
+    }
+    auto observer =
+        std::make_shared<LibraryChangeObserver>(LibraryChangeObserver::Change::Install, bundleIdentifier,
+                                                invocation, "installed " + bundleIdentifier);
+    invocation->keepUntilFinished(observer);
+    library->addObserver(observer);
+    library->installApplication(*application);
 }
 
 std::shared_ptr<WKApplicationProcess> runningProcessForBundleIdentifier(const std::string& bundleIdentifier) {
@@ -136,30 +206,22 @@ std::vector<ControlCommandTable::Entry> ApplicationCommands::entries() {
 }
 
 void ApplicationCommands::install(const std::shared_ptr<ControlInvocation>& invocation) {
-    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
     const std::string profileName = invocation->arguments().text("PROFILE");
-    ProfileRead read = profileNamed(profileName);
-    if (!read.profile) {
-        invocation->fail(read.error);
+    if (profileName.empty()) {
+        installFromProfile(invocation, {SimulatedDevice::sharedInstance()->profile(), {}, {}});
         return;
     }
-    const ApplicationProfile* application = read.profile->applicationWithBundleIdentifier(bundleIdentifier);
-    if (!application) {
-        invocation->fail("the device profile " + (profileName.empty() ? "of the device" : profileName) +
-                         " has no application " + bundleIdentifier);
-        return;
-    }
-    std::shared_ptr<WKApplicationLibrary> library = WKApplicationLibrary::sharedInstance();
-    if (library->installedApplicationWithBundleIdentifier(bundleIdentifier)) {
-        invocation->fail(bundleIdentifier + " is already installed");
-        return;
-    }
-    auto observer =
-        std::make_shared<LibraryChangeObserver>(LibraryChangeObserver::Change::Install, bundleIdentifier,
-                                                invocation, "installed " + bundleIdentifier);
-    invocation->keepUntilFinished(observer);
-    library->addObserver(observer);
-    library->installApplication(*application);
+    // Another profile's folder is read off the main thread: the shell goes on
+    // meanwhile, whatever lies in the folder.
+    const std::weak_ptr<ControlInvocation> waiting = invocation;
+    DispatchQueue::global()->async([waiting, profileName] {
+        ProfileRead read = profileNamed(profileName);
+        DispatchQueue::main()->async([waiting, read = std::move(read)] {
+            if (const std::shared_ptr<ControlInvocation> running = waiting.lock()) {
+                installFromProfile(running, read);
+            }
+        });
+    });
 }
 
 void ApplicationCommands::remove(const std::shared_ptr<ControlInvocation>& invocation) {

@@ -4,6 +4,7 @@
 
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
+#include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -16,6 +17,8 @@
 #include "simulator/SimulatedThermalSensor.h"
 
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSRotationDefaults.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
 #include <string>
@@ -104,7 +107,14 @@ void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invo
         manager->unlock();
     }
     KSRotationLockHUDController::activateWithLocked(locked);
-    invocation->succeed(std::string("rotation ") + (locked ? "locked" : "unlocked"));
+    const std::string reply = std::string("rotation ") + (locked ? "locked" : "unlocked");
+    // The lock is kept in the shell's preferences, to be taken up again after a restart.
+    if (!KSShellServices::current().localDefaults()->rotationDefaults()->synchronizeDefaults()) {
+        invocation->fail(
+            reply + ", but the lock could not be kept: the preferences could not be written (see the log)");
+        return;
+    }
+    invocation->succeed(reply);
 }
 
 // The device's motion sensors report the wake gesture: raised to be looked at

@@ -379,7 +379,7 @@ TEST_F(ControlCommandsTests, InputAndScreenshotsOfTheCarDisplay) {
     const std::string path = FileManager::join(TestEnvironment::home(), "car.png");
     EXPECT_EQ(shell.run("screenshot car.png --display car").wireText(),
               "ok wrote " + path + " (800 x 480 pixels)\n");
-    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelBuffer()->pixelAt(0, 0), (TKPixel{255, 0, 0, 255}));
     // The main display is the default, and may be named.
@@ -401,7 +401,7 @@ TEST_F(ControlCommandsTests, AScreenshotShowsTheApplicationsWindow) {
     const std::string path = FileManager::join(shots, "home.png");
     EXPECT_EQ(shell.run("screenshot shots/home.png").wireText(),
               "ok wrote " + path + " (750 x 1334 pixels)\n");
-    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path);
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(path, StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->pixelWidth(), 750);
     EXPECT_EQ(image->pixelHeight(), 1334);

@@ -41,7 +41,7 @@ ScriptedRun runScriptIn(const std::string& name) {
 }
 
 std::string text(const std::string& path) {
-    auto bytes = FileManager::readFile(path);
+    auto bytes = FileManager::readFile(path, StoredFileKind::Other);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "";
 }
 
@@ -53,8 +53,8 @@ TEST(ScriptDeterminismTests, AScriptOnTheVirtualClockGivesTheSamePictureTwice) {
     ASSERT_EQ(first.status, 0) << text(FileManager::join(TestEnvironment::home(), "first/err.txt"));
     ASSERT_EQ(second.status, 0) << text(FileManager::join(TestEnvironment::home(), "second/err.txt"));
 
-    const auto firstPicture = FileManager::readFile(first.screenshotPath);
-    const auto secondPicture = FileManager::readFile(second.screenshotPath);
+    const auto firstPicture = FileManager::readFile(first.screenshotPath, StoredFileKind::Other);
+    const auto secondPicture = FileManager::readFile(second.screenshotPath, StoredFileKind::Other);
     ASSERT_TRUE(firstPicture && secondPicture);
     EXPECT_GT(firstPicture->size(), 1000u);
     EXPECT_TRUE(*firstPicture == *secondPicture) << "the two screenshots differ";

@@ -53,7 +53,8 @@ TEST(PasscodeAcrossRunsTests, TheNextRunAsksForThePasscodeSetInTheLastOne) {
         EXPECT_EQ(run("passcode set 2468"), "passcode set\n");
         first->stop();
     }
-    const auto kept = FileManager::readFile(FileManager::join(kestrineHome(), "Library/KeyStore/Passcode.plist"));
+    const auto kept = FileManager::readFile(
+        FileManager::join(kestrineHome(), "Library/KeyStore/Passcode.plist"), StoredFileKind::Other);
     ASSERT_TRUE(kept);
     EXPECT_EQ(std::string(kept->begin(), kept->end()).find("2468"), std::string::npos);
 

@@ -30,14 +30,15 @@ TEST(PlistCommandTests, ConvertsBothWays) {
 
     auto toBinary = runKestrinectl("plist --to binary " + quoted(xml) + " " + quoted(binary));
     ASSERT_EQ(toBinary.status, 0) << toBinary.errors;
-    auto read = PropertyList::readFile(binary);
+    auto read = PropertyList::readFile(binary, StoredFileKind::Other);
     ASSERT_TRUE(read);
     EXPECT_EQ(read.format, PropertyList::Format::Binary);
     EXPECT_EQ(read.value, sample());
 
     auto toXML = runKestrinectl("plist --to xml " + quoted(binary) + " " + quoted(back));
     ASSERT_EQ(toXML.status, 0) << toXML.errors;
-    EXPECT_EQ(FileManager::readFile(back), FileManager::readFile(xml));
+    EXPECT_EQ(FileManager::readFile(back, StoredFileKind::Other),
+              FileManager::readFile(xml, StoredFileKind::Other));
     EXPECT_EQ(toXML.output, "");
 }
 

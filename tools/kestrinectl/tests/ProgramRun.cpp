@@ -25,7 +25,7 @@ ProgramRun runKestrinectl(const std::string& arguments, const std::string& folde
     }
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    auto bytes = FileManager::readFile(errors);
+    auto bytes = FileManager::readFile(errors, StoredFileKind::Other);
     run.errors = bytes ? std::string(bytes->begin(), bytes->end()) : "";
     return run;
 }

@@ -30,7 +30,8 @@ constexpr const char* kMainWindowTitle = "Kestrine Handra: ";
 constexpr const char* kCarWindowTitle = "Kestrine car-1: ";
 
 std::string kestrineErrors() {
-    auto bytes = FileManager::readFile(FileManager::join(TestEnvironment::home(), "kestrine-stderr.txt"));
+    auto bytes = FileManager::readFile(FileManager::join(TestEnvironment::home(), "kestrine-stderr.txt"),
+                                       StoredFileKind::Other);
     return bytes ? std::string(bytes->begin(), bytes->end()) : "";
 }
 
@@ -80,7 +81,7 @@ void expectWindowShowsScreenshot(VirtualDesktop& desktop, const VirtualDesktop::
     const std::optional<ControlSession::Reply> reply =
         control.send("screenshot " + shot + " --display " + display);
     ASSERT_TRUE(reply && reply->isOk()) << bodyOf(reply);
-    const auto bytes = FileManager::readFile(shot);
+    const auto bytes = FileManager::readFile(shot, StoredFileKind::Other);
     ASSERT_TRUE(bytes);
     auto decoded = PNGCodec::decode(*bytes);
     ASSERT_TRUE(std::holds_alternative<PNGCodec::DecodedImage>(decoded));
