@@ -30,9 +30,10 @@ class VGSnapshotImageStore final {
 public:
     struct Options {
         // The bytes of pictures kept in memory (four bytes a pixel): on the
-        // phone about four full-screen pictures. The picture used last is
-        // kept even when it alone is larger.
-        std::size_t budgetBytes = 16u * 1024 * 1024;
+        // phone three full-screen pictures, the applications used last. The
+        // picture used last is kept even when it alone is larger (one of
+        // the tablet's screen).
+        std::size_t budgetBytes = 12u * 1024 * 1024;
     };
 
     // One picture's file, asked for and written on the store's thread.

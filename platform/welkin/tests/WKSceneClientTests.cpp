@@ -231,6 +231,10 @@ TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesT
     const std::shared_ptr<WKScene> scene = createScene(process, "mail", fullScreenSettings(true));
     RunLoop::advance(kMailLatency);
     ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    const std::weak_ptr<TKPixelSurface> first = scene->layerManager()->layers()[0]->surface();
+    rotateScene(scene, TKInterfaceOrientation::LandscapeLeft);
+    RunLoop::advance(kMailLatency);
+    EXPECT_TRUE(first.expired()) << "in the background the frame before is not kept to draw into";
     const std::weak_ptr<TKPixelSurface> content = scene->layerManager()->layers()[0]->surface();
     ASSERT_FALSE(content.expired());
 
