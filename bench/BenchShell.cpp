@@ -5,7 +5,13 @@
 #include "ProgramOptions.h"
 #include "ShellProcess.h"
 
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
+
+#include "dispatch/RunLoop.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
@@ -60,7 +66,11 @@ std::string BenchTemporaryFolder(const char* prefix) {
     return pattern;
 }
 
-bool BenchShell::boot(const BenchDevice& device, const std::string& home) {
+namespace {
+
+// Runs the program on the virtual clock in `home`, with the script given, or
+// serving its control channel without one.
+int runProgram(const BenchDevice& device, const std::string& home, const std::optional<std::string>& script) {
     static std::optional<BenchProfile> profile;
     std::string deviceArgument = device.device;
     if (device.applications > 0) {
@@ -71,30 +81,44 @@ bool BenchShell::boot(const BenchDevice& device, const std::string& home) {
     FileManager::setHomeDirectory(home);
     UserDefaults::forDomain(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))
         ->setObjectForKey(true, "SetupDone");
+    // The figures are the shell's own, not the terminal's.
+    Log::removeSink(Log::standardErrorSink());
+    std::vector<std::string> words{"kestrine", "--device", deviceArgument, "--home", home, "--virtual-time"};
+    if (script) {
+        words.insert(words.end(), {"--script", *script});
+    }
+    static std::optional<CommandLine> commandLine;
+    commandLine.emplace(std::move(words));
+    ProgramOptions options;
+    options.home = home;
+    options.virtualTime = true;
+    options.script = script;
+    bootedProcess() = std::make_unique<ShellProcess>(options, commandLine->count(), commandLine->pointers.data());
+    return bootedProcess()->run();
+}
+
+} // namespace
+
+bool BenchShell::boot(const BenchDevice& device, const std::string& home) {
     // A script without commands: the program stops at "ready".
     const std::string script = FileManager::join(home, "boot.script");
     if (FileManager::writeAtomically(script, std::string())) {
         return false;
     }
-    // The figures are the shell's own, not the terminal's.
-    Log::removeSink(Log::standardErrorSink());
-    static CommandLine commandLine({"kestrine", "--device", deviceArgument, "--home", home, "--virtual-time",
-                                    "--script", script});
-    ProgramOptions options;
-    options.home = home;
-    options.virtualTime = true;
-    options.script = script;
-    bootedProcess() = std::make_unique<ShellProcess>(options, commandLine.count(), commandLine.pointers.data());
-    return bootedProcess()->run() == EXIT_SUCCESS;
+    return runProgram(device, home, script) == EXIT_SUCCESS;
+}
+
+int BenchShell::serve(const BenchDevice& device, const std::string& home) {
+    return runProgram(device, home, std::nullopt);
 }
 
 BenchShell& BenchShell::shared() {
-    static BenchShell shell;
+    static BenchShell shell(BenchDevice::current(), BenchTemporaryFolder("ks-bench-home"));
     return shell;
 }
 
-BenchShell::BenchShell() : _home(BenchTemporaryFolder("ks-bench-home")) {
-    if (!boot(BenchDevice::current(), _home)) {
+BenchShell::BenchShell(const BenchDevice& device, std::string home) : _home(std::move(home)) {
+    if (!boot(device, _home)) {
         fail("the shell did not start");
     }
     _queue = std::make_shared<ControlCommandQueue>(ControlCommandTable::standard());
@@ -112,6 +136,38 @@ void BenchShell::mustRun(const std::string& line) {
     if (!reply.isOk()) {
         fail("\"" + line + "\": " + reply.text());
     }
+}
+
+void BenchShell::showHomeScreen() {
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    if (lockScreen->isUILocked()) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        lockScreen->unlockUIFromSourceWithOptions(2, Value());
+    }
+    mustRun("advance 1");
+}
+
+std::vector<std::string> BenchShell::applicationIconTaps() {
+    std::vector<std::string> taps;
+    const ControlReply icons = run("dump icons");
+    for (const std::string& line : icons.body()) {
+        const std::size_t frame = line.find(" frame ");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (line.rfind("com.", 0) == 0 && frame != std::string::npos &&
+            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
+            taps.push_back("touch " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2));
+        }
+    }
+    return taps;
+}
+
+void BenchShell::launchAndGoHome(const std::string& tap) {
+    mustRun(tap);
+    mustRun("advance 2");
+    mustRun("press home");
+    mustRun("advance 2");
 }
 
 BenchProfile::BenchProfile(const std::string& base, int applications) : _folder(BenchTemporaryFolder("ks-bench-profile")) {

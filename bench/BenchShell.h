@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class ControlCommandQueue;
 class ShellProcess;
@@ -30,6 +31,12 @@ public:
     static BenchShell& shared();
     // Boots the shell in a new home, up to "ready"; false when it does not start.
     static bool boot(const BenchDevice& device, const std::string& home);
+    // Boots the shell in a new home and serves its control channel, as
+    // `kestrine --virtual-time` does, until the process is ended.
+    static int serve(const BenchDevice& device, const std::string& home);
+
+    // Boots the shell of this process in `home`; ks_bench ends when it does not start.
+    BenchShell(const BenchDevice& device, std::string home);
 
     // Runs one control command line to its end, as a script would.
     ControlReply run(const std::string& line);
@@ -38,9 +45,15 @@ public:
 
     const std::string& home() const { return _home; }
 
-private:
-    BenchShell();
+    // The screen fully on, the device unlocked: the home screen shows.
+    void showHomeScreen();
+    // A "touch" of each application icon the home screen shows, its page's
+    // and the dock's (from `dump icons`), in the order they are listed.
+    std::vector<std::string> applicationIconTaps();
+    // `tap`, two seconds of the application, the home button, two seconds.
+    void launchAndGoHome(const std::string& tap);
 
+private:
     std::string _home;
     std::shared_ptr<ControlCommandQueue> _queue;
 };

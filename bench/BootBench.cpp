@@ -82,13 +82,15 @@ std::optional<double> figure(const std::string& output, const std::string& name)
     return std::strtod(output.c_str() + at + name.size() + 1, nullptr);
 }
 
-// Boots `device` in a new process per iteration.
-void bootBenchmark(benchmark::State& state, const std::string& device) {
+// Boots `device` in a new process per iteration, which does `after`.
+void bootBenchmark(benchmark::State& state, const std::string& device,
+                   BenchAfterBoot after = BenchAfterBoot::Nothing) {
     double cpu = 0;
     double resident = 0;
     for (auto _ : state) {
         const std::string home = BenchTemporaryFolder("ks-bench-boot");
-        const ChildRun run = runSelf({"--boot-once", "--home", home, "--device", device});
+        const ChildRun run =
+            runSelf({"--boot-once", "--home", home, "--device", device, "--then", BootBench::word(after)});
         FileManager::removeItem(home);
         const std::optional<double> childCPU = figure(run.output, "cpu");
         const std::optional<double> childResident = figure(run.output, "rss");
@@ -125,11 +127,63 @@ void BM_BootWithApplications(benchmark::State& state) {
     bootBenchmark(state, profile.path());
 }
 
+// The resident memory of a phone left on its lock screen half a minute after
+// "ready" (the start-up's deferred work done), and of one whose applications
+// have been used, none of them ended.
+void BM_LockScreenHalfMinuteAfterBoot(benchmark::State& state) {
+    bootBenchmark(state, "phone", BenchAfterBoot::LockScreenHalfMinute);
+}
+
+void BM_LaunchesAcrossTheHomeScreen(benchmark::State& state) {
+    bootBenchmark(state, "phone", BenchAfterBoot::LaunchesAcrossTheHomeScreen);
+}
+
+constexpr int kLaunches = 20;
+
 } // namespace
 
-int BootBench::bootOnce(const BenchDevice& device, const std::string& home) {
-    if (!BenchShell::boot(device, home)) {
-        return 1;
+const char* BootBench::word(BenchAfterBoot after) {
+    switch (after) {
+    case BenchAfterBoot::Nothing:
+        return "nothing";
+    case BenchAfterBoot::LockScreenHalfMinute:
+        return "lock-screen-30s";
+    case BenchAfterBoot::LaunchesAcrossTheHomeScreen:
+        return "launches";
+    }
+    return "nothing";
+}
+
+std::optional<BenchAfterBoot> BootBench::afterBootForWord(const std::string& word) {
+    for (const BenchAfterBoot after : {BenchAfterBoot::Nothing, BenchAfterBoot::LockScreenHalfMinute,
+                                       BenchAfterBoot::LaunchesAcrossTheHomeScreen}) {
+        if (word == BootBench::word(after)) {
+            return after;
+        }
+    }
+    return std::nullopt;
+}
+
+int BootBench::bootOnce(const BenchDevice& device, const std::string& home, BenchAfterBoot after) {
+    if (after == BenchAfterBoot::Nothing) {
+        if (!BenchShell::boot(device, home)) {
+            return 1;
+        }
+    } else {
+        BenchShell shell(device, home);
+        if (after == BenchAfterBoot::LockScreenHalfMinute) {
+            shell.mustRun("advance 30");
+        } else {
+            shell.showHomeScreen();
+            const std::vector<std::string> taps = shell.applicationIconTaps();
+            if (taps.empty()) {
+                return 1;
+            }
+            for (int launch = 0; launch < kLaunches; ++launch) {
+                shell.launchAndGoHome(taps[std::size_t(launch) % taps.size()]);
+            }
+            std::fprintf(stderr, "ks_bench: %d launches across %zu applications\n", kLaunches, taps.size());
+        }
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -151,3 +205,5 @@ int BootBench::bootOnce(const BenchDevice& device, const std::string& home) {
 BENCHMARK(BM_BareStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BootToReady)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BootWithApplications)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LockScreenHalfMinuteAfterBoot)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchesAcrossTheHomeScreen)->UseManualTime()->Unit(benchmark::kMillisecond);

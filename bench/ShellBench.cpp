@@ -15,8 +15,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSUserAuthenticationController.h"
 
 #include "welkin/WKDisplayManager.h"
 
@@ -40,19 +38,6 @@
 
 namespace {
 
-// The screen fully on, the device unlocked: the home screen shows.
-void showHomeScreen(BenchShell& shell) {
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
-        KSBacklightChangeSourceBoot);
-    RunLoop::runUntilIdle();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
-    if (lockScreen->isUILocked()) {
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        lockScreen->unlockUIFromSourceWithOptions(2, Value());
-    }
-    shell.mustRun("advance 1");
-}
-
 std::shared_ptr<TKScreen> mainScreen() {
     const auto displays = WKDisplayManager::sharedInstance();
     return displays->screenForDisplay(displays->mainDisplay());
@@ -71,7 +56,7 @@ constexpr const char* kOrientations[] = {"portrait", "landscape-left"};
 // argument, its first picture already drawn, and turns it upright again.
 void withHomeScreenTurned(benchmark::State& state, const std::function<void(const std::shared_ptr<TKScreen>&)>& frames) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     shell.mustRun(std::string("rotate ") + kOrientations[state.range(0)]);
     shell.mustRun("advance 1");
     const std::shared_ptr<TKScreen> screen = mainScreen();
@@ -122,7 +107,7 @@ void BM_HomeScreenScrollFrame(benchmark::State& state) {
 
 void BM_ScreenshotCommand(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     const std::string path = FileManager::join(shell.home(), "bench-screenshot.png");
     for (auto _ : state) {
         shell.mustRun("screenshot " + path);
@@ -135,7 +120,7 @@ void BM_ScreenshotCommand(benchmark::State& state) {
 // before the loop waits again) and the CPU the shell spends in that minute.
 void BM_IdleLockScreenMinute(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     shell.mustRun("press lock");
     shell.mustRun("advance 2");
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
@@ -174,41 +159,24 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
     state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000 / double(minutes * 60));
 }
 
-// The frame of the first application icon of the home screen, from `dump icons`.
-std::optional<std::pair<double, double>> firstApplicationIconCentre(BenchShell& shell) {
-    const ControlReply dump = shell.run("dump icons");
-    for (const std::string& line : dump.body()) {
-        if (line.rfind("com.", 0) != 0) {
-            continue;
-        }
-        const std::size_t frame = line.find(" frame ");
-        double x = 0, y = 0, width = 0, height = 0;
-        if (frame != std::string::npos &&
-            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
-            return std::make_pair(x + width / 2, y + height / 2);
-        }
-    }
-    return std::nullopt;
-}
-
 // A tap on an icon, the application live for a second, the home button and
 // the home screen again: the CPU of one cycle (the clock is virtual, so the
 // time measured is the work done).
 void BM_TapIconLiveApplicationHome(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
-    const std::optional<std::pair<double, double>> centre = firstApplicationIconCentre(shell);
-    if (!centre) {
+    shell.showHomeScreen();
+    const std::vector<std::string> taps = shell.applicationIconTaps();
+    if (taps.empty()) {
         state.SkipWithError("no application icon on the home screen");
         return;
     }
-    const std::string tap = "touch " + std::to_string(centre->first) + " " + std::to_string(centre->second);
+    const double processStart = processSeconds();
     for (auto _ : state) {
-        shell.mustRun(tap);
-        shell.mustRun("advance 2");
-        shell.mustRun("press home");
-        shell.mustRun("advance 2");
+        shell.launchAndGoHome(taps.front());
     }
+    // With what the main thread hands to other threads (the snapshots' files).
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter((processSeconds() - processStart) * 1000 / double(state.iterations()));
 }
 
 } // namespace

@@ -6,12 +6,17 @@
 //       applications added to its profile when N is given;
 //   ks_bench --write-fixture PATH
 //       writes the 1,000-icon home-screen layout (for bench/run's comparison with plistlib);
-//   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER]
-//       boots the shell in this new process, prints its figures and exits
-//       (the boot benchmarks start one for each boot);
+//   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER] [--then nothing|lock-screen-30s|launches]
+//       boots the shell in this new process, then leaves it half a minute on
+//       the lock screen or launches applications from the home screen when
+//       asked, prints its figures and exits (the boot benchmarks start one
+//       for each boot);
+//   ks_bench --serve --home FOLDER [--device NAME|FOLDER]
+//       boots the shell in this new process and serves its control channel
+//       until the process is ended (the control channel's round trip);
 //   ks_bench --echo FD
-//       sends back each datagram read from the socket FD until an empty one comes
-//       (the raw echo beside the services port's round trip);
+//       sends back what is read from the socket FD until it ends or an empty
+//       datagram comes (the raw echoes beside the round trips);
 //   ks_bench --bare-start
 //       exits at once: the start of the program alone, beside the boot.
 
@@ -27,7 +32,7 @@
 #include <vector>
 
 int BenchWriteFixture(const char* path); // PropertyListBench.cpp
-int BenchEchoDatagrams(int socket);       // ServicesPortBench.cpp
+int BenchEcho(int socket);                // ServicesPortBench.cpp
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-start") == 0) {
@@ -37,18 +42,24 @@ int main(int argc, char** argv) {
         return BenchWriteFixture(argv[2]);
     }
     if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) {
-        return BenchEchoDatagrams(std::atoi(argv[2]));
+        return BenchEcho(std::atoi(argv[2]));
     }
     // Takes out the options of ks_bench itself; the rest are the library's.
     std::vector<char*> rest{argv[0]};
     std::optional<std::string> home;
     bool bootOnce = false;
+    bool serve = false;
+    std::optional<BenchAfterBoot> after = BenchAfterBoot::Nothing;
     BenchDevice& device = BenchDevice::current();
     for (int index = 1; index < argc; ++index) {
         const std::string word = argv[index];
         const bool hasValue = index + 1 < argc;
         if (word == "--boot-once") {
             bootOnce = true;
+        } else if (word == "--serve") {
+            serve = true;
+        } else if (word == "--then" && hasValue) {
+            after = BootBench::afterBootForWord(argv[++index]);
         } else if (word == "--device" && hasValue) {
             device.device = argv[++index];
         } else if (word == "--applications" && hasValue) {
@@ -60,7 +71,10 @@ int main(int argc, char** argv) {
         }
     }
     if (bootOnce) {
-        return home ? BootBench::bootOnce(device, *home) : 2;
+        return home && after ? BootBench::bootOnce(device, *home, *after) : 2;
+    }
+    if (serve) {
+        return home ? BenchShell::serve(device, *home) : 2;
     }
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());

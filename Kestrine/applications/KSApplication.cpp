@@ -1553,7 +1553,9 @@ std::shared_ptr<VGApplicationSnapshotManifest> KSApplication::_snapshotManifest(
     if (_lazy_snapshotManifest) {
         return _lazy_snapshotManifest;
     }
-    _lazy_snapshotManifest = VGApplicationSnapshotManifest::withApplicationInfo(_appInfo);
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    _lazy_snapshotManifest =
+        VGApplicationSnapshotManifest::withApplicationInfo(_appInfo, host ? host->snapshotImages() : nullptr);
     // A store without any bundle launch image lost them (or never had them):
     // the next refresh ingests again.
     if (_lazy_snapshotManifest && !_usesVistage() && !_disablesClassicMode() && !isInternalApplication() &&

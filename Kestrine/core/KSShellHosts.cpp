@@ -103,6 +103,7 @@
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKScreen.h"
+#include "vistage/VGSnapshotImageStore.h"
 #include "welkin/WKSDisplay.h"
 
 #include <algorithm>
@@ -244,6 +245,8 @@ public:
     }
 
     double snapshotScale() override { return KSDeckSwitcherLayout::snapshotScale(); }
+
+    std::shared_ptr<VGSnapshotImageStore> snapshotImages() override { return _snapshotImages; }
 
     bool isInCall() override {
         const std::shared_ptr<KSTelephonyManager> telephony =
@@ -572,6 +575,9 @@ public:
         }
         return true;
     }
+
+private:
+    const std::shared_ptr<VGSnapshotImageStore> _snapshotImages = std::make_shared<VGSnapshotImageStore>();
 };
 
 class KSShellLockScreenOverlaysHost final : public KSLockScreenOverlaysHost {

@@ -23,6 +23,7 @@ class KSIconModel;
 class KSIconView;
 class KSLeafIcon;
 class KSUIActiveOrientationObserver;
+class VGSnapshotImageStore;
 class KSWindow;
 class TKView;
 enum class KSIconLocation : std::int32_t;
@@ -52,6 +53,9 @@ public:
 
     // The scale of the downscaled snapshots the switcher shows.
     virtual double snapshotScale() = 0;
+    // Where every application's snapshots keep their pictures, within one
+    // budget; nullptr: each application's snapshots keep their own.
+    virtual std::shared_ptr<VGSnapshotImageStore> snapshotImages() { return nullptr; }
 
     // Whether a telephony manager exists and has a call up; none is made.
     virtual bool isInCall() = 0;

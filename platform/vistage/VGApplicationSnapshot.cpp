@@ -1,10 +1,15 @@
 #include "vistage/VGApplicationSnapshot.h"
 
+#include "vistage/VGLogSnapshot.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/Strings.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace {
 
@@ -41,30 +46,94 @@ VGApplicationSnapshot::normalizeSnapshotName(const std::optional<std::string>& n
     return normalized;
 }
 
+VGApplicationSnapshot::~VGApplicationSnapshot() {
+    if (_cachedImage) {
+        if (const std::shared_ptr<VGSnapshotImageStore> store = _store.lock()) {
+            store->noteImageDropped(this);
+        }
+    }
+}
+
 void VGApplicationSnapshot::_setImage(std::string path, double scale, bool opaque) {
+    purgeImage();
     std::lock_guard lock(_imageMutex);
     _imagePath = std::move(path);
     _imageScale = scale;
     _imageOpaque = opaque;
-    _cachedImage = nullptr;
+}
+
+void VGApplicationSnapshot::_setImageKeptInMemory(std::string path, double scale, bool opaque,
+                                                  std::shared_ptr<TKImage> image,
+                                                  std::shared_ptr<VGSnapshotImageStore::Write> write) {
+    purgeImage();
+    {
+        std::lock_guard lock(_imageMutex);
+        _imagePath = std::move(path);
+        _imageScale = scale;
+        _imageOpaque = opaque;
+        _cachedImage = image;
+        _write = std::move(write);
+    }
+    _noteImageUsed(image);
+}
+
+void VGApplicationSnapshot::_setImageStore(const std::shared_ptr<VGSnapshotImageStore>& store) {
+    _store = store;
+    for (const auto& [identifier, variant] : _variants) {
+        variant->_setImageStore(store);
+    }
+}
+
+void VGApplicationSnapshot::_noteImageUsed(const std::shared_ptr<TKImage>& image) const {
+    const std::shared_ptr<VGSnapshotImageStore> store = _store.lock();
+    const auto self = std::static_pointer_cast<const VGApplicationSnapshot>(weak_from_this().lock());
+    if (store && self && image) {
+        store->noteImageUsed(self, image->pixelBuffer()->byteCount());
+    }
+}
+
+void VGApplicationSnapshot::_discardImage() const {
+    std::shared_ptr<VGSnapshotImageStore::Write> write;
+    {
+        std::lock_guard lock(_imageMutex);
+        write = std::exchange(_write, nullptr);
+    }
+    if (write) {
+        write->cancel();
+    }
+    purgeImage();
 }
 
 bool VGApplicationSnapshot::isValid() const {
     if (_expirationDate && *_expirationDate <= Date::now()) {
         return false;
     }
-    return !_imagePath.empty() && FileManager::fileExists(_imagePath);
+    if (_imagePath.empty()) {
+        return false;
+    }
+    std::shared_ptr<VGSnapshotImageStore::Write> write;
+    {
+        std::lock_guard lock(_imageMutex);
+        write = _write;
+    }
+    // A file on its way counts as there; once written, it must still be.
+    return (write && write->state() == VGSnapshotImageStore::Write::State::Pending) ||
+           FileManager::fileExists(_imagePath);
 }
 
 std::shared_ptr<TKImage> VGApplicationSnapshot::imageForInterfaceOrientation(std::int64_t) const {
-    std::lock_guard lock(_imageMutex);
-    if (!_cachedImage && !_imagePath.empty()) {
-        if (std::optional<FileManager::Bytes> data =
-                FileManager::readFile(_imagePath, StoredFileKind::Picture)) {
-            _cachedImage = TKImage::imageWithDataScale(*data, _imageScale);
+    std::shared_ptr<TKImage> image;
+    {
+        std::lock_guard lock(_imageMutex);
+        if (!_cachedImage && !_imagePath.empty()) {
+            if (std::optional<FileManager::Bytes> data = FileManager::readFile(_imagePath, StoredFileKind::Picture)) {
+                _cachedImage = TKImage::imageWithDataScale(*data, _imageScale);
+            }
         }
+        image = _cachedImage;
     }
-    return _cachedImage;
+    _noteImageUsed(image);
+    return image;
 }
 
 std::shared_ptr<TKImage> VGApplicationSnapshot::cachedImageForInterfaceOrientation(std::int64_t) const {
@@ -73,8 +142,23 @@ std::shared_ptr<TKImage> VGApplicationSnapshot::cachedImageForInterfaceOrientati
 }
 
 void VGApplicationSnapshot::purgeImage() const {
-    std::lock_guard lock(_imageMutex);
-    _cachedImage = nullptr;
+    std::shared_ptr<VGSnapshotImageStore::Write> write;
+    std::shared_ptr<TKImage> image;
+    {
+        std::lock_guard lock(_imageMutex);
+        write = std::exchange(_write, nullptr);
+        image = std::exchange(_cachedImage, nullptr);
+    }
+    // The file stands in for the image from now on.
+    if (write && write->wait() == VGSnapshotImageStore::Write::State::Failed) {
+        VGLogSnapshot().error("The snapshot %{public}@ lets go of its image, whose file could not be written",
+                              _imagePath);
+    }
+    if (image) {
+        if (const std::shared_ptr<VGSnapshotImageStore> store = _store.lock()) {
+            store->noteImageDropped(this);
+        }
+    }
 }
 
 Value VGApplicationSnapshot::valueForSortKey(VGApplicationSnapshotSortKey key) const {
@@ -116,6 +200,7 @@ VGApplicationSnapshot::_makeVariant(const std::string& variantID) const {
     std::shared_ptr<VGApplicationSnapshot> variant = withDictionary(properties);
     if (variant) {
         variant->_variantID = variantID;
+        variant->_store = _store;
     }
     return variant;
 }

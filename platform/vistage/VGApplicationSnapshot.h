@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vistage/VGMutableStatusBarSettings.h"
+#include "vistage/VGSnapshotImageStore.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -37,6 +38,7 @@ enum class VGApplicationSnapshotSortKey : int {
 class VGApplicationSnapshot final : public Object {
 public:
     VGApplicationSnapshot(std::string identifier, std::string groupID, Date creationDate);
+    ~VGApplicationSnapshot() override;
 
     // A record read back from its stored form; nullptr for a malformed one.
     static std::shared_ptr<VGApplicationSnapshot> withDictionary(const Value& dictionary);
@@ -93,9 +95,19 @@ public:
     const std::string& imagePath() const { return _imagePath; }
     double imageScale() const { return _imageScale; }
     bool isImageOpaque() const { return _imageOpaque; }
+    // For the manifest: the image is the file at `path`, read when first shown.
     void _setImage(std::string path, double scale, bool opaque);
+    // For the manifest: the image is `image`, kept in memory while `store`
+    // keeps it, and its file at `path` is on its way (`write`).
+    void _setImageKeptInMemory(std::string path, double scale, bool opaque, std::shared_ptr<TKImage> image,
+                               std::shared_ptr<VGSnapshotImageStore::Write> write);
+    // For the manifest: the store that keeps the image in memory, the variants' too.
+    void _setImageStore(const std::shared_ptr<VGSnapshotImageStore>& store);
+    // For the manifest: the record is deleted; a write under way leaves nothing.
+    void _discardImage() const;
 
-    // Saved, its file still there, and not expired on the current clock.
+    // Saved, its file still there (or on its way), and not expired on the
+    // current clock.
     bool isValid() const;
 
     // Other renderings of the same picture (a smaller copy for the switcher),
@@ -109,12 +121,14 @@ public:
     std::shared_ptr<VGApplicationSnapshot> _makeVariant(const std::string& variantID) const;
     void _setVariant(const std::string& variantID, std::shared_ptr<VGApplicationSnapshot> variant);
     std::vector<std::shared_ptr<VGApplicationSnapshot>> _allVariants() const;
-    // The image, read from its file on first use; nullptr when it cannot be.
-    // Stored images are kept upright, so the orientation only names the launch.
+    // The image: the one in memory, else read from its file; nullptr when
+    // it cannot be. Stored images are kept upright, so the orientation only
+    // names the launch. The store keeps it in memory as the one used last.
     std::shared_ptr<TKImage> imageForInterfaceOrientation(std::int64_t orientation) const;
-    // The image when it has been read already, else nullptr.
+    // The image when it is in memory, else nullptr.
     std::shared_ptr<TKImage> cachedImageForInterfaceOrientation(std::int64_t orientation) const;
-    // Forgets the image read, which the next use reads again.
+    // Lets go of the image in memory, which the next use reads from the
+    // file; an image whose file is still being written waits for it first.
     void purgeImage() const;
 
     // The property a sort descriptor of `key` compares: strings or null,
@@ -150,6 +164,10 @@ private:
     std::optional<std::string> _variantID;
     std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> _variants;
 
+    void _noteImageUsed(const std::shared_ptr<TKImage>& image) const;
+
+    std::weak_ptr<VGSnapshotImageStore> _store;
     mutable std::mutex _imageMutex;
     mutable std::shared_ptr<TKImage> _cachedImage;
+    mutable std::shared_ptr<VGSnapshotImageStore::Write> _write;
 };

@@ -6,12 +6,14 @@
 
 #include "foundation/Clock.h"
 #include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "foundation/UUID.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "welkin/WKApplicationInfo.h"
 #include "welkin/WKSceneClientPicture.h"
 
@@ -54,12 +56,14 @@ private:
 } // namespace
 
 std::shared_ptr<VGApplicationSnapshotManifest>
-VGApplicationSnapshotManifest::withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info) {
-    return info ? withBundleIdentifier(info->bundleIdentifier()) : nullptr;
+VGApplicationSnapshotManifest::withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info,
+                                                   std::shared_ptr<VGSnapshotImageStore> store) {
+    return info ? withBundleIdentifier(info->bundleIdentifier(), std::move(store)) : nullptr;
 }
 
 std::shared_ptr<VGApplicationSnapshotManifest>
-VGApplicationSnapshotManifest::withBundleIdentifier(const std::string& bundleIdentifier) {
+VGApplicationSnapshotManifest::withBundleIdentifier(const std::string& bundleIdentifier,
+                                                    std::shared_ptr<VGSnapshotImageStore> store) {
     if (!isSafeFolderName(bundleIdentifier)) {
         VGLogSnapshot().error("No snapshot manifest for the bundle identifier '%{public}@'",
                               bundleIdentifier);
@@ -67,12 +71,16 @@ VGApplicationSnapshotManifest::withBundleIdentifier(const std::string& bundleIde
     }
     const std::string container =
         FileManager::join(FileManager::join(FileManager::cachesDirectory(), "Snapshots"), bundleIdentifier);
-    return std::make_shared<VGApplicationSnapshotManifest>(bundleIdentifier, container);
+    return std::make_shared<VGApplicationSnapshotManifest>(
+        bundleIdentifier, container, store ? std::move(store) : std::make_shared<VGSnapshotImageStore>());
 }
 
 VGApplicationSnapshotManifest::VGApplicationSnapshotManifest(std::string bundleIdentifier,
-                                                             std::string containerPath)
-    : _bundleIdentifier(std::move(bundleIdentifier)), _containerPath(std::move(containerPath)) {
+                                                             std::string containerPath,
+                                                             std::shared_ptr<VGSnapshotImageStore> store)
+    : _bundleIdentifier(std::move(bundleIdentifier)), _containerPath(std::move(containerPath)),
+      _imageStore(std::move(store)) {
+    KS_PARAMETER_ASSERT(_imageStore != nullptr);
     _load();
 }
 
@@ -89,6 +97,7 @@ void VGApplicationSnapshotManifest::_load() {
     }
     for (const Value& entry : result.value["snapshots"].arrayValue()) {
         if (std::shared_ptr<VGApplicationSnapshot> snapshot = VGApplicationSnapshot::withDictionary(entry)) {
+            snapshot->_setImageStore(_imageStore);
             _groups[snapshot->groupID()].push_back(std::move(snapshot));
         } else {
             VGLogSnapshot().error("Skipping a malformed record of %{public}@: %@", path, entry);
@@ -119,7 +128,9 @@ void VGApplicationSnapshotManifest::_write() const {
 
 std::shared_ptr<VGApplicationSnapshot>
 VGApplicationSnapshotManifest::createSnapshotWithGroupID(const std::string& groupID) const {
-    return std::make_shared<VGApplicationSnapshot>(UUID().UUIDString(), groupID, Date::now());
+    auto snapshot = std::make_shared<VGApplicationSnapshot>(UUID().UUIDString(), groupID, Date::now());
+    snapshot->_setImageStore(_imageStore);
+    return snapshot;
 }
 
 std::vector<std::shared_ptr<VGApplicationSnapshot>>
@@ -238,6 +249,7 @@ void VGApplicationSnapshotManifest::_removeOwnedImageFiles(const VGApplicationSn
     for (const auto& variant : snapshot._allVariants()) {
         _removeOwnedImageFiles(*variant);
     }
+    snapshot._discardImage();
     if (_ownsImageFile(snapshot)) {
         FileManager::removeItem(snapshot.imagePath());
     }
@@ -329,27 +341,29 @@ bool VGApplicationSnapshotManifest::saveSnapshotAtPathWithContext(
     return _store(snapshot);
 }
 
-bool VGApplicationSnapshotManifest::_writeProviderImage(VGApplicationSnapshot& record,
-                                                        const std::string& fileName,
-                                                        VGSnapshotDataProvider& provider) {
+bool VGApplicationSnapshotManifest::_keepProviderImage(const std::shared_ptr<VGApplicationSnapshot>& record,
+                                                       const std::string& fileName,
+                                                       VGSnapshotDataProvider& provider) {
     const std::shared_ptr<TKImage> image = provider.fetchImage();
-    const std::optional<TKImage::Bytes> png = image ? image->pngData() : std::nullopt;
-    if (!png) {
+    if (!image) {
         VGLogSnapshot().error("Unable to save a snapshot of %{public}@: the provider gave no image",
                               _bundleIdentifier);
         return false;
     }
-    const std::string path = FileManager::join(_containerPath, fileName);
-    std::optional<std::string> error = FileManager::createDirectory(_containerPath);
-    if (!error) {
-        error = FileManager::writeAtomically(path, *png);
-    }
-    if (error) {
-        VGLogSnapshot().error("Unable to write the snapshot %{public}@: %{public}@", path, *error);
-        return false;
-    }
     const std::shared_ptr<VGSnapshotDataProviderContext> context = provider.context();
-    record._setImage(path, context ? context->scale() : image->scale(), context && context->isOpaque());
+    const double scale = context ? context->scale() : image->scale();
+    // The image in memory is the picture its file holds, pixel for pixel:
+    // upright, at the record's scale, with alpha only where the file has it.
+    const std::shared_ptr<const TKPixelBuffer> pixels = image->uprightPixelBuffer();
+    const bool hasAlpha = image->alphaInfo() != TKImageAlphaInfo::None;
+    const std::string path = FileManager::join(_containerPath, fileName);
+    std::shared_ptr<VGSnapshotImageStore::Write> write = _imageStore->writeImage(pixels, hasAlpha, path);
+    record->_setImageKeptInMemory(
+        path, scale, context && context->isOpaque(),
+        TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+            pixels, scale, TKImageOrientation::Up,
+            hasAlpha ? TKImageAlphaInfo::PremultipliedFirst : TKImageAlphaInfo::None),
+        std::move(write));
     return true;
 }
 
@@ -360,7 +374,7 @@ bool VGApplicationSnapshotManifest::saveSnapshotWithDataProvider(
         VGLogSnapshot().error("Unable to save a snapshot of %{public}@: no record", _bundleIdentifier);
         return false;
     }
-    return _writeProviderImage(*snapshot, snapshot->identifier() + ".png", provider) && _store(snapshot);
+    return _keepProviderImage(snapshot, snapshot->identifier() + ".png", provider) && _store(snapshot);
 }
 
 bool VGApplicationSnapshotManifest::saveSnapshotVariantWithIdentifierDataProvider(
@@ -375,7 +389,7 @@ bool VGApplicationSnapshotManifest::saveSnapshotVariantWithIdentifierDataProvide
         return false;
     }
     std::shared_ptr<VGApplicationSnapshot> variant = snapshot->_makeVariant(variantID);
-    if (!variant || !_writeProviderImage(*variant, variant->identifier() + ".png", provider)) {
+    if (!variant || !_keepProviderImage(variant, variant->identifier() + ".png", provider)) {
         return false;
     }
     snapshot->_setVariant(variantID, std::move(variant));

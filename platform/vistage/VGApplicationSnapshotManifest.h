@@ -4,6 +4,7 @@
 #include "vistage/VGApplicationSnapshotFetchRequest.h"
 #include "vistage/VGApplicationSnapshotPredicate.h"
 #include "vistage/VGSnapshotDataProvider.h"
+#include "vistage/VGSnapshotImageStore.h"
 
 #include "foundation/Object.h"
 
@@ -25,25 +26,31 @@ class WKApplicationInfo;
 // path (launch images of the bundle) are referred to where they are.
 //
 // A record becomes part of the manifest when it is saved; every save and
-// delete rewrites the record list atomically. A list that cannot be read is
+// delete rewrites the record list atomically. An image saved from a provider
+// stays in memory (within the store's budget) and its file is written on the
+// store's thread. A list that cannot be read is
 // logged and kept aside, and the manifest starts empty. Main thread only;
 // the lock lets an access transaction nest the manifest's own calls.
 class VGApplicationSnapshotManifest final : public Object {
 public:
     static constexpr std::string_view kManifestFileName = "manifest.plist";
 
-    // The manifest of the application; nullptr when there is no information
-    // or its bundle identifier cannot name a folder (empty, a separator, "..").
+    // The manifest of the application, its images kept by `store` (one of
+    // its own when none is given); nullptr when there is no information or
+    // its bundle identifier cannot name a folder (empty, a separator, "..").
     static std::shared_ptr<VGApplicationSnapshotManifest>
-    withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info);
+    withApplicationInfo(const std::shared_ptr<const WKApplicationInfo>& info,
+                        std::shared_ptr<VGSnapshotImageStore> store = nullptr);
     static std::shared_ptr<VGApplicationSnapshotManifest>
-    withBundleIdentifier(const std::string& bundleIdentifier);
+    withBundleIdentifier(const std::string& bundleIdentifier, std::shared_ptr<VGSnapshotImageStore> store = nullptr);
 
     // Use the factories.
-    VGApplicationSnapshotManifest(std::string bundleIdentifier, std::string containerPath);
+    VGApplicationSnapshotManifest(std::string bundleIdentifier, std::string containerPath,
+                                  std::shared_ptr<VGSnapshotImageStore> store);
 
     const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     const std::string& containerPath() const { return _containerPath; }
+    const std::shared_ptr<VGSnapshotImageStore>& imageStore() const { return _imageStore; }
 
     // A new record in `groupID`, stored once saved.
     std::shared_ptr<VGApplicationSnapshot> createSnapshotWithGroupID(const std::string& groupID) const;
@@ -109,16 +116,17 @@ private:
                                       const std::function<void(VGApplicationSnapshotPredicate&)>& builder);
     bool _ownsImageFile(const VGApplicationSnapshot& snapshot) const;
     void _removeOwnedImageFiles(const VGApplicationSnapshot& snapshot) const;
-    // Writes the provider's image as `fileName` in the container and sets it
-    // on `record`; false, logged, when there is none or it cannot be written.
-    bool _writeProviderImage(VGApplicationSnapshot& record, const std::string& fileName,
-                             VGSnapshotDataProvider& provider);
+    // Sets the provider's image on `record`, in memory, and has the store
+    // write it as `fileName` in the container; false, logged, when there is none.
+    bool _keepProviderImage(const std::shared_ptr<VGApplicationSnapshot>& record, const std::string& fileName,
+                            VGSnapshotDataProvider& provider);
     bool _hasGeneratedLaunchImageFor(const std::string& groupID, const VGLaunchStateRequest& launch) const;
     void _generateLaunchImage(const std::string& groupID,
                               const VGApplicationSnapshotGenerationContext& context);
 
     const std::string _bundleIdentifier;
     const std::string _containerPath;
+    const std::shared_ptr<VGSnapshotImageStore> _imageStore;
     mutable std::recursive_mutex _mutex;
     std::map<std::string, std::vector<std::shared_ptr<VGApplicationSnapshot>>> _groups;
 };

@@ -4,6 +4,8 @@
 #include "welkin/TKSystemNavigationAction.h"
 
 #include "welkin/WKApplicationProcess.h"
+#include "welkin/WKProcessObserver.h"
+#include "welkin/WKProcessState.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSOpenURLAction.h"
 #include "welkin/WKSDisplay.h"
@@ -99,6 +101,27 @@ void answerBackgroundFetchActions(const WKSSceneTransitionContext* context,
 }
 
 } // namespace
+
+// Tells the client on the main queue when its process suspends.
+class WKSceneClient::SuspensionObserver final : public Object, public WKProcessObserver {
+public:
+    explicit SuspensionObserver(std::weak_ptr<WKSceneClient> client) : _client(std::move(client)) {}
+    void processStateDidChangeFromStateToState(const std::shared_ptr<WKProcess>&,
+                                               const std::shared_ptr<const WKProcessState>&,
+                                               const std::shared_ptr<const WKProcessState>& toState) override {
+        if (toState->taskState() != WKProcessTaskState::Suspended) {
+            return;
+        }
+        DispatchQueue::main()->async([client = _client] {
+            if (const std::shared_ptr<WKSceneClient> self = client.lock()) {
+                self->_processDidSuspend();
+            }
+        });
+    }
+
+private:
+    const std::weak_ptr<WKSceneClient> _client;
+};
 
 WKSceneClient::WKSceneClient(const std::shared_ptr<WKScene>& scene,
                              std::shared_ptr<WKApplicationProcess> process,
@@ -256,6 +279,10 @@ void WKSceneClient::_commitUpdate(std::shared_ptr<const WKSSceneSettings> settin
 
 void WKSceneClient::_invalidate() {
     _valid = false;
+    if (_suspensionObserver) {
+        _process->removeObserver(_suspensionObserver.get());
+        _suspensionObserver = nullptr;
+    }
     _pendingCommits.clear();
     _updateActiveState();
     if (std::shared_ptr<WKScene> scene = _scene.lock()) {
@@ -343,9 +370,38 @@ void WKSceneClient::writeClientSettings(const Value& dictionary) {
     manager->_clientDidUpdateClientSettings(scene, clientSettings->copy(), nullptr);
 }
 
+bool WKSceneClient::_isSuspendedInTheBackground(const WKSSceneSettings& settings) const {
+    return settings.isBackgrounded() && _process->state()->taskState() == WKProcessTaskState::Suspended;
+}
+
+void WKSceneClient::_processDidSuspend() {
+    const std::shared_ptr<WKScene> scene = _scene.lock();
+    if (!_valid || !scene || !_isSuspendedInTheBackground(*scene->settings())) {
+        return;
+    }
+    WKLogSceneManager().info("Scene %{public}@ lets go of its pictures: its process is suspended", _sceneIdentifier);
+    scene->layerManager()->removeAllLayers();
+    _contentLayer->setSurfaceScale(nullptr, _contentLayer->scale());
+    _statusBarLayer->setSurfaceScale(nullptr, _statusBarLayer->scale());
+    _spareContentSurface = nullptr;
+    _shownPicture.reset();
+    _sparePicture.reset();
+    _statusBarSurface = nullptr;
+    _spareStatusBarSurface = nullptr;
+}
+
 void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     std::shared_ptr<WKScene> scene = _scene.lock();
     if (!scene) {
+        return;
+    }
+    if (!_suspensionObserver) {
+        _suspensionObserver = std::make_shared<SuspensionObserver>(
+            std::static_pointer_cast<WKSceneClient>(shared_from_this()));
+        _process->addObserver(_suspensionObserver);
+    }
+    if (_isSuspendedInTheBackground(settings)) {
+        WKLogSceneManager().debug("Scene %{public}@ draws nothing: its process is suspended", _sceneIdentifier);
         return;
     }
     const Size size = settings.frame().standardized().size;
@@ -374,8 +430,11 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
     }
     ++_frameCount;
     const std::shared_ptr<WKSceneLayerManager>& layers = scene->layerManager();
-    _spareContentSurface = _contentLayer->surface();
-    _sparePicture = std::exchange(_shownPicture, picture);
+    // In the background frames are few: the one before is not kept to draw into.
+    const bool keepsSpares = !settings.isBackgrounded();
+    _spareContentSurface = keepsSpares ? _contentLayer->surface() : nullptr;
+    _sparePicture = keepsSpares ? std::exchange(_shownPicture, picture) : std::nullopt;
+    _shownPicture = picture;
     _contentLayer->setSurfaceScale(std::move(content), scale);
     layers->addLayer(_contentLayer);
     // A status bar forced transparent by the host draws no foreground; on a
@@ -388,6 +447,9 @@ void WKSceneClient::_drawFrame(const WKSSceneSettings& settings) {
         return;
     }
     _drawStatusBar(size, scale, orientation);
+    if (!keepsSpares) {
+        _spareStatusBarSurface = nullptr;
+    }
     layers->addLayer(_statusBarLayer);
     if (!_observesStatusBarData) {
         _observesStatusBarData = true;

@@ -17,6 +17,7 @@ class TKSystemNavigationAction;
 class TKColor;
 class TKPixelSurface;
 class WKApplicationProcess;
+class WKProcessObserver;
 class WKSAction;
 class WKSSceneSettings;
 class WKSSceneTransitionContext;
@@ -44,6 +45,10 @@ class WKSceneManager;
 //   4. it commits.
 //
 // A process that has ended fails its commits; a hung one never makes them.
+// Once its process has suspended in the background, the client lets go of
+// its pictures and layers (the host shows its snapshot in its place) and
+// draws nothing for a change that leaves it in the background; the change
+// that brings it to the foreground draws it again.
 // The client also keeps whether its scene is active: in the foreground and
 // not resigned by a held TKApplicationSceneDeactivationAssertion. Main
 // thread only.
@@ -127,6 +132,13 @@ private:
     void _invalidate();
     // Works out whether the scene is active and takes the new state.
     void _updateActiveState();
+
+    // The process has suspended: what the client drew goes, unless the scene
+    // has come to the foreground meanwhile.
+    void _processDidSuspend();
+    class SuspensionObserver;
+    bool _isSuspendedInTheBackground(const WKSSceneSettings& settings) const;
+    std::shared_ptr<WKProcessObserver> _suspensionObserver;
 
     void _startNextCommit();
     void _finishCommit();

@@ -225,6 +225,7 @@ TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
     std::shared_ptr<VGApplicationSnapshot> variant = snapshot->variantWithIdentifier("downscaled");
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(pick(), variant);
+    application->_snapshotManifest()->imageStore()->waitUntilWritten();
     FileManager::removeItem(variant->imagePath());
     EXPECT_EQ(pick(), snapshot) << "an invalid variant falls back to its snapshot";
 }

@@ -80,8 +80,8 @@ TEST_F(KSSnapshotCaptureTests, ACapturedSnapshotIsStoredAsPNGAndChosenForTheNext
     EXPECT_EQ(snapshot->referenceSize(), kScreenSize);
     EXPECT_EQ(snapshot->expirationDate(), std::nullopt);
     EXPECT_TRUE(snapshot->imagePath().ends_with(".png"));
-    std::shared_ptr<TKImage> image =
-        TKImage::imageWithContentsOfFile(snapshot->imagePath(), StoredFileKind::Picture);
+    application->_snapshotManifest()->imageStore()->waitUntilWritten();
+    std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(snapshot->imagePath(), StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), Size(kScreenSize.width * 2, kScreenSize.height * 2));
 

@@ -211,6 +211,11 @@ protected:
         if (downscaled)
             application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
         RunLoop::runUntilIdle();
+        // Let go from memory, as the pictures of an application used a while
+        // ago are: the cards read their files.
+        snapshot->purgeImage();
+        if (const auto variant = snapshot->variantWithIdentifier(std::string(KSApplication::kDownscaledSnapshotVariantIdentifier)))
+            variant->purgeImage();
         return snapshot;
     }
 

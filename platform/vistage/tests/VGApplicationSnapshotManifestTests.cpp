@@ -51,6 +51,7 @@ TEST(VGApplicationSnapshotManifest, SavedSnapshotsSurviveAReopenAndDeleteByPredi
     ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
     auto other = manifest->createSnapshotWithGroupID("scene");
     ASSERT_TRUE(manifest->saveSnapshotWithDataProvider(other, provider));
+    manifest->imageStore()->waitUntilWritten();
 
     auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.mail");
     auto named = VGApplicationSnapshotPredicate::predicate();
@@ -185,6 +186,7 @@ TEST(VGApplicationSnapshotManifest, VariantsAreKeptWithTheirSnapshotAndGoWithIt)
         EXPECT_FALSE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, bad, provider)) << bad;
     }
     ASSERT_TRUE(manifest->saveSnapshotVariantWithIdentifierDataProvider(snapshot, "downscaled", provider));
+    manifest->imageStore()->waitUntilWritten();
 
     auto reopened = VGApplicationSnapshotManifest::withBundleIdentifier("com.orvane.test.variants");
     auto found = reopened->snapshotsForGroupIDMatchingPredicate("scene", nullptr);
@@ -233,6 +235,7 @@ TEST(VGApplicationSnapshotManifest, AGenerationContextMakesOneLaunchImagePerLaun
     EXPECT_TRUE(generated[0]->statusBarSettings()->isHidden());
     EXPECT_EQ(manifest->snapshotsForGroupIDFetchRequest("scene", request), generated)
         << "the stored picture serves the same launch again";
+    manifest->imageStore()->waitUntilWritten();
     const auto picture = TKImage::imageWithContentsOfFile(generated[0]->imagePath(), StoredFileKind::Picture);
     ASSERT_NE(picture, nullptr);
     const TKPixel pixel = picture->pixelBuffer()->pixelAt(10, 15);

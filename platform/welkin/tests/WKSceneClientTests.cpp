@@ -9,6 +9,8 @@
 #include "welkin/WKSceneClientPicture.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
+#include "welkin/WKProcessState.h"
+#include "welkin/WKApplicationProcess.h"
 #include "welkin/WKSOpenApplicationRequest.h"
 #include "welkin/WKSProcessHandle.h"
 #include "welkin/WKSystemService.h"
@@ -220,6 +222,38 @@ TEST_F(WKSceneClientTests, FramesReuseTheSurfacesNoOneElseHoldsAndShowTheSamePix
     rotateScene(scene, TKInterfaceOrientation::LandscapeRight);
     RunLoop::advance(kMailLatency);
     EXPECT_NE(statusBar().get(), firstStatusBar);
+}
+
+// A suspended application holds no pictures in the background: the host
+// shows its snapshot instead. The change that brings it back draws it again.
+TEST_F(WKSceneClientTests, ASuspendedApplicationLetsGoOfItsPicturesUntilItComesToTheForeground) {
+    const std::shared_ptr<WKApplicationProcess> process = launchApplication(kMail);
+    const std::shared_ptr<WKScene> scene = createScene(process, "mail", fullScreenSettings(true));
+    RunLoop::advance(kMailLatency);
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    const std::weak_ptr<TKPixelSurface> first = scene->layerManager()->layers()[0]->surface();
+    rotateScene(scene, TKInterfaceOrientation::LandscapeLeft);
+    RunLoop::advance(kMailLatency);
+    EXPECT_TRUE(first.expired()) << "in the background the frame before is not kept to draw into";
+    const std::weak_ptr<TKPixelSurface> content = scene->layerManager()->layers()[0]->surface();
+    ASSERT_FALSE(content.expired());
+
+    RunLoop::advance(process->application().behavior.suspendDelay + 1);
+    ASSERT_EQ(process->state()->taskState(), WKProcessTaskState::Suspended);
+    EXPECT_TRUE(scene->layerManager()->layers().empty());
+    EXPECT_TRUE(content.expired()) << "the picture is let go";
+
+    const long frames = scene->client()->frameCount();
+    rotateScene(scene, TKInterfaceOrientation::LandscapeRight);
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(scene->client()->frameCount(), frames) << "nothing drawn while suspended in the background";
+    EXPECT_TRUE(scene->layerManager()->layers().empty());
+
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setBackgrounded(false); });
+    RunLoop::advance(kMailLatency);
+    EXPECT_EQ(scene->client()->frameCount(), frames + 1);
+    ASSERT_EQ(scene->layerManager()->layers().size(), 2u);
+    EXPECT_TRUE(showsApplication(scene->layerManager()->layers()[0]->surface()->pixelBuffer(), kPlainX, kPlainY, kMail));
 }
 
 // The shell's clock, the time that comes back after an unlock, a change of

@@ -1,0 +1,169 @@
+#include "vistage/VGSnapshotImageStore.h"
+
+#include "vistage/VGApplicationSnapshot.h"
+#include "vistage/VGLogSnapshot.h"
+
+#include "foundation/FileManager.h"
+#include "graphics/PNGCodec.h"
+#include "graphics/TKPixelBuffer.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+#include <vector>
+
+VGSnapshotImageStore::Write::Write(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha, std::string path)
+    : _path(std::move(path)), _pixels(std::move(pixels)), _hasAlpha(hasAlpha) {}
+
+VGSnapshotImageStore::Write::State VGSnapshotImageStore::Write::state() {
+    std::lock_guard lock(_mutex);
+    return _state;
+}
+
+VGSnapshotImageStore::Write::State VGSnapshotImageStore::Write::wait() {
+    std::unique_lock lock(_mutex);
+    _ended.wait(lock, [this] { return _state != State::Pending; });
+    return _state;
+}
+
+void VGSnapshotImageStore::Write::cancel() {
+    std::lock_guard lock(_mutex);
+    _cancelled = true;
+}
+
+VGSnapshotImageStore::VGSnapshotImageStore() : VGSnapshotImageStore(Options{}) {}
+
+VGSnapshotImageStore::VGSnapshotImageStore(Options options) : _options(options) {}
+
+VGSnapshotImageStore::~VGSnapshotImageStore() {
+    waitUntilWritten();
+    if (_writer.joinable()) {
+        _writer.join();
+    }
+}
+
+std::shared_ptr<VGSnapshotImageStore::Write>
+VGSnapshotImageStore::writeImage(std::shared_ptr<const TKPixelBuffer> pixels, bool hasAlpha, std::string path) {
+    std::shared_ptr<Write> write(new Write(std::move(pixels), hasAlpha, std::move(path)));
+    std::lock_guard lock(_writesMutex);
+    _writes.push_back(write);
+    if (!_writing) {
+        // The thread of the last run of writes has ended, or is about to.
+        if (_writer.joinable()) {
+            _writer.join();
+        }
+        _writing = true;
+        _writer = std::thread([this] { _writerMain(); });
+    }
+    return write;
+}
+
+void VGSnapshotImageStore::waitUntilWritten() {
+    std::unique_lock lock(_writesMutex);
+    _writesEnded.wait(lock, [this] { return !_writing; });
+}
+
+void VGSnapshotImageStore::_writerMain() {
+    std::unique_lock lock(_writesMutex);
+    while (!_writes.empty()) {
+        const std::shared_ptr<Write> write = std::move(_writes.front());
+        _writes.pop_front();
+        lock.unlock();
+        _perform(*write);
+        lock.lock();
+    }
+    _writing = false;
+    _writesEnded.notify_all();
+}
+
+void VGSnapshotImageStore::_perform(Write& write) {
+    std::shared_ptr<const TKPixelBuffer> pixels;
+    {
+        std::lock_guard lock(write._mutex);
+        if (!write._cancelled) {
+            pixels = std::move(write._pixels);
+        }
+    }
+    Write::State state = Write::State::Cancelled;
+    if (pixels) {
+        auto encoded = PNGCodec::encode(*pixels, write._hasAlpha);
+        pixels = nullptr;
+        std::optional<std::string> error;
+        if (const auto* reason = std::get_if<std::string>(&encoded)) {
+            error = *reason;
+        } else {
+            error = FileManager::createDirectory(FileManager::deletingLastPathComponent(write._path));
+            if (!error) {
+                error = FileManager::writeAtomically(write._path, std::get<PNGCodec::Bytes>(encoded));
+            }
+        }
+        if (error) {
+            VGLogSnapshot().error("Unable to write the snapshot %{public}@: %{public}@", write._path, *error);
+        }
+        state = error ? Write::State::Failed : Write::State::Written;
+    }
+    std::lock_guard lock(write._mutex);
+    if (write._cancelled && state == Write::State::Written) {
+        // Deleted while it was being written: nothing of it stays.
+        FileManager::removeItem(write._path);
+        state = Write::State::Cancelled;
+    }
+    write._pixels = nullptr;
+    write._state = state;
+    write._ended.notify_all();
+}
+
+void VGSnapshotImageStore::noteImageUsed(const std::shared_ptr<const VGApplicationSnapshot>& snapshot,
+                                         std::size_t bytes) {
+    std::vector<std::shared_ptr<const VGApplicationSnapshot>> dropped;
+    {
+        std::lock_guard lock(_keptMutex);
+        _lock_keep(snapshot, bytes, dropped);
+    }
+    for (const auto& held : dropped) {
+        held->purgeImage();
+    }
+}
+
+void VGSnapshotImageStore::_lock_keep(const std::shared_ptr<const VGApplicationSnapshot>& snapshot, std::size_t bytes,
+                                      std::vector<std::shared_ptr<const VGApplicationSnapshot>>& dropped) {
+    const auto found =
+        std::find_if(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.key == snapshot.get(); });
+    if (found != _kept.end()) {
+        _bytesKept -= found->bytes;
+        _kept.erase(found);
+    }
+    _kept.push_front({snapshot.get(), snapshot, bytes});
+    _bytesKept += bytes;
+    // Let go from the end, the one used least recently first, never the one
+    // just used; each lets the store know through noteImageDropped.
+    std::size_t bytesLeft = _bytesKept;
+    for (auto kept = _kept.rbegin(); std::next(kept) != _kept.rend() && bytesLeft > _options.budgetBytes; ++kept) {
+        bytesLeft -= kept->bytes;
+        if (std::shared_ptr<const VGApplicationSnapshot> held = kept->snapshot.lock()) {
+            dropped.push_back(std::move(held));
+        }
+    }
+    std::erase_if(_kept, [&](const Kept& kept) {
+        if (kept.key == snapshot.get() || !kept.snapshot.expired()) {
+            return false;
+        }
+        _bytesKept -= kept.bytes;
+        return true;
+    });
+}
+
+void VGSnapshotImageStore::noteImageDropped(const VGApplicationSnapshot* snapshot) {
+    std::lock_guard lock(_keptMutex);
+    const auto found =
+        std::find_if(_kept.begin(), _kept.end(), [&](const Kept& kept) { return kept.key == snapshot; });
+    if (found != _kept.end()) {
+        _bytesKept -= found->bytes;
+        _kept.erase(found);
+    }
+}
+
+std::size_t VGSnapshotImageStore::bytesKept() const {
+    std::lock_guard lock(_keptMutex);
+    return _bytesKept;
+}
