@@ -104,7 +104,8 @@ std::optional<std::string> makeOwnFolder(const std::string& name, std::string& e
         if (folder.size() + 1 + name.size() >= sizeof(sockaddr_un::sun_path)) {
             continue;
         }
-        if (::mkdtemp(folder.data())) {
+        // The mode is the owner's whatever the umask (a server may narrow it while it binds).
+        if (::mkdtemp(folder.data()) && ::chmod(folder.c_str(), 0700) == 0) {
             return folder;
         }
         error = systemError("cannot make a folder for the socket " + name + " in " + parent);

@@ -46,25 +46,23 @@ std::optional<std::string> ControlServer::listen(const std::string& path) {
     if (listener < 0) {
         return systemError("cannot make the control socket");
     }
-    // The socket file is made owner-only from the start; the chmod after bind
-    // makes sure of it whatever the umask was.
     struct stat status {};
     const bool replacing = ::lstat(path.c_str(), &status) == 0;
+    // The socket file is made owner-only from the start; the chmod after bind
+    // makes sure of it whatever the umask was.
     const mode_t previousMask = ::umask(0777 & ~kSocketMode);
     LocalSocketPlace::BindError bindError;
     std::optional<LocalSocketPlace> place = LocalSocketPlace::bind(listener, SOCK_STREAM, path, bindError);
     ::umask(previousMask);
     if (!place) {
         ::close(listener);
-        switch (bindError.refusal) {
-        case LocalSocketPlace::Refusal::Served:
-            return "a kestrine is already running with this home (its control socket answers at " + path +
-                   ")";
-        case LocalSocketPlace::Refusal::InTheWay:
-            return path + " is in the way of the control socket and is not a socket: move it away";
-        case LocalSocketPlace::Refusal::Failed:
-            return "the control socket: " + bindError.message;
+        if (bindError.refusal == LocalSocketPlace::Refusal::Served) {
+            return "a kestrine is already running with this home (its control socket answers at " + path + ")";
         }
+        if (bindError.refusal == LocalSocketPlace::Refusal::InTheWay) {
+            return path + " is in the way of the control socket and is not a socket: move it away";
+        }
+        return "the control socket: " + bindError.message;
     }
     if (::chmod(place->boundPath().c_str(), kSocketMode) != 0 || ::listen(listener, kBacklog) != 0) {
         const std::string error = systemError("cannot listen on the control socket at " + place->boundPath());

@@ -283,6 +283,9 @@ TEST_F(ControlServerTests, AHomeTooDeepForASocketsPathIsServedThroughALink) {
     EXPECT_EQ(status.st_mode & 07777, 0600u);
     ASSERT_EQ(::lstat(deep.controlSocketPath().c_str(), &status), 0);
     EXPECT_TRUE(S_ISLNK(status.st_mode));
+    // The socket's own folder is its owner's to enter, though the socket was bound under a narrow umask.
+    ASSERT_EQ(::lstat(FileManager::deletingLastPathComponent(server->path()).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
 
     const int client = ControlSocket::connect(deep.controlSocketPath());
     ASSERT_GE(client, 0) << std::strerror(errno);
