@@ -17,6 +17,10 @@
 //   ks_bench --echo FD
 //       sends back what is read from the socket FD until it ends or an empty
 //       datagram comes (the raw echoes beside the round trips);
+//   ks_bench --hold-connections PATH COUNT
+//       opens COUNT connections to the packet socket at PATH, writes a byte to
+//       standard output and holds them until standard input ends (the idle
+//       connections of the run-loop benchmarks);
 //   ks_bench --bare-start
 //       exits at once: the start of the program alone, beside the boot.
 
@@ -32,7 +36,8 @@
 #include <vector>
 
 int BenchWriteFixture(const char* path); // PropertyListBench.cpp
-int BenchEcho(int socket);                // ServicesPortBench.cpp
+int BenchEcho(int socket);                             // ServicesPortBench.cpp
+int BenchHoldConnections(const char* path, int count); // ConnectionsBench.cpp
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-start") == 0) {
@@ -43,6 +48,9 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "--echo") == 0) {
         return BenchEcho(std::atoi(argv[2]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--hold-connections") == 0) {
+        return BenchHoldConnections(argv[2], std::atoi(argv[3]));
     }
     // Takes out the options of ks_bench itself; the rest are the library's.
     std::vector<char*> rest{argv[0]};

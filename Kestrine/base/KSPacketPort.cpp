@@ -4,6 +4,7 @@
 #include "kestrineservices/KSSServicePorts.h"
 
 #include "sillwork/SWAuditToken.h"
+#include "sillwork/SWPeerCredentials.h"
 
 #include "dispatch/FileDescriptorSource.h"
 #include "dispatch/RunLoop.h"
@@ -15,33 +16,12 @@
 #include <utility>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 // Datagrams up to this size are read into one buffer kept from one to the next.
 constexpr std::size_t kKeptBufferSize = 64 * 1024;
-
-std::optional<sockaddr_un> addressForPath(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) {
-        return std::nullopt;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
-
-// Whether a live process serves the socket at `address`.
-bool isServed(const sockaddr_un& address) {
-    const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    const bool served = probe >= 0 && ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (probe >= 0) {
-        ::close(probe);
-    }
-    return served;
-}
 
 } // namespace
 
@@ -56,7 +36,6 @@ KSPacketPort::~KSPacketPort() {
     _connections.clear();
     if (_listener) {
         _listener->invalidate();
-        ::unlink(_path.c_str());
     }
 }
 
@@ -66,27 +45,25 @@ std::optional<std::string> KSPacketPort::start() {
     }
     const std::string path = KSSServicePortPath(_name);
     FileManager::createDirectory(FileManager::deletingLastPathComponent(path));
-    const std::optional<sockaddr_un> address = addressForPath(path);
-    if (!address) {
-        return "the path of the port " + _name + " is too long: " + path;
-    }
-    if (FileManager::fileExists(path)) {
-        if (isServed(*address)) {
-            return "the port " + _name + " is already bound by another process";
-        }
-        // Left behind by a shell that ended.
-        ::unlink(path.c_str());
-    }
     const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
-        ::listen(socket, kQueueLimit) != 0) {
-        const std::string error = "the port " + _name + " cannot be bound: " + std::strerror(errno);
-        if (socket >= 0) {
-            ::close(socket);
-        }
-        return error;
+    if (socket < 0) {
+        return "the port " + _name + " cannot be bound: " + std::strerror(errno);
     }
-    _path = path;
+    // What a shell that ended left behind is replaced.
+    LocalSocketPlace::BindError error;
+    std::optional<LocalSocketPlace> place = LocalSocketPlace::bind(socket, SOCK_SEQPACKET, path, error);
+    if (!place) {
+        ::close(socket);
+        return error.refusal == LocalSocketPlace::Refusal::Served
+                   ? "the port " + _name + " is already bound by another process"
+                   : "the port " + _name + " cannot be bound: " + error.message;
+    }
+    if (::listen(socket, kQueueLimit) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(socket);
+        return "the port " + _name + " cannot be bound: " + reason;
+    }
+    _place = std::move(place);
     std::weak_ptr<KSPacketPort> weakSelf = sharedFromThis<KSPacketPort>();
     _listener = std::make_shared<FileDescriptorSource>(socket, true, [weakSelf](FileDescriptorSource&) {
         if (const std::shared_ptr<KSPacketPort> self = weakSelf.lock()) {
@@ -104,8 +81,8 @@ void KSPacketPort::stop() {
     if (_listener) {
         _listener->invalidate();
         _listener.reset();
-        ::unlink(_path.c_str());
     }
+    _place.reset();
 }
 
 void KSPacketPort::acceptConnection() {
@@ -114,11 +91,24 @@ void KSPacketPort::acceptConnection() {
         return;
     }
     std::shared_ptr<SWAuditToken> token = SWAuditToken::tokenForPeerOfSocket(socket);
-    if (!token) {
+    const std::optional<SWPeerCredentials> credentials = SWPeerCredentials::ofPeerOfSocket(socket);
+    if (!token || !credentials) {
         KSLogCommon().error("Refusing a connection to %{public}@ without peer credentials", _name);
         ::close(socket);
         return;
     }
+    std::size_t& ofPeer = _connectionsOfPeer[credentials->pid];
+    if (ofPeer >= kMostConnectionsPerPeer) {
+        if (_refusedPeers.insert(credentials->pid).second) {
+            KSLogCommon().error(
+                "Refusing connections to %{public}@ from process %d: it has %zu open, the most one "
+                "process may have",
+                _name, static_cast<int>(credentials->pid), ofPeer);
+        }
+        ::close(socket);
+        return;
+    }
+    ++ofPeer;
     const std::size_t largest = KSSReserveMessageBuffers(socket, _maximumDatagramSize);
     if (largest < _maximumDatagramSize && !_notedShortBuffers) {
         _notedShortBuffers = true;
@@ -132,7 +122,7 @@ void KSPacketPort::acceptConnection() {
             self->readConnection(socket);
         }
     });
-    _connections[socket] = Connection{source, std::move(token), 0};
+    _connections[socket] = Connection{source, std::move(token), 0, credentials->pid};
     RunLoop::main().addSourceForMode(source, RunLoopMode::Common);
 }
 
@@ -191,6 +181,11 @@ void KSPacketPort::closeConnection(int socket) {
         return;
     }
     found->second.source->invalidate();
+    const pid_t peer = found->second.peer;
+    if (--_connectionsOfPeer[peer] == 0) {
+        _connectionsOfPeer.erase(peer);
+    }
+    _refusedPeers.erase(peer);
     _connections.erase(found);
     connectionDidClose(socket);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connections/LocalSocketPlace.h"
+
 #include "foundation/Object.h"
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,11 +22,14 @@ class SWAuditToken;
 // is fixed when it connects, from the socket's peer credentials matched to the
 // process table, so a pid given later to another process does not inherit it.
 // Each connection's buffers are raised to carry the port's largest datagram
-// in one piece. Subclasses serve the datagrams. Make it with std::make_shared.
+// in one piece. A process holds at most kMostConnectionsPerPeer connections
+// to one port; one more is refused (logged). Subclasses serve the datagrams.
+// Make it with std::make_shared.
 class KSPacketPort : public Object {
 public:
     // Waiting connections beyond this are refused by the system.
     static constexpr int kQueueLimit = 16;
+    static constexpr std::size_t kMostConnectionsPerPeer = 64;
 
     KSPacketPort(std::string name, std::size_t maximumDatagramSize);
     ~KSPacketPort() override;
@@ -40,6 +46,8 @@ protected:
         std::shared_ptr<FileDescriptorSource> source;
         std::shared_ptr<SWAuditToken> auditToken;
         std::uint32_t sequenceNumber = 0;
+        // The real process that connected, by its peer credentials.
+        pid_t peer = 0;
     };
 
     // A datagram longer than the port's maximum is not read past this many
@@ -70,7 +78,10 @@ private:
     std::vector<std::uint8_t> _receiveBuffer;
     // The system grants buffers too small for the largest datagram (logged once).
     bool _notedShortBuffers = false;
-    std::string _path;
+    std::optional<LocalSocketPlace> _place;
     std::shared_ptr<FileDescriptorSource> _listener;
     std::map<int, Connection> _connections;
+    std::map<pid_t, std::size_t> _connectionsOfPeer;
+    // Peers refused since one of their connections last closed (logged once).
+    std::set<pid_t> _refusedPeers;
 };

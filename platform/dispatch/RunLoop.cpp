@@ -18,6 +18,19 @@
 
 namespace {
 
+// The bit of a mode the loop runs in; Common is both.
+unsigned modeBits(RunLoopMode mode) {
+    switch (mode) {
+    case RunLoopMode::Default:
+        return 1u;
+    case RunLoopMode::Tracking:
+        return 2u;
+    case RunLoopMode::Common:
+        return 3u;
+    }
+    return 0u;
+}
+
 std::vector<pollfd> pollDescriptors(const std::vector<std::shared_ptr<FileDescriptorSource>>& sources) {
     std::vector<pollfd> descriptors;
     for (const auto& source : sources) {
@@ -41,26 +54,26 @@ RunLoop::RunLoop(Scheduler& scheduler)
 
 RunLoop::~RunLoop() {
     _delayedMessages.reset();
-    std::vector<Entry<RunLoopTimer>> timers;
-    std::vector<Entry<RunLoopObserver>> observers;
-    std::vector<Entry<FileDescriptorSource>> sources;
+    std::vector<std::shared_ptr<RunLoopTimer>> timers;
+    std::vector<std::shared_ptr<RunLoopObserver>> observers;
+    std::vector<std::shared_ptr<FileDescriptorSource>> sources;
     std::deque<std::function<void()>> mainQueue;
     {
         std::lock_guard lock(_mutex);
-        timers.swap(_timers);
-        observers.swap(_observers);
-        sources.swap(_sources);
+        timers = _timers.takeAll();
+        observers = _observers.takeAll();
+        sources = _sources.takeAll();
         mainQueue.swap(_mainQueue);
     }
     // Blocks that hold their own timer (or observer, or source) are released here.
-    for (auto& entry : timers) {
-        entry.item->invalidate();
+    for (const auto& timer : timers) {
+        timer->invalidate();
     }
-    for (auto& entry : observers) {
-        entry.item->invalidate();
+    for (const auto& observer : observers) {
+        observer->invalidate();
     }
-    for (auto& entry : sources) {
-        entry.item->invalidate();
+    for (const auto& source : sources) {
+        source->invalidate();
     }
     if (_wakeDescriptor >= 0) {
         ::close(_wakeDescriptor);
@@ -136,32 +149,57 @@ void RunLoop::addSourceForMode(std::shared_ptr<FileDescriptorSource> source, Run
     add(_sources, std::move(source), mode);
 }
 
-template <class T>
-void RunLoop::add(std::vector<Entry<T>>& entries, std::shared_ptr<T> item, RunLoopMode mode) {
+template <class T> void RunLoop::add(Members<T>& members, std::shared_ptr<T> item, RunLoopMode mode) {
     KS_PARAMETER_ASSERT(item != nullptr);
     {
         std::lock_guard lock(_mutex);
-        bool present = std::any_of(entries.begin(), entries.end(), [&](const Entry<T>& entry) {
-            return entry.item == item && entry.mode == mode;
-        });
-        if (!present) {
-            entries.push_back({std::move(item), mode});
-        }
+        members.add(std::move(item), mode);
     }
     wake();
 }
 
-template <class T> std::vector<std::shared_ptr<T>> RunLoop::activeItems(std::vector<Entry<T>>& entries) {
+template <class T> std::vector<std::shared_ptr<T>> RunLoop::activeItems(Members<T>& members) {
     std::lock_guard lock(_mutex);
-    std::erase_if(entries, [](const Entry<T>& entry) { return !entry.item->isValid(); });
+    return members.active(_mode);
+}
+
+template <class T> void RunLoop::Members<T>::add(std::shared_ptr<T> item, RunLoopMode mode) {
+    const auto [found, added] = _indices.try_emplace(item.get(), _entries.size());
+    if (added) {
+        _entries.push_back({std::move(item), modeBits(mode)});
+    } else {
+        _entries[found->second].modes |= modeBits(mode);
+    }
+}
+
+template <class T> std::vector<std::shared_ptr<T>> RunLoop::Members<T>::active(RunLoopMode mode) {
+    const std::size_t before = _entries.size();
+    std::erase_if(_entries, [](const Entry& entry) { return !entry.item->isValid(); });
+    if (_entries.size() != before) {
+        _indices.clear();
+        for (std::size_t index = 0; index < _entries.size(); ++index) {
+            _indices.emplace(_entries[index].item.get(), index);
+        }
+    }
     std::vector<std::shared_ptr<T>> active;
-    for (const auto& entry : entries) {
-        if (RunLoopModeIncludes(entry.mode, _mode) &&
-            std::find(active.begin(), active.end(), entry.item) == active.end()) {
+    active.reserve(_entries.size());
+    for (const Entry& entry : _entries) {
+        if (entry.modes & modeBits(mode)) {
             active.push_back(entry.item);
         }
     }
     return active;
+}
+
+template <class T> std::vector<std::shared_ptr<T>> RunLoop::Members<T>::takeAll() {
+    std::vector<std::shared_ptr<T>> all;
+    all.reserve(_entries.size());
+    for (Entry& entry : _entries) {
+        all.push_back(std::move(entry.item));
+    }
+    _entries.clear();
+    _indices.clear();
+    return all;
 }
 
 void RunLoop::enqueue(std::function<void()> work) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class DelayedMessages;
@@ -30,6 +31,9 @@ class Scheduler;
 //
 // Entry and exit observers run when a run of the loop starts and ends.
 // Observers of one activity run by order (lower first), then in the order added.
+// What is added for a second mode keeps the place it was first added at. A
+// turn costs the same for each timer, observer and source it holds, however
+// many there are (thousands of idle connections each have a source).
 //
 // The program runs the loop with run() or runUntil() on the real clock: it
 // blocks in poll() on its sources until the next timer. Tests drive it on the
@@ -80,9 +84,26 @@ public:
 private:
     friend class Scheduler;
 
-    template <class T> struct Entry {
-        std::shared_ptr<T> item;
-        RunLoopMode mode;
+    // The timers, observers or sources the loop holds, each once, in the
+    // order first added, with the modes it was added for.
+    template <class T> class Members {
+    public:
+        // Nothing when it is there for the mode already.
+        void add(std::shared_ptr<T> item, RunLoopMode mode);
+        // Lets go of the invalidated ones; answers those active in `mode`.
+        std::vector<std::shared_ptr<T>> active(RunLoopMode mode);
+        // Empties the list, answering what it held.
+        std::vector<std::shared_ptr<T>> takeAll();
+
+    private:
+        struct Entry {
+            std::shared_ptr<T> item;
+            // A bit for each mode it is active in (Common: both).
+            unsigned modes;
+        };
+        std::vector<Entry> _entries;
+        // Each item's index in _entries.
+        std::unordered_map<const T*, std::size_t> _indices;
     };
 
     // For the scheduler.
@@ -102,15 +123,15 @@ private:
     void fireDueTimers();
     void serviceSources();
     std::vector<std::shared_ptr<FileDescriptorSource>> readySources();
-    template <class T> std::vector<std::shared_ptr<T>> activeItems(std::vector<Entry<T>>& entries);
-    template <class T> void add(std::vector<Entry<T>>& entries, std::shared_ptr<T> item, RunLoopMode mode);
+    template <class T> std::vector<std::shared_ptr<T>> activeItems(Members<T>& members);
+    template <class T> void add(Members<T>& members, std::shared_ptr<T> item, RunLoopMode mode);
 
     Scheduler& _scheduler;
     mutable std::mutex _mutex;
     std::deque<std::function<void()>> _mainQueue;
-    std::vector<Entry<RunLoopTimer>> _timers;
-    std::vector<Entry<RunLoopObserver>> _observers;
-    std::vector<Entry<FileDescriptorSource>> _sources;
+    Members<RunLoopTimer> _timers;
+    Members<RunLoopObserver> _observers;
+    Members<FileDescriptorSource> _sources;
     RunLoopMode _mode = RunLoopMode::Default;
     std::atomic<bool> _stopRequested{false};
     bool _waited = false;

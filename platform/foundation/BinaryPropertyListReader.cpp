@@ -69,6 +69,7 @@ PropertyList::ReadResult BinaryPropertyListReader::read() {
     }
     // Nothing refers to the top object (that would be a cycle), so it can move out.
     result.value = std::move(_tables.objects[_topObject]);
+    _repeatedKeys.log("binary property list");
     return result;
 }
 
@@ -169,7 +170,7 @@ bool BinaryPropertyListReader::readObjectAt(std::uint64_t index, std::uint64_t o
     case Format::kUTF16String:
         return readString(index, offset, marker, out);
     case Format::kUID:
-        return failObject(index, "is a UID, which is not supported");
+        return readUID(index, offset, marker, out);
     case Format::kArray:
     case Format::kSet:
     case Format::kDictionary:
@@ -207,6 +208,20 @@ bool BinaryPropertyListReader::readInteger(std::uint64_t index, std::uint64_t of
         }
         out = negative ? Value(static_cast<std::int64_t>(low)) : Value(low);
     }
+    return true;
+}
+
+bool BinaryPropertyListReader::readUID(std::uint64_t index, std::uint64_t offset, std::uint8_t marker,
+                                       Value& out) {
+    // The low nibble is the number's length less one.
+    const std::size_t size = (marker & 0x0f) + 1u;
+    if (size > 8) {
+        return failObject(index, "is a UID of more than 8 bytes");
+    }
+    if (!take(index, offset, 1 + size)) {
+        return false;
+    }
+    out = Value(Value::UID{Format::readUnsigned(_bytes + offset + 1, size)});
     return true;
 }
 
@@ -314,9 +329,11 @@ bool BinaryPropertyListReader::readContainer(std::uint64_t index, std::uint64_t 
         _uncopiedKeyBytes -= keyText.size();
         // Keys are usually in order, so the end is the right place to start looking.
         const std::size_t before = dictionary.size();
-        dictionary.emplace_hint(dictionary.end(), keyText, *item);
+        const auto entry = dictionary.emplace_hint(dictionary.end(), keyText, *item);
         if (dictionary.size() == before) {
-            return failObject(index, "is a dictionary with the key \"" + keyText + "\" twice");
+            // As other readers do, the last value given for a key is the one kept.
+            entry->second = *item;
+            _repeatedKeys.note(keyText, "object " + std::to_string(index));
         }
     }
     out = Value(std::move(dictionary));

@@ -15,7 +15,8 @@
 // well-formed file never overlap, so together they take at most the object
 // area: a file whose objects claim more is refused, which keeps memory in
 // proportion to the file whatever its offsets say. Dictionary keys, which are
-// copied and not shared, have a budget of their own.
+// copied and not shared, have a budget of their own. A key that a dictionary
+// holds twice keeps its last value (logged).
 class BinaryPropertyListReader {
 public:
     BinaryPropertyListReader(const std::uint8_t* bytes, std::size_t length);
@@ -48,6 +49,7 @@ private:
     bool readObjectAt(std::uint64_t index, std::uint64_t offset, int depth, Value& out);
     bool readInteger(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readReal(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
+    bool readUID(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readString(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readContainer(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, int depth, Value& out);
     // The element count of the object at `offset` and where its contents start.
@@ -73,5 +75,6 @@ private:
     std::uint64_t _uncopiedKeyBytes = 0;
     Tables _tables;
     static thread_local Tables _keptTables;
+    PropertyList::RepeatedKeys _repeatedKeys;
     std::string _error;
 };

@@ -82,6 +82,13 @@ bool BinaryPropertyListWriter::flatten(const Value& value, int depth, std::uint6
     case Value::Type::Array:
     case Value::Type::Dictionary:
         return flattenContainer(value, depth, reference);
+    case Value::Type::UID: {
+        // The low nibble is the number's length less one.
+        const std::size_t size = Format::sizeFor(value.uidValue());
+        encoding += static_cast<char>(Format::kUID | (size - 1));
+        Format::appendUnsigned(encoding, value.uidValue(), size);
+        break;
+    }
     case Value::Type::Object:
         return fail("an object reference (" + value.objectValue()->className() + ") cannot be written");
     }

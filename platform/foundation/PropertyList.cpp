@@ -4,6 +4,7 @@
 #include "foundation/BinaryPropertyListReader.h"
 #include "foundation/BinaryPropertyListWriter.h"
 #include "foundation/FileManager.h"
+#include "foundation/Logger.h"
 #include "foundation/XMLPropertyListReader.h"
 #include "foundation/XMLPropertyListWriter.h"
 
@@ -51,4 +52,48 @@ std::optional<PropertyList::Error> PropertyList::writeFile(const Value& value, c
         return Error{*error};
     }
     return std::nullopt;
+}
+
+bool PropertyList::isXMLFormOfUID(const Value& value) {
+    if (!value.isDictionary() || value.count() != 1) {
+        return false;
+    }
+    const Value& number = value[kXMLUIDKey];
+    return number.isInteger() && (number.isUnsignedInteger() || number.integerValue() >= 0);
+}
+
+void PropertyList::RepeatedKeys::note(std::string_view key, std::string place) {
+    if (_count++ == 0) {
+        _firstKey = key;
+        _firstPlace = std::move(place);
+    }
+}
+
+void PropertyList::RepeatedKeys::log(std::string_view reader) const {
+    if (_count == 0) {
+        return;
+    }
+    std::string message = std::string(reader) + ": " + _firstPlace + " holds the key " + quoted(_firstKey) +
+                          " twice; the last value is kept";
+    if (_count > 1) {
+        message += " (" + std::to_string(_count) + " repeated keys in all)";
+    }
+    PropertyList::log().log("%{public}@", message);
+}
+
+std::string PropertyList::quoted(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    if (text.size() <= kLongest) {
+        return "\"" + std::string(text) + "\"";
+    }
+    std::size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) {
+        --cut;
+    }
+    return "\"" + std::string(text.substr(0, cut)) + "…\"";
+}
+
+const Logger& PropertyList::log() {
+    static const Logger& logger = Logger::forSubsystemCategory("com.orvane.foundation", "PropertyList");
+    return logger;
 }

@@ -3,17 +3,21 @@
 #include "foundation/StoredFileKind.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+class Logger;
 
 // Reading and writing property lists, binary ("bplist00") and XML.
 //
 // Reading never trusts its input: truncated data, bad offsets or references,
 // reference cycles, huge counts, wrong types and deep nesting all give an
 // error, never a crash, an out-of-bounds read or unbounded memory or recursion.
-// Writing the same value twice gives the same bytes. Object references (the
-// in-process kind) cannot be written and give an error.
+// A dictionary that holds a key twice keeps the last value, as other readers
+// do, and the read logs it. Writing the same value twice gives the same bytes.
+// Object references (the in-process kind) cannot be written and give an error.
 class PropertyList {
 public:
     enum class Format { Binary, XML };
@@ -37,6 +41,11 @@ public:
 
     // Nesting deeper than this is refused.
     static constexpr int kMaximumDepth = 512;
+    // XML has no element for a UID: one is written as a dictionary of this
+    // single key holding its number, and such a dictionary reads as a UID.
+    static constexpr std::string_view kXMLUIDKey = "$uid";
+    // Whether `value` is that form: a dictionary of the one key holding a number of 0 to 2^64 - 1.
+    static bool isXMLFormOfUID(const Value& value);
 
     // Reads either format (told apart by the first bytes).
     static ReadResult read(const std::uint8_t* bytes, std::size_t length);
@@ -51,4 +60,24 @@ public:
     // (temporary name, then rename).
     static ReadResult readFile(const std::string& path, StoredFileKind kind);
     static std::optional<Error> writeFile(const Value& value, const std::string& path, Format format);
+
+    // For the readers: the keys that the dictionaries of one read held twice,
+    // logged once when the read succeeds, by the first of them and their count.
+    class RepeatedKeys {
+    public:
+        // `place` says which dictionary, for the log ("object 4", "the <dict> at line 9").
+        void note(std::string_view key, std::string place);
+        // `reader` names the format ("XML property list").
+        void log(std::string_view reader) const;
+
+    private:
+        std::string _firstKey;
+        std::string _firstPlace;
+        std::size_t _count = 0;
+    };
+
+    // A text of the input for a message: quoted, and cut short (at a
+    // character boundary) when long.
+    static std::string quoted(std::string_view text);
+    static const Logger& log();
 };

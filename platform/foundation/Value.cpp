@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -281,6 +283,11 @@ const Value::Dictionary& Value::dictionaryValue() const {
     return dictionary ? **dictionary : empty;
 }
 
+std::uint64_t Value::uidValue(std::uint64_t fallback) const {
+    const auto* uid = std::get_if<UID>(&_storage);
+    return uid ? uid->value : fallback;
+}
+
 std::shared_ptr<::Object> Value::objectValue() const {
     const auto* object = std::get_if<SharedObject>(&_storage);
     return object ? *object : nullptr;
@@ -381,88 +388,187 @@ Value::Dictionary& Value::mutableDictionary() {
     return *dictionary;
 }
 
-bool Value::operator==(const Value& other) const {
-    if (_storage.index() != other._storage.index()) {
+// A value read from a few bytes may hold one subtree in many places (arrays
+// that each hold the next one twice), and its paths grow exponentially with
+// the depth. A walk does each pair of shared subtrees (or each shared subtree,
+// for a hash) once and remembers the answer, so the cost stays in proportion
+// to the distinct objects. Storage that only one value holds can be reached
+// by one path alone and is not remembered.
+class Value::Walk {
+public:
+    bool equal(const Value& a, const Value& b);
+    std::size_t hash(const Value& value);
+
+private:
+    using Pair = std::pair<const void*, const void*>;
+    struct PairHash {
+        std::size_t operator()(const Pair& pair) const {
+            return combine(std::hash<const void*>{}(pair.first), std::hash<const void*>{}(pair.second));
+        }
+    };
+
+    template <class T> static bool isShared(const std::shared_ptr<T>& storage) { return storage.use_count() > 1; }
+    template <class T> bool equalStorage(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b);
+    bool equalContents(const Array& a, const Array& b);
+    bool equalContents(const Dictionary& a, const Dictionary& b);
+    static bool equalContents(const std::string& a, const std::string& b) { return a == b; }
+    static bool equalContents(const Bytes& a, const Bytes& b) { return a == b; }
+    template <class T> std::size_t hashStorage(const std::shared_ptr<T>& storage);
+    std::size_t hashContents(const Array& array);
+    std::size_t hashContents(const Dictionary& dictionary);
+    static std::size_t hashContents(const std::string& string) { return std::hash<std::string>{}(string); }
+    static std::size_t hashContents(const Bytes& bytes) {
+        return std::hash<std::string_view>{}(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    std::unordered_set<Pair, PairHash> _equalPairs;
+    std::unordered_map<const void*, std::size_t> _hashes;
+};
+
+template <class T> bool Value::Walk::equalStorage(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b) {
+    if (a == b) {
+        return true;
+    }
+    const bool remembered = isShared(a) && isShared(b);
+    const Pair pair(a.get(), b.get());
+    if (remembered && _equalPairs.contains(pair)) {
+        return true;
+    }
+    // An unequal pair ends the whole walk, so only equal pairs are remembered.
+    if (!equalContents(*a, *b)) {
         return false;
     }
-    switch (type()) {
+    if (remembered) {
+        _equalPairs.insert(pair);
+    }
+    return true;
+}
+
+bool Value::Walk::equalContents(const Array& a, const Array& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!equal(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Value::Walk::equalContents(const Dictionary& a, const Dictionary& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+        if (i->first != j->first || !equal(i->second, j->second)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Value::Walk::equal(const Value& a, const Value& b) {
+    if (a._storage.index() != b._storage.index()) {
+        return false;
+    }
+    switch (a.type()) {
     case Type::Null:
         return true;
     case Type::Boolean:
-        return std::get<bool>(_storage) == std::get<bool>(other._storage);
+        return std::get<bool>(a._storage) == std::get<bool>(b._storage);
     case Type::Integer: {
-        const auto& a = std::get<Integer>(_storage);
-        const auto& b = std::get<Integer>(other._storage);
-        return a.value == b.value && a.isUnsigned == b.isUnsigned;
+        const auto& x = std::get<Integer>(a._storage);
+        const auto& y = std::get<Integer>(b._storage);
+        return x.value == y.value && x.isUnsigned == y.isUnsigned;
     }
     case Type::Real:
-        return realsEqual(std::get<double>(_storage), std::get<double>(other._storage));
+        return realsEqual(std::get<double>(a._storage), std::get<double>(b._storage));
     case Type::Date:
-        return realsEqual(std::get<::Date>(_storage).timeIntervalSinceReferenceDate(),
-                          std::get<::Date>(other._storage).timeIntervalSinceReferenceDate());
-    case Type::String: {
-        const auto& a = std::get<SharedString>(_storage);
-        const auto& b = std::get<SharedString>(other._storage);
-        return a == b || *a == *b;
-    }
-    case Type::Data: {
-        const auto& a = std::get<SharedBytes>(_storage);
-        const auto& b = std::get<SharedBytes>(other._storage);
-        return a == b || *a == *b;
-    }
-    case Type::Array: {
-        const auto& a = std::get<SharedArray>(_storage);
-        const auto& b = std::get<SharedArray>(other._storage);
-        return a == b || *a == *b;
-    }
-    case Type::Dictionary: {
-        const auto& a = std::get<SharedDictionary>(_storage);
-        const auto& b = std::get<SharedDictionary>(other._storage);
-        return a == b || *a == *b;
-    }
+        return realsEqual(std::get<::Date>(a._storage).timeIntervalSinceReferenceDate(),
+                          std::get<::Date>(b._storage).timeIntervalSinceReferenceDate());
+    case Type::String:
+        return equalStorage(std::get<SharedString>(a._storage), std::get<SharedString>(b._storage));
+    case Type::Data:
+        return equalStorage(std::get<SharedBytes>(a._storage), std::get<SharedBytes>(b._storage));
+    case Type::Array:
+        return equalStorage(std::get<SharedArray>(a._storage), std::get<SharedArray>(b._storage));
+    case Type::Dictionary:
+        return equalStorage(std::get<SharedDictionary>(a._storage), std::get<SharedDictionary>(b._storage));
     case Type::Object:
-        return ObjectsEqual(std::get<SharedObject>(_storage).get(),
-                            std::get<SharedObject>(other._storage).get());
+        return ObjectsEqual(std::get<SharedObject>(a._storage).get(), std::get<SharedObject>(b._storage).get());
+    case Type::UID:
+        return std::get<UID>(a._storage) == std::get<UID>(b._storage);
     }
     return false;
 }
 
-std::size_t Value::hash() const {
-    std::size_t seed = _storage.index();
-    switch (type()) {
+template <class T> std::size_t Value::Walk::hashStorage(const std::shared_ptr<T>& storage) {
+    if (!isShared(storage)) {
+        return hashContents(*storage);
+    }
+    if (const auto found = _hashes.find(storage.get()); found != _hashes.end()) {
+        return found->second;
+    }
+    const std::size_t hash = hashContents(*storage);
+    _hashes.emplace(storage.get(), hash);
+    return hash;
+}
+
+std::size_t Value::Walk::hashContents(const Array& array) {
+    std::size_t seed = 0;
+    for (const auto& item : array) {
+        seed = combine(seed, hash(item));
+    }
+    return seed;
+}
+
+std::size_t Value::Walk::hashContents(const Dictionary& dictionary) {
+    std::size_t seed = 0;
+    for (const auto& [key, item] : dictionary) {
+        seed = combine(combine(seed, std::hash<std::string>{}(key)), hash(item));
+    }
+    return seed;
+}
+
+std::size_t Value::Walk::hash(const Value& value) {
+    const std::size_t seed = value._storage.index();
+    switch (value.type()) {
     case Type::Null:
         return seed;
     case Type::Boolean:
-        return combine(seed, std::get<bool>(_storage));
+        return combine(seed, std::get<bool>(value._storage));
     case Type::Integer: {
-        const auto& integer = std::get<Integer>(_storage);
+        const auto& integer = std::get<Integer>(value._storage);
         return combine(combine(seed, std::hash<std::int64_t>{}(integer.value)), integer.isUnsigned);
     }
     case Type::Real:
-        return combine(seed, realHash(std::get<double>(_storage)));
+        return combine(seed, realHash(std::get<double>(value._storage)));
     case Type::Date:
-        return combine(seed, realHash(std::get<::Date>(_storage).timeIntervalSinceReferenceDate()));
+        return combine(seed, realHash(std::get<::Date>(value._storage).timeIntervalSinceReferenceDate()));
     case Type::String:
-        return combine(seed, std::hash<std::string>{}(*std::get<SharedString>(_storage)));
-    case Type::Data: {
-        const auto& bytes = *std::get<SharedBytes>(_storage);
-        std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return combine(seed, std::hash<std::string_view>{}(view));
-    }
+        return combine(seed, hashStorage(std::get<SharedString>(value._storage)));
+    case Type::Data:
+        return combine(seed, hashStorage(std::get<SharedBytes>(value._storage)));
     case Type::Array:
-        for (const auto& item : *std::get<SharedArray>(_storage)) {
-            seed = combine(seed, item.hash());
-        }
-        return seed;
+        return combine(seed, hashStorage(std::get<SharedArray>(value._storage)));
     case Type::Dictionary:
-        for (const auto& [key, item] : *std::get<SharedDictionary>(_storage)) {
-            seed = combine(combine(seed, std::hash<std::string>{}(key)), item.hash());
-        }
-        return seed;
+        return combine(seed, hashStorage(std::get<SharedDictionary>(value._storage)));
     case Type::Object:
-        return combine(seed, std::get<SharedObject>(_storage)->hash());
+        return combine(seed, std::get<SharedObject>(value._storage)->hash());
+    case Type::UID:
+        return combine(seed, std::hash<std::uint64_t>{}(std::get<UID>(value._storage).value));
     }
     return seed;
+}
+
+bool Value::operator==(const Value& other) const {
+    return Walk().equal(*this, other);
+}
+
+std::size_t Value::hash() const {
+    return Walk().hash(*this);
 }
 
 namespace {
@@ -527,6 +633,9 @@ void appendDescription(std::string& out, const Value& value, int level) {
     }
     case Value::Type::Object:
         out += value.objectValue()->description();
+        return;
+    case Value::Type::UID:
+        out += "<uid " + std::to_string(value.uidValue()) + ">";
         return;
     }
 }

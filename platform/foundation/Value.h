@@ -14,14 +14,21 @@
 #include <vector>
 
 // A property-list value: null, boolean, integer, real, string, data, date,
-// array or dictionary with string keys, plus, in process only, a reference to
-// an object (user-info dictionaries). Booleans, integers and reals stay distinct.
+// array, dictionary with string keys, or UID (an archive's reference to one of
+// its objects, by number), plus, in process only, a reference to an object
+// (user-info dictionaries). Booleans, integers, reals and UIDs stay distinct.
 //
 // Values copy cheaply: arrays, dictionaries, strings and data are shared and
-// copied on write.
+// copied on write. A value read from a file may hold one subtree in many
+// places; comparing and hashing visit each shared subtree once.
 class Value {
 public:
-    enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object };
+    enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object, UID };
+
+    struct UID {
+        std::uint64_t value;
+        bool operator==(const UID&) const = default;
+    };
 
     using Bytes = std::vector<std::uint8_t>;
     using Array = std::vector<Value>;
@@ -49,6 +56,7 @@ public:
     Value(Dictionary dictionary);
     Value(std::initializer_list<std::pair<const std::string, Value>> dictionary);
     Value(std::shared_ptr<::Object> object);
+    Value(UID uid) : _storage(uid) {}
     // No silent pointer-to-bool conversions.
     template <class T>
     Value(const T*) = delete;
@@ -69,6 +77,7 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isObject() const { return type() == Type::Object; }
+    bool isUID() const { return type() == Type::UID; }
     // An integer stored as an unsigned 64-bit value above INT64_MAX.
     bool isUnsignedInteger() const;
 
@@ -83,6 +92,8 @@ public:
     std::string stringValue(std::string_view fallback) const;
     const Bytes& dataValue() const;
     ::Date dateValue(::Date fallback = ::Date()) const;
+    // The UID's number; a UID is no number, so nothing else reads as one.
+    std::uint64_t uidValue(std::uint64_t fallback = 0) const;
     const Array& arrayValue() const;
     const Dictionary& dictionaryValue() const;
     std::shared_ptr<::Object> objectValue() const;
@@ -125,6 +136,9 @@ public:
     static const Value& null();
 
 private:
+    // One comparison or hash of a value, remembering the shared subtrees it has done.
+    class Walk;
+
     struct Integer {
         std::int64_t value;
         bool isUnsigned; // value holds the bits of a uint64 above INT64_MAX
@@ -136,7 +150,7 @@ private:
     using SharedObject = std::shared_ptr<::Object>;
 
     std::variant<std::monostate, bool, Integer, double, SharedString, SharedBytes, ::Date, SharedArray,
-                 SharedDictionary, SharedObject>
+                 SharedDictionary, SharedObject, UID>
         _storage;
 };
 

@@ -1,6 +1,5 @@
 #include "foundation/XMLPropertyListDate.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -84,42 +83,16 @@ std::optional<std::string> XMLPropertyListDate::format(Date date) {
     if (!(t >= kEarliest && t < kEnd)) {
         return std::nullopt;
     }
-    // The shortest decimal that reads back as t, split into whole seconds
-    // (rounded down) and the digits of the fraction.
-    char buffer[400];
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, t, std::chars_format::fixed).ptr;
-    std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    const bool negative = text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    const auto point = text.find('.');
-    std::int64_t whole = 0;
-    std::from_chars(text.data(), text.data() + std::min(point, text.size()), whole);
-    std::string fraction(point == std::string_view::npos ? std::string_view() : text.substr(point + 1));
-    if (negative) {
-        whole = -whole;
-        if (!fraction.empty()) {
-            whole -= 1;
-            fraction = complement(fraction);
-        }
-    }
-    const std::int64_t since1970 = whole + kReferenceDateSince1970;
+    const std::int64_t since1970 = static_cast<std::int64_t>(std::floor(t)) + kReferenceDateSince1970;
     const std::int64_t days = floorDivide(since1970, kSecondsPerDay);
     const std::int64_t secondOfDay = since1970 - days * kSecondsPerDay;
     const CivilDate civil = civilFromDays(days);
     char formatted[64];
-    std::snprintf(formatted, sizeof formatted, "%04lld-%02u-%02uT%02lld:%02lld:%02lld",
+    std::snprintf(formatted, sizeof formatted, "%04lld-%02u-%02uT%02lld:%02lld:%02lldZ",
                   static_cast<long long>(civil.year), civil.month, civil.day,
                   static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay / 60 % 60),
                   static_cast<long long>(secondOfDay % 60));
-    std::string out = formatted;
-    if (!fraction.empty()) {
-        out += '.';
-        out += fraction;
-    }
-    out += 'Z';
-    return out;
+    return std::string(formatted);
 }
 
 std::optional<Date> XMLPropertyListDate::parse(std::string_view text) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
-// Dates as XML property lists write them: UTC, "2001-01-01T00:00:00Z", with
-// the fraction of a second when there is one ("2001-01-01T00:00:00.25Z"), so
-// that every date of the years 0 to 9999 reads back exactly.
+// Dates as XML property lists write them: UTC, to the second,
+// "2001-01-01T00:00:00Z", the form every reader takes. A fraction of a second
+// ("2001-01-01T00:00:00.25Z") is read, of any length, but never written: a
+// date goes out rounded down to its second (binary property lists keep it
+// exactly).
 class XMLPropertyListDate {
 public:
     // Nothing when the date is not finite or outside the years 0 to 9999.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pugi {
@@ -12,9 +13,10 @@ class xml_node;
 }
 
 // Reads an XML property list: a <plist> element holding one value of dict,
-// array, string, integer, real, true, false, date or data. Text must be
-// well-formed UTF-8 once decoded; entities beyond the predefined ones are not
-// expanded.
+// array, string, integer, real, true, false, date or data (a dictionary of
+// the one key "$uid" holding a number is a UID). Text must be well-formed
+// UTF-8 once decoded. References are the five entities XML defines and
+// characters by number; any other, or one cut short, is refused with its line.
 class XMLPropertyListReader {
 public:
     XMLPropertyListReader(const std::uint8_t* bytes, std::size_t length);
@@ -30,9 +32,14 @@ private:
     bool textOf(const pugi::xml_node& element, std::string& text);
     // The element children of a container; text between them must be white space.
     bool elementsOf(const pugi::xml_node& element, std::vector<pugi::xml_node>& elements);
+    // Appends `raw`, text as the parser left it at `offset` in the input, with its references expanded.
+    bool appendExpanded(std::string_view raw, std::ptrdiff_t offset, std::string& text);
+    // The line of the input at `offset`, after the text `before` that starts there.
+    std::size_t lineAt(std::ptrdiff_t offset, std::string_view before = {}) const;
     bool fail(std::string message);
 
     const std::uint8_t* _bytes;
     std::size_t _length;
+    PropertyList::RepeatedKeys _repeatedKeys;
     std::string _error;
 };

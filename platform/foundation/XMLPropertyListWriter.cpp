@@ -106,6 +106,16 @@ bool XMLPropertyListWriter::writeValue(const Value& value, int depth) {
     case Value::Type::Array:
     case Value::Type::Dictionary:
         return writeContainer(value, depth);
+    case Value::Type::UID: {
+        const auto indent = static_cast<std::size_t>(depth);
+        _out.append(indent, '\t');
+        _out += "<dict>\n";
+        writeElement(depth + 1, "key", PropertyList::kXMLUIDKey);
+        writeElement(depth + 1, "integer", std::to_string(value.uidValue()));
+        _out.append(indent, '\t');
+        _out += "</dict>\n";
+        return true;
+    }
     case Value::Type::Object:
         return fail("an object reference (" + value.objectValue()->className() + ") cannot be written");
     }
@@ -116,6 +126,10 @@ bool XMLPropertyListWriter::writeContainer(const Value& value, int depth) {
     if (depth >= PropertyList::kMaximumDepth) {
         return fail("the value is nested deeper than " + std::to_string(PropertyList::kMaximumDepth) +
                     " levels");
+    }
+    if (PropertyList::isXMLFormOfUID(value)) {
+        return fail("a dictionary of the one key \"" + std::string(PropertyList::kXMLUIDKey) +
+                    "\" holding a number would read back as a UID");
     }
     const std::string_view name = value.isArray() ? "array" : "dict";
     const auto indent = static_cast<std::size_t>(depth);

@@ -46,5 +46,6 @@ inline constexpr std::size_t KSSMaximumMessageSize = 4 * 1024 * 1024;
 std::size_t KSSReserveMessageBuffers(int socket, std::size_t largest);
 
 // Where the simulated device keeps the socket of the port `name`: under the
-// home's temporary folder, in "ports".
+// home's temporary folder, in "ports" (a link to the socket in a short
+// folder of its own when the home is too deep: LocalSocketPlace).
 std::string KSSServicePortPath(std::string_view name);

@@ -2,6 +2,8 @@
 
 #include "kestrineservices/KSSServicePorts.h"
 
+#include "connections/LocalSocketPlace.h"
+
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -12,23 +14,11 @@
 
 std::shared_ptr<KSSServicesConnection> KSSServicesConnection::connectToPort(std::string_view portName,
                                                                             std::string* error) {
-    const std::string path = KSSServicePortPath(portName);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path)) {
+    const int socket = LocalSocketPlace::connect(KSSServicePortPath(portName), SOCK_SEQPACKET);
+    if (socket < 0) {
         if (error) {
-            *error = "the port's path is too long: " + path;
-        }
-        return nullptr;
-    }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        if (error) {
-            *error = std::string(portName) + ": " + std::strerror(errno);
-        }
-        if (socket >= 0) {
-            ::close(socket);
+            *error = errno == ENAMETOOLONG ? "the port's path is too long: " + KSSServicePortPath(portName)
+                                           : std::string(portName) + ": " + std::strerror(errno);
         }
         return nullptr;
     }

@@ -13,7 +13,16 @@ ControlCommandQueue::ControlCommandQueue(ControlCommandTable table) : _table(std
 
 void ControlCommandQueue::submit(ControlRequest request) {
     KS_ASSERT_MAIN_THREAD();
-    _pending.push_back(std::move(request));
+    const auto sender = std::find_if(_turns.begin(), _turns.end(), [&request](const Sender& waiting) {
+        return waiting.client == request.client;
+    });
+    if (sender != _turns.end()) {
+        sender->requests.push_back(std::move(request));
+    } else {
+        std::shared_ptr<ControlClient> client = request.client;
+        _turns.push_back({std::move(client), {}});
+        _turns.back().requests.push_back(std::move(request));
+    }
     if (!Clock::current().isVirtual() && !_running) {
         _startNextOnRealClock();
     }
@@ -21,16 +30,34 @@ void ControlCommandQueue::submit(ControlRequest request) {
 
 std::size_t ControlCommandQueue::cancelRequestsOfClient(const std::shared_ptr<ControlClient>& client) {
     KS_ASSERT_MAIN_THREAD();
-    return std::erase_if(_pending, [&client](const ControlRequest& request) { return request.client == client; });
+    const auto sender = std::find_if(_turns.begin(), _turns.end(),
+                                     [&client](const Sender& waiting) { return waiting.client == client; });
+    if (sender == _turns.end()) {
+        return 0;
+    }
+    const std::size_t cancelled = sender->requests.size();
+    _turns.erase(sender);
+    return cancelled;
+}
+
+ControlRequest ControlCommandQueue::_takeNext() {
+    Sender& sender = _turns.front();
+    ControlRequest request = std::move(sender.requests.front());
+    sender.requests.pop_front();
+    // The sender's next command waits for the others' turns.
+    if (!sender.requests.empty()) {
+        _turns.push_back(std::move(sender));
+    }
+    _turns.pop_front();
+    return request;
 }
 
 void ControlCommandQueue::_startNextOnRealClock() {
-    if (_pending.empty()) {
+    if (_turns.empty()) {
         return;
     }
     _running = true;
-    ControlRequest request = std::move(_pending.front());
-    _pending.pop_front();
+    ControlRequest request = _takeNext();
     _current = _table.start(
         request.line, request.folder, request.client,
         [weakSelf = weak_from_this(), reply = std::move(request.reply)](const ControlReply& answer) {
@@ -50,9 +77,8 @@ void ControlCommandQueue::_startNextOnRealClock() {
 void ControlCommandQueue::runPendingOnVirtualClock() {
     KS_ASSERT_MAIN_THREAD();
     KS_ASSERT(Clock::current().isVirtual(), "the command queue is driven by hand only on the virtual clock");
-    while (!_pending.empty()) {
-        ControlRequest request = std::move(_pending.front());
-        _pending.pop_front();
+    while (!_turns.empty()) {
+        ControlRequest request = _takeNext();
         std::optional<ControlReply> answer;
         std::shared_ptr<ControlInvocation> invocation = _table.start(
             request.line, request.folder, request.client, [&answer](const ControlReply& reply) { answer = reply; });

@@ -19,8 +19,11 @@ struct ControlRequest {
     std::shared_ptr<ControlClient> client = nullptr;
 };
 
-// Runs control commands one at a time, in the order they came, whoever sent
-// them: a command that takes time holds the next until it has replied.
+// Runs control commands one at a time: a command that takes time holds the
+// next until it has replied. Each sender's commands run in the order they
+// came, and senders take turns, one command each: a client that sends many
+// at once holds another up by one command at most. (A script, and the
+// window's keys, are one sender: the program's own.)
 //
 // On the real clock each command starts on the main queue as soon as the one
 // before has finished. On the virtual clock nothing runs until the program's
@@ -31,7 +34,7 @@ public:
     explicit ControlCommandQueue(ControlCommandTable table);
 
     void submit(ControlRequest request);
-    bool hasPending() const { return !_pending.empty(); }
+    bool hasPending() const { return !_turns.empty(); }
     // Drops the requests of `client` that have not started (a command that
     // runs still finishes); answers how many were dropped.
     std::size_t cancelRequestsOfClient(const std::shared_ptr<ControlClient>& client);
@@ -44,10 +47,19 @@ public:
     void runPendingOnVirtualClock();
 
 private:
+    // One sender's waiting commands.
+    struct Sender {
+        std::shared_ptr<ControlClient> client;
+        std::deque<ControlRequest> requests;
+    };
+
+    // The next command to run, from the sender whose turn it is.
+    ControlRequest _takeNext();
     void _startNextOnRealClock();
 
     const ControlCommandTable _table;
-    std::deque<ControlRequest> _pending;
+    // Senders with waiting commands, the one whose turn it is first.
+    std::deque<Sender> _turns;
     // Real clock: a command runs; it is kept here until it has replied.
     bool _running = false;
     std::shared_ptr<ControlInvocation> _current;

@@ -22,6 +22,14 @@ namespace {
 // Written reply bytes are dropped from the front of the waiting ones once there are this many.
 constexpr std::size_t kCompactedOutputSize = 64 * 1024;
 
+const std::string& refusalText() {
+    static const std::string text =
+        ControlReply::failure("refused: " + std::to_string(ControlConnection::kMostPendingCommands) +
+                              " commands of this client wait or run; send more once they have replied")
+            .wireText();
+    return text;
+}
+
 void stopWatching(std::shared_ptr<FileDescriptorSource>& source) {
     if (source) {
         source->invalidate();
@@ -51,7 +59,15 @@ void ControlConnection::_close() {
     _client->end();
 }
 
+pid_t ControlConnection::processID() const {
+    return _client->processID();
+}
+
 void ControlConnection::start() {
+    _watchReads();
+}
+
+void ControlConnection::_watchReads() {
     _source = std::make_shared<FileDescriptorSource>(
         _descriptor, false, [weakSelf = weak_from_this()](FileDescriptorSource& source) {
             if (auto self = weakSelf.lock()) {
@@ -104,7 +120,19 @@ void ControlConnection::_submit(std::string line) {
     if (words.words.empty() && !words.error) {
         return;
     }
-    ++_repliesOwed;
+    if (_commandsOwed >= kMostPendingCommands) {
+        // Its refusal goes out after the replies of the commands before it;
+        // until then the client is not read.
+        _owed.back().refusals += 1;
+        ++_refusalsOwed;
+        stopWatching(_source);
+        return;
+    }
+    if (_owed.empty() || _owed.back().refusals > 0) {
+        _owed.push_back({0, 0});
+    }
+    _owed.back().commands += 1;
+    ++_commandsOwed;
     // Clients send absolute paths (kestrinectl makes them so): there is no
     // folder to take a relative one from.
     _queue->submit({std::move(words), std::nullopt,
@@ -117,8 +145,21 @@ void ControlConnection::_reply(const std::string& text) {
     if (_descriptor < 0) {
         return;
     }
-    --_repliesOwed;
+    --_commandsOwed;
+    // The refusals sent after this command go out after its reply.
+    std::size_t refusals = 0;
+    if (--_owed.front().commands == 0) {
+        refusals = _owed.front().refusals;
+        _owed.pop_front();
+    }
     _write(text);
+    for (; refusals > 0 && _descriptor >= 0; --refusals) {
+        --_refusalsOwed;
+        _write(refusalText());
+    }
+    if (_descriptor >= 0 && _refusalsOwed == 0 && !_readEnded && !_source) {
+        _watchReads();
+    }
     _closeIfDone();
 }
 
@@ -185,17 +226,20 @@ void ControlConnection::_drop() {
     if (const std::size_t cancelled = _queue->cancelRequestsOfClient(_client)) {
         ProgramLogControl().info("Cancelled %zu commands of the dropped control client", cancelled);
     }
+    _readEnded = true;
     stopWatching(_source);
     _close();
 }
 
 void ControlConnection::_stopReading() {
+    _readEnded = true;
     stopWatching(_source);
     _closeIfDone();
 }
 
 void ControlConnection::_closeIfDone() {
-    if (!_source && _repliesOwed == 0 && _written == _output.size() && _descriptor >= 0) {
+    if (_readEnded && _commandsOwed == 0 && _refusalsOwed == 0 && _written == _output.size() &&
+        _descriptor >= 0) {
         _close();
     }
 }

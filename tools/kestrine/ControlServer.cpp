@@ -3,7 +3,7 @@
 #include "ControlConnection.h"
 #include "ProgramLog.h"
 
-#include "kestrine/protocol/ControlSocket.h"
+#include "kestrine/protocol/ControlReply.h"
 
 #include "sillwork/SWPeerCredentials.h"
 
@@ -28,27 +28,6 @@ std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-// Clears the way for a new socket at `path`: nothing there, or a socket
-// nobody answers on (removed).
-std::optional<std::string> clearStaleSocket(const std::string& path) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? std::nullopt : std::optional(systemError("cannot look at " + path));
-    }
-    if (!S_ISSOCK(status.st_mode)) {
-        return path + " is in the way of the control socket and is not a socket: move it away";
-    }
-    if (const int descriptor = ControlSocket::connect(path); descriptor >= 0) {
-        ::close(descriptor);
-        return "a kestrine is already running with this home (its control socket answers at " + path + ")";
-    }
-    ProgramLogControl().info("Replacing the control socket left at %{public}@", path);
-    if (::unlink(path.c_str()) != 0) {
-        return systemError("cannot remove the old control socket " + path);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 ControlServer::ControlServer(std::shared_ptr<ControlCommandQueue> queue) : _queue(std::move(queue)) {}
@@ -63,42 +42,62 @@ ControlServer::~ControlServer() {
 }
 
 std::optional<std::string> ControlServer::listen(const std::string& path) {
-    std::string error;
-    std::optional<sockaddr_un> address = ControlSocket::addressForPath(path, error);
-    if (!address) {
-        return error;
-    }
-    if (std::optional<std::string> stale = clearStaleSocket(path)) {
-        return stale;
-    }
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0) {
         return systemError("cannot make the control socket");
     }
+    struct stat status {};
+    const bool replacing = ::lstat(path.c_str(), &status) == 0;
     // The socket file is made owner-only from the start; the chmod after bind
     // makes sure of it whatever the umask was.
     const mode_t previousMask = ::umask(0777 & ~kSocketMode);
-    const int bound = ::bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
-    const int bindError = errno;
+    LocalSocketPlace::BindError bindError;
+    std::optional<LocalSocketPlace> place = LocalSocketPlace::bind(listener, SOCK_STREAM, path, bindError);
     ::umask(previousMask);
-    if (bound != 0) {
-        errno = bindError;
-        error = systemError("cannot bind the control socket at " + path);
+    if (!place) {
+        ::close(listener);
+        if (bindError.refusal == LocalSocketPlace::Refusal::Served) {
+            return "a kestrine is already running with this home (its control socket answers at " + path + ")";
+        }
+        if (bindError.refusal == LocalSocketPlace::Refusal::InTheWay) {
+            return path + " is in the way of the control socket and is not a socket: move it away";
+        }
+        return "the control socket: " + bindError.message;
+    }
+    if (::chmod(place->boundPath().c_str(), kSocketMode) != 0 || ::listen(listener, kBacklog) != 0) {
+        const std::string error = systemError("cannot listen on the control socket at " + place->boundPath());
         ::close(listener);
         return error;
     }
-    if (::chmod(path.c_str(), kSocketMode) != 0 || ::listen(listener, kBacklog) != 0) {
-        error = systemError("cannot listen on the control socket at " + path);
-        ::close(listener);
-        ::unlink(path.c_str());
-        return error;
+    if (replacing) {
+        ProgramLogControl().info("Replacing the control socket left at %{public}@", path);
+    }
+    if (place->boundPath() != path) {
+        ProgramLogControl().log("The home is too deep for a socket's path: the control socket is %{public}@, "
+                                "linked from %{public}@",
+                                place->boundPath(), path);
     }
     _listener = listener;
-    _path = path;
+    _place = std::move(place);
     _source = std::make_shared<FileDescriptorSource>(_listener, false,
                                                      [this](FileDescriptorSource&) { _accept(); });
     RunLoop::main().addSourceForMode(_source, RunLoopMode::Common);
     ProgramLogControl().log("Control socket listening at %{public}@", path);
+    return std::nullopt;
+}
+
+std::optional<std::string> ControlServer::_refusalOfClient(pid_t process) const {
+    const auto ofProcess = static_cast<std::size_t>(
+        std::count_if(_connections.begin(), _connections.end(),
+                      [process](const auto& connection) { return connection->processID() == process; }));
+    if (ofProcess >= kMostConnectionsPerProcess) {
+        return "process " + std::to_string(process) + " has " + std::to_string(ofProcess) +
+               " control connections open, the most one process may have";
+    }
+    if (_connections.size() >= kMostConnections) {
+        return "there are " + std::to_string(_connections.size()) +
+               " control connections open, the most this user may have";
+    }
     return std::nullopt;
 }
 
@@ -121,6 +120,14 @@ void ControlServer::_accept() {
     if (credentials->uid != ::geteuid()) {
         ProgramLogControl().error("Refusing a control client that does not run as this user (uid %d)",
                                   static_cast<int>(credentials->uid));
+        ::close(descriptor);
+        return;
+    }
+    if (const std::optional<std::string> refusal = _refusalOfClient(credentials->pid)) {
+        ProgramLogControl().error("Refusing a control client: %{public}@", *refusal);
+        const std::string line = ControlReply::failure("refused: " + *refusal).wireText();
+        [[maybe_unused]] const ssize_t sent =
+            ::send(descriptor, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         ::close(descriptor);
         return;
     }

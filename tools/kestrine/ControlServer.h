@@ -1,5 +1,8 @@
 #pragma once
 
+#include "connections/LocalSocketPlace.h"
+
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,11 +13,18 @@ class ControlConnection;
 class FileDescriptorSource;
 
 // The control socket: a Unix-domain stream socket in the run folder that only
-// its owner may use. It accepts clients on the main run loop and hands each to
-// a connection of its own; clients running as another user are refused by
-// their credentials. Main thread only.
+// its owner may use (in a short folder of its own, linked from the run
+// folder, when the home is too deep for a socket's path: LocalSocketPlace).
+// It accepts clients on the main run loop and hands each to a connection of
+// its own; clients running as another user are refused by their credentials,
+// and so is a client beyond kMostConnectionsPerProcess of one process or
+// kMostConnections in all, with an error line before its socket closes. Main
+// thread only.
 class ControlServer {
 public:
+    static constexpr std::size_t kMostConnectionsPerProcess = 16;
+    static constexpr std::size_t kMostConnections = 64;
+
     explicit ControlServer(std::shared_ptr<ControlCommandQueue> queue);
     ~ControlServer();
     ControlServer(const ControlServer&) = delete;
@@ -25,7 +35,8 @@ public:
     // kestrine answers on is an error, as is anything else at the path.
     // Answers why it cannot listen, or nothing.
     std::optional<std::string> listen(const std::string& path);
-    const std::string& path() const { return _path; }
+    // Where clients connect: the path listened at, or its socket's short path.
+    const std::string& path() const { return _place ? _place->boundPath() : _noPath; }
 
     // For the virtual clock's driver: blocks until a client connects, sends
     // something or hangs up, or a client of the shell's own ports sends a
@@ -34,9 +45,12 @@ public:
 
 private:
     void _accept();
+    // Why another client of `process` may not connect now, or nothing.
+    std::optional<std::string> _refusalOfClient(pid_t process) const;
 
     const std::shared_ptr<ControlCommandQueue> _queue;
-    std::string _path;
+    const std::string _noPath;
+    std::optional<LocalSocketPlace> _place;
     int _listener = -1;
     std::shared_ptr<FileDescriptorSource> _source;
     std::vector<std::shared_ptr<ControlConnection>> _connections;

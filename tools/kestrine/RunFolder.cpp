@@ -4,6 +4,8 @@
 
 #include "kestrine/protocol/KestrineHome.h"
 
+#include "connections/LocalSocketPlace.h"
+
 #include "foundation/FileManager.h"
 #include "foundation/Logger.h"
 
@@ -61,8 +63,10 @@ std::optional<std::string> RunFolder::prepare() const {
 
 std::optional<std::string> RunFolder::clear() const {
     for (const FileManager::Entry& entry : FileManager::contentsOfDirectory(_path)) {
-        if (std::optional<std::string> error =
-                FileManager::removeItem(FileManager::join(_path, entry.name))) {
+        const std::string path = FileManager::join(_path, entry.name);
+        // A socket that a deep home keeps in a folder of its own goes with its link.
+        LocalSocketPlace::removeLeftLink(path);
+        if (std::optional<std::string> error = FileManager::removeItem(path)) {
             return "cannot empty the run folder " + _path + ": " + *error;
         }
     }

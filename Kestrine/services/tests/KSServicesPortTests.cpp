@@ -13,12 +13,17 @@
 #include "sillwork/SWPeerCredentials.h"
 #include "sillwork/SWProcessTable.h"
 
+#include "base/KSPacketPort.h"
+
 #include "dispatch/RunLoop.h"
+#include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -202,6 +207,61 @@ TEST_F(KSServicesPortTests, APortThatCameOnAConnectionDiesWithIt) {
     connection.reset();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(manager->services().empty());
+}
+
+// A process that opens connection after connection is refused past its bound, and the
+// log says so once; one that ends makes room again.
+TEST_F(KSServicesPortTests, AProcessHoldsABoundedNumberOfConnectionsToAPort) {
+    const Bytes request = *KSSRequestFrame::encode(kIsAlive, {});
+    std::vector<std::shared_ptr<KSSServicesConnection>> connections;
+    for (std::size_t open = 0; open < KSPacketPort::kMostConnectionsPerPeer; ++open) {
+        connections.push_back(KSSServicesConnection::connectToPort(KSSWatchdogPortName));
+        ASSERT_TRUE(connections.back());
+        RunLoop::runUntilIdle();
+    }
+    for (int refused = 0; refused < 2; ++refused) {
+        std::shared_ptr<KSSServicesConnection> beyond =
+            KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+        ASSERT_TRUE(beyond);
+        RunLoop::runUntilIdle();
+        EXPECT_FALSE(beyond->send(request));
+    }
+    EXPECT_EQ(
+        TestEnvironment::logs()
+            .recordsContaining("Refusing connections to com.orvane.kestrine.watchdogserver from process " +
+                               std::to_string(::getpid()) + ": it has 64 open, the most one process may have")
+            .size(),
+        1u);
+    EXPECT_TRUE(roundTrip(*connections.back(), request, {E::UInt8}));
+
+    connections.pop_back();
+    RunLoop::runUntilIdle();
+    std::shared_ptr<KSSServicesConnection> next = KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(roundTrip(*next, request, {E::UInt8}));
+}
+
+// A home so deep that the ports' paths pass what a socket's address holds: each port
+// lives in a short folder of its own, the home's path to it a link, which clients follow.
+TEST(KSServicesPortRegistrationTests, PortsOfAHomeTooDeepForTheirPathsAnswerThroughLinks) {
+    const std::string home = FileManager::join(TestEnvironment::home(),
+                                               std::string(200 - TestEnvironment::home().size() - 1, 'h'));
+    ASSERT_EQ(home.size(), 200u);
+    FileManager::setHomeDirectory(home);
+    KSRegisterServicesPorts();
+    const std::string path = KSSServicePortPath(KSSBlockableServicesPortName);
+    ASSERT_GT(path.size(), sizeof(sockaddr_un::sun_path));
+    struct stat status {};
+    ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    std::shared_ptr<KSSServicesConnection> watchdog =
+        KSSServicesConnection::connectToPort(KSSWatchdogPortName);
+    ASSERT_TRUE(watchdog);
+    const std::optional<KSSReplyFrame::Decoded> alive =
+        roundTrip(*watchdog, *KSSRequestFrame::encode(kIsAlive, {}), {E::UInt8});
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(std::get<std::uint8_t>(alive->values.at(0)), 1);
 }
 
 } // namespace

@@ -124,6 +124,28 @@ TEST(RunLoopOrderTests, ModesDecideWhatRuns) {
     }
 }
 
+// Each observer is held once, at the place it was first added, whatever modes it is added
+// for and whatever was let go of before it.
+TEST(RunLoopOrderTests, WhatIsAddedForSeveralModesRunsOnceAtItsFirstPlace) {
+    std::vector<std::string> order;
+    const auto gone = addObserver(RunLoopActivity::BeforeWaiting, 0, [&] { order.push_back("gone"); });
+    const auto first = addObserver(
+        RunLoopActivity::BeforeWaiting, 0, [&] { order.push_back("first"); }, RunLoopMode::Tracking);
+    const auto second = addObserver(RunLoopActivity::BeforeWaiting, 0, [&] { order.push_back("second"); });
+    gone->invalidate();
+    RunLoop::runUntilIdle();
+    for (RunLoopMode mode : {RunLoopMode::Default, RunLoopMode::Common, RunLoopMode::Tracking}) {
+        RunLoop::main().addObserverForMode(first, mode);
+        RunLoop::main().addObserverForMode(second, mode);
+    }
+    order.clear();
+    for (RunLoopMode running : {RunLoopMode::Default, RunLoopMode::Tracking}) {
+        RunLoop::main().setCurrentMode(running);
+        RunLoop::runUntilIdle();
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "first", "second"}));
+}
+
 TEST(RunLoopOrderTests, TrackingTimerWaitsForItsModeThenFiresOnce) {
     int count = 0;
     addTimer(

@@ -2,11 +2,13 @@
 
 // What every property list that reads must keep: it writes back in binary,
 // what is written reads back and writes the same bytes again, and a small
-// enough value survives XML too, equal and with an equal hash.
+// enough value survives XML too, equal (XML writes dates to the second) and
+// with an equal hash.
 
 #include "foundation/PropertyList.h"
 #include "harness/FuzzInput.h"
 
+#include <cmath>
 #include <cstddef>
 
 namespace fuzzing {
@@ -36,6 +38,28 @@ inline bool expandsToAtMost(const Value& value, std::size_t& budget) {
     return true;
 }
 
+// `value` as XML carries it: each date rounded down to its second.
+inline Value withDatesToTheSecond(const Value& value) {
+    if (value.isDate()) {
+        return Date::withTimeIntervalSinceReferenceDate(std::floor(value.dateValue().timeIntervalSinceReferenceDate()));
+    }
+    if (value.isArray()) {
+        Value::Array items;
+        for (const auto& item : value.arrayValue()) {
+            items.push_back(withDatesToTheSecond(item));
+        }
+        return Value(std::move(items));
+    }
+    if (value.isDictionary()) {
+        Value::Dictionary entries;
+        for (const auto& [key, item] : value.dictionaryValue()) {
+            entries.emplace(key, withDatesToTheSecond(item));
+        }
+        return Value(std::move(entries));
+    }
+    return value;
+}
+
 inline void checkXMLRoundTrip(const Value& value) {
     const auto xml = PropertyList::write(value, PropertyList::Format::XML);
     // Null, control characters and far dates have no XML form.
@@ -45,8 +69,9 @@ inline void checkXMLRoundTrip(const Value& value) {
     const auto read = PropertyList::read(xml.bytes);
     FuzzRequire(static_cast<bool>(read), "written XML does not read back");
     FuzzRequire(read.format == PropertyList::Format::XML, "written XML reads back as another format");
-    FuzzRequire(read.value == value, "written XML reads back as another value");
-    FuzzRequire(read.value.hash() == value.hash(), "equal values hash differently");
+    const Value expected = withDatesToTheSecond(value);
+    FuzzRequire(read.value == expected, "written XML reads back as another value");
+    FuzzRequire(read.value.hash() == expected.hash(), "equal values hash differently");
     FuzzRequire(PropertyList::write(read.value, PropertyList::Format::XML).bytes == xml.bytes,
                 "writing what XML read back gives other XML");
     FuzzRequire(!value.description().empty(), "a value has no description");

@@ -1,5 +1,6 @@
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
+#include "foundation/fuzz/PropertyListRoundTrip.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,10 @@ Value everyType(bool withNull) {
         {"empty dict", Value(Value::Dictionary{})},
         {"nested", Value{{"a", Value{{"b", Value{{"c", true}}}}}}},
         {"h\u00e9", "a key that needs UTF-16"},
+        {"uid", Value(Value::UID{0})},
+        {"long uid", Value(Value::UID{std::numeric_limits<std::uint64_t>::max()})},
+        {"uids", Value::array({Value(Value::UID{255}), Value(Value::UID{256}), Value(Value::UID{65536})})},
+        {"uid-like", Value{{"$uid", "not a number"}}},
     };
     if (withNull) {
         value.set("null", Value());
@@ -231,8 +236,6 @@ std::vector<MalformedCase> malformedBinaryCases() {
         {"integer cut off", rawPlist({raw("\x13\x00")}), "object 0 runs past the object area"},
         {"key that is not a string", rawPlist({raw("\xd1\x01\x02"), raw("\x10\x01"), raw("\x10\x02")}),
          "object 0 is a dictionary with a key that is not a string (object 1)"},
-        {"duplicate key", rawPlist({raw("\xd2\x01\x01\x02\x02"), raw("\x51k"), raw("\x10\x02")}),
-         "object 0 is a dictionary with the key \"k\" twice"},
         {"too deep", nestedArrays(PropertyList::kMaximumDepth + 1),
          "object 512 is nested deeper than 512 levels"},
         {"unpaired lead surrogate", rawPlist({raw("\x62\xd8\x3d\x00\x41")}),
@@ -252,7 +255,8 @@ std::vector<MalformedCase> malformedBinaryCases() {
         // The key budget is 64 bytes a byte of the 1809-byte object area: 115 copies.
         {"dictionaries sharing a long key", dictionariesSharingALongKey(),
          "object 116 is one of too many dictionaries sharing long keys"},
-        {"UID", rawPlist({raw("\x80\x01")}), "object 0 is a UID, which is not supported"},
+        {"UID of 9 bytes", rawPlist({raw("\x88") + std::string(9, '\x01')}), "object 0 is a UID of more than 8 bytes"},
+        {"UID cut off", rawPlist({raw("\x83\x00\x01")}), "object 0 runs past the object area"},
         {"objects at one offset", rawPlist({raw("\xa2\x01\x02"), raw("\x10\x05")}, 1, 1, 0, {8, 11, 11}),
          "object 2 overlaps other objects"},
         // Data objects inside each other's bytes: each would otherwise add to
@@ -281,8 +285,6 @@ std::vector<MalformedCase> malformedXMLCases() {
          "XML property list: <dict> holds <string> where a <key> belongs"},
         {"key outside a dictionary", plist("<key>a</key>"),
          "XML property list: <key> \"a\" is outside a <dict>"},
-        {"duplicate key", plist("<dict><key>a</key><true/><key>a</key><false/></dict>"),
-         "XML property list: <dict> holds the key \"a\" twice"},
         {"text in a dictionary", plist("<dict>loose</dict>"),
          "XML property list: <dict> holds the text \"loose\""},
         {"element in a string", plist("<string>a<true/></string>"),
@@ -308,16 +310,38 @@ std::vector<MalformedCase> malformedXMLCases() {
          "XML property list: <string> holds text that is not valid UTF-8"},
         {"too deep", nestedXMLArrays(PropertyList::kMaximumDepth + 1),
          "XML property list: nested deeper than 512 levels"},
+        {"entity without its ;", plist("<string>test&amp</string>"),
+         "XML property list: the entity reference \"&amp\" at line 1 is malformed"},
+        {"entity cut short on a later line", plist("\n<dict>\n<key>a</key>\n<string>one\ntwo &lt three</string></dict>"),
+         "XML property list: the entity reference \"&lt\" at line 5 is malformed"},
+        {"lone ampersand", plist("<string>fish & chips</string>"),
+         "XML property list: the entity reference \"&\" at line 1 is malformed"},
+        {"character reference without digits", plist("<string>&#x;</string>"),
+         "XML property list: the entity reference \"&#x;\" at line 1 is malformed"},
+        {"decimal reference with a letter", plist("<string>&#1a;</string>"),
+         "XML property list: the entity reference \"&#1\" at line 1 is malformed"},
+        {"entity XML does not define", plist("<string>&nbsp;</string>"),
+         "XML property list: the entity reference \"&nbsp;\" at line 1 names no entity XML defines"},
+        {"character XML cannot carry", plist("<string>&#0;</string>"),
+         "XML property list: the character reference \"&#0;\" at line 1 is no character XML allows"},
+        {"character past Unicode", plist("<string>&#x110000;</string>"),
+         "XML property list: the character reference \"&#x110000;\" at line 1 is no character XML allows"},
+        {"malformed entity in a key", plist("<dict><key>a&b</key><true/></dict>"),
+         "XML property list: the entity reference \"&b\" at line 1 is malformed"},
+        {"malformed entity in an attribute", "<plist version=\"1&0\"><true/></plist>",
+         "XML property list: the entity reference \"&\" at line 1 is malformed"},
     };
 }
 
+// XML writes dates to the second; everything else reads back as it was.
 void expectRoundTrip(const Value& value, PropertyList::Format format) {
     auto written = PropertyList::write(value, format);
     ASSERT_TRUE(written) << written.error->message;
     auto read = PropertyList::read(written.bytes);
     ASSERT_TRUE(read) << read.error->message;
     EXPECT_EQ(read.format, format);
-    EXPECT_EQ(read.value, value) << read.value.description();
+    EXPECT_EQ(read.value, format == PropertyList::Format::XML ? fuzzing::withDatesToTheSecond(value) : value)
+        << read.value.description();
     auto rewritten = PropertyList::write(read.value, format);
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten.bytes, written.bytes);
@@ -360,12 +384,16 @@ def expected(binary):
         "escapes": "<&>\"'",
         "data": bytes(range(256)), "no data": b"",
         "date": datetime.datetime(2020, 5, 17, 12, 30, 45),
+        # XML carries dates to the second; binary keeps the fraction.
+        "fractional date": datetime.datetime(2020, 5, 17, 12, 30, 45, 250000 if binary else 0),
         "array": [1, "two", [3.0]], "empty array": [], "empty dict": {},
         "nested": {"a": {"b": {"c": True}}},
         "many": list(range(20)), "shared": ["same"] * 3,
     }
     if binary:
         value["nothing"] = None
+        value["uid"] = plistlib.UID(7)
+        value["large uid"] = plistlib.UID(2**40)
     return value
 
 def render(x):
@@ -376,6 +404,7 @@ def render(x):
     if isinstance(x, str): return "string:" + json.dumps(x)
     if isinstance(x, bytes): return "data:" + x.hex()
     if isinstance(x, datetime.datetime): return "date:" + x.isoformat()
+    if isinstance(x, plistlib.UID): return "uid:" + str(x.data)
     if isinstance(x, list): return "[" + ",".join(render(i) for i in x) + "]"
     if isinstance(x, dict):
         return "{" + ",".join(json.dumps(k) + ":" + render(v) for k, v in sorted(x.items())) + "}"
@@ -420,6 +449,7 @@ Value interopValue(bool binary) {
         {"data", Value(allBytes())},
         {"no data", Value(Value::Bytes{})},
         {"date", Date::withTimeIntervalSince1970(1589718645)},
+        {"fractional date", Date::withTimeIntervalSince1970(1589718645.25)},
         {"array", Value::array({1, "two", Value::array({3.0})})},
         {"empty array", Value(Value::Array{})},
         {"empty dict", Value(Value::Dictionary{})},
@@ -429,6 +459,8 @@ Value interopValue(bool binary) {
     };
     if (binary) {
         value.set("nothing", Value());
+        value.set("uid", Value(Value::UID{7}));
+        value.set("large uid", Value(Value::UID{std::uint64_t{1} << 40}));
     }
     return value;
 }
@@ -523,7 +555,7 @@ TEST(PropertyListTests, XMLLayoutIsIndentedWithTabs) {
                                    "\t<key>text</key>\n"
                                    "\t<string>a&amp;b</string>\n"
                                    "\t<key>when</key>\n"
-                                   "\t<date>2000-12-31T23:59:59.75Z</date>\n"
+                                   "\t<date>2000-12-31T23:59:59Z</date>\n"
                                    "</dict>\n"
                                    "</plist>\n");
 }
@@ -564,6 +596,32 @@ TEST(PropertyListTests, ObjectsReferencedManyTimesAreReadOnce) {
     auto written = PropertyList::write(read.value, PropertyList::Format::Binary);
     ASSERT_TRUE(written);
     EXPECT_EQ(objectCount(written.bytes), kLevels + 1);
+}
+
+// Two reads of one file share nothing, so comparing them cannot lean on identity; the
+// arrays each hold the next one twice (2^150 paths from an 800-byte file), and each pair of
+// them is compared, and each hashed, once.
+TEST(PropertyListTests, ValuesThatShareSubtreesCompareAndHashOncePerObject) {
+    constexpr std::size_t kLevels = 150;
+    const auto read = [](char last) {
+        // The top array: the first of the chain, then a one-letter string.
+        std::vector<std::string> objects = {"\xa2" + bigEndian(1, 2) + bigEndian(kLevels + 2, 2)};
+        for (std::size_t i = 1; i <= kLevels; ++i) {
+            objects.push_back("\xa2" + bigEndian(i + 1, 2) + bigEndian(i + 1, 2));
+        }
+        objects.push_back("\x54leaf");
+        objects.push_back(std::string("\x51") + last);
+        const auto result = PropertyList::read(rawPlist(objects, 2, 2));
+        EXPECT_TRUE(result) << result.error->message;
+        return result.value;
+    };
+    const Value value = read('a');
+    const Value copy = read('a');
+    ASSERT_NE(&value[0].arrayValue(), &copy[0].arrayValue());
+    EXPECT_EQ(value, copy);
+    EXPECT_EQ(value.hash(), copy.hash());
+    // The chains are equal; what follows them is not.
+    EXPECT_NE(value, read('b'));
 }
 
 // Each read on a thread reuses the tables of the one before: nothing a refused or a large
@@ -667,6 +725,91 @@ TEST(PropertyListTests, XMLReaderTakesTheFormsOtherWritersUse) {
                                  {"empty", ""}}));
 }
 
+TEST(PropertyListTests, ARepeatedKeyKeepsItsLastValueAndIsLoggedOncePerRead) {
+    struct Case {
+        std::string name;
+        std::string input;
+        Value expected;
+        std::string expectedLog;
+    };
+    const std::vector<Case> cases = {
+        {"binary", rawPlist({raw("\xd3\x01\x02\x01\x03\x04\x05"), raw("\x51k"), raw("\x51j"), raw("\x10\x01"),
+                             raw("\x10\x02"), raw("\x10\x03")}),
+         Value{{"k", 3}, {"j", 2}},
+         "binary property list: object 0 holds the key \"k\" twice; the last value is kept"},
+        {"XML",
+         "<plist>\n<dict>\n<key>a</key><true/>\n<key>b</key><dict><key>c</key><true/><key>c</key><false/></dict>"
+         "<key>a</key><false/></dict></plist>",
+         Value{{"a", false}, {"b", Value{{"c", false}}}},
+         "XML property list: the <dict> at line 4 holds the key \"c\" twice; the last value is kept (2 repeated "
+         "keys in all)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnvironment::logs().clear();
+        const auto read = PropertyList::read(c.input);
+        ASSERT_TRUE(read) << read.error->message;
+        EXPECT_EQ(read.value, c.expected);
+        EXPECT_EQ(TestEnvironment::logs().messages(), std::vector<std::string>{c.expectedLog});
+    }
+}
+
+TEST(PropertyListTests, UIDsKeepTheirFormInEitherFormat) {
+    const Value value = Value::array({Value(Value::UID{7}), Value(Value::UID{70000})});
+    const auto binary = PropertyList::write(value, PropertyList::Format::Binary);
+    ASSERT_TRUE(binary);
+    // A UID's marker gives its length less one: 0x80 and one byte, 0x83 and four.
+    EXPECT_NE(text(binary.bytes).find(raw("\x80\x07")), std::string::npos);
+    EXPECT_NE(text(binary.bytes).find(raw("\x83\x00\x01\x11\x70")), std::string::npos);
+    const auto xml = PropertyList::write(value, PropertyList::Format::XML);
+    ASSERT_TRUE(xml);
+    EXPECT_NE(text(xml.bytes).find("\t<dict>\n\t\t<key>$uid</key>\n\t\t<integer>7</integer>\n\t</dict>\n"),
+              std::string::npos);
+    for (const auto* bytes : {&binary.bytes, &xml.bytes}) {
+        const auto read = PropertyList::read(*bytes);
+        ASSERT_TRUE(read) << read.error->message;
+        EXPECT_EQ(read.value, value);
+        EXPECT_TRUE(read.value[0].isUID());
+    }
+    // A UID is no number, and a number no UID.
+    EXPECT_NE(Value(Value::UID{7}), Value(7));
+    EXPECT_EQ(Value(Value::UID{7}).integerValue(-1), -1);
+    EXPECT_EQ(Value(7).uidValue(9), 9u);
+    EXPECT_EQ(Value(Value::UID{7}).description(), "<uid 7>");
+    // A dictionary that would read back as a UID has no XML form; one of another number does.
+    const auto refused = PropertyList::write(Value{{"$uid", 1}}, PropertyList::Format::XML);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error->message,
+              "XML property list: a dictionary of the one key \"$uid\" holding a number would read back as a UID");
+    expectRoundTrip(Value{{"$uid", -1}}, PropertyList::Format::XML);
+}
+
+TEST(PropertyListTests, XMLDatesAreWrittenToTheSecondAndReadWithAnyFraction) {
+    struct Case {
+        double seconds;
+        std::string written;
+    };
+    // Rounded down: the second the date falls in, before the reference date too.
+    const std::vector<Case> cases = {{820359952.2677238, "2026-12-30T21:45:52Z"},
+                                     {-0.3, "2000-12-31T23:59:59Z"},
+                                     {0.999999, "2001-01-01T00:00:00Z"},
+                                     {-63145526400.0, "0000-01-01T00:00:00Z"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const auto xml = PropertyList::write(Value(Date::withTimeIntervalSinceReferenceDate(c.seconds)),
+                                             PropertyList::Format::XML);
+        ASSERT_TRUE(xml);
+        EXPECT_NE(text(xml.bytes).find("<date>" + c.written + "</date>"), std::string::npos) << text(xml.bytes);
+    }
+    const auto read = PropertyList::read(std::string("<plist><array><date>2026-12-30T21:45:52.2677238Z</date>"
+                                                     "<date>2001-01-01T00:00:00.0000000000000000001Z</date>"
+                                                     "<date>2000-12-31T23:59:59.75Z</date></array></plist>"));
+    ASSERT_TRUE(read) << read.error->message;
+    EXPECT_EQ(read.value, Value::array({Date::withTimeIntervalSinceReferenceDate(820359952.2677238),
+                                        Date::withTimeIntervalSinceReferenceDate(1e-19),
+                                        Date::withTimeIntervalSinceReferenceDate(-0.25)}));
+}
+
 TEST(PropertyListTests, WritingRefusesWhatTheFormatCannotCarry) {
     struct Case {
         std::string name;
@@ -743,7 +886,8 @@ TEST_F(PropertyListInteropTests, FilesWrittenByPythonAreRead) {
         auto read = PropertyList::readFile(file, StoredFileKind::Other);
         ASSERT_TRUE(read) << read.error->message;
         EXPECT_EQ(read.format, binary ? PropertyList::Format::Binary : PropertyList::Format::XML);
-        EXPECT_EQ(read.value, interopValue(binary)) << read.value.description();
+        const Value expected = binary ? interopValue(true) : fuzzing::withDatesToTheSecond(interopValue(false));
+        EXPECT_EQ(read.value, expected) << read.value.description();
     }
 }
 

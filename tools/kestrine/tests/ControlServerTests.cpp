@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -35,12 +36,18 @@ protected:
         server = std::make_unique<ControlServer>(queue);
     }
 
-    // The clock's commands, and a "dump" whose reply is one long body line, so a client
-    // can be sent more than its socket holds.
-    static ControlCommandTable table() {
+    // The clock's commands, a "dump" whose reply is one long body line, so a client
+    // can be sent more than its socket holds, and a "press" that notes its button in
+    // `marks` as it runs, so that the order commands run in shows.
+    ControlCommandTable table() {
         std::vector<ControlCommandTable::Entry> entries = TimeCommands::entries();
         entries.push_back({"dump", [](const std::shared_ptr<ControlInvocation>& invocation) {
                                invocation->succeed("long", {std::string(kLongLine, 'x')});
+                           }});
+        entries.push_back({"press", [this](const std::shared_ptr<ControlInvocation>& invocation) {
+                               const std::string button = invocation->arguments().text("BUTTON");
+                               marks.push_back(button);
+                               invocation->succeed(button);
                            }});
         return ControlCommandTable(std::move(entries));
     }
@@ -82,11 +89,32 @@ protected:
         }
     }
 
+    // What the client is sent while the server takes turns, up to `size` bytes:
+    // many small replies fill a socket long before their bytes do.
+    std::string receivedInTurns(int client, std::size_t size) {
+        std::string text;
+        for (int round = 0; round < 100 && text.size() < size; ++round) {
+            text += received(client);
+            serve();
+        }
+        return text;
+    }
+
     const RunFolder runFolder{TestEnvironment::home()};
     std::shared_ptr<ControlCommandQueue> queue;
     std::unique_ptr<ControlServer> server;
     std::vector<int> clients;
+    std::vector<std::string> marks;
 };
+
+// `count` times the line `line`.
+std::string repeated(const std::string& line, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += line;
+    }
+    return text;
+}
 
 } // namespace
 
@@ -210,6 +238,14 @@ TEST_F(ControlServerTests, ALeftOverSocketIsReplacedAndALiveOneIsNot) {
         ControlServer ended(queue);
         ASSERT_EQ(ended.listen(runFolder.controlSocketPath()), std::nullopt);
     }
+    // A server that ends takes its socket away; one that crashed leaves it bound.
+    EXPECT_FALSE(FileManager::fileExists(runFolder.controlSocketPath()));
+    const int crashed = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    runFolder.controlSocketPath().copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(crashed, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(crashed);
     ASSERT_TRUE(FileManager::fileExists(runFolder.controlSocketPath()));
     EXPECT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Replacing the control socket left at").empty());
@@ -227,9 +263,99 @@ TEST_F(ControlServerTests, WhatCannotBeASocketIsExplained) {
               runFolder.controlSocketPath() +
                   " is in the way of the control socket and is not a socket: move it away");
 
-    const std::string longPath = "/tmp/" + std::string(120, 'k') + "/kestrine.sock";
-    EXPECT_EQ(server->listen(longPath),
-              "the control socket's path " + longPath + " is " + std::to_string(longPath.size()) +
-                  " bytes long; a socket's path must be 1 to 107 bytes: choose a shorter "
-                  "--home");
+    const std::string missingFolder = "/tmp/" + std::string(120, 'k') + "/kestrine.sock";
+    EXPECT_TRUE(server->listen(missingFolder)
+                    .value_or("")
+                    .starts_with("the control socket: cannot link " + missingFolder + " to the socket at /"));
+}
+
+// A home deep in the file system: the socket lives in a short folder of its own, and
+// the run folder holds a link to it, which clients follow.
+TEST_F(ControlServerTests, AHomeTooDeepForASocketsPathIsServedThroughALink) {
+    const RunFolder deep(FileManager::join(TestEnvironment::home(), std::string(190, 'h')));
+    ASSERT_EQ(deep.prepare(), std::nullopt);
+    ASSERT_GT(deep.controlSocketPath().size(), sizeof(sockaddr_un::sun_path));
+    ASSERT_EQ(server->listen(deep.controlSocketPath()), std::nullopt);
+    EXPECT_LT(server->path().size(), sizeof(sockaddr_un::sun_path));
+    struct stat status {};
+    ASSERT_EQ(::lstat(server->path().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    ASSERT_EQ(::lstat(deep.controlSocketPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    // The socket's own folder is its owner's to enter, though the socket was bound under a narrow umask.
+    ASSERT_EQ(::lstat(FileManager::deletingLastPathComponent(server->path()).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+
+    const int client = ControlSocket::connect(deep.controlSocketPath());
+    ASSERT_GE(client, 0) << std::strerror(errno);
+    clients.push_back(client);
+    send(client, "advance 1\n");
+    serve();
+    EXPECT_EQ(received(client), "ok clock at 1.000 s\n");
+
+    const std::string socket = server->path();
+    server.reset();
+    EXPECT_FALSE(FileManager::fileExists(socket));
+    EXPECT_NE(::lstat(deep.controlSocketPath().c_str(), &status), 0);
+}
+
+// One client sending many commands at once holds another up by one command at most.
+TEST_F(ControlServerTests, ClientsTakeTurnsWhateverOneOfThemSends) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    const int busy = connectClient();
+    const int other = connectClient();
+    send(busy, repeated("press home\n", 500));
+    send(other, "press lock\n");
+    serve();
+    ASSERT_EQ(marks.size(), 501u);
+    EXPECT_EQ(marks[0], "home");
+    EXPECT_EQ(marks[1], "lock");
+    EXPECT_EQ(received(other), "ok lock\n");
+    EXPECT_TRUE(receivedInTurns(busy, 500 * 8) == repeated("ok home\n", 500));
+}
+
+// Past its bound a client's commands are refused, each with an error in its place; the
+// client is read again once the refusals are out.
+TEST_F(ControlServerTests, CommandsPastAClientsBoundAreRefusedInTheirPlace) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    const int client = connectClient();
+    constexpr std::size_t kBeyond = 30;
+    send(client,
+         repeated("press home\n", ControlConnection::kMostPendingCommands + kBeyond) + "press lock\n");
+    serve();
+    const std::string refusal =
+        "error refused: 1000 commands of this client wait or run; send more once they have replied\n";
+    const std::string replies = receivedInTurns(client, 1000 * 8 + (kBeyond + 1) * refusal.size());
+    EXPECT_TRUE(replies == repeated("ok home\n", ControlConnection::kMostPendingCommands) +
+                               repeated(refusal, kBeyond + 1))
+        << replies.substr(replies.size() > 400 ? replies.size() - 400 : 0);
+    EXPECT_EQ(marks.size(), ControlConnection::kMostPendingCommands);
+
+    send(client, "press lock\n");
+    serve();
+    EXPECT_EQ(received(client), "ok lock\n");
+}
+
+TEST_F(ControlServerTests, AProcessHasABoundedNumberOfConnections) {
+    ASSERT_EQ(server->listen(runFolder.controlSocketPath()), std::nullopt);
+    for (std::size_t open = 0; open < ControlServer::kMostConnectionsPerProcess; ++open) {
+        connectClient();
+        serve();
+    }
+    const int refused = connectClient();
+    serve();
+    const std::string why = "process " + std::to_string(::getpid()) +
+                            " has 16 control connections open, the most one process may have";
+    EXPECT_EQ(received(refused, true), "error refused: " + why + "\n");
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing a control client: " + why).size(), 1u);
+
+    // One that ends makes room for another.
+    ::close(clients.front());
+    clients.erase(clients.begin());
+    serve();
+    const int next = connectClient();
+    send(next, "press lock\n");
+    serve();
+    EXPECT_EQ(received(next), "ok lock\n");
 }

@@ -3,7 +3,10 @@
 
 #include "harness/TestEnvironment.h"
 
+#include "connections/LocalSocketPlace.h"
+
 #include "foundation/FileManager.h"
+#include "foundation/PropertyList.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,32 @@ TEST(ControlChannelTests, OneKestrinePerHome) {
     RunningKestrine second({"--virtual-time", "--home", kestrineHome()});
     EXPECT_FALSE(second.waitUntilReady());
     EXPECT_EQ(control("dump processes").status, 0);
+}
+
+// A home 200 characters long: its sockets' paths pass what an address holds, so each
+// socket lives in a short folder of its own, linked from the home, and kestrinectl
+// reaches the control channel and the services port as from any home.
+TEST(ControlChannelTests, AHomeTwoHundredCharactersLongAnswersOnEveryChannel) {
+    const std::string home =
+        FileManager::join(TestEnvironment::home(), std::string(199 - TestEnvironment::home().size(), 'h'));
+    ASSERT_EQ(home.size(), 200u);
+    RunningKestrine kestrine({"--virtual-time", "--home", home});
+    ASSERT_TRUE(kestrine.waitUntilReady());
+    const ProgramRun processes = runKestrinectl("--home " + quoted(home) + " dump processes");
+    EXPECT_EQ(processes.status, 0) << processes.errors;
+    EXPECT_NE(processes.output.find("com.orvane.kestrine"), std::string::npos) << processes.output;
+    const ProgramRun icons = runKestrinectl("--home " + quoted(home) + " icon-state get");
+    EXPECT_EQ(icons.status, 0) << icons.errors;
+    EXPECT_TRUE(PropertyList::read(icons.output)) << icons.output;
+    EXPECT_TRUE(S_ISLNK(modeOf(home + "/Run/kestrine.sock")));
+
+    // The shell ended by a signal leaves its sockets' folders; the next boot of this
+    // home would clear them, and so does the test.
+    kestrine.stop();
+    LocalSocketPlace::removeLeftLink(home + "/Run/kestrine.sock");
+    for (const FileManager::Entry& port : FileManager::contentsOfDirectory(home + "/tmp/ports")) {
+        LocalSocketPlace::removeLeftLink(home + "/tmp/ports/" + port.name);
+    }
 }
 
 TEST(ControlChannelTests, NothingListening) {
