@@ -126,7 +126,8 @@ std::shared_ptr<TKImage> VGApplicationSnapshot::imageForInterfaceOrientation(std
     {
         std::lock_guard lock(_imageMutex);
         if (!_cachedImage && !_imagePath.empty()) {
-            if (std::optional<FileManager::Bytes> data = FileManager::readFile(_imagePath, StoredFileKind::Picture)) {
+            if (std::optional<FileManager::Bytes> data =
+                    FileManager::readFile(_imagePath, StoredFileKind::Picture)) {
                 _cachedImage = TKImage::imageWithDataScale(*data, _imageScale);
             }
         }

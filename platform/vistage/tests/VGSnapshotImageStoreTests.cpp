@@ -51,7 +51,7 @@ bool samePixels(const TKImage& a, const TKImage& b) {
 }
 
 std::shared_ptr<TKImage> imageOfFile(const std::string& path, double scale) {
-    const auto data = FileManager::readFile(path);
+    const auto data = FileManager::readFile(path, StoredFileKind::Picture);
     return data ? TKImage::imageWithDataScale(*data, scale) : nullptr;
 }
 
