@@ -5,7 +5,17 @@
 #include "ProgramOptions.h"
 #include "ShellProcess.h"
 
+#include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
+
+#include "welkin/WKDisplayManager.h"
+
+#include "toolkit/TKScreen.h"
+
+#include "dispatch/RunLoop.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/Log.h"
@@ -112,6 +122,38 @@ void BenchShell::mustRun(const std::string& line) {
     if (!reply.isOk()) {
         fail("\"" + line + "\": " + reply.text());
     }
+}
+
+void BenchShell::showHomeScreen() {
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
+    RunLoop::runUntilIdle();
+    const auto lockScreen = KSShellServices::current().lockScreenManager();
+    if (lockScreen->isUILocked()) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        lockScreen->unlockUIFromSourceWithOptions(2, Value());
+    }
+    mustRun("advance 1");
+}
+
+std::vector<BenchIcon> BenchShell::icons() {
+    std::vector<BenchIcon> icons;
+    const ControlReply reply = run("dump icons");
+    for (const std::string& line : reply.body()) {
+        const std::size_t space = line.find(' ');
+        const std::size_t frame = line.find(" frame ");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (space != std::string::npos && frame != std::string::npos &&
+            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
+            icons.push_back({line.substr(0, space), x + width / 2, y + height / 2});
+        }
+    }
+    return icons;
+}
+
+std::shared_ptr<TKScreen> BenchShell::mainScreen() {
+    const auto displays = WKDisplayManager::sharedInstance();
+    return displays->screenForDisplay(displays->mainDisplay());
 }
 
 BenchProfile::BenchProfile(const std::string& base, int applications) : _folder(BenchTemporaryFolder("ks-bench-profile")) {

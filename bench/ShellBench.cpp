@@ -15,10 +15,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
-#include "lock/KSLockScreenManager.h"
-#include "lock/KSUserAuthenticationController.h"
-
-#include "welkin/WKDisplayManager.h"
 
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
@@ -30,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -39,24 +34,6 @@
 #include <string>
 
 namespace {
-
-// The screen fully on, the device unlocked: the home screen shows.
-void showHomeScreen(BenchShell& shell) {
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
-        KSBacklightChangeSourceBoot);
-    RunLoop::runUntilIdle();
-    const auto lockScreen = KSShellServices::current().lockScreenManager();
-    if (lockScreen->isUILocked()) {
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        lockScreen->unlockUIFromSourceWithOptions(2, Value());
-    }
-    shell.mustRun("advance 1");
-}
-
-std::shared_ptr<TKScreen> mainScreen() {
-    const auto displays = WKDisplayManager::sharedInstance();
-    return displays->screenForDisplay(displays->mainDisplay());
-}
 
 double processSeconds() {
     timespec now{};
@@ -71,10 +48,10 @@ constexpr const char* kOrientations[] = {"portrait", "landscape-left"};
 // argument, its first picture already drawn, and turns it upright again.
 void withHomeScreenTurned(benchmark::State& state, const std::function<void(const std::shared_ptr<TKScreen>&)>& frames) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     shell.mustRun(std::string("rotate ") + kOrientations[state.range(0)]);
     shell.mustRun("advance 1");
-    const std::shared_ptr<TKScreen> screen = mainScreen();
+    const std::shared_ptr<TKScreen> screen = BenchShell::mainScreen();
     TKRenderer::surfaceWithScreenScale(screen, screen->scale());
     frames(screen);
     shell.mustRun("rotate portrait");
@@ -122,7 +99,7 @@ void BM_HomeScreenScrollFrame(benchmark::State& state) {
 
 void BM_ScreenshotCommand(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     const std::string path = FileManager::join(shell.home(), "bench-screenshot.png");
     for (auto _ : state) {
         shell.mustRun("screenshot " + path);
@@ -135,7 +112,7 @@ void BM_ScreenshotCommand(benchmark::State& state) {
 // before the loop waits again) and the CPU the shell spends in that minute.
 void BM_IdleLockScreenMinute(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
+    shell.showHomeScreen();
     shell.mustRun("press lock");
     shell.mustRun("advance 2");
     // A press of home lights the lock screen, which stays lit: the auto-lock is set aside.
@@ -174,18 +151,11 @@ void BM_IdleLockScreenMinute(benchmark::State& state) {
     state.counters["cpu_ms_per_s"] = benchmark::Counter(cpu * 1000 / double(minutes * 60));
 }
 
-// The frame of the first application icon of the home screen, from `dump icons`.
-std::optional<std::pair<double, double>> firstApplicationIconCentre(BenchShell& shell) {
-    const ControlReply dump = shell.run("dump icons");
-    for (const std::string& line : dump.body()) {
-        if (line.rfind("com.", 0) != 0) {
-            continue;
-        }
-        const std::size_t frame = line.find(" frame ");
-        double x = 0, y = 0, width = 0, height = 0;
-        if (frame != std::string::npos &&
-            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
-            return std::make_pair(x + width / 2, y + height / 2);
+// The first application icon of the home screen.
+std::optional<BenchIcon> firstApplicationIcon(BenchShell& shell) {
+    for (const BenchIcon& icon : shell.icons()) {
+        if (icon.identifier.rfind("com.", 0) == 0) {
+            return icon;
         }
     }
     return std::nullopt;
@@ -196,13 +166,13 @@ std::optional<std::pair<double, double>> firstApplicationIconCentre(BenchShell& 
 // time measured is the work done).
 void BM_TapIconLiveApplicationHome(benchmark::State& state) {
     BenchShell& shell = BenchShell::shared();
-    showHomeScreen(shell);
-    const std::optional<std::pair<double, double>> centre = firstApplicationIconCentre(shell);
-    if (!centre) {
+    shell.showHomeScreen();
+    const std::optional<BenchIcon> icon = firstApplicationIcon(shell);
+    if (!icon) {
         state.SkipWithError("no application icon on the home screen");
         return;
     }
-    const std::string tap = "touch " + std::to_string(centre->first) + " " + std::to_string(centre->second);
+    const std::string tap = "touch " + std::to_string(icon->x) + " " + std::to_string(icon->y);
     for (auto _ : state) {
         shell.mustRun(tap);
         shell.mustRun("advance 2");
