@@ -331,15 +331,17 @@ public:
             // Filtered under a quarter turn, even a small image is sampled
             // row by row on the compositor's slowest road, and once more for
             // each span of a rounded clip (a folder's backdrop).
-            const Entry& entry =
+            const Entry* entry =
                 _entryInTargetPixelsFor(_small, kSmallEntriesKept, kSmallPixelsKept, cairo, pattern.get(), pixels,
                                         *targetToPixels, *box);
-            return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
         }
-        const Entry& entry =
-            upright ? _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo, pattern.get(), pixels,
-                                              *targetToPixels, *box)
-                    : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        if (upright) {
+            const Entry* entry = _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo,
+                                                         pattern.get(), pixels, *targetToPixels, *box);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
+        }
+        const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
 
@@ -375,6 +377,9 @@ private:
     // scroll shows, on the tablet too.
     static constexpr std::size_t kBetweenPixelsEntriesKept = 256;
     static constexpr long kBetweenPixelsPixelsKept = 2 * 1024 * 1024;
+    // Filtered images drawn once without a copy that a copy is made for
+    // when they are drawn so again: more than one screen draws.
+    static constexpr std::size_t kDrawnOnceKept = 64;
 
     // The copy of an image at its own size landing between pixels, and the
     // whole pixels it is moved by (target pixel t shows copy pixel t + d).
@@ -554,14 +559,30 @@ private:
     // pixels before the box are only cleared, once, and let go with it), so
     // that the compositor samples each pixel exactly as it would drawing the image
     // straight onto the target: frames drawn from the copy show the same
-    // pixels.
-    static const Entry& _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
-                                                cairo_t* cairo, cairo_pattern_t* pattern,
-                                                const std::shared_ptr<const TKPixelBuffer>& pixels,
-                                                const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+    // pixels. A copy is made only for an image drawn so a second time in a
+    // row: one that moves in every frame (a blur under a sliding sheet) would
+    // pay for a copy each time and never draw from it. None (draw the image
+    // itself) for the first time.
+    const Entry* _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
+                                         cairo_t* cairo, cairo_pattern_t* pattern,
+                                         const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                         const cairo_matrix_t& targetToPixels, const PixelBox& box) {
         if (const Entry* kept = _keptEntry(entries, pixels, targetToPixels, box)) {
-            return *kept;
+            return kept;
         }
+        std::erase_if(_drawnOnce, [](const Drawn& drawn) { return drawn.pixels.expired(); });
+        const auto before = std::ranges::find_if(_drawnOnce, [&](const Drawn& drawn) {
+            return !drawn.pixels.owner_before(pixels) && !pixels.owner_before(drawn.pixels) &&
+                   sameMatrix(drawn.targetToPixels, targetToPixels) && drawn.box.contains(box);
+        });
+        if (before == _drawnOnce.end()) {
+            _drawnOnce.insert(_drawnOnce.begin(), Drawn{pixels, targetToPixels, box});
+            if (_drawnOnce.size() > kDrawnOnceKept) {
+                _drawnOnce.pop_back();
+            }
+            return nullptr;
+        }
+        _drawnOnce.erase(before);
         cairo_surface_t* source = nullptr;
         const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
                             cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
@@ -589,10 +610,18 @@ private:
         }
         cairo_surface_mark_dirty(surface);
         cairo_surface_destroy(reach);
-        return _keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
+        return &_keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
+    // The filtered images drawn lately without a copy, and how.
+    struct Drawn {
+        std::weak_ptr<const TKPixelBuffer> pixels;
+        cairo_matrix_t targetToPixels{};
+        PixelBox box;
+    };
+
     std::mutex _mutex;
+    std::vector<Drawn> _drawnOnce;
     std::vector<Entry> _entries;
     std::vector<Entry> _small;
     std::vector<Entry> _upright;
