@@ -1199,7 +1199,7 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
                             destinationRect.size.height);
             cairo_fill(cairo);
         },
-        destinationRect);
+        destinationRect, destinationRect);
 }
 
 void TKGraphicsContext::drawImageFromRectInRectCapInsetsScale(const TKImage& image, const Rect& sourceRect,
@@ -1256,7 +1256,7 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
 }
 
 void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                                  const std::optional<Rect>& within) {
+                                  const std::optional<Rect>& within, const std::optional<Rect>& rect) {
     const std::optional<std::vector<Rect>> drawable = _drawablePixels(within);
     if (!canDraw() || (drawable && drawable->empty())) {
         cairo_new_path(_cairo);
@@ -1265,6 +1265,21 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
     cairo_save(_cairo);
     if (drawable) {
         clipToDeviceRects(_cairo, *drawable);
+    }
+    // An image faded into a rectangle (an application's picture as it zooms
+    // and fades) is painted at its alpha through the rectangle as a clip: a
+    // faded copy would be a group the size of the clip, cleared and drawn
+    // first, for every image drawn.
+    const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode);
+    if (rect && state().alpha < 1 && !state().mask && op) {
+        cairo_set_operator(_cairo, *op);
+        cairo_new_path(_cairo);
+        cairo_rectangle(_cairo, rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
+        cairo_clip(_cairo);
+        cairo_set_source(_cairo, source);
+        cairo_paint_with_alpha(_cairo, state().alpha);
+        cairo_restore(_cairo);
+        return;
     }
     PatternHandle faded = fadedSource(_cairo, source, state().alpha);
     if (const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode)) {
