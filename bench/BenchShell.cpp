@@ -11,6 +11,10 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "update/KSSetupManager.h"
 
+#include "welkin/WKDisplayManager.h"
+
+#include "toolkit/TKScreen.h"
+
 #include "dispatch/RunLoop.h"
 
 #include "foundation/FileManager.h"
@@ -139,7 +143,8 @@ void BenchShell::mustRun(const std::string& line) {
 }
 
 void BenchShell::showHomeScreen() {
-    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
@@ -151,13 +156,9 @@ void BenchShell::showHomeScreen() {
 
 std::vector<std::string> BenchShell::applicationIconTaps() {
     std::vector<std::string> taps;
-    const ControlReply icons = run("dump icons");
-    for (const std::string& line : icons.body()) {
-        const std::size_t frame = line.find(" frame ");
-        double x = 0, y = 0, width = 0, height = 0;
-        if (line.rfind("com.", 0) == 0 && frame != std::string::npos &&
-            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
-            taps.push_back("touch " + std::to_string(x + width / 2) + " " + std::to_string(y + height / 2));
+    for (const BenchIcon& icon : icons()) {
+        if (icon.identifier.rfind("com.", 0) == 0) {
+            taps.push_back("touch " + std::to_string(icon.x) + " " + std::to_string(icon.y));
         }
     }
     return taps;
@@ -168,6 +169,26 @@ void BenchShell::launchAndGoHome(const std::string& tap) {
     mustRun("advance 2");
     mustRun("press home");
     mustRun("advance 2");
+}
+
+std::vector<BenchIcon> BenchShell::icons() {
+    std::vector<BenchIcon> icons;
+    const ControlReply reply = run("dump icons");
+    for (const std::string& line : reply.body()) {
+        const std::size_t space = line.find(' ');
+        const std::size_t frame = line.find(" frame ");
+        double x = 0, y = 0, width = 0, height = 0;
+        if (space != std::string::npos && frame != std::string::npos &&
+            std::sscanf(line.c_str() + frame, " frame {{%lf, %lf}, {%lf, %lf}}", &x, &y, &width, &height) == 4) {
+            icons.push_back({line.substr(0, space), x + width / 2, y + height / 2});
+        }
+    }
+    return icons;
+}
+
+std::shared_ptr<TKScreen> BenchShell::mainScreen() {
+    const auto displays = WKDisplayManager::sharedInstance();
+    return displays->screenForDisplay(displays->mainDisplay());
 }
 
 BenchProfile::BenchProfile(const std::string& base, int applications) : _folder(BenchTemporaryFolder("ks-bench-profile")) {

@@ -8,6 +8,7 @@
 
 class ControlCommandQueue;
 class ShellProcess;
+class TKScreen;
 
 // The options of ks_bench that choose the device the shell boots on.
 struct BenchDevice {
@@ -19,6 +20,14 @@ struct BenchDevice {
 
     // The options in force for this run of ks_bench (set by main).
     static BenchDevice& current();
+};
+
+// An icon on screen, as `dump icons` gives it: its identifier (a bundle
+// identifier, "folder" for a folder) and its centre in screen points.
+struct BenchIcon {
+    std::string identifier;
+    double x = 0;
+    double y = 0;
 };
 
 // The real shell, booted once in this process as the program boots it
@@ -42,6 +51,12 @@ public:
     ControlReply run(const std::string& line);
     // Runs `line`; a failure ends ks_bench with the reply on standard error.
     void mustRun(const std::string& line);
+    // The screen fully on and the device unlocked: the home screen shows.
+    void showHomeScreen();
+    // The icons on screen, back to front.
+    std::vector<BenchIcon> icons();
+    // The screen of the device's main display.
+    static std::shared_ptr<TKScreen> mainScreen();
 
     const std::string& home() const { return _home; }
 

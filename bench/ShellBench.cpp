@@ -16,8 +16,6 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 
-#include "welkin/WKDisplayManager.h"
-
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
@@ -28,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -37,11 +34,6 @@
 #include <string>
 
 namespace {
-
-std::shared_ptr<TKScreen> mainScreen() {
-    const auto displays = WKDisplayManager::sharedInstance();
-    return displays->screenForDisplay(displays->mainDisplay());
-}
 
 double processSeconds() {
     timespec now{};
@@ -59,7 +51,7 @@ void withHomeScreenTurned(benchmark::State& state, const std::function<void(cons
     shell.showHomeScreen();
     shell.mustRun(std::string("rotate ") + kOrientations[state.range(0)]);
     shell.mustRun("advance 1");
-    const std::shared_ptr<TKScreen> screen = mainScreen();
+    const std::shared_ptr<TKScreen> screen = BenchShell::mainScreen();
     TKRenderer::surfaceWithScreenScale(screen, screen->scale());
     frames(screen);
     shell.mustRun("rotate portrait");

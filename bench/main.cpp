@@ -1,9 +1,10 @@
 // ks_bench: the benchmarks of the shell and its platform (Google Benchmark).
 //
-//   ks_bench [--device NAME|FOLDER] [--applications N] [benchmark options]
+//   ks_bench [--device NAME|FOLDER] [--applications N] [--motion-rounds N] [benchmark options]
 //       boots the shell once, then runs the benchmarks; the shell boots on
 //       the device given (the embedded "phone" unless given), with N user
-//       applications added to its profile when N is given;
+//       applications added to its profile when N is given; each motion's
+//       frames are those of N rounds of it (3 unless given);
 //   ks_bench --write-fixture PATH
 //       writes the 1,000-icon home-screen layout (for bench/run's comparison with plistlib);
 //   ks_bench --boot-once --home FOLDER [--device NAME|FOLDER] [--then nothing|lock-screen-30s|launches]
@@ -29,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -38,6 +40,7 @@
 int BenchWriteFixture(const char* path); // PropertyListBench.cpp
 int BenchEcho(int socket);                             // ServicesPortBench.cpp
 int BenchHoldConnections(const char* path, int count); // ConnectionsBench.cpp
+void BenchRegisterMotions(int rounds);                 // FramePacingBench.cpp
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--bare-start") == 0) {
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
     bool bootOnce = false;
     bool serve = false;
     std::optional<BenchAfterBoot> after = BenchAfterBoot::Nothing;
+    int motionRounds = 3;
     BenchDevice& device = BenchDevice::current();
     for (int index = 1; index < argc; ++index) {
         const std::string word = argv[index];
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
             device.device = argv[++index];
         } else if (word == "--applications" && hasValue) {
             device.applications = std::atoi(argv[++index]);
+        } else if (word == "--motion-rounds" && hasValue) {
+            motionRounds = std::max(1, std::atoi(argv[++index]));
         } else if (word == "--home" && hasValue) {
             home = argv[++index];
         } else {
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
     if (serve) {
         return home ? BenchShell::serve(device, *home) : 2;
     }
+    BenchRegisterMotions(motionRounds);
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     if (benchmark::ReportUnrecognizedArguments(count, rest.data())) {

@@ -331,15 +331,17 @@ public:
             // Filtered under a quarter turn, even a small image is sampled
             // row by row on the compositor's slowest road, and once more for
             // each span of a rounded clip (a folder's backdrop).
-            const Entry& entry =
+            const Entry* entry =
                 _entryInTargetPixelsFor(_small, kSmallEntriesKept, kSmallPixelsKept, cairo, pattern.get(), pixels,
                                         *targetToPixels, *box);
-            return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
         }
-        const Entry& entry =
-            upright ? _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo, pattern.get(), pixels,
-                                              *targetToPixels, *box)
-                    : _entryFor(pattern.get(), pixels, *targetToPixels, *box);
+        if (upright) {
+            const Entry* entry = _entryInTargetPixelsFor(_entries, kEntriesKept, kAnyNumberOfPixels, cairo,
+                                                         pattern.get(), pixels, *targetToPixels, *box);
+            return entry ? patternOverEntry(cairo, *entry, -entry->box.x, -entry->box.y) : std::move(pattern);
+        }
+        const Entry& entry = _entryFor(pattern.get(), pixels, *targetToPixels, *box);
         return patternOverEntry(cairo, entry, -entry.box.x, -entry.box.y);
     }
 
@@ -375,6 +377,9 @@ private:
     // scroll shows, on the tablet too.
     static constexpr std::size_t kBetweenPixelsEntriesKept = 256;
     static constexpr long kBetweenPixelsPixelsKept = 2 * 1024 * 1024;
+    // Filtered images drawn once without a copy that a copy is made for
+    // when they are drawn so again: more than one screen draws.
+    static constexpr std::size_t kDrawnOnceKept = 64;
 
     // The copy of an image at its own size landing between pixels, and the
     // whole pixels it is moved by (target pixel t shows copy pixel t + d).
@@ -554,14 +559,30 @@ private:
     // pixels before the box are only cleared, once, and let go with it), so
     // that the compositor samples each pixel exactly as it would drawing the image
     // straight onto the target: frames drawn from the copy show the same
-    // pixels.
-    static const Entry& _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
-                                                cairo_t* cairo, cairo_pattern_t* pattern,
-                                                const std::shared_ptr<const TKPixelBuffer>& pixels,
-                                                const cairo_matrix_t& targetToPixels, const PixelBox& box) {
+    // pixels. A copy is made only for an image drawn so a second time in a
+    // row: one that moves in every frame (a blur under a sliding sheet) would
+    // pay for a copy each time and never draw from it. None (draw the image
+    // itself) for the first time.
+    const Entry* _entryInTargetPixelsFor(std::vector<Entry>& entries, std::size_t most, long mostPixels,
+                                         cairo_t* cairo, cairo_pattern_t* pattern,
+                                         const std::shared_ptr<const TKPixelBuffer>& pixels,
+                                         const cairo_matrix_t& targetToPixels, const PixelBox& box) {
         if (const Entry* kept = _keptEntry(entries, pixels, targetToPixels, box)) {
-            return *kept;
+            return kept;
         }
+        std::erase_if(_drawnOnce, [](const Drawn& drawn) { return drawn.pixels.expired(); });
+        const auto before = std::ranges::find_if(_drawnOnce, [&](const Drawn& drawn) {
+            return !drawn.pixels.owner_before(pixels) && !pixels.owner_before(drawn.pixels) &&
+                   sameMatrix(drawn.targetToPixels, targetToPixels) && drawn.box.contains(box);
+        });
+        if (before == _drawnOnce.end()) {
+            _drawnOnce.insert(_drawnOnce.begin(), Drawn{pixels, targetToPixels, box});
+            if (_drawnOnce.size() > kDrawnOnceKept) {
+                _drawnOnce.pop_back();
+            }
+            return nullptr;
+        }
+        _drawnOnce.erase(before);
         cairo_surface_t* source = nullptr;
         const bool opaque = cairo_pattern_get_surface(pattern, &source) == CAIRO_STATUS_SUCCESS &&
                             cairo_surface_get_content(source) == CAIRO_CONTENT_COLOR;
@@ -589,10 +610,18 @@ private:
         }
         cairo_surface_mark_dirty(surface);
         cairo_surface_destroy(reach);
-        return _keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
+        return &_keepEntry(entries, most, mostPixels, Entry{pixels, targetToPixels, box, {surface, {}}});
     }
 
+    // The filtered images drawn lately without a copy, and how.
+    struct Drawn {
+        std::weak_ptr<const TKPixelBuffer> pixels;
+        cairo_matrix_t targetToPixels{};
+        PixelBox box;
+    };
+
     std::mutex _mutex;
+    std::vector<Drawn> _drawnOnce;
     std::vector<Entry> _entries;
     std::vector<Entry> _small;
     std::vector<Entry> _upright;
@@ -1170,7 +1199,7 @@ void TKGraphicsContext::drawImageFromRectInRect(const TKImage& image, const Rect
                             destinationRect.size.height);
             cairo_fill(cairo);
         },
-        destinationRect);
+        destinationRect, destinationRect);
 }
 
 void TKGraphicsContext::drawImageFromRectInRectCapInsetsScale(const TKImage& image, const Rect& sourceRect,
@@ -1227,7 +1256,7 @@ void TKGraphicsContext::drawWithCairo(const std::function<void(cairo_t*)>& draw)
 }
 
 void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                                  const std::optional<Rect>& within) {
+                                  const std::optional<Rect>& within, const std::optional<Rect>& rect) {
     const std::optional<std::vector<Rect>> drawable = _drawablePixels(within);
     if (!canDraw() || (drawable && drawable->empty())) {
         cairo_new_path(_cairo);
@@ -1236,6 +1265,21 @@ void TKGraphicsContext::composite(cairo_pattern_t* source, const std::function<v
     cairo_save(_cairo);
     if (drawable) {
         clipToDeviceRects(_cairo, *drawable);
+    }
+    // An image faded into a rectangle (an application's picture as it zooms
+    // and fades) is painted at its alpha through the rectangle as a clip: a
+    // faded copy would be a group the size of the clip, cleared and drawn
+    // first, for every image drawn.
+    const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode);
+    if (rect && state().alpha < 1 && !state().mask && op) {
+        cairo_set_operator(_cairo, *op);
+        cairo_new_path(_cairo);
+        cairo_rectangle(_cairo, rect->origin.x, rect->origin.y, rect->size.width, rect->size.height);
+        cairo_clip(_cairo);
+        cairo_set_source(_cairo, source);
+        cairo_paint_with_alpha(_cairo, state().alpha);
+        cairo_restore(_cairo);
+        return;
     }
     PatternHandle faded = fadedSource(_cairo, source, state().alpha);
     if (const std::optional<cairo_operator_t> op = cairoOperator(state().blendMode)) {

@@ -219,8 +219,10 @@ private:
     // `within`, in user space, is a rectangle the shape never leaves: the
     // pictures made on the way (the faded source, the plus-darker group) then
     // cover only that much of the clip.
+    // A `rect` given instead of a shape is filled with the source at the
+    // alpha as it is painted, with no faded copy of the source made first.
     void composite(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape,
-                   const std::optional<Rect>& within = std::nullopt);
+                   const std::optional<Rect>& within = std::nullopt, const std::optional<Rect>& rect = std::nullopt);
     void compositePlusDarker(cairo_pattern_t* source, const std::function<void(cairo_t*)>& shape);
     // The rectangles of device pixels a drawing may change, given a user-space
     // rectangle it never leaves (none: it may reach anywhere): within the

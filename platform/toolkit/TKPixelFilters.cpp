@@ -140,13 +140,16 @@ void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edg
     }
 }
 
-TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int factor) {
+TKPixelBuffer TKPixelFilters::shrunk(const TKPixelBuffer& pixels, int left, int top, int partWidth, int partHeight,
+                                     int factor, ShrunkAlpha alpha) {
     KS_PARAMETER_ASSERT(factor >= 1 && factor <= 257);
-    const int width = (pixels.width() + factor - 1) / factor;
-    const int height = (pixels.height() + factor - 1) / factor;
+    KS_PARAMETER_ASSERT(left >= 0 && top >= 0 && partWidth > 0 && partHeight > 0 &&
+                        left + partWidth <= pixels.width() && top + partHeight <= pixels.height());
+    const int width = (partWidth + factor - 1) / factor;
+    const int height = (partHeight + factor - 1) / factor;
     TKPixelBuffer shrunk(width, height, TKPixelBuffer::Unpainted{});
-    // Bytes in the buffer's order: blue, green, red, then alpha, which over
-    // black is opaque whatever the pixels' own. Words are read little-endian.
+    // Bytes in the buffer's order: blue, green, red, then alpha. Words are
+    // read little-endian.
     constexpr std::size_t bytesPerPixel = TKPixelBuffer::kBytesPerPixel;
     const RoundedMean mean(factor * factor);
     // Each byte of a row summed down the target row's block of rows first,
@@ -156,20 +159,20 @@ TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int f
     // its columns, out of the lanes.
     constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
     constexpr std::size_t wordBytes = 2 * bytesPerPixel;
-    const std::size_t rowBytes = std::size_t(pixels.width()) * bytesPerPixel;
+    const std::size_t rowBytes = std::size_t(partWidth) * bytesPerPixel;
     const std::size_t words = (rowBytes + wordBytes - 1) / wordBytes;
+    const std::uint8_t* origin = pixels.data() + std::size_t(top) * pixels.bytesPerRow() + std::size_t(left) * bytesPerPixel;
     std::vector<std::uint64_t> evenSums(words);
     std::vector<std::uint64_t> oddSums(words);
     for (int y = 0; y < height; ++y) {
         const int firstRow = y * factor;
-        const int lastRow = std::min(pixels.height(), firstRow + factor);
+        const int lastRow = std::min(partHeight, firstRow + factor);
         const auto sumDown = [&](std::size_t word, std::size_t length) {
             std::uint64_t even = 0;
             std::uint64_t odd = 0;
             for (int row = firstRow; row < lastRow; ++row) {
                 std::uint64_t bytes = 0;
-                std::memcpy(&bytes, pixels.data() + std::size_t(row) * pixels.bytesPerRow() + word * wordBytes,
-                            length);
+                std::memcpy(&bytes, origin + std::size_t(row) * pixels.bytesPerRow() + word * wordBytes, length);
                 even += bytes & kEvenBytes;
                 odd += (bytes >> 8) & kEvenBytes;
             }
@@ -186,8 +189,8 @@ TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int f
         std::uint8_t* target = shrunk.data() + std::size_t(y) * shrunk.bytesPerRow();
         for (int x = 0; x < width; ++x, target += bytesPerPixel) {
             const int firstColumn = x * factor;
-            const int lastColumn = std::min(pixels.width(), firstColumn + factor);
-            int blue = 0, green = 0, red = 0;
+            const int lastColumn = std::min(partWidth, firstColumn + factor);
+            int blue = 0, green = 0, red = 0, opacity = 0;
             for (int column = firstColumn; column < lastColumn; ++column) {
                 const int half = 32 * (column & 1);
                 const std::uint64_t even = evenSums[std::size_t(column) / 2] >> half;
@@ -195,19 +198,24 @@ TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int f
                 blue += int(even & 0xffff);
                 red += int((even >> 16) & 0xffff);
                 green += int(odd & 0xffff);
+                opacity += int((odd >> 16) & 0xffff);
             }
             // A block an edge cuts short is the mean of what of it lies in the
-            // picture: black counted past the edge would darken the last column
+            // part: nothing counted past the edge would darken the last column
             // and row wherever the shrunk picture is shown scaled up again.
             const int count = (lastRow - firstRow) * (lastColumn - firstColumn);
             const RoundedMean blockMean = count == factor * factor ? mean : RoundedMean(count);
             target[0] = blockMean(blue);
             target[1] = blockMean(green);
             target[2] = blockMean(red);
-            target[3] = 255;
+            target[3] = alpha == ShrunkAlpha::Mean ? blockMean(opacity) : 255;
         }
     }
     return shrunk;
+}
+
+TKPixelBuffer TKPixelFilters::shrunkOverBlack(const TKPixelBuffer& pixels, int factor) {
+    return shrunk(pixels, 0, 0, pixels.width(), pixels.height(), factor, ShrunkAlpha::OverBlack);
 }
 
 void TKPixelFilters::applyColorMatrix(TKPixelBuffer& pixels, const TKColorMatrix& matrix) {
@@ -293,7 +301,9 @@ void TKPixelFilters::tintAlpha(TKPixelBuffer& pixels, const TKColor& color, doub
 }
 
 TKPixelBuffer TKPixelFilters::crop(const TKPixelBuffer& pixels, int x, int y, int width, int height) {
-    TKPixelBuffer part(width, height);
+    KS_PARAMETER_ASSERT(x >= 0 && y >= 0 && width > 0 && height > 0 && x + width <= pixels.width() &&
+                        y + height <= pixels.height());
+    TKPixelBuffer part(width, height, TKPixelBuffer::Unpainted{});
     const std::size_t rowBytes = std::size_t(width) * TKPixelBuffer::kBytesPerPixel;
     for (int row = 0; row < height; ++row) {
         std::memcpy(part.data() + std::size_t(row) * part.bytesPerRow(),
@@ -302,4 +312,14 @@ TKPixelBuffer TKPixelFilters::crop(const TKPixelBuffer& pixels, int x, int y, in
                     rowBytes);
     }
     return part;
+}
+
+void TKPixelFilters::copyInto(const TKPixelBuffer& part, TKPixelBuffer& pixels, int x, int y) {
+    KS_PARAMETER_ASSERT(x >= 0 && y >= 0 && x + part.width() <= pixels.width() && y + part.height() <= pixels.height());
+    const std::size_t rowBytes = std::size_t(part.width()) * TKPixelBuffer::kBytesPerPixel;
+    for (int row = 0; row < part.height(); ++row) {
+        std::memcpy(pixels.data() + std::size_t(y + row) * pixels.bytesPerRow() +
+                        std::size_t(x) * TKPixelBuffer::kBytesPerPixel,
+                    part.data() + std::size_t(row) * part.bytesPerRow(), rowBytes);
+    }
 }

@@ -24,13 +24,22 @@ public:
     // The matrix that does what a colour filter does (saturation, monochrome,
     // a matrix); nullopt for a blur.
     static std::optional<TKColorMatrix> colorMatrixOfFilter(const TKLayerFilter& filter);
-    // `pixels` over opaque black, `factor` times smaller on each side (the
-    // sides rounded up): each pixel the rounded mean of a `factor` x `factor`
-    // block, or of the part of it that lies in the picture where an edge cuts
-    // it short. Requires 1 <= factor <= 257.
+    // What a shrunk picture's alpha is: the mean of its block's, or opaque
+    // (the picture over opaque black).
+    enum class ShrunkAlpha { Mean, OverBlack };
+    // The part `width` x `height` at (x, y) of `pixels` (which must lie in
+    // the buffer), `factor` times smaller on each side (the sides rounded
+    // up): each pixel the rounded mean of a `factor` x `factor` block, or of
+    // the part of it that lies in the part where an edge cuts it short.
+    // Requires 1 <= factor <= 257.
+    static TKPixelBuffer shrunk(const TKPixelBuffer& pixels, int x, int y, int width, int height, int factor,
+                                ShrunkAlpha alpha);
+    // All of `pixels` shrunk over opaque black.
     static TKPixelBuffer shrunkOverBlack(const TKPixelBuffer& pixels, int factor);
     // Every pixel made `color` at `opacity` times its alpha: a shadow's shape.
     static void tintAlpha(TKPixelBuffer& pixels, const TKColor& color, double opacity);
     // The pixels of the part `width` x `height` at (x, y), which must lie in the buffer.
     static TKPixelBuffer crop(const TKPixelBuffer& pixels, int x, int y, int width, int height);
+    // `part` copied over the pixels of `pixels` at (x, y), where it must lie.
+    static void copyInto(const TKPixelBuffer& part, TKPixelBuffer& pixels, int x, int y);
 };

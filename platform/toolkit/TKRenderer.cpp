@@ -112,6 +112,69 @@ void useDevicePoints(TKGraphicsContext& context) {
     context.concatCTM(pointsToPixels(context.scale()).concat(context.ctm().invert()));
 }
 
+// The offscreen pictures of groups, kept from one picture to the next and
+// handed out again: a group drawn in every frame of a motion is drawn into the
+// same pixels, cleared, rather than new ones the system must find and zero.
+// A surface is free again once nothing holds it but this list; of the free
+// ones, those that neither the picture just made nor the one before used are
+// let go when it ends.
+class OffscreenSurfaces {
+public:
+    static OffscreenSurfaces& shared() {
+        static OffscreenSurfaces surfaces;
+        return surfaces;
+    }
+
+    // A transparent surface of that size; nullptr (logged) for one that cannot be made.
+    std::shared_ptr<TKPixelSurface> transparentSurface(int width, int height) {
+        for (Kept& kept : _kept) {
+            if (kept.surface.use_count() == 1 && kept.surface->width() == width && kept.surface->height() == height) {
+                kept.lastPicture = _pictures;
+                TKPixelBuffer& pixels = kept.surface->pixelBuffer();
+                std::memset(pixels.data(), 0, pixels.byteCount());
+                return kept.surface;
+            }
+        }
+        std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+        if (surface && _kept.size() < kMostKept) {
+            _kept.push_back({surface, _pictures});
+        }
+        return surface;
+    }
+
+    // One picture began (`depth` 1 for one made while no other is) or ended.
+    void pictureBegan() { ++_depth; }
+    void pictureEnded() {
+        if (--_depth > 0) {
+            return;
+        }
+        std::erase_if(_kept, [&](const Kept& kept) { return kept.surface.use_count() == 1 && kept.lastPicture + 1 < _pictures; });
+        ++_pictures;
+    }
+
+private:
+    struct Kept {
+        std::shared_ptr<TKPixelSurface> surface;
+        std::uint64_t lastPicture;
+    };
+
+    // Enough for the groups drawn at once, one inside another, and side by
+    // side in one picture (a folder's icons fading, a card's shadow and mask).
+    static constexpr std::size_t kMostKept = 8;
+    std::vector<Kept> _kept;
+    std::uint64_t _pictures = 0;
+    int _depth = 0;
+};
+
+// A picture being made, for the offscreen surfaces it may reuse.
+class PictureScope {
+public:
+    PictureScope() { OffscreenSurfaces::shared().pictureBegan(); }
+    ~PictureScope() { OffscreenSurfaces::shared().pictureEnded(); }
+    PictureScope(const PictureScope&) = delete;
+    PictureScope& operator=(const PictureScope&) = delete;
+};
+
 // A transparent picture with the pixels and the user space of a context, for
 // a layer drawn as one group.
 struct Offscreen {
@@ -122,16 +185,22 @@ struct Offscreen {
         context->pixelBuffer();
         return surface->pixelBuffer();
     }
+    // The pixels as they are, not copied: the image is drawn before the
+    // surface is drawn into again. Each image is a holder of its own, so that
+    // nothing kept for an image of the surface's last use (a copy resampled
+    // for a transform) is taken for this one.
     std::shared_ptr<TKImage> image() const {
         context->pixelBuffer();
-        return TKImage::imageWithPixelSurfaceScaleOpaque(*surface, context->scale(), false);
+        std::shared_ptr<const TKPixelBuffer> pixels(&surface->pixelBuffer(), [surface = surface](const TKPixelBuffer*) {});
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::move(pixels), context->scale(),
+                                                                       TKImageOrientation::Up,
+                                                                       TKImageAlphaInfo::PremultipliedFirst);
     }
 };
 
 std::optional<Offscreen> offscreenLike(const TKGraphicsContext& context) {
     const TKPixelBuffer& pixels = context.pixelBuffer();
-    std::shared_ptr<TKPixelSurface> surface =
-        TKPixelSurface::surfaceWithPixelSize(pixels.width(), pixels.height());
+    std::shared_ptr<TKPixelSurface> surface = OffscreenSurfaces::shared().transparentSurface(pixels.width(), pixels.height());
     if (!surface) {
         return std::nullopt;
     }
@@ -313,6 +382,90 @@ void drawBorder(const TKLayer& shown, TKGraphicsContext& context) {
     context.strokePath();
 }
 
+// How many times smaller a backdrop's blur (or a blur filter's at low
+// quality) of `sigma` device pixels is made before it is scaled up again: as
+// much as leaves it at least four pixels (where it is not smaller, it is the
+// picture's own pixels blurred), at most a quarter, as the wallpaper's blurs
+// are.
+constexpr const char* kLowQuality = "low";
+
+int blurReduction(double sigma) {
+    constexpr int kMostReduction = 4;
+    constexpr double kLeastReducedSigma = 4;
+    return std::clamp(int(std::floor(sigma / kLeastReducedSigma)), 1, kMostReduction);
+}
+
+// The device pixels a backdrop over `area` (device pixels) reads of a
+// picture of `pixels`: enough around it for the blur to read what lies beside
+// it, from whole blocks of its reduction where the picture has them.
+Rect backdropSource(const Rect& area, double sigma, const Size& pixels) {
+    const double margin = std::ceil(3 * sigma);
+    const int reduction = blurReduction(sigma);
+    const auto down = [&](double value, double most) {
+        return std::clamp(int(std::floor(value / reduction)) * reduction, 0, int(most));
+    };
+    const auto up = [&](double value, double most) {
+        return std::clamp(int(std::ceil(value / reduction)) * reduction, 0, int(most));
+    };
+    const int left = down(area.minX() - margin, pixels.width);
+    const int top = down(area.minY() - margin, pixels.height);
+    const int right = up(area.maxX() + margin, pixels.width);
+    const int bottom = up(area.maxY() + margin, pixels.height);
+    return Rect::make(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+// The blurred pictures of what lay below the backdrops drawn lately, each
+// keyed on that picture made smaller (the blur is made from it and nothing
+// else) and on where it lay: while what lies below a backdrop stays as it
+// was, it is not blurred again.
+class BackdropBlurs {
+public:
+    static BackdropBlurs& shared() {
+        static BackdropBlurs blurs;
+        return blurs;
+    }
+
+    // What lies under `source` (device pixels) of `below`, blurred by `sigma`
+    // device pixels, as an image whose points are the device pixels of `below` at `scale`.
+    std::shared_ptr<TKImage> blurred(const TKPixelBuffer& below, const Rect& source, double sigma, double scale) {
+        const int reduction = blurReduction(sigma);
+        TKPixelBuffer shrunk =
+            TKPixelFilters::shrunk(below, int(source.minX()), int(source.minY()), int(source.width()),
+                                   int(source.height()), reduction, TKPixelFilters::ShrunkAlpha::Mean);
+        const auto kept = std::ranges::find_if(_entries, [&](const Entry& entry) {
+            return entry.source == source && entry.sigma == sigma && entry.scale == scale && *entry.shrunk == shrunk;
+        });
+        if (kept != _entries.end()) {
+            std::rotate(_entries.begin(), kept, kept + 1);
+            return _entries.front().blurred;
+        }
+        auto pixels = std::make_shared<TKPixelBuffer>(shrunk);
+        TKPixelFilters::gaussianBlur(*pixels, sigma / reduction, TKPixelFilters::Edges::Clamped);
+        auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+            std::move(pixels), scale / reduction, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+        _entries.insert(_entries.begin(),
+                        Entry{source, sigma, scale, std::make_shared<const TKPixelBuffer>(std::move(shrunk)), image});
+        if (_entries.size() > kMostEntries) {
+            _entries.pop_back();
+        }
+        return image;
+    }
+
+private:
+    struct Entry {
+        Rect source;
+        double sigma;
+        double scale;
+        std::shared_ptr<const TKPixelBuffer> shrunk;
+        std::shared_ptr<TKImage> blurred;
+    };
+
+    // The backdrops of one screen with room to spare (a dock, a folder's,
+    // the centres' and a banner's), each a sixteenth of what it covers, twice.
+    static constexpr std::size_t kMostEntries = 8;
+    std::vector<Entry> _entries;
+};
+
 // What lies below the backdrop in `below` under the layer's bounds, blurred
 // and tinted, clipped to the rounded bounds. Both contexts share their pixel grid.
 void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsContext& context,
@@ -320,29 +473,22 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsCo
     const double scale = context.scale();
     const double sigma = view.blurRadius() * scale;
     const TKPixelBuffer& source = below.pixelBuffer();
-    const Rect area = context.ctm().applyToRect(shown.bounds());
-    // Enough around the bounds for the blur to read what lies beside them.
-    const double margin = std::ceil(3 * sigma);
-    const int left = std::clamp(int(std::floor(area.minX() - margin)), 0, source.width());
-    const int top = std::clamp(int(std::floor(area.minY() - margin)), 0, source.height());
-    const int right = std::clamp(int(std::ceil(area.maxX() + margin)), 0, source.width());
-    const int bottom = std::clamp(int(std::ceil(area.maxY() + margin)), 0, source.height());
-    if (right <= left || bottom <= top) {
+    const Rect read = backdropSource(context.ctm().applyToRect(shown.bounds()), sigma,
+                                     {double(source.width()), double(source.height())});
+    if (read.isEmpty()) {
         return;
     }
-    auto part =
-        std::make_shared<TKPixelBuffer>(TKPixelFilters::crop(source, left, top, right - left, bottom - top));
-    TKPixelFilters::gaussianBlur(*part, sigma, TKPixelFilters::Edges::Clamped);
-    const auto blurred = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-        part, scale, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+    const std::shared_ptr<TKImage> blurred = BackdropBlurs::shared().blurred(source, read, sigma, scale);
+    const double reduction = blurReduction(sigma);
 
     context.saveGState();
     addBoundsPath(context, shown.bounds(), shown.cornerRadius());
     context.clip();
     context.saveGState();
     useDevicePoints(context);
-    context.drawImageInRect(
-        *blurred, Rect::make(left / scale, top / scale, (right - left) / scale, (bottom - top) / scale));
+    context.drawImageInRect(*blurred, Rect::make(read.minX() / scale, read.minY() / scale,
+                                                 blurred->pixelWidth() * reduction / scale,
+                                                 blurred->pixelHeight() * reduction / scale));
     context.restoreGState();
     if (const auto& tint = view.tintColor()) {
         context.setFillColor(*tint);
@@ -670,7 +816,9 @@ std::shared_ptr<TKImage> shadowOfGroup(const TKLayer& shown, const Offscreen& gr
 }
 
 // Blurs only the pixels under `part` (device pixels); the rest stays sharp.
-void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma) {
+// `reduction` times smaller on each side the part is blurred faster, and
+// scaled up again over itself, as a backdrop's blur is.
+void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma, int reduction) {
     const int left = std::clamp(static_cast<int>(std::floor(part.minX())), 0, pixels.width());
     const int top = std::clamp(static_cast<int>(std::floor(part.minY())), 0, pixels.height());
     const int right = std::clamp(static_cast<int>(std::ceil(part.maxX())), 0, pixels.width());
@@ -678,13 +826,40 @@ void blurPart(TKPixelBuffer& pixels, const Rect& part, double sigma) {
     if (right <= left || bottom <= top) {
         return;
     }
-    TKPixelBuffer piece = TKPixelFilters::crop(pixels, left, top, right - left, bottom - top);
-    TKPixelFilters::gaussianBlur(piece, sigma, TKPixelFilters::Edges::Transparent);
-    for (int y = 0; y < piece.height(); ++y) {
-        for (int x = 0; x < piece.width(); ++x) {
-            pixels.setPixelAt(left + x, top + y, piece.pixelAt(x, y));
-        }
+    const int width = right - left;
+    const int height = bottom - top;
+    if (reduction == 1) {
+        TKPixelBuffer piece = TKPixelFilters::crop(pixels, left, top, width, height);
+        TKPixelFilters::gaussianBlur(piece, sigma, TKPixelFilters::Edges::Transparent);
+        TKPixelFilters::copyInto(piece, pixels, left, top);
+        return;
     }
+    auto small = std::make_shared<TKPixelBuffer>(
+        TKPixelFilters::shrunk(pixels, left, top, width, height, reduction, TKPixelFilters::ShrunkAlpha::Mean));
+    TKPixelFilters::gaussianBlur(*small, sigma / reduction, TKPixelFilters::Edges::Transparent);
+    const auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        small, 1.0 / reduction, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+    const auto grown = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
+        {double(width), double(height)}, 1, TKBitmapColorModel::RGB, false);
+    if (!grown) {
+        return;
+    }
+    grown->setBlendMode(TKBlendMode::Copy);
+    grown->drawImageInRect(*image, Rect{{0, 0}, image->size()});
+    TKPixelFilters::copyInto(grown->pixelBuffer(), pixels, left, top);
+}
+
+// Whether a filter blurs (a blur of no radius, as a switcher's card has
+// while it is not blurred, leaves every pixel as it is).
+bool blurs(const TKLayerFilter& filter) {
+    return !TKPixelFilters::colorMatrixOfFilter(filter).has_value() && filter.inputRadius() > 0;
+}
+
+// Whether any of the layer's filters changes a pixel.
+bool filtersChangeAnything(const TKLayer& shown) {
+    return std::ranges::any_of(shown.filters(), [](const auto& filter) {
+        return TKPixelFilters::colorMatrixOfFilter(*filter).has_value() || blurs(*filter);
+    });
 }
 
 // Whether a layer drawn as a group can draw nothing: one with no sublayers,
@@ -697,9 +872,7 @@ bool groupDrawsNothing(const ShownLayer& layer) {
         shown.shadowOpacity() > 0) {
         return false;
     }
-    return std::ranges::all_of(shown.filters(), [](const auto& filter) {
-        return TKPixelFilters::colorMatrixOfFilter(*filter).has_value();
-    });
+    return std::ranges::none_of(shown.filters(), [](const auto& filter) { return blurs(*filter); });
 }
 
 void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
@@ -717,12 +890,18 @@ void drawGroup(const ShownLayer& layer, TKGraphicsContext& context, double alpha
     for (const auto& filter : shown.filters()) {
         if (std::optional<TKColorMatrix> matrix = TKPixelFilters::colorMatrixOfFilter(*filter)) {
             TKPixelFilters::applyColorMatrix(group->pixels(), *matrix);
-        } else if (const std::optional<Rect>& bounds = filter->inputBounds()) {
-            blurPart(group->pixels(), group->context->ctm().applyToRect(*bounds),
-                     filter->inputRadius() * context.scale());
+        } else if (!blurs(*filter)) {
+            continue;
         } else {
-            TKPixelFilters::gaussianBlur(group->pixels(), filter->inputRadius() * context.scale(),
-                                         TKPixelFilters::Edges::Transparent);
+            // A blur asked for at low quality is made smaller first.
+            const double sigma = filter->inputRadius() * context.scale();
+            const int reduction = filter->inputQuality() == kLowQuality ? blurReduction(sigma) : 1;
+            TKPixelBuffer& pixels = group->pixels();
+            const std::optional<Rect>& bounds = filter->inputBounds();
+            blurPart(pixels,
+                     bounds ? group->context->ctm().applyToRect(*bounds)
+                            : Rect::make(0, 0, pixels.width(), pixels.height()),
+                     sigma, reduction);
         }
     }
     std::shared_ptr<TKImage> mask;
@@ -831,7 +1010,7 @@ bool isDrawnAsGroup(const ShownLayer& layer) {
     const TKLayer& shown = *layer.shown;
     const bool groupOpacity =
         shown.opacity() < 1 && shown.allowsGroupOpacity() && countOfDrawnParts(layer) > 1;
-    return groupOpacity || layer.model->mask() || !shown.filters().empty() || shown.shadowOpacity() > 0 ||
+    return groupOpacity || layer.model->mask() || filtersChangeAnything(shown) || shown.shadowOpacity() > 0 ||
            blendModeOfCompositingFilter(shown.compositingFilter()) != TKBlendMode::Normal ||
            vibrantBlendOf(layer).has_value();
 }
@@ -969,8 +1148,8 @@ private:
         const bool group = isDrawnAsGroup(layer);
         const bool spreads =
             around.spreads || (group && (shown.shadowOpacity() > 0 ||
-                                         !std::ranges::all_of(shown.filters(), [](const auto& filter) {
-                                             return TKPixelFilters::colorMatrixOfFilter(*filter).has_value();
+                                         std::ranges::any_of(shown.filters(), [](const auto& filter) {
+                                             return blurs(*filter);
                                          })));
         const std::size_t index = _layers.size();
         const bool holdsOthers = !group && holdsOthersOnly(layer);
@@ -1052,8 +1231,8 @@ private:
         if (!backdrop) {
             return Rect::null();
         }
-        const double margin = std::ceil(3 * backdrop->blurRadius() * _scale);
-        return pixelsAround(toDevice, layer.shown->bounds()).insetBy(-margin, -margin).intersection(_target);
+        return backdropSource(toDevice.applyToRect(layer.shown->bounds()), backdrop->blurRadius() * _scale,
+                              _target.size);
     }
 
     // Whether the layer covers the target; narrows the cover's clip for its sublayers.
@@ -1302,6 +1481,7 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
                                                  std::optional<TKWindowLevel> highestLevel, double scale,
                                                  const std::vector<std::shared_ptr<TKWindow>>& excluded = {},
                                                  bool keep = false) {
+    const PictureScope picture;
     const std::shared_ptr<TKScreen> target = screen ? screen : TKScreen::mainScreen();
     const std::vector<std::shared_ptr<TKWindow>> windows = TKWindowList::sharedInstance()->windowsOnScreen(target);
     // A window that a layer host shows is seen there, not again in its own place.
@@ -1411,6 +1591,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithWindowScale(const std::sh
 std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::shared_ptr<TKLayer>& layer,
                                                                   double scale) {
     KS_PARAMETER_ASSERT(layer != nullptr);
+    const PictureScope picture;
     return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
         const CoverScope scope(nullptr);
         const RedrawScope whole(nullptr);
@@ -1421,6 +1602,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
 
 void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKGraphicsContext& context) {
     KS_PARAMETER_ASSERT(layer != nullptr);
+    const PictureScope picture;
     const CoverScope scope(nullptr);
     const RedrawScope whole(nullptr);
     drawnSpaces().clear();

@@ -68,7 +68,7 @@ TEST(TKPixelFiltersTests, ABlurIsTheRoundedMeanOfEachBox) {
     }
 }
 
-TEST(TKPixelFiltersTests, APictureShrunkOverBlackIsTheRoundedMeanOfEachBlockOrOfWhatOfItLiesInThePicture) {
+TEST(TKPixelFiltersTests, APictureShrunkIsTheRoundedMeanOfEachBlockOrOfWhatOfItLiesInThePart) {
     // Sides that the factor divides and sides it leaves a part of a block
     // past, translucent pixels among opaque ones: every target byte is the
     // mean of its block's bytes over black (of those in the picture, for a
@@ -85,25 +85,38 @@ TEST(TKPixelFiltersTests, APictureShrunkOverBlackIsTheRoundedMeanOfEachBlockOrOf
                 pixels.setPixelAt(x, y, {colour(0), colour(50), colour(200), alpha});
             }
         }
-        const TKPixelBuffer shrunk = TKPixelFilters::shrunkOverBlack(pixels, shape.factor);
         const int f = shape.factor;
-        ASSERT_EQ(shrunk.width(), (shape.width + f - 1) / f);
-        ASSERT_EQ(shrunk.height(), (shape.height + f - 1) / f);
-        for (int y = 0; y < shrunk.height(); ++y) {
-            for (int x = 0; x < shrunk.width(); ++x) {
-                int red = 0, green = 0, blue = 0, count = 0;
-                for (int row = y * f; row < std::min(shape.height, (y + 1) * f); ++row) {
-                    for (int column = x * f; column < std::min(shape.width, (x + 1) * f); ++column) {
-                        ++count;
-                        const TKPixel pixel = pixels.pixelAt(column, row);
-                        red += pixel.red;
-                        green += pixel.green;
-                        blue += pixel.blue;
+        // The whole picture over black, and a part of it (all but its first
+        // column and row) with the mean of its alpha.
+        for (const bool part : {false, true}) {
+            const int left = part && shape.width > 1 ? 1 : 0;
+            const int top = part && shape.height > 1 ? 1 : 0;
+            const int width = shape.width - left;
+            const int height = shape.height - top;
+            const TKPixelBuffer shrunk =
+                part ? TKPixelFilters::shrunk(pixels, left, top, width, height, f, TKPixelFilters::ShrunkAlpha::Mean)
+                     : TKPixelFilters::shrunkOverBlack(pixels, f);
+            ASSERT_EQ(shrunk.width(), (width + f - 1) / f);
+            ASSERT_EQ(shrunk.height(), (height + f - 1) / f);
+            for (int y = 0; y < shrunk.height(); ++y) {
+                for (int x = 0; x < shrunk.width(); ++x) {
+                    int red = 0, green = 0, blue = 0, alpha = 0, count = 0;
+                    for (int row = y * f; row < std::min(height, (y + 1) * f); ++row) {
+                        for (int column = x * f; column < std::min(width, (x + 1) * f); ++column) {
+                            ++count;
+                            const TKPixel pixel = pixels.pixelAt(left + column, top + row);
+                            red += pixel.red;
+                            green += pixel.green;
+                            blue += pixel.blue;
+                            alpha += pixel.alpha;
+                        }
                     }
+                    const auto mean = [&](int sum) { return std::uint8_t((sum + count / 2) / count); };
+                    ASSERT_EQ(shrunk.pixelAt(x, y),
+                              (TKPixel{mean(red), mean(green), mean(blue), part ? mean(alpha) : std::uint8_t(255)}))
+                        << shape.width << " x " << shape.height << " by " << f << (part ? " (part)" : "") << " at "
+                        << x << ", " << y;
                 }
-                const auto mean = [&](int sum) { return std::uint8_t((sum + count / 2) / count); };
-                ASSERT_EQ(shrunk.pixelAt(x, y), (TKPixel{mean(red), mean(green), mean(blue), 255}))
-                    << shape.width << " x " << shape.height << " by " << f << " at " << x << ", " << y;
             }
         }
     }

@@ -73,6 +73,11 @@ TKPixel pixelAtPoint(const TKPixelSurface& surface, double x, double y) {
     return surface.pixelBuffer().pixelAt(int(x * kScale), int(y * kScale));
 }
 
+std::vector<std::uint8_t> bytesOf(const TKPixelSurface& surface) {
+    const TKPixelBuffer& pixels = surface.pixelBuffer();
+    return {pixels.data(), pixels.data() + pixels.byteCount()};
+}
+
 // A slice of a pie from twelve o'clock, clockwise, over a faint full circle.
 class PieView : public TKView {
 public:
@@ -182,6 +187,72 @@ TEST(TKRendererTests, BackdropBlursAndTintsWhatLiesBelow) {
     const TKPixel light = pixelAtPoint(*surface, 55, 45);
     EXPECT_LT(std::abs(int(dark.red) - int(light.red)), 60);
     EXPECT_EQ(pixelAtPoint(*surface, 5, 5), (TKPixel{25, 51, 153, 255}));
+}
+
+namespace {
+
+// A board of checks under a backdrop with a blur wide enough to be made at a
+// quarter of the pixels, the square at (40, 40) in `square`'s colour.
+std::shared_ptr<TKView> boardUnderAWideBlur(std::shared_ptr<const TKColor> square) {
+    auto root = viewWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 10; ++column) {
+            if ((row + column) % 2 == 0) {
+                root->addSubview(viewWithFrameColor(Rect::make(column * 10, row * 10, 10, 10),
+                                                    row == 4 && column == 4 ? square : rgba(0.1, 0.2, 0.6)));
+            }
+        }
+    }
+    auto backdrop = std::make_shared<TKBackdropView>(Rect::make(20, 20, 60, 60));
+    backdrop->setBlurRadius(8);
+    root->addSubview(backdrop);
+    return root;
+}
+
+} // namespace
+
+// The blur of what lies below a backdrop is kept while that stays as it was;
+// a change below shows through it at once, as a new picture of it shows.
+TEST(TKRendererTests, AChangeUnderABackdropShowsThroughItsKeptBlur) {
+    const auto root = boardUnderAWideBlur(rgba(0.1, 0.2, 0.6));
+    const auto before = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(before, nullptr);
+    const auto again = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(bytesOf(*again) == bytesOf(*before)) << "nothing changed below";
+
+    const auto square = root->subviews()[22];
+    ASSERT_EQ(square->frame(), Rect::make(40, 40, 10, 10));
+    square->setBackgroundColor(rgba(1, 0.9, 0));
+    const auto after = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(pixelAtPoint(*after, 45, 45), pixelAtPoint(*before, 45, 45)) << "the yellow square shows through";
+    const auto fresh = TKRenderer::surfaceWithLayerScale(boardUnderAWideBlur(rgba(1, 0.9, 0))->layer(), kScale);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(bytesOf(*after) == bytesOf(*fresh));
+}
+
+// The pictures of groups are drawn into surfaces kept from one picture to the
+// next: none shows what an earlier picture drew into it.
+TEST(TKRendererTests, AGroupsReusedSurfaceShowsNothingOfItsLastPicture) {
+    // Two overlapping squares at half opacity: a group.
+    const auto groupAt = [](double x, std::shared_ptr<const TKColor> colour) {
+        auto root = viewWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+        auto group = std::make_shared<TKView>(Rect::make(x, 10, 40, 40));
+        group->setAlpha(0.5);
+        group->addSubview(viewWithFrameColor(Rect::make(0, 0, 30, 30), colour));
+        group->addSubview(viewWithFrameColor(Rect::make(10, 10, 30, 30), colour));
+        root->addSubview(group);
+        return root;
+    };
+    const auto left = TKRenderer::surfaceWithLayerScale(groupAt(10, rgba(1, 0, 0))->layer(), kScale);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(pixelAtPoint(*left, 25, 25), (TKPixel{255, 255, 255, 255}));
+    const auto right = TKRenderer::surfaceWithLayerScale(groupAt(55, rgba(0, 0, 1))->layer(), kScale);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(pixelAtPoint(*right, 25, 25), (TKPixel{255, 255, 255, 255})) << "where the first group was";
+    const TKPixel blue = pixelAtPoint(*right, 75, 35);
+    EXPECT_GT(blue.blue, blue.red) << "where the second group is";
 }
 
 TEST(TKRendererTests, PieSliceStartsAtTwelveOClock) {
@@ -999,11 +1070,6 @@ HomeScene makeHomeScene() {
     return scene;
 }
 
-std::vector<std::uint8_t> bytesOf(const TKPixelSurface& surface) {
-    const TKPixelBuffer& pixels = surface.pixelBuffer();
-    return {pixels.data(), pixels.data() + pixels.byteCount()};
-}
-
 // A page over the icons, as a home screen's scrolled pages are: it paints
 // nothing itself; its icons, one over the second icon of the scene, do.
 void addPage(HomeScene& scene) {
@@ -1071,6 +1137,15 @@ TEST(TKRendererTests, APictureRedrawnWhereItChangedIsTheWholePicture) {
          }},
         {"a backdrop over a moved layer",
          [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true},
+        {"a wide backdrop, blurred smaller, over a moved layer",
+         [](HomeScene& scene) { scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10)); }, true,
+         [](HomeScene& scene) { scene.dock->setBlurRadius(8); }},
+        {"a layer changed under a wide backdrop",
+         [](HomeScene& scene) { scene.icons[0]->setBackgroundColor(rgba(1, 1, 0)); }, true,
+         [](HomeScene& scene) {
+             scene.dock->setBlurRadius(8);
+             scene.icons[0]->setFrame(Rect::make(20, 86, 10, 10));
+         }},
         {"a backdrop's tint", [](HomeScene& scene) { scene.dock->setTintColor(rgba(0, 0, 0, 0.3)); }, true},
         {"inside a group", [](HomeScene& scene) { scene.folderIcon->setBackgroundColor(rgba(0.1, 0.1, 0.9)); }, true},
         {"a group's filter",

@@ -2,6 +2,7 @@
 
 #include "ProgramLog.h"
 #include "commands/DisplayOption.h"
+#include "window/DisplayFrames.h"
 #include "window/DisplayWindow.h"
 #include "window/X11Connection.h"
 
@@ -9,10 +10,6 @@
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKSDisplay.h"
-
-#include "toolkit/TKDisplayLink.h"
-#include "toolkit/TKLayerAnimationScheduler.h"
-#include "toolkit/TKLayerTransaction.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/FileDescriptorSource.h"
@@ -29,11 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Among the observers of the loop's waiting point, after the toolkit's
-// commit (which lays out and draws the layers) and before the program says
-// it is ready.
-constexpr long kDrawingObserverOrder = TKLayerTransaction::kCommitObserverOrder + 1;
 
 // The window follows the desktop's settings rather than a game's: the
 // screen saver may run, the desktop composites it, a click that brings it
@@ -77,9 +69,7 @@ DeviceWindows::~DeviceWindows() {
     if (_events) {
         _events->invalidate();
     }
-    if (_frames) {
-        _frames->invalidate();
-    }
+    _frames.reset();
     _keys.releaseAll();
     _car.reset();
     _main.reset();
@@ -117,22 +107,15 @@ std::optional<std::string> DeviceWindows::_start() {
         }
     });
     RunLoop::main().addSourceForMode(_events, RunLoopMode::Common);
-    _observer = std::make_shared<RunLoopObserver>(RunLoopActivity::BeforeWaiting, true, kDrawingObserverOrder,
+    _frames = std::make_unique<DisplayFrames>(virtualClock ? DisplayFrames::Pace::EveryClockStop
+                                                           : DisplayFrames::Pace::DisplayRate);
+    _observer = std::make_shared<RunLoopObserver>(RunLoopActivity::BeforeWaiting, true, DisplayFrames::kObserverOrder,
                                                   [weakSelf](RunLoopObserver&, RunLoopActivities) {
                                                       if (auto self = weakSelf.lock()) {
                                                           self->_turnDidEnd();
                                                       }
                                                   });
     RunLoop::main().addObserverForMode(_observer, RunLoopMode::Common);
-    if (!virtualClock) {
-        _frames = TKDisplayLink::displayLinkWithTarget([weakSelf](TKDisplayLink&) {
-            if (auto self = weakSelf.lock()) {
-                self->_frameDue = true;
-            }
-        });
-        _frames->setPaused(true);
-        _frames->addToRunLoopForMode(RunLoop::main(), RunLoopMode::Common);
-    }
     ProgramLogLaunch().log("The device shows in a window (%d x %d pixels, %g to a point)",
                            _main->geometry().pixelWidth(), _main->geometry().pixelHeight(),
                            _main->geometry().scale());
@@ -170,29 +153,16 @@ void DeviceWindows::_followCarDisplay() {
             ProgramLogLaunch().error("No window for the car display %{public}@: %{public}@",
                                      car->identifier(), error);
         }
-        _needsDraw = true;
+        _frames->setNeedsFrame();
     }
 }
 
 void DeviceWindows::_drawIfNeeded() {
-    std::shared_ptr<TKLayerAnimationScheduler> animations =
-        TKLayerAnimationScheduler::sharedInstanceIfExists();
-    const bool animating = animations && animations->hasAnimationsInFlight();
-    const std::uint64_t commit = TKLayerTransaction::commitCount();
-    const TimeInterval now = Clock::current().mediaTime();
-    const bool moved = animating && (_frames ? _frameDue : now != _drawnTime);
-    if (_needsDraw || moved || commit != _drawnCommit) {
+    if (_frames->takeFrame()) {
         _main->draw();
         if (_car) {
             _car->draw();
         }
-        _needsDraw = false;
-        _frameDue = false;
-        _drawnCommit = commit;
-        _drawnTime = now;
-    }
-    if (_frames) {
-        _frames->setPaused(!animating);
     }
 }
 

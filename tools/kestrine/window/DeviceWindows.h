@@ -2,18 +2,16 @@
 
 #include "window/WindowKeys.h"
 
-#include "foundation/Date.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 class ControlCommandQueue;
+class DisplayFrames;
 class DisplayWindow;
 class FileDescriptorSource;
 class RunLoopObserver;
-class TKDisplayLink;
 
 // The simulated device on a desktop (kestrine --window): the main display in
 // a window, and the car display in a second one while one is attached. Each
@@ -59,11 +57,8 @@ private:
     std::unique_ptr<DisplayWindow> _car;
     std::shared_ptr<RunLoopObserver> _observer;
     std::shared_ptr<FileDescriptorSource> _events;
-    // Real clock: the display's frames while animations run.
-    std::shared_ptr<TKDisplayLink> _frames;
-    bool _frameDue = false;
-    bool _needsDraw = true;
-    std::uint64_t _drawnCommit = 0;
-    TimeInterval _drawnTime = 0;
+    // When the windows are drawn: a display frame on the real clock, each
+    // moment the virtual clock stops at.
+    std::unique_ptr<DisplayFrames> _frames;
     bool _ending = false;
 };
