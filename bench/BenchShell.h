@@ -60,8 +60,6 @@ public:
 
     const std::string& home() const { return _home; }
 
-    // The screen fully on, the device unlocked: the home screen shows.
-    void showHomeScreen();
     // A "touch" of each application icon the home screen shows, its page's
     // and the dock's (from `dump icons`), in the order they are listed.
     std::vector<std::string> applicationIconTaps();
