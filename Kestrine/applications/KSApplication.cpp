@@ -671,10 +671,12 @@ void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKAp
 }
 
 bool KSApplication::_shouldAutoRelaunchForEA() const {
-    return _appInfo->supportsBackgroundMode("external-accessory") &&
-           KSShellServices::current().modelsHost() &&
-           KSShellServices::current().modelsHost()->isApplicationConnectedToAccessory(
-               std::const_pointer_cast<KSApplication>(sharedFromThis<const KSApplication>()));
+    if (!_appInfo->supportsBackgroundMode("external-accessory")) {
+        return false;
+    }
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    return host && host->isApplicationConnectedToAccessory(
+                       std::const_pointer_cast<KSApplication>(sharedFromThis<const KSApplication>()));
 }
 
 bool KSApplication::isAnyTerminationAssertionHeld() const {
