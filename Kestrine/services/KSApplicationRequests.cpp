@@ -204,12 +204,10 @@ void addIdentityRequests(KSServicesRequestTable& services) {
 
 void addSystemRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXDataReset", [](const Request& request, Values&) {
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), KSResetManager::kWipeDeviceEntitlement,
-                &error)) {
-            KSLogCommon().error("%s %{public}@", std::string("_KSXXDataReset"), error);
-            return KSSReturnRefused;
+        if (const std::int32_t result = KSAuthenticateEntitlementReportingError(
+                request.auditToken, KSResetManager::kWipeDeviceEntitlement, "_KSXXDataReset");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::shared_ptr<KSResetManager> manager = KSShellServices::current().resetManager();
         manager->setModeLegacy(KSRequestArgument<std::int32_t>(request, 0));
@@ -322,8 +320,10 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
     services.setHandler("_KSXXSetApplicationShowsProgress", [](const Request& request, Values&) {
-        if (systemClientResult(request, "_KSXXSetApplicationShowsProgress") != KSSReturnSuccess) {
-            return KSSReturnRefused;
+        if (const std::int32_t result =
+                KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetApplicationShowsProgress");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
         const auto application = bundleIdentifier.empty() ? nullptr : KSWorkspaceApplicationForIdentifier(bundleIdentifier);
@@ -335,8 +335,9 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
     });
     const auto statusBarRequest = [&services](const char* routine, const char* key, auto setter) {
         services.setHandler(routine, [routine, key, setter](const Request& request, Values&) {
-            if (systemClientResult(request, routine) != KSSReturnSuccess) {
-                return KSSReturnRefused;
+            if (const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, routine);
+                result != KSSReturnSuccess) {
+                return result;
             }
             return setKeyedRequest(request, key, flagArgument(request, 0), [setter](bool shows) {
                 (KSShellServices::current().statusBarStateAggregator().get()->*setter)(shows);
@@ -440,12 +441,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     // never end a registration, so it is refused.
     services.setHandler("_KSXXAppSwitcherServiceRegister", [](const Request& request, Values&) {
         const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 0).name;
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), kSwitcherServiceRegistrarEntitlement, &error)) {
-            KSLogCommon().error("%s %{public}@", std::string("_KSXXAppSwitcherServiceRegister"), error);
+        if (const std::int32_t result = KSAuthenticateEntitlementReportingError(
+                request.auditToken, kSwitcherServiceRegistrarEntitlement, "_KSXXAppSwitcherServiceRegister");
+            result != KSSReturnSuccess) {
             KSReleaseRequestSendRight(port);
-            return KSSReturnRefused;
+            return result;
         }
         const std::shared_ptr<DeadNameSource> source =
             port == SendRights::kNull ? nullptr : DeadNameSource::withSendRight(port, DispatchQueue::main());
@@ -477,13 +477,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     });
 
     services.setHandler("_KSXXSetWantsLockButtonEvents", [](const Request& request, Values&) {
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), kSetWantsLockButtonEventsEntitlement, &error)) {
-            KSLogCommon().error("Entitlement %{public}@ required to use %s",
-                                std::string(kSetWantsLockButtonEventsEntitlement),
-                                std::string("result_t _KSXXSetWantsLockButtonEvents(port_t, int32_t, caller_token_t)"));
-            return KSSReturnRefused;
+        if (const std::int32_t result = KSAuthenticateEntitlementError(
+                request.auditToken, kSetWantsLockButtonEventsEntitlement,
+                "result_t _KSXXSetWantsLockButtonEvents(port_t, int32_t, caller_token_t)");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {

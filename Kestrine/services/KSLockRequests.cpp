@@ -38,7 +38,7 @@ constexpr const char* kActivateLockScreenPluginsEntitlement = "com.orvane.kestri
 std::int32_t enableLockScreenBundle(const Request& request) {
     const auto caller = KSApplicationForMessageSender(request.auditToken);
     if (!(caller && caller->isSystemApplication())) {
-        const std::int32_t result = KSAuthenticateEntitlementError(
+        const std::int32_t result = KSAuthenticateEntitlementReportingError(
             request.auditToken, kActivateLockScreenPluginsEntitlement, "_KSXXEnableLockScreenBundle");
         if (result != KSSReturnSuccess) {
             return result;

@@ -90,6 +90,17 @@ std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std:
     return KSSReturnSuccess;
 }
 
+std::int32_t KSAuthenticateEntitlementReportingError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                     std::string_view routine) {
+    std::string error;
+    if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+            SWAuditToken::tokenFromAuditToken(auditToken), entitlement, &error)) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), error);
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
 void KSReleaseRequestSendRight(std::uint32_t right) {
     if (KSIsValidRequestSendRight(right)) {
         SendRights::release(right);

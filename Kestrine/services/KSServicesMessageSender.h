@@ -41,6 +41,10 @@ std::int32_t KSAuthenticateSystemClientError(const KSAuditToken& auditToken, std
 // required to use %s" (the entitlement and the routine's declaration) in the log.
 std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std::string_view entitlement,
                                             std::string_view declaration);
+// The same check reporting the check's own error: 0, or 5 with "%s
+// %{public}@" (the routine and the error) in the log.
+std::int32_t KSAuthenticateEntitlementReportingError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                     std::string_view routine);
 
 // A send right a request brought in that the handler does not keep.
 void KSReleaseRequestSendRight(std::uint32_t right);

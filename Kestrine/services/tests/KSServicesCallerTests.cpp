@@ -243,6 +243,34 @@ TEST_F(KSServicesCallerTests, OnlyTheHolderOfTheWipeEntitlementBeginsAReset) {
     EXPECT_TRUE(KSShellServices::current().resetManager()->hasBegunReset());
 }
 
+// A refused caller is logged in the form its request's check gives: the
+// system-client error form and the entitlement check that reports its error
+// name the routine and why.
+TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
+    const struct {
+        std::string_view name;
+        std::vector<KSSMessageValue> arguments;
+        Caller caller;
+        std::string why;
+    } cases[] = {
+        {"_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), std::int32_t(1)},
+         Caller::ForegroundApplication, "The client notes:100 is not permitted to use this service."},
+        {"_KSXXSetAllApplicationsShowProgress", {std::int32_t(1)}, Caller::BackgroundApplication,
+         "The client maps:101 is not permitted to use this service."},
+        {"_KSXXSetAllApplicationsShowSyncIndicator", {std::int32_t(1)}, Caller::SystemApplication,
+         "The client preferences:102 is not permitted to use this service."},
+        {"_KSXXSetShowsOverridesForRecording", {std::uint8_t(1)}, Caller::AdmittedIconStateClient,
+         "The client control client:4194304 is not permitted to use this service."},
+        {"_KSXXEnableLockScreenBundle", {std::uint8_t(1), std::string("plug-in"), Bytes{}}, Caller::Daemon,
+         "The client tool:7003 does not hold the entitlement com.orvane.kestrine.activateawayviewplugins."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(send(c.caller, c.name, c.arguments), KSSReturnRefused) << c.name;
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, std::string(c.name) + " " + c.why))
+            << c.name;
+    }
+}
+
 TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
     const Bytes empty = reply(Caller::Daemon, "_KSXXDisplayIdentifierForPID", {std::int32_t(4242)});
     EXPECT_EQ(empty.size(), 48u);
