@@ -143,7 +143,8 @@ std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& 
 }
 
 void addWatchdogRequests(KSServicesRequestTable& watchdog) {
-    // An answer proves that the main run loop serves requests.
+    // An answer proves that the main run loop serves requests. Any process
+    // may ask, admitted or not: it learns only that the shell is alive.
     watchdog.setHandler("_KSXXIsAliveForWatchdog", [](const Request&, Values& values) {
         values.emplace_back(std::uint8_t(1));
         return KSSReturnSuccess;
@@ -244,6 +245,8 @@ void addSystemRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXShutDown",
                         [](const Request& request, Values&) { return restart(request, "_KSXXShutDown", false); });
 
+    // Any process may read the ringer switch: the device's own state, which
+    // the status bar shows to anyone.
     services.setHandler("_KSXXGetRingerSwitchState", [](const Request&, Values& values) {
         values.emplace_back(RWSHIDServicesGetRingerSwitchState());
         return KSSReturnSuccess;
@@ -313,6 +316,7 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
         }
         return KSSReturnSuccess;
     });
+    // The caller's own application only.
     services.setHandler("_KSXXSetShowsProgress", [](const Request& request, Values&) {
         if (const auto caller = callerOf(request)) {
             caller->setShowsProgress(flagArgument(request, 0));
@@ -352,6 +356,9 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
                      &KSStatusBarStateAggregator::setShowsOverridesForRecording);
 }
 
+// These act for the calling application alone, found by its token: any
+// process the system knows may ask, and one that is no application changes
+// nothing.
 void addCallerSettingRequests(KSServicesRequestTable& services) {
     // The car screen's policy decides which applications may style its
     // status bar; without a car screen no application may.
@@ -391,7 +398,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
-    // A back press the car's application did not handle goes to the car screen.
+    // A back press the car's application did not handle goes to the car
+    // screen; while it shows what is playing, any known process's press does.
     services.setHandler("_KSXXHandleCarBackButton", [](const Request& request, Values&) {
         const auto car = KSShellServices::current().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
@@ -490,6 +498,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
+    // Any process may read the orientation: it is the one every
+    // application on screen is shown in.
     services.setHandler("_KSXXGetInterfaceOrientation",
                         [](const Request&, Values& values) { return interfaceOrientation(values); });
     services.setHandler("_KSXXGetActiveInterfaceOrientation",

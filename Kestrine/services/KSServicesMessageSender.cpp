@@ -51,6 +51,15 @@ std::int32_t resultOf(bool authenticated, const std::string& client, std::string
 
 } // namespace
 
+std::int32_t KSValidateMessageSender(const KSAuditToken& auditToken, std::string_view routine) {
+    std::string error;
+    if (!WKServiceClientAuthenticator::validateAuditTokenError(SWAuditToken::tokenFromAuditToken(auditToken), &error)) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), error);
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
 std::int32_t KSAuthenticateMessageSender(const WKServiceClientAuthenticator& authenticator,
                                          const KSAuditToken& auditToken, std::string_view routine) {
     std::int32_t result = KSSReturnRefused;

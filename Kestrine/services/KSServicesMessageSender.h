@@ -19,6 +19,12 @@ class WKServiceClientAuthenticator;
 // Who sent a request, and the checks and answers every request handler shares.
 using KSAuditToken = KSSMessageTrailer::AuditToken;
 
+// Whether the token names a process the system knows: one of the device, or
+// a real process admitted to the process table (a real process never
+// admitted comes with pid 0). 0, or 5 with "%s %{public}@" (the routine and
+// why) in the log.
+std::int32_t KSValidateMessageSender(const KSAuditToken& auditToken, std::string_view routine);
+
 // The trailer's token; all zeros when the trailer carries none.
 KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer);
 bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view entitlement);
