@@ -104,11 +104,16 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         return result;
     });
 
-    backgroundAppServices.setHandler("_KSXXDeactivateReachability", [](const Request&, Values&) {
-        DispatchQueue::main()->async([] {
-            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
-        });
-        return KSSReturnSuccess;
+    // Ending the mode moves the screen of whichever application is in
+    // front: a system client's request only, like switching the mode.
+    backgroundAppServices.setHandler("_KSXXDeactivateReachability", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXDeactivateReachability");
+        if (result == KSSReturnSuccess) {
+            DispatchQueue::main()->async([] {
+                KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
+            });
+        }
+        return result;
     });
 }
 

@@ -9,6 +9,7 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSShellServices.h"
 #include "core/KSResetManager.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
@@ -126,7 +127,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXSetReachabilitySupported", {std::uint8_t(1)}, kEveryKnownCaller},
         {"_KSXXGetReachabilityEnabled", {}, kEveryKnownCaller},
         {"_KSXXSetReachabilityEnabled", {std::uint8_t(0)}, {Caller::Daemon}},
-        {"_KSXXDeactivateReachability", {}, kEveryKnownCaller},
+        {"_KSXXDeactivateReachability", {}, {Caller::Daemon}},
         {"_KSXXSetTypingActive", {std::uint8_t(0)}, {Caller::NamedEntitlement}, "com.orvane.kestrine.setTypingActive"},
         {"_KSXXSetMinimumBackgroundFetchInterval", {60.0}, kEveryKnownCaller},
         {"_KSXXSetAmbiguousActivationMargin", {12.0F}, kEveryKnownCaller},
@@ -313,6 +314,8 @@ TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
          "The client preferences:102 is not permitted to use this service."},
         {"_KSXXSetShowsOverridesForRecording", {std::uint8_t(1)}, Caller::AdmittedIconStateClient,
          "The client control client:4194304 is not permitted to use this service."},
+        {"_KSXXDeactivateReachability", {}, Caller::ForegroundApplication,
+         "The client notes:100 is not permitted to use this service."},
         {"_KSXXEnableLockScreenBundle", {std::uint8_t(1), std::string("plug-in"), Bytes{}}, Caller::Daemon,
          "The client tool:7003 does not hold the entitlement com.orvane.kestrine.activateawayviewplugins."},
     };
@@ -321,6 +324,22 @@ TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
         EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, std::string(c.name) + " " + c.why))
             << c.name;
     }
+}
+
+// The mode moves the screen of whichever application is in front: an
+// application cannot end it, a system client can.
+TEST_F(KSServicesCallerTests, OnlyASystemClientEndsReachability) {
+    const auto reachability = KSShellServices::current().reachabilityManager();
+    reachability->_updateReachabilityModeActiveWithRequestingObserver(true, nullptr);
+    for (Caller caller : {Caller::NeverAdmitted, Caller::ForegroundApplication, Caller::SystemApplication,
+                          Caller::AdmittedIconStateClient}) {
+        EXPECT_EQ(send(caller, "_KSXXDeactivateReachability", {}), KSSReturnRefused) << nameOf(caller);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(reachability->reachabilityModeActive()) << nameOf(caller);
+    }
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXDeactivateReachability", {}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(reachability->reachabilityModeActive());
 }
 
 TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
