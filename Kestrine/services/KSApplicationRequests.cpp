@@ -143,7 +143,8 @@ std::optional<std::string> localizedNameForDisplayIdentifier(const std::string& 
 }
 
 void addWatchdogRequests(KSServicesRequestTable& watchdog) {
-    // An answer proves that the main run loop serves requests.
+    // An answer proves that the main run loop serves requests. Any process
+    // may ask, admitted or not: it learns only that the shell is alive.
     watchdog.setHandler("_KSXXIsAliveForWatchdog", [](const Request&, Values& values) {
         values.emplace_back(std::uint8_t(1));
         return KSSReturnSuccess;
@@ -204,12 +205,10 @@ void addIdentityRequests(KSServicesRequestTable& services) {
 
 void addSystemRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXDataReset", [](const Request& request, Values&) {
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), KSResetManager::kWipeDeviceEntitlement,
-                &error)) {
-            KSLogCommon().error("%s %{public}@", std::string("_KSXXDataReset"), error);
-            return KSSReturnRefused;
+        if (const std::int32_t result = KSAuthenticateEntitlementReportingError(
+                request.auditToken, KSResetManager::kWipeDeviceEntitlement, "_KSXXDataReset");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::shared_ptr<KSResetManager> manager = KSShellServices::current().resetManager();
         manager->setModeLegacy(KSRequestArgument<std::int32_t>(request, 0));
@@ -246,6 +245,8 @@ void addSystemRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXShutDown",
                         [](const Request& request, Values&) { return restart(request, "_KSXXShutDown", false); });
 
+    // Any process may read the ringer switch: the device's own state, which
+    // the status bar shows to anyone.
     services.setHandler("_KSXXGetRingerSwitchState", [](const Request&, Values& values) {
         values.emplace_back(RWSHIDServicesGetRingerSwitchState());
         return KSSReturnSuccess;
@@ -315,6 +316,7 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
         }
         return KSSReturnSuccess;
     });
+    // The caller's own application only.
     services.setHandler("_KSXXSetShowsProgress", [](const Request& request, Values&) {
         if (const auto caller = callerOf(request)) {
             caller->setShowsProgress(flagArgument(request, 0));
@@ -322,8 +324,10 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
     services.setHandler("_KSXXSetApplicationShowsProgress", [](const Request& request, Values&) {
-        if (systemClientResult(request, "_KSXXSetApplicationShowsProgress") != KSSReturnSuccess) {
-            return KSSReturnRefused;
+        if (const std::int32_t result =
+                KSAuthenticateSystemClientError(request.auditToken, "_KSXXSetApplicationShowsProgress");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::string& bundleIdentifier = KSRequestArgument<std::string>(request, 0);
         const auto application = bundleIdentifier.empty() ? nullptr : KSWorkspaceApplicationForIdentifier(bundleIdentifier);
@@ -335,8 +339,9 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
     });
     const auto statusBarRequest = [&services](const char* routine, const char* key, auto setter) {
         services.setHandler(routine, [routine, key, setter](const Request& request, Values&) {
-            if (systemClientResult(request, routine) != KSSReturnSuccess) {
-                return KSSReturnRefused;
+            if (const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, routine);
+                result != KSSReturnSuccess) {
+                return result;
             }
             return setKeyedRequest(request, key, flagArgument(request, 0), [setter](bool shows) {
                 (KSShellServices::current().statusBarStateAggregator().get()->*setter)(shows);
@@ -351,6 +356,9 @@ void addIndicatorRequests(KSServicesRequestTable& services) {
                      &KSStatusBarStateAggregator::setShowsOverridesForRecording);
 }
 
+// These act for the calling application alone, found by its token: any
+// process the system knows may ask, and one that is no application changes
+// nothing.
 void addCallerSettingRequests(KSServicesRequestTable& services) {
     // The car screen's policy decides which applications may style its
     // status bar; without a car screen no application may.
@@ -390,7 +398,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
-    // A back press the car's application did not handle goes to the car screen.
+    // A back press the car's application did not handle goes to the car
+    // screen; while it shows what is playing, any known process's press does.
     services.setHandler("_KSXXHandleCarBackButton", [](const Request& request, Values&) {
         const auto car = KSShellServices::current().corvidScreenManager();
         const auto controller = car ? car->currentScreenController() : nullptr;
@@ -440,12 +449,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     // never end a registration, so it is refused.
     services.setHandler("_KSXXAppSwitcherServiceRegister", [](const Request& request, Values&) {
         const std::uint32_t port = KSRequestArgument<KSSMessagePort>(request, 0).name;
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), kSwitcherServiceRegistrarEntitlement, &error)) {
-            KSLogCommon().error("%s %{public}@", std::string("_KSXXAppSwitcherServiceRegister"), error);
+        if (const std::int32_t result = KSAuthenticateEntitlementReportingError(
+                request.auditToken, kSwitcherServiceRegistrarEntitlement, "_KSXXAppSwitcherServiceRegister");
+            result != KSSReturnSuccess) {
             KSReleaseRequestSendRight(port);
-            return KSSReturnRefused;
+            return result;
         }
         const std::shared_ptr<DeadNameSource> source =
             port == SendRights::kNull ? nullptr : DeadNameSource::withSendRight(port, DispatchQueue::main());
@@ -477,13 +485,11 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     });
 
     services.setHandler("_KSXXSetWantsLockButtonEvents", [](const Request& request, Values&) {
-        std::string error;
-        if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
-                SWAuditToken::tokenFromAuditToken(request.auditToken), kSetWantsLockButtonEventsEntitlement, &error)) {
-            KSLogCommon().error("Entitlement %{public}@ required to use %s",
-                                std::string(kSetWantsLockButtonEventsEntitlement),
-                                std::string("result_t _KSXXSetWantsLockButtonEvents(port_t, int32_t, caller_token_t)"));
-            return KSSReturnRefused;
+        if (const std::int32_t result = KSAuthenticateEntitlementError(
+                request.auditToken, kSetWantsLockButtonEventsEntitlement,
+                "result_t _KSXXSetWantsLockButtonEvents(port_t, int32_t, caller_token_t)");
+            result != KSSReturnSuccess) {
+            return result;
         }
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
@@ -492,6 +498,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
+    // Any process may read the orientation: it is the one every
+    // application on screen is shown in.
     services.setHandler("_KSXXGetInterfaceOrientation",
                         [](const Request&, Values& values) { return interfaceOrientation(values); });
     services.setHandler("_KSXXGetActiveInterfaceOrientation",

@@ -113,6 +113,8 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
 } // namespace
 
 void KSAddIconRequests(KSServicesRequestTable& services) {
+    // Any process may ask, admitted or not: whether one more icon fits says
+    // nothing of what the home screen holds.
     services.setHandler("_KSXXCanAddIcon", [](const Request&, Values& values) {
         const std::shared_ptr<KSIconController> controller =
             KSShellServices::current().iconControllerIfExists();
@@ -176,6 +178,8 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
+    // Any known process may have an icon's picture drawn again: nothing the
+    // user arranged changes.
     services.setHandler("_KSXXReloadIconForIdentifier", [](const Request& request, Values&) {
         const std::string& identifier = KSRequestArgument<std::string>(request, 0);
         const std::shared_ptr<KSIconController> controller =

@@ -78,6 +78,8 @@ void addIconStateGetter(KSServicesRequestTable& services, std::string_view name,
 } // namespace
 
 void KSAddIconStateRequests(KSServicesRequestTable& services, KSServicesRequestTable& iconGeneration) {
+    // Any process may ask, admitted or not: the grid's sizes are those of
+    // every device of its kind.
     services.setHandler("_KSXXGetHomeScreenIconMetrics", [](const Request&, Values& values) {
         const std::shared_ptr<KSIconController> controller = KSShellServices::current().iconController();
         const TKInterfaceOrientation portrait = TKInterfaceOrientation::Portrait;

@@ -38,7 +38,7 @@ constexpr const char* kActivateLockScreenPluginsEntitlement = "com.orvane.kestri
 std::int32_t enableLockScreenBundle(const Request& request) {
     const auto caller = KSApplicationForMessageSender(request.auditToken);
     if (!(caller && caller->isSystemApplication())) {
-        const std::int32_t result = KSAuthenticateEntitlementError(
+        const std::int32_t result = KSAuthenticateEntitlementReportingError(
             request.auditToken, kActivateLockScreenPluginsEntitlement, "_KSXXEnableLockScreenBundle");
         if (result != KSSReturnSuccess) {
             return result;
@@ -89,6 +89,9 @@ void lockDeviceAndFeatures(const Request& request, bool revoke, bool lockFeature
 void addApplicationRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXEnableLockScreenBundle",
                         [](const Request& request, Values&) { return enableLockScreenBundle(request); });
+    // The modal alert count and the drawing fence are the calling
+    // application's own: any known process may ask, one that is no
+    // application changes nothing.
     services.setHandler("_KSXXIncrementModalAlertCount", [](const Request& request, Values&) {
         if (const auto caller = KSApplicationForMessageSender(request.auditToken)) {
             caller->incrementModalAlertCount();
@@ -115,6 +118,8 @@ void addApplicationRequests(KSServicesRequestTable& services) {
 }
 
 void addLockStateRequests(KSServicesRequestTable& services) {
+    // Any process may ask, admitted or not: every application sees the
+    // device lock and unlock.
     services.setHandler("_KSXXIsDeviceLockedOrLockedOut", [](const Request&, Values& values) {
         const std::shared_ptr<KSLockScreenManager> manager =
             KSShellServices::current().lockScreenManagerIfExists();

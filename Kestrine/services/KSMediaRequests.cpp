@@ -59,6 +59,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
         return KSCopyStringForReply(playing ? playing->bundleIdentifier() : std::string(), values);
     });
 
+    // The calling application's own choice; from any other process it changes nothing.
     services.setHandler("_KSXXSetNowPlayingHUDDisabled", [](const Request& request, Values&) {
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const auto caller = KSApplicationForMessageSender(request.auditToken); caller && application) {
@@ -148,6 +149,8 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
     });
 }
 
+// Any process may ask these, admitted or not: each answers one flag of what
+// is on screen for everyone to see.
 void addShellStateRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXIsShowingLockScreenMediaControls", [](const Request&, Values& values) {
         const std::shared_ptr<KSLockScreenManager> manager =
@@ -172,7 +175,9 @@ void addShellStateRequests(KSServicesRequestTable& services) {
     });
 }
 
-// Retired ids keep their place and their old answers; they do nothing.
+// Retired ids keep their place and their old answers; they do nothing, so
+// they check no caller (those whose layout takes the token still serve only
+// a known process).
 void addRetiredRequests(KSServicesRequestTable& services) {
     const auto retired = [&services](std::string_view name, std::int32_t answer) {
         services.setHandler(name, [answer](const Request&, Values&) { return answer; });

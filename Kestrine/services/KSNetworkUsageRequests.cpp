@@ -44,6 +44,8 @@ void showNetworkLaunchAlertIfNeeded(const std::shared_ptr<KSApplication>& applic
     KSLaunchAlertItem::showLaunchAlertForApplicationType(application, kLaunchAlertTypeNetwork);
 }
 
+// Each reads or sets the calling application's own network use: any known
+// process may ask, and one that is no application reads and changes nothing.
 void addApplicationNetworkRequests(KSServicesRequestTable& services) {
     // A Wi-Fi application that asks before its launch needs nothing.
     services.setHandler("_KSXXCheckNetworkForLaunch", [](const Request& request, Values&) {
@@ -101,6 +103,8 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
 }
 
 void addBacklightRequests(KSServicesRequestTable& services) {
+    // Any process may read the factor, admitted or not: it is how bright
+    // the screen it sees is.
     services.setHandler("_KSXXGetBacklightFactor", [](const Request&, Values& values) {
         values.emplace_back(KSBacklightFactor());
         return KSSReturnSuccess;

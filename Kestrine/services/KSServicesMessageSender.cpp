@@ -51,6 +51,15 @@ std::int32_t resultOf(bool authenticated, const std::string& client, std::string
 
 } // namespace
 
+std::int32_t KSValidateMessageSender(const KSAuditToken& auditToken, std::string_view routine) {
+    std::string error;
+    if (!WKServiceClientAuthenticator::validateAuditTokenError(SWAuditToken::tokenFromAuditToken(auditToken), &error)) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), error);
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
 std::int32_t KSAuthenticateMessageSender(const WKServiceClientAuthenticator& authenticator,
                                          const KSAuditToken& auditToken, std::string_view routine) {
     std::int32_t result = KSSReturnRefused;
@@ -85,6 +94,17 @@ std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std:
             SWAuditToken::tokenFromAuditToken(auditToken), entitlement, nullptr)) {
         KSLogCommon().error("Entitlement %{public}@ required to use %s", std::string(entitlement),
                             std::string(declaration));
+        return KSSReturnRefused;
+    }
+    return KSSReturnSuccess;
+}
+
+std::int32_t KSAuthenticateEntitlementReportingError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                     std::string_view routine) {
+    std::string error;
+    if (!WKServiceClientAuthenticator::authenticateAuditTokenForEntitlementError(
+            SWAuditToken::tokenFromAuditToken(auditToken), entitlement, &error)) {
+        KSLogCommon().error("%s %{public}@", std::string(routine), error);
         return KSSReturnRefused;
     }
     return KSSReturnSuccess;

@@ -19,6 +19,12 @@ class WKServiceClientAuthenticator;
 // Who sent a request, and the checks and answers every request handler shares.
 using KSAuditToken = KSSMessageTrailer::AuditToken;
 
+// Whether the token names a process the system knows: one of the device, or
+// a real process admitted to the process table (a real process never
+// admitted comes with pid 0). 0, or 5 with "%s %{public}@" (the routine and
+// why) in the log.
+std::int32_t KSValidateMessageSender(const KSAuditToken& auditToken, std::string_view routine);
+
 // The trailer's token; all zeros when the trailer carries none.
 KSAuditToken KSAuditTokenFromMessageTrailer(std::span<const std::uint8_t> trailer);
 bool KSAuditTokenHasEntitlement(const KSAuditToken& auditToken, std::string_view entitlement);
@@ -41,6 +47,10 @@ std::int32_t KSAuthenticateSystemClientError(const KSAuditToken& auditToken, std
 // required to use %s" (the entitlement and the routine's declaration) in the log.
 std::int32_t KSAuthenticateEntitlementError(const KSAuditToken& auditToken, std::string_view entitlement,
                                             std::string_view declaration);
+// The same check reporting the check's own error: 0, or 5 with "%s
+// %{public}@" (the routine and the error) in the log.
+std::int32_t KSAuthenticateEntitlementReportingError(const KSAuditToken& auditToken, std::string_view entitlement,
+                                                     std::string_view routine);
 
 // A send right a request brought in that the handler does not keep.
 void KSReleaseRequestSendRight(std::uint32_t right);

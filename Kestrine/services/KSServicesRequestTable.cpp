@@ -1,5 +1,7 @@
 #include "services/KSServicesRequestTable.h"
 
+#include "services/KSServicesMessageSender.h"
+
 #include "kestrineservices/KSSReplyFrame.h"
 #include "kestrineservices/KSSRequestCatalogue.h"
 #include "kestrineservices/KSSServicePorts.h"
@@ -57,6 +59,21 @@ std::vector<std::uint8_t> KSServicesRequestTable::dispatch(std::span<const std::
             if (auto* port = std::get_if<KSSMessagePort>(&argument); port && port->name != SendRights::kNull) {
                 port->name = receivePortRight(port->name);
             }
+        }
+    }
+    // A request that takes its caller's token serves only a process the
+    // system knows, before any check of its own: a real process that was
+    // never admitted names no one. It is answered as a refused caller, and
+    // the rights its request brought are let go with the request.
+    if (entry->layout.takesAuditToken()) {
+        if (const std::int32_t result = KSValidateMessageSender(request.auditToken, entry->name);
+            result != KSSReturnSuccess) {
+            for (const KSSMessageValue& argument : request.arguments) {
+                if (const auto* port = std::get_if<KSSMessagePort>(&argument)) {
+                    KSReleaseRequestSendRight(port->name);
+                }
+            }
+            return KSSReplyFrame::errorReply(*header, result);
         }
     }
     std::vector<KSSMessageValue> values;

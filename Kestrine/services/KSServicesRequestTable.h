@@ -19,8 +19,9 @@ template <class T> const T& KSRequestArgument(const KSSRequestFrame::Decoded& re
 }
 
 // The requests one port serves, by message id: each id's layout, readable
-// name and handler. Dispatch checks a request against its layout before its
-// handler runs and answers with one reply.
+// name and handler. Dispatch checks a request against its layout, and the
+// caller of one that takes its token against the process table, before its
+// handler runs, and answers with one reply.
 class KSServicesRequestTable final : public Object {
 public:
     // The handler's result is the reply's return code; on 0 the values it

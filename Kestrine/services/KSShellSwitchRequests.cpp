@@ -68,7 +68,8 @@ std::optional<Date> overrideDateFromText(const std::string& text) {
 }
 
 void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequestTable& backgroundAppServices) {
-    // Support turned off for the application in front ends an active mode.
+    // The calling application's own support; turned off for the application
+    // in front, it ends an active mode.
     services.setHandler("_KSXXSetReachabilitySupported", [](const Request& request, Values&) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
         if (!caller) {
@@ -86,6 +87,7 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         return KSSReturnSuccess;
     });
 
+    // Any known process may read the setting.
     services.setHandler("_KSXXGetReachabilityEnabled", [](const Request&, Values& values) {
         values.emplace_back(
             std::uint8_t(KSShellServices::current().reachabilityManager()->reachabilityEnabled() ? 1 : 0));
@@ -102,11 +104,16 @@ void addReachabilityRequests(KSServicesRequestTable& services, KSServicesRequest
         return result;
     });
 
-    backgroundAppServices.setHandler("_KSXXDeactivateReachability", [](const Request&, Values&) {
-        DispatchQueue::main()->async([] {
-            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
-        });
-        return KSSReturnSuccess;
+    // Ending the mode moves the screen of whichever application is in
+    // front: a system client's request only, like switching the mode.
+    backgroundAppServices.setHandler("_KSXXDeactivateReachability", [](const Request& request, Values&) {
+        const std::int32_t result = KSAuthenticateSystemClientError(request.auditToken, "_KSXXDeactivateReachability");
+        if (result == KSSReturnSuccess) {
+            DispatchQueue::main()->async([] {
+                KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
+            });
+        }
+        return result;
     });
 }
 
@@ -132,9 +139,10 @@ void addPerApplicationRequests(KSServicesRequestTable& backgroundAppServices) {
         return KSSReturnSuccess;
     });
 
-    // Served on the port's queue: the work goes to the main queue, the reply
-    // does not wait for it. An interval that is negative or no number is
-    // refused.
+    // The calling application's own interval (and below, its own margin):
+    // from a known process that is no application nothing changes. Served
+    // on the port's queue: the work goes to the main queue, the reply does
+    // not wait for it. An interval that is negative or no number is refused.
     backgroundAppServices.setHandler("_KSXXSetMinimumBackgroundFetchInterval", [](const Request& request, Values&) {
         const double interval = KSRequestArgument<double>(request, 0);
         if (!std::isfinite(interval) || interval < 0) {

@@ -188,7 +188,8 @@ void programmaticSwitchApp(bool toLeft) {
 }
 
 void addSystemUIRequests(KSServicesRequestTable& services) {
-    // Other senders are ignored without a log.
+    // A system application takes the home button; other known senders are
+    // ignored without a log.
     services.setHandler("_KSXXSetMenuButtonInterceptApp", [](const Request& request, Values&) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
         const std::shared_ptr<Kestrine> application = KSApp();

@@ -9,6 +9,7 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSShellServices.h"
 #include "core/KSResetManager.h"
+#include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -55,6 +57,8 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         std::vector<Caller> accepted;
         // The entitlement the request names, when it names one.
         std::string entitlement = {};
+        // What an accepted caller is answered.
+        std::int32_t answer = KSSReturnSuccess;
     };
     const std::vector<Case> cases{
         {"_KSXXIsAliveForWatchdog", {}, kEveryCaller},
@@ -69,14 +73,14 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXShutDown", {}, {Caller::Daemon}},
         {"_KSXXWorkspaceCarStatusBarChange",
          {std::uint8_t(1), std::int32_t(0), 0.0, KSSMessagePort{0}},
-         kEveryCaller},
-        {"_KSXXHandleCarBackButton", {}, kEveryCaller},
-        {"_KSXXSetDeactivationSetting", {0.25}, kEveryCaller},
-        {"_KSXXShowSystemVolumeHUD", {std::string("Audio/Video")}, kEveryCaller},
-        {"_KSXXSetSystemVolumeHUDEnabled", {std::string("Audio/Video"), std::int32_t(0)}, kEveryCaller},
+         kEveryKnownCaller},
+        {"_KSXXHandleCarBackButton", {}, kEveryKnownCaller},
+        {"_KSXXSetDeactivationSetting", {0.25}, kEveryKnownCaller},
+        {"_KSXXShowSystemVolumeHUD", {std::string("Audio/Video")}, kEveryKnownCaller},
+        {"_KSXXSetSystemVolumeHUDEnabled", {std::string("Audio/Video"), std::int32_t(0)}, kEveryKnownCaller},
         {"_KSXXGetInterfaceOrientation", {}, kEveryCaller},
-        {"_KSXXOverrideDefaultInterfaceOrientation", {std::int32_t(3)}, kEveryCaller},
-        {"_KSXXRemoveDefaultInterfaceOrientationOverride", {}, kEveryCaller},
+        {"_KSXXOverrideDefaultInterfaceOrientation", {std::int32_t(3)}, kEveryKnownCaller},
+        {"_KSXXRemoveDefaultInterfaceOrientationOverride", {}, kEveryKnownCaller},
         {"_KSXXGetActiveInterfaceOrientation", {}, kEveryCaller},
         {"_KSXXGetRingerSwitchState", {}, kEveryCaller},
         {"_KSXXSetApplicationBadgeNumber", {std::string("com.example.maps"), std::int32_t(2)}, {Caller::Daemon}},
@@ -84,7 +88,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {std::string("com.example.maps"), std::string("new")},
          {Caller::NamedEntitlement},
          "com.orvane.kestrine.setbadgestring"},
-        {"_KSXXSetWantsVolumeButtonEvents", {std::int32_t(1)}, kEveryCaller},
+        {"_KSXXSetWantsVolumeButtonEvents", {std::int32_t(1)}, kEveryKnownCaller},
         {"_KSXXSetWantsLockButtonEvents",
          {std::int32_t(1)},
          {Caller::NamedEntitlement},
@@ -108,7 +112,7 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {notesPID, std::uint8_t(1)},
          {Caller::NamedEntitlement},
          "com.orvane.kestrine.appusingexternalaccessory"},
-        {"_KSXXSetNowPlayingHUDDisabled", {std::uint8_t(1)}, kEveryCaller},
+        {"_KSXXSetNowPlayingHUDDisabled", {std::uint8_t(1)}, kEveryKnownCaller},
         {"_KSXXIsShowingLockScreenMediaControls", {}, kEveryCaller},
         {"_KSXXIsControlCenterVisible", {}, kEveryCaller},
         {"_KSXXHasAlerts", {}, kEveryCaller},
@@ -118,27 +122,27 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXRetiredRoutineB", {std::string("a"), std::string("b")}, {}},
         {"_KSXXRetiredRoutineA", {std::string("a"), std::string("b"), std::string("c")}, {}},
         {"_KSXXRetiredRoutineC", {std::string("a"), std::uint8_t(1)}, {}},
-        {"_KSXXRetiredRoutineD", {Bytes{}}, kEveryCaller},
+        {"_KSXXRetiredRoutineD", {Bytes{}}, kEveryKnownCaller},
         {"_KSXXRetiredRoutineE", {1.0}, {}},
-        {"_KSXXSetReachabilitySupported", {std::uint8_t(1)}, kEveryCaller},
-        {"_KSXXGetReachabilityEnabled", {}, kEveryCaller},
+        {"_KSXXSetReachabilitySupported", {std::uint8_t(1)}, kEveryKnownCaller},
+        {"_KSXXGetReachabilityEnabled", {}, kEveryKnownCaller},
         {"_KSXXSetReachabilityEnabled", {std::uint8_t(0)}, {Caller::Daemon}},
-        {"_KSXXDeactivateReachability", {}, kEveryCaller},
+        {"_KSXXDeactivateReachability", {}, {Caller::Daemon}},
         {"_KSXXSetTypingActive", {std::uint8_t(0)}, {Caller::NamedEntitlement}, "com.orvane.kestrine.setTypingActive"},
-        {"_KSXXSetMinimumBackgroundFetchInterval", {60.0}, kEveryCaller},
-        {"_KSXXSetAmbiguousActivationMargin", {12.0F}, kEveryCaller},
+        {"_KSXXSetMinimumBackgroundFetchInterval", {60.0}, kEveryKnownCaller},
+        {"_KSXXSetAmbiguousActivationMargin", {12.0F}, kEveryKnownCaller},
         {"_KSXXOverrideDisplayedDate", {std::string()}, {Caller::NamedEntitlement},
          "com.orvane.kestrine.overrideDisplayedDate"},
         {"_KSXXCanAddIcon", {}, kEveryCaller},
         {"_KSXXRemoveWebClip", {std::string("news")}, {Caller::Daemon}},
-        {"_KSXXReloadIconForIdentifier", {std::string("com.example.notes")}, kEveryCaller},
+        {"_KSXXReloadIconForIdentifier", {std::string("com.example.notes")}, kEveryKnownCaller},
         {"_KSXXRegisterRemoteView",
          {std::string("panel"), std::int32_t(7), std::uint8_t(1), 120.0F, 80.0F},
          {Caller::SystemApplication}},
         {"_KSXXPresentSheetView", {std::string("panel"), std::uint8_t(0), std::uint8_t(0)}, {Caller::SystemApplication}},
         {"_KSXXDismissSheetView", {std::string("panel"), std::uint8_t(0)}, {Caller::SystemApplication}},
         {"_KSXXUnregisterRemoteView", {std::string("panel")}, {Caller::SystemApplication}},
-        {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryCaller},
+        {"_KSXXSetMenuButtonInterceptApp", {std::uint8_t(1), std::uint8_t(0)}, kEveryKnownCaller},
         {"_KSXXFlashScreen", {0.5F, 2.0F, -1.0F}, {Caller::Daemon}},
         // A port of 0 can hold nothing: every caller is refused.
         {"_KSXXAddThermalWarningSuppressionAssertion",
@@ -171,17 +175,17 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
          {},
          "com.orvane.kestrine.wallpaperAnimationSuspension"},
         {"_KSXXSetAlertSuppressionContexts", {iconStateData(Value::array({Value("driving")}))}, {}},
-        {"_KSXXIncrementModalAlertCount", {}, kEveryCaller},
-        {"_KSXXDecrementModalAlertCount", {}, kEveryCaller},
-        {"_KSXXSynchronizeDrawing", {KSSMessagePort{0}}, kEveryCaller},
+        {"_KSXXIncrementModalAlertCount", {}, kEveryKnownCaller},
+        {"_KSXXDecrementModalAlertCount", {}, kEveryKnownCaller},
+        {"_KSXXSynchronizeDrawing", {KSSMessagePort{0}}, kEveryKnownCaller},
         {"_KSXXIsDeviceLockedOrLockedOut", {}, kEveryCaller},
         {"_KSXXLockDevice", {std::uint8_t(0)}, {Caller::Daemon}},
         {"_KSXXLockDeviceAndFeatures", {std::uint8_t(0), std::uint8_t(0)}, {Caller::Daemon}},
-        {"_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}, kEveryCaller},
-        {"_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}, kEveryCaller},
-        {"_KSXXGetNetworkUsage", {}, kEveryCaller},
-        {"_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(0)}, kEveryCaller},
-        {"_KSXXGetNetworkUsageForDisplayIdentifier", {}, kEveryCaller},
+        {"_KSXXCheckNetworkForLaunch", {std::uint8_t(1)}, kEveryKnownCaller},
+        {"_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}, kEveryKnownCaller},
+        {"_KSXXGetNetworkUsage", {}, kEveryKnownCaller},
+        {"_KSXXSetNetworkUsage", {std::uint8_t(0), std::uint8_t(0)}, kEveryKnownCaller},
+        {"_KSXXGetNetworkUsageForDisplayIdentifier", {}, kEveryKnownCaller},
         {"_KSXXGetBacklightFactor", {}, kEveryCaller},
         {"_KSXXDimScreen", {std::uint8_t(1)}, {Caller::Daemon}},
         // No usage has been counted yet: nobody gets an awake time.
@@ -204,12 +208,53 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         {"_KSXXSetAssistantRecognitionStrings", {Bytes{}}, {}, "com.orvane.kestrine.assistantTestInput"},
         // The device has no assistant to bring up.
         {"_KSXXActivateAssistantWithContext", {std::uint32_t(0), Bytes{}}, {}, "com.orvane.kestrine.activateassistant"},
-        {"_KSXXDeactivateAssistant", {0.0, std::uint8_t(0), KSSMessagePort{0}}, kEveryCaller,
+        {"_KSXXDeactivateAssistant", {0.0, std::uint8_t(0), KSSMessagePort{0}}, kEveryKnownCaller,
          "com.orvane.kestrine.activateassistant"},
         {"_KSXXSetAlertSuppressionContextsBySection",
          {iconStateData(Value{{"com.example.notes", Value::array({Value("driving")})}})},
          {}},
+        // Nothing is in front: no identifier to answer.
+        {"_KSXXFrontmostApplicationDisplayIdentifier", {}, {Caller::Daemon}, {}, KSSReturnStringUnavailable},
+        {"_KSXXSetShowsProgress", {std::int32_t(0)}, kEveryKnownCaller},
+        {"_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), std::int32_t(0)}, {Caller::Daemon}},
+        {"_KSXXSetAllApplicationsShowProgress", {std::int32_t(0)}, {Caller::Daemon}},
+        {"_KSXXSetAllApplicationsShowSyncIndicator", {std::int32_t(0)}, {Caller::Daemon}},
+        {"_KSXXSetShowsOverridesForRecording", {std::uint8_t(0)}, {Caller::Daemon}},
+        // Without a name the plug-in request does nothing once its caller passes.
+        {"_KSXXEnableLockScreenBundle",
+         {std::uint8_t(0), std::string(), Bytes{}},
+         {Caller::SystemApplication, Caller::NamedEntitlement},
+         "com.orvane.kestrine.activateawayviewplugins"},
+        // The interface is not locked: the lock manager settles the unlock at once.
+        {"_KSXXApplicationRequestedDeviceUnlock", {std::uint8_t(0)}, {}},
+        {"_KSXXGetCurrentHomeScreenImage", {100.0}, {Caller::Daemon}},
+        {"_KSXXGetCurrentLockScreenImage", {100.0}, {Caller::Daemon}},
+        {"_KSXXSetWallpaperImageForLocations",
+         {Bytes{}, std::uint8_t(1), 1.0F, 1.0F, 0.0F, 0.0F, 1.0F, 1.0F, std::uint8_t(0), std::uint8_t(1),
+          std::uint8_t(0), 0.0, std::string()},
+         {Caller::Daemon}},
+        {"_KSXXSetWallpaperImageSurfaceForLocations",
+         {KSSMessagePort{0}, std::uint8_t(1), 1.0F, 1.0F, 0.0F, 0.0F, 1.0F, 1.0F, std::uint8_t(0), std::uint8_t(1),
+          std::uint8_t(0), 0.0, std::string()},
+         {Caller::Daemon}},
+        {"_KSXXSetWallpaperAsset", {std::string(), std::uint8_t(0), 0.0F, 0.0F, 1.0F, 1.0F}, {Caller::Daemon}},
+        {"_KSXXGetWallpaperLegibilitySettings", {std::uint8_t(0)}, {Caller::Daemon}},
+        // No caller holds the wipe entitlement here (its holder is tried on
+        // its own below), and a port of 0 registers no switcher service.
+        {"_KSXXDataReset", {std::int32_t(1)}, {}},
+        {"_KSXXAppSwitcherServiceRegister",
+         {KSSMessagePort{0}, std::string("com.example.service"), std::string("ExampleViewService")},
+         {},
+         "com.orvane.kestrine.switcherServiceRegistrar"},
     };
+    // Every request says whom it serves.
+    std::set<std::string_view> listed;
+    for (const Case& c : cases) {
+        EXPECT_TRUE(listed.insert(c.name).second) << c.name << " is listed twice";
+    }
+    for (const KSSRequestCatalogue::Entry& entry : KSSRequestCatalogue::entries()) {
+        EXPECT_TRUE(listed.contains(entry.name)) << entry.name << " is not listed";
+    }
     for (const Case& c : cases) {
         holdEntitlement(c.entitlement.empty() ? "com.orvane.kestrine.unrelated" : c.entitlement);
         // The accepted callers last, so each refusal is checked against an untouched state.
@@ -220,11 +265,19 @@ TEST_F(KSServicesCallerTests, EachRequestAnswersEachKindOfCallerWithItsCode) {
         for (Caller caller : order) {
             const bool accepted = std::ranges::find(c.accepted, caller) != c.accepted.end();
             const Value before = iconState();
-            EXPECT_EQ(send(caller, c.name, c.arguments), accepted ? KSSReturnSuccess : KSSReturnRefused)
+            EXPECT_EQ(send(caller, c.name, c.arguments), accepted ? c.answer : KSSReturnRefused)
                 << c.name << " from " << nameOf(caller);
             if (!accepted) {
                 EXPECT_EQ(iconState(), before) << c.name << " from " << nameOf(caller);
                 EXPECT_FALSE(KSShellServices::current().resetManager()->hasBegunReset()) << c.name;
+            }
+            // A process never admitted is refused with the error reply
+            // before the request's own check, and the log says why.
+            if (caller == Caller::NeverAdmitted && KSSRequestCatalogue::entryForName(c.name)->layout.takesAuditToken()) {
+                EXPECT_EQ(reply(caller, c.name, c.arguments).size(), 36U) << c.name;
+                EXPECT_TRUE(TestEnvironment::logs().containsMessage(
+                    LogLevel::Error, std::string(c.name) + " The audit token of pid 0 names no running process."))
+                    << c.name;
             }
         }
     }
@@ -241,6 +294,52 @@ TEST_F(KSServicesCallerTests, OnlyTheHolderOfTheWipeEntitlementBeginsAReset) {
     }
     EXPECT_EQ(send(Caller::NamedEntitlement, "_KSXXDataReset", {std::int32_t(1)}), KSSReturnSuccess);
     EXPECT_TRUE(KSShellServices::current().resetManager()->hasBegunReset());
+}
+
+// A refused caller is logged in the form its request's check gives: the
+// system-client error form and the entitlement check that reports its error
+// name the routine and why.
+TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
+    const struct {
+        std::string_view name;
+        std::vector<KSSMessageValue> arguments;
+        Caller caller;
+        std::string why;
+    } cases[] = {
+        {"_KSXXSetApplicationShowsProgress", {std::string("com.example.maps"), std::int32_t(1)},
+         Caller::ForegroundApplication, "The client notes:100 is not permitted to use this service."},
+        {"_KSXXSetAllApplicationsShowProgress", {std::int32_t(1)}, Caller::BackgroundApplication,
+         "The client maps:101 is not permitted to use this service."},
+        {"_KSXXSetAllApplicationsShowSyncIndicator", {std::int32_t(1)}, Caller::SystemApplication,
+         "The client preferences:102 is not permitted to use this service."},
+        {"_KSXXSetShowsOverridesForRecording", {std::uint8_t(1)}, Caller::AdmittedIconStateClient,
+         "The client control client:4194304 is not permitted to use this service."},
+        {"_KSXXDeactivateReachability", {}, Caller::ForegroundApplication,
+         "The client notes:100 is not permitted to use this service."},
+        {"_KSXXEnableLockScreenBundle", {std::uint8_t(1), std::string("plug-in"), Bytes{}}, Caller::Daemon,
+         "The client tool:7003 does not hold the entitlement com.orvane.kestrine.activateawayviewplugins."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(send(c.caller, c.name, c.arguments), KSSReturnRefused) << c.name;
+        EXPECT_TRUE(TestEnvironment::logs().containsMessage(LogLevel::Error, std::string(c.name) + " " + c.why))
+            << c.name;
+    }
+}
+
+// The mode moves the screen of whichever application is in front: an
+// application cannot end it, a system client can.
+TEST_F(KSServicesCallerTests, OnlyASystemClientEndsReachability) {
+    const auto reachability = KSShellServices::current().reachabilityManager();
+    reachability->_updateReachabilityModeActiveWithRequestingObserver(true, nullptr);
+    for (Caller caller : {Caller::NeverAdmitted, Caller::ForegroundApplication, Caller::SystemApplication,
+                          Caller::AdmittedIconStateClient}) {
+        EXPECT_EQ(send(caller, "_KSXXDeactivateReachability", {}), KSSReturnRefused) << nameOf(caller);
+        RunLoop::runUntilIdle();
+        EXPECT_TRUE(reachability->reachabilityModeActive()) << nameOf(caller);
+    }
+    EXPECT_EQ(send(Caller::Daemon, "_KSXXDeactivateReachability", {}), KSSReturnSuccess);
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(reachability->reachabilityModeActive());
 }
 
 TEST_F(KSServicesCallerTests, IdentitiesOfProcessesAndApplications) {
@@ -384,7 +483,7 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
     EXPECT_EQ(shown(Caller::ForegroundApplication, "Audio/Video"), 1);
     enable(Caller::ForegroundApplication, "Audio/Video", 0);
     enable(Caller::ForegroundApplication, invalid, 0);
-    enable(Caller::NoApplication, "Ringtone", 0);
+    enable(Caller::Daemon, "Ringtone", 0);
     const struct {
         Caller caller;
         std::string category;
@@ -393,8 +492,8 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
                  {Caller::ForegroundApplication, "Ringtone", 1},
                  {Caller::ForegroundApplication, invalid, 1},
                  {Caller::BackgroundApplication, "Audio/Video", 1},
-                 {Caller::NoApplication, "Audio/Video", 1},
-                 {Caller::NoApplication, "Ringtone", 1}};
+                 {Caller::Daemon, "Audio/Video", 1},
+                 {Caller::Daemon, "Ringtone", 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(shown(c.caller, c.category), c.shown) << nameOf(c.caller) << " " << c.category;
     }

@@ -6,6 +6,7 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 
 #include "kestrineservices/KSSReplyFrame.h"
+#include "kestrineservices/KSSRequestCatalogue.h"
 #include "kestrineservices/KSSRequestFrame.h"
 #include "kestrineservices/KSSServicePorts.h"
 #include "kestrineservices/KSSServicesConnection.h"
@@ -112,6 +113,40 @@ TEST_F(KSServicesPortTests, ARealProcessAtASimulatedPidIsNotThatProcess) {
     EXPECT_EQ(roundTrip(*connection, *KSSRequestFrame::encode(kSetWantsLockButtonEvents, {std::int32_t(1)}), {})
                   ->returnCode,
               KSSReturnRefused);
+}
+
+// A real process that connects without being admitted is known by its peer
+// credentials alone, which name no process of the device: it is refused every
+// request that takes the caller's token, on every port, and still asks what
+// any process may know.
+TEST_F(KSServicesPortTests, AProcessNeverAdmittedIsRefusedWhatTakesACaller) {
+    KSStartServicesServerQueues();
+    const struct {
+        std::string_view port;
+        KSSRequestLayout layout;
+        std::vector<KSSMessageValue> arguments;
+        std::vector<E> values;
+        std::int32_t answer;
+    } cases[] = {
+        {KSSServicesPortName, {2000010, {E::Double}, true}, {0.5}, {}, KSSReturnRefused},
+        {KSSBlockableServicesPortName, kSetWantsLockButtonEvents, {std::int32_t(1)}, {}, KSSReturnRefused},
+        {KSSBackgroundAppServicesPortName, {4000006, {}, true}, {}, {}, KSSReturnRefused},
+        {KSSServicesPortName, {2000013, {}, false}, {}, {E::Int32}, KSSReturnSuccess},
+        {KSSWatchdogPortName, kIsAlive, {}, {E::UInt8}, KSSReturnSuccess},
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<KSSServicesConnection> connection = KSSServicesConnection::connectToPort(c.port);
+        ASSERT_TRUE(connection) << c.port;
+        const std::optional<KSSReplyFrame::Decoded> reply =
+            roundTrip(*connection, *KSSRequestFrame::encode(c.layout, c.arguments), c.values);
+        ASSERT_TRUE(reply) << c.layout.messageID();
+        EXPECT_EQ(reply->returnCode, c.answer) << c.layout.messageID();
+        const std::string name(KSSRequestCatalogue::entryForMessageID(c.layout.messageID())->name);
+        EXPECT_EQ(TestEnvironment::logs().containsMessage(
+                      LogLevel::Error, name + " The audit token of pid 0 names no running process."),
+                  c.answer == KSSReturnRefused)
+            << name;
+    }
 }
 
 TEST_F(KSServicesPortTests, UnknownIdsAndMalformedDatagramsGetTheirCodes) {

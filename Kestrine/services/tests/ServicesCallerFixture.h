@@ -5,6 +5,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "base/KSScreenScale.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
@@ -24,6 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -34,12 +38,12 @@ namespace servicestest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-enum class Caller { NoApplication, ForegroundApplication, BackgroundApplication, SystemApplication,
+enum class Caller { NeverAdmitted, ForegroundApplication, BackgroundApplication, SystemApplication,
                     NamedEntitlement, OtherEntitlement, Daemon, AdmittedIconStateClient };
 
 inline const char* nameOf(Caller caller) {
     static const std::map<Caller, const char*> names{
-        {Caller::NoApplication, "no application"},
+        {Caller::NeverAdmitted, "real process never admitted"},
         {Caller::ForegroundApplication, "foreground application"},
         {Caller::BackgroundApplication, "background application"},
         {Caller::SystemApplication, "system application"},
@@ -50,10 +54,15 @@ inline const char* nameOf(Caller caller) {
     return names.at(caller);
 }
 
-inline const std::vector<Caller> kEveryCaller{Caller::NoApplication,    Caller::ForegroundApplication,
+inline const std::vector<Caller> kEveryCaller{Caller::NeverAdmitted,    Caller::ForegroundApplication,
                                        Caller::BackgroundApplication, Caller::SystemApplication,
                                        Caller::NamedEntitlement, Caller::OtherEntitlement,
                                        Caller::Daemon,           Caller::AdmittedIconStateClient};
+// Every process the system knows: of the device, or admitted.
+inline const std::vector<Caller> kEveryKnownCaller{Caller::ForegroundApplication, Caller::BackgroundApplication,
+                                                   Caller::SystemApplication,     Caller::NamedEntitlement,
+                                                   Caller::OtherEntitlement,      Caller::Daemon,
+                                                   Caller::AdmittedIconStateClient};
 // The icon-state requests ask the system-client authenticator for their
 // entitlement, which a system client passes too.
 inline const std::vector<Caller> kIconStateCallers{Caller::NamedEntitlement, Caller::Daemon,
@@ -73,11 +82,12 @@ protected:
         device.applications = {applicationProfile("com.example.notes"), maps,
                                applicationProfile("com.orvane.preferences", 1)};
         SimulatedDevice::sharedInstance()->setProfile(device);
+        KSCacheMainScreenScale();
         WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         _tokens[Caller::ForegroundApplication] = launch("com.example.notes", WKProcessVisibility::Foreground);
         _tokens[Caller::BackgroundApplication] = launch("com.example.maps", WKProcessVisibility::Background);
         _tokens[Caller::SystemApplication] = launch("com.orvane.preferences", WKProcessVisibility::Background);
-        _tokens[Caller::NoApplication] = SWAuditToken::Words{501, 501, 20, 501, 20, 9999, 0, 0};
+        _tokens[Caller::NeverAdmitted] = neverAdmittedToken();
         _tokens[Caller::OtherEntitlement] = tool(7002, "com.example.icons", "com.orvane.kestrine.unrelated");
         _tokens[Caller::Daemon] = tool(7003, std::nullopt, "");
         // Admitted as the control channel admits a client: it holds the
@@ -89,6 +99,17 @@ protected:
             SWAuditToken::tokenForPID(SWProcessTable::sharedInstance()->admitPeer({7004, 501, 20, 1}, admitted))
                 ->auditToken();
         holdEntitlement("com.orvane.kestrine.unrelated");
+    }
+
+    // The token a port gives a real process that was never admitted: this
+    // test program, at the other end of a connected socket.
+    static SWAuditToken::Words neverAdmittedToken() {
+        int sockets[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sockets), 0);
+        const std::shared_ptr<SWAuditToken> token = SWAuditToken::tokenForPeerOfSocket(sockets[0]);
+        ::close(sockets[0]);
+        ::close(sockets[1]);
+        return token->auditToken();
     }
 
     SWAuditToken::Words launch(const std::string& bundleIdentifier, WKProcessVisibility visibility) {
