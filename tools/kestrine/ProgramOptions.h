@@ -20,6 +20,27 @@ struct ProgramOptions {
     static constexpr const char* kUsage =
         "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE] "
         "[--window]";
+    // What `kestrine --help` prints: the usage, each option and where the rest is told.
+    static constexpr const char* kHelp =
+        "usage: kestrine [--device NAME|FOLDER] [--home FOLDER] [--set-up] [--virtual-time] [--script FILE] "
+        "[--window]\n"
+        "\n"
+        "Runs the shell of one simulated device and serves its control socket.\n"
+        "\n"
+        "  --device NAME|FOLDER  an embedded device profile (phone, the default, or tablet),\n"
+        "                        or a profile folder\n"
+        "  --home FOLDER         the device's data folder, made on first use; by default\n"
+        "                        $XDG_DATA_HOME/kestrine, else ~/.local/share/kestrine\n"
+        "  --set-up              start a new device as one already set up\n"
+        "  --virtual-time        run on the virtual clock: time moves only when a command\n"
+        "                        moves it, and runs are deterministic\n"
+        "  --script FILE         run the file's commands in order, then exit with the status\n"
+        "                        of the last one that failed\n"
+        "  --window              show the device in a desktop window\n"
+        "  -h, --help            print this text\n"
+        "\n"
+        "Once started the program prints \"ready <control socket path>\"; kestrinectl talks to\n"
+        "that socket. The commands, scripts and the window are described in docs/control.md.";
 
     std::string home;
     bool setUp = false;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parse.options->helpRequested) {
-        std::printf("%s\n", ProgramOptions::kUsage);
+        std::printf("%s\n", ProgramOptions::kHelp);
         return EXIT_SUCCESS;
     }
     const ProgramOptions& options = *parse.options;

@@ -59,6 +59,14 @@ TEST(ProgramOptionsTests, OptionsAndTheirDefaults) {
     EXPECT_TRUE(ProgramOptions::parse({"--help"}).options->helpRequested);
 }
 
+TEST(ProgramOptionsTests, TheHelpNamesEveryOptionAndWhereTheCommandsAreDescribed) {
+    const std::string help = ProgramOptions::kHelp;
+    for (const char* option : {"--device", "--home", "--set-up", "--virtual-time", "--script", "--window", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.find("docs/control.md"), std::string::npos);
+}
+
 TEST(ProgramOptionsTests, BadCommandLinesAreExplained) {
     const struct {
         std::vector<std::string> arguments;
