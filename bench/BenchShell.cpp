@@ -63,7 +63,8 @@ BenchDevice& BenchDevice::current() {
 }
 
 std::string BenchTemporaryFolder(const char* prefix) {
-    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    const char* const scratch = std::getenv("TMPDIR");
+    std::string pattern = std::string(scratch && *scratch == '/' ? scratch : "/tmp") + "/" + prefix + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         fail("cannot make a temporary folder");
     }
