@@ -49,6 +49,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKAccessibilitySettings.h"
+#include "toolkit/TKFrozenLayerTree.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKRenderer.h"
@@ -381,8 +382,7 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
         return dosido;
     }
     KSShellServices::current().uiController()->restoreContent();
-    _homeScreenSnapshotForDismissToSwitcher =
-        _newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(*context);
+    _homeScreenForDismissToSwitcher = _frozenHomeScreenForDismissToSwitcherWithZoomDownTransitionContext(*context);
     auto zoom = homeScreenZoom(request, KSUIAnimationZoomApp::ZoomDirection::Down, previous);
     if (request->source() == KSActivationSource::SystemGesture) {
         zoom->enableSteppingWithAnimationSettings(zoom->animationSettings());
@@ -396,8 +396,8 @@ bool KSAppToAppWorkspaceTransaction::_fromAppWantsLiveContentForDosido() const {
     });
 }
 
-std::shared_ptr<TKView>
-KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(
+KSAppToAppWorkspaceTransaction::FrozenHomeScreen
+KSAppToAppWorkspaceTransaction::_frozenHomeScreenForDismissToSwitcherWithZoomDownTransitionContext(
     KSWorkspaceApplicationTransitionContext& context) const {
     const auto home = KSShellServices::current().iconController()->view();
     const auto effect = KSWallpaperEffectView::withWallpaperVariant(KSWallpaperVariantHomeScreen);
@@ -412,7 +412,7 @@ KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWi
                                ->rootSettings()
                                ->appSwitcherSettings()
                                ->deckSwitcherForegroundWallpaperStyle());
-    const auto wrapper = std::make_shared<KSOrientationTransformWrapperView>(home->bounds());
+    auto wrapper = std::make_shared<KSOrientationTransformWrapperView>(home->bounds());
     if (const auto& layoutState = context.layoutState()) {
         wrapper->setContainerOrientation(layoutState->interfaceOrientation());
     }
@@ -421,8 +421,15 @@ KSAppToAppWorkspaceTransaction::_newHomeScreenSnapshotViewForDismissToSwitcherWi
     home->addSubview(wrapper);
     home->sendSubviewToBack(wrapper);
     TKLayerTransaction::flush();
-    const auto surface = TKRenderer::surfaceWithLayerScale(home->layer(), 1);
+    FrozenHomeScreen frozen{TKFrozenLayerTree(*home->layer()), wrapper};
     wrapper->removeFromSuperview();
+    return frozen;
+}
+
+std::shared_ptr<TKView> KSAppToAppWorkspaceTransaction::_takeHomeScreenSnapshotViewForDismissToSwitcher() {
+    const FrozenHomeScreen frozen = std::exchange(_homeScreenForDismissToSwitcher, {});
+    if (!frozen.layer) return nullptr;
+    const auto surface = TKRenderer::surfaceWithLayerScale(frozen.layer, 1);
     return std::make_shared<TKImageView>(surface ? TKImage::imageWithPixelSurfaceScaleOpaque(*surface, 1, false)
                                                  : nullptr);
 }
@@ -503,7 +510,7 @@ void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
 }
 
 void KSAppToAppWorkspaceTransaction::_didComplete() {
-    _homeScreenSnapshotForDismissToSwitcher.reset();
+    _homeScreenForDismissToSwitcher = {};
     if (_animatedActivation) {
         for (const auto& application : toApplications()) {
             if (const auto& record = application->application()) record->didAnimateActivation();
@@ -566,7 +573,7 @@ void KSAppToAppWorkspaceTransaction::performAdditionalTransition(
     if (const auto switcher = context->entityForLayoutRole(KSLayoutRole::Primary); isPrimarySwitcher(switcher)) {
         context->setAnimationDisabled(false);
         if (std::exchange(_didCancelAppDismissForDismissToSwitcher, false)) {
-            switcher->setObjectForActivationSetting(Value(_homeScreenSnapshotForDismissToSwitcher),
+            switcher->setObjectForActivationSetting(Value(_takeHomeScreenSnapshotViewForDismissToSwitcher()),
                                                     kKSAppActivationSettingHomeScreenSnapshot);
         }
         _stopDelayingTransitionCompletionForRequester(kDismissToSwitcherRequester);

@@ -7,6 +7,7 @@
 
 class DispatchGroup;
 class KSAutoPiPWorkspaceTransaction;
+class TKLayer;
 class TKView;
 
 // The ordinary switch on the main display: from the home screen to an
@@ -101,11 +102,21 @@ private:
     std::shared_ptr<KSUIAnimationController>
     _animationFromLauncherTo(const std::shared_ptr<KSWorkspaceApplication>& next);
 
-    // A picture of the home screen as the switcher's home-screen card, for
-    // a dismissal to the switcher that interrupts the zoom home.
-    std::shared_ptr<TKView>
-    _newHomeScreenSnapshotViewForDismissToSwitcherWithZoomDownTransitionContext(
+    // The home screen over the switcher's wallpaper as the zoom home starts,
+    // for the switcher's home-screen card should a dismissal to the switcher
+    // interrupt the zoom. Only that dismissal draws it: most returns home end
+    // without one, and a frozen copy of the layers costs far less than a
+    // picture of the whole screen. The wrapper keeps the wallpaper's views,
+    // which the frozen layers still draw through, alive until then.
+    struct FrozenHomeScreen {
+        std::shared_ptr<TKLayer> layer;
+        std::shared_ptr<TKView> wrapper;
+    };
+    FrozenHomeScreen _frozenHomeScreenForDismissToSwitcherWithZoomDownTransitionContext(
         KSWorkspaceApplicationTransitionContext& context) const;
+    // The picture of the frozen home screen, drawn now and let go (none
+    // when the zoom home froze none).
+    std::shared_ptr<TKView> _takeHomeScreenSnapshotViewForDismissToSwitcher();
 
     // Whether the application leaving asks to stay live during a swap.
     bool _fromAppWantsLiveContentForDosido() const;
@@ -119,7 +130,7 @@ private:
     // The swap animation inside a composed one, while the animation is chosen.
     std::shared_ptr<KSUIAnimationController> _swapAnimation;
     bool _performingDosidoWithPinnedSideSwitcherVisible = false;
-    std::shared_ptr<TKView> _homeScreenSnapshotForDismissToSwitcher;
+    FrozenHomeScreen _homeScreenForDismissToSwitcher;
     bool _didCancelAppDismissForDismissToSwitcher = false;
     bool _deactivatingAppFromAppToAppGesture = false;
     bool _appQuitFromSwitcher = false;

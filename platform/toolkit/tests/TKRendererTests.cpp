@@ -15,6 +15,7 @@
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
 #include "toolkit/TKDistanceFieldLayer.h"
+#include "toolkit/TKFrozenLayerTree.h"
 #include "toolkit/TKGlintyStringView.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
@@ -1263,4 +1264,46 @@ TEST(TKRendererTests, AnIconChangedWhileItsPageMovesIsDrawnChanged) {
             EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << (turned ? "turned" : "upright") << " at " << step.offset;
         }
     }
+}
+
+TEST(TKRendererTests, AFrozenTreeDrawnLaterIsThePictureItsTreeGaveWhenFrozen) {
+    // A tree with what a copy could share by mistake: a view's drawing, a
+    // masked view, a backdrop drawn by its view, and a layer half way through
+    // a fade.
+    auto root = viewWithFrameColor(Rect::make(0, 0, 60, 60), rgba(0.1, 0.2, 0.6));
+    auto pie = std::make_shared<PieView>(Rect::make(0, 0, 40, 40), 0.25);
+    root->addSubview(pie);
+    auto masked = viewWithFrameColor(Rect::make(30, 30, 30, 30), rgba(0.9, 0.3, 0.1));
+    auto mask = layerWithFrameColor(Rect::make(0, 0, 15, 30), TKColor::blackColor());
+    masked->layer()->setMask(mask);
+    root->addSubview(masked);
+    auto backdrop = std::make_shared<TKBackdropView>(Rect::make(10, 10, 30, 30));
+    backdrop->setBlurRadius(3);
+    backdrop->setTintColor(TKColor::withWhiteAlpha(1, 0.3));
+    root->addSubview(backdrop);
+    auto fading = layerWithFrameColor(Rect::make(40, 0, 20, 20), TKColor::whiteColor());
+    root->layer()->addSublayer(fading);
+    auto fade = TKBasicAnimation::animationWithKeyPath("opacity");
+    fade->setFromValue(0.0);
+    fade->setToValue(1.0);
+    fade->setDuration(1);
+    fading->addAnimationForKey(fade, "fade");
+    RunLoop::runUntilIdle();
+    RunLoop::advance(0.5);
+
+    const auto early = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    const std::shared_ptr<TKLayer> frozen = TKFrozenLayerTree(*root->layer());
+    // Everything the picture showed moves on.
+    RunLoop::advance(1);
+    root->setBackgroundColor(rgba(0.7, 0.7, 0.2));
+    pie->setFrame(Rect::make(20, 20, 40, 40));
+    masked->setAlpha(0.5);
+    backdrop->removeFromSuperview();
+    fading->setTransform(Transform3D::makeScale(0.5, 0.5, 1));
+    const auto moved = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(bytesOf(*moved), bytesOf(*early));
+
+    const auto late = TKRenderer::surfaceWithLayerScale(frozen, kScale);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(bytesOf(*late), bytesOf(*early)) << "the same pixels, to the last level";
 }
