@@ -15,6 +15,8 @@
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "toolkit/TKView.h"
 
+#include <malloc.h>
+
 namespace {
 
 // The cache hints: images kept across memory warnings where the device can
@@ -196,5 +198,9 @@ void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
     if (!host || host->isScreenOn()) return;
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;
-    if (locations) regenerateSnapshotsForLocationsWithCompletion(locations, nullptr);
+    if (!locations) return;
+    // Each preview is drawn through several full-screen buffers at once and
+    // the allocator keeps what they freed in its heap, resident: with the
+    // screen dark, giving it back costs the user nothing.
+    regenerateSnapshotsForLocationsWithCompletion(locations, [] { ::malloc_trim(0); });
 }
