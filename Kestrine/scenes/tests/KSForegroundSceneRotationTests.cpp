@@ -192,6 +192,24 @@ TEST_F(KSForegroundSceneRotationTests, TheFenceRotationSettingSendsTheTurnWithTh
     EXPECT_EQ(recorder->turns[1], nullptr) << "Fence Rotation off";
 }
 
+TEST_F(KSForegroundSceneRotationTests, AFrontApplicationTurningItselfJoinsTheShellsDrawingToItsFence) {
+    openCalendar();
+    const auto scene = calendarScene();
+    const auto calendar =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
+    auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
+    settings->setDeviceOrientationEventsEnabled(true);
+    const auto context = std::make_shared<WKSSceneTransitionContext>();
+    const auto fence = std::make_shared<TKDrawingFence>();
+    context->setAnimationFence(fence);
+
+    manager()->_applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight, scene, settings, context);
+    EXPECT_NE(fence->synchronizedCommitCount(), 0u);
+    shell.perform("advance 2");
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
+}
+
 TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone) {
     shell.perform("press home");
     shell.perform("advance 2");
