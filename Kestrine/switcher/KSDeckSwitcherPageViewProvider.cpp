@@ -54,7 +54,7 @@ std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::str
 
 KSDeckSwitcherPageViewProvider::KSDeckSwitcherPageViewProvider(
     const std::shared_ptr<KSDeckSwitcherPageViewProviderDelegate>& delegate)
-    : _delegate(delegate), _snapshotQueue(DispatchQueue::global(QualityOfService::UserInitiated)) {}
+    : _delegate(delegate), _snapshotQueue(DispatchQueue::concurrent("KSAppSwitcherSnapshotView queue")) {}
 
 std::size_t KSDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnapshots() {
     if (KSDeckSwitcherLayout::isTabletDevice())
