@@ -165,10 +165,17 @@ KSDeckSwitcherPageViewProvider::_contextHostingAppViewForDisplayItem(const Item&
         nullptr);
     appView->setForcesStatusBarHidden(true);
     auto content = KSSwitcherAppViewWrapperPageContentView::withFrame(
-        Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state);
+        Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state,
+        std::static_pointer_cast<KSSwitcherAppViewWrapperPageContentViewDelegate>(
+            sharedFromThis<KSDeckSwitcherPageViewProvider>()));
     content->setContentMode(TKViewContentMode::Bottom);
     _hostedApps[keyOf(item)] = content;
     return content;
+}
+
+Size KSDeckSwitcherPageViewProvider::sizeForAppViewRepresenting(const KSAppView&, const Item& displayItem) {
+    const auto delegate = _delegate.lock();
+    return delegate ? delegate->contentSizeForDisplayItemFromProvider(displayItem) : Size{};
 }
 
 bool KSDeckSwitcherPageViewProvider::_prefersDownscaledSnapshotForDisplayItem(const Item& item) const {
