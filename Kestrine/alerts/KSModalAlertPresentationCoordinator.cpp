@@ -104,9 +104,9 @@ void KSModalAlertPresentationCoordinator::_setApplicationModalAlertsAllowed(bool
     const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager();
     if (!manager)
         return;
-    // Hidden with a drawing fence: the applications' alerts go in the frame
-    // that brings the shell's own alert.
-    const std::shared_ptr<Object> fence = fenced ? std::make_shared<Object>() : nullptr;
+    // Hidden with the windows' drawing fence: the applications' alerts go in
+    // the frame that brings the shell's own alert.
+    const std::shared_ptr<TKDrawingFence> fence = fenced ? TKDrawingFence::synchronizedDrawingFence() : nullptr;
     bool changed = false;
     for (const auto& scene : *manager->externalForegroundApplicationScenes()) {
         const auto& settings = scene->settings();

@@ -537,6 +537,8 @@ void KSUIAnimationController::_begin() {
         }
     }
     _setHidden(false);
+    // The container shows in the frame the animation starts from.
+    TKWindow::synchronizeDrawing();
 
     _willSetupStartDependencies();
     _observedApplications.clear();
@@ -775,6 +777,8 @@ void KSUIAnimationController::__cleanupAnimation() {
         _didPostBeginAnimationNotification = false;
         KSEndSignificantAnimation(_significantAnimation);
     }
+    // What the clean-up took down leaves the screen at once.
+    TKWindow::synchronizeDrawing();
     _setAnimationState(KSUIAnimationControllerState::CleanedUp);
 }
 

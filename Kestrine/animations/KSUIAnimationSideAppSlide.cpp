@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationSideAppSlide.h"
 
+#include "base/KSReduceMotion.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
@@ -11,7 +12,6 @@
 
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "toolkit/TKAccessibilitySettings.h"
 
 KSUIAnimationSideAppSlide::KSUIAnimationSideAppSlide(
     std::shared_ptr<KSWorkspaceTransitionRequest> workspaceTransitionRequest,
@@ -90,7 +90,7 @@ void KSUIAnimationSideAppSlide::_animateSideElement(bool in, bool finished) {
                                 : layoutController->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
     const auto layoutState =
         _presentingSideApp ? applicationContext->layoutState() : applicationContext->previousLayoutState();
-    const bool fade = TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled();
+    const bool fade = KSReduceMotionEnabled();
     using Layout = KSMainDisplaySceneLayoutViewController;
     const auto animate =
         in ? (fade ? &Layout::_fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion

@@ -48,6 +48,7 @@
 #include "sillwork/SWPluginClassRegistry.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKApplicationRestoration.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKRemoteApplication.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
@@ -2176,8 +2177,10 @@ void KSApplication::_updateSceneForcingStatusBarHidden(
             if (!animationSettings) {
                 return nullptr;
             }
+            // The bar fades in the frame of the shell's own drawing.
             auto context = std::make_shared<WKSSceneTransitionContext>();
             context->setAnimationSettings(animationSettings);
+            context->setAnimationFence(TKDrawingFence::synchronizedDrawingFence());
             return context;
         });
 }

@@ -9,7 +9,8 @@ namespace {
 
 struct KSExtensionPointHandlers {
     std::mutex mutex;
-    std::map<std::string, std::weak_ptr<KSExtensionHandling>, std::less<>> handlers;
+    // Held here until unregistered: a handler need not be kept alive by anyone else.
+    std::map<std::string, std::shared_ptr<KSExtensionHandling>, std::less<>> handlers;
 
     static std::shared_ptr<KSExtensionPointHandlers> shared() {
         return SharedInstance<KSExtensionPointHandlers>::get([] { return std::make_shared<KSExtensionPointHandlers>(); });
@@ -25,12 +26,7 @@ bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionH
     }
     const auto table = KSExtensionPointHandlers::shared();
     std::lock_guard lock(table->mutex);
-    auto& slot = table->handlers[extensionPointIdentifier];
-    if (!slot.expired()) {
-        return false;
-    }
-    slot = handler;
-    return true;
+    return table->handlers.try_emplace(extensionPointIdentifier, handler).second;
 }
 
 void KSWorkspaceUnregisterExtensionPointHandler(const std::string& extensionPointIdentifier) {
@@ -43,5 +39,5 @@ std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std:
     const auto table = KSExtensionPointHandlers::shared();
     std::lock_guard lock(table->mutex);
     const auto found = table->handlers.find(extensionPointIdentifier);
-    return found == table->handlers.end() ? nullptr : found->second.lock();
+    return found == table->handlers.end() ? nullptr : found->second;
 }

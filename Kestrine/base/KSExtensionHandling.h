@@ -19,13 +19,14 @@ public:
                                                               const Value& options, Completion completion) = 0;
 };
 
-// Registers `handler` (held weakly) for the extension point, where the main
-// workspace finds it when it opens an application. Nothing is registered when the handler is missing, the identifier
-// is empty or a live handler is already registered for it; answers whether
-// the handler was registered.
+// Registers `handler` (held until it is unregistered) for the extension
+// point, where the main workspace finds it when it opens an application.
+// Nothing is registered when the handler is missing, the identifier is empty
+// or a handler is already registered for it (the first stays); answers
+// whether the handler was registered.
 bool KSWorkspaceRegisterExtensionPointHandler(const std::shared_ptr<KSExtensionHandling>& handler,
                                               const std::string& extensionPointIdentifier);
 // Takes away whatever handler is registered for the extension point.
 void KSWorkspaceUnregisterExtensionPointHandler(const std::string& extensionPointIdentifier);
-// The live handler registered for the extension point, nullptr when none.
+// The handler registered for the extension point, nullptr when none.
 std::shared_ptr<KSExtensionHandling> KSWorkspaceExtensionPointHandler(const std::string& extensionPointIdentifier);

@@ -10,7 +10,7 @@
 #include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "scenes/KSChevronView.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -86,9 +86,9 @@ void KSGrabberTongue::_createTongueAndGestureRecognizersIfNecessaryWithColorStyl
     _tongueBackdropView = std::make_shared<TKBackdropView>(_tongueContainer->bounds());
     _tongueBackdropView->transitionToSettings(TKBackdropViewSettings::settingsForPrivateStyle(
         light ? TKBackdropViewSettings::kPrivateStyleLightBlur : TKBackdropViewSettings::kPrivateStyleDark));
-    _tongueChevron = std::make_shared<KSChevronView>(light ? TKColor::blackColor() : TKColor::withWhiteAlpha(0.75, 1));
+    _tongueChevron = std::make_shared<KSUIChevronView>(light ? TKColor::blackColor() : TKColor::withWhiteAlpha(0.75, 1));
     if (!light) {
-        _tongueChevron->setBackdropOverlayBlendMode(KSGraphicsQuality() == 100 ? 3 : 0);
+        _tongueChevron->_setDrawsAsBackdropOverlayWithBlendMode(KSGraphicsQuality() == 100 ? 3 : 0);
         _tongueChevron->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin |
                                             TKViewAutoresizingFlexibleRightMargin);
     }

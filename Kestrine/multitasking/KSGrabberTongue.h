@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-class KSChevronView;
+class KSUIChevronView;
 class KSGrabberTongueDelegate;
 class KSScreenEdgePanGestureRecognizer;
 class RunLoopTimer;
@@ -129,7 +129,7 @@ private:
     std::shared_ptr<KSScreenEdgePanGestureRecognizer> _edgePullGestureRecognizer;
     std::shared_ptr<TKView> _tongueContainer;
     std::shared_ptr<TKBackdropView> _tongueBackdropView;
-    std::shared_ptr<KSChevronView> _tongueChevron;
+    std::shared_ptr<KSUIChevronView> _tongueChevron;
     bool _tongueVisible = false;
     bool _inPullGesture = false;
     bool _inTongueGesture = false;

@@ -2,7 +2,7 @@
 
 #include "multitasking/KSSideSwitcherPageView.h"
 #include "multitasking/KSSideSwitcherViewController.h"
-#include "scenes/KSChevronView.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "switcher/KSAppSwitcherScrollView.h"
@@ -414,7 +414,7 @@ void KSSideSwitcherScrollingItemViewController::_layoutGrabber() {
     }
     if (_transitionState == KSSideSwitcherTransitionState::Idle || _sideSwitcherGrabberStyle == 2) {
         _grabberView->setHidden(true);
-        _grabberView->setBackdropOverlayBlendMode(0);
+        _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(0);
         return;
     }
     const double progress = _transitionProgress;
@@ -423,7 +423,7 @@ void KSSideSwitcherScrollingItemViewController::_layoutGrabber() {
     _grabberView->setAlpha(std::min(std::max(1 - 4 * progress, 0.0), 1.0));
     _grabberView->setColor(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(
         _sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
-    _grabberView->setBackdropOverlayBlendMode(KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(
+    _grabberView->_setDrawsAsBackdropOverlayWithBlendMode(KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(
         _sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
 
     const std::size_t index = _indexOfDisplayItem(_transitioningDisplayItem);

@@ -12,7 +12,7 @@
 #include <vector>
 
 class KSAppSwitcherScrollView;
-class KSChevronView;
+class KSUIChevronView;
 class KSDisplayItem;
 class KSSideSwitcherPageView;
 class KSSideSwitcherScrollingItemViewController;
@@ -69,7 +69,7 @@ public:
     void setScrollEnabled(bool enabled);
 
     const std::shared_ptr<KSAppSwitcherScrollView>& scrollView() const { return _scrollView; }
-    const std::shared_ptr<KSChevronView>& grabberView() const { return _grabberView; }
+    const std::shared_ptr<KSUIChevronView>& grabberView() const { return _grabberView; }
     // The card of a listed item while it is in the scroll view.
     std::shared_ptr<KSSideSwitcherPageView> visiblePageViewForDisplayItem(const Item& item) const;
 
@@ -138,7 +138,7 @@ private:
     bool _isAnimatingDisplayItemContentTransition = false;
     bool _transitionPresenting = false;
     KSSideSwitcherTransitionState _transitionState = KSSideSwitcherTransitionState::Idle;
-    std::shared_ptr<KSChevronView> _grabberView;
+    std::shared_ptr<KSUIChevronView> _grabberView;
     std::int64_t _sideSwitcherGrabberStyle = 2;
     bool _sideSwitcherGrabberPressed = false;
     Point _beginningOfDismissalContentOffset;

@@ -1,8 +1,9 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 
+#include "base/KSGraphicsQuality.h"
 #include "base/KSShellServices.h"
 #include "multitasking/KSSideSwitcherViewController.h"
-#include "scenes/KSChevronView.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -10,10 +11,13 @@
 #include "applications/KSPlatformController.h"
 
 #include "graphics/TKColor.h"
+#include "sillwork/SWGeometry.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <cfloat>
 #include <cmath>
@@ -26,6 +30,9 @@ constexpr double kPinResizeGrabberHitMarginVertical = 30;
 constexpr double kPinResizeGrabberHitMarginRight = 15;
 constexpr double kPinResizeGrabberHitMarginLeft = 22.5;
 constexpr TimeInterval kPinResizeGrabberLookDuration = 0.3;
+constexpr std::int64_t kHiddenGrabberStyle = 2;
+constexpr long kHighGraphicsQuality = 100;
+constexpr std::int64_t kLighterOverlayBlendMode = 3;
 
 bool isHiddenOrHasHiddenAncestor(const TKView& view) {
     if (view.isHidden()) {
@@ -158,9 +165,16 @@ void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
 
 KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(const Rect& frame) : TKView(frame) {}
 
-std::shared_ptr<KSChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
-    auto grabber = std::make_shared<KSChevronView>(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
-    grabber->setBackdropOverlayBlendMode(KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(0, false));
+std::shared_ptr<KSUIChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
+    auto grabber =
+        std::make_shared<KSUIChevronView>(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
+    const auto accessibility = TKAccessibilitySettings::sharedInstance();
+    const bool overlays = KSGraphicsQuality() == kHighGraphicsQuality &&
+                          !(accessibility && accessibility->isEnhanceBackgroundContrastEnabled());
+    grabber->_setDrawsAsBackdropOverlayWithBlendMode(overlays ? kLighterOverlayBlendMode : 0);
+    grabber->setAutoresizingMask(TKViewAutoresizingFlexibleLeftMargin | TKViewAutoresizingFlexibleRightMargin);
+    grabber->sizeToFit();
+    grabber->setState(0);
     return grabber;
 }
 
@@ -182,6 +196,48 @@ void KSLayoutElementAdornmentView::init() {
         _pinResizeGrabberView->setAlpha(0);
         addSubview(_pinResizeGrabberView);
     }
+    _sideSwitcherGrabberView = sideSwitcherGrabberView();
+    addSubview(_sideSwitcherGrabberView);
+    _updateGrabberColorAndVisibility();
+}
+
+void KSLayoutElementAdornmentView::setSideSwitcherGrabberStyle(std::int64_t style) {
+    if (style != _sideSwitcherGrabberStyle) {
+        _sideSwitcherGrabberStyle = style;
+        _updateGrabberColorAndVisibility();
+    }
+}
+
+void KSLayoutElementAdornmentView::setSideSwitcherGrabberPressed(bool pressed) {
+    if (pressed != _sideSwitcherGrabberPressed) {
+        _sideSwitcherGrabberPressed = pressed;
+        _updateGrabberColorAndVisibility();
+    }
+}
+
+void KSLayoutElementAdornmentView::_updateGrabberColorAndVisibility() {
+    if (!_sideSwitcherGrabberView) {
+        return;
+    }
+    if (_sideSwitcherGrabberStyle == kHiddenGrabberStyle) {
+        _sideSwitcherGrabberView->setAlpha(0);
+        return;
+    }
+    _sideSwitcherGrabberView->setAlpha(1);
+    _sideSwitcherGrabberView->setColor(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(
+        _sideSwitcherGrabberStyle, _sideSwitcherGrabberPressed));
+    _sideSwitcherGrabberView->_setDrawsAsBackdropOverlayWithBlendMode(
+        KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(_sideSwitcherGrabberStyle,
+                                                                            _sideSwitcherGrabberPressed));
+}
+
+void KSLayoutElementAdornmentView::didMoveToSuperview() {
+    TKView::didMoveToSuperview();
+    _updateGrabberColorAndVisibility();
+}
+
+bool KSLayoutElementAdornmentView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
 }
 
 void KSLayoutElementAdornmentView::setDimmingLevelWithPercent(std::int64_t level, double percent) {
@@ -224,15 +280,29 @@ Rect KSLayoutElementAdornmentView::_pinResizeGrabberHitTestFrame() const {
 
 void KSLayoutElementAdornmentView::layoutSubviews() {
     const Rect bounds = this->bounds();
+    const double scale = TKScreen::mainScreen()->scale();
     if (_pinResizeGrabberView) {
         const Size size = _pinResizeGrabberView->frame().size;
+        const double horizontal = _pinResizeGrabberHorizontalOffset;
+        const double vertical = _pinResizeGrabberVerticalOffset;
         // Centred in the element's height above the keyboard, just outside its leading edge.
-        const double x =
-            bounds.minX() - kPinResizeGrabberGap - size.width + _pinResizeGrabberHorizontalOffset;
-        const double y = FloorToScale((bounds.height() - _pinResizeGrabberVerticalOffset - size.height) / 2,
-                                      TKScreen::mainScreen()->scale());
-        _pinResizeGrabberView->setFrame({{x, y}, size});
+        const Point origin =
+            _shouldReverseLayoutDirection()
+                ? Point{bounds.maxX() + kPinResizeGrabberGap - horizontal,
+                        FloorToScale((bounds.height() + vertical - size.height) / 2, scale) - vertical}
+                : Point{bounds.minX() - kPinResizeGrabberGap - size.width + horizontal,
+                        FloorToScale((bounds.height() - vertical - size.height) / 2, scale)};
+        _pinResizeGrabberView->setFrame({origin, size});
         sendSubviewToBack(_pinResizeGrabberView);
+    }
+    if (_sideSwitcherGrabberView) {
+        // Centred in the status bar's band at the top edge.
+        const Size size = _sideSwitcherGrabberView->bounds().size;
+        const Rect band = Rect::make(
+            0, 0, bounds.width(), TKStatusBar::heightForStyleOrientation(0, TKInterfaceOrientation::Portrait));
+        _sideSwitcherGrabberView->setFrame(
+            {SWPointRoundForScale({band.midX() - size.width / 2, band.midY() - size.height / 2}, scale), size});
+        bringSubviewToFront(_sideSwitcherGrabberView);
     }
     _dimmingView->setFrame(bounds);
     bringSubviewToFront(_dimmingView);

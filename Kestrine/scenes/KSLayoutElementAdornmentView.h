@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <memory>
@@ -76,19 +77,24 @@ private:
 };
 
 // The decorations above a layout element's content: the dimming overlay and,
-// on side-by-side devices with pinning on, the pin-resize grabber. Touches
-// pass through it everywhere but on its decorations.
-class KSChevronView;
+// on side-by-side devices, the side switcher's chevron at the top edge and
+// (with pinning on) the pin-resize grabber. Touches pass through it
+// everywhere but on its decorations. Its depth animates inside a view
+// animation.
+class KSUIChevronView;
 
-class KSLayoutElementAdornmentView final : public TKView {
+class KSLayoutElementAdornmentView final : public TKView, public TKPropertyAnimating {
 public:
     // Call init() once after making it.
     explicit KSLayoutElementAdornmentView(const Rect& frame);
     void init();
 
-    // A new chevron for the side switcher's grabber, in the colour of
-    // grabber style 0, not pressed.
-    static std::shared_ptr<KSChevronView> sideSwitcherGrabberView();
+    // A new chevron for the side switcher's grabber, flat, in the colour of
+    // grabber style 0, not pressed; drawn lighter than what lies behind it
+    // where the graphics allow and the background's contrast is not enhanced.
+    static std::shared_ptr<KSUIChevronView> sideSwitcherGrabberView();
+    // This view's chevron; nullptr without side-by-side multitasking.
+    const std::shared_ptr<KSUIChevronView>& chevronView() const { return _sideSwitcherGrabberView; }
 
     const std::shared_ptr<KSSceneDimmingView>& dimmingView() const { return _dimmingView; }
     std::int64_t dimmingLevel() const { return _dimmingLevel; }
@@ -97,11 +103,12 @@ public:
     // `percent` (0...1) is the overlay's alpha.
     void setDimmingLevelWithPercent(std::int64_t level, double percent);
 
-    // 2 (the initial value) hides the side-switcher grabber.
+    // 2 (the initial value) hides the side-switcher grabber; any other style
+    // shows it in the side switcher's colour and blend for the style.
     std::int64_t sideSwitcherGrabberStyle() const { return _sideSwitcherGrabberStyle; }
-    void setSideSwitcherGrabberStyle(std::int64_t style) { _sideSwitcherGrabberStyle = style; }
+    void setSideSwitcherGrabberStyle(std::int64_t style);
     bool isSideSwitcherGrabberPressed() const { return _sideSwitcherGrabberPressed; }
-    void setSideSwitcherGrabberPressed(bool pressed) { _sideSwitcherGrabberPressed = pressed; }
+    void setSideSwitcherGrabberPressed(bool pressed);
 
     // nullptr unless the device runs applications side by side and pinning is on.
     const std::shared_ptr<KSLayoutElementPinResizeGrabberView>& pinResizeGrabberView() const {
@@ -121,6 +128,7 @@ public:
     void setPinResizeGrabberVerticalOffset(double offset);
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
     void didAddSubview(const std::shared_ptr<TKView>& subview) override;
     std::shared_ptr<TKView> hitTestWithEvent(const Point& point,
                                              const std::shared_ptr<TKEvent>& event) override;
@@ -130,10 +138,15 @@ public:
     Rect _pinResizeGrabberHitTestFrame() const;
 
 private:
+    // "zPosition" too.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
+    void _updateGrabberColorAndVisibility();
+
     std::shared_ptr<KSSceneDimmingView> _dimmingView;
     std::int64_t _dimmingLevel = 0;
     std::int64_t _sideSwitcherGrabberStyle = 2;
     bool _sideSwitcherGrabberPressed = false;
+    std::shared_ptr<KSUIChevronView> _sideSwitcherGrabberView;
     std::shared_ptr<KSLayoutElementPinResizeGrabberView> _pinResizeGrabberView;
     double _pinResizeGrabberHorizontalOffset = 0;
     double _pinResizeGrabberVerticalOffset = 0;

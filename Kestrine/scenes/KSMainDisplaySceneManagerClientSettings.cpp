@@ -118,7 +118,7 @@ void KSMainDisplaySceneManager::_applyBackgroundStyleOfApplicationContext(const 
         context.transition ? context.transition->animationSettings() : nullptr);
     const std::shared_ptr<KSApplication> application = context.app;
     const std::int64_t requested = context.updatedClientSettings->backgroundStyle();
-    const std::shared_ptr<Object> fence = context.transition ? context.transition->animationFence() : nullptr;
+    const std::shared_ptr<TKDrawingFence> fence = context.transition ? context.transition->animationFence() : nullptr;
     SWUIAnimationFactory::animateWithFactoryActions(factory, [application, requested, factory, fence] {
         if (!application->setBackgroundStyleForRequestedBackgroundStyle(requested)) {
             return;

@@ -28,7 +28,7 @@
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "toolkit/TKDevice.h"
-#include "toolkit/TKWindow.h"
+#include "toolkit/TKDrawingFence.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKSSceneClientSettings.h"
 #include "welkin/WKSSceneSettings.h"
@@ -85,12 +85,12 @@ void KSMainDisplaySceneManager::
                                 TKInterfaceOrientationName(from)));
             }
             if (KSApplication::shouldHaveContextsForActivationState(application->activationState()) &&
-                transitionContext && transitionContext->animationFence()) {
-                TKWindow::synchronizeDrawing();
+                transitionContext) {
+                TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
             }
         } else if (hosted) {
-            if (transitionContext && transitionContext->animationFence()) {
-                TKWindow::synchronizeDrawing();
+            if (transitionContext) {
+                TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
             }
             if (alert->shouldAutorotate()) {
                 if (app) {
@@ -131,7 +131,7 @@ void KSMainDisplaySceneManager::_applyClientInterfaceOrientationToScene(const st
             }
             auto context = std::make_shared<WKSSceneTransitionContext>();
             // The drawing of the turn goes with what the shell draws now.
-            context->setAnimationFence(std::make_shared<Object>());
+            context->setAnimationFence(TKDrawingFence::synchronizedDrawingFence());
             return context;
         });
 }

@@ -14,6 +14,7 @@
 #include "graphics/TKColor.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKDrawingFence.h"
 #include "toolkit/TKWindow.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSAction.h"
@@ -361,7 +362,7 @@ void KSSceneManager::sceneManagerSceneDidUpdateClientSettingsWithDiffOldClientSe
     if (transitionContext && transitionContext->animationFence() &&
         _shouldFenceTransitionForSceneUpdatedClientSettingsDiffOldClientSettingsTransitionContext(
             scene, diff, oldClientSettings, transitionContext)) {
-        TKWindow::synchronizeDrawing();
+        TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
     }
     _sceneDidUpdateClientSettingsWithDiffOldClientSettingsTransitionContext(scene, diff, oldClientSettings,
                                                                             transitionContext);

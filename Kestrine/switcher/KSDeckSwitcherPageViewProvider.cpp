@@ -54,7 +54,7 @@ std::shared_ptr<KSAppSwitcherService> serviceWithBundleIdentifier(const std::str
 
 KSDeckSwitcherPageViewProvider::KSDeckSwitcherPageViewProvider(
     const std::shared_ptr<KSDeckSwitcherPageViewProviderDelegate>& delegate)
-    : _delegate(delegate), _snapshotQueue(DispatchQueue::global(QualityOfService::UserInitiated)) {}
+    : _delegate(delegate), _snapshotQueue(DispatchQueue::concurrent("KSAppSwitcherSnapshotView queue")) {}
 
 std::size_t KSDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnapshots() {
     if (KSDeckSwitcherLayout::isTabletDevice())
@@ -165,10 +165,17 @@ KSDeckSwitcherPageViewProvider::_contextHostingAppViewForDisplayItem(const Item&
         nullptr);
     appView->setForcesStatusBarHidden(true);
     auto content = KSSwitcherAppViewWrapperPageContentView::withFrame(
-        Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state);
+        Rect{Point{}, delegate->contentSizeForDisplayItemFromProvider(item)}, appView, item, state,
+        std::static_pointer_cast<KSSwitcherAppViewWrapperPageContentViewDelegate>(
+            sharedFromThis<KSDeckSwitcherPageViewProvider>()));
     content->setContentMode(TKViewContentMode::Bottom);
     _hostedApps[keyOf(item)] = content;
     return content;
+}
+
+Size KSDeckSwitcherPageViewProvider::sizeForAppViewRepresenting(const KSAppView&, const Item& displayItem) {
+    const auto delegate = _delegate.lock();
+    return delegate ? delegate->contentSizeForDisplayItemFromProvider(displayItem) : Size{};
 }
 
 bool KSDeckSwitcherPageViewProvider::_prefersDownscaledSnapshotForDisplayItem(const Item& item) const {

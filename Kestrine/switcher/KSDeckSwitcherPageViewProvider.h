@@ -2,6 +2,7 @@
 
 #include "scenes/KSAppView.h"
 #include "switcher/KSAppSwitcherPageView.h"
+#include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
 
 #include "foundation/Object.h"
 #include "graphics/InterfaceOrientation.h"
@@ -23,7 +24,6 @@ class KSDeckSwitcherPageView;
 class KSDisplayItem;
 class KSLayoutState;
 class KSMainDisplayLayoutState;
-class KSSwitcherAppViewWrapperPageContentView;
 class TKViewController;
 
 // What the provider asks of the deck.
@@ -58,6 +58,7 @@ struct KSDeckSwitcherItemRange {
 // Main thread only.
 class KSDeckSwitcherPageViewProvider final : public Object,
                                              public KSAppSwitcherPageViewDelegate,
+                                             public KSSwitcherAppViewWrapperPageContentViewDelegate,
                                              public KSAppViewHostRequester {
 public:
     using Item = std::shared_ptr<const KSDisplayItem>;
@@ -91,6 +92,8 @@ public:
     AffineTransform contentViewTransformForPageView(const KSAppSwitcherPageView&) override {
         return AffineTransform::identity();
     }
+    // KSSwitcherAppViewWrapperPageContentViewDelegate: the content size the deck gives the item.
+    Size sizeForAppViewRepresenting(const KSAppView& appView, const Item& displayItem) override;
     // KSAppViewHostRequester
     std::string appViewRequesterIdentifier(const KSAppView&) const override {
         return kHostRequesterIdentifier;

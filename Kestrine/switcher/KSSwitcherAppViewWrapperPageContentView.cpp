@@ -27,20 +27,23 @@ constexpr std::int32_t kAllStatusBarStyleOverrides = -1;
 std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>
 KSSwitcherAppViewWrapperPageContentView::withFrame(const Rect& frame, std::shared_ptr<KSAppView> appView,
                                                    std::shared_ptr<const KSDisplayItem> displayItem,
-                                                   std::shared_ptr<KSLayoutState> layoutState) {
+                                                   std::shared_ptr<KSLayoutState> layoutState,
+                                                   const std::shared_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate>& delegate) {
     auto view = std::make_shared<KSSwitcherAppViewWrapperPageContentView>(
-        frame, std::move(appView), std::move(displayItem), std::move(layoutState));
+        frame, std::move(appView), std::move(displayItem), std::move(layoutState), delegate);
     view->_install();
     return view;
 }
 
 KSSwitcherAppViewWrapperPageContentView::KSSwitcherAppViewWrapperPageContentView(
     const Rect& frame, std::shared_ptr<KSAppView> appView, std::shared_ptr<const KSDisplayItem> displayItem,
-    std::shared_ptr<KSLayoutState> layoutState)
+    std::shared_ptr<KSLayoutState> layoutState,
+    const std::shared_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate>& delegate)
     : KSSwitcherWallpaperPageContentView(frame), _appView(std::move(appView)),
-      _displayItem(std::move(displayItem)), _layoutState(std::move(layoutState)) {
+      _displayItem(std::move(displayItem)), _layoutState(std::move(layoutState)), _delegate(delegate) {
     KS_PARAMETER_ASSERT(_appView);
     KS_PARAMETER_ASSERT(_displayItem);
+    KS_PARAMETER_ASSERT(delegate);
     KS_PARAMETER_ASSERT(_layoutState);
 }
 
@@ -152,8 +155,12 @@ void KSSwitcherAppViewWrapperPageContentView::_restoreStatusBarStyleOverridesToS
 
 void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientation orientation) {
     KSSwitcherWallpaperPageContentView::setOrientation(orientation);
+    // An application without an orientation of its own yet shows as it would launch in the card's.
+    const auto& application = _appView->application();
     const auto applicationOrientation =
-        _appView->orientation() == TKInterfaceOrientation::Unknown ? orientation : _appView->orientation();
+        application ? static_cast<TKInterfaceOrientation>(application->activationInterfaceOrientationForOrientation(
+                          static_cast<std::int64_t>(orientation)))
+                    : orientation;
     _appTransformView->setContainerOrientation(orientation);
     _appTransformView->setContentOrientation(applicationOrientation);
     setDesiredWallpaperOrientation(applicationOrientation);

@@ -12,6 +12,14 @@ class KSFakeStatusBarView;
 class KSLayoutState;
 class KSOrientationTransformWrapperView;
 
+// Sizes the live application inside its card.
+class KSSwitcherAppViewWrapperPageContentViewDelegate {
+public:
+    virtual ~KSSwitcherAppViewWrapperPageContentViewDelegate() = default;
+    virtual Size sizeForAppViewRepresenting(const KSAppView& appView,
+                                            const std::shared_ptr<const KSDisplayItem>& displayItem) = 0;
+};
+
 // The content of a card whose application is shown live: the application's
 // scene view, turned to the application's orientation and placed where the
 // application sits on screen in the layout the switcher came from, with the
@@ -19,16 +27,19 @@ class KSOrientationTransformWrapperView;
 // the user came from) while the switcher leaves into it. Main thread only.
 class KSSwitcherAppViewWrapperPageContentView final : public KSSwitcherWallpaperPageContentView {
 public:
-    // All three are required.
+    // All four are required; the delegate is held weakly.
     static std::shared_ptr<KSSwitcherAppViewWrapperPageContentView>
-    withFrame(const Rect& frame, std::shared_ptr<KSAppView> appView,
-              std::shared_ptr<const KSDisplayItem> displayItem, std::shared_ptr<KSLayoutState> layoutState);
+    withFrame(const Rect& frame, std::shared_ptr<KSAppView> appView, std::shared_ptr<const KSDisplayItem> displayItem,
+              std::shared_ptr<KSLayoutState> layoutState,
+              const std::shared_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate>& delegate);
     KSSwitcherAppViewWrapperPageContentView(const Rect& frame, std::shared_ptr<KSAppView> appView,
                                             std::shared_ptr<const KSDisplayItem> displayItem,
-                                            std::shared_ptr<KSLayoutState> layoutState);
+                                            std::shared_ptr<KSLayoutState> layoutState,
+                                            const std::shared_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate>& delegate);
 
     const std::shared_ptr<KSAppView>& appView() const { return _appView; }
     const std::shared_ptr<const KSDisplayItem>& displayItem() const { return _displayItem; }
+    std::shared_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate> delegate() const { return _delegate.lock(); }
 
     const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
     // Bottom shows the application's foot when the card is shorter than it.
@@ -61,6 +72,7 @@ private:
     const std::shared_ptr<KSAppView> _appView;
     const std::shared_ptr<const KSDisplayItem> _displayItem;
     const std::shared_ptr<KSLayoutState> _layoutState;
+    const std::weak_ptr<KSSwitcherAppViewWrapperPageContentViewDelegate> _delegate;
     std::shared_ptr<KSOrientationTransformWrapperView> _appTransformView;
     // Fills the application's place; the bar stands at its top.
     std::shared_ptr<TKView> _statusBarContainer;

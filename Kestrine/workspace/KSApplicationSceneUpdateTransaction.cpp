@@ -10,6 +10,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWDescriptionBuilder.h"
+#include "toolkit/TKDrawingFence.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKMutableProcessExecutionContext.h"
 #include "welkin/WKSDisplay.h"
@@ -69,6 +70,10 @@ KSApplicationSceneUpdateTransaction::KSApplicationSceneUpdateTransaction(
             if (reason.isString()) {
                 _settings->addIgnoreOcclusionReason(reason.stringValue());
             }
+            // The scene's drawing of the change goes out in the frame of the shell's animation.
+            if (_transitionContext->fencesAnimations() && !_sceneTransitionContext->animationFence()) {
+                _sceneTransitionContext->setAnimationFence(TKDrawingFence::systemAnimationFenceCreatingIfNecessary(true));
+            }
         }
         if (_transitionContext->alwaysRunsWatchdog()) {
             _sceneTransitionContext->setWatchdogPolicy(WKSSceneTransitionContext::WatchdogPolicy::AlwaysRun);
@@ -83,6 +88,10 @@ KSApplicationSceneUpdateTransaction::KSApplicationSceneUpdateTransaction(
     parameters->setSettings(_settings);
     parameters->setClientSettings(_clientSettings);
     updateSceneWithIdentifierParametersTransitionContext(_sceneIdentifier, parameters, _sceneTransitionContext);
+    // The update carries the fence on; this transaction holds it no longer.
+    if (_sceneTransitionContext && _sceneTransitionContext->animationFence()) {
+        _sceneTransitionContext->animationFence()->invalidate();
+    }
 }
 
 void KSApplicationSceneUpdateTransaction::_didComplete() {

@@ -46,6 +46,8 @@ protected:
     void _noteDidCommitUpdateForScene(const std::shared_ptr<WKScene>& scene) override;
 
 private:
+    friend struct KSApplicationSceneUpdateTransactionTestApi;
+
     void _sendActivationResultWithSuccess(bool success);
     void _clearApplicationActivationState();
 

@@ -45,6 +45,10 @@ std::shared_ptr<DispatchQueue> DispatchQueue::serial(std::string label) {
     return std::shared_ptr<DispatchQueue>(new DispatchQueue(Kind::Serial, std::move(label)));
 }
 
+std::shared_ptr<DispatchQueue> DispatchQueue::concurrent(std::string label) {
+    return std::shared_ptr<DispatchQueue>(new DispatchQueue(Kind::Global, std::move(label)));
+}
+
 void DispatchQueue::async(std::function<void()> work) {
     KS_PARAMETER_ASSERT(work != nullptr);
     Scheduler::shared()->async(sharedFromThis<DispatchQueue>(), std::move(work));

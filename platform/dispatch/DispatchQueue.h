@@ -12,14 +12,16 @@
 // The quality of service of a global queue.
 enum class QualityOfService { UserInteractive, UserInitiated, Default, Utility, Background };
 
-// A queue of work: the main queue (served by the main run loop), the global
-// queues (concurrent, one per quality of service) and serial queues (one piece
-// of work at a time, in the order submitted).
+// A queue of work: the main queue (served by the main run loop), concurrent
+// queues (the global ones, one per quality of service, and private ones made
+// with concurrent()) and serial queues (one piece of work at a time, in the
+// order submitted).
 //
 // A queue is a handle; what is pending lives in the scheduler of the clock in
 // force, so a test that ends drops its pending work with it.
 class DispatchQueue final : public Object, public Executor {
 public:
+    // Global: any concurrent queue, global or private.
     enum class Kind { Main, Global, Serial };
 
     static const std::shared_ptr<DispatchQueue>& main();
@@ -27,6 +29,8 @@ public:
     global(QualityOfService qualityOfService = QualityOfService::Default);
     // A new serial queue ("com.orvane.Kestrine.volumePowerQueue").
     static std::shared_ptr<DispatchQueue> serial(std::string label);
+    // A new concurrent queue of one owner's own, run as the global queues are.
+    static std::shared_ptr<DispatchQueue> concurrent(std::string label);
 
     const std::string& label() const { return _label; }
     Kind kind() const { return _kind; }

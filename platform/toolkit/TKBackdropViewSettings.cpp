@@ -20,6 +20,14 @@ TKBackdropViewSettings::settingsForPrivateStyleGraphicsQuality(std::int64_t styl
         settings->grayscaleTintAlpha = 0.3;
         return settings;
     }
+    if (style == kPrivateStyleDarkUnderTint) {
+        // Blurred past recognition, so the tint over it reads as one colour.
+        settings->blurRadius = quality <= kGraphicsQualityLow ? 12 : 30;
+        settings->saturationDeltaFactor = 1.4;
+        settings->darkeningTintBrightness = 0;
+        settings->darkeningTintAlpha = 0.4;
+        return settings;
+    }
     if (style != kPrivateStyleDark) {
         settings->style = 0;
         return settings;

@@ -20,6 +20,8 @@ public:
     static constexpr std::int64_t kPrivateStyleDark = 2030;
     // A light, strongly saturated blur.
     static constexpr std::int64_t kPrivateStyleLightBlur = 2020;
+    // A deep, dark blur made to carry a colour tint laid over it.
+    static constexpr std::int64_t kPrivateStyleDarkUnderTint = 2040;
     // No blur and no tint: the picture below shows through unchanged.
     static constexpr std::int64_t kPrivateStyleClear = -2;
 

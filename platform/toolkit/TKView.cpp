@@ -2,12 +2,14 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Logger.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKGestureEnvironment.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLayoutGuide.h"
 #include "toolkit/TKLayoutScheduler.h"
 #include "toolkit/TKScreen.h"
@@ -215,6 +217,18 @@ void TKView::setHidden(bool hidden) {
 
 void TKView::setBackgroundColor(std::shared_ptr<const TKColor> color) {
     _changeLayer({"backgroundColor"}, [&] { _layer->setBackgroundColor(std::move(color)); });
+}
+
+void TKView::_setDrawsAsBackdropOverlayWithBlendMode(std::int64_t mode) {
+    static const std::string* const filters[] = {nullptr, &TKCompositingFilterSourceOver,
+                                                 &TKCompositingFilterPlusDarker, &TKCompositingFilterPlusLighter};
+    if (mode < 0 || mode >= static_cast<std::int64_t>(std::size(filters))) {
+        TKLogLayer().error("Refusing the backdrop overlay blend mode %lld for %@", static_cast<long long>(mode),
+                           description());
+        return;
+    }
+    _overlayBlendMode = mode;
+    _layer->setCompositingFilter(filters[mode] ? *filters[mode] : std::string());
 }
 
 // --- Layout direction

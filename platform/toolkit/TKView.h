@@ -110,6 +110,15 @@ public:
     long tag() const { return _tag; }
     void setTag(long tag) { _tag = tag; }
 
+    // --- Drawing as a backdrop overlay
+    // A view drawn as a backdrop overlay blends its picture with what lies
+    // behind it: mode 1 over it as it is, 2 darker (plus-darker), 3 lighter
+    // (plus-lighter). Mode 0 (the default) draws the view as any other; any
+    // other mode is refused (logged) and changes nothing.
+    bool _drawsAsBackdropOverlay() const { return _overlayBlendMode != 0; }
+    std::int64_t _backdropOverlayBlendMode() const { return _overlayBlendMode; }
+    void _setDrawsAsBackdropOverlayWithBlendMode(std::int64_t mode);
+
     // --- Layout direction
     TKSemanticContentAttribute semanticContentAttribute() const { return _semanticContentAttribute; }
     // Marks the view for layout on a change.
@@ -298,6 +307,7 @@ private:
     bool _userInteractionEnabled = true;
     long _tag = 0;
     TKSemanticContentAttribute _semanticContentAttribute = TKSemanticContentAttribute::Unspecified;
+    std::int64_t _overlayBlendMode = 0;
     TKViewAutoresizing _autoresizingMask = TKViewAutoresizingNone;
     bool _autoresizesSubviews = true;
     bool _needsLayout = false;

@@ -3,6 +3,7 @@
 #include "welkin/WKSAction.h"
 
 #include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,6 +11,7 @@
 #include <vector>
 
 class SWAnimationSettings;
+class TKDrawingFence;
 class WKSAction;
 
 // What travels with one change of a scene: how to animate it, the actions
@@ -44,8 +45,8 @@ public:
     void setActions(const std::vector<std::shared_ptr<WKSAction>>& actions);
 
     // The toolkit's drawing fence for this change; the context only carries it.
-    const std::shared_ptr<Object>& animationFence() const { return _animationFence; }
-    void setAnimationFence(std::shared_ptr<Object> fence) { _animationFence = std::move(fence); }
+    const std::shared_ptr<TKDrawingFence>& animationFence() const { return _animationFence; }
+    void setAnimationFence(std::shared_ptr<TKDrawingFence> fence) { _animationFence = std::move(fence); }
 
     WatchdogPolicy watchdogPolicy() const { return _watchdogPolicy; }
     void setWatchdogPolicy(WatchdogPolicy policy) { _watchdogPolicy = policy; }
@@ -77,7 +78,7 @@ public:
 private:
     std::shared_ptr<const SWAnimationSettings> _animationSettings;
     std::vector<std::shared_ptr<WKSAction>> _actions;
-    std::shared_ptr<Object> _animationFence;
+    std::shared_ptr<TKDrawingFence> _animationFence;
     WatchdogPolicy _watchdogPolicy = WatchdogPolicy::Default;
     double _watchdogScaleFactor = 1.0;
     Value _payload = Value::Dictionary();

@@ -1,5 +1,8 @@
 #include "animations/KSUIAnimationController.h"
 #include "animations/KSWaitForAppActivationTransaction.h"
+#include "alerts/KSAlertItemsController.h"
+#include "base/KSNotifications.h"
+#include "base/KSShellServices.h"
 #include "applications/KSApplication.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -8,11 +11,14 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "toolkit/TKLayerTransaction.h"
+#include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,4 +224,109 @@ TEST(KSUIAnimationController, AddingCoordinatingChildAfterStartIsRefused) {
     EXPECT_THROW(controller->addCoordinatingChildTransactionWithSchedulingPolicy(std::make_shared<PendingAnimation>(), 0),
                  InternalInconsistencyException);
     controller->_noteAnimationDidFinish();
+}
+
+namespace {
+
+// Writes down, as its observers are told it begins, what the shell holds
+// back for it.
+class HeldBackObserver : public KSUIAnimationControllerObserver {
+public:
+    void animationControllerWillBeginAnimation(const std::shared_ptr<KSUIAnimationController>&, bool) override {
+        significantAtBegin = KSSignificantAnimationInProgress();
+        pendReasonsAtBegin = KSShellServices::current().alertItemsController()->forceAlertsToPendReasons();
+    }
+    bool significantAtBegin = false;
+    std::set<std::string> pendReasonsAtBegin;
+};
+
+// A window for the animation's container, and when each of its steps went out in a commit.
+class WindowedAnimation final : public PendingAnimation {
+public:
+    std::shared_ptr<TKWindow> window = std::make_shared<TKWindow>();
+    std::uint64_t commitWhenShown = 0;
+    std::uint64_t commitWhenCleanedUp = 0;
+
+protected:
+    std::shared_ptr<TKWindow> _getTransitionWindow() const override { return window; }
+    void _setHidden(bool hidden) override {
+        PendingAnimation::_setHidden(hidden);
+        if (!hidden) {
+            commitWhenShown = TKLayerTransaction::commitCount();
+        }
+    }
+    void _cleanupAnimation() override {
+        PendingAnimation::_cleanupAnimation();
+        commitWhenCleanedUp = TKLayerTransaction::commitCount();
+    }
+};
+
+} // namespace
+
+TEST(KSUIAnimationController, AlertItemsPendAndASignificantAnimationCountsOnlyForAnAnimationThatWillAnimate) {
+    struct Case {
+        const char* name;
+        bool animates;
+        bool animatingChild;
+        std::set<std::string> reasons;
+    };
+    for (const Case& c :
+         {Case{"null animation", false, false, {}},
+          Case{"null animation with an animating child", false, true, {"KSUIAnimationController"}},
+          Case{"animation", true, false, {"PendingAnimation"}}}) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<KSUIAnimationController> controller = c.animates
+                                                                  ? std::make_shared<PendingAnimation>()
+                                                                  : std::make_shared<KSUIAnimationController>();
+        std::shared_ptr<PendingAnimation> child;
+        if (c.animatingChild) {
+            child = std::make_shared<PendingAnimation>();
+            controller->addCoordinatingChildTransactionWithSchedulingPolicy(child, 0);
+        }
+        const auto observer = std::make_shared<HeldBackObserver>();
+        controller->addObserver(observer);
+        const auto alertItems = KSShellServices::current().alertItemsController();
+        const std::set<std::string> before = alertItems->forceAlertsToPendReasons();
+        std::set<std::string> expected = before;
+        expected.insert(c.reasons.begin(), c.reasons.end());
+
+        controller->begin();
+        EXPECT_EQ(observer->significantAtBegin, !c.reasons.empty());
+        EXPECT_EQ(observer->pendReasonsAtBegin, expected);
+
+        for (const auto& animation : {controller, std::shared_ptr<KSUIAnimationController>(child)}) {
+            if (animation && animation->animationState() == KSUIAnimationControllerState::Running) {
+                animation->_noteAnimationDidFinish();
+            }
+        }
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(controller->animationState(), KSUIAnimationControllerState::CleanedUp);
+        EXPECT_FALSE(KSSignificantAnimationInProgress());
+        EXPECT_EQ(alertItems->forceAlertsToPendReasons(), before);
+    }
+}
+
+TEST(KSUIAnimationController, AnAnimationReleasedWhileRunningNoLongerCountsAsSignificant) {
+    auto controller = std::make_shared<PendingAnimation>();
+    controller->begin();
+    ASSERT_TRUE(KSSignificantAnimationInProgress());
+    controller.reset();
+    RunLoop::runUntilIdle();
+    EXPECT_FALSE(KSSignificantAnimationInProgress());
+}
+
+TEST(KSUIAnimationController, TheShownContainerAndTheCleanUpEachReachTheScreenInACommitOfTheirOwn) {
+    auto controller = std::make_shared<WindowedAnimation>();
+    controller->window->setHidden(false);
+    controller->begin();
+    ASSERT_EQ(controller->animationState(), KSUIAnimationControllerState::Running);
+    EXPECT_FALSE(controller->containerView()->isHidden());
+    EXPECT_GT(TKLayerTransaction::commitCount(), controller->commitWhenShown)
+        << "the container shows in the frame the animation starts from";
+
+    controller->_noteAnimationDidFinish();
+    ASSERT_EQ(controller->animationState(), KSUIAnimationControllerState::CleanedUp);
+    EXPECT_EQ(controller->containerView()->superview(), nullptr);
+    EXPECT_GT(TKLayerTransaction::commitCount(), controller->commitWhenCleanedUp)
+        << "what the clean-up took down leaves the screen at once";
 }

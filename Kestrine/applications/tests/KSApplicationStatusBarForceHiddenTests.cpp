@@ -4,7 +4,11 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneManagerObserver.h"
 #include "welkin/WKSceneLayer.h"
 #include "welkin/WKSceneLayerManager.h"
 #include "welkin/tests/WKScenePictureTesting.h"
@@ -72,4 +76,39 @@ TEST_F(KSApplicationStatusBarForceHiddenTests, AnEmptyReasonIsRefusedAndChangesN
     application->setStatusBarForceHiddenForReasonAnimationSettings(
         true, "banner", SWAnimationSettings::settingsWithDuration(0.3));
     EXPECT_TRUE(forced());
+}
+
+namespace {
+
+// Writes down the transition context of each change of the scene.
+class ContextRecorder final : public WKSceneManagerObserver {
+public:
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>&,
+        const std::shared_ptr<const WKSSceneSettings>&,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override {
+        contexts.push_back(transitionContext);
+    }
+    std::vector<std::shared_ptr<WKSSceneTransitionContext>> contexts;
+};
+
+} // namespace
+
+TEST_F(KSApplicationStatusBarForceHiddenTests, AnAnimatedChangeGoesOutWithTheWindowsDrawingFence) {
+    const auto recorder = std::make_shared<ContextRecorder>();
+    WKSceneManager::sharedInstance()->addObserver(recorder);
+    application->setStatusBarForceHiddenForReasonAnimationSettings(
+        true, "banner", SWAnimationSettings::settingsWithDuration(0.3));
+    application->setStatusBarForceHiddenForReasonAnimationSettings(false, "banner", nullptr);
+    WKSceneManager::sharedInstance()->removeObserver(recorder.get());
+
+    ASSERT_EQ(recorder->contexts.size(), 2u);
+    const auto& animated = recorder->contexts[0];
+    ASSERT_NE(animated, nullptr);
+    ASSERT_NE(animated->animationSettings(), nullptr);
+    EXPECT_DOUBLE_EQ(animated->animationSettings()->duration(), 0.3);
+    ASSERT_NE(animated->animationFence(), nullptr);
+    EXPECT_EQ(animated->animationFence(), TKDrawingFence::systemAnimationFenceCreatingIfNecessary(false))
+        << "the fence of the frame the windows' drawing goes out in";
+    EXPECT_EQ(recorder->contexts[1], nullptr) << "no animation, no transition context";
 }

@@ -2,7 +2,7 @@
 #include "multitasking/KSSideSwitcherScrollingItemViewController.h"
 #include "multitasking/KSSideSwitcherWhiteView.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
-#include "scenes/KSChevronView.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherScrollView.h"
 

@@ -20,9 +20,13 @@
 #include "foundation/LogCapture.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "sillwork/SWMutableAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKSMutableSceneSettings.h"
 #include "welkin/WKScene.h"
+#include "welkin/WKSceneManager.h"
+#include "welkin/WKSceneManagerObserver.h"
+#include "welkin/WKSSceneTransitionContext.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +154,60 @@ TEST_F(KSForegroundSceneRotationTests, WithAnAlertOnScreenOnlyAForcedTurnGoesAhe
     shell.perform("advance 2");
     EXPECT_TRUE(sink->containsMessage("Requesting scene rotate transaction from 1 to 4"));
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
+}
+
+// Writes down the fence each change of a scene brings it.
+class FenceRecorder final : public WKSceneManagerObserver {
+public:
+    void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
+        const std::shared_ptr<WKSceneManager>&, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>& settings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override {
+        if (scene->identifier() == watched && settings->interfaceOrientation() != scene->settings()->interfaceOrientation()) {
+            turns.push_back(transitionContext ? transitionContext->animationFence() : nullptr);
+        }
+    }
+    std::string watched;
+    std::vector<std::shared_ptr<TKDrawingFence>> turns;
+};
+
+TEST_F(KSForegroundSceneRotationTests, TheFenceRotationSettingSendsTheTurnWithTheDrawingFenceItsMakerLetGoOf) {
+    openCalendar();
+    const auto recorder = std::make_shared<FenceRecorder>();
+    recorder->watched = calendarScene()->identifier();
+    WKSceneManager::sharedInstance()->addObserver(recorder);
+    auto& fencesRotation =
+        KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->fencesRotation;
+    ASSERT_TRUE(fencesRotation());
+    shell.perform("rotate landscape-left");
+    shell.perform("advance 2");
+    fencesRotation = false;
+    shell.perform("rotate portrait");
+    shell.perform("advance 2");
+    WKSceneManager::sharedInstance()->removeObserver(recorder.get());
+
+    ASSERT_EQ(recorder->turns.size(), 2u);
+    ASSERT_NE(recorder->turns[0], nullptr) << "Fence Rotation on";
+    EXPECT_FALSE(recorder->turns[0]->isValid()) << "the update took it on and the transaction let go of it";
+    EXPECT_EQ(recorder->turns[1], nullptr) << "Fence Rotation off";
+}
+
+TEST_F(KSForegroundSceneRotationTests, AFrontApplicationTurningItselfJoinsTheShellsDrawingToItsFence) {
+    openCalendar();
+    const auto scene = calendarScene();
+    const auto calendar =
+        KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kCalendar);
+    auto settings = std::make_shared<WKSMutableSceneSettings>(*scene->settings());
+    settings->setDeviceOrientationEventsEnabled(true);
+    const auto context = std::make_shared<WKSSceneTransitionContext>();
+    const auto fence = std::make_shared<TKDrawingFence>();
+    context->setAnimationFence(fence);
+
+    manager()->_applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight, scene, settings, context);
+    EXPECT_NE(fence->synchronizedCommitCount(), 0u);
+    shell.perform("advance 2");
+    EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
 }
 
 TEST_F(KSForegroundSceneRotationTests, WithNothingInFrontTheHomeScreenTurnsAlone) {

@@ -5,6 +5,8 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
+#include "multitasking/KSSideSwitcherViewController.h"
+#include "kestrineuiservices/KSUIChevronView.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
@@ -18,6 +20,7 @@
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKStatusBar.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +206,75 @@ TEST_F(KSLayoutElementViewsOnATabletTests, TheGrabberChangesItsLookOnlyOnAChange
     grabber->setVibrant(false);
     EXPECT_EQ(grabber->subviews().back(), grabber->solidView());
     EXPECT_FALSE(grabber->isVibrant());
+}
+
+TEST_F(KSLayoutElementViewsOnATabletTests, TheChevronShowsInTheSideSwitchersLookForEveryStyleButTwo) {
+    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto& chevron = view->chevronView();
+    ASSERT_NE(chevron, nullptr);
+    EXPECT_EQ(chevron->state(), 0) << "flat";
+    EXPECT_EQ(chevron->alpha(), 0) << "style 2 at first";
+    struct Case {
+        std::int64_t style;
+        bool pressed;
+    };
+    for (const Case& c : {Case{1, false}, Case{1, true}, Case{0, true}, Case{0, false}}) {
+        SCOPED_TRACE(std::to_string(c.style) + (c.pressed ? " pressed" : ""));
+        view->setSideSwitcherGrabberStyle(c.style);
+        view->setSideSwitcherGrabberPressed(c.pressed);
+        EXPECT_EQ(chevron->alpha(), 1);
+        EXPECT_EQ(*chevron->color(), *KSSideSwitcherViewController::grabberColorForGrabberStatePressed(c.style, c.pressed));
+        EXPECT_EQ(chevron->_backdropOverlayBlendMode(),
+                  KSSideSwitcherViewController::overlayBlendModeForGrabberStatePressed(c.style, c.pressed));
+    }
+    view->setSideSwitcherGrabberStyle(2);
+    EXPECT_EQ(chevron->alpha(), 0);
+
+    // Whatever changed it meanwhile, moving into a view brings its look back.
+    chevron->setAlpha(1);
+    std::make_shared<TKView>()->addSubview(view);
+    EXPECT_EQ(chevron->alpha(), 0);
+}
+
+TEST_F(KSLayoutElementViewsOnATabletTests, TheChevronCentresInTheStatusBarsBandBetweenTheGrabberAndTheOverlay) {
+    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    view->layoutSubviews();
+    const Size size = view->chevronView()->bounds().size;
+    const double band = TKStatusBar::heightForStyleOrientation(0, TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(view->chevronView()->frame(), (Rect{{50 - size.width / 2, (band - size.height) / 2}, size}));
+    const auto subviews = view->subviews();
+    ASSERT_EQ(subviews.size(), 3u);
+    EXPECT_EQ(subviews[0], view->pinResizeGrabberView());
+    EXPECT_EQ(subviews[1], view->chevronView());
+    EXPECT_EQ(subviews[2], view->dimmingView());
+}
+
+TEST_F(KSLayoutElementViewsOnATabletTests, RightToLeftTheGrabberSitsOutsideTheTrailingEdge) {
+    struct Case {
+        TKSemanticContentAttribute direction;
+        double horizontalOffset;
+        double verticalOffset;
+        Rect frame;
+    };
+    for (const Case& c : {Case{TKSemanticContentAttribute::ForceLeftToRight, 0, 0, Rect::make(-7, 478, 4, 44)},
+                          Case{TKSemanticContentAttribute::ForceRightToLeft, 0, 0, Rect::make(103, 478, 4, 44)},
+                          Case{TKSemanticContentAttribute::ForceRightToLeft, 50, 300, Rect::make(53, 328, 4, 44)},
+                          Case{TKSemanticContentAttribute::ForceLeftToRight, 50, 300, Rect::make(43, 328, 4, 44)}}) {
+        const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+        view->setSemanticContentAttribute(c.direction);
+        view->setPinResizeGrabberHorizontalOffset(c.horizontalOffset);
+        view->setPinResizeGrabberVerticalOffset(c.verticalOffset);
+        view->layoutSubviews();
+        EXPECT_EQ(view->pinResizeGrabberFrame(), c.frame);
+    }
+}
+
+TEST_F(KSLayoutElementViewsOnATabletTests, TheAdornmentsDepthAnimatesWithTheView) {
+    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const TKPropertyAnimating& animating = *view;
+    EXPECT_TRUE(animating._shouldAnimatePropertyWithKey("zPosition"));
+    EXPECT_TRUE(animating._shouldAnimatePropertyWithKey("opacity"));
+    EXPECT_FALSE(animating._shouldAnimatePropertyWithKey("cornerRadius"));
 }
 
 // A container whose layout's primary element can or cannot be resized.

@@ -42,8 +42,12 @@
 #include "telephony/KSSIMLockAlertItem.h"
 #include "telephony/KSSIMLockManager.h"
 #include "testing/KSTestableAlertItemTestRecipe.h"
+#include "alerts/KSAlertController.h"
+#include "alerts/KSAlertItem.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include <string>
 #include <vector>
@@ -346,14 +350,14 @@ TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirIt
         rowTitled(*KSAlertItemsSettings::settingsControllerModule(), "Test Item"));
     ASSERT_TRUE(choice);
     const auto cases = KSTestableAlertItemTestRecipe::testCases();
-    ASSERT_GT(cases.size(), 7u);
+    ASSERT_EQ(cases.size(), 84u);
     ASSERT_EQ(choice->possibleValues().size(), cases.size());
     ASSERT_EQ(choice->titles().size(), cases.size());
     EXPECT_EQ(choice->possibleValues().front(), Value(0));
     EXPECT_EQ(choice->titles().front(), "None");
     EXPECT_EQ(choice->possibleValues()[7], Value(7));
     EXPECT_EQ(choice->titles()[7], "SIM Lock Missing SIM") << "the value n names the case n - 1";
-    EXPECT_EQ(choice->titles().back(), KSTestableAlertItemTestRecipe::nameForCase(cases.back() - 1));
+    EXPECT_EQ(choice->titles().back(), KSTestableAlertItemTestRecipe::nameForCase(82));
 
     EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(-1), nullptr);
     EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(0), nullptr) << "the index -1 is no case";
@@ -361,8 +365,22 @@ TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirIt
     ASSERT_TRUE(missingSIM);
     EXPECT_EQ(missingSIM->status(), KSSIMStatusMissing);
     EXPECT_EQ(KSAlertItemsSettings::newTestItemForToken(static_cast<std::int64_t>(cases.size()) + 1), nullptr);
+    EXPECT_EQ(KSTestableAlertItemTestRecipe().alertForIndex(84), nullptr);
+    EXPECT_EQ(KSTestableAlertItemTestRecipe::nameForCase(84), "");
+
+    // Every case is its own, named, and shows something to read.
+    std::set<std::string> names;
     for (const std::int64_t testCase : cases) {
-        EXPECT_TRUE(KSTestableAlertItemTestRecipe().alertForIndex(testCase)) << testCase;
+        const std::string name = KSTestableAlertItemTestRecipe::nameForCase(testCase);
+        SCOPED_TRACE(std::to_string(testCase) + " " + name);
+        EXPECT_EQ(testCase, static_cast<std::int64_t>(names.size()));
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << "named once";
+        const auto item = KSTestableAlertItemTestRecipe().alertForIndex(testCase);
+        ASSERT_TRUE(item);
+        const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+        ASSERT_TRUE(controller);
+        EXPECT_FALSE(controller->title().empty() && controller->message().empty());
     }
 }
 

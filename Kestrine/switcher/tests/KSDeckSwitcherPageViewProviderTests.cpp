@@ -12,6 +12,7 @@
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
@@ -132,6 +133,21 @@ TEST(KSDeckSwitcherPageViewProvider, TheHomeScreenHasOnePageAndEveryPageTakesThe
     EXPECT_NE(std::dynamic_pointer_cast<KSAppSwitcherSnapshotView>(page->view()), nullptr);
     // Asked again, the same snapshot moves into the new page.
     EXPECT_EQ(provider->pageViewForDisplayItem(items.front(), false)->view(), page->view());
+}
+
+TEST(KSDeckSwitcherPageViewProvider, EachProviderDecodesOnAConcurrentQueueOfItsOwn) {
+    const auto deck = std::make_shared<FixedDeck>();
+    const auto provider = std::make_shared<KSDeckSwitcherPageViewProvider>(deck);
+    const auto other = std::make_shared<KSDeckSwitcherPageViewProvider>(deck);
+    const auto& queue = provider->snapshotQueue();
+    ASSERT_NE(queue, nullptr);
+    EXPECT_EQ(queue->label(), "KSAppSwitcherSnapshotView queue");
+    EXPECT_EQ(queue->kind(), DispatchQueue::Kind::Global) << "concurrent";
+    for (const auto quality : {QualityOfService::UserInteractive, QualityOfService::UserInitiated,
+                               QualityOfService::Default, QualityOfService::Utility, QualityOfService::Background}) {
+        EXPECT_NE(queue, DispatchQueue::global(quality));
+    }
+    EXPECT_NE(other->snapshotQueue(), queue);
 }
 
 TEST(KSAppSwitcherScrollView, ItMeasuresTheSpeedOfItsContentOnTheVirtualClock) {

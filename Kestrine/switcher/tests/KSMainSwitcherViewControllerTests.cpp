@@ -354,6 +354,36 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     EXPECT_EQ(primaryIdentifier(), kNotes);
 }
 
+TEST_F(KSMainSwitcherViewControllerTests, TheLiveCardIsSizedByItsProviderAndTurnsAsItsApplicationWould) {
+    launch(kNotes);
+    present();
+    const auto card = deck()->itemContainerForDisplayItem(app(kNotes));
+    ASSERT_NE(card, nullptr);
+    const auto live = std::dynamic_pointer_cast<KSSwitcherAppViewWrapperPageContentView>(card->pageView()->view());
+    ASSERT_NE(live, nullptr);
+    const auto delegate = live->delegate();
+    ASSERT_EQ(delegate.get(),
+              static_cast<KSSwitcherAppViewWrapperPageContentViewDelegate*>(deck()->pageViewProvider().get()));
+    EXPECT_EQ(delegate->sizeForAppViewRepresenting(*live->appView(), app(kNotes)),
+              deck()->contentSizeForDisplayItemFromProvider(app(kNotes)));
+
+    const auto notes = application(kNotes);
+    ASSERT_NE(notes->currentInterfaceOrientation(), 0);
+    live->setOrientation(TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), notes->currentInterfaceOrientation())
+        << "a running application keeps its own";
+
+    // Without a scene the application has no orientation yet: it shows as it would launch.
+    const std::string sceneID = notes->mainSceneID();
+    notes->setMainSceneID("no-such-scene");
+    ASSERT_EQ(notes->currentInterfaceOrientation(), 0);
+    const auto launching = notes->_launchingInterfaceOrientationForOrientation(
+        static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
+    live->setOrientation(TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), launching);
+    notes->setMainSceneID(sceneID);
+}
+
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {
     launch(kNotes);
     present();

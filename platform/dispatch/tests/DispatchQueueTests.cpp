@@ -32,6 +32,24 @@ TEST(DispatchQueueTests, WorkOfDifferentQueuesRunsInTheOrderSubmitted) {
     EXPECT_EQ(order, (std::vector<std::string>{"first 1", "global", "second 1", "first 2"}));
 }
 
+TEST(DispatchQueueTests, APrivateConcurrentQueueRunsItsWorkUnderItsOwnLabel) {
+    const auto queue = DispatchQueue::concurrent("KSAppSwitcherSnapshotView queue");
+    EXPECT_EQ(queue->kind(), DispatchQueue::Kind::Global);
+    EXPECT_NE(DispatchQueue::concurrent("KSAppSwitcherSnapshotView queue"), queue) << "a new queue each time";
+    std::string label;
+    bool mainThread = true;
+    bool current = false;
+    queue->async([&] {
+        label = DispatchQueue::currentLabel();
+        mainThread = DispatchQueue::isMainThread();
+        current = queue->isCurrent();
+    });
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(label, "KSAppSwitcherSnapshotView queue");
+    EXPECT_FALSE(mainThread);
+    EXPECT_TRUE(current);
+}
+
 TEST(DispatchQueueTests, WorkKnowsWhichQueueRunsIt) {
     auto queue = DispatchQueue::serial("com.orvane.kestrine.TDDataProvider");
     struct Seen {

@@ -3,6 +3,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKLayoutScheduler.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
@@ -44,6 +45,29 @@ TEST(TKViewTest, FrameBoundsAndCenterDescribeOnePlace) {
     view->setFrame(Rect::make(0, 0, 20, 60));
     EXPECT_EQ(view->bounds().size, (Size{60, 20})) << "a quarter turn swaps the sizes back";
     EXPECT_EQ(view->frame(), Rect::make(0, 0, 20, 60));
+}
+
+TEST(TKViewTest, ABackdropOverlayBlendsItsLayerAndAnUnknownModeIsRefused) {
+    const auto view = std::make_shared<TKView>();
+    EXPECT_FALSE(view->_drawsAsBackdropOverlay());
+    struct Case {
+        std::int64_t mode;
+        std::string filter;
+    };
+    for (const Case& c : {Case{1, TKCompositingFilterSourceOver}, Case{2, TKCompositingFilterPlusDarker},
+                          Case{3, TKCompositingFilterPlusLighter}, Case{0, ""}}) {
+        SCOPED_TRACE(c.mode);
+        view->_setDrawsAsBackdropOverlayWithBlendMode(c.mode);
+        EXPECT_EQ(view->_backdropOverlayBlendMode(), c.mode);
+        EXPECT_EQ(view->_drawsAsBackdropOverlay(), c.mode != 0);
+        EXPECT_EQ(view->layer()->compositingFilter(), c.filter);
+    }
+    view->_setDrawsAsBackdropOverlayWithBlendMode(3);
+    for (const std::int64_t refused : {-1, 4}) {
+        view->_setDrawsAsBackdropOverlayWithBlendMode(refused);
+        EXPECT_EQ(view->_backdropOverlayBlendMode(), 3) << refused;
+        EXPECT_EQ(view->layer()->compositingFilter(), TKCompositingFilterPlusLighter);
+    }
 }
 
 TEST(TKViewTest, SubviewOrderOperations) {

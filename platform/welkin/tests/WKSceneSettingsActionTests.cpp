@@ -7,6 +7,7 @@
 #include "welkin/WKSSceneTransitionContext.h"
 
 #include "sillwork/SWMutableAnimationSettings.h"
+#include "toolkit/TKDrawingFence.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -87,7 +88,7 @@ TEST(WKSceneSettingsActionTests, ATransitionContextCarriesEachActionOnce) {
     context.setActions({first, nullptr, second, first});
     EXPECT_EQ(context.actions(), (std::vector<std::shared_ptr<WKSAction>>{first, second}));
 
-    auto fence = std::make_shared<Object>();
+    auto fence = std::make_shared<TKDrawingFence>();
     context.setAnimationFence(fence);
     context.setWatchdogPolicy(WKSSceneTransitionContext::WatchdogPolicy::AlwaysRun);
     context.setPayload(Value{{"url", "maps:home"}});
