@@ -141,6 +141,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::choice("DISPLAY", {"external"})},
          {},
          "tells the shell that the external display's screen changed its mode"},
+        {"call",
+         {P::choice("ACTION", {"incoming", "answer", "end"}), P::word("NUMBER").optional()},
+         {},
+         "a call from NUMBER rings (the in-call service asks for its full-screen alert), the ringing call is "
+         "answered, or the current call ends"},
         {"knob",
          {P::choice("ACTION", {"turn", "press"}), P::integer("DETENTS", -kMostKnobDetents, kMostKnobDetents).optional()},
          {},
