@@ -69,9 +69,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
         {"drag",
          {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
          {P::number("--hold", 0, kLongestGesture).withValueName("SECONDS"), duration,
-          P::number("--rest", 0, kLongestGesture).withValueName("SECONDS"), display},
+          P::number("--rest", 0, kLongestGesture).withValueName("SECONDS"),
+          P::number("--force", 0, 1).withValueName("F"), display},
          "holds a finger still at one point (1 s unless given), moves it to the other (over 0.5 s unless given) "
-         "and lifts it after resting there (0 s unless given): picks up a home-screen icon and drops it"},
+         "and lifts it after resting there (0 s unless given): picks up a home-screen icon and drops it; with "
+         "--force the finger presses as hard as F (0 to 1) from the start"},
         {"rotate",
          {P::choice("ORIENTATION", {"portrait", "portrait-upside-down", "landscape-left", "landscape-right",
                                     "face-up", "face-down"})},
