@@ -97,6 +97,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
          "the overheating warning or take it back"},
         {"reduce-motion", {P::choice("STATE", {"on", "off"})}, {}, "turns the accessibility setting that reduces motion on or off"},
+        {"assistant",
+         {P::choice("STATE", {"on", "off"})},
+         {},
+         "turns the voice assistant on or off; with it off, holding the home button brings voice control"},
         {"switcher-style",
          {P::choice("STYLE", {"deck", "table"})},
          {},
