@@ -134,6 +134,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::word("--artist").withValueName("ARTIST")},
          "has the now-playing service report the running application as playing (paused with --paused), with "
          "the title and the artist of its track when given, or nothing playing for none"},
+        {"video",
+         {bundleIdentifier},
+         {},
+         "has the running application play a video that floats in picture in picture when the application "
+         "leaves the screen"},
         {"attach",
          {P::choice("DISPLAY", {"car", "external"})},
          {P::number("--width", 1, kLargestDisplaySide).withValueName("POINTS"),

@@ -616,3 +616,7 @@ TEST_F(ControlCommandsTests, LinesThatAreNoCommandAreUsageErrors) {
     EXPECT_EQ(shell.run("press \"home").wireText(), "error cannot read the line: a quote is not closed\n");
     EXPECT_EQ(shell.run("screenshot home.png", std::nullopt).status(), ControlReply::Status::UsageError);
 }
+
+TEST_F(ControlCommandsTests, AVideoThatMayFloatIsRefusedOnADeviceWithoutPictureInPicture) {
+    EXPECT_EQ(shell.run("video com.example.weatherly").wireText(), "error the device has no picture in picture\n");
+}
