@@ -53,9 +53,10 @@ int KSMain(int argc, char** argv) {
     configureDatabaseLibrary();
     KSObserveLanguageChangeNotifications();
     setBootPreferredLanguages(Locale::preferredLanguages());
+    // The hosts first: the migration makes the settings, whose defaults ask
+    // the settings host what the device supports.
+    Kestrine::registerApplicationClass();
     performKestrineMigrationIfNeeded();
     KSFMappedImageCacheSessionCache()->removeAllObjects();
-
-    Kestrine::registerApplicationClass();
     return WKSystemAppMain(argc, argv, kApplicationClassName, kApplicationClassName);
 }

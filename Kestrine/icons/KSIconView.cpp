@@ -800,8 +800,10 @@ Rect outsetRect(const Rect& rect, double outset) {
                       rect.height() + 2 * outset);
 }
 
+// A fixed seed: the phases still differ from icon to icon, and the same run
+// of the device draws the same jiggle every time.
 unsigned nextRandom() {
-    static std::minstd_rand generator{std::random_device{}()};
+    static std::minstd_rand generator;
     return static_cast<unsigned>(generator());
 }
 

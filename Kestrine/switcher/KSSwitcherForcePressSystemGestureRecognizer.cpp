@@ -73,8 +73,13 @@ void KSSwitcherForcePressSystemGestureRecognizer::touchesBeganWithEvent(const TK
 
 void KSSwitcherForcePressSystemGestureRecognizer::touchesMovedWithEvent(const TKTouchSet& touches,
                                                                         const std::shared_ptr<TKEvent>& event) {
-    KSScreenEdgePanGestureRecognizer::touchesMovedWithEvent(touches, event);
+    // The force first: whether the move may begin the press depends on it.
     _readForce(touches);
+    KSScreenEdgePanGestureRecognizer::touchesMovedWithEvent(touches, event);
+}
+
+bool KSSwitcherForcePressSystemGestureRecognizer::canBeginWithTranslationInWindow(const Point& translation) {
+    return _force >= kBeginForce && KSScreenEdgePanGestureRecognizer::canBeginWithTranslationInWindow(translation);
 }
 
 void KSSwitcherForcePressSystemGestureRecognizer::reset() {

@@ -3,12 +3,18 @@
 #include "hoverglass/HGPictureInPictureApplication.h"
 #include "hoverglass/HGPictureInPictureContentContainer.h"
 
+#include "graphics/TKColor.h"
 #include "toolkit/TKView.h"
 
 HGPictureInPictureViewController::HGPictureInPictureViewController(
     std::shared_ptr<const HGPictureInPictureApplication> application)
     : _application(std::move(application)),
       _preferredContentSize(_application ? _application->videoSize() : Size{}) {}
+
+void HGPictureInPictureViewController::loadView() {
+    TKViewController::loadView();
+    view()->setBackgroundColor(TKColor::blackColor());
+}
 
 void HGPictureInPictureViewController::setPreferredContentSize(const Size& size) {
     if (size == _preferredContentSize)

@@ -56,6 +56,11 @@ public:
         long type, double initialSpringVelocity, const std::function<void()>& animations,
         std::function<void(bool finished)> completion);
 
+protected:
+    // The simulated video draws no frames: its view is the black of a video
+    // between frames, so the floating window shows where it stands.
+    void loadView() override;
+
 private:
     std::shared_ptr<const HGPictureInPictureApplication> _application;
     Size _preferredContentSize;

@@ -15,6 +15,7 @@
 #include "simulator/SimulatedAudioRoutes.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedCarNowPlayingViewController.h"
+#include "simulator/SimulatedInCallViewController.h"
 #include "simulator/SimulatedEmergencyCallManager.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedNowPlaying.h"
@@ -101,6 +102,7 @@ void SimulatedDevice::installAsPlatformBackend() {
     });
     SimulatedWiFi::sharedInstance();
     SimulatedCarNowPlayingViewController::registerWithViewServices();
+    SimulatedInCallViewController::registerWithViewServices();
 }
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {

@@ -28,8 +28,9 @@ std::string WKSystemServiceExitCodeDescription(WKSystemServiceExitCode code);
 void WKSystemServiceExit(WKSystemServiceExitCode code);
 
 // Tests put a function of their own in place of the real exit, so that they
-// can see the code instead of ending; an empty function restores the real
-// exit. The replacement is a singleton of the registry, so the real exit is
+// can see the code instead of ending, and the program puts one that says
+// which line of its script was cut short before it ends the process; an
+// empty function restores the real exit. The replacement is a singleton of the registry, so the real exit is
 // back after the test.
 using WKSystemServiceExitFunction = std::function<void(int status)>;
 void WKSystemServiceSetExitFunction(WKSystemServiceExitFunction function);

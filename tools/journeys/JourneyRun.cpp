@@ -81,6 +81,91 @@ std::vector<std::string> staleGoldens(const JourneyScript& script, const std::st
     return stale;
 }
 
+// Runs the script once over a fresh home, with the script copied into `folder` so that its
+// screenshots land there: the program's exit status, or why it could not run.
+std::variant<int, std::string> runScriptIn(const JourneyScript& script, const std::string& kestrinePath,
+                                           const std::string& folder) {
+    const std::string scriptCopy = FileManager::join(folder, script.name + ".ks");
+    const std::optional<FileManager::Bytes> text = FileManager::readFile(script.path, StoredFileKind::Other);
+    if (!text) {
+        return "cannot read the script " + script.path;
+    }
+    if (auto error = FileManager::writeAtomically(scriptCopy, *text)) {
+        return "cannot copy the script: " + *error;
+    }
+    // A fresh home of a short path: the program's sockets live in it, and socket paths are short.
+    char homeTemplate[] = "/tmp/journey-XXXXXX";
+    if (!::mkdtemp(homeTemplate)) {
+        return std::string("cannot make a home: ") + std::strerror(errno);
+    }
+    const std::string home = homeTemplate;
+    std::vector<std::string> arguments = {kestrinePath, "--device", script.device, "--home", home,
+                                          "--virtual-time"};
+    if (script.setUp) {
+        arguments.push_back("--set-up");
+    }
+    arguments.insert(arguments.end(), {"--script", scriptCopy});
+    std::variant<int, std::string> status = runProgram(arguments, FileManager::join(folder, "output.txt"),
+                                                       FileManager::join(folder, "log.txt"));
+    FileManager::removeItem(home);
+    return status;
+}
+
+// Whether the run's status is 0; says why not otherwise.
+bool reportStatus(const JourneyScript& script, const std::string& folder,
+                  const std::variant<int, std::string>& status) {
+    if (const auto* error = std::get_if<std::string>(&status)) {
+        std::printf("journey %s: %s\n", script.name.c_str(), error->c_str());
+        return false;
+    }
+    const int exit = std::get<int>(status);
+    if (exit == 0) {
+        return true;
+    }
+    const std::string logPath = FileManager::join(folder, "log.txt");
+    std::printf("journey %s: kestrine ended with status %d (its output: %s, its log: %s)\n", script.name.c_str(),
+                exit, FileManager::join(folder, "output.txt").c_str(), logPath.c_str());
+    for (const std::string& line : scriptErrors(logPath, FileManager::join(folder, script.name + ".ks"))) {
+        std::printf("  %s\n", line.c_str());
+    }
+    return false;
+}
+
+// Runs the script again in "run-<n>" and checks that each of its shots is the first run's, byte
+// for byte; a shot that differs is copied beside the first's as "<shot>-run-<n>.png".
+bool runsTheSameAgain(const JourneyScript& script, const std::string& kestrinePath, const std::string& output,
+                      int run) {
+    const std::string runName = "run-" + std::to_string(run);
+    const std::string folder = FileManager::join(output, runName);
+    if (auto error = FileManager::createDirectory(folder)) {
+        std::printf("journey %s: cannot make %s: %s\n", script.name.c_str(), folder.c_str(), error->c_str());
+        return false;
+    }
+    if (!reportStatus(script, folder, runScriptIn(script, kestrinePath, folder))) {
+        return false;
+    }
+    bool same = true;
+    for (const std::string& shot : script.shots) {
+        const std::optional<FileManager::Bytes> first =
+            FileManager::readFile(FileManager::join(output, shot), StoredFileKind::Other);
+        const std::optional<FileManager::Bytes> again =
+            FileManager::readFile(FileManager::join(folder, shot), StoredFileKind::Other);
+        if (first && again && *first == *again) {
+            continue;
+        }
+        same = false;
+        const std::string stem = shot.ends_with(".png") ? shot.substr(0, shot.size() - 4) : shot;
+        const std::string kept = FileManager::join(output, stem + "-" + runName + ".png");
+        if (again) {
+            FileManager::writeAtomically(kept, *again);
+        }
+        std::printf("journey %s: shot %s of run %d is not the first run's, byte for byte%s%s\n",
+                    script.name.c_str(), shot.c_str(), run, again ? ": see " : " (it took none)",
+                    again ? kept.c_str() : "");
+    }
+    return same;
+}
+
 } // namespace
 
 int JourneyRun::run(const JourneyScript& script, const Options& options) {
@@ -90,42 +175,12 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
         std::printf("journey %s: cannot make %s: %s\n", script.name.c_str(), output.c_str(), error->c_str());
         return 1;
     }
-    const std::string scriptCopy = FileManager::join(output, script.name + ".ks");
-    if (auto error = FileManager::writeAtomically(
-            scriptCopy, *FileManager::readFile(script.path, StoredFileKind::Other))) {
-        std::printf("journey %s: cannot copy the script: %s\n", script.name.c_str(), error->c_str());
+    const std::variant<int, std::string> status = runScriptIn(script, options.kestrinePath, output);
+    if (std::holds_alternative<std::string>(status)) {
+        reportStatus(script, output, status);
         return 1;
     }
-    const std::string logPath = FileManager::join(output, "log.txt");
-    const std::string outputPath = FileManager::join(output, "output.txt");
-    // A fresh home of a short path: the program's sockets live in it, and socket paths are short.
-    char homeTemplate[] = "/tmp/journey-XXXXXX";
-    if (!::mkdtemp(homeTemplate)) {
-        std::printf("journey %s: cannot make a home: %s\n", script.name.c_str(), std::strerror(errno));
-        return 1;
-    }
-    const std::string home = homeTemplate;
-    std::vector<std::string> arguments = {options.kestrinePath, "--device", script.device, "--home", home,
-                                          "--virtual-time"};
-    if (script.setUp) {
-        arguments.push_back("--set-up");
-    }
-    arguments.insert(arguments.end(), {"--script", scriptCopy});
-    std::variant<int, std::string> status = runProgram(arguments, outputPath, logPath);
-    FileManager::removeItem(home);
-    if (auto* error = std::get_if<std::string>(&status)) {
-        std::printf("journey %s: %s\n", script.name.c_str(), error->c_str());
-        return 1;
-    }
-    bool passed = true;
-    if (const int exit = std::get<int>(status); exit != 0) {
-        std::printf("journey %s: kestrine ended with status %d (its output: %s, its log: %s)\n",
-                    script.name.c_str(), exit, outputPath.c_str(), logPath.c_str());
-        for (const std::string& line : scriptErrors(logPath, scriptCopy)) {
-            std::printf("  %s\n", line.c_str());
-        }
-        passed = false;
-    }
+    bool passed = reportStatus(script, output, status);
     const bool updating = TKGoldenImage::isUpdatingGoldens();
     if (updating && !passed) {
         std::printf("journey %s: its goldens are not recorded while it fails\n", script.name.c_str());
@@ -174,10 +229,14 @@ int JourneyRun::run(const JourneyScript& script, const Options& options) {
             passed = false;
         }
     }
+    for (int run = 2; passed && run <= options.runs; ++run) {
+        passed = runsTheSameAgain(script, options.kestrinePath, output, run);
+    }
     if (!passed) {
         return 1;
     }
-    std::printf("journey %s: passed, %zu %s\n", script.name.c_str(), script.shots.size(),
-                script.shots.size() == 1 ? "shot" : "shots");
+    std::printf("journey %s: passed, %zu %s%s\n", script.name.c_str(), script.shots.size(),
+                script.shots.size() == 1 ? "shot" : "shots",
+                options.runs > 1 ? (", the same in " + std::to_string(options.runs) + " runs").c_str() : "");
     return 0;
 }

@@ -1,6 +1,6 @@
 // journeys: runs the journeys of the program and pictures them.
 //
-//   journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER SCRIPT
+//   journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER [--runs N] SCRIPT
 //   journeys sheet OUTPUT IMAGE...
 #include "ContactSheet.h"
 #include "JourneyRun.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kExitUsage = 2;
 
 int usage() {
-    std::fprintf(stderr, "usage: journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER SCRIPT\n"
+    std::fprintf(stderr, "usage: journeys run --kestrine PROGRAM --goldens FOLDER --output FOLDER [--runs N] SCRIPT\n"
                          "       journeys sheet OUTPUT IMAGE...\n");
     return kExitUsage;
 }
@@ -41,8 +41,10 @@ int runJourney(const std::vector<std::string>& arguments) {
             positionals.push_back(arguments[index]);
         }
     }
-    if (positionals.size() != 1 || options.size() != 3 || !options.contains("--kestrine") ||
-        !options.contains("--goldens") || !options.contains("--output")) {
+    const std::string runs = options.contains("--runs") ? options["--runs"] : "1";
+    if (positionals.size() != 1 || options.size() != 3 + options.count("--runs") ||
+        !options.contains("--kestrine") || !options.contains("--goldens") || !options.contains("--output") ||
+        runs.size() != 1 || runs[0] < '1' || runs[0] > '9') {
         return usage();
     }
     auto script = JourneyScript::read(positionals.front());
@@ -51,7 +53,7 @@ int runJourney(const std::vector<std::string>& arguments) {
         return 1;
     }
     return JourneyRun::run(std::get<JourneyScript>(script),
-                           {options["--kestrine"], options["--goldens"], options["--output"]});
+                           {options["--kestrine"], options["--goldens"], options["--output"], runs[0] - '0'});
 }
 
 int makeSheet(const std::vector<std::string>& arguments) {

@@ -13,6 +13,7 @@
 #include "commands/PowerCommands.h"
 #include "commands/ScreenshotCommands.h"
 #include "commands/ServicesCommands.h"
+#include "commands/TelephonyCommands.h"
 #include "commands/TimeCommands.h"
 #include "commands/TouchCommands.h"
 
@@ -29,7 +30,7 @@ ControlCommandTable ControlCommandTable::standard() {
                         &PowerCommands::entries, &TimeCommands::entries, &ApplicationCommands::entries,
                         &DisplayCommands::entries, &ScreenshotCommands::entries, &DumpCommands::entries,
                         &ExpectCommands::entries, &BulletinCommands::entries, &ServicesCommands::entries,
-                        &PasscodeCommands::entries, &LockScreenCommands::entries}) {
+                        &PasscodeCommands::entries, &LockScreenCommands::entries, &TelephonyCommands::entries}) {
         for (Entry& entry : family()) {
             entries.push_back(std::move(entry));
         }

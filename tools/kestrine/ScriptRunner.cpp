@@ -10,16 +10,6 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-// What the replies of one run have come to.
-struct Progress {
-    std::size_t repliesLeft;
-    int status = 0;
-};
-
-} // namespace
-
 ScriptRunner::ScriptRunner(std::string path, std::vector<Command> commands)
     : _path(std::move(path)), _commands(std::move(commands)) {}
 
@@ -55,12 +45,14 @@ std::optional<ScriptRunner> ScriptRunner::read(const std::string& path, std::str
     return ScriptRunner(path, std::move(commands));
 }
 
-void ScriptRunner::start(ControlCommandQueue& queue, Output output, Finished finished) const {
+void ScriptRunner::start(ControlCommandQueue& queue, Output output, Finished finished) {
+    _progress = std::make_shared<Progress>();
     if (_commands.empty()) {
         finished(0);
         return;
     }
-    auto progress = std::make_shared<Progress>(Progress{_commands.size()});
+    const std::shared_ptr<Progress> progress = _progress;
+    const std::size_t count = _commands.size();
     const std::string folder = FileManager::deletingLastPathComponent(_path);
     for (const Command& command : _commands) {
         const std::string where = _path + ":" + std::to_string(command.lineNumber) + ": ";
@@ -74,11 +66,23 @@ void ScriptRunner::start(ControlCommandQueue& queue, Output output, Finished fin
                           } else if (!reply.text().empty()) {
                               output(reply.text(), false);
                           }
-                          if (--progress->repliesLeft == 0) {
+                          if (++progress->replied == count) {
                               finished(progress->status);
                           }
                       }});
     }
+}
+
+std::optional<std::string> ScriptRunner::interruption(const std::string& why) const {
+    const std::size_t replied = _progress ? _progress->replied : 0;
+    if (replied == _commands.size()) {
+        return std::nullopt;
+    }
+    const Command& running = _commands[replied];
+    const std::size_t after = _commands.size() - replied - 1;
+    return _path + ":" + std::to_string(running.lineNumber) + ": error the shell ended (" + why + ")" +
+           " while this line ran, so the script did not finish (" + std::to_string(after) +
+           (after == 1 ? " line after it did" : " lines after it did") + " not run)";
 }
 
 void ScriptRunner::printToStandardStreams(const std::string& text, bool isError) {

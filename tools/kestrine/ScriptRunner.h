@@ -3,6 +3,7 @@
 #include "kestrine/protocol/ControlLine.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,12 @@ public:
 
     // Hands every command to the queue in order; `finished` gets the status
     // once the last has replied (at once for a script without commands).
-    void start(ControlCommandQueue& queue, Output output, Finished finished) const;
+    void start(ControlCommandQueue& queue, Output output, Finished finished);
+
+    // The error line for a shell that ends (`why`: "power off") before the
+    // script has finished: it names the line that was running, whose reply and
+    // those of the lines after it never came. Nothing once every line replied.
+    std::optional<std::string> interruption(const std::string& why) const;
 
     // Prints to standard output and standard error.
     static void printToStandardStreams(const std::string& text, bool isError);
@@ -40,9 +46,15 @@ private:
         int lineNumber;
         ControlLine::Words words;
     };
+    // What the replies of a started run have come to.
+    struct Progress {
+        std::size_t replied = 0;
+        int status = 0;
+    };
 
     ScriptRunner(std::string path, std::vector<Command> commands);
 
     std::string _path;
     std::vector<Command> _commands;
+    std::shared_ptr<Progress> _progress;
 };

@@ -13,6 +13,7 @@
 #include "core/KSMain.h"
 
 #include "welkin/WKHostedDevice.h"
+#include "welkin/WKSystemServiceExit.h"
 #include "welkin/WKSystemAppMain.h"
 
 #include "simulator/SimulatedDevice.h"
@@ -53,6 +54,7 @@ int ShellProcess::run() {
             ProgramLogLaunch().error("%{public}@", error);
             return EXIT_FAILURE;
         }
+        _reportScriptInterruptions();
     }
     if (std::optional<std::string> error = _openControlChannel()) {
         ProgramLogLaunch().error("No control channel, so no shell: %{public}@", *error);
@@ -79,6 +81,19 @@ int ShellProcess::run() {
         return EXIT_FAILURE;
     }
     return _options.virtualTime ? _runOnVirtualClock() : _runOnRealClock();
+}
+
+void ShellProcess::_reportScriptInterruptions() {
+    // A shell that ends itself (a power-off, a relaunch) ends the process at
+    // once: the script's reader learns which line was cut short.
+    WKSystemServiceSetExitFunction([this](int status) {
+        const std::string why = WKSystemServiceExitCodeDescription(static_cast<WKSystemServiceExitCode>(status));
+        if (std::optional<std::string> report = _script->interruption(why)) {
+            ScriptRunner::printToStandardStreams(*report, true);
+        }
+        std::fflush(nullptr);
+        std::_Exit(status);
+    });
 }
 
 void ShellProcess::_installResources() {

@@ -29,6 +29,8 @@ public:
 
 private:
     static void _installResources();
+    // While a script runs, the shell's own end reports the line it cut short.
+    void _reportScriptInterruptions();
     // Why there can be no control channel, or nothing.
     std::optional<std::string> _openControlChannel();
     // The device's windows, when the command line or the device profile asks

@@ -57,13 +57,14 @@ Supervisor::Decision Supervisor::decisionForWaitStatus(int waitStatus) {
     const auto code = static_cast<WKSystemServiceExitCode>(status);
     switch (code) {
     case WKSystemServiceExitCode::Relaunch:
-        return {true, false, 0, WKSystemServiceExitCodeDescription(code)};
+        return {true, false, 0, WKSystemServiceExitCodeDescription(code), false, true};
     case WKSystemServiceExitCode::Reboot:
     case WKSystemServiceExitCode::DarkReboot:
-        return {true, true, 0, WKSystemServiceExitCodeDescription(code), code == WKSystemServiceExitCode::DarkReboot};
+        return {true, true, 0, WKSystemServiceExitCodeDescription(code), code == WKSystemServiceExitCode::DarkReboot,
+                true};
     case WKSystemServiceExitCode::Exit:
     case WKSystemServiceExitCode::PowerOff:
-        return {false, false, 0, WKSystemServiceExitCodeDescription(code)};
+        return {false, false, 0, WKSystemServiceExitCodeDescription(code), false, true};
     }
     return {false, false, status, "exit status " + std::to_string(status)};
 }
@@ -95,17 +96,17 @@ int Supervisor::run() {
         // The shell's process starts from this one, so it sees how the device booted.
         WKSystemApp::_setBootedDark(bootingDark);
         const Decision decision = decisionForWaitStatus(_launcher());
+        if (!_restartsAllowed && decision.shellEndedItself) {
+            ProgramLogSupervisor().error(
+                "The shell ended (%{public}@) while the script ran; a script runs in one "
+                "run of the shell, so it has failed",
+                decision.reason);
+            return EXIT_FAILURE;
+        }
         if (!decision.restartsShell) {
             ProgramLogSupervisor().log("The shell ended (%{public}@); stopping with status %d",
                                        decision.reason, decision.exitStatus);
             return decision.exitStatus;
-        }
-        if (!_restartsAllowed) {
-            ProgramLogSupervisor().error(
-                "The shell ended for a %{public}@ while the script ran; a script runs in one "
-                "run of the shell, so it has failed",
-                decision.reason);
-            return EXIT_FAILURE;
         }
         ProgramLogSupervisor().log("The shell ended for a %{public}@; starting it again over the same home",
                                    decision.reason);

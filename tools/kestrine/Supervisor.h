@@ -9,7 +9,8 @@
 // folder), starts the shell in a child process, and when the shell ends to
 // be relaunched (or for a reboot, which empties the run folder first) starts
 // it again over the same home. An exit without relaunch or a power-off ends
-// it with status 0; any other end of the shell (a failure, a crash, a signal)
+// it with status 0, except while a script runs: the script then did not
+// finish, and the run fails with status 1. Any other end of the shell (a failure, a crash, a signal)
 // ends it with the shell's status (128 plus the signal's number for a signal).
 class Supervisor {
 public:
@@ -24,6 +25,9 @@ public:
         std::string reason;
         // A dark reboot: the next shell boots with the screen kept off.
         bool bootsDark = false;
+        // The shell ended itself on purpose (a relaunch, a reboot, an exit, a
+        // power-off), which a script's end never is.
+        bool shellEndedItself = false;
     };
 
     // Runs one shell process to its end and answers its wait status (as waitpid gives it).
@@ -32,7 +36,8 @@ public:
     static Decision decisionForWaitStatus(int waitStatus);
 
     // `restartsAllowed` is false while a script runs: a script belongs to one
-    // run of the shell, so a relaunch then ends the run as a failure.
+    // run of the shell, so a relaunch, a power-off or an exit then ends the run
+    // as a failure.
     Supervisor(RunFolder runFolder, bool restartsAllowed, ShellLauncher launcher);
 
     // Boots, runs and restarts the shell; answers the supervisor's status.

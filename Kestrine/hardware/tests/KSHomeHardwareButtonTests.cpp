@@ -120,11 +120,12 @@ protected:
     std::shared_ptr<KSHomeHardwareButton> button;
 };
 
-TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndOneTapByDefault) {
+// The phone shifts its screen down for one hand, so a double tap counts too.
+TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndTwoTapsByDefault) {
     const auto applied = RWSButtonHardwareController::sharedInstance()->homeButtonDefinition();
     ASSERT_NE(applied, nullptr);
     EXPECT_EQ(applied->maximumPressCount(), 2);
-    EXPECT_EQ(applied->maximumTapCount(), 1);
+    EXPECT_EQ(applied->maximumTapCount(), 2);
     EXPECT_DOUBLE_EQ(applied->minimumLongPressTimeInterval(), 0.2);
     EXPECT_DOUBLE_EQ(applied->maximumLongPressTimeInterval(), 0.5);
     EXPECT_DOUBLE_EQ(applied->minimumMultiplePressTimeInterval(), static_cast<double>(0.25F));
@@ -136,7 +137,7 @@ TEST_F(KSHomeHardwareButtonTests, TheEventServerCountsTwoPressesAndOneTapByDefau
         EXPECT_TRUE(manager->isGestureTypeInstalled(type)) << type;
     }
     EXPECT_FALSE(manager->isGestureTypeInstalled(23)) << "no triple press with two presses";
-    EXPECT_FALSE(manager->isGestureTypeInstalled(24)) << "no double tap without reachability";
+    EXPECT_TRUE(manager->isGestureTypeInstalled(24)) << "the double tap of reachability";
 }
 
 struct DefinitionCase {

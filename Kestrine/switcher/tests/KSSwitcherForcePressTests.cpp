@@ -65,21 +65,10 @@ protected:
         for (const std::string& identifier : {kMaps, kClock})
             open(identifier);
         ASSERT_EQ(frontmost(), kClock);
-        // A device that reads how firmly the screen is pressed.
-        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
-        device.capabilities.set("hasSphelCapability", true);
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        recognizer = KSSwitcherForcePressSystemGestureRecognizer::withTargetAction(
-            nullptr, [](TKGestureRecognizer& gesture) {
-                KSShellServices::current().mainSwitcherGestureCoordinator()->handleSwitcherForcePressGesture(
-                    gesture);
-            });
-        KSShellServices::current().mainDisplaySystemGestureManager()->addGestureRecognizerWithType(
-            recognizer, KSSystemGestureTypeSwitcherForcePress);
+        // The phone reads how firmly the screen is pressed: the home interface installed the press.
+        recognizer = KSShellServices::current().uiController()->switcherForcePressRecognizer();
+        ASSERT_NE(recognizer, nullptr);
         width = TKScreen::mainScreen()->bounds().width();
-    }
-    void TearDown() override {
-        KSShellServices::current().mainDisplaySystemGestureManager()->removeGestureRecognizer(recognizer);
     }
 
     static void open(const std::string& identifier) {
@@ -139,8 +128,25 @@ TEST_F(KSSwitcherForcePressTests, TheRecognizerWatchesTheLeadingThirdOfTheScreen
     EXPECT_EQ(recognizer->_hysteresis(), 0);
 }
 
+TEST_F(KSSwitcherForcePressTests, AFingerThatMovesBeforeItPressesFirmlyIsASwipe) {
+    putDown();
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce / 2);
+    moveTo(80, 4);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(transaction(), nullptr);
+    EXPECT_EQ(recognizer->state(), TKGestureRecognizerState::Failed);
+    // Pressing harder later does not make it a press.
+    press(0.6);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(transaction(), nullptr);
+    lift();
+    RunLoop::advance(1);
+    EXPECT_FALSE(switcherVisible());
+}
+
 TEST_F(KSSwitcherForcePressTests, APressMayStartAnywhereInTheLeadingThird) {
     putDown(width * 0.5);
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     moveTo(width * 0.5 + 40, 4);
     RunLoop::runUntilIdle();
     EXPECT_EQ(transaction(), nullptr) << "past the third";
@@ -148,6 +154,7 @@ TEST_F(KSSwitcherForcePressTests, APressMayStartAnywhereInTheLeadingThird) {
     RunLoop::advance(1);
     // Far from where the touch controller flags the edge.
     putDown(width * 0.2);
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     moveTo(width * 0.2 + 40, 4);
     RunLoop::runUntilIdle();
     EXPECT_NE(transaction(), nullptr);
@@ -157,6 +164,7 @@ TEST_F(KSSwitcherForcePressTests, APressMayStartAnywhereInTheLeadingThird) {
 
 TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverTheFingerIs) {
     putDown();
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     moveTo(40, 4);
     RunLoop::runUntilIdle();
     const auto running = transaction();
@@ -187,6 +195,7 @@ TEST_F(KSSwitcherForcePressTests, PressingThroughCommitsToTheSwitcherWhereverThe
 
 TEST_F(KSSwitcherForcePressTests, APressLetGoWhereItStartedGoesBackToTheApplication) {
     putDown();
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     moveTo(8, 2);
     RunLoop::runUntilIdle();
     ASSERT_NE(transaction(), nullptr);
@@ -200,6 +209,7 @@ TEST_F(KSSwitcherForcePressTests, APressLetGoWhereItStartedGoesBackToTheApplicat
 
 TEST_F(KSSwitcherForcePressTests, DraggingPastTheCommitLineGoesToThePreviousApplication) {
     putDown();
+    press(KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     moveTo(width * 0.3, 10);
     moveTo(width * 0.9, 20);
     RunLoop::advance(0.3);
@@ -233,10 +243,12 @@ TEST_F(KSSwitcherForcePressTests, ProgressFollowsTheSquareRootOfThePositionUpToT
 
 namespace {
 
-// A finger goes down at the leading edge, moves in a little, presses firmly and lifts.
+// A finger goes down at the leading edge, presses, moves in a little, presses through and lifts.
 void firmPressAtTheLeadingEdge() {
     const auto touch = RWSTouchInjector::sharedInstance()->touchDown({4, 300});
     ASSERT_TRUE(touch);
+    RunLoop::advance(1.0 / 60);
+    RWSTouchInjector::sharedInstance()->touchPress(*touch, KSSwitcherForcePressSystemGestureRecognizer::kBeginForce);
     for (double x = 14; x <= 44; x += 10) {
         RunLoop::advance(1.0 / 60);
         RWSTouchInjector::sharedInstance()->touchMove(*touch, {x, 300});

@@ -15,8 +15,9 @@
 namespace {
 
 // Runs journeys through a stand-in for the program that "takes" the shot
-// home.png by copying $JOURNEY_TEST_SHOT beside the script it is given,
-// and ends with $JOURNEY_TEST_STATUS.
+// home.png by copying $JOURNEY_TEST_SHOT beside the script it is given
+// ($JOURNEY_TEST_LATER_SHOT, when set, in a later run's folder), and ends
+// with $JOURNEY_TEST_STATUS.
 class JourneyRunTests : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +26,11 @@ protected:
         ASSERT_EQ(FileManager::writeAtomically(
                       program, std::string("#!/bin/sh\n"
                                            "shift 6\n"
-                                           "cp \"$JOURNEY_TEST_SHOT\" \"$(dirname \"$1\")/home.png\"\n"
+                                           "shot=\"$JOURNEY_TEST_SHOT\"\n"
+                                           "case \"$(dirname \"$1\")\" in */run-*)\n"
+                                           "  shot=\"${JOURNEY_TEST_LATER_SHOT:-$shot}\";;\n"
+                                           "esac\n"
+                                           "cp \"$shot\" \"$(dirname \"$1\")/home.png\"\n"
                                            "exit \"$JOURNEY_TEST_STATUS\"\n")),
                   std::nullopt);
         ::chmod(program.c_str(), 0755);
@@ -40,11 +45,14 @@ protected:
 
     void TearDown() override {
         ::unsetenv("KS_UPDATE_GOLDENS");
+        ::unsetenv("JOURNEY_TEST_LATER_SHOT");
         ::unsetenv("KS_GOLDEN_OUTPUT_DIR");
     }
 
     // The picture the stand-in will take: 4 x 4 pixels of one colour.
-    void takeShot(const TKPixel& colour) {
+    void takeShot(const TKPixel& colour) { writeShot(shotPath, colour); }
+
+    static void writeShot(const std::string& shotPath, const TKPixel& colour) {
         TKPixelBuffer pixels(4, 4);
         for (int y = 0; y < 4; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -55,9 +63,9 @@ protected:
         ASSERT_EQ(FileManager::writeAtomically(shotPath, std::get<PNGCodec::Bytes>(encoded)), std::nullopt);
     }
 
-    int runJourney() {
+    int runJourney(int runs = 1) {
         auto script = JourneyScript::read(scriptPath);
-        return JourneyRun::run(std::get<JourneyScript>(script), {program, goldens(), output()});
+        return JourneyRun::run(std::get<JourneyScript>(script), {program, goldens(), output(), runs});
     }
 
     std::string goldens() const { return FileManager::join(root, "goldens"); }
@@ -113,4 +121,20 @@ TEST_F(JourneyRunTests, AShotTheScriptNeverTookFails) {
         std::nullopt);
     ::setenv("KS_UPDATE_GOLDENS", "1", 1);
     EXPECT_EQ(runJourney(), 1);
+}
+
+TEST_F(JourneyRunTests, ALaterRunMustTakeTheSameShotsByteForByte) {
+    ::setenv("KS_UPDATE_GOLDENS", "1", 1);
+    ASSERT_EQ(runJourney(), 0);
+    ::unsetenv("KS_UPDATE_GOLDENS");
+    EXPECT_EQ(runJourney(3), 0);
+    EXPECT_TRUE(FileManager::fileExists(FileManager::join(output(), "run-3/home.png")));
+
+    // The first run still matches its golden; the second drew otherwise.
+    const std::string later = FileManager::join(root, "later.png");
+    writeShot(later, {10, 20, 31, 255});
+    ::setenv("JOURNEY_TEST_LATER_SHOT", later.c_str(), 1);
+    EXPECT_EQ(runJourney(2), 1);
+    EXPECT_TRUE(FileManager::fileExists(FileManager::join(output(), "home-run-2.png")));
+    EXPECT_FALSE(FileManager::fileExists(FileManager::join(output(), "home-actual.png")));
 }

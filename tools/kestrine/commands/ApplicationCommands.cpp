@@ -6,6 +6,11 @@
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSRootFolder.h"
+#include "multitasking/KSPIPController.h"
+
+#include "hoverglass/HGPictureInPictureApplication.h"
+#include "hoverglass/HGPictureInPictureController.h"
+
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -189,6 +194,9 @@ void installFromProfile(const std::shared_ptr<ControlInvocation>& invocation, co
     library->installApplication(*application);
 }
 
+// The video an application plays: 16:9.
+constexpr Size kVideoSize{1920, 1080};
+
 std::shared_ptr<WKApplicationProcess> runningProcessForBundleIdentifier(const std::string& bundleIdentifier) {
     for (const auto& process :
          WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(bundleIdentifier)) {
@@ -202,7 +210,8 @@ std::shared_ptr<WKApplicationProcess> runningProcessForBundleIdentifier(const st
 } // namespace
 
 std::vector<ControlCommandTable::Entry> ApplicationCommands::entries() {
-    return {{"install", &install}, {"remove", &remove}, {"crash", &crash}, {"now-playing", &nowPlaying}};
+    return {{"install", &install}, {"remove", &remove}, {"crash", &crash}, {"now-playing", &nowPlaying},
+            {"video", &video}};
 }
 
 void ApplicationCommands::install(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -280,4 +289,23 @@ void ApplicationCommands::nowPlaying(const std::shared_ptr<ControlInvocation>& i
     // The shell hears of it on the main queue; the reply waits for it.
     const std::string text = bundleIdentifier + (paused ? " paused" : " playing");
     invocation->after(0, [invocation, text] { invocation->succeed(text); });
+}
+
+// The running application plays a video that may float: it goes into picture
+// in picture by itself when the application leaves the screen.
+void ApplicationCommands::video(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string bundleIdentifier = invocation->arguments().text("BUNDLEID");
+    const auto controller = KSShellServices::current().pipController();
+    if (!controller) {
+        invocation->fail("the device has no picture in picture");
+        return;
+    }
+    const std::shared_ptr<WKApplicationProcess> process = runningProcessForBundleIdentifier(bundleIdentifier);
+    if (!process) {
+        invocation->fail(bundleIdentifier + " is not running");
+        return;
+    }
+    controller->pictureInPictureController()->addPictureInPictureApplication(
+        std::make_shared<HGPictureInPictureApplication>(process->pid(), bundleIdentifier, kVideoSize, true));
+    invocation->succeed(bundleIdentifier + " plays a video that may float");
 }

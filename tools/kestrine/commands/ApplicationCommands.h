@@ -22,4 +22,5 @@ private:
     static void remove(const std::shared_ptr<ControlInvocation>& invocation);
     static void crash(const std::shared_ptr<ControlInvocation>& invocation);
     static void nowPlaying(const std::shared_ptr<ControlInvocation>& invocation);
+    static void video(const std::shared_ptr<ControlInvocation>& invocation);
 };

@@ -2,6 +2,7 @@
 
 #include "ControlInvocation.h"
 
+#include "assistant/KSAssistantController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSSwitchHUDs.h"
 #include "base/KSDefaults.h"
@@ -41,7 +42,8 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
     return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion},
-            {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}, {"lift", &lift}};
+            {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}, {"lift", &lift},
+            {"assistant", &assistant}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -81,6 +83,19 @@ void DeviceCommands::reduceMotion(const std::shared_ptr<ControlInvocation>& invo
     const std::string state = invocation->arguments().text("STATE");
     TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(state == "on");
     invocation->succeed("reduce motion " + state);
+}
+
+// The user's switch for the voice assistant: with it off, a held home
+// button or headset button brings voice control in its place.
+void DeviceCommands::assistant(const std::shared_ptr<ControlInvocation>& invocation) {
+    const std::string state = invocation->arguments().text("STATE");
+    const auto plugin = KSShellServices::current().assistantController()->pluginController();
+    if (!plugin) {
+        invocation->fail("the device has no voice assistant");
+        return;
+    }
+    plugin->setSupportedAndEnabled(state == "on");
+    invocation->succeed("voice assistant " + state);
 }
 
 // The tunable switcher style the next presentation of the switcher is made

@@ -25,6 +25,7 @@ private:
     static void proximity(const std::shared_ptr<ControlInvocation>& invocation);
     static void thermal(const std::shared_ptr<ControlInvocation>& invocation);
     static void reduceMotion(const std::shared_ptr<ControlInvocation>& invocation);
+    static void assistant(const std::shared_ptr<ControlInvocation>& invocation);
     static void switcherStyle(const std::shared_ptr<ControlInvocation>& invocation);
     static void rotationLock(const std::shared_ptr<ControlInvocation>& invocation);
     static void lift(const std::shared_ptr<ControlInvocation>& invocation);

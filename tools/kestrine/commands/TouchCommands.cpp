@@ -43,6 +43,28 @@ void liftAfter(const std::shared_ptr<ControlInvocation>& invocation, long finger
     });
 }
 
+// The finger's force rises to `force` in equal steps, once a frame, over the
+// first kForceRiseDuration while it is down (`down`: how long that is).
+void pressFinger(const std::shared_ptr<ControlInvocation>& invocation, long finger, double force,
+                 TimeInterval down) {
+    const int steps = stepsForDuration(TouchCommands::kForceRiseDuration);
+    for (int step = 1; step <= steps; ++step) {
+        const TimeInterval at = TouchCommands::kForceRiseDuration * step / steps;
+        if (at >= down) {
+            break;
+        }
+        invocation->after(at, [finger, pressed = force * step / steps] {
+            RWSTouchInjector::sharedInstance()->touchPress(finger, pressed);
+        });
+    }
+}
+
+// " pressing at force 0.8" for a finger that presses.
+std::string forceSuffix(const ControlArguments& arguments) {
+    return arguments.has("--force") ? LogFormat::format(" pressing at force %g", {arguments.number("--force", 0)})
+                                    : std::string();
+}
+
 } // namespace
 
 std::vector<ControlCommandTable::Entry> TouchCommands::entries() {
@@ -60,10 +82,8 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
     const double force = invocation->arguments().number("--force", 0);
     const TimeInterval duration =
         invocation->arguments().number("--duration", presses ? kDefaultPressDuration : 0);
-    std::string reply = "touched " + point.description() + DisplayOption::replySuffix(*display);
-    if (presses) {
-        reply += LogFormat::format(" pressing at force %g", {force});
-    }
+    const std::string reply =
+        "touched " + point.description() + DisplayOption::replySuffix(*display) + forceSuffix(invocation->arguments());
     std::shared_ptr<RWSTouchInjector> injector = RWSTouchInjector::sharedInstance();
     if (duration == 0) {
         if (!injector->tap(point, displayIdentifier)) {
@@ -79,17 +99,7 @@ void TouchCommands::touch(const std::shared_ptr<ControlInvocation>& invocation) 
         return;
     }
     if (presses) {
-        // The force rises in equal steps, once a frame, while the finger is down.
-        const int steps = stepsForDuration(kForceRiseDuration);
-        for (int step = 1; step <= steps; ++step) {
-            const TimeInterval at = kForceRiseDuration * step / steps;
-            if (at >= duration) {
-                break;
-            }
-            invocation->after(at, [finger = *finger, pressed = force * step / steps] {
-                RWSTouchInjector::sharedInstance()->touchPress(finger, pressed);
-            });
-        }
+        pressFinger(invocation, *finger, force, duration);
     }
     liftAfter(invocation, *finger, duration, reply);
 }
@@ -153,6 +163,9 @@ void TouchCommands::drag(const std::shared_ptr<ControlInvocation>& invocation) {
         invocation->fail(kRefused);
         return;
     }
+    if (arguments.has("--force")) {
+        pressFinger(invocation, *finger, arguments.number("--force", 0), hold + duration + rest);
+    }
     // Once a frame along the straight line, then still until it lifts.
     const int steps = stepsForDuration(duration);
     for (int step = 1; step <= steps; ++step) {
@@ -161,7 +174,7 @@ void TouchCommands::drag(const std::shared_ptr<ControlInvocation>& invocation) {
         invocation->after(hold + duration * part,
                           [finger = *finger, at] { RWSTouchInjector::sharedInstance()->touchMove(finger, at); });
     }
-    const std::string reply =
-        "dragged from " + from.description() + " to " + to.description() + DisplayOption::replySuffix(*display);
+    const std::string reply = "dragged from " + from.description() + " to " + to.description() +
+                              DisplayOption::replySuffix(*display) + forceSuffix(arguments);
     liftAfter(invocation, *finger, hold + duration + rest, reply);
 }

@@ -69,9 +69,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
         {"drag",
          {coordinate("X1"), coordinate("Y1"), coordinate("X2"), coordinate("Y2")},
          {P::number("--hold", 0, kLongestGesture).withValueName("SECONDS"), duration,
-          P::number("--rest", 0, kLongestGesture).withValueName("SECONDS"), display},
+          P::number("--rest", 0, kLongestGesture).withValueName("SECONDS"),
+          P::number("--force", 0, 1).withValueName("F"), display},
          "holds a finger still at one point (1 s unless given), moves it to the other (over 0.5 s unless given) "
-         "and lifts it after resting there (0 s unless given): picks up a home-screen icon and drops it"},
+         "and lifts it after resting there (0 s unless given): picks up a home-screen icon and drops it; with "
+         "--force the finger presses as hard as F (0 to 1) from the start"},
         {"rotate",
          {P::choice("ORIENTATION", {"portrait", "portrait-upside-down", "landscape-left", "landscape-right",
                                     "face-up", "face-down"})},
@@ -95,6 +97,10 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          "sets the thermal monitor's pressure level (20 mild, 40 warm, 80 severe, 90 critical), and has it ask for "
          "the overheating warning or take it back"},
         {"reduce-motion", {P::choice("STATE", {"on", "off"})}, {}, "turns the accessibility setting that reduces motion on or off"},
+        {"assistant",
+         {P::choice("STATE", {"on", "off"})},
+         {},
+         "turns the voice assistant on or off; with it off, holding the home button brings voice control"},
         {"switcher-style",
          {P::choice("STYLE", {"deck", "table"})},
          {},
@@ -128,6 +134,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
           P::word("--artist").withValueName("ARTIST")},
          "has the now-playing service report the running application as playing (paused with --paused), with "
          "the title and the artist of its track when given, or nothing playing for none"},
+        {"video",
+         {bundleIdentifier},
+         {},
+         "has the running application play a video that floats in picture in picture when the application "
+         "leaves the screen"},
         {"attach",
          {P::choice("DISPLAY", {"car", "external"})},
          {P::number("--width", 1, kLargestDisplaySide).withValueName("POINTS"),
@@ -141,6 +152,11 @@ std::vector<ControlCommandSyntax> makeCatalog() {
          {P::choice("DISPLAY", {"external"})},
          {},
          "tells the shell that the external display's screen changed its mode"},
+        {"call",
+         {P::choice("ACTION", {"incoming", "answer", "end"}), P::word("NUMBER").optional()},
+         {},
+         "a call from NUMBER rings (the in-call service asks for its full-screen alert), the ringing call is "
+         "answered, or the current call ends"},
         {"knob",
          {P::choice("ACTION", {"turn", "press"}), P::integer("DETENTS", -kMostKnobDetents, kMostKnobDetents).optional()},
          {},

@@ -48,6 +48,7 @@
 
 #include <gmock/gmock.h>
 #include "roadlink/RLCarDevice.h"
+#include "telephony/RadlCallCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +295,35 @@ TEST_F(ControlCommandsTests, CrashEndsARunningApplication) {
               "error com.example.weatherly is not running\n");
     EXPECT_EQ(shell.run("crash com.orvane.kestrine").wireText(),
               "error the shell's own process is not crashed through the control channel\n");
+}
+
+TEST_F(ControlCommandsTests, ACallRingsIsAnsweredAndEnds) {
+    const auto calls = RadlCallCenter::sharedInstance();
+    const struct {
+        const char* line;
+        const char* reply;
+    } refusals[] = {
+        {"call answer", "error no call is ringing\n"},
+        {"call end", "error there is no call\n"},
+        {"call incoming", "error call: call incoming needs the NUMBER the call comes from"},
+        {"call answer 5550123", "error call: call answer takes no NUMBER"},
+        {"call incoming 555;rm", "error call: NUMBER is digits, +, -, * and # (at most 32), not \"555;rm\""},
+        {"call incoming 123456789012345678901234567890123", "error call: NUMBER is digits"},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.line);
+        const std::string reply = shell.run(refusal.line).wireText();
+        EXPECT_TRUE(reply.starts_with(refusal.reply)) << reply;
+    }
+    EXPECT_TRUE(calls->currentCalls().empty());
+
+    EXPECT_EQ(shell.run("call incoming +1-555-0123").wireText(), "ok call from +1-555-0123 ringing\n");
+    ASSERT_EQ(calls->currentCallCount(), 1u);
+    EXPECT_EQ(calls->displayedCall()->status, RadlCallStatus::Ringing);
+    EXPECT_EQ(shell.run("call answer").wireText(), "ok call with +1-555-0123 active\n");
+    EXPECT_EQ(calls->displayedCall()->status, RadlCallStatus::Active);
+    EXPECT_EQ(shell.run("call end").wireText(), "ok call with +1-555-0123 ended\n");
+    EXPECT_TRUE(calls->currentCalls().empty());
 }
 
 TEST_F(ControlCommandsTests, TheCarDisplayComesAndGoes) {
@@ -585,4 +615,8 @@ TEST_F(ControlCommandsTests, LinesThatAreNoCommandAreUsageErrors) {
     EXPECT_EQ(shell.run("press").status(), ControlReply::Status::UsageError);
     EXPECT_EQ(shell.run("press \"home").wireText(), "error cannot read the line: a quote is not closed\n");
     EXPECT_EQ(shell.run("screenshot home.png", std::nullopt).status(), ControlReply::Status::UsageError);
+}
+
+TEST_F(ControlCommandsTests, AVideoThatMayFloatIsRefusedOnADeviceWithoutPictureInPicture) {
+    EXPECT_EQ(shell.run("video com.example.weatherly").wireText(), "error the device has no picture in picture\n");
 }

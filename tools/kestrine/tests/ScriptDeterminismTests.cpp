@@ -27,13 +27,14 @@ struct ScriptedRun {
 };
 
 // Runs the built kestrine with the script in a folder and a home of its own.
-ScriptedRun runScriptIn(const std::string& name) {
+ScriptedRun runScriptIn(const std::string& name, const std::string& scriptText = kScript,
+                        const std::string& options = "") {
     const std::string folder = FileManager::join(TestEnvironment::home(), name);
     const std::string script = FileManager::join(folder, "boot.ks");
-    EXPECT_EQ(FileManager::writeAtomically(script, std::string(kScript)), std::nullopt);
+    EXPECT_EQ(FileManager::writeAtomically(script, scriptText), std::nullopt);
     // A screenshot goes only into a folder that exists.
     EXPECT_EQ(FileManager::createDirectory(FileManager::join(folder, "shots")), std::nullopt);
-    const std::string command = std::string("'") + KESTRINE_PATH + "' --virtual-time --home '" + folder +
+    const std::string command = std::string("'") + KESTRINE_PATH + "' --virtual-time " + options + " --home '" + folder +
                                 "/home' --script '" + script + "' >'" + folder + "/out.txt' 2>'" + folder +
                                 "/err.txt'";
     const int status = std::system(command.c_str());
@@ -84,4 +85,26 @@ TEST(ScriptDeterminismTests, TheStatusIsThatOfTheLastFailingCommand) {
                                         .c_str());
     ASSERT_TRUE(WIFEXITED(missing));
     EXPECT_EQ(WEXITSTATUS(missing), 1);
+}
+
+TEST(ScriptDeterminismTests, APowerOffEndsTheScriptAsAFailureThatNamesTheLineCutShort) {
+    // The power-down slider dragged all the way across powers the device off
+    // during the swipe; the dump after it never runs.
+    const ScriptedRun run = runScriptIn("power-off",
+                                        "advance 2\n"
+                                        "press lock --duration 3\n"
+                                        "advance 1\n"
+                                        "swipe 57 85 340 85\n"
+                                        "advance 5\n"
+                                        "dump processes\n",
+                                        "--set-up");
+    EXPECT_EQ(run.status, 1);
+    const std::string folder = FileManager::join(TestEnvironment::home(), "power-off");
+    const std::string errors = text(FileManager::join(folder, "err.txt"));
+    EXPECT_NE(errors.find(FileManager::join(folder, "boot.ks") +
+                          ":5: error the shell ended (power off) while this line ran, so the script did "
+                          "not finish (1 line after it did not run)"),
+              std::string::npos)
+        << errors;
+    EXPECT_EQ(text(FileManager::join(folder, "out.txt")).find("running foreground"), std::string::npos);
 }

@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -110,17 +111,27 @@ TEST(SupervisorTests, ABootStartsFromAnEmptyRunFolder) {
     EXPECT_EQ(launches, 1);
 }
 
-TEST(SupervisorTests, AScriptRunEndsAtARelaunch) {
-    int launches = 0;
-    Supervisor supervisor(RunFolder(home()), false, [&] {
-        ++launches;
-        return exitedWith(WKSystemServiceExitCode::Relaunch);
-    });
-    EXPECT_EQ(supervisor.run(), 1);
-    EXPECT_EQ(launches, 1);
-    EXPECT_FALSE(TestEnvironment::logs()
-                     .recordsContaining("The shell ended for a relaunch while the script ran")
-                     .empty());
+TEST(SupervisorTests, AScriptRunFailsWhenTheShellEndsItselfBeforeTheScriptEnds) {
+    for (const auto& [code, reason] : {std::pair{WKSystemServiceExitCode::Relaunch, "relaunch"},
+                                       std::pair{WKSystemServiceExitCode::PowerOff, "power off"},
+                                       std::pair{WKSystemServiceExitCode::Exit, "exit"},
+                                       std::pair{WKSystemServiceExitCode::Reboot, "reboot"}}) {
+        SCOPED_TRACE(reason);
+        int launches = 0;
+        Supervisor supervisor(RunFolder(home()), false, [&, code = code] {
+            ++launches;
+            return exitedWith(code);
+        });
+        EXPECT_EQ(supervisor.run(), 1);
+        EXPECT_EQ(launches, 1);
+        EXPECT_FALSE(TestEnvironment::logs()
+                         .recordsContaining(std::string("The shell ended (") + reason +
+                                            ") while the script ran")
+                         .empty());
+    }
+    // The script's own end is not the shell ending itself.
+    Supervisor finished(RunFolder(home()), false, [] { return exitedWith(2); });
+    EXPECT_EQ(finished.run(), 2);
 }
 
 TEST(SupervisorTests, ASecondKestrineOnTheSameHomeIsRefused) {
