@@ -1406,6 +1406,10 @@ bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIcon
     return handled;
 }
 
+std::optional<KSLaunchIntent> KSApplication::iconLaunchIntent(const KSLeafIcon&) {
+    return KSLaunchIntent{.bundleIdentifier = _bundleIdentifier};
+}
+
 KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names) {
     return ascendingDescriptor(VGApplicationSnapshotSortKey::Name, [names](const Value& a, const Value& b) {
         return comparePreferredNames(names, a, b);

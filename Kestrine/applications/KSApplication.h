@@ -943,7 +943,7 @@ public:
     // KSLeafIconDataSource: priority 1; the bundle's artwork as the image;
     // the display name for every location; the stored badge; uninstalling
     // asks the registry to uninstall the application; launching activates it
-    // from the icon.
+    // from the icon, and a tap's intent opens it.
     std::uint64_t iconPriority(const KSLeafIcon& icon) const override;
     std::shared_ptr<TKImage> iconImageWithFormat(const KSLeafIcon& icon, int format) const override;
     std::shared_ptr<TKImage> iconDefaultImageWithFormat(const KSLeafIcon& icon, int format) const override;
@@ -964,6 +964,7 @@ public:
     bool iconAllowsLaunch(const KSLeafIcon& icon) const override;
     bool iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                        const std::shared_ptr<Object>& context) override;
+    std::optional<KSLaunchIntent> iconLaunchIntent(const KSLeafIcon& icon) override;
 
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     // The bundle identifier.

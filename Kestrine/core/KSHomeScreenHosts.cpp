@@ -79,11 +79,6 @@ public:
         if (const auto ui = KSShellServices::current().uiControllerIfExists())
             ui->setAllowIconRotationForReason(allow, reason);
     }
-    void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>& icon) override {
-        if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
-            ui->launchIconFromLocationContext(icon, KSIconLocation::HomeScreen, nullptr);
-        }
-    }
     std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) override {
         const auto ui = KSShellServices::current().uiControllerIfExists();
         return ui ? ui->fakeStatusBarStyleRequestForStyle(style) : nullptr;

@@ -49,7 +49,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
-#include "icons/KSFolderIcon.h"
 #include "icons/KSHomeScreenWallpaperSource.h"
 #include "icons/KSModelsHost.h"
 #include "kestrineuiservices/KSUIPluginActivationContext.h"
@@ -228,16 +227,6 @@ public:
 
 class KSShellModelsHost final : public KSModelsHost {
 public:
-    void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>& icon) override {
-        KSShellServices::current().iconController()->pushExpandedIconWithTransitionRequestAnimatedCompletion(
-            icon, nullptr, true, nullptr);
-    }
-
-    void popExpandedFolderIcon() override {
-        KSShellServices::current().iconController()->popExpandedIconWithTransitionRequestAnimatedCompletion(
-            nullptr, true, nullptr);
-    }
-
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<KSCorvidIconImageView>(); }
 
     std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override {

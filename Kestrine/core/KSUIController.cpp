@@ -920,13 +920,6 @@ void KSUIController::cancelVolumeEvent() {
 
 // --- Icon launch
 
-void KSUIController::launchIconFromLocationContext(const std::shared_ptr<KSIcon>& icon, KSIconLocation location,
-                                                   const std::shared_ptr<Object>& context) {
-    KS_ASSERT_MAIN_THREAD();
-    KS_PARAMETER_ASSERT(icon != nullptr);
-    icon->launchFromLocationContext(location, context);
-}
-
 void KSUIController::activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
                                                          const KSLeafIcon& icon, KSIconLocation location) {
     KS_ASSERT_MAIN_THREAD();

@@ -222,10 +222,6 @@ public:
     void cancelVolumeEvent();
 
     // --- Icon launch
-    // The icon launches itself; an application icon comes back through
-    // activateApplicationFromIconLocation.
-    void launchIconFromLocationContext(const std::shared_ptr<KSIcon>& icon, KSIconLocation location,
-                                       const std::shared_ptr<Object>& context);
     // Activates the application when the workspace is idle on the home
     // screen (for a car-display icon: idle at all), marked with where the
     // launch came from and the icon's leaf identifier; otherwise the launch

@@ -6,14 +6,13 @@
 
 class Account;
 class KSHomeScreenWindow;
-class KSIcon;
 class TKStatusBarStyleRequest;
 class TKView;
 
 // What the home screen asks of the root of its interface (the home window
 // and what the shell decides around it); the shell registers it when it
 // starts. Each answer holds only while the root exists: without it (or
-// before it is made) there is no window, nothing shows and nothing launches.
+// before it is made) there is no window and nothing shows.
 class KSHomeScreenRootInterface {
 public:
     virtual ~KSHomeScreenRootInterface() = default;
@@ -24,8 +23,6 @@ public:
     virtual bool isAppSwitcherShowing() = 0;
     // The icons may turn with the interface only while no reason forbids it.
     virtual void setAllowIconRotationForReason(bool allow, const std::string& reason) = 0;
-    // The icon launches itself, from the home screen.
-    virtual void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>& icon) = 0;
     // The fake status bar's request for `style`, with the home screen's legibility.
     virtual std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t style) = 0;
     // The status bar's height for the home screen's own style (alerts not

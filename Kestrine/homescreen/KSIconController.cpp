@@ -7,6 +7,7 @@
 #include "accounts/AccountStore.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSLaunchIntent.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSHomeScreenRootInterface.h"
@@ -94,6 +95,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
+#include "workspace/KSWorkspaceLauncher.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -172,15 +174,16 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
     // Set up once it is in its slot, so that work done here that asks for the
     // icon controller gets this one.
     return _madeThenStarted(
-        _iconController, [] { return std::make_shared<KSIconController>(); },
+        _iconController, [] { return std::make_shared<KSIconController>(std::make_unique<KSWorkspaceLauncher>()); },
         [this](const std::shared_ptr<KSIconController>& controller) {
             setHomeScreenInteraction(controller);
             controller->_startObserving();
         });
 }
 
-KSIconController::KSIconController()
-    : _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
+KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)
+    : _launcher(std::move(launcher)),
+      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -1463,14 +1466,29 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
         const auto self = weakSelf.lock();
         if (!self) return;
-        const auto& ui = KSShellServices::current().homeScreenRootInterface();
-        if (!ui || !ui->exists() || !KSWorkspaceIsIdleOnHomeScreen(false)) {
-            KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
-            self->clearHighlightedIcon();
+        if (const auto folder = icon->folder()) {
+            if (!KSWorkspaceIsIdleOnHomeScreen(false)) {
+                KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
+                self->clearHighlightedIcon();
+                return;
+            }
+            self->_openOrCloseFolderOfIcon(icon, *folder);
             return;
         }
-        ui->launchIconFromHomeScreen(icon);
+        // The launcher alone decides whether the workspace takes the launch.
+        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(KSLaunchSource::HomeScreen);
+        if (!intent) return;
+        self->removeAllIconAnimations();
+        if (!self->_launcher->launch(intent)) self->clearHighlightedIcon();
     }));
+}
+
+void KSIconController::_openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder) {
+    if (folder.isOpen()) {
+        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
+    } else {
+        pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, nullptr, true, nullptr);
+    }
 }
 
 void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,

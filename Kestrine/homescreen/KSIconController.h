@@ -39,6 +39,7 @@ class KSIconPreviousLocationTracker;
 class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
+class KSLauncher;
 class KSLeafIconViewController;
 class KSDockIconListView;
 class KSUIFirmpressGestureRecognizer;
@@ -60,8 +61,9 @@ class TKView;
 // shows the pages and the dock (rebuilt whenever the model is laid out again
 // or the orientation changes), and the icon-view map of the home screen. It
 // is the delegate of every home-screen icon view: a tap on an icon brings the
-// icon's page on screen and launches the icon through the workspace. Made on
-// first use outside a login session; main thread only.
+// icon's page on screen and hands what the icon launches to the launcher it
+// was made with (the workspace's), or opens the tapped folder. Made on first
+// use outside a login session; main thread only.
 class KSIconController final : public TKViewController,
                                public KSIconModelDelegate,
                                public KSIconViewDelegate,
@@ -89,8 +91,8 @@ public:
 
     // None in a login session: every caller tolerates that.
 
-    // Use sharedInstance.
-    KSIconController();
+    // Made by its accessor; `launcher` opens what a tap launches.
+    explicit KSIconController(std::unique_ptr<KSLauncher> launcher);
     ~KSIconController() override;
 
     // Run once after start-up: on a device that may force debugging
@@ -719,6 +721,8 @@ private:
     void _installedAppsDidChange(const Notification& notification);
     void _cancelPendingLaunchRetry();
     void _scheduleLaunchRetry();
+    // A tap on a folder's icon opens its folder, or closes it when it is open; animated.
+    void _openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder);
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
@@ -808,6 +812,7 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
+    const std::unique_ptr<KSLauncher> _launcher;
     std::shared_ptr<KSIcon> _launchingIcon;
     std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;

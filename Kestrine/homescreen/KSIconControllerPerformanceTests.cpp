@@ -101,7 +101,7 @@ void KSIconController::_runFolderOpenTest() {
         tests()->startedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("openAnimation", test);
         // Opened as a tap opens it; the zoom reports its own span and the end of the test.
-        folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+        self->_openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
         tests()->finishedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("commitDelay", test);
         afterCommit([weakSelf, test, state] {

@@ -148,18 +148,38 @@ bool KSBookmark::iconAllowsLaunch(const KSLeafIcon&) const {
 
 bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                const std::shared_ptr<Object>&) {
-    const std::optional<std::string> url = launchURL();
+    const std::optional<LaunchTarget> target = _launchTargetForIcon(icon);
+    if (!target) {
+        return false;
+    }
+    target->application->setObjectForActivationSetting(Value(target->url), kKSAppActivationSettingURL);
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        host->activateApplicationFromIconLocation(target->application, icon, location);
+    }
+    return true;
+}
+
+std::optional<KSLaunchIntent> KSBookmark::iconLaunchIntent(const KSLeafIcon& icon) {
+    const std::optional<LaunchTarget> target = _launchTargetForIcon(icon);
+    if (!target) {
+        return std::nullopt;
+    }
+    return KSLaunchIntent{.bundleIdentifier = target->application->bundleIdentifier(), .url = target->url};
+}
+
+std::optional<KSBookmark::LaunchTarget> KSBookmark::_launchTargetForIcon(const KSLeafIcon& icon) const {
+    std::optional<std::string> url = launchURL();
     if (!url) {
         KSLogIcon().error("Not launching %@: its web clip has no identifier to open",
                           _webClip->description());
-        return false;
+        return std::nullopt;
     }
     std::shared_ptr<KSApplication> application;
     if (_webClip->fullScreen()) {
         // Only the clip's own icon knows which container shows it.
         const auto* bookmarkIcon = dynamic_cast<const KSBookmarkIcon*>(&icon);
         if (!bookmarkIcon) {
-            return false;
+            return std::nullopt;
         }
         application = bookmarkIcon->matchedWebApplication();
     } else {
@@ -173,11 +193,7 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
     }
     if (!application) {
         KSLogIcon().error("Not launching %@: no application is free to open it", _webClip->description());
-        return false;
+        return std::nullopt;
     }
-    application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->activateApplicationFromIconLocation(application, icon, location);
-    }
-    return true;
+    return LaunchTarget{std::move(application), std::move(*url)};
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+class KSApplication;
 class Notification;
 class TKWebClip;
 
@@ -36,9 +37,10 @@ public:
     void _deviceUnlockedForFirstTime(const Notification& notification);
 
     // KSLeafIconDataSource. Launching answers whether an application was
-    // activated: not for a clip without a launch URL, a full-screen clip
-    // asked by an icon that is not its bookmark icon or with no container
-    // free, nor without a web browser.
+    // activated, and a tap's intent is nothing, when nothing opens the clip:
+    // not for a clip without a launch URL, a full-screen clip asked by an
+    // icon that is not its bookmark icon or with no container free, nor
+    // without a web browser.
     std::uint64_t iconPriority(const KSLeafIcon& icon) const override;
     std::shared_ptr<TKImage> iconImageWithFormat(const KSLeafIcon& icon, int format) const override;
     std::shared_ptr<TKImage> iconDefaultImageWithFormat(const KSLeafIcon& icon, int format) const override;
@@ -59,9 +61,18 @@ public:
     bool iconAllowsLaunch(const KSLeafIcon& icon) const override;
     bool iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                        const std::shared_ptr<Object>& context) override;
+    // The application that opens the clip, with the clip's launch URL.
+    std::optional<KSLaunchIntent> iconLaunchIntent(const KSLeafIcon& icon) override;
 
 private:
+    struct LaunchTarget {
+        std::shared_ptr<KSApplication> application;
+        std::string url;
+    };
+
     explicit KSBookmark(std::shared_ptr<TKWebClip> webClip);
+    // What opens the clip for `icon`; nothing (logged) when nothing can.
+    std::optional<LaunchTarget> _launchTargetForIcon(const KSLeafIcon& icon) const;
 
     std::shared_ptr<TKWebClip> _webClip;
 };

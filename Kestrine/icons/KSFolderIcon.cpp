@@ -2,7 +2,6 @@
 
 #include "applications/KSApplicationPlaceholder.h"
 #include "base/KSDeviceClass.h"
-#include "base/KSShellServices.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
@@ -13,7 +12,6 @@
 #include "icons/KSFolderIconObserver.h"
 #include "icons/KSIconGridImage.h"
 #include "icons/KSIconIndexPath.h"
-#include "icons/KSModelsHost.h"
 #include "icons/KSRootFolder.h"
 #include "toolkit/TKScreen.h"
 
@@ -109,18 +107,6 @@ std::shared_ptr<TKImage> KSFolderIcon::generateIconImage(int format) {
 
 bool KSFolderIcon::shouldAnimateProgress() const {
     return !_folder->isOpen();
-}
-
-void KSFolderIcon::launchFromLocationContext(KSIconLocation, const std::shared_ptr<Object>&) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (!host) {
-        return;
-    }
-    if (_folder->isOpen()) {
-        host->popExpandedFolderIcon();
-    } else {
-        host->pushExpandedFolderIcon(sharedFromThis<KSFolderIcon>());
-    }
 }
 
 void KSFolderIcon::localeChanged() {

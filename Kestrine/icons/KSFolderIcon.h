@@ -57,8 +57,6 @@ public:
     bool progressIsPaused() const override { return false; }
     // Progress animates only while the folder is closed.
     bool shouldAnimateProgress() const override;
-    // Opens the folder, or closes it when it is open.
-    void launchFromLocationContext(KSIconLocation location, const std::shared_ptr<Object>& context) override;
     // The badge's sum is formatted for the locale.
     void localeChanged() override;
     // Drops the mini grids too.

@@ -20,10 +20,12 @@
 #include <vector>
 
 class KSFolder;
+struct KSLaunchIntent;
 class TKGraphicsContext;
 class TKImage;
 class TKMemoryPool;
 struct Size;
+enum class KSLaunchSource;
 
 // Where an icon is shown.
 enum class KSIconLocation : std::int32_t {
@@ -131,6 +133,10 @@ public:
     // A finger went down on the icon's view on the home screen.
     virtual void userTouchBegan() {}
     virtual void launchFromLocationContext(KSIconLocation, const std::shared_ptr<Object>&) {}
+    // What a tap on the icon launches, said as coming from `source`; nothing
+    // for an icon whose tap launches no application (a folder opens instead).
+    // Asking may choose where the launch goes (a web clip's container).
+    virtual std::shared_ptr<const KSLaunchIntent> launchIntentFromSource(KSLaunchSource) { return nullptr; }
 
     // Images, one per image format (0 to 16; any other format is a programming error).
     // The icon's own image of the format, or nullptr when it has nothing to draw.

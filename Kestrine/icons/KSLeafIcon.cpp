@@ -242,6 +242,16 @@ void KSLeafIcon::launchFromLocationContext(KSIconLocation location, const std::s
     }
 }
 
+std::shared_ptr<const KSLaunchIntent> KSLeafIcon::launchIntentFromSource(KSLaunchSource source) {
+    std::optional<KSLaunchIntent> intent = _activeDataSource ? _activeDataSource->iconLaunchIntent(*this) : std::nullopt;
+    if (!intent) {
+        return nullptr;
+    }
+    intent->source = source;
+    intent->leafIdentifier = _leafIdentifier;
+    return std::make_shared<const KSLaunchIntent>(std::move(*intent));
+}
+
 void KSLeafIcon::setUninstalled() {
     KSIcon::setUninstalled();
     _dataSourceAtUninstallation = _activeDataSource;

@@ -67,6 +67,8 @@ public:
     bool isUninstallSupported() const override;
     bool launchEnabled() const override;
     void launchFromLocationContext(KSIconLocation location, const std::shared_ptr<Object>& context) override;
+    // The active source's, from this icon; nothing without a source.
+    std::shared_ptr<const KSLaunchIntent> launchIntentFromSource(KSLaunchSource source) override;
 
     // Records the active source, which completeUninstall tells to finish the uninstall.
     void setUninstalled() override;

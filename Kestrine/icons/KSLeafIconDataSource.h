@@ -1,5 +1,6 @@
 #pragma once
 
+#include "applications/KSLaunchIntent.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "icons/KSIcon.h"
@@ -59,4 +60,8 @@ public:
     // The answer is not used.
     virtual bool iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                const std::shared_ptr<Object>& context) = 0;
+    // What a tap on the icon opens: the application and the URL it is to
+    // open; the icon adds where the tap came from and itself. Nothing for a
+    // source whose icons launch no application.
+    virtual std::optional<KSLaunchIntent> iconLaunchIntent(const KSLeafIcon&) { return std::nullopt; }
 };

@@ -17,7 +17,6 @@ class CCUIControlCenterObserver;
 class KSApplicationModalAlertPresenting;
 class Object;
 class KSApplication;
-class KSFolderIcon;
 class KSIconBadgeViewClass;
 class KSIconModel;
 class KSIconView;
@@ -30,21 +29,16 @@ enum class KSIconLocation : std::int32_t;
 enum class WKSApplicationTerminationReason : int;
 
 // What the icons and applications ask of the shell above them: the home
-// screen opens and closes folders and knows whether it is editing, the car
-// display draws icon images with its own view, the switcher sizes the
-// snapshots, telephony knows about calls, the control centre tells of its
-// transitions, the workspace knows what is in front and the home screen how
-// it rotates. Without a host a folder icon opens nothing, every icon image
-// takes the home screen's view, snapshots are scaled by 0.75, no call is up,
-// nothing is edited, no control centre moves, no application is in front and
-// the home screen never rotates.
+// screen knows whether it is editing, the car display draws icon images with
+// its own view, the switcher sizes the snapshots, telephony knows about
+// calls, the control centre tells of its transitions, the workspace knows
+// what is in front and the home screen how it rotates. Without a host every
+// icon image takes the home screen's view, snapshots are scaled by 0.75, no
+// call is up, nothing is edited, no control centre moves, no application is
+// in front and the home screen never rotates.
 class KSModelsHost {
 public:
     virtual ~KSModelsHost() = default;
-
-    // The home screen's expanded icon: the folder pushed, or the open one popped; animated.
-    virtual void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>& icon) = 0;
-    virtual void popExpandedFolderIcon() = 0;
 
     // The view class of icon images on the car display.
     virtual KSViewClass carDisplayIconImageViewClass() = 0;

@@ -5,8 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class KSMainWorkspaceTransaction;
+struct KSLaunchIntent;
 
 // A request the main workspace runs. It says where it comes from (settled by
 // the workspace before it runs) and may bring the transaction that is to
@@ -23,6 +25,10 @@ public:
 
     KSActivationSource source() const { return _source; }
     void setSource(KSActivationSource source) { _source = source; }
+    // The launch the request was made for (KSLauncher); none for a request
+    // made otherwise.
+    const std::shared_ptr<const KSLaunchIntent>& launchIntent() const { return _launchIntent; }
+    void setLaunchIntent(std::shared_ptr<const KSLaunchIntent> intent) { _launchIntent = std::move(intent); }
     // When set, the main workspace asks it for the transaction instead of choosing one.
     const TransactionProvider& transactionProvider() const { return _transactionProvider; }
     void setTransactionProvider(TransactionProvider provider) { _transactionProvider = std::move(provider); }
@@ -36,5 +42,6 @@ public:
 
 private:
     KSActivationSource _source = KSActivationSource::Unspecified;
+    std::shared_ptr<const KSLaunchIntent> _launchIntent;
     TransactionProvider _transactionProvider;
 };

@@ -401,6 +401,9 @@ TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = com.example.app1").empty())
         << "the home screen is not idle";
     EXPECT_EQ(controller->highlightedIcon(), nullptr);
+    // The workspace alone asks whether it takes the launch.
+    EXPECT_EQ(TestEnvironment::logs().recordsContaining("the home screen is busy").size(), 1u);
+    EXPECT_TRUE(TestEnvironment::logs().recordsContaining("the home screen is not idle").empty());
 }
 
 namespace {

@@ -423,8 +423,8 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     controller->setIsEditing(false);
 
     EXPECT_FALSE(folderIcon->shouldAnimateProgress());
-    // Launching the open folder's icon closes it; the home button does too.
-    folderIcon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    // A tap on the open folder's icon closes it; the home button does too.
+    controller->iconWasTapped(folderIcon);
     RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
     controller->iconWasTapped(folderIcon);

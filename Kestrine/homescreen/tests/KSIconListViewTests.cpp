@@ -57,7 +57,6 @@ public:
     std::shared_ptr<TKView> homeScreenContentView() override { return nullptr; }
     bool isAppSwitcherShowing() override { return false; }
     void setAllowIconRotationForReason(bool, const std::string&) override {}
-    void launchIconFromHomeScreen(const std::shared_ptr<KSIcon>&) override {}
     std::shared_ptr<const TKStatusBarStyleRequest> fakeStatusBarStyleRequestForStyle(std::int64_t) override {
         return nullptr;
     }

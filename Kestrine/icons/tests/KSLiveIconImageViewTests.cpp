@@ -156,8 +156,6 @@ namespace {
 // The home screen as the icons see it, editing or not.
 class EditingHost final : public KSModelsHost {
 public:
-    void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>&) override {}
-    void popExpandedFolderIcon() override {}
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<KSIconImageView>(); }
     std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override { return nullptr; }
     double snapshotScale() override { return 0.75; }

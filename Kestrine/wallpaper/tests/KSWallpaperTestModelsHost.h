@@ -8,8 +8,6 @@
 // call, no editing, no rotation; tests override what they look at.
 class KSWallpaperTestModelsHost : public KSModelsHost {
 public:
-    void pushExpandedFolderIcon(const std::shared_ptr<KSFolderIcon>&) override {}
-    void popExpandedFolderIcon() override {}
     KSViewClass carDisplayIconImageViewClass() override { return KSViewClass::of<TKView>(); }
     std::shared_ptr<const KSIconBadgeViewClass> carDisplayIconBadgeViewClass() override { return nullptr; }
     double snapshotScale() override { return 0.75; }
