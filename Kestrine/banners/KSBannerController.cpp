@@ -556,6 +556,10 @@ void KSBannerController::_tryToDismissWithAnimationReasonForceEvenIfBusyCompleti
     bool animated, KSBannerDismissReason reason, bool forceEvenIfBusy, std::function<void()> completion) {
     const auto contextView = _bannerContextView();
     if (!contextView) {
+        // Nothing is on screen to dismiss; whoever waits for the dismissal goes on.
+        if (completion) {
+            completion();
+        }
         return;
     }
     _showingStickyDurationBanner = false;

@@ -104,7 +104,7 @@ public:
     bool isShowingModalBannerWithKeyboard() const;
     bool isTransitioningBanner() const { return _transitionCount != 0; }
     // Nothing happens, and the completion does not run, while no banner
-    // shows. An animated dismissal that is not forced waits while the
+    // shows; a banner whose view is not made yet only runs the completion. An animated dismissal that is not forced waits while the
     // bulletin window is busy. Posts "KSBannerControllerWillDismissBulletinNotification".
     void dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(bool animated,
                                                                    KSBannerDismissReason reason,
@@ -204,6 +204,7 @@ public:
         KSBannerDismissReason reason, std::function<void()> completion);
 
 private:
+    friend class KSBannerControllerTestApi;
     void _init();
     void _updateBannerSuppressionState() {
         _updateBannerSuppressionStateAndDequeueIfPossibleWithDelay(true, true);

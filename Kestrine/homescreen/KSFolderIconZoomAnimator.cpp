@@ -8,8 +8,6 @@
 #include "icons/KSIconView.h"
 #include "settings/KSFolderZoomSettings.h"
 
-#include "dispatch/DispatchQueue.h"
-#include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKViewAnimation.h"
@@ -25,35 +23,6 @@ std::shared_ptr<KSFloatyFolderView> floatyViewOf(const std::shared_ptr<KSFolderC
 
 constexpr TKViewAnimationOptions kFromCurrentState =
     TKViewAnimationOptionAllowUserInteraction | TKViewAnimationOptionBeginFromCurrentState;
-
-// A cross-fade within a hundredth of its end differs from it by a few colour
-// levels in a few pixels: nobody sees the rest.
-constexpr double kCrossfadeVisibleEpsilon = 0.01;
-
-// A folder cross-fade's spring is within a hundredth of its end about a
-// quarter sooner than it settles, and the rest of the way is unseen, while the
-// folder still counts as animating and the home screen turns taps away. So a
-// cross-fade's share of
-// the zoom's completion comes when it ends or once it is that close, whichever
-// is first; the springs of the zoom and the fades are waited for whole.
-KSIconAnimator::Completion visiblyEndedCrossfadeCompletion(const std::shared_ptr<const SWUIAnimationFactory>& factory,
-                                                           double additionalDelay,
-                                                           KSIconAnimator::Completion completion) {
-    const auto settings = factory ? factory->effectiveSettings() : nullptr;
-    const auto spring = std::dynamic_pointer_cast<const SWSpringAnimationSettings>(settings);
-    if (!completion || !spring || spring->settlingDuration() <= 0) return completion;
-    const double visible = SWSpringAnimationSettings::settlingDurationForSpring(
-        spring->mass(), spring->stiffness(), spring->damping(), kCrossfadeVisibleEpsilon, spring->initialVelocity());
-    if (visible >= spring->settlingDuration()) return completion;
-    auto ended = std::make_shared<bool>(false);
-    auto once = [ended, completion = std::move(completion)](bool finished) {
-        if (!std::exchange(*ended, true)) completion(finished);
-    };
-    const double at = spring->delay() + additionalDelay * SWUIAnimationFactory::globalSlowDownFactor() +
-                      spring->duration() * visible / spring->settlingDuration();
-    DispatchQueue::main()->after(at, [once] { once(true); });
-    return once;
-}
 
 } // namespace
 
@@ -160,7 +129,7 @@ void KSInnerFolderIconZoomAnimator::_animateToFractionAfterDelayWithSharedComple
         KSIconAnimationFactoryForSettings(settings ? settings->effectiveCrossfadeAnimationSettings() : nullptr);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         crossfade, delay, options, [this, fraction] { _applyIconCrossfadeFraction(fraction); },
-        visiblyEndedCrossfadeCompletion(crossfade, delay, completion));
+        completion);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
         centralAnimationFactory(), delay, options,
         [this, fraction] { _applyIconTransformFraction(fraction); }, completion);
@@ -260,7 +229,7 @@ void KSFolderIconZoomAnimator::_performAnimationToFraction(
             if (const auto view = target.lock())
                 view->setFloatyFolderCrossfadeFraction(fraction);
         },
-        visiblyEndedCrossfadeCompletion(crossfade, delay, completion));
+        completion);
     if (_innerZoomAnimator) {
         _innerZoomAnimator->animateToFraction(1 - fraction, delay, completion);
     } else if (completion) {

@@ -136,8 +136,7 @@ public:
     // --- Unlock rules
     bool shouldAutoUnlockForSource(int source) const override;
     bool canUIUnlockFromSource(int source) const override;
-    // Sent by the lock manager to this controller only.
-    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const Value& options) const;
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const Value& options) const override;
     bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
     void prepareForUIUnlock() override;
     void prepareForExternalUIUnlock() override;

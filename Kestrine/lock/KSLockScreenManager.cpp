@@ -1018,9 +1018,9 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     }
 
     const bool lockedOut = _lockOut->isLockedOut();
-    const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
     const bool noPasscodeNeeded =
-        (legacy && !legacy->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options)) || !lockedOut;
+        !_lockScreenViewController->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options) ||
+        !lockedOut;
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
     if (source == kUnlockSourceHomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
@@ -1085,7 +1085,8 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         }
     } else if (noPasscodeNeeded) {
         return _finishUIUnlockFromSourceWithOptions(source, options);
-    } else if (source == kUnlockSourceCover && legacy && legacy->lockScreenIsShowingBulletins()) {
+    } else if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
+               source == kUnlockSourceCover && legacy && legacy->lockScreenIsShowingBulletins()) {
         showPasscode = false;
     }
     if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || _isPasscodeVisible()) {

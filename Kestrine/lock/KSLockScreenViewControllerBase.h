@@ -57,6 +57,12 @@ public:
     virtual void prepareForUIUnlock() {}
     virtual bool canUIUnlockFromSource(int source) const;
     virtual bool canBeDeactivatedForUIUnlockFromSource(int source) const;
+    // Whether an unlock from `source` needs the passcode typed. The lock
+    // manager asks the older lock screen and the login window; the base (the
+    // cover) always needs it, and its unlock is judged by the lock-out alone.
+    virtual bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int /*source*/, const Value& /*options*/) const {
+        return true;
+    }
     virtual void attemptToUnlockUIFromNotification() {}
     // Whether the passcode was given for a notification action since the lock
     // screen was set up; nothing from a controller that does not ask for one.

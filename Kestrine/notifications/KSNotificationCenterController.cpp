@@ -345,12 +345,20 @@ void KSNotificationCenterController::dismissAnimatedFromCurrentStateWithStepperC
         if (completion) {
             dismissal->completion = [completion](bool) { completion(); };
         }
-        if (bannerIsShowing()) {
-            // Reason 6: the notification centre is dismissing.
-            KSShellServices::current().bannerController()->dismissBannerWithAnimationReasonForceEvenIfBusy(
-                true, 6, true);
+        if (!bannerIsShowing()) {
+            dismissal->startTransition();
+            return;
         }
-        dismissal->startTransition();
+        // Reason 6: the notification centre is dismissing. The centre goes up once
+        // the banner over it has gone, unless another transition has taken its place.
+        KSShellServices::current().bannerController()->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(
+            true, 6, true, [weakSelf, weakDismissal = std::weak_ptr(dismissal)] {
+                const auto self = weakSelf.lock();
+                const auto dismissal = weakDismissal.lock();
+                if (self && dismissal && self->_activeTransitionContext == dismissal) {
+                    dismissal->startTransition();
+                }
+            });
     };
     if (!context) {
         start();

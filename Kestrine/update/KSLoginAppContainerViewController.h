@@ -141,6 +141,7 @@ public:
     // --- The login window never unlocks; only sources 3 and 22 auto-unlock.
     bool canUIUnlockFromSource(int source) const override;
     bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const Value&) const override { return false; }
     bool shouldAutoUnlockForSource(int source) const override;
     bool wantsLockScreenIdleTimer() const override { return _idleTimerMode == 1; }
     bool shouldShowLockStatusBarTime() const override { return true; }

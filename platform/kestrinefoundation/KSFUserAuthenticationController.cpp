@@ -292,6 +292,17 @@ void KSFUserAuthenticationController::_strengthenDigest(std::string_view passcod
     _takeDigest(std::move(made->salt), std::move(made->digest), rounds);
 }
 
+bool KSFUserAuthenticationController::setPasscodeAsItsOwner(std::string_view passcode) {
+    const bool unlocked = isAuthenticated();
+    if (!setPasscode(passcode)) {
+        return false;
+    }
+    if (unlocked) {
+        setAuthenticated(true);
+    }
+    return true;
+}
+
 std::optional<std::string>
 KSFUserAuthenticationController::_writeStore(const std::vector<std::uint8_t>& salt,
                                              const std::vector<std::uint8_t>& digest, int rounds,

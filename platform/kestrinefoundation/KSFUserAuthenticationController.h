@@ -85,6 +85,11 @@ public:
     // it, which leaves the device authenticated. Answers NO, with a log line,
     // when it could not be kept: the passcode is then as it was.
     bool setPasscode(std::string_view passcode);
+    // A new passcode set by its owner (the profiles' passcode change, the
+    // device's control channel): on an unlocked device that proves who they
+    // are as typing it would, so a device that started without a passcode
+    // does not wait for the new one to be typed before its first unlock counts.
+    bool setPasscodeAsItsOwner(std::string_view passcode);
     // Where the passcode is kept: "<home>/Library/KeyStore/Passcode.plist".
     static std::string storePath();
 

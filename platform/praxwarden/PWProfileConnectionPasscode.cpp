@@ -113,7 +113,7 @@ bool PWProfileConnection::changePasscode(const std::optional<std::string>& from,
     if (!passcodeMeetsCurrentConstraints(to, outError)) {
         return false;
     }
-    if (!authentication->setPasscode(to)) {
+    if (!authentication->setPasscodeAsItsOwner(to)) {
         fail(outError, kPasscodeNotKeptCode, "The new passcode could not be kept.");
         return false;
     }

@@ -153,3 +153,17 @@ TEST(KSDocumentAlertItemsTests, DocumentAccessShowsOnlyWhenTheReadOutlastsItsTim
 
     EXPECT_THROW(KSDocumentAccessAlertItem(url, nullptr), InternalInconsistencyException);
 }
+
+TEST(KSDocumentAlertItemsTests, TheDocumentAlertsTheUpdateNoticeAndTheNoticeHeaderReadAsWords) {
+    // Keys missing from the strings table show on screen as the keys themselves.
+    for (const char* key :
+         {"NO_LOCAL_APPLICATION_TITLE", "NO_LOCAL_APPLICATION_MESSAGE", "NO_LOCAL_APPLICATION_WARELOFT",
+          "NO_LOCAL_APPLICATION_CANCEL", "MANY_APPLICATIONS_TITLE", "MANY_APPLICATIONS_MESSAGE",
+          "MANY_APPLICATIONS_CANCEL", "DOCUMENT_ACCESS_TITLE", "DOCUMENT_ACCESS_WAITING_MESSAGE",
+          "DOCUMENT_ACCESS_CANCEL", "DEPRECATED_32_BIT_APP_TITLE_HANDRA", "DEPRECATED_32_BIT_APP_TITLE_SLABRA",
+          "DEPRECATED_32_BIT_APP_BODY", "DEPRECATED_32_BIT_APP_ACKNOWLEDGE", "SYSTEM_NOTIFICATION_HEADER"}) {
+        const std::string text = KSIconLocalizedString(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_NE(text, key);
+    }
+}

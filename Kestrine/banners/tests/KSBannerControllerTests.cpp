@@ -27,6 +27,14 @@
 #include <string>
 #include <vector>
 
+class KSBannerControllerTestApi {
+public:
+    // A banner whose view controller has not made its view yet.
+    static void showBannerWithoutItsView(KSBannerController& controller) {
+        controller._bannerViewController = KSBannerContainerViewController::make();
+    }
+};
+
 namespace {
 
 using namespace banners_testing;
@@ -383,4 +391,12 @@ TEST_F(KSBannerControllerTests, TheAssistantTakesDownABannerThatMayNotStayAboveI
     RunLoop::advance(KSBannerController::kEnableDelay);
     EXPECT_EQ(shown(), "plain");
     settle();
+}
+
+TEST_F(KSBannerControllerTests, ADismissalOfABannerWhoseViewIsNotMadeYetStillRunsItsCompletion) {
+    KSBannerControllerTestApi::showBannerWithoutItsView(*controller);
+    ASSERT_TRUE(controller->isShowingBanner());
+    bool completed = false;
+    controller->dismissBannerWithAnimationReasonForceEvenIfBusyCompletion(true, 6, true, [&] { completed = true; });
+    EXPECT_TRUE(completed) << "whoever waits for the dismissal goes on";
 }

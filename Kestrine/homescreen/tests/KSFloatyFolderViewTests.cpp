@@ -17,10 +17,12 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
+#include "settings/KSFolderCloseSettings.h"
 #include "settings/KSFolderSettings.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "settings/KSPrototypeController.h"
+#include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
@@ -541,6 +543,24 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderRightAfterItsCloseIsVisiblyDoneOpensIt)
     tap(iconView->convertPointToView(iconView->iconImageCenter(), nullptr));
     RunLoop::advance(kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
+}
+
+// A cross-fade tuned as a spring of its own (critically damped, settling in
+// about 0.92 s, a hundredth from its end at 0.66 s) is waited for whole: the
+// close is over when that spring has settled, not before.
+TEST_F(KSOpenFolderTests, ACloseWhoseCrossfadeIsASpringOfItsOwnLastsUntilThatSpringSettles) {
+    const auto close = KSShellServices::current()
+                           .prototypeController()
+                           ->rootSettings()
+                           ->rootAnimationSettings()
+                           ->folderCloseSettings();
+    KSIconAnimationSettings::setSpring(*close->crossfadeSettings(), 1, 100, 20);
+    controller->handleHomeButtonTap();
+    RunLoop::advance(0.75);
+    EXPECT_TRUE(controller->hasAnimatingFolder()) << "the cross-fade's spring is still on its way";
+    RunLoop::advance(0.3);
+    EXPECT_FALSE(controller->hasAnimatingFolder());
+    EXPECT_FALSE(controller->hasOpenFolder());
 }
 
 // A tap on the folder's icon while the folder closes reaches the icon, not

@@ -119,6 +119,8 @@ TEST_F(KSPasscodeControllerTests, ADeviceWithoutAPasscodeIsWalkedFromTheMessageT
     EXPECT_FALSE(controller->passcodeAlertItem());
     EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasVisibleAlert());
     EXPECT_TRUE(passcodeIs("2468"));
+    EXPECT_TRUE(authentication->hasAuthenticatedAtLeastOnceSinceBoot())
+        << "the owner set it on the unlocked device: nothing waits for it to be typed";
 }
 
 TEST_F(KSPasscodeControllerTests, TheProfilesAreToldWhenTheDeviceLastAskedForThePasscode) {

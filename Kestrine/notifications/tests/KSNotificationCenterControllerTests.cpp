@@ -4,10 +4,12 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "banners/KSBannerController.h"
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinRootViewController.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSFeatureNotifications.h"
+#include "banners/tests/KSBannerTesting.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -132,6 +134,31 @@ TEST_F(KSNotificationCenterControllerTests, ADismissalWhileTheSheetComesDownTake
     RunLoop::advance(1);
     EXPECT_FALSE(controller->isVisible());
     EXPECT_FALSE(busy());
+}
+
+TEST_F(KSNotificationCenterControllerTests, TheSheetGoesUpOnceTheBannerOverItHasGone) {
+    const auto banners = KSShellServices::current().bannerController();
+    const auto source = std::make_shared<banners_testing::Source>();
+    RunLoop::advance(KSBannerController::kEnableDelay);
+    banners->registerSource(source);
+    controller->presentAnimatedCompletion(false, nullptr);
+    source->add("mail");
+    banners->signalSource(source);
+    RunLoop::advance(0.4);
+    ASSERT_TRUE(banners->isShowingBanner());
+    posted.clear();
+
+    bool dismissed = false;
+    controller->dismissAnimatedCompletion(true, [&] { dismissed = true; });
+    EXPECT_EQ(banners->lastDismissReason(), std::optional<KSBannerDismissReason>(6));
+    EXPECT_TRUE(posted.empty()) << "the sheet waits for the banner's hide";
+    RunLoop::advance(0.4);
+    EXPECT_FALSE(banners->isShowingBanner());
+    EXPECT_FALSE(posted.empty()) << "the banner has gone: the sheet goes up";
+    RunLoop::advance(KSNotificationCenterController::kTransitionAnimationDuration + 0.05);
+    EXPECT_TRUE(dismissed);
+    EXPECT_FALSE(controller->isVisible());
+    banners->unregisterSource(source);
 }
 
 TEST_F(KSNotificationCenterControllerTests, ReachabilityReachesTheSheetOnlyWhileItRestsOnScreen) {

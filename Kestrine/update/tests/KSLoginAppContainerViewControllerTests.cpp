@@ -213,6 +213,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheLoginWindowNeverUnlocksAndAutoUn
         SCOPED_TRACE(source);
         EXPECT_FALSE(container->canUIUnlockFromSource(source));
         EXPECT_FALSE(container->canBeDeactivatedForUIUnlockFromSource(source));
+        EXPECT_FALSE(container->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, Value()));
         EXPECT_EQ(container->shouldAutoUnlockForSource(source), source == 3 || source == 22);
     }
     EXPECT_TRUE(container->hasTranslucentBackground());

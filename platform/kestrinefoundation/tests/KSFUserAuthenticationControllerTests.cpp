@@ -403,3 +403,28 @@ TEST(KSFUserAuthenticationControllerTests, AnOlderDigestIsMadeAnewAtTheNextRight
     EXPECT_FALSE(
         TestEnvironment::logs().recordsContaining("digest of 10000 rounds is kept as it was").empty());
 }
+
+// A device started without a passcode: a passcode its owner sets on it while
+// unlocked counts as their first proof since the start; the key store's plain
+// setting, and the owner's setting on a locked device, do not.
+TEST(KSFUserAuthenticationControllerTests, APasscodeItsOwnerSetsOnTheUnlockedDeviceCountsAsTheirFirstUnlock) {
+    struct Case {
+        const char* name;
+        bool asItsOwner;
+        bool locked;
+        bool countsAsUnlocked;
+    };
+    for (const Case& check : {Case{"plain setting", false, false, false}, Case{"owner, unlocked", true, false, true},
+                              Case{"owner, locked", true, true, false}}) {
+        auto controller = restart();
+        ASSERT_FALSE(controller->hasPasscodeSet()) << check.name;
+        if (check.locked) {
+            ASSERT_TRUE(controller->setPasscode("1357"));
+            controller = restart();
+        }
+        ASSERT_TRUE(check.asItsOwner ? controller->setPasscodeAsItsOwner(kPasscode) : controller->setPasscode(kPasscode))
+            << check.name;
+        EXPECT_EQ(controller->hasAuthenticatedAtLeastOnceSinceBoot(), check.countsAsUnlocked) << check.name;
+        ASSERT_TRUE(controller->setPasscode(""));
+    }
+}

@@ -101,6 +101,15 @@ TEST(SWSpringAnimationSettingsTests, SpringsDampedPastCriticalSettleAsCritically
     EXPECT_NEAR(SWSpringAnimationSettings(2, 600, 700, 0.001).duration(), 0.533, 0.001);
 }
 
+TEST(SWSpringAnimationSettingsTests, ATuningThatNamesItsDurationBesideItsSpringSettlesInThatDuration) {
+    // The shell's one tuning that carries both: the switcher's dosido, a
+    // spring of mass 4, stiffness 1000 and damping 500 given as 0.58 s. Run
+    // critically damped it settles in that time; as the physical spring,
+    // eight times slower.
+    EXPECT_NEAR(SWSpringAnimationSettings(4, 1000, 500, 0.001).duration(), 0.58, 0.01);
+    EXPECT_GT(TKSpringSolver(4, 1000, 500, 0).settlingDuration(0.001), 3.0);
+}
+
 TEST(SWSpringAnimationSettingsTests, SpringsUpToCriticalDampingKeepTheirOwn) {
     for (const double damping : {2.0, 10.0, 20.0}) {
         EXPECT_EQ(SWSpringAnimationSettings::runningDampingForSpring(1, 100, damping), damping);

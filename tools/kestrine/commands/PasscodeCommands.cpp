@@ -53,16 +53,9 @@ void PasscodeCommands::passcode(const std::shared_ptr<ControlInvocation>& invoca
                               std::to_string(kLongestPasscode) + " digits");
         return;
     }
-    // The owner sets it on an unlocked device: that proves who they are as
-    // typing it would, so a device that started without a passcode does not
-    // wait for the new one before its first unlock counts.
-    const bool unlocked = keyStore->isAuthenticated();
-    if (!keyStore->setPasscode(code)) {
+    if (!keyStore->setPasscodeAsItsOwner(code)) {
         invocation->fail("the key store did not take the passcode (see the log)");
         return;
-    }
-    if (unlocked) {
-        keyStore->setAuthenticated(true);
     }
     showKeypadForKeptPasscode();
     invocation->succeed("passcode set");
