@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 
 // The window the shared modal presenter shows alert items in.
 class KSAlertItemWindow final : public KSWindowSubclass<KSAlertItemWindow, KSActiveInterfaceOrientationFollowingWindow> {

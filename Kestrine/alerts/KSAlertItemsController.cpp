@@ -8,8 +8,6 @@
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
@@ -17,6 +15,8 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "sillwork/SWStateCapture.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include <fmt/format.h>
@@ -425,9 +425,8 @@ void KSAlertItemsController::_processAlertItemsFromQueueAnimated(KSAlertItemsObj
 
 bool KSAlertItemsController::_isAlertItemPresentable(const std::shared_ptr<KSAlertItem>& item,
                                                      std::vector<std::string>& reasons) const {
-    const auto application = KSApp();
-    const auto restartManager = application ? application->restartManager() : nullptr;
-    if (restartManager && restartManager->isPendingExit()) {
+    const auto& restart = KSShellServices::current().restartHost();
+    if (restart && restart->isPendingExit()) {
         reasons.emplace_back("The system is shutting down or pending a restart.");
     }
     const KSAlertItem& asked = *item;
@@ -465,9 +464,9 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
                 fmt::format("Restricted to only appear over the following bundle ids: {}", describedSet(*allowed)));
         }
     }
-    const auto application = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     if (item->pendWhileKeyBagLocked()) {
-        const auto authentication = application ? application->authenticationController() : nullptr;
+        const auto authentication = host ? host->authenticationController() : nullptr;
         if (authentication && !authentication->isAuthenticated()) {
             reasons.emplace_back("Restricted while the keybag is locked.");
         }
@@ -483,7 +482,7 @@ bool KSAlertItemsController::_shouldPendAlertItem(const std::shared_ptr<KSAlertI
     if (telephony && telephony->isEmergencyCallActive() && !item->shouldShowInEmergencyCall()) {
         reasons.emplace_back("Restricted while in an emergency call.");
     }
-    if (application && application->caseIsEnabledAndLatched()) {
+    if (host && host->caseIsEnabledAndLatched()) {
         item->playPresentationSound();
         reasons.emplace_back("Restricted while the snugfold is on.");
     }

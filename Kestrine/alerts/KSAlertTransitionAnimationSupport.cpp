@@ -9,8 +9,6 @@
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/KSWindowSelfHostWrapper.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -19,9 +17,11 @@
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -213,8 +213,8 @@ std::shared_ptr<TKView> KSAlertAnimationFakeStatusBarView() {
 }
 
 std::int64_t KSAlertAnimationHomeScreenStatusBarStyle() {
-    const auto app = KSApp();
-    return app ? app->currentHomescreenStatusBarStyle() : 0;
+    const auto& host = KSShellServices::current().shellStateHost();
+    return host ? host->currentHomescreenStatusBarStyle() : 0;
 }
 
 bool KSAlertAnimationIsKestrineStatusBarHidden() {

@@ -6,7 +6,7 @@
 #include "alerts/KSAlertWindow.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
-#include "core/KSWindowHidingManager.h"
+#include "scenes/KSWindowHidingManager.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/SingletonRegistry.h"

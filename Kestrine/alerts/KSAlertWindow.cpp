@@ -6,7 +6,9 @@
 #include "alerts/KSAlertWindowViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKScreen.h"
@@ -49,11 +51,11 @@ void KSAlertWindow::setHidden(bool hidden) {
     if (_sceneClient) {
         _sceneClient->windowDidChangeVisibility();
     }
-    if (const std::shared_ptr<Kestrine> shell = KSApp()) {
+    if (const auto& host = KSShellServices::current().windowHost()) {
         if (hidden) {
-            shell->removeActiveOrientationObserver(this);
+            host->removeActiveOrientationObserver(this);
         } else {
-            shell->addActiveOrientationObserver(sharedFromThis<KSAlertWindow>());
+            host->addActiveOrientationObserver(sharedFromThis<KSAlertWindow>());
         }
     }
 }
@@ -126,13 +128,13 @@ void KSAlertWindow::noteInterfaceOrientationChangingToAnimatedWithActivatingAler
         orientation, animated && application ? application->windowRotationDuration() : 0, false);
     // The window keeps the screen's frame; the content turns inside it and
     // takes the turned size, so the alerts lay out for the new orientation.
-    const std::shared_ptr<Kestrine> shell = KSApp();
-    if (!shell || !_alertWindowController->isViewLoaded()) {
+    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    if (!host || !_alertWindowController->isViewLoaded()) {
         return;
     }
     const std::shared_ptr<TKView> content = _alertWindowController->view();
     const Size before = content->bounds().size;
-    shell->_rotateViewToOrientation(content, orientation);
+    host->rotateViewToOrientation(content, orientation);
     if (content->bounds().size != before) {
         // No animation runs alongside: each alert settles in its new size at once.
         _alertWindowController->viewWillTransitionToSizeWithTransitionCoordinator(content->bounds().size, nullptr);

@@ -1,8 +1,8 @@
 #include "alerts/KSBluetoothAccessoryLowPowerAlertItem.h"
 
 #include "alerts/KSAlertController.h"
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
+#include "workspace/KSShellStateHost.h"
 
 #include "foundation/LogFormat.h"
 #include "toolkit/TKAlertController.h"
@@ -18,7 +18,7 @@ std::string KSBluetoothAccessoryLowPowerAlertItem::alertTitle() const {
 std::string KSBluetoothAccessoryLowPowerAlertItem::alertMessage() const {
     return LogFormat::format(
         KSIconLocalizedString("ACCESSORY_LOW_POWER_MESSAGE"),
-        {Kestrine::formattedPercentStringForNumber(static_cast<double>(_batteryLevel) / 100.0)});
+        {KSShellFormattedPercentStringForNumber(static_cast<double>(_batteryLevel) / 100.0)});
 }
 
 void KSBluetoothAccessoryLowPowerAlertItem::configureRequirePasscodeForActions(

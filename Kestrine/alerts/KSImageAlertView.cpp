@@ -2,7 +2,8 @@
 
 #include "alerts/KSBevelView.h"
 #include "base/KSImageHelpers.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 
 #include "graphics/TKImage.h"
 #include "toolkit/TKImageView.h"
@@ -89,8 +90,8 @@ void KSImageAlertView::setImage(const std::shared_ptr<TKImage>& image) {
 }
 
 void KSImageAlertView::layout() {
-    const auto app = KSApp();
-    const bool landscape = app && TKInterfaceOrientationIsLandscape(app->activeInterfaceOrientation());
+    const auto& host = KSShellServices::current().windowHost();
+    const bool landscape = host && TKInterfaceOrientationIsLandscape(host->activeInterfaceOrientation());
     const long titleLines = numberOfTitleLines();
     bool pictureShows = false;
     if (_showingImage) {

@@ -3,10 +3,10 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "base/KSShellServices.h"
-#include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenActionContextFactory.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "foundation/Value.h"
 

@@ -7,9 +7,9 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -217,7 +217,7 @@ std::string KSLowPowerAlertItem::alertTitle() const {
 
 std::string KSLowPowerAlertItem::alertMessage() const {
     std::string message = LogFormat::format(KSIconLocalizedString("LOW_BATT_MSG_LEVEL"),
-                                            {Kestrine::formattedPercentStringForNumber(_talkLevel / 100.0)});
+                                            {KSShellFormattedPercentStringForNumber(_talkLevel / 100.0)});
     const auto sync = KSShellServices::current().wirelessSyncStateIfExists();
     if (sync && sync->isSyncing()) {
         message += LogFormat::format(". %@", {KSIconLocalizedString(syncSentenceKey(*sync))});

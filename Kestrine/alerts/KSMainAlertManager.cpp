@@ -9,14 +9,15 @@
 #include "base/KSWindow.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
-#include "core/KSWindowSelfHostWrapper.h"
-#include "core/Kestrine.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "foundation/NotificationCenter.h"
 #include "kestrineui/KSUIIconFirmpressController.h"
@@ -87,8 +88,8 @@ void KSMainAlertManager::_hostAccessoryWindowsForActivatingAlert(const std::shar
             wrappers.push_back(std::make_shared<KSMainAlertHostedAccessoryWrapper>(std::move(hostWrapper),
                                                                                    canAppearUnderAlert));
     };
-    const auto app = KSApp();
-    const auto& dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& shellHost = KSShellServices::current().presentationHost();
+    const auto& dispatcher = shellHost ? shellHost->notificationDispatcher() : nullptr;
     const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
     if (banners && banners->isPresentingBannerInLongLook() && !banners->isDismissingBanner())
         host(banners->bannerWindow(), kBannerLongLookRequester, false);
@@ -185,13 +186,13 @@ void KSMainAlertManager::disablePortraitOrientationLockIfPossibleForAlert(
 }
 
 void KSMainAlertManager::_enablePortraitOrientationLock() {
-    if (const auto app = KSApp()) {
-        app->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::Portrait, true,
-                                                            "KSMainAlertManager is locking orientation");
+    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+        orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true,
+                                                     "KSMainAlertManager is locking orientation");
         if (const auto home = KSShellServices::current().uiControllerIfExists())
             home->forceIconInterfaceOrientationDuration(static_cast<std::int64_t>(TKInterfaceOrientation::Portrait),
                                                         0);
-        if (const auto& statusBarWindow = app->statusBarWindow())
+        if (const auto statusBarWindow = orientation->statusBarWindow())
             statusBarWindow->setOrientationAnimationParameters(TKInterfaceOrientation::Portrait,
                                                                std::nullopt);
     }
@@ -204,8 +205,8 @@ void KSMainAlertManager::_enablePortraitOrientationLock() {
 void KSMainAlertManager::_disablePortraitOrientationLock() {
     _orientationLockAssertion->invalidate();
     _orientationLockAssertion = nullptr;
-    if (const auto app = KSApp())
-        app->updateNativeOrientationWithLogMessage("KSMainAlertManager is unlocking orientation");
+    if (const auto& host = KSShellServices::current().interfaceOrientationHost())
+        host->updateNativeOrientation("KSMainAlertManager is unlocking orientation");
 }
 
 void KSMainAlertManager::_noteWillDisplayAlert(const std::shared_ptr<KSAlert>& alert) {

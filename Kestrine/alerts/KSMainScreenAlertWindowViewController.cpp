@@ -4,15 +4,15 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "toolkit/TKView.h"
 
 bool KSMainScreenAlertWindowViewController::alertWindowCanAnimateInAlert(
     const KSAlertWindow& window, const std::shared_ptr<KSAlert>& alert) const {
-    const auto application = KSApp();
-    const auto lockOut = application ? application->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = host ? host->lockOutController() : nullptr;
     if (lockOut && lockOut->isLockedOut()) {
         // Only the shell library's own full-screen alerts animate in over a locked-out device.
         return alert && alert->isKindOf<KSUIFullscreenAlertAdapter>();

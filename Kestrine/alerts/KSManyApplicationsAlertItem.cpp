@@ -1,8 +1,9 @@
 #include "alerts/KSManyApplicationsAlertItem.h"
 
 #include "alerts/KSAlertController.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
+#include "workspace/KSURLOpeningHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "accounts/CloudDocuments.h"
@@ -60,9 +61,8 @@ void KSManyApplicationsAlertItem::_openDocumentWithApplication(const std::string
         KSLogCommon().info("Unable to add external document (error: %@).", *error);
         return;
     }
-    if (const auto app = KSApp()) {
-        app->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-            _url, KSWorkspaceApplicationForIdentifier(bundleIdentifier), true, true, true, nullptr, nullptr);
+    if (const auto& opener = KSShellServices::current().urlOpeningHost()) {
+        opener->applicationOpenURLInApplication(_url, KSWorkspaceApplicationForIdentifier(bundleIdentifier));
     }
 }
 

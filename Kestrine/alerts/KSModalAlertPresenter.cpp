@@ -1,9 +1,10 @@
 #include "alerts/KSModalAlertPresenter.h"
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
-#include "foundation/InternalInconsistencyException.h"
 #include "applications/KSApplication.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneManager.h"
@@ -23,17 +24,23 @@ KSModalAlertPresenter::make(std::shared_ptr<KSModalAlertPresentationCoordinator>
     return presenter;
 }
 
+namespace {
+
+// The coordinator the application object makes at launch; none before.
+std::shared_ptr<KSModalAlertPresentationCoordinator> shellCoordinator() {
+    const auto& host = KSShellServices::current().presentationHost();
+    return host ? host->modalAlertPresentationCoordinator() : nullptr;
+}
+
+} // namespace
+
 std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenter::makeForSystemApplication() {
-    const auto app = KSApp();
-    return make(app ? app->modalAlertPresentationCoordinator() : nullptr, WKSceneManager::sharedInstance(), nullptr,
-                true);
+    return make(shellCoordinator(), WKSceneManager::sharedInstance(), nullptr, true);
 }
 
 std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenter::makeWithScene(std::shared_ptr<WKScene> scene) {
     KS_PARAMETER_ASSERT(scene);
-    const auto app = KSApp();
-    return make(app ? app->modalAlertPresentationCoordinator() : nullptr, WKSceneManager::sharedInstance(),
-                std::move(scene));
+    return make(shellCoordinator(), WKSceneManager::sharedInstance(), std::move(scene));
 }
 
 KSModalAlertPresenter::KSModalAlertPresenter(std::shared_ptr<KSModalAlertPresentationCoordinator> coordinator,
@@ -104,8 +111,8 @@ void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionCon
 }
 
 std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenterForApplication(const KSApplication& application) {
-    const auto app = KSApp();
-    const auto& coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
+    const auto coordinator = shellCoordinator();
     const auto scene = application.mainScene();
+
     return coordinator && scene ? coordinator->modalAlertPresenterForApplicationScene(scene) : nullptr;
 }

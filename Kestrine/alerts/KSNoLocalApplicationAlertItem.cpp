@@ -1,8 +1,9 @@
 #include "alerts/KSNoLocalApplicationAlertItem.h"
 
 #include "alerts/KSAlertController.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
+#include "workspace/KSURLOpeningHost.h"
 
 #include "foundation/FileTypeIdentifiers.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -51,10 +52,11 @@ std::optional<std::string> KSNoLocalApplicationAlertItem::_storeLookupURL() cons
 
 void KSNoLocalApplicationAlertItem::_openWareloft() {
     const auto lookup = _storeLookupURL();
-    const auto app = KSApp();
-    if (lookup && app) {
-        app->openURL(*lookup);
+    const auto& opener = KSShellServices::current().urlOpeningHost();
+    if (lookup && opener) {
+        opener->openURL(*lookup);
     }
+
 }
 
 void KSNoLocalApplicationAlertItem::_dismissForButton() {

@@ -1,8 +1,9 @@
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 
 #include "alerts/KSAlertController.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
+#include "workspace/KSURLOpeningHost.h"
 
 std::string KSPixbookLaunchDeniedAlertItem::alertTitle() const {
     return KSIconLocalizedString(_offersMigration ? "PIXBOOK_LAUNCH_ALERT_TITLE_PREMIGRATION"
@@ -32,8 +33,9 @@ void KSPixbookLaunchDeniedAlertItem::_addButton(const char* key, std::string url
             const auto self = weakSelf.lock();
             if (!self)
                 return;
-            if (const auto app = KSApp(); app && !url.empty())
-                app->openURL(url);
+            if (const auto& opener = KSShellServices::current().urlOpeningHost(); opener && !url.empty())
+                opener->openURL(url);
+
             self->deactivateForButton();
         }));
 }

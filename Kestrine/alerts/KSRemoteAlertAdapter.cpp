@@ -11,13 +11,13 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "telephony/KSInCallAlertManager.h"
+#include "workspace/KSInterfaceOrientationHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -323,8 +323,9 @@ void KSRemoteAlertAdapter::_setStatusBarOrientationIfHomeScreenDoesNotRotate(TKI
                                                                              bool animated) {
     if (KSIconListView::homeScreenRotationStyle() != 0)
         return;
-    const auto app = KSApp();
-    if (const auto window = app ? app->statusBarWindow() : nullptr) {
+    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    if (const auto window = host ? host->statusBarWindow() : nullptr) {
+
         window->setOrientationAnimationParameters(
             orientation, animated ? std::optional(TKStatusBarAnimationParameters::defaultParameters()) : std::nullopt);
     }

@@ -7,8 +7,8 @@
 #include "base/KSScreenScale.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
-#include "core/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSIconController.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

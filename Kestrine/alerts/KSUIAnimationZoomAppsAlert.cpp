@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
-#include "core/KSWindowSelfHostWrapper.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "sillwork/SWAnimationSettings.h"

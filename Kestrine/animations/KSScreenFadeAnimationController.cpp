@@ -5,11 +5,11 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSDateTimeController.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "base/KSViewAnimationRemoval.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
-#include "core/Kestrine.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "settings/KSAnimationSettings.h"
@@ -18,8 +18,8 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "base/KSDateTimeController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -249,8 +249,8 @@ void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOff
     if (SWPlatform::sharedInstance()->deviceClass() == 2) {
         // The copy lies in the fixed window; the lock screen turns with the interface.
         const Size screen = TKScreen::mainScreen()->bounds().size;
-        const auto app = KSApp();
-        switch (app ? app->interfaceOrientationForCurrentDeviceOrientation() : TKInterfaceOrientation::Portrait) {
+        const auto& host = KSShellServices::current().interfaceOrientationHost();
+        switch (host ? host->interfaceOrientationForCurrentDeviceOrientation() : TKInterfaceOrientation::Portrait) {
         case TKInterfaceOrientation::Portrait:
             frame.origin = {left + horizontalOffset, bottom + verticalOffset};
             break;

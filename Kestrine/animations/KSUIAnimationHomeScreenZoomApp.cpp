@@ -7,8 +7,7 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
-#include "core/KSWindowSelfHostWrapper.h"
-#include "core/Kestrine.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconAnimator.h"
@@ -45,6 +44,7 @@
 #include "wallpaper/KSWallpaperStyle.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneHostManager.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -202,10 +202,9 @@ void KSUIAnimationHomeScreenZoomApp::_navigationWillPerformOperation(
     _configureAppViewForZoomDirection(appView, push ? ZoomDirection::Up : ZoomDirection::Down);
     const auto& context = transitionRequest()->applicationContext();
     if (push && context && context->layoutState()) {
-        if (const auto application = KSApp()) {
-            application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-                context->layoutState()->interfaceOrientation(), 0, true, false,
-                "KSUIAnimationHomeScreenZoomApp zooming up");
+        if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+            orientation->noteInterfaceOrientationChanged(context->layoutState()->interfaceOrientation(), 0, false,
+                                                         "KSUIAnimationHomeScreenZoomApp zooming up");
         }
     }
     _setPrimaryLayoutElementViewHidden(true);
@@ -234,10 +233,10 @@ void KSUIAnimationHomeScreenZoomApp::_navigationWillPerformOperation(
             if (!self || !push || !navigation.isCancelled()) return;
             const auto& context = self->transitionRequest()->applicationContext();
             const auto previous = context ? context->previousLayoutState() : nullptr;
-            const auto application = KSApp();
-            if (previous && application) {
-                application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-                    previous->interfaceOrientation(), 0, true, false, "KSUIAnimationHomeScreenZoomApp zoom-up cancelled");
+            const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+            if (previous && orientation) {
+                orientation->noteInterfaceOrientationChanged(previous->interfaceOrientation(), 0, false,
+                                                             "KSUIAnimationHomeScreenZoomApp zoom-up cancelled");
             }
         });
 }

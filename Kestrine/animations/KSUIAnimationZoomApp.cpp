@@ -5,7 +5,7 @@
 
 #include "applications/KSApplication.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
@@ -200,7 +200,7 @@ KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::_appStatusBarTransitionInfo()
     const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
     state.homeStyleRequest =
         std::make_shared<TKStatusBarStyleRequest>(statusBar.style(), false, 0, statusBar.foregroundColor());
-    if (const auto app = KSApp()) state.homeOrientation = app->activeInterfaceOrientation();
+    if (const auto& host = KSShellServices::current().windowHost()) state.homeOrientation = host->activeInterfaceOrientation();
     return statusBarTransitionInfoForState(state);
 }
 

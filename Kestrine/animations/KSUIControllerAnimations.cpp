@@ -1,5 +1,4 @@
-// The zoom-view builders of the UI root controller.
-#include "core/KSUIController.h"
+#include "animations/KSUIControllerAnimations.h"
 
 #include "animations/KSFullscreenZoomView.h"
 #include "applications/KSApplication.h"
@@ -37,7 +36,7 @@ std::int64_t breadcrumbStyleForStyle(std::int64_t style) {
 } // namespace
 
 std::shared_ptr<KSZoomView>
-KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
     const std::shared_ptr<KSApplication>& application, const std::string& sceneID, TKInterfaceOrientation orientation,
     const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor, bool decodeImage) {
     return zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
@@ -45,7 +44,7 @@ KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
 }
 
 std::shared_ptr<KSZoomView>
-KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
+KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
     const std::shared_ptr<KSApplication>& application, const std::string& sceneID, TKInterfaceOrientation orientation,
     const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor, const std::optional<std::string>& imageName,
     bool decodeImage) {
@@ -60,7 +59,7 @@ KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescri
 }
 
 std::shared_ptr<KSZoomView>
-KSUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
     const std::shared_ptr<KSApplication>& application, const std::shared_ptr<TKScreen>& screen,
     TKInterfaceOrientation requestedOrientation, const std::shared_ptr<VGApplicationSnapshot>& snapshot,
     const Size& snapshotSize, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
@@ -121,14 +120,14 @@ KSUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshot
     return zoomView;
 }
 
-Rect KSUIController::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
+Rect KSUIControllerAnimations::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
     const Rect& snapshotFrame, TKInterfaceOrientation orientation,
     const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden) {
     return statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
         snapshotFrame, nullptr, orientation, styleRequest, hidden);
 }
 
-Rect KSUIController::statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
+Rect KSUIControllerAnimations::statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
     const Rect& snapshotFrame, Rect* remainderFrame, TKInterfaceOrientation orientation,
     const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden) {
     const double height =
@@ -147,7 +146,7 @@ Rect KSUIController::statusBarFrameForSnapshotFrameRemainderFrameOrientationStat
     return division.slice;
 }
 
-void KSUIController::
+void KSUIControllerAnimations::
     addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
         const std::shared_ptr<TKView>& view, const Size& size, const Rect& destinationFrame,
         TKInterfaceOrientation orientation, double scaleFactor,
@@ -183,7 +182,7 @@ void KSUIController::
     view->addSubview(container);
 }
 
-AffineTransform KSUIController::_transformForStatusBarWithOrientationScaleFactor(TKInterfaceOrientation orientation,
+AffineTransform KSUIControllerAnimations::_transformForStatusBarWithOrientationScaleFactor(TKInterfaceOrientation orientation,
                                                                                 double scaleFactor) {
     // Quarter and half turns are exact, so the transform is integral as it stands.
     AffineTransform transform;
@@ -200,7 +199,7 @@ AffineTransform KSUIController::_transformForStatusBarWithOrientationScaleFactor
 }
 
 std::shared_ptr<const VGMutableStatusBarSettings>
-KSUIController::_effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
+KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
                                                                   const std::shared_ptr<KSApplication>& application) {
     if (snapshot->statusBarSettings() && snapshot->contentType() == 0) {
         return snapshot->statusBarSettings();

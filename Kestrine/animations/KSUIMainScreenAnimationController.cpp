@@ -5,13 +5,13 @@
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include <algorithm>
@@ -73,8 +73,8 @@ void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
     const auto application = activatingApp();
     const bool fromBanner = application && application->boolForActivationSetting(kKSAppActivationSettingFromBanner);
     _dismissBannerForReason(animated, fromBanner ? kDismissReasonFromBanner : kDismissReasonTransition);
-    const auto app = KSApp();
-    const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
     if (const auto destination = dispatcher ? dispatcher->bannerDestination() : nullptr) {
         destination->_dismissPresentedBannerAnimated(animated);
     }

@@ -1,8 +1,8 @@
 #include "animations/KSUIStaticAnimationController.h"
 
+#include "animations/KSUIControllerAnimations.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
-#include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -50,7 +50,7 @@ void KSUIStaticAnimationController::_willBeginWaitingForStartDependencies() {
     const auto layoutState = transitionRequest()->applicationContext()->layoutState();
     const TKInterfaceOrientation orientation =
         layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
-    _staticAppView = KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+    _staticAppView = KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
         application, application->mainSceneID(), orientation,
         KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(false), false);
     containerView()->addSubview(_staticAppView);

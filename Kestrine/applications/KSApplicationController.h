@@ -2,6 +2,7 @@
 
 #include "applications/KSApplicationLifecycleObserver.h"
 #include "applications/KSApplicationRestrictionDataSource.h"
+#include "base/KSSystemApplicationIdentifiers.h"
 
 #include "welkin/WKApplicationTerminationAssertionServiceDelegate.h"
 #include "welkin/WKTKApplicationServiceDelegate.h"
@@ -74,8 +75,8 @@ public:
     static constexpr std::string_view kMobilePhoneBundleIdentifier = "com.orvane.mobilephone";
     static constexpr std::string_view kVidlinkBundleIdentifier = "com.orvane.vidlink";
     static constexpr std::string_view kInCallServiceBundleIdentifier = "com.orvane.incallservice";
-    static constexpr std::string_view kClockApplicationBundleIdentifier = "com.orvane.clock";
-    static constexpr std::string_view kCameraApplicationBundleIdentifier = "com.orvane.camera";
+    static constexpr std::string_view kClockApplicationBundleIdentifier = KSClockApplicationBundleIdentifier;
+    static constexpr std::string_view kCameraApplicationBundleIdentifier = KSCameraApplicationBundleIdentifier;
     static constexpr std::string_view kTunaraOutBundleIdentifier = "com.orvane.TunaraOut";
     static constexpr std::string_view kLoginApplicationBundleIdentifier = "com.orvane.loginwindow";
     static constexpr std::string_view kProbelarkBundleIdentifier = "com.orvane.probelark";

@@ -1,23 +1,23 @@
 #include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 
 #include "alerts/KSMainAlertManager.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantCorvidScreenHost.h"
 #include "assistant/KSAssistantWindow.h"
 #include "assistant/KSPolicyAggregator.h"
+#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -655,10 +655,9 @@ void KSAssistantController::uiPluginIsNowRunning(const std::shared_ptr<KSUIPlugi
 
 void KSAssistantController::uiPluginForceUpdateToInterfaceOrientationAnimated(
     const std::shared_ptr<KSUIPluginController>&, TKInterfaceOrientation orientation, bool) {
-    if (const auto application = KSApp()) {
-        application->noteInterfaceOrientationChangedForceLogMessage(
-            orientation, false,
-            "Assistant plugin forced update, but no one calls this anymore so why bother?");
+    if (const auto& shellOrientation = KSShellServices::current().interfaceOrientationHost()) {
+        shellOrientation->noteInterfaceOrientationChanged(
+            orientation, 0, false, "Assistant plugin forced update, but no one calls this anymore so why bother?");
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assistant/KSAssistantObserver.h"
-#include "core/KSUIPluginHost.h"
+#include "assistant/KSUIPluginHost.h"
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 
 #include "foundation/ObserverList.h"

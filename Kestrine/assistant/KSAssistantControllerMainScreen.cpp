@@ -12,17 +12,18 @@
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSWindowHost.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSWindowHidingManager.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconListView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "scenes/KSWindowHidingManager.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -78,8 +79,8 @@ bool activeAlertIsLockScreen() {
 }
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 } // namespace
@@ -487,8 +488,8 @@ void KSAssistantController::_toggleModalAlertHidingAssertion(bool hiding) {
     if (!hiding) {
         return;
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (const auto coordinator = application ? application->modalAlertPresentationCoordinator() : nullptr) {
+    const auto& host = KSShellServices::current().presentationHost();
+    if (const auto coordinator = host ? host->modalAlertPresentationCoordinator() : nullptr) {
         _hideApplicationModalAlertsAssertion = coordinator->hideApplicationModalAlertsForReason(kVeskaReason);
     }
 }

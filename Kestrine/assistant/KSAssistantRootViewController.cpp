@@ -1,6 +1,7 @@
 #include "assistant/KSAssistantRootViewController.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
 
 #include "graphics/TKColor.h"
@@ -35,8 +36,8 @@ Rect KSAssistantRootViewController::_boundsForLandscape(bool landscape) const {
 
 void KSAssistantRootViewController::loadView() {
     // The window turns with the shell only where the home screen rotates.
-    const auto application = KSApp();
-    const auto orientation = application && homeScreenRotates() ? application->activeInterfaceOrientation()
+    const auto& host = KSShellServices::current().windowHost();
+    const auto orientation = host && homeScreenRotates() ? host->activeInterfaceOrientation()
                                                                 : TKInterfaceOrientation::Portrait;
     const Rect frame = _boundsForLandscape(isLandscape(orientation));
     const auto root = std::make_shared<TKView>(frame);
@@ -58,9 +59,9 @@ TKInterfaceOrientationMask KSAssistantRootViewController::supportedInterfaceOrie
     const bool onMainScreen = screen() == TKScreen::mainScreen();
     TKInterfaceOrientationMask preferred = 0;
     if (onMainScreen) {
-        const auto application = KSApp();
+        const auto& host = KSShellServices::current().windowHost();
         const auto active =
-            application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+            host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
         preferred = TKInterfaceOrientationMask{1} << static_cast<int>(active);
     }
     TKInterfaceOrientationMask allowed = TKInterfaceOrientationMaskPortrait;

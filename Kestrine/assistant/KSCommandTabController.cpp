@@ -14,8 +14,8 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
+#include "base/KSWindowHost.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/Kestrine.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconStrings.h"
@@ -51,8 +51,8 @@ namespace {
 constexpr const char* kDiscoverabilityKey = "COMMAND_TAB_DISCOVERABILITY";
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 void setRotationLockOverride(bool enabled) {

@@ -2,7 +2,7 @@
 
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
@@ -45,9 +45,9 @@ bool isPortrait(TKInterfaceOrientation orientation) {
 }
 
 void workOutLayoutValues() {
-    const auto application = KSApp();
+    const auto& host = KSShellServices::current().windowHost();
     const auto orientation =
-        application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const bool tablet = KSDeviceIsTablet();
     const bool tall =
         tablet && WKDisplayManager::sharedInstance()->mainDisplay()->referenceBounds().size.height >

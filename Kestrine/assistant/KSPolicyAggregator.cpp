@@ -11,8 +11,6 @@
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerViewPresenting.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -25,6 +23,9 @@
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSPresentationHost.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -119,12 +120,12 @@ bool isInLostMode() {
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display)
     : KSPolicyAggregator(std::move(display), KSShellServices::current().localDefaults()->demoDefaults(),
-                         KSApp() ? KSApp()->restartManager() : nullptr) {}
+                         KSShellServices::current().restartHost()) {}
 
 KSPolicyAggregator::KSPolicyAggregator(std::shared_ptr<WKSDisplay> display,
                                        std::shared_ptr<KSDemoDefaults> demoDefaults,
-                                       std::shared_ptr<KSRestartManager> restartManager)
-    : _display(std::move(display)), _restartManager(restartManager), _demoDefaults(std::move(demoDefaults)) {
+                                       const std::shared_ptr<KSRestartHost>& restart)
+    : _display(std::move(display)), _restart(restart), _demoDefaults(std::move(demoDefaults)) {
     KS_ASSERT_MAIN_THREAD();
     reloadDemoDefaults();
     // Both handlers run on the main queue, where the aggregator also goes
@@ -161,17 +162,18 @@ template <class T, class Fetch> std::shared_ptr<T> fetchOnce(std::shared_ptr<T>&
     return field;
 }
 
-// One of the application object's collaborators; nullptr before it exists.
-template <class T> std::shared_ptr<T> fromApplication(const std::shared_ptr<T>& (Kestrine::*getter)() const) {
-    const auto application = KSApp();
-    return application ? ((*application).*getter)() : nullptr;
+// One of the controllers of who may use the device; nullptr before the
+// application object takes them at launch.
+template <class T> std::shared_ptr<T> fromDeviceAccess(std::shared_ptr<T> (KSDeviceAccessHost::*getter)()) {
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host ? ((*host).*getter)() : nullptr;
 }
 
 } // namespace
 
 std::shared_ptr<KSUserSessionController> KSPolicyAggregator::_userSessionController() {
     return fetchOnce(_lazyUserSessionController,
-                     [] { return fromApplication(&Kestrine::userSessionController); });
+                     [] { return fromDeviceAccess(&KSDeviceAccessHost::userSessionController); });
 }
 
 std::shared_ptr<PWProfileConnection> KSPolicyAggregator::_profileConnection() {
@@ -184,12 +186,12 @@ std::shared_ptr<KSSetupManager> KSPolicyAggregator::_setupManager() {
 
 std::shared_ptr<KSUserAuthenticationController> KSPolicyAggregator::_authenticationController() {
     return fetchOnce(_lazyAuthenticationController,
-                     [] { return fromApplication(&Kestrine::authenticationController); });
+                     [] { return fromDeviceAccess(&KSDeviceAccessHost::authenticationController); });
 }
 
 std::shared_ptr<KSDeviceLockOutController> KSPolicyAggregator::_deviceLockOutController() {
     return fetchOnce(_lazyDeviceLockOutController,
-                     [] { return fromApplication(&Kestrine::lockOutController); });
+                     [] { return fromDeviceAccess(&KSDeviceAccessHost::lockOutController); });
 }
 
 std::shared_ptr<KSLockScreenDefaults> KSPolicyAggregator::_lockScreenDefaults() {
@@ -219,7 +221,8 @@ bool KSPolicyAggregator::_isDeviceBlocked() {
 }
 
 bool KSPolicyAggregator::_isShowingModalAlert() const {
-    const auto coordinator = fromApplication(&Kestrine::modalAlertPresentationCoordinator);
+    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto coordinator = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
     return coordinator && coordinator->isShowingModalAlert();
 }
 
@@ -615,8 +618,8 @@ bool KSPolicyAggregator::allowsTransitionRequest(const KSWorkspaceTransitionRequ
     const auto& alertContext = request.alertContext();
     const bool activatesAlert = alertContext && alertContext->alertToActivate() != nullptr;
     if (!activatesAlert) {
-        const auto restartManager = _restartManager.lock();
-        if (restartManager && restartManager->isPendingExit()) {
+        const auto restart = _restart.lock();
+        if (restart && restart->isPendingExit()) {
             return false;
         }
     }

@@ -13,7 +13,7 @@
 
 class KSDemoDefaults;
 class KSLockScreenDefaults;
-class KSRestartManager;
+class KSRestartHost;
 class KSSetupManager;
 class KSUserSessionController;
 class KSWorkspaceTransitionRequest;
@@ -66,10 +66,10 @@ enum class KSPolicyAggregatorCapability : std::int64_t {
 // refusal that has a reason; an allowed capability leaves it as it was.
 class KSPolicyAggregator final : public Object {
 public:
-    // With the local defaults' demo group and the application's restart manager.
+    // With the local defaults' demo group and the shell's restart host.
     explicit KSPolicyAggregator(std::shared_ptr<WKSDisplay> display);
     KSPolicyAggregator(std::shared_ptr<WKSDisplay> display, std::shared_ptr<KSDemoDefaults> demoDefaults,
-                       std::shared_ptr<KSRestartManager> restartManager);
+                       const std::shared_ptr<KSRestartHost>& restart);
     ~KSPolicyAggregator() override;
 
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
@@ -167,7 +167,7 @@ private:
     std::shared_ptr<KSDeviceLockOutController> _lazyDeviceLockOutController;
     std::shared_ptr<KSLockScreenDefaults> _lazyLockScreenDefaults;
     std::optional<bool> _hasCameraCapability;
-    std::weak_ptr<KSRestartManager> _restartManager;
+    std::weak_ptr<KSRestartHost> _restart;
     std::shared_ptr<KSDemoDefaults> _demoDefaults;
     bool _storeDemoAppLockEnabled = false;
     std::shared_ptr<UserDefaultsObservation> _demoDefaultsObservation;

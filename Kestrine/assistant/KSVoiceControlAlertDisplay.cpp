@@ -1,14 +1,14 @@
 #include "assistant/KSVoiceControlAlertDisplay.h"
 
+#include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSVoiceControlAlert.h"
-#include "base/KSDefaults.h"
 #include "banners/KSStringDrawing.h"
+#include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "icons/KSIconStrings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "audio/AudioInputRoutes.h"
@@ -53,9 +53,9 @@ struct Baselines {
 };
 
 Baselines baselinesForActiveOrientation() {
-    const auto app = KSApp();
+    const auto& host = KSShellServices::current().windowHost();
     const TKInterfaceOrientation orientation =
-        app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return TKInterfaceOrientationIsPortrait(orientation) ? Baselines{126, 153} : Baselines{90, 110};
 }
 

@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSBacklightHost.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
@@ -11,14 +12,12 @@
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSRestartManager.h"
 #include "core/KSUIController.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerActionHandling.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewController.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
@@ -27,6 +26,7 @@
 #include "telephony/KSTelephonyScreenNotifications.h"
 #include "workspace/KSBannerPresenter.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -159,8 +159,8 @@ bool screenIsFadingOut() {
 }
 
 bool batterySaverModeIsActive() {
-    auto application = KSApp();
-    return application && application->isBatterySaverModeActive();
+    const auto& models = KSShellServices::current().modelsHost();
+    return models && models->isBatterySaverModeActive();
 }
 
 // The scene host's name for a display-layout change made by the backlight.
@@ -463,8 +463,7 @@ void KSBacklightController::_resetLockScreenIdleTimerWithDurationMode(double dur
     const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     const auto& host = KSShellServices::current().backlightHost();
-    const auto application = KSApp();
-    const auto& restart = application ? application->restartManager() : nullptr;
+    const auto& restart = KSShellServices::current().restartHost();
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen ||
         std::static_pointer_cast<KSAlert>(lockScreen) != KSWorkspaceActiveAlert() ||
         (host && host->isRestoringOrResetting()) || (restart && restart->isPendingExit()) ||

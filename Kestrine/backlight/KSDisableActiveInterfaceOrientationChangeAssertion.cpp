@@ -1,6 +1,7 @@
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
@@ -12,10 +13,8 @@ KSDisableActiveInterfaceOrientationChangeAssertion::KSDisableActiveInterfaceOrie
     if (_reason.empty()) {
         RaiseInternalInconsistency("Reason is required.");
     }
-    if (const auto application = KSApp()) {
-        application->addDisableActiveInterfaceOrientationChangeAssertion(this);
-        _valid = true;
-    }
+    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    _valid = orientation && orientation->addDisableActiveInterfaceOrientationChangeAssertion(this);
 }
 
 KSDisableActiveInterfaceOrientationChangeAssertion::~KSDisableActiveInterfaceOrientationChangeAssertion() {
@@ -27,8 +26,8 @@ void KSDisableActiveInterfaceOrientationChangeAssertion::invalidate() {
         return;
     }
     _valid = false;
-    if (const auto application = KSApp()) {
-        application->removeDisableActiveInterfaceOrientationChangeAssertion(this);
+    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+        orientation->removeDisableActiveInterfaceOrientationChangeAssertion(this);
     }
 }
 

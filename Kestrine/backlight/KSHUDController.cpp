@@ -3,7 +3,7 @@
 #include "backlight/KSHUDView.h"
 #include "backlight/KSHUDWindow.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -126,8 +126,8 @@ void KSHUDController::reorientHUDIfNeeded(bool animated) {
         return;
     }
     const TKInterfaceOrientation old = _orientation;
-    const auto app = KSApp();
-    _orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    _orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const TKInterfaceOrientation orientation = _orientation;
     const std::weak_ptr<KSHUDController> weakSelf = sharedFromThis<KSHUDController>();
     const auto turn = [weakSelf, orientation] {
@@ -142,13 +142,13 @@ void KSHUDController::reorientHUDIfNeeded(bool animated) {
         self->_hudContentView->setCenter(Point{window.size.width / 2, window.size.height / 2});
         self->_recenterHUDView();
     };
-    if (!animated || !app) {
+    if (!animated || !host) {
         turn();
         return;
     }
     const bool halfTurn =
         std::abs(std::abs(TKInterfaceOrientationAngle(orientation) - TKInterfaceOrientationAngle(old)) - M_PI) < 1e-9;
-    const double duration = app->windowRotationDuration() * (halfTurn ? 2 : 1);
+    const double duration = host->windowRotationDuration() * (halfTurn ? 2 : 1);
     TKView::animateWithDurationAnimations(duration, turn);
 }
 

@@ -3,12 +3,14 @@
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopObserver.h"
+#include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "rearward/RWLogCategories.h"
@@ -38,8 +40,8 @@ std::string joinedReasons(const std::set<std::string>& reasons) {
 }
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 void storeLastLockedOrientation(TKInterfaceOrientation orientation) {
@@ -217,8 +219,8 @@ void KSOrientationLockManager::_applyLockState(TKInterfaceOrientation orientatio
             _previousLockedOrientation = orientation;
             // What the device's own orientation is now, for an application
             // in front that follows it.
-            const auto application = KSApp();
-            if (application && application->wantsOrientationEvents() && !KSWorkspaceIsHomeScreenVisible()) {
+            const auto& host = KSShellServices::current().interfaceOrientationHost();
+            if (host && host->wantsOrientationEvents() && !KSWorkspaceIsHomeScreenVisible()) {
                 TKDevice::currentDevice()->_setOrientation(
                     static_cast<int>(RWHIDServicesGetCurrentDeviceOrientation()));
             }

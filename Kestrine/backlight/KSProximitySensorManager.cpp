@@ -4,7 +4,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/DispatchQueue.h"
@@ -17,11 +17,11 @@
 namespace {
 
 bool interfaceIsLandscape() {
-    auto application = KSApp();
-    if (!application) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (!host) {
         return false;
     }
-    const TKInterfaceOrientation orientation = application->activeInterfaceOrientation();
+    const TKInterfaceOrientation orientation = host->activeInterfaceOrientation();
     return orientation == TKInterfaceOrientation::LandscapeRight ||
            orientation == TKInterfaceOrientation::LandscapeLeft;
 }
@@ -84,14 +84,14 @@ void KSProximitySensorManager::_startObserving() {
                 self->_proximityChanged(notification);
             }
         });
-    if (auto application = KSApp()) {
-        application->addActiveOrientationObserver(sharedFromThis<KSProximitySensorManager>());
+    if (const auto& host = KSShellServices::current().windowHost()) {
+        host->addActiveOrientationObserver(sharedFromThis<KSProximitySensorManager>());
     }
 }
 
 void KSProximitySensorManager::destroy() {
-    if (auto application = KSApp()) {
-        application->removeActiveOrientationObserver(this);
+    if (const auto& host = KSShellServices::current().windowHost()) {
+        host->removeActiveOrientationObserver(this);
     }
 }
 

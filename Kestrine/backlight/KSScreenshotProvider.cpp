@@ -2,7 +2,7 @@
 
 #include "backlight/KSScreenFlash.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 
 #include "graphics/InterfaceOrientation.h"
 #include "graphics/TKImage.h"
@@ -62,8 +62,8 @@ _KSMainScreenScreenshotProvider::_KSMainScreenScreenshotProvider(std::shared_ptr
     : _KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().mainScreenFlasher()) {}
 
 std::shared_ptr<TKImage> _KSMainScreenScreenshotProvider::captureScreenshot() {
-    const auto application = KSApp();
+    const auto& host = KSShellServices::current().windowHost();
     const TKInterfaceOrientation orientation =
-        application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return captureScreen(screen(), imageOrientationForInterfaceOrientation(orientation));
 }

@@ -7,9 +7,9 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
-#include "core/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "kestrineui/KSUISound.h"
 

@@ -6,11 +6,11 @@
 #include "backlight/KSVolumeHUDView.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "audio/AudioSystemController.h"
@@ -136,8 +136,8 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
     if (!lockScreenManager || !lockScreenManager->isUILocked() || !lockScreen || !lockScreen->isInScreenOffMode()) {
         return false;
     }
-    const auto app = KSApp();
-    if ((app && app->caseIsEnabledAndLatched()) ||
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    if ((host && host->caseIsEnabledAndLatched()) ||
         !KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(volume(), _euVolumeLimit)) {
         return false;
     }

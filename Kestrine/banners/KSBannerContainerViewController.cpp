@@ -12,7 +12,7 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSMainScreenMetrics.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -532,8 +532,8 @@ void KSBannerContainerViewController::viewDidAppear(bool animated) {
 }
 
 TKInterfaceOrientation KSBannerContainerViewController::preferredInterfaceOrientationForPresentation() const {
-    const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 // --- Invalidation

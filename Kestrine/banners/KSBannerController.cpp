@@ -12,12 +12,12 @@
 
 #include "alerts/KSAlert.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -690,8 +690,8 @@ void KSBannerController::assistantViewWillDisappear(const std::shared_ptr<KSAssi
     if (const auto alert = KSWorkspaceActiveAlert()) {
         next = alert->preferredInterfaceOrientationForPresentation();
     } else {
-        const auto app = KSApp();
-        next = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        const auto& host = KSShellServices::current().windowHost();
+        next = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     }
     if (next != bulletinWindowOrientation()) {
         _dismissingBannerForAssistantDismiss = true;

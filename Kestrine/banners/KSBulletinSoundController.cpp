@@ -1,5 +1,6 @@
 #include "banners/KSBulletinSoundController.h"
 
+#include "assistant/KSUIPluginManager.h"
 #include "backlight/KSSoundController.h"
 #include "banners/KSBulletinAlertSuppression.h"
 #include "banners/KSBulletinUtilities.h"
@@ -7,7 +8,6 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIPluginManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockStateAggregator.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

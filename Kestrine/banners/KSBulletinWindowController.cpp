@@ -8,7 +8,6 @@
 #include "alerts/KSAlert.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"
@@ -16,6 +15,7 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -199,8 +199,8 @@ bool KSBulletinWindowController::_allowsShowNotificationsGestureFromBanner(bool 
     }
     if (!fromBanner) {
         const auto bannerController = KSShellServices::current().bannerControllerIfExists();
-        const auto app = KSApp();
-        const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+        const auto& host = KSShellServices::current().presentationHost();
+        const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
         const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
         if ((bannerController && bannerController->isShowingBanner()) ||
             (bannerDestination && bannerDestination->isPresentingBanner())) {

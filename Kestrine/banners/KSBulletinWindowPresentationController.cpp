@@ -1,6 +1,7 @@
 #include "banners/KSBulletinWindowPresentationController.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 
 #include "graphics/AffineTransform.h"
 #include "graphics/InterfaceOrientation.h"
@@ -37,8 +38,8 @@ void KSBulletinWindowPresentationController::
     if (viewController && viewController == presentedViewController()) {
         target = viewController->preferredInterfaceOrientationForPresentation();
     } else {
-        const auto app = KSApp();
-        target = app ? app->activeInterfaceOrientation() : current;
+        const auto& host = KSShellServices::current().windowHost();
+        target = host ? host->activeInterfaceOrientation() : current;
     }
     if (current == target) {
         return;

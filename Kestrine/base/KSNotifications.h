@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The count of significant animations (those during which the shell defers
-// heavy work), significant time changes, the lock bit, and the search-overlay notifications of the home
+// heavy work), significant time changes, the lock bit, a tap on the status bar, a change of what is in
+// front, and the search-overlay notifications of the home
 // screen. All are posted in-process, without an object unless said. Main thread only.
 
 inline constexpr std::string_view KSSignificantAnimationWillBeginNotification =
@@ -36,6 +37,10 @@ inline constexpr std::string_view KSAssistantVisibilityDidChangeNotification =
 // Posted by the application object, with the event as object, when the status bar is tapped.
 inline constexpr const char* KSApplicationStatusBarWasTappedNotification =
     "KSApplicationStatusBarWasTappedNotification";
+// Posted by the application object when what is in front changed; the alert
+// or application now in front is under KSFrontmostDisplayKey.
+inline constexpr std::string_view KSFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
+inline constexpr std::string_view KSFrontmostDisplayKey = "KSFrontmostDisplayKey";
 
 inline constexpr std::string_view KSQuesaWillAppearInHomeScreenViewNotification =
     "KSQuesaWillAppearInHomeScreenViewNotification";
@@ -77,3 +82,16 @@ inline constexpr std::string_view KSBacklightFadeFinishedNotification = "KSBackl
 // kKSNotificationKeyDisplayIdentifier. No object.
 inline constexpr std::string_view KSApplicationURLWillOpenNotification = "KSApplicationURLWillOpenNotification";
 inline constexpr std::string_view kKSNotificationKeyApplicationURL = "KSNotificationKeyApplicationURL";
+
+// Posted in process (no object) by the UI controller when the device goes on or off external power.
+inline constexpr const char* KSUIACStatusChangedNotification = "KSUIACStatusChangedNotification";
+// Posted in process (no object) when an unsupported charger is connected or taken away.
+inline constexpr const char* KSUIUnsupportedChargingAccessoryStatusChangedNotification =
+    "KSUIUnsupportedChargingAccessoryStatusChangedNotification";
+// Posted in process (no object) when a power source that cannot charge
+// the battery is connected or taken away.
+inline constexpr const char* KSUIBatteryNotChargingStatusChangedNotification =
+    "KSUIBatteryNotChargingStatusChangedNotification";
+// Posted in process (no object) when a charging accessory is connected or taken away.
+inline constexpr const char* KSUIExternalChargeAccessoryConnectedStatusChangedNotification =
+    "KSUIExternalChargeAccessoryConnectedStatusChangedNotification";

@@ -15,6 +15,7 @@ class KSAlertItemsSessionHost;
 class KSAlertWallpaperTunnelManager;
 class KSAmbrelController;
 class KSAnalytics;
+class KSApplicationActivityHost;
 class KSAppStatusBarManager;
 class KSAppSuggestionManager;
 class KSAppSwitcherModel;
@@ -65,10 +66,12 @@ class KSCorvidScreenManager;
 class KSDateTimeController;
 class KSDefaultIconModelStore;
 class KSDefaultWindowLayoutStrategy;
+class KSDeviceAccessHost;
 class KSEventObserverRegistry;
 class KSExternalDefaults;
 class KSExternalDisplayController;
 class KSFakeDuolo;
+class KSHardwareButtonsHost;
 class KSHIDInterface;
 class KSHUDController;
 class KSHardwareButtonService;
@@ -82,6 +85,7 @@ class KSIconController;
 class KSIconImageFormatMetrics;
 class KSIconWallpaperBackgroundProvider;
 class KSInCallAlertManager;
+class KSInterfaceOrientationHost;
 class KSIsolationManager;
 class KSKeyboardAppPicker;
 class KSKeyboardSuppressionManager;
@@ -118,6 +122,7 @@ class KSPasscodeController;
 class KSPlatformController;
 class KSPocketStateMonitor;
 class KSPreciseClockTimer;
+class KSPresentationHost;
 class KSPrototypeController;
 class KSProximitySensorManager;
 class KSQuesaPresenter;
@@ -126,6 +131,8 @@ class KSRelativeDateLabelFactory;
 class KSRemoteAlertServer;
 class KSRemoteViewsController;
 class KSResetManager;
+class KSRestartHost;
+class KSShellStateHost;
 class KSSIMLockManager;
 class KSSceneLayoutWhitePointAdaptationController;
 class KSSceneManagerCoordinator;
@@ -160,6 +167,7 @@ class KSTouchRegionManager;
 class KSTracePointSink;
 class KSUIController;
 class KSUIPluginManager;
+class KSURLOpeningHost;
 class KSUserAgent;
 class KSUserEventInterface;
 class KSUserSessionController;
@@ -671,6 +679,12 @@ public:
     void setAlertItemsSessionHost(std::shared_ptr<KSAlertItemsSessionHost> value) {
         _alertItemsSessionHost = std::move(value);
     }
+    const std::shared_ptr<KSApplicationActivityHost>& applicationActivityHost() const {
+        return _applicationActivityHost;
+    }
+    void setApplicationActivityHost(std::shared_ptr<KSApplicationActivityHost> value) {
+        _applicationActivityHost = std::move(value);
+    }
     const std::shared_ptr<KSApplicationShortcutItemsSource>& applicationShortcutItemsSource() const {
         return _applicationShortcutItemsSource;
     }
@@ -721,6 +735,14 @@ public:
     void setCorvidScreenActivity(std::shared_ptr<KSCorvidScreenActivity> value) {
         _set(_corvidScreenActivity, std::move(value));
     }
+    const std::shared_ptr<KSDeviceAccessHost>& deviceAccessHost() const { return _deviceAccessHost; }
+    void setDeviceAccessHost(std::shared_ptr<KSDeviceAccessHost> value) {
+        _deviceAccessHost = std::move(value);
+    }
+    const std::shared_ptr<KSHardwareButtonsHost>& hardwareButtonsHost() const { return _hardwareButtonsHost; }
+    void setHardwareButtonsHost(std::shared_ptr<KSHardwareButtonsHost> value) {
+        _hardwareButtonsHost = std::move(value);
+    }
     const std::shared_ptr<KSHomeButtonReleaseHost>& homeButtonReleaseHost() const {
         return _homeButtonReleaseHost;
     }
@@ -756,6 +778,12 @@ public:
     }
     void setHomeScreenWallpaperSource(std::shared_ptr<KSHomeScreenWallpaperSource> value) {
         _homeScreenWallpaperSource = std::move(value);
+    }
+    const std::shared_ptr<KSInterfaceOrientationHost>& interfaceOrientationHost() const {
+        return _interfaceOrientationHost;
+    }
+    void setInterfaceOrientationHost(std::shared_ptr<KSInterfaceOrientationHost> value) {
+        _interfaceOrientationHost = std::move(value);
     }
     std::shared_ptr<KSKeyboardAppPicker> keyboardAppPickerIfExists() const {
         return _existing(_keyboardAppPicker);
@@ -815,14 +843,22 @@ public:
     void setNotificationsStatusBarHost(std::shared_ptr<KSNotificationsStatusBarHost> value) {
         _notificationsStatusBarHost = std::move(value);
     }
+    const std::shared_ptr<KSPresentationHost>& presentationHost() const { return _presentationHost; }
+    void setPresentationHost(std::shared_ptr<KSPresentationHost> value) {
+        _presentationHost = std::move(value);
+    }
     const std::shared_ptr<KSQuesaPresenter>& quesaPresenter() const { return _quesaPresenter; }
     void setQuesaPresenter(std::shared_ptr<KSQuesaPresenter> value) { _quesaPresenter = std::move(value); }
+    const std::shared_ptr<KSRestartHost>& restartHost() const { return _restartHost; }
+    void setRestartHost(std::shared_ptr<KSRestartHost> value) { _restartHost = std::move(value); }
     const std::shared_ptr<KSSceneManagerFactory>& sceneManagerFactory() const { return _sceneManagerFactory; }
     void setSceneManagerFactory(std::shared_ptr<KSSceneManagerFactory> value) {
         _sceneManagerFactory = std::move(value);
     }
     const std::shared_ptr<KSSettingsHost>& settingsHost() const { return _settingsHost; }
     void setSettingsHost(std::shared_ptr<KSSettingsHost> value) { _settingsHost = std::move(value); }
+    const std::shared_ptr<KSShellStateHost>& shellStateHost() const { return _shellStateHost; }
+    void setShellStateHost(std::shared_ptr<KSShellStateHost> value) { _shellStateHost = std::move(value); }
     const std::shared_ptr<KSStatusBarHost>& statusBarHost() const { return _statusBarHost; }
     void setStatusBarHost(std::shared_ptr<KSStatusBarHost> value) { _statusBarHost = std::move(value); }
     const std::shared_ptr<KSSwitchAppDosidoAnimatorMaker>& switchAppDosidoAnimatorMaker() const {
@@ -845,6 +881,8 @@ public:
     }
     const std::shared_ptr<KSTelephonyHost>& telephonyHost() const { return _telephonyHost; }
     void setTelephonyHost(std::shared_ptr<KSTelephonyHost> value) { _telephonyHost = std::move(value); }
+    const std::shared_ptr<KSURLOpeningHost>& urlOpeningHost() const { return _urlOpeningHost; }
+    void setURLOpeningHost(std::shared_ptr<KSURLOpeningHost> value) { _urlOpeningHost = std::move(value); }
     const std::shared_ptr<KSWindowHost>& windowHost() const { return _windowHost; }
     void setWindowHost(std::shared_ptr<KSWindowHost> value) { _windowHost = std::move(value); }
     std::shared_ptr<KSWirelessSyncState> wirelessSyncStateIfExists() const {
@@ -1068,6 +1106,7 @@ private:
     std::shared_ptr<KSWiFiManager> _wiFiManager;
     std::shared_ptr<KSWindowHidingManager> _windowHidingManager;
     std::shared_ptr<KSAlertItemsSessionHost> _alertItemsSessionHost;
+    std::shared_ptr<KSApplicationActivityHost> _applicationActivityHost;
     std::shared_ptr<KSApplicationShortcutItemsSource> _applicationShortcutItemsSource;
     std::shared_ptr<KSAssistantCorvidScreenHost> _assistantCorvidScreenHost;
     std::shared_ptr<KSAssistantNotificationCenterHost> _assistantNotificationCenterHost;
@@ -1078,12 +1117,15 @@ private:
     std::shared_ptr<KSControlCenterPanel> _controlCenterPanel;
     std::shared_ptr<KSControlCenterPresentationHost> _controlCenterPresentationHost;
     std::shared_ptr<KSCorvidScreenActivity> _corvidScreenActivity;
+    std::shared_ptr<KSDeviceAccessHost> _deviceAccessHost;
+    std::shared_ptr<KSHardwareButtonsHost> _hardwareButtonsHost;
     std::shared_ptr<KSHomeButtonReleaseHost> _homeButtonReleaseHost;
     std::shared_ptr<KSHomeScreenCapabilityPolicy> _homeScreenCapabilityPolicy;
     std::shared_ptr<KSHomeScreenInteraction> _homeScreenInteraction;
     std::shared_ptr<KSHomeScreenRootInterface> _homeScreenRootInterface;
     std::shared_ptr<KSHomeScreenRotationHost> _homeScreenRotationHost;
     std::shared_ptr<KSHomeScreenWallpaperSource> _homeScreenWallpaperSource;
+    std::shared_ptr<KSInterfaceOrientationHost> _interfaceOrientationHost;
     std::shared_ptr<KSKeyboardAppPicker> _keyboardAppPicker;
     std::shared_ptr<KSLockScreenOverlaysHost> _lockScreenOverlaysHost;
     std::shared_ptr<KSLockScreenPictureInPicture> _lockScreenPictureInPicture;
@@ -1095,14 +1137,18 @@ private:
     std::shared_ptr<KSNotificationCenterPresenting> _notificationCenterPresenting;
     std::shared_ptr<KSNotificationsOnScreen> _notificationsOnScreen;
     std::shared_ptr<KSNotificationsStatusBarHost> _notificationsStatusBarHost;
+    std::shared_ptr<KSPresentationHost> _presentationHost;
     std::shared_ptr<KSQuesaPresenter> _quesaPresenter;
+    std::shared_ptr<KSRestartHost> _restartHost;
     std::shared_ptr<KSSceneManagerFactory> _sceneManagerFactory;
     std::shared_ptr<KSSettingsHost> _settingsHost;
+    std::shared_ptr<KSShellStateHost> _shellStateHost;
     std::shared_ptr<KSStatusBarHost> _statusBarHost;
     std::shared_ptr<KSSwitchAppDosidoAnimatorMaker> _switchAppDosidoAnimatorMaker;
     std::shared_ptr<KSSwitcherBackgroundSuppression> _switcherBackgroundSuppression;
     std::shared_ptr<KSSwitcherTransitionAnimations> _switcherTransitionAnimations;
     std::shared_ptr<KSTelephonyHost> _telephonyHost;
+    std::shared_ptr<KSURLOpeningHost> _urlOpeningHost;
     std::shared_ptr<KSWindowHost> _windowHost;
     std::shared_ptr<KSWirelessSyncState> _wirelessSyncState;
     std::shared_ptr<KSWorkspaceInCallAlerts> _workspaceInCallAlerts;

@@ -1,7 +1,6 @@
 #include "car/KSCorvidAlertWindow.h"
 
 #include "alerts/KSAlertWindowViewController.h"
-#include "core/Kestrine.h"
 #include "car/KSCorvidWindowDelegate.h"
 
 #include "toolkit/TKPress.h"

@@ -4,7 +4,7 @@
 #include "car/KSCorvidBulletinBannerItem.h"
 
 #include "base/KSDefaults.h"
-#include "core/Kestrine.h"
+#include "settings/KSSettingsHost.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr std::int64_t kTextToneAlertType = 2;
 } // namespace
 
 KSCorvidBulletinBannerSource::~KSCorvidBulletinBannerSource() {
-    if (const auto app = KSApp()) {
-        app->removeVolumePressBandit(this);
+    if (const auto& settings = KSShellServices::current().settingsHost()) {
+        settings->removeVolumePressBandit(this);
     }
 }
 

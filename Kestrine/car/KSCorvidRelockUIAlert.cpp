@@ -9,8 +9,8 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidRelockUIViewController.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -6,15 +6,19 @@
 #include "car/KSCorvidScreenController.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertItemsController.h"
+#include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSAlertWindowViewController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "backlight/KSScreenshotManager.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
-#include "assistant/KSAssistantController.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSUIPluginManager.h"
+#include "backlight/KSScreenshotManager.h"
 #include "car/KSCarWindowLayoutStrategy.h"
 #include "car/KSCorvidAlertWindow.h"
 #include "car/KSCorvidIconController.h"
@@ -27,20 +31,16 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
-#include "core/KSUIPluginManager.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
@@ -547,8 +547,8 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
         if (action == 0) {
             _collectRoadlinkDiagnostics();
         } else if (action == 2) {
-            if (const auto app = KSApp(); app && app->screenshotManager()) {
-                app->screenshotManager()->saveScreenshots();
+            if (const auto& host = KSShellServices::current().hardwareButtonsHost(); host && host->screenshotManager()) {
+                host->screenshotManager()->saveScreenshots();
             }
         }
         break;
@@ -565,12 +565,12 @@ void KSCorvidScreenController::statusBarDidTriggerButtonTypeWithAction(std::int6
 }
 
 void KSCorvidScreenController::_collectRoadlinkDiagnostics() {
-    const auto app = KSApp();
-    if (!app || !app->screenshotManager()) {
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (!host || !host->screenshotManager()) {
         return;
     }
     const auto carDisplay = _dizDisplay;
-    app->screenshotManager()->saveScreenshotsWithCompletion(
+    host->screenshotManager()->saveScreenshotsWithCompletion(
         [carDisplay](const KSScreenshotManager::Screenshots& screenshots) {
             std::shared_ptr<TKImage> mainScreenshot;
             std::shared_ptr<TKImage> carScreenshot;

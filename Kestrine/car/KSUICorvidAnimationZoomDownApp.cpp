@@ -3,14 +3,14 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "animations/KSUIControllerAnimations.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
-#include "base/KSScreenScale.h"
-#include "car/KSCorvidScreenController.h"
-#include "core/KSUIController.h"
-#include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSScreenScale.h"
+#include "car/KSCorvidScreenController.h"
+#include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/Clock.h"
@@ -93,7 +93,7 @@ void KSUICorvidAnimationZoomDownApp::_prepareAnimation() {
         }
     } else {
         _viewToAnimate =
-            KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+            KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
                 application, carSceneIDForApplication(*application), TKInterfaceOrientation::Portrait,
                 KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(true), true);
     }

@@ -1,9 +1,9 @@
 #include "car/KSUICorvidStaticAnimationController.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "animations/KSUIControllerAnimations.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
-#include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "workspace/KSWorkspaceApplication.h"
 
@@ -48,7 +48,7 @@ void KSUICorvidStaticAnimationController::_applicationDependencyStateChanged() {
 void KSUICorvidStaticAnimationController::_willBeginWaitingForStartDependencies() {
     const auto& application = app()->application();
     _staticAppView =
-        KSUIController::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
+        KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
             application, carSceneIDForApplication(*application), TKInterfaceOrientation::Portrait,
             KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(true), true);
     if (_staticAppView) {

@@ -3,7 +3,7 @@
 #include "animations/KSUIAnimationController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSUILockOptions.h"
+#include "workspace/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -5,9 +5,9 @@
 #include "core/KSResetProgressStack.h"
 #include "core/KSResetSettings.h"
 #include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
 #include "core/Kestrine.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSRestartTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/DispatchSemaphore.h"

@@ -30,6 +30,7 @@
 #include "car/KSCorvidSessionConfiguring.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "controlcenter/KSControlCenterPresentationHost.h"
+#include "core/KSApplicationHosts.h"
 #include "core/KSFeatureHosts.h"
 #include "core/KSHardwareHosts.h"
 #include "core/KSHomeScreenHosts.h"
@@ -37,7 +38,7 @@
 #include "core/KSShellAssistantHosts.h"
 #include "core/KSShellStatusBarHost.h"
 #include "core/KSUIController.h"
-#include "core/KSWindowHidingManager.h"
+#include "scenes/KSWindowHidingManager.h"
 #include "core/KSWorkspaceHosts.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButton.h"
@@ -698,6 +699,24 @@ public:
         }
     }
 
+    // Windows turn at once until there is an application object.
+    double windowRotationDuration() override {
+        const std::shared_ptr<Kestrine> application = KSApp();
+        return application ? application->windowRotationDuration() : 0;
+    }
+
+    void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->addActiveOrientationObserver(observer);
+        }
+    }
+
+    void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) override {
+        if (const std::shared_ptr<Kestrine> application = KSApp()) {
+            application->removeActiveOrientationObserver(observer);
+        }
+    }
+
     void windowIsOnScreen(const std::shared_ptr<KSWindow>& window, const std::shared_ptr<TKScreen>& screen) override {
         if (const std::shared_ptr<KSWindowHidingManager> manager =
                 KSShellServices::current().windowHidingManagerIfExists()) {
@@ -869,4 +888,5 @@ void KSInstallShellHosts() {
         std::make_shared<KSShellNotificationsStatusBarHost>());
     KSInstallWorkspaceHosts();
     KSInstallHardwareHosts();
+    KSInstallApplicationHosts();
 }

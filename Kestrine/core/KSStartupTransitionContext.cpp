@@ -1,7 +1,7 @@
 #include "core/KSStartupTransitionContext.h"
 
-#include "core/KSRebootContext.h"
-#include "core/KSRestartTransitionRequest.h"
+#include "workspace/KSRebootContext.h"
+#include "workspace/KSRestartTransitionRequest.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"

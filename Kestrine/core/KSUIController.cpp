@@ -25,7 +25,7 @@
 #include "core/KSRestartManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSStartupTransitionContext.h"
-#include "core/KSUILockOptions.h"
+#include "workspace/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -228,7 +228,7 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
         KSShellServices::current().alertItemsController()->deactivateAlertItem(
             std::exchange(_unsupportedChargerAlert, nullptr));
     }
-    NotificationCenter::defaultCenter()->post(kUnsupportedChargingAccessoryStatusChangedNotification);
+    NotificationCenter::defaultCenter()->post(KSUIUnsupportedChargingAccessoryStatusChangedNotification);
 }
 
 int KSUIController::batteryCapacityAsPercentage() const {
@@ -259,12 +259,12 @@ void KSUIController::updateBatteryState(const Value& status) {
     }
     const auto center = NotificationCenter::defaultCenter();
     if (_isConnectedToChargeIncapablePowerSource != wasChargeIncapable) {
-        center->post(kBatteryNotChargingStatusChangedNotification);
+        center->post(KSUIBatteryNotChargingStatusChangedNotification);
     }
     if (_isOnAC != wasOnAC) {
         playConnectedToPowerSoundIfNecessary();
         KSWorkspaceLogUsageForPowerSourceChange(_isOnAC);
-        center->post(kACStatusChangedNotification, nullptr, status);
+        center->post(KSUIACStatusChangedNotification, nullptr, status);
         ACPowerChanged();
     }
 
@@ -369,7 +369,7 @@ void KSUIController::externalChargingAccessoriesChanged() {
         return;
     }
     _isConnectedToExternalChargingAccessory = connected;
-    NotificationCenter::defaultCenter()->post(kExternalChargeAccessoryConnectedStatusChangedNotification);
+    NotificationCenter::defaultCenter()->post(KSUIExternalChargeAccessoryConnectedStatusChangedNotification);
     _possiblyWakeForPowerStatusChangeWithUnlockSource(kChargingAccessoryUnlockSource);
 }
 

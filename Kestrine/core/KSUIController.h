@@ -62,18 +62,6 @@ class KSUIController final : public Object,
                              public TKSettingsKeyObserver {
 public:
     static constexpr const char* kHomeScreenStatusBarReason = "KSHomeScreenStatusBar";
-    // Posted in process (no object) when the device goes on or off external power.
-    static constexpr const char* kACStatusChangedNotification = "KSUIACStatusChangedNotification";
-    // Posted in process (no object) when an unsupported charger is connected or taken away.
-    static constexpr const char* kUnsupportedChargingAccessoryStatusChangedNotification =
-        "KSUIUnsupportedChargingAccessoryStatusChangedNotification";
-    // Posted in process (no object) when a power source that cannot charge
-    // the battery is connected or taken away.
-    static constexpr const char* kBatteryNotChargingStatusChangedNotification =
-        "KSUIBatteryNotChargingStatusChangedNotification";
-    // Posted in process (no object) when a charging accessory is connected or taken away.
-    static constexpr const char* kExternalChargeAccessoryConnectedStatusChangedNotification =
-        "KSUIExternalChargeAccessoryConnectedStatusChangedNotification";
 
     static std::shared_ptr<KSUIController> create();
 
@@ -252,48 +240,6 @@ public:
     // moves it to the transition's end style the same way.
     void animateFakeStatusBarWithParametersTransition(const TKStatusBarAnimationParameters& parameters,
                                                       const KSAppStatusBarTransitionInfo& transition);
-
-    // --- Zoom views: pictures of applications for animations
-    // (animations/KSUIControllerAnimations.cpp). Main thread only.
-    static std::shared_ptr<KSZoomView> zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
-        const std::shared_ptr<KSApplication>& application, const std::string& sceneID,
-        TKInterfaceOrientation orientation, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
-        bool decodeImage);
-    // From the application's default snapshot on the main screen.
-    static std::shared_ptr<KSZoomView>
-    zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorImageNameDecodeImage(
-        const std::shared_ptr<KSApplication>& application, const std::string& sceneID,
-        TKInterfaceOrientation orientation, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
-        const std::optional<std::string>& imageName, bool decodeImage);
-    // The builder of every zoom view. A snapshot (none gives a black picture)
-    // must have `snapshotSize` as its reference size.
-    static std::shared_ptr<KSZoomView>
-    zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
-        const std::shared_ptr<KSApplication>& application, const std::shared_ptr<TKScreen>& screen,
-        TKInterfaceOrientation orientation, const std::shared_ptr<VGApplicationSnapshot>& snapshot,
-        const Size& snapshotSize, const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor,
-        bool decodeImage);
-    // The slice of `snapshotFrame` the status bar takes on the edge the
-    // orientation puts it on; `remainderFrame` (may be null) gets the rest.
-    static Rect statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
-        const Rect& snapshotFrame, TKInterfaceOrientation orientation,
-        const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden);
-    static Rect statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
-        const Rect& snapshotFrame, Rect* remainderFrame, TKInterfaceOrientation orientation,
-        const std::shared_ptr<const TKStatusBarStyleRequest>& styleRequest, bool hidden);
-    // A fake status bar of `size` (in the snapshot's coordinates) centred on `destinationFrame`.
-    static void addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
-        const std::shared_ptr<TKView>& view, const Size& size, const Rect& destinationFrame,
-        TKInterfaceOrientation orientation, double scaleFactor,
-        std::shared_ptr<const TKStatusBarStyleRequest> styleRequest,
-        const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor, bool hidden);
-    static AffineTransform _transformForStatusBarWithOrientationScaleFactor(TKInterfaceOrientation orientation,
-                                                                            double scaleFactor);
-    // The snapshot's own settings for a real snapshot of the content; the
-    // application's defaults otherwise.
-    static std::shared_ptr<const VGMutableStatusBarSettings>
-    _effectiveStatusBarSettingsForSnapshotApplication(const std::shared_ptr<VGApplicationSnapshot>& snapshot,
-                                                      const std::shared_ptr<KSApplication>& application);
 
     // --- The multitasking system gestures of tablets: the four- or
     // five-finger pinch that sends the application in front home, as a

@@ -76,11 +76,6 @@ class TDDataProviderProxy;
 class TDRemoteDataProvider;
 class TKView;
 
-// Posted in-process by frontDisplayDidChange: what is in front changed; the
-// alert or application now in front is under KSFrontmostDisplayKey.
-inline constexpr std::string_view KSFrontmostDisplayChangedNotification = "KSFrontmostDisplayChangedNotification";
-inline constexpr std::string_view KSFrontmostDisplayKey = "KSFrontmostDisplayKey";
-
 // The answer to a request to open a URL that would place a call in airplane mode.
 inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneMode =
     static_cast<WKSOpenApplicationErrorCode>(8);

@@ -9,7 +9,7 @@
 #include "accounts/CloudDocuments.h"
 #include "applications/KSApplication.h"
 #include "base/KSLog.h"
-#include "core/KSUILockOptions.h"
+#include "workspace/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "applications/KSPlatformController.h"

@@ -5,10 +5,10 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "statusbar/KSBatteryDevices.h"
+#include "workspace/KSShellStateHost.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"
@@ -112,7 +112,7 @@ void KSFoyerChargingViewController::_updateTextForBatteries() {
 
 std::string KSBatteryChargeText(const std::shared_ptr<const TQBatteryDevice>& battery) {
     const int percent = battery ? battery->percentCharge() : 0;
-    const std::string percentText = Kestrine::formattedPercentStringForNumber(percent / 100.0);
+    const std::string percentText = KSShellFormattedPercentStringForNumber(percent / 100.0);
     if (battery && battery->isInternal()) {
         if (percent != 100 && !ks_supportsDetailedBatteryMetrics(*battery)) {
             return KSIconLocalizedString("BATTERY_CHARGING");

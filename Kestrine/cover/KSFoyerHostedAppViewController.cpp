@@ -1,14 +1,15 @@
 #include "cover/KSFoyerHostedAppViewController.h"
 
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerEvent.h"
 
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSAppView.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
@@ -27,8 +28,8 @@ constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 7;
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
 std::shared_ptr<KSFUserAuthenticationController> authenticationController() {
-    const auto app = KSApp();
-    return app && app->authenticationController() ? app->authenticationController()
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->authenticationController() ? host->authenticationController()
                                                   : KSUserAuthenticationController::sharedInstance();
 }
 

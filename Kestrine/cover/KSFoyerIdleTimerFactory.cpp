@@ -12,7 +12,7 @@
 #include "backlight/KSWarningIdleTimer.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
@@ -293,8 +293,8 @@ bool KSFoyerIdleTimerFactory::updateSettingsForUnlockedWithTesselLogBuilder(KSFo
 
 bool KSFoyerIdleTimerFactory::updateSettingsForBatterySaverModeLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                                           KSDeferredWorkBuilder& logBuilder) const {
-    const auto app = KSApp();
-    if (!app || !app->isBatterySaverModeActive()) {
+    const auto& models = KSShellServices::current().modelsHost();
+    if (!models || !models->isBatterySaverModeActive()) {
         return false;
     }
     const double total = settings->totalInterval;

@@ -2,7 +2,6 @@
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -20,6 +19,8 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -357,8 +358,8 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
 
 bool KSFoyerNotificationListViewController::notificationListViewControllerShouldAllowInteractionsForNotificationRequest(
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef&) {
-    const auto app = KSApp();
-    const auto authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->hasAuthenticatedAtLeastOnceSinceBoot() &&
            !KSShellServices::current().setupManager()->isInSetupMode();
 }
@@ -450,8 +451,8 @@ void KSFoyerNotificationListViewController::_stopListeningToRaiseGesture() {
 void KSFoyerNotificationListViewController::didReceiveRaiseGesture() {
     NCLogDispatch().debug("%{public}@ received raise gesture", className());
     if (!_activeRaiseToListenNotificationRequest) return;
-    const auto app = KSApp();
-    const auto dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
     if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
         banners->presentModalBannerAndExpandForNotificationRequest(_activeRaiseToListenNotificationRequest);
     }

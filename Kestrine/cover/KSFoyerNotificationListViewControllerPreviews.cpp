@@ -1,9 +1,10 @@
+#include "base/KSShellServices.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationStaticContentProvider.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "usernotifications/NCNotificationContentProviders.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -25,8 +26,8 @@ std::int64_t previewSetting(const NCNotificationRequestRef& request) {
 } // namespace
 
 bool KSFoyerNotificationListViewController::_isDeviceAuthenticated() {
-    const auto app = KSApp();
-    return app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->authenticationController() && host->authenticationController()->isAuthenticated();
 }
 
 bool KSFoyerNotificationListViewController::_isContentSuppressedForNotificationRequest(

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 #include "foundation/NotificationCenter.h"
@@ -8,7 +9,7 @@ std::shared_ptr<KSFoyerPowerChangeObserver> KSFoyerPowerChangeObserver::withBloc
     auto observer = std::make_shared<KSFoyerPowerChangeObserver>(std::move(block));
     std::weak_ptr<KSFoyerPowerChangeObserver> weakObserver = observer;
     observer->_notificationToken = NotificationCenter::defaultCenter()->addObserverForName(
-        KSUIController::kACStatusChangedNotification, nullptr, nullptr, [weakObserver](const Notification&) {
+        KSUIACStatusChangedNotification, nullptr, nullptr, [weakObserver](const Notification&) {
             if (const auto strongObserver = weakObserver.lock()) {
                 strongObserver->update();
             }

@@ -4,17 +4,17 @@
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerComponent.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSAssistantWindow.h"
-#include "core/KSUIPluginManager.h"
-#include "base/KSViewSnapshotting.h"
-#include "cover/KSFoyerViewController.h"
-#include "applications/KSApplicationController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
+#include "base/KSViewSnapshotting.h"
+#include "cover/KSFoyerViewController.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterBounceAnimator.h"
@@ -27,12 +27,13 @@
 #include "switcher/KSAppSuggestionManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testing/KSPellisTestSuggestions.h"
-#include "applications/KSActivationSettings.h"
-#include "workspace/KSActivityContinuationAction.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSActivityContinuationAction.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSURLOpeningHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -86,8 +87,8 @@ constexpr std::string_view kAssistantWhileLockedAllowedFeature = "allowAssistant
 using State = KSFoyerSlideUpToAppController::State;
 
 bool isAuthenticated() {
-    const auto app = KSApp();
-    const auto authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->isAuthenticated();
 }
 
@@ -613,8 +614,8 @@ void KSFoyerSlideUpToAppController::_finishSlideUpGesture() {
 void KSFoyerSlideUpToAppController::_performCallPellis() {
     if (std::dynamic_pointer_cast<KSCallPellisTestSuggestion>(_targetAppInfo)) {
         const auto openCallURL = [] {
-            if (const auto app = KSApp()) {
-                app->applicationOpenURL(kCallPellisTestURL);
+            if (const auto& host = KSShellServices::current().urlOpeningHost()) {
+                host->applicationOpenURL(kCallPellisTestURL);
             }
         };
         // The call's URL opens the phone application, which a locked device

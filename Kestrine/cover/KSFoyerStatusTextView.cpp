@@ -1,7 +1,7 @@
 #include "cover/KSFoyerStatusTextView.h"
 
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -158,9 +158,9 @@ void KSFoyerStatusTextView::_updateLegibilityStrength() {
 }
 
 double KSFoyerStatusTextView::_spacingBetweenLabels() const {
-    const auto app = KSApp();
-    const bool landscapeTablet = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass && app &&
-                                 !TKInterfaceOrientationIsPortrait(app->activeInterfaceOrientation());
+    const auto& host = KSShellServices::current().windowHost();
+    const bool landscapeTablet = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass && host &&
+                                 !TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
     const double spacing = landscapeTablet ? kTabletLandscapeParagraphSpacing : kParagraphSpacing;
     return SWFloatFloorForScale(spacing - labelLineHeight(), TKScreen::mainScreen()->scale());
 }

@@ -3,7 +3,7 @@
 #include "backlight/KSScreenFlash.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenUnlockRequest.h"
@@ -45,8 +45,8 @@ std::shared_ptr<KSHomeHardwareButton> KSFoyerTesselUnlockBehavior::_getHomeHardw
     if (_homeHardwareButton) {
         return _homeHardwareButton;
     }
-    const auto app = KSApp();
-    return app ? app->homeHardwareButton() : nullptr;
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    return host ? host->homeHardwareButton() : nullptr;
 }
 
 void KSFoyerTesselUnlockBehavior::_performWhenButtonUpIf(bool wait, std::function<void()> block) {

@@ -3,18 +3,18 @@
 // carried into the root's views.
 
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "cover/KSFoyerViewController.h"
 
+#include "base/KSPagedScrollView.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerView.h"
-#include "base/KSPagedScrollView.h"
 
-#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -578,7 +578,8 @@ void KSFoyerViewController::_setFakeStatusBarEnabled(bool enabled) {
         TKStatusBarOverrideData time;
         time.overrideItem(TKStatusBarView::kTimeItem, shouldShowLockStatusBarTime());
         _fakeStatusBarView->setLocalDataOverrides(time);
-        _fakeStatusBarView->setOrientation(KSApp() ? KSApp()->activeInterfaceOrientation()
+        const auto& windows = KSShellServices::current().windowHost();
+        _fakeStatusBarView->setOrientation(windows ? windows->activeInterfaceOrientation()
                                                    : TKInterfaceOrientation::Portrait);
         _fakeStatusBarView->setStyleRequest(statusBarStyleRequest());
         if (view) {

@@ -2,7 +2,7 @@
 
 #include "backlight/KSScreenshotManager.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 
@@ -15,8 +15,8 @@ void KSCombinationHardwareButtonActions::performTakeScreenshotAction() {
     if (controller && controller->isInScreenOffMode()) {
         return;
     }
-    const auto application = KSApp();
-    if (const auto manager = application ? application->screenshotManager() : nullptr) {
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (const auto manager = host ? host->screenshotManager() : nullptr) {
         manager->saveScreenshots();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "kestrineservices/KSSSystemServiceKeys.h"
@@ -22,8 +22,8 @@
 namespace {
 
 std::shared_ptr<KSHomeHardwareButton> homeButton() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application ? application->homeHardwareButton() : nullptr;
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    return host ? host->homeHardwareButton() : nullptr;
 }
 
 void logUnknownButtonKind(std::int64_t buttonKind) {

@@ -5,18 +5,15 @@
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "assistant/KSVoiceControlController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSBaseStartupTransition.h"
-#include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
 #include "hardware/KSHardwareButtonService.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
 #include "hardware/KSHomeScreenInteraction.h"
 #include "hardware/KSLockHardwareButton.h"
@@ -33,8 +30,13 @@
 #include "telephony/KSInCallAlertManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSControlCenterPanel.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSPresentationHost.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSRestartTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -100,8 +102,8 @@ bool reachabilitySupportedAndEnabled() {
 }
 
 bool isBlocked() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application && application->lockOutController() && application->lockOutController()->isBlocked();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->lockOutController() && host->lockOutController()->isBlocked();
 }
 
 bool isInSetupMode() {
@@ -479,16 +481,15 @@ bool KSHomeHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
         KSLogHome().info("Ignoring menu button event because user default disables home button");
         return false;
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
-    const std::shared_ptr<KSRestartManager> restartManager = application ? application->restartManager() : nullptr;
-    const auto startupTransition = restartManager ? restartManager->startupTransition() : nullptr;
-    if (!restartManager || startupTransition) {
+    const auto& restart = KSShellServices::current().restartHost();
+    const auto startupTransition = restart ? restart->runningStartupTransitionDescription() : std::nullopt;
+    if (!restart || !restart->hasRestartManager() || startupTransition) {
         KSLogHome().info("Ignoring menu button event because we're in a startup transition: %{public}@",
-                         startupTransition ? startupTransition->description() : std::string("(null)"));
+                         startupTransition.value_or("(null)"));
         return false;
     }
-    if (restartManager->isPendingExit()) {
-        const auto& request = restartManager->pendingRestartTransitionRequest();
+    if (restart->isPendingExit()) {
+        const auto request = restart->pendingRestartTransitionRequest();
         KSLogHome().info("Ignoring menu button event because we have a pending restart transition: %{public}@",
                          request ? request->description() : std::string("(null)"));
         return false;
@@ -543,9 +544,9 @@ bool KSHomeHardwareButton::_isMenuDoublePressAllowed(std::string* reason) const 
         inCall && inCall->isEndingCallForLockButtonPress()) {
         return refuse("ending call for lock button press");
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     const bool authenticated =
-        application && application->authenticationController() && application->authenticationController()->isAuthenticated();
+        host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     // An application shown under something that covers it (an occluded
     // scene) does not hold the double press back.
     if (!authenticated && KSWorkspaceMainDisplayHasForegroundApplications() &&
@@ -574,8 +575,9 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
     if (iconController && iconController->isEditing()) {
         return no(" because currently editing");
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (application && application->lockHardwareButton() && application->lockHardwareButton()->isButtonDown()) {
+    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const auto lockButton = buttons ? buttons->lockHardwareButton() : nullptr;
+    if (lockButton && lockButton->isButtonDown()) {
         return no(" because the lock button is down");
     }
     if (_buttonDefinition && _buttonDefinition->maximumPressCount() >= 3) {
@@ -609,14 +611,16 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
             return no(" -- transitioning from the app switcher");
         }
     }
-    if (const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    const auto& presentation = KSShellServices::current().presentationHost();
+    if (const auto modalAlerts = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
         modalAlerts && modalAlerts->isShowingSystemModalAlert()) {
         return no(" -- system modal alert");
     }
     if (isInSetupMode()) {
         return no(" -- in Setup");
     }
-    if (const auto& interceptApp = application ? application->menuButtonInterceptApp() : nullptr) {
+    const auto& activity = KSShellServices::current().applicationActivityHost();
+    if (const auto interceptApp = activity ? activity->menuButtonInterceptApp() : nullptr) {
         return no(" -- intercept app:" + interceptApp->bundleIdentifier());
     }
     if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
@@ -720,9 +724,9 @@ void KSHomeHardwareButton::_endRefusedDoublePress() {
 }
 
 void KSHomeHardwareButton::_singlePressUp() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (application && application->lockHardwareButton()) {
-        application->lockHardwareButton()->cancelLongPress();
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (host && host->lockHardwareButton()) {
+        host->lockHardwareButton()->cancelLongPress();
     }
     if (_longPressDidOccur) {
         KSLogHome().info("Single press -- skipping single press actions due to long press");

@@ -1,6 +1,7 @@
 #include "hardware/KSHomeHardwareButtonActions.h"
 
 #include "base/KSShellServices.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSReachabilityManager.h"
 
 #include "alerts/KSAlert.h"
@@ -8,6 +9,7 @@
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "assistant/KSCommandTabController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "assistant/KSVoiceControlAlert.h"
 #include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
@@ -15,9 +17,6 @@
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "core/KSUIController.h"
-#include "core/KSUILockOptions.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
 #include "hardware/KSCorvidScreenActivity.h"
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSHomeScreenInteraction.h"
@@ -36,6 +35,8 @@
 #include "update/KSSyncController.h"
 #include "workspace/KSBannerPresenter.h"
 #include "workspace/KSControlCenterPanel.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -93,8 +94,8 @@ bool isInSetupMode() {
 }
 
 bool isBlocked() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application && application->lockOutController() && application->lockOutController()->isBlocked();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->lockOutController() && host->lockOutController()->isBlocked();
 }
 
 bool isOnCallInSetupMode() {
@@ -264,8 +265,8 @@ bool KSHomeHardwareButtonActions::_performButtonPreflightActions(const char* ope
 }
 
 void KSHomeHardwareButtonActions::_preheatPluginForPresentationAfterInterval(double interval) {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (application && application->isPowerDownAlertFrontmost()) {
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (host && host->isPowerDownAlertFrontmost()) {
         return;
     }
     KSLogHome().debug("Sending assistant prepare activation event with interval %g", interval);
@@ -327,8 +328,8 @@ void KSHomeHardwareButtonActions::performInitialButtonDownActions() {
     _screenWasDimOnMenuDown = backlight->screenIsDim();
     std::string reason;
     if (_shouldIgnorePressesDueToProxOrIdle(reason)) {
-        const std::shared_ptr<Kestrine> application = KSApp();
-        const auto& lockButton = application ? application->lockHardwareButton() : nullptr;
+        const auto& host = KSShellServices::current().hardwareButtonsHost();
+        const auto& lockButton = host ? host->lockHardwareButton() : nullptr;
         if (lockButton && lockButton->reverseFadeOutIfNeeded()) {
             logResult(kInitialButtonDownOperation, "reversed lock fadeout because " + reason);
         } else {
@@ -480,11 +481,12 @@ void KSHomeHardwareButtonActions::performLongPressActions() {
         logResult(kLongPressOperation, "onefold");
         return;
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (application && application->isPowerDownAlertFrontmost() &&
-        !(application->lockOutController() && application->lockOutController()->isLockedOut())) {
+    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = access ? access->lockOutController() : nullptr;
+    if (buttons && buttons->isPowerDownAlertFrontmost() && !(lockOut && lockOut->isLockedOut())) {
         logResult(kLongPressOperation, "dismissing powerdown");
-        application->dismissPowerDownAlertWithCompletionHandler([] {
+        buttons->dismissPowerDownAlertWithCompletionHandler([] {
             KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason::System, true, "power down shortcut",
                                         nullptr);
         });

@@ -5,16 +5,15 @@
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
-#include "core/KSBaseStartupTransition.h"
-#include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
-#include "core/Kestrine.h"
 #include "hardware/KSEmergencyCallService.h"
 #include "hardware/KSHardwareButtonGestureRecognizers.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSLockHardwareButtonActions.h"
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSRestartTransitionRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -224,20 +223,20 @@ bool KSLockHardwareButton::gestureRecognizerShouldBegin(const std::shared_ptr<TK
             return false;
         }
     }
-    const std::shared_ptr<Kestrine> application = KSApp();
-    const std::shared_ptr<KSRestartManager> restartManager = application ? application->restartManager() : nullptr;
-    const auto startupTransition = restartManager ? restartManager->startupTransition() : nullptr;
-    if (!restartManager || startupTransition) {
+    const auto& restart = KSShellServices::current().restartHost();
+    const auto startupTransition = restart ? restart->runningStartupTransitionDescription() : std::nullopt;
+    if (!restart || !restart->hasRestartManager() || startupTransition) {
         KSLogLock().info("Ignoring lock button events because we're in a startup transition: %@",
-                         startupTransition ? startupTransition->description() : std::string("(null)"));
+                         startupTransition.value_or("(null)"));
         return false;
     }
     if (recognizer && recognizer == _sosGestureRecognizer) {
         return !KSShellServices::current().localDefaults()->sosDefaults()->disablesForAccessibility() &&
                KSDeviceSupportsSOS();
     }
-    if (restartManager->isPendingExit() || application->isPowerDownAlertFrontmost()) {
-        const auto& request = restartManager->pendingRestartTransitionRequest();
+    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    if (restart->isPendingExit() || (buttons && buttons->isPowerDownAlertFrontmost())) {
+        const auto request = restart->pendingRestartTransitionRequest();
         KSLogLock().info("Ignoring lock button event because we are pending a restart.: %@",
                          request ? request->description() : std::string("(null)"));
         return false;
@@ -333,12 +332,10 @@ void KSLockHardwareButton::sosTriggerDidBecomeInactive(KSSOSTriggerObserver&) {
 }
 
 bool KSLockHardwareButton::_tryToSendButtonDownEventsToAppForRecognizer(TKGestureRecognizer& recognizer) {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (!application || application->appsRegisteredForLockButtonEvents().empty()) {
-        return false;
-    }
-    const std::shared_ptr<KSApplication> candidate = application->appsRegisteredForLockButtonEvents().front();
-    if (candidate != KSWorkspaceFrontmostApplication()) {
+    const auto& buttons = KSShellServices::current().hardwareButtonsHost();
+    const std::shared_ptr<KSApplication> candidate =
+        buttons ? buttons->firstAppRegisteredForLockButtonEvents() : nullptr;
+    if (!candidate || candidate != KSWorkspaceFrontmostApplication()) {
         return false;
     }
     sendHIDEventToApplication(latestHIDEventOfRecognizer(recognizer), *candidate);

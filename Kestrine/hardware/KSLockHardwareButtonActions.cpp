@@ -9,15 +9,16 @@
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "hardware/KSEmergencyCallService.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSMediaController.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSBannerPresenter.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -56,8 +57,8 @@ Value fadeInUnlockOptions() {
 }
 
 bool caseIsEnabledAndLatched() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application && application->caseIsEnabledAndLatched();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->caseIsEnabledAndLatched();
 }
 
 } // namespace
@@ -90,8 +91,8 @@ bool KSLockHardwareButtonActions::performButtonDownPreActions() {
 
 void KSLockHardwareButtonActions::performButtonDownActions() {
     KS_ASSERT_MAIN_THREAD();
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (application && application->shouldNeverLock()) {
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    if (host && host->shouldNeverLock()) {
         logDown("ignoring because user default says we should never lock.");
         return;
     }
@@ -134,8 +135,8 @@ void KSLockHardwareButtonActions::performSinglePressAction() {
         alertItems->noteVolumeOrLockPressedOverLockedAlerts();
     }
     NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification), nullptr);
-    const std::shared_ptr<Kestrine> application = KSApp();
-    const bool neverLock = application && application->shouldNeverLock();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const bool neverLock = host && host->shouldNeverLock();
     if (_dontLockOnNextLockUp || neverLock || caseIsEnabledAndLatched() || _sosGestureIsActive) {
         if (_dontLockOnNextLockUp || neverLock) {
             logSingle(_dontLockOnNextLockUp ? "ignored due to _dontLockOnNextLockUp"
@@ -235,16 +236,16 @@ void KSLockHardwareButtonActions::performLongPressActions() {
         return;
     }
     _dontLockOnNextLockUp = true;
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (!application) {
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (!host) {
         return;
     }
-    if (const auto& homeButton = application->homeHardwareButton();
+    if (const auto& homeButton = host->homeHardwareButton();
         homeButton && homeButton->isButtonDown()) {
         logLong("ignored because home button is down");
         return;
     }
-    application->showPowerDownAlert();
+    host->showPowerDownAlert();
 }
 
 void KSLockHardwareButtonActions::performSOSGestureEndedActions() {

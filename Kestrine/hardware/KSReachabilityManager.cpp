@@ -7,7 +7,7 @@
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "hardware/KSNotificationsOnScreen.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -82,8 +82,8 @@ std::optional<std::string> refusal(const std::set<std::string>& temporaryDisable
     if (controlCenter && controlCenter->isVisible()) {
         return "Can't enter reachability mode while control center is visible";
     }
-    const auto application = KSApp();
-    if (application && application->activeInterfaceOrientation() != TKInterfaceOrientation::Portrait) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (host && host->activeInterfaceOrientation() != TKInterfaceOrientation::Portrait) {
         return "Can't enter reachability mode in a non-portrait orientation";
     }
     if (KSWorkspaceIsBusy()) {

@@ -1,8 +1,9 @@
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 
-#include "core/Kestrine.h"
 
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
@@ -33,8 +34,8 @@ Point KSScreenEdgePanGestureRecognizer::_locationForTouch(const std::shared_ptr<
 }
 
 TKInterfaceOrientation KSScreenEdgePanGestureRecognizer::_touchInterfaceOrientation() const {
-    const std::shared_ptr<Kestrine> app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKScreenEdgePanGestureRecognizer::_touchInterfaceOrientation();
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKScreenEdgePanGestureRecognizer::_touchInterfaceOrientation();
 }
 
 bool KSScreenEdgePanGestureRecognizer::isLocationWithinGrabberActiveZone() const {

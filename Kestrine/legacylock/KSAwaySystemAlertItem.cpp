@@ -3,9 +3,9 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItem.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 KSAwaySystemAlertItem::KSAwaySystemAlertItem(const std::shared_ptr<KSAlertItem>& alert) {
     _setCurrentAlert(alert);
@@ -17,8 +17,8 @@ void KSAwaySystemAlertItem::_setCurrentAlert(const std::shared_ptr<KSAlertItem>&
     }
     const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool locked = lockScreenManager && lockScreenManager->isUILocked();
-    const auto app = KSApp();
-    const bool lockedOut = app && app->lockOutController() && app->lockOutController()->isLockedOut();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const bool lockedOut = host && host->lockOutController() && host->lockOutController()->isLockedOut();
     const auto controller =
         alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);
     _title = controller ? controller->title() : alert->alertTitle();

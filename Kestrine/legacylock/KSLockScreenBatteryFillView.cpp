@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenBatteryFillView.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "icons/KSModelsHost.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
@@ -18,8 +19,8 @@ void KSLockScreenBatteryFillView::setChargePercentage(std::int64_t percentage) {
 }
 
 std::shared_ptr<const TKColor> KSLockScreenBatteryFillView::fillColor() const {
-    const auto application = KSApp();
-    if (_isInternalBattery && application && application->isBatterySaverModeActive())
+    const auto& models = KSShellServices::current().modelsHost();
+    if (_isInternalBattery && models && models->isBatterySaverModeActive())
         return TKColor::withRedGreenBlueAlpha(1, 0.8, 0, 1);
     return _chargePercentage > _lowBatteryLevel ? TKColor::withRedGreenBlueAlpha(0.3, 0.85, 0.39, 1)
                                                 : TKColor::withRedGreenBlueAlpha(1, 0.23, 0.19, 1);

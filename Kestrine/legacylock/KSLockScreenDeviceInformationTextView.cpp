@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenDeviceInformationTextView.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 
 #include "graphics/TKAttributedString.h"
 #include "graphics/TKFont.h"
@@ -107,8 +108,8 @@ void KSLockScreenDeviceInformationTextView::_updateDeviceInformationLabel() {
 }
 
 double KSLockScreenDeviceInformationTextView::_deviceInformationParagraphSpacing() {
-    const auto application = KSApp();
-    const auto orientation = application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const bool portrait =
         orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;
     return SWPlatform::sharedInstance()->deviceClass() == 2 && !portrait ? 18.5 : 23;

@@ -7,7 +7,6 @@
 #include "banners/KSDefaultBannerView.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "kestrineservices/KSSCardItem.h"
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSAwayCardListItem.h"
@@ -30,6 +29,7 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -918,8 +918,8 @@ void KSLockScreenNotificationListController::_scheduledClockPendingNotificationR
 
 void KSLockScreenNotificationListController::setLockScreenActionContext(
     std::shared_ptr<KSLockScreenActionContext> context) {
-    const auto app = KSApp();
-    if (app && app->caseIsEnabledAndLatched())
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    if (host && host->caseIsEnabledAndLatched())
         context = nullptr;
     _actionContext = std::move(context);
 }
@@ -942,9 +942,9 @@ void KSLockScreenNotificationListController::handleLockScreenActionWithContext(
         if (context->action())
             context->action()();
     };
-    const auto app = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     const bool authenticated =
-        app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+        host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     if (!context->requiresAuthentication() || authenticated) {
         perform();
         return;

@@ -4,7 +4,6 @@
 #include "backlight/KSBacklightController.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "graphics/TKImage.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSAwayBulletinListItem.h"
@@ -27,6 +26,7 @@
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
@@ -96,8 +96,8 @@ double idleTimerThreshold() {
 }
 
 bool isAuthenticated() {
-    const auto app = KSApp();
-    return app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->authenticationController() && host->authenticationController()->isAuthenticated();
 }
 
 } // namespace

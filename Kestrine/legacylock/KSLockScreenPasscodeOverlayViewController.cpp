@@ -2,10 +2,10 @@
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
@@ -17,8 +17,8 @@ constexpr std::int64_t kLockVariant = 0;
 constexpr KSFAuthenticationRequest::Source kShellSource = 0;
 
 std::shared_ptr<KSUserAuthenticationController> authenticationController() {
-    const auto app = KSApp();
-    return app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host ? host->authenticationController() : nullptr;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "base/KSViewAnimationRemoval.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "legacylock/KSLockScreenView.h"
@@ -89,8 +89,8 @@ Rect mainScreenBounds() {
 }
 
 TKInterfaceOrientation activeOrientation() {
-    const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 bool isTablet() {

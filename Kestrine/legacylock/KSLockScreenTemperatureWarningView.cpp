@@ -1,7 +1,8 @@
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
 
 #include "base/KSResourceImage.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 
 #include "graphics/TKFont.h"
@@ -42,8 +43,8 @@ std::shared_ptr<KSLockScreenTemperatureWarningView> KSLockScreenTemperatureWarni
 bool KSLockScreenTemperatureWarningView::_isTablet() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
 
 bool KSLockScreenTemperatureWarningView::_isPortrait() {
-    const auto app = KSApp();
-    const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;
 }
 

@@ -1,7 +1,6 @@
 #include "legacylock/KSLockScreenView.h"
 
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenBounceAnimator.h"
@@ -25,6 +24,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
@@ -1243,8 +1243,8 @@ void KSLockScreenView::startAnimating() {
     double delay = 0;
     const bool fingerprintAllowed = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(
                                         PWFeatureFingerprintUnlockAllowed) == PWRestrictedBoolValue::Yes;
-    const auto app = KSApp();
-    const auto auth = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto auth = host ? host->authenticationController() : nullptr;
     if (fingerprintAllowed && auth && auth->hasPasscodeSet()) {
         const auto delegate = this->delegate();
         delay = delegate && delegate->shouldShowSlideToUnlockTextImmediately() ? 0 : kSlideToUnlockDelay;
@@ -1745,8 +1745,8 @@ void KSLockScreenView::_configureForPluginView(std::shared_ptr<TKView> view, std
 void KSLockScreenView::setEmergencyCallViewControllerWithDurationCompletion(
     const std::shared_ptr<KSLockScreenEmergencyCallViewController>& controller, double duration,
     Completion completion) {
-    const auto app = KSApp();
-    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = host ? host->lockOutController() : nullptr;
     const bool blocked = lockOut && lockOut->isBlocked();
     const double width = _rightToLeft ? -bounds().size.width : bounds().size.width;
     const auto callView = controller ? controller->view() : nullptr;

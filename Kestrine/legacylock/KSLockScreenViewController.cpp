@@ -9,12 +9,13 @@
 #include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
 #include "base/KSFeatureNotifications.h"
+#include "base/KSNotifications.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "core/KSUIController.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerResetRestoreViewController.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockOverlayContext.h"
@@ -57,7 +58,10 @@
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -225,14 +229,14 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                             if (const auto controller = weakSelf.lock())
                                 controller->_handleDisplayTurnedOnWhileUILocked(notification.userInfo());
                         });
-    for (const char* name : {KSUIController::kACStatusChangedNotification,
+    for (const char* name : {KSUIACStatusChangedNotification,
                              "KSUIExternalChargeAccessoryConnectedStatusChangedNotification"}) {
         center->addObserver(_observerToken, name, nullptr, [weakSelf](const Notification&) {
             if (const auto controller = weakSelf.lock())
                 controller->_powerStatusChanged();
         });
     }
-    center->addObserver(_observerToken, KSUIController::kUnsupportedChargingAccessoryStatusChangedNotification, nullptr,
+    center->addObserver(_observerToken, KSUIUnsupportedChargingAccessoryStatusChangedNotification, nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto controller = weakSelf.lock())
                                 controller->_unsupportedChargingAccessoryStateChanged();
@@ -309,15 +313,15 @@ std::shared_ptr<KSLockScreenActionContext> KSLockScreenViewController::currentLo
 }
 
 bool KSLockScreenViewController::_isAuthenticated() const {
-    const auto app = KSApp();
-    const auto auth = app && app->authenticationController() ? app->authenticationController()
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto auth = host && host->authenticationController() ? host->authenticationController()
                                                              : KSUserAuthenticationController::sharedInstanceIfExists();
     return auth && auth->isAuthenticated();
 }
 
 bool KSLockScreenViewController::_isBlocked() const {
-    const auto app = KSApp();
-    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = host ? host->lockOutController() : nullptr;
     return lockOut && lockOut->isBlocked();
 }
 
@@ -624,18 +628,18 @@ void KSLockScreenViewController::deactivate() {
         if (slideUp)
             slideUp->deactivate();
     }
-    const auto application = KSApp();
-    if (_forcesPortraitOrientation() && application)
-        setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, application->activeInterfaceOrientation(),
+    const auto& host = KSShellServices::current().windowHost();
+    if (_forcesPortraitOrientation() && host)
+        setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, host->activeInterfaceOrientation(),
                                       false);
 }
 
 void KSLockScreenViewController::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
     KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(animated);
-    const auto application = KSApp();
-    if (_forcesPortraitOrientation() && application)
+    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    if (_forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default,
-                                      application->activeInterfaceOrientationWithoutConsideringAlerts(), true);
+                                      host->activeInterfaceOrientationWithoutConsideringAlerts(), true);
 }
 
 bool KSLockScreenViewController::shouldAutorotate() const {
@@ -765,13 +769,13 @@ void KSLockScreenViewController::prepareForTesselUnlockWithCompletion(Completion
             return;
         }
         // The fingerprint goes back to the call once the home button is up.
-        const auto app = KSApp();
+        const auto& host = KSShellServices::current().hardwareButtonsHost();
         const auto reactivate = [] {
             KSShellServices::current()
                 .inCallAlertManager()
                 ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, false);
         };
-        if (const auto button = app ? app->homeHardwareButton() : nullptr)
+        if (const auto button = host ? host->homeHardwareButton() : nullptr)
             button->performAfterMenuButtonUpIsHandledUsingBlock(reactivate);
         else
             reactivate();
@@ -791,8 +795,8 @@ void KSLockScreenViewController::handleBiometricEvent(std::uint64_t event) {
     if (event != kBiometricEventTesselUnlock)
         return;
     KSLogCommon().info("relocking immediately because the old lock screen no longer supports tessel");
-    const auto app = KSApp();
-    const auto auth = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto auth = host ? host->authenticationController() : nullptr;
     if (!auth) {
         KSLogCommon().error("Can't relock immediately because _userAuthController is nil");
         return;
@@ -847,8 +851,8 @@ void KSLockScreenViewController::_addRemoveOrChangePasscodeViewIfNecessaryCanAdd
     if (current)
         current->setDelegate(nullptr);
     const auto passcode = KSUIPasscodeLockViewFactory::passcodeLockViewForStyle(style);
-    const auto app = KSApp();
-    const auto auth = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto auth = host ? host->authenticationController() : nullptr;
     passcode->noteDeviceHasBeenUnlockedOnceSinceBoot(auth && auth->hasAuthenticatedAtLeastOnceSinceBoot());
     passcode->setDelegate(_self());
     passcode->setScreenOn(!_inScreenOffMode);
@@ -1373,10 +1377,10 @@ void KSLockScreenViewController::_unsupportedChargingAccessoryStateChanged() {
 
 void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
     const auto setup = KSShellServices::current().setupManager();
-    const auto app = KSApp();
+    const auto& access = KSShellServices::current().deviceAccessHost();
     const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     const bool wanted =
-        setup->isInSetupMode() && !(app && app->caseIsEnabledAndLatched()) &&
+        setup->isInSetupMode() && !(access && access->caseIsEnabledAndLatched()) &&
         !KSShellServices::current().localDefaults()->setupDefaults()->inSetupModeForActivationChange() &&
         !setup->setupHasFinishedRestoringFromBackup() && !(manager && manager->isInLostMode());
     if (!wanted) {
@@ -1397,9 +1401,9 @@ void KSLockScreenViewController::_addOrRemoveGreetelBackgroundIfNecessary() {
                 view->setNotificationsHiddenForRequester(active, kGreetelRequester);
                 view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(active, kGreetelRequester);
             }
-            if (const auto app = KSApp())
-                app->updateNativeOrientationWithLogMessage(std::string(active ? "Hiding" : "Showing") +
-                                                           " Greetel background");
+            if (const auto& orientation = KSShellServices::current().interfaceOrientationHost())
+                orientation->updateNativeOrientation(std::string(active ? "Hiding" : "Showing") +
+                                                     " Greetel background");
         };
         if (active)
             _greetelOverlayContext->setActivationBlock(std::move(block));
@@ -1467,8 +1471,8 @@ void KSLockScreenViewController::noteDeviceBlockedStatusUpdated() {
 }
 
 void KSLockScreenViewController::_addOrRemoveBlockingOverlayIfNecessary(bool thermal, bool animated) {
-    const auto app = KSApp();
-    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = host ? host->lockOutController() : nullptr;
     const bool thermallyBlocked = lockOut && lockOut->isThermallyBlocked();
     const bool wanted = thermal ? thermallyBlocked : (lockOut && lockOut->isBlocked() && !thermallyBlocked);
     if (!wanted) {
@@ -1671,8 +1675,8 @@ void KSLockScreenViewController::exitEmergencyDialerAnimated(bool animated) {
 
 void KSLockScreenViewController::emergencyDialerExitedWithError(const std::optional<std::string>&) {
     const auto view = lockScreenViewIfLoaded();
-    const auto app = KSApp();
-    const auto auth = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto auth = host ? host->authenticationController() : nullptr;
     if (view && view->currentPage() != KSLockScreenView::kMainPage && !(auth && auth->hasPasscodeSet()))
         view->scrollToPageAnimated(KSLockScreenView::kMainPage, true);
     _destroyEmergencyDialerAnimated(false);

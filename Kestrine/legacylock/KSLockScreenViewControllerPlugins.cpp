@@ -12,8 +12,8 @@
 #include "legacylock/KSLockScreenPluginTransition.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenManager.h"
-#include "services/KSUserAgent.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "workspace/KSURLOpeningHost.h"
 
 #include "foundation/Logger.h"
 #include "foundation/NotificationCenter.h"
@@ -214,10 +214,11 @@ bool KSLockScreenViewController::pluginManagerPluginHandleAction(
     KSLogCommon().info("Lock screen plugin %{public}@ requested opening of app/url: %{public}@",
                        plugin ? plugin->name() : std::string("(null)"),
                        action->bundleID().value_or(action->url().value_or("(null)")));
+    const auto& opening = KSShellServices::current().urlOpeningHost();
     const bool launched =
-        KSShellServices::current().userAgent()->launchFromAwayViewPluginWithURLBundleIDAllowUnlockAnimate(
-            action->url(), action->bundleID(), true,
-            action->transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone);
+        opening && opening->launchFromLockScreenPluginWithURLBundleIDAllowUnlockAnimate(
+                       action->url(), action->bundleID(), true,
+                       action->transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone);
     action->sendResponseWithSuccess(launched);
     return launched;
 }

@@ -1,9 +1,10 @@
 #include "lock/KSDefaultAuthenticationPolicy.h"
 
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSRestartHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "escrow/ESCClient.h"
@@ -14,8 +15,8 @@ constexpr std::int64_t kSharedDeviceUserSession = 2;
 } // namespace
 
 bool KSDefaultAuthenticationPolicy::allowAuthenticationRevocation() {
-    const auto application = KSApp();
-    return application && application->restartManager() != nullptr;
+    const auto& restart = KSShellServices::current().restartHost();
+    return restart && restart->hasRestartManager();
 }
 
 void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reason) {
@@ -25,7 +26,7 @@ void KSDefaultAuthenticationPolicy::wipeDeviceWithReason(const std::string& reas
         return;
     }
     DispatchQueue::main()->async([reason] {
-        if (const auto application = KSApp()) application->wipeDeviceNowWithReason(reason);
+        if (const auto& host = KSShellServices::current().deviceAccessHost()) host->wipeDeviceNowWithReason(reason);
     });
 }
 

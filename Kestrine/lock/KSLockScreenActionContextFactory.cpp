@@ -18,13 +18,13 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSURLOpeningHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "cardfold/CDPassLibrary.h"
 #include "clockservices/ClockTimerManager.h"
-#include "core/Kestrine.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSSCardItem.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
@@ -212,8 +212,8 @@ KSLockScreenActionContextFactory::lockScreenActionContextForCardItem(const std::
 std::shared_ptr<KSLockScreenActionContext>
 KSLockScreenActionContextFactory::lockScreenActionContextForSnoozedAlarmItem(const KSSnoozedAlarmListItem&) const {
     auto context = unlockingContext([] {
-        if (const auto application = KSApp()) {
-            application->applicationOpenURL(std::string(kClockAlarmsURL));
+        if (const auto& host = KSShellServices::current().urlOpeningHost()) {
+            host->applicationOpenURL(std::string(kClockAlarmsURL));
         }
     });
     setViewLockLabels(*context);

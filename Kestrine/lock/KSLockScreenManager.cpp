@@ -1,42 +1,38 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
+#include "hardware/KSHardwareButtonsHost.h"
 #include "lock/KSLiftToWakeManager.h"
 
 #include "alerts/KSAlertItemsController.h"
-#include "applications/KSApplication.h"
-#include "applications/KSApplicationController.h"
-#include "assistant/KSAssistantController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "hardware/KSHomeHardwareButton.h"
-#include "statusbar/KSMediaController.h"
-#include "statusbar/KSStatusBarStateAggregator.h"
-#include "telephony/KSConferenceManager.h"
-#include "telephony/KSInCallAlertManager.h"
 #include "alerts/KSAlertManager.h"
+#include "alerts/KSAlertObserver.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "alerts/KSAlertObserver.h"
 #include "animations/KSScreenFadeAnimationController.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
 #include "backlight/KSSoundController.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSTracePointSink.h"
+#include "car/KSCorvidScreenManager.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSSheetController.h"
 #include "core/KSUIController.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerCameraPageViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerViewController.h"
 #include "cover/KSHomeButtonShowPasscodeRecognizer.h"
+#include "hardware/KSHomeHardwareButton.h"
 #include "legacylock/KSLockScreenPluginManager.h"
-#include "multitasking/KSPIPController.h"
-#include "notifications/KSNotificationCenterController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -47,23 +43,30 @@
 #include "lock/KSLockScreenAutoUnlockAggregateRule.h"
 #include "lock/KSLockScreenDisabledAssertionManager.h"
 #include "lock/KSLockScreenOverlaysHost.h"
+#include "lock/KSLockScreenTesselCoordinator.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSLockStateAggregator.h"
 #include "lock/KSPasscodeController.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
-#include "lock/KSLockScreenTesselCoordinator.h"
-#include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "multitasking/KSPIPController.h"
+#include "notifications/KSNotificationCenterController.h"
+#include "scenes/KSKeyboardSuppressionManager.h"
+#include "settings/KSLockScreenSettings.h"
+#include "statusbar/KSMediaController.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "telephony/KSConferenceManager.h"
+#include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
-#include "update/KSSetupManager.h"
 #include "update/KSLoginAppContainerViewController.h"
+#include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSActivationSettings.h"
-#include "settings/KSLockScreenSettings.h"
-#include "applications/KSDeactivationSettings.h"
-#include "scenes/KSKeyboardSuppressionManager.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSPresentationHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -189,14 +192,14 @@ Value forcedAutomaticLockOptions(bool screenOffMode = false) {
 }
 
 std::shared_ptr<KSFUserAuthenticationController> applicationAuthenticationController() {
-    const auto app = KSApp();
-    return app && app->authenticationController() ? app->authenticationController()
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->authenticationController() ? host->authenticationController()
                                                   : KSUserAuthenticationController::sharedInstance();
 }
 
 std::shared_ptr<KSFLockOutController> applicationLockOutController() {
-    const auto app = KSApp();
-    return app && app->lockOutController() ? app->lockOutController() : KSDeviceLockOutController::sharedInstance();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    return host && host->lockOutController() ? host->lockOutController() : KSDeviceLockOutController::sharedInstance();
 }
 
 bool screenIsOn() {
@@ -1122,9 +1125,9 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
         alertItems->convertLockedAlertsToUnlockedAlerts();
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
-    const auto app = KSApp();
-    if (source != kUnlockSourceTessel && app && app->homeHardwareButton()) {
-        app->homeHardwareButton()->cancelLongPress();
+    const auto& host = KSShellServices::current().hardwareButtonsHost();
+    if (source != kUnlockSourceTessel && host && host->homeHardwareButton()) {
+        host->homeHardwareButton()->cancelLongPress();
     }
     _setUILocked(false);
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
@@ -1377,12 +1380,12 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
 void KSLockScreenManager::alertDidDeactivate(const std::shared_ptr<KSAlert>& alert) {
     if (alert && alert == _lockScreenViewController) {
         // The wallpaper follows the interface again.
-        const auto application = KSApp();
+        const auto& host = KSShellServices::current().windowHost();
         KSShellServices::current()
             .wallpaperController()
             ->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
                 KSWallpaperOrientationSource::Default,
-                static_cast<std::int64_t>(application ? application->activeInterfaceOrientation()
+                static_cast<std::int64_t>(host ? host->activeInterfaceOrientation()
                                                       : TKInterfaceOrientation::Portrait),
                 false);
         return;
@@ -1611,8 +1614,8 @@ bool KSLockScreenManager::_shouldUnlockUIOnKeyDownEvent() const {
     const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
     const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists();
     const auto sheets = KSShellServices::current().sheetControllerIfExists();
-    const auto application = KSApp();
-    const auto modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
     if ((overlays && overlays->isShowingModalBanner()) || (notificationCenter && notificationCenter->isVisible()) ||
         (controlCenter && controlCenter->isVisible()) || (sheets && sheets->applicationForTopSheet()) ||
         !_isUILocked || (modalAlerts && modalAlerts->isShowingSystemModalAlert()) ||

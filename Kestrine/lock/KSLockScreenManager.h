@@ -45,7 +45,7 @@ class KSWorkspaceTransitionRequest;
 class Notification;
 class RWSHIDEvent;
 
-// The option keys are those of core/KSUILockOptions.h.
+// The option keys are those of workspace/KSUILockOptions.h.
 
 // Posted (no object) before and after every lock through the lock path.
 inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";

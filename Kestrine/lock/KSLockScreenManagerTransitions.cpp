@@ -6,10 +6,10 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSDeactivationSettings.h"
 #include "base/KSLog.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -27,14 +27,14 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "telephony/KSTelephonyManager.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -83,9 +83,9 @@ TKInterfaceOrientation orientationForUnlock() {
     if (!layoutController) {
         return TKInterfaceOrientation::Portrait;
     }
-    const auto application = KSApp();
-    const TKInterfaceOrientation orientation = application && application->wantsOrientationEvents()
-                                                   ? application->interfaceOrientationForCurrentDeviceOrientation()
+    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    const TKInterfaceOrientation orientation = host && host->wantsOrientationEvents()
+                                                   ? host->interfaceOrientationForCurrentDeviceOrientation()
                                                    : layoutController->_layoutOrientation();
     return layoutController->_layoutOrientationForInterfaceOrientation(orientation);
 }

@@ -13,8 +13,8 @@
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
@@ -66,14 +66,14 @@ preparedRequest(const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request
         request->source() == KSActivationSource::ControlCenter || request->source() == KSActivationSource::Accessibility;
     const auto screen = TKScreen::mainScreen();
     const bool onTablet = screen && screen->userInterfaceIdiom() == TKUserInterfaceIdiom::Pad;
-    const auto application = KSApp();
-    if (takesSideDown || (onTablet && application)) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (takesSideDown || (onTablet && host)) {
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
             if (takesSideDown) {
                 context.setEntityForLayoutRole(std::make_shared<KSWorkspaceDeactivatingEntity>(), KSLayoutRole::Side);
             }
-            if (onTablet && application) {
-                context.setPreferredInterfaceOrientation(application->activeInterfaceOrientation());
+            if (onTablet && host) {
+                context.setPreferredInterfaceOrientation(host->activeInterfaceOrientation());
             }
         });
     }

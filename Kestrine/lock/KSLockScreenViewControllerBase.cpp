@@ -1,16 +1,18 @@
 #include "lock/KSLockScreenViewControllerBase.h"
 
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "lock/KSLockScreenActionContext.h"
 
 #include "alerts/KSAlertDelegate.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
+#include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/VolumeControl.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
+#include "homescreen/KSIconListView.h"
 #include "lock/KSBiometricEventLogger.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "lock/KSLockScreenManager.h"
@@ -20,7 +22,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSDeactivationSettings.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "sillwork/SWMutableAnimationSettings.h"
@@ -127,13 +129,13 @@ void KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(bool screen
     registry->postEventToInterestedObservers(KSSEventObserverEventDimmed);
     center->post(std::string(KSAwayViewDimmedNotification));
     center->post(std::string(KSLockScreenDimmedNotification));
-    const auto application = KSApp();
-    if (application) {
-        application->setWantsOrientationEventsLogMessage(false, "Is in screen off mode");
+    const auto& host = KSShellServices::current().interfaceOrientationHost();
+    if (host) {
+        host->setWantsOrientationEvents(false, "Is in screen off mode");
     }
     setOrientationChangedEventsEnabled(false);
-    if (application) {
-        application->updateOrientationDetectionSettings();
+    if (host) {
+        host->updateOrientationDetectionSettings();
     }
 }
 
@@ -147,21 +149,22 @@ void KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAni
 }
 
 void KSLockScreenViewControllerBase::updateOrientationForUndim() {
-    const auto application = KSApp();
-    if (!application) {
+    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    const auto& windows = KSShellServices::current().windowHost();
+    if (!orientation || !windows) {
         return;
     }
     constexpr std::string_view kLogMessage = "Lock screen is undimming";
-    if (Kestrine::homeScreenRotationStyleWantsViewkitRotation()) {
-        application->setWantsOrientationEventsLogMessage(true, std::string(kLogMessage));
+    if (KSIconListView::homeScreenRotationStyle() != 0) {
+        orientation->setWantsOrientationEvents(true, std::string(kLogMessage));
         setOrientationChangedEventsEnabled(true);
-        application->updateOrientationDetectionSettings();
+        orientation->updateOrientationDetectionSettings();
     }
     const std::string reason = "KSLockScreenTransientActiveInterfaceOrientationForUndimReason";
-    application->pushTransientActiveInterfaceOrientationForReason(
-        application->interfaceOrientationForCurrentDeviceOrientation(), reason);
-    application->updateNativeOrientationWithLogMessage(std::string(kLogMessage));
-    application->popTransientActiveInterfaceOrientationForReason(reason);
+    windows->pushTransientActiveInterfaceOrientationForReason(
+        orientation->interfaceOrientationForCurrentDeviceOrientation(), reason);
+    orientation->updateNativeOrientation(std::string(kLogMessage));
+    windows->popTransientActiveInterfaceOrientationForReason(reason);
 }
 
 bool KSLockScreenViewControllerBase::allowsStackingOfAlert(const std::shared_ptr<KSAlert>&) const {

@@ -2,10 +2,10 @@
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/LogFormat.h"
@@ -31,12 +31,12 @@ std::uint64_t currentLockState() {
         lockScreenManager && lockScreenManager->isUILocked()) {
         state |= KSLockStateAggregator::kUILocked;
     }
-    if (const auto application = KSApp()) {
-        if (const auto& authentication = application->authenticationController();
+    if (const auto& host = KSShellServices::current().deviceAccessHost()) {
+        if (const auto& authentication = host->authenticationController();
             authentication && !authentication->isAuthenticated()) {
             state |= KSLockStateAggregator::kPasscodeLocked;
         }
-        if (const auto& lockOut = application->lockOutController(); lockOut && lockOut->isBlocked()) {
+        if (const auto& lockOut = host->lockOutController(); lockOut && lockOut->isBlocked()) {
             state |= KSLockStateAggregator::kBlocked;
         }
     }

@@ -3,10 +3,10 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
@@ -74,8 +74,8 @@ std::string KSPasscodeEntryAlertViewController::_displayLayoutElementIdentifier(
 
 void KSPasscodeEntryAlertViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
     const auto manager = KSShellServices::current().lockScreenManagerIfExists();
-    const auto app = KSApp();
-    const auto lockOut = app ? app->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = host ? host->lockOutController() : nullptr;
     const auto backlight = KSShellServices::current().backlightController();
     if ((manager && manager->isUILocked()) || (lockOut && lockOut->isLockedOut())) {
         backlight->resetLockScreenIdleTimerWithDuration(kLockScreenIdleTimerDuration);

@@ -1,5 +1,6 @@
 #include "multitasking/KSGrabberTongue.h"
 
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongueDelegate.h"
 #include "multitasking/KSPIPController.h"
@@ -7,7 +8,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSScreenScale.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "kestrineuiservices/KSUIChevronView.h"

@@ -2,8 +2,8 @@
 
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "animations/KSSwitchAppDosidoAnimatorMaker.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSShellServices.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "multitasking/KSPIPController.h"
 #include "multitasking/KSSwitchAppDosidoAnimator.h"
 

@@ -1,6 +1,7 @@
 #include "multitasking/KSUIAnimationDosidoTransitionController.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "animations/KSUIControllerAnimations.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
@@ -10,9 +11,8 @@
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "base/KSViewSnapshotting.h"
+#include "base/KSWindowHost.h"
 #include "core/KSUIController.h"
-#include "core/KSWindowSelfHostWrapper.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
@@ -28,6 +28,7 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -38,6 +39,7 @@
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -127,8 +129,8 @@ TKInterfaceOrientation KSUIAnimationDosidoTransitionController::orientationAtLau
         const Value stored = record ? record->objectForStateSetting(kKSStateSettingStatusBarOrientation) : Value();
         return static_cast<TKInterfaceOrientation>(stored.integerValue());
     }
-    const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 std::shared_ptr<const SWAnimationSettings> KSUIAnimationDosidoTransitionController::animationSettings() const {
@@ -208,13 +210,13 @@ std::shared_ptr<TKView> KSUIAnimationDosidoTransitionController::_mainScreenSnap
         bulletins && bulletins->window()) {
         excluded.push_back(bulletins->window());
     }
-    const auto app = KSApp();
-    if (app) {
-        app->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, _animationIdentifier());
+    const auto& host = KSShellServices::current().windowHost();
+    if (host) {
+        host->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::Portrait, _animationIdentifier());
     }
     auto snapshot = ks_mainScreenSnapshotView(excluded);
-    if (app) {
-        app->popTransientActiveInterfaceOrientationForReason(_animationIdentifier());
+    if (host) {
+        host->popTransientActiveInterfaceOrientationForReason(_animationIdentifier());
     }
     return snapshot;
 }
@@ -297,9 +299,9 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
             hostView->setFrame(Rect::make(0, 0, frame.width(), frame.height()));
             const auto style = ui->fakeStatusBarStyleRequestForStyle(0);
             const Rect statusBarFrame =
-                KSUIController::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(frame, orientation,
+                KSUIControllerAnimations::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(frame, orientation,
                                                                                                      style, false);
-            KSUIController::
+            KSUIControllerAnimations::
                 addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
                     view, statusBarFrame.size, statusBarFrame, orientation, 1, style, nullptr, false);
             setToView(view);
@@ -343,8 +345,8 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
     }
     const auto activating = activatingApp();
     const bool mainRequest = request->isMainWorkspaceTransitionRequest();
-    const auto app = KSApp();
-    const auto& dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
     const auto bannerDestination = dispatcher ? dispatcher->bannerDestination() : nullptr;
     if (deactivatingApp()) {
         const auto& context = request->applicationContext();

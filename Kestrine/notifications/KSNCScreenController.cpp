@@ -3,11 +3,12 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSQuietModeStateAggregator.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -44,8 +45,8 @@ bool KSNCScreenController::canTurnOnScreenForNotificationRequest(const NCNotific
     const bool canTurnOnDisplay = hasRequest && request->options().canTurnOnDisplay;
     const bool quietModeActive = _isQuietModeEnabledAndActive();
     const bool overridesQuietMode = hasRequest && request->options().overridesQuietMode;
-    const auto application = KSApp();
-    const bool caseLatched = application && application->caseIsEnabledAndLatched();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const bool caseLatched = host && host->caseIsEnabledAndLatched();
     const bool lostMode = _lockScreenManager && _lockScreenManager->isInLostMode();
     const bool uiLocked = _isDeviceUILocked();
     const bool alertsWhenLocked = hasRequest && request->options().alertsWhenLocked;

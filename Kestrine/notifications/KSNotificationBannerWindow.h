@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 
 // The window the banner destination presents its banners in, just above the
 // bulletin window. Clear and hidden until a banner comes up; touches that

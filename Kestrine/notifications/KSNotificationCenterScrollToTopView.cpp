@@ -1,11 +1,13 @@
 #include "notifications/KSNotificationCenterScrollToTopView.h"
 
-#include "core/Kestrine.h"
+#include "base/KSNotifications.h"
+
+#include "foundation/NotificationCenter.h"
+#include "toolkit/TKEvent.h"
 
 void KSNotificationCenterScrollToTopView::touchesEndedWithEvent(const TKTouchSet& touches,
                                                                 const std::shared_ptr<TKEvent>& event) {
     TKView::touchesEndedWithEvent(touches, event);
-    if (const auto app = KSApp()) {
-        app->handleStatusBarTapWithEvent(event);
-    }
+    // Lists on screen scroll to their top, as for a tap on the status bar.
+    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
 }

@@ -1,21 +1,22 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSNotificationCenterScrollToTopView.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
-#include "core/Kestrine.h"
-#include "cover/KSFoyerViewController.h"
 #include "base/KSPagedScrollView.h"
+#include "cover/KSFoyerViewController.h"
 #include "hardware/KSReachabilityManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraNavigationController.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -64,8 +65,8 @@ constexpr TKViewAutoresizing kFlexibleSize = TKViewAutoresizingFlexibleWidth | T
 
 // The destination whose list the sheet shows; none before the shell has one.
 std::shared_ptr<KSNotificationCenterDestination> notificationCenterDestination() {
-    const auto application = KSApp();
-    const auto dispatcher = application ? application->notificationDispatcher() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto dispatcher = host ? host->notificationDispatcher() : nullptr;
     return dispatcher ? dispatcher->notificationCenterDestination() : nullptr;
 }
 
@@ -1229,6 +1230,6 @@ void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) 
 
 TKInterfaceOrientation
 KSNotificationCenterViewController::preferredInterfaceOrientationForPresentation() const {
-    const auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

@@ -4,13 +4,13 @@
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationCenterDestination.h"
 
-#include "core/Kestrine.h"
 #include "base/KSPagedScrollView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraPartialPulldownTransitionAnimator.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -101,8 +101,8 @@ KSNotificationCenterWithSearchViewController::customAnimator() {
 void KSNotificationCenterWithSearchViewController::willActivateHosting() {
     const auto host = KSShellServices::current().searchEtceteraIsolatedViewController();
     if (!host->_notificationListContainerViewController()) {
-        const auto application = KSApp();
-        const auto dispatcher = application ? application->notificationDispatcher() : nullptr;
+        const auto& shellHost = KSShellServices::current().presentationHost();
+        const auto dispatcher = shellHost ? shellHost->notificationDispatcher() : nullptr;
         const auto destination = dispatcher ? dispatcher->notificationCenterDestination() : nullptr;
         if (destination) {
             host->_setNotificationViewController(destination->notificationsContainerViewController());

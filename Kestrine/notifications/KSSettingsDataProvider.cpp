@@ -3,7 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "foundation/SingletonRegistry.h"
 
@@ -19,7 +19,8 @@ constexpr std::uint64_t kSettingsPushSettings = 9;
 std::shared_ptr<KSSettingsDataProvider> KSSettingsDataProvider::create() {
     KSTracePoint(kTracePointProviderCreationBegin);
     auto provider = std::make_shared<KSSettingsDataProvider>();
-    provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+    const auto& presentation = KSShellServices::current().presentationHost();
+    provider->_dataProviderProxy = presentation ? presentation->addTidingsDataProvider(provider) : nullptr;
     KSTracePoint(kTracePointProviderCreationEnd);
     return provider;
 }

@@ -6,7 +6,8 @@
 #include "applications/KSPaperhallApplication.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "welkin/WKUIHandleRemoteNotificationAction.h"
@@ -21,13 +22,13 @@ KSUserNotificationSystemStateProvider::_applicationWithBundleIdentifier(const st
 }
 
 std::shared_ptr<TDDataProviderConnection> KSUserNotificationSystemStateProvider::dataProviderConnection() const {
-    const auto application = KSApp();
-    return application ? application->tidingsConnection() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    return host ? host->tidingsConnection() : nullptr;
 }
 
 std::shared_ptr<DispatchQueue> KSUserNotificationSystemStateProvider::tidingsQueue() const {
-    const auto application = KSApp();
-    return application ? application->tidingsQueue() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    return host ? host->tidingsQueue() : nullptr;
 }
 
 bool KSUserNotificationSystemStateProvider::isApplicationInstalled(const std::string& bundleIdentifier) const {
@@ -35,8 +36,8 @@ bool KSUserNotificationSystemStateProvider::isApplicationInstalled(const std::st
 }
 
 bool KSUserNotificationSystemStateProvider::isApplicationRestricted(const std::string& bundleIdentifier) const {
-    const auto application = KSApp();
-    return application && application->isBundleIdentifierRestrictionDisabled(bundleIdentifier);
+    const auto& host = KSShellServices::current().applicationActivityHost();
+    return host && host->isBundleIdentifierRestrictionDisabled(bundleIdentifier);
 }
 
 bool KSUserNotificationSystemStateProvider::isBackgroundAppRefreshSupportedForApplication(

@@ -1,13 +1,13 @@
 #include "scenes/KSAppView.h"
 
+#include "animations/KSUIControllerAnimations.h"
+#include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSOrientationTransformWrapperView.h"
-#include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "switcher/KSZoomableCrossfadeView.h"
-#include "animations/KSZoomView.h"
-#include "applications/KSStateSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/Notification.h"
@@ -544,7 +544,7 @@ std::shared_ptr<TKView> KSAppView::_snapshotOrDefaultImageView() const {
     if (!image) {
         return nullptr;
     }
-    auto zoomView = KSUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+    auto zoomView = KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
         _application, screen, orientation, image, _referenceSize, _statusBarDescriptor, false);
     if (!zoomView) {
         return nullptr;

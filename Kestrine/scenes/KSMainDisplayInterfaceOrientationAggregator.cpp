@@ -4,11 +4,12 @@
 #include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "base/KSWindow.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "sillwork/SWStateCapture.h"
@@ -30,8 +31,8 @@ std::string deviceOrientationEntry(RWSDeviceOrientation orientation) {
 }
 
 TKInterfaceOrientation applicationOrientation() {
-    const auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Unknown;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Unknown;
 }
 
 } // namespace
@@ -117,8 +118,8 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
         builder.appendObjectWithName(KSShellServices::current().orientationLockManagerIfExists(),
                                      "orientationLockManager");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of interface orientation", multilinePrefix, [&] {
-            const auto application = KSApp();
-            const auto& statusBar = application ? application->statusBarWindow() : nullptr;
+            const auto& host = KSShellServices::current().interfaceOrientationHost();
+            const auto& statusBar = host ? host->statusBarWindow() : nullptr;
             builder.appendStringWithName(interfaceOrientationEntry(applicationOrientation()),
                                          "activeInterfaceOrientation");
             builder.appendStringWithName(
@@ -128,8 +129,8 @@ KSMainDisplayInterfaceOrientationAggregator::descriptionBuilderWithMultilinePref
                                          "systemGestureOrientation");
             builder.appendStringWithName(interfaceOrientationEntry(_layoutOrientation()), "layoutOrientation");
         });
-        const auto application = KSApp();
-        builder.appendBoolWithName(application && application->wantsOrientationEvents(),
+        const auto& host = KSShellServices::current().interfaceOrientationHost();
+        builder.appendBoolWithName(host && host->wantsOrientationEvents(),
                                    "kestrineWantsOrientationEvents");
         builder.appendBodySectionWithNameMultilinePrefixBlock("notions of device orientation", multilinePrefix, [&] {
             builder.appendStringWithName(deviceOrientationEntry(RWHIDServicesGetNonFlatDeviceOrientation()),

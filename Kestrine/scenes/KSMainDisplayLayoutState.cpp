@@ -2,6 +2,7 @@
 
 #include "applications/KSActivationSettings.h"
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSBreadcrumbState.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
@@ -11,6 +12,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -18,7 +20,6 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "kestrinefoundation/KSFLockOutController.h"
@@ -533,9 +534,9 @@ KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mai
         return workspace && workspace->isTrellisEnabled();
     };
     environment.isLockedOut = [] {
-        const std::shared_ptr<Kestrine> application = KSApp();
+        const auto& host = KSShellServices::current().deviceAccessHost();
         const std::shared_ptr<KSFLockOutController> controller =
-            application ? application->lockOutController() : nullptr;
+            host ? host->lockOutController() : nullptr;
         return controller && controller->isLockedOut();
     };
     environment.sideAppState = []() -> std::shared_ptr<KSSideAppState> {
@@ -623,8 +624,8 @@ KSSideAppPresentationWidth KSMainDisplayLayoutState::externallyManagedSideAppWid
 }
 
 TKInterfaceOrientation KSMainDisplayLayoutState::_defaultOrientation() const {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 std::shared_ptr<KSLayoutState> KSMainDisplayLayoutState::_layoutStateForTransitionContext(

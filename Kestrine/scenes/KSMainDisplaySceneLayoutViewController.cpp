@@ -7,8 +7,7 @@
 #include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIPluginManager.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSAppActivationOrientationLayoutContext.h"
 #include "scenes/KSAppContainerViewController.h"
@@ -20,6 +19,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -651,12 +651,12 @@ bool KSMainDisplaySceneLayoutViewController::handleMenuButtonPress() {
 }
 
 TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::_overrideInterfaceOrientationMechanics() const {
-    TKInterfaceOrientation orientation = TKInterfaceOrientation::Unknown;
-    if (KSShellServices::current().uiPluginManager()->overrideInterfaceOrientation(&orientation)) {
-        return orientation;
+    const auto& shell = KSShellServices::current().interfaceOrientationHost();
+    if (const auto orientation = shell ? shell->pluginInterfaceOrientationOverride() : std::nullopt) {
+        return *orientation;
     }
-    const auto application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 SWDescriptionBuilder

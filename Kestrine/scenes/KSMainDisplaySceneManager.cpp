@@ -4,7 +4,6 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "scenes/KSFaceContactExpectationManager.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "scenes/KSSideAppState.h"
@@ -30,6 +29,7 @@
 #include "welkin/WKUIStatusBarTapAction.h"
 #include "welkin/WKSSceneClientSettingsDiffInspector.h"
 #include "welkin/WKTKApplicationSceneClientSettingsDiffInspector.h"
+#include "workspace/KSURLOpeningHost.h"
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 
 #include <algorithm>
@@ -158,12 +158,9 @@ bool KSMainDisplaySceneManager::_handleActionForScene(const std::shared_ptr<WKSA
                                                       const std::shared_ptr<WKScene>& scene) {
     if (const auto openURL = std::dynamic_pointer_cast<WKSOpenURLAction>(action)) {
         const auto& process = scene->clientProcess();
-        const auto application = KSApp();
-        if (!process || !process->isSystemApplicationProcess() || !application) {
-            return false;
-        }
-        application->applicationHandleOpenURL(nullptr, openURL->url());
-        return true;
+        const auto& opener = KSShellServices::current().urlOpeningHost();
+        return process && process->isSystemApplicationProcess() && opener &&
+               opener->applicationHandleOpenURL(openURL->url());
     }
     if (const auto tap = std::dynamic_pointer_cast<WKUIStatusBarTapAction>(action)) {
         _handleStatusBarTapForScene(*tap, scene);

@@ -4,19 +4,19 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "multitasking/KSPIPController.h"
 #include "scenes/KSAppClientSettingObserverContext.h"
 #include "scenes/KSClientSettingObserverContext.h"
-#include "scenes/KSInternalClientSettingObserverContext.h"
 #include "scenes/KSFaceContactExpectationManager.h"
+#include "scenes/KSInternalClientSettingObserverContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSStateSettings.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/Clock.h"
@@ -85,8 +85,8 @@ void observeStateSetting(WKTKApplicationSceneClientSettingsDiffInspector& inspec
 void KSMainDisplaySceneManager::_noteProximityDetectionModesChangedFromTo(std::uint64_t from, std::uint64_t to) {
     constexpr std::uint64_t kProximityEventsMode = 2;
     if ((from & kProximityEventsMode) != (to & kProximityEventsMode)) {
-        if (const auto application = KSApp()) {
-            application->updateProximitySettings();
+        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+            host->updateProximitySettings();
         }
     }
     if ((from & kFaceContactModes) != (to & kFaceContactModes) && _faceContactExpectationManager) {
@@ -289,8 +289,8 @@ KSMainDisplaySceneManager::_appClientSettingsDiffInspector() {
         }
     });
     _appClientSettingsInspector->observeDeviceOrientationEventsEnabledWithBlock([](const std::shared_ptr<Object>&) {
-        if (const auto app = KSApp()) {
-            app->updateOrientationDetectionSettings();
+        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+            host->updateOrientationDetectionSettings();
         }
     });
     _appClientSettingsInspector->observeInterfaceOrientationWithBlock(

@@ -2,22 +2,23 @@
 // of the device and the applications' own changes of orientation become
 // rotation requests of the main workspace.
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
-#include "core/Kestrine.h"
 #include "applications/KSApplicationHosting.h"
+#include "applications/KSStateSettings.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRotateHomeScreenWorkspaceTransaction.h"
 #include "workspace/KSRotateScenesWorkspaceTransaction.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -74,13 +75,13 @@ void KSMainDisplaySceneManager::
         const auto alert = KSWorkspaceActiveAlert();
         const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
         const bool hosted = hosting && hosting->isHostingAnApp() && hosting->hostedApp() == application;
-        const auto app = KSApp();
+        const auto& shellOrientation = KSShellServices::current().interfaceOrientationHost();
         bool force = settings->interfaceOrientation() != to;
         if (!alert && application == KSWorkspaceForegroundPrimaryApplication()) {
-            if (app) {
+            if (shellOrientation) {
                 const auto& animation = transitionContext ? transitionContext->animationSettings() : nullptr;
-                app->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-                    to, animation ? animation->duration() : 0, true, false,
+                shellOrientation->noteInterfaceOrientationChanged(
+                    to, animation ? animation->duration() : 0, false,
                     fmt::format("App ({}) is updating its orientation (was {})", application->bundleIdentifier(),
                                 TKInterfaceOrientationName(from)));
             }
@@ -93,8 +94,8 @@ void KSMainDisplaySceneManager::
                 TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
             }
             if (alert->shouldAutorotate()) {
-                if (app) {
-                    app->updateNativeOrientationWithLogMessage("Rotating-an-App-hosted-by-an-alert");
+                if (shellOrientation) {
+                    shellOrientation->updateNativeOrientation("Rotating-an-App-hosted-by-an-alert");
                 }
             } else if (const auto hostingAlert = std::dynamic_pointer_cast<KSApplicationHosting>(alert)) {
                 hostingAlert->hostedAppWillRotateToInterfaceOrientation(to);
@@ -237,8 +238,8 @@ bool KSMainDisplaySceneManager::_animateGeometryChangesForExternalForegroundAppl
 std::shared_ptr<SWMutableAnimationSettings> KSMainDisplaySceneManager::
     _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
         TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings) {
-    const auto app = KSApp();
-    double duration = (app ? app->windowRotationDuration() : 0) * settings.rotationSlowdownFactor();
+    const auto& host = KSShellServices::current().windowHost();
+    double duration = (host ? host->windowRotationDuration() : 0) * settings.rotationSlowdownFactor();
     if (from != to && isLandscape(from) == isLandscape(to)) {
         duration *= 2;
     }

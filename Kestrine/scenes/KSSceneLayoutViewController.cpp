@@ -2,7 +2,8 @@
 
 #include "animations/KSUIBlockAnimationController.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSAnimationWrapperHostRequester.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSLayoutElement.h"
@@ -48,9 +49,9 @@ KSSceneLayoutViewController::KSSceneLayoutViewController(std::shared_ptr<WKSDisp
     const WKSDisplayType type = _display ? _display->type() : WKSDisplayType::Main;
     _displayLayoutTransition =
         std::make_shared<WKDisplayLayoutTransition>(type, _displayLayoutTransitionName());
-    const auto app = KSApp();
-    _displayLayoutTransition->setInterfaceOrientation(_display && _display->isMainDisplay() && app
-                                                          ? app->activeInterfaceOrientation()
+    const auto& host = KSShellServices::current().windowHost();
+    _displayLayoutTransition->setInterfaceOrientation(_display && _display->isMainDisplay() && host
+                                                          ? host->activeInterfaceOrientation()
                                                           : TKInterfaceOrientation::Portrait);
     _displayLayoutTransition->beginTransition();
     _homescreenLayoutElement = std::make_shared<WKDisplayLayoutElement>(

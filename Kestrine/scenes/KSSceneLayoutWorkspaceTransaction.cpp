@@ -8,7 +8,6 @@
 #include "applications/KSPlatformController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
@@ -20,6 +19,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceActivationResult.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -355,8 +355,8 @@ void KSSceneLayoutWorkspaceTransaction::_completeTransition() {
         controller->_endLayoutStateTransitionForContext(_transitionContext);
     }
     if (_performSceneUpdates) {
-        if (const auto shell = KSApp()) {
-            shell->noteSceneLayoutDidUpdateOnDisplay(display());
+        if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+            host->noteSceneLayoutDidUpdateOnDisplay(display());
         }
     }
     if (sceneUpdatesDone) {

@@ -4,11 +4,11 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerFactory.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -379,8 +379,8 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     const auto assertions = application->statusBarStyleOverridesAssertionsByStyleOverride();
     const auto locating = assertions.find(KSApplication::kBackgroundLocationStatusBarStyleOverride);
     if (locating != assertions.end() && !locating->second.empty()) {
-        if (const auto app = KSApp()) {
-            app->nowLocatingAppDidEnterForeground(application);
+        if (const auto& host = KSShellServices::current().applicationActivityHost()) {
+            host->nowLocatingAppDidEnterForeground(application);
         }
     }
 }

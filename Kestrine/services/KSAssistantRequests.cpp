@@ -7,11 +7,11 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"
+#include "assistant/KSUIPluginManager.h"
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "core/KSUIPluginManager.h"
 #include "core/Kestrine.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"

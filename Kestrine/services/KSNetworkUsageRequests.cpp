@@ -10,10 +10,10 @@
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSBacklightFactor.h"
-#include "core/KSUILockOptions.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"

@@ -1,6 +1,6 @@
 #include "settings/KSLockScreenSlideUpAppSettings.h"
 
-#include "applications/KSApplicationController.h"
+#include "base/KSSystemApplicationIdentifiers.h"
 
 #include "knobworks/KWSChoiceRow.h"
 #include "knobworks/KWSModule.h"
@@ -13,9 +13,9 @@ constexpr const char* kCalculatorBundleIdentifier = "com.orvane.calculator";
 
 std::optional<std::string> KSLockScreenSlideUpAppSettings::bundleIdentifierForCurrentSelection() const {
     switch (slideUpAppSelection()) {
-    case 1: return std::string(KSApplicationController::kClockApplicationBundleIdentifier);
+    case 1: return std::string(KSClockApplicationBundleIdentifier);
     case 2: return std::string(kCalculatorBundleIdentifier);
-    case 3: return std::string(KSApplicationController::kCameraApplicationBundleIdentifier);
+    case 3: return std::string(KSCameraApplicationBundleIdentifier);
     default: return std::nullopt;
     }
 }

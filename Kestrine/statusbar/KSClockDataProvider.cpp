@@ -5,12 +5,13 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "notifications/KSClockNotificationManager.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSStatusBarHost.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "audio/TonesAndVibrationsService.h"
 #include "clockservices/ClockSleepStore.h"
@@ -159,7 +160,8 @@ std::shared_ptr<KSClockDataProvider> KSClockDataProvider::create() {
     std::shared_ptr<KSClockDataProvider> provider;
     if (clock) {
         provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier());
-        provider->_dataProviderProxy = KSAddTidingsDataProvider(provider);
+        const auto& presentation = KSShellServices::current().presentationHost();
+        provider->_dataProviderProxy = presentation ? presentation->addTidingsDataProvider(provider) : nullptr;
         provider->_startObserving();
     } else {
         KSLogAlarm().info("[KSClockDataProvider] init failed: no clock app");
@@ -446,8 +448,8 @@ void KSClockDataProvider::_noteUserWokeUp() {
 }
 
 void KSClockDataProvider::_saveTimeInBedSamples() {
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     if (!authentication || authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
         ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
         return;
@@ -461,8 +463,8 @@ void KSClockDataProvider::_saveTimeInBedSamples() {
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr, [weakSelf](const Notification&) {
             const auto self = weakSelf.lock();
-            const auto application = KSApp();
-            const auto& controller = application ? application->authenticationController() : nullptr;
+            const auto& access = KSShellServices::current().deviceAccessHost();
+            const auto controller = access ? access->authenticationController() : nullptr;
             if (!self || !controller || !controller->hasAuthenticatedAtLeastOnceSinceBoot()) {
                 return;
             }

@@ -3,9 +3,10 @@
 #include "base/KSLoginSessionState.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
+#include "update/KSUserSessionController.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -32,9 +33,11 @@ bool isUILocked() {
     return host && host->isUILocked();
 }
 
+// Only once the application object has taken the user session at launch.
 bool isLoginSession() {
-    const auto& session = KSShellServices::current().loginSessionState();
-    return KSApp() && session && session->isLoginSession();
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto session = access ? access->userSessionController() : nullptr;
+    return session && session->isLoginSession();
 }
 
 void checkItem(int item) {

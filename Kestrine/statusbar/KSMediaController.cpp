@@ -12,7 +12,6 @@
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -33,6 +32,8 @@
 #include "statusbar/KSStatusBarHost.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
+#include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include <algorithm>
@@ -109,8 +110,8 @@ void KSMediaController::_startObserving() {
     center->addObserver(weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             const auto self = weakSelf.lock();
-                            const auto app = KSApp();
-                            const auto& authentication = app ? app->authenticationController() : nullptr;
+                            const auto& host = KSShellServices::current().deviceAccessHost();
+                            const auto& authentication = host ? host->authenticationController() : nullptr;
                             if (self && authentication && authentication->isAuthenticated()) {
                                 self->updateScreenSharingStatusBarStyleOverride();
                             }
@@ -210,8 +211,8 @@ void KSMediaController::_clearScreenSharingStatusBarStyleOverride() {
         return;
     }
     // While the device is locked the band stays: only the user's return lets it go.
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     if (_screenSharing && authentication && !authentication->isAuthenticated()) {
         return;
     }
@@ -316,8 +317,9 @@ std::shared_ptr<KSApplication> KSMediaController::nowPlayingApplication() const 
 }
 
 std::optional<Value::Dictionary> KSMediaController::nowPlayingInfo() const {
-    const auto app = KSApp();
-    if (!app || app->nowPlayingProcessPID() != _nowPlayingProcessPID) {
+    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto pid = activity ? activity->nowPlayingProcessPID() : std::nullopt;
+    if (!pid || *pid != _nowPlayingProcessPID) {
         return std::nullopt;
     }
     return _nowPlayingInfo;
@@ -380,11 +382,12 @@ void KSMediaController::_nowPlayingInfoChanged(const NowPlayingState& state) {
 }
 
 void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dictionary> info, std::int32_t pid) {
-    const auto app = KSApp();
-    if (!app) {
+    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto playing = activity ? activity->nowPlayingProcessPID() : std::nullopt;
+    if (!playing) {
         return;
     }
-    const std::int32_t current = app->nowPlayingProcessPID();
+    const std::int32_t current = *playing;
     if (pid != 0 && current != 0 && current != pid && !isPlaying()) {
         // Another process holds now playing: only the application in front may take it over.
         const auto front = KSWorkspaceFrontmostApplication();
@@ -395,7 +398,7 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     if (!info) {
         pid = 0;
     }
-    app->setNowPlayingProcessPID(pid);
+    activity->setNowPlayingProcessPID(pid);
     _nowPlayingProcessPID = pid;
     setNowPlayingInfo(std::move(info));
     SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);

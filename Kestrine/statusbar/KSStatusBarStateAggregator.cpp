@@ -3,18 +3,18 @@
 #include "applications/KSApplication.h"
 #include "base/KSShellServices.h"
 
+#include "applications/KSPlatformController.h"
+#include "base/KSDateTimeController.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
+#include "icons/KSModelsHost.h"
 #include "statusbar/KSBluetoothController.h"
-#include "base/KSDateTimeController.h"
-#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
-#include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 
 #include "audio/AudioRoutes.h"
@@ -30,6 +30,7 @@
 #include "foundation/NumberFormatter.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKLayoutDirection.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWPlatform.h"
@@ -607,8 +608,8 @@ void KSStatusBarStateAggregator::_updateBatteryItems(const PowerState* battery) 
     // The device's one power source reports the charger at once; the bar
     // takes the not-charging state only once the delayed switch has.
     const bool notCharging = _showingNotChargingItem;
-    const auto application = KSApp();
-    const bool batterySaver = application && application->isBatterySaverModeActive();
+    const auto& models = KSShellServices::current().modelsHost();
+    const bool batterySaver = models && models->isBatterySaverModeActive();
 
     std::int32_t capacity = 0;
     std::uint32_t state = _data.batteryState;

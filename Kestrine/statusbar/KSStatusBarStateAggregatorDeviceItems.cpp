@@ -2,10 +2,10 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 
+#include "applications/KSPlatformController.h"
 #include "base/KSLoginSessionState.h"
 #include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSMediaController.h"
-#include "applications/KSPlatformController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSStatusBarHost.h"
 
@@ -16,9 +16,9 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "core/KSSheetController.h"
-#include "core/Kestrine.h"
 #include "notifications/KSQuietModeStateAggregator.h"
 #include "telephony/KSTelephonyManager.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -31,6 +31,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "location/LocationService.h"
 #include "rearward/RWSDisplayState.h"
@@ -342,10 +343,10 @@ void KSStatusBarStateAggregator::_updateThermalColorItem() {
 }
 
 void KSStatusBarStateAggregator::_updateLockItem() {
-    const auto application = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     const bool locked = KSShellServices::current().localDefaults()->lockScreenDefaults()->useFoyer() &&
-                        application && application->authenticationController() &&
-                        !application->authenticationController()->isAuthenticated();
+                        host && host->authenticationController() &&
+                        !host->authenticationController()->isAuthenticated();
     _setItemEnabled(31, locked);
 }
 

@@ -3,7 +3,7 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -775,8 +775,8 @@ void KSDeckSwitcherViewController::_cleanupWallpaper() {
     _wallpaperConfigured = false;
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
-        const auto app = KSApp();
-        const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        const auto& host = KSShellServices::current().windowHost();
+        const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
         wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
             KSWallpaperOrientationSource::Default, static_cast<std::int64_t>(orientation), false);
         wallpaper->resumeColorSamplingForReason(kColorSamplingSuspensionReason);
@@ -1256,8 +1256,8 @@ Rect KSDeckSwitcherViewController::frameForPageViewOfContainerFullyPresented(
 }
 
 TKInterfaceOrientation KSDeckSwitcherViewController::orientationForPageViewFromProvider() {
-    const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 Size KSDeckSwitcherViewController::sizeForDisplayItemFromProvider(const Item& item) {

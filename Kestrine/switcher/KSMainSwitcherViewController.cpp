@@ -2,6 +2,7 @@
 
 #include "applications/KSBestAppSuggestion.h"
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSPellisDisplayItem.h"
 
@@ -20,7 +21,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -357,8 +357,8 @@ KSMainSwitcherViewController::_activateSwitcherValidatorWithEventLabel(std::stri
                                            KSLayoutRole::Primary);
             context.setEntityForLayoutRole(KSWorkspaceEntity::entity<KSWorkspaceDeactivatingEntity>(),
                                            KSLayoutRole::Side);
-            if (const auto app = KSApp()) {
-                context.setPreferredInterfaceOrientation(app->activeInterfaceOrientation());
+            if (const auto& host = KSShellServices::current().windowHost()) {
+                context.setPreferredInterfaceOrientation(host->activeInterfaceOrientation());
             }
         });
         request->setEventLabel(eventLabel);

@@ -8,11 +8,11 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
-#include "core/Kestrine.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "switcher/KSSwitchAppList.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -56,8 +56,8 @@ void KSSwitchAppSystemGestureWorkspaceTransaction::_begin() {
     KSSystemGestureLockOrientation(orientation);
     KSShellServices::current().orientationLockManager()->enableLockOverrideForReasonSuggestOrientation(
         std::string(kGestureReason), orientation);
-    if (const auto application = KSApp()) {
-        application->updateNativeOrientationWithLogMessage("KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
+    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        host->updateNativeOrientation("KSSwitchAppSystemGestureWorkspaceTransaction _begin-ing");
     }
     KSShellServices::current().wallpaperController()->beginRequiringWithReason(std::string(kGestureReason));
 

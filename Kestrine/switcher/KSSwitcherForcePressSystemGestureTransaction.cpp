@@ -7,9 +7,9 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
+#include "base/KSWindowHost.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
@@ -180,8 +180,8 @@ KSSwitcherForcePressSystemGestureTransaction::_positionOfGesture(TKGestureRecogn
         position.x = position.width - position.x;
         position.mirrored = !position.mirrored;
     }
-    const auto app = KSApp();
-    if (app && app->activeInterfaceOrientation() == TKInterfaceOrientation::PortraitUpsideDown) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (host && host->activeInterfaceOrientation() == TKInterfaceOrientation::PortraitUpsideDown) {
         position.x = position.width - position.x;
         position.mirrored = !position.mirrored;
     }

@@ -9,7 +9,6 @@
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenPlugin.h"
@@ -23,11 +22,14 @@
 #include "update/KSLoginAppContainerView.h"
 #include "update/KSLoginAppSceneHoster.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
@@ -377,8 +379,8 @@ void KSLoginAppContainerViewController::noteDeviceBlockedStatusUpdated() {
 
 void KSLoginAppContainerViewController::_showOrHideThermalTrapUIAnimated(bool animated) {
     const double duration = animated ? kThermalWarningAnimationDuration : 0;
-    const auto app = KSApp();
-    const bool blocked = app && app->lockOutController() && app->lockOutController()->isThermallyBlocked();
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const bool blocked = host && host->lockOutController() && host->lockOutController()->isThermallyBlocked();
     const auto containerView = loginContainerView();
     const std::weak_ptr<KSLoginAppContainerViewController> weakSelf =
         sharedFromThis<KSLoginAppContainerViewController>();
@@ -526,8 +528,8 @@ void KSLoginAppContainerViewController::_updateLegibility() {
 // --- Buttons and gestures
 
 bool KSLoginAppContainerViewController::handleMenuButtonDoubleTap() {
-    const auto app = KSApp();
-    const auto intercept = app ? app->menuButtonInterceptApp() : nullptr;
+    const auto& host = KSShellServices::current().applicationActivityHost();
+    const auto intercept = host ? host->menuButtonInterceptApp() : nullptr;
     const auto hosted = _sceneHoster->hostedApp();
     if (!intercept || intercept != hosted || !intercept->isRunning()) {
         return false;
@@ -536,8 +538,8 @@ bool KSLoginAppContainerViewController::handleMenuButtonDoubleTap() {
     for (int press = 0; press < 2; ++press) {
         KSSendMenuButtonToApplication(intercept->bundleIdentifier(), intercept->pid());
     }
-    if (!app->menuButtonInterceptAppEnabledForever()) {
-        app->setMenuButtonInterceptAppForever(nullptr, false);
+    if (!host->menuButtonInterceptAppEnabledForever()) {
+        host->setMenuButtonInterceptAppForever(nullptr, false);
     }
     return true;
 }

@@ -3,7 +3,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "kestrineuiservices/KSUILoginSceneClientSettings.h"
@@ -58,8 +58,8 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
     if (const auto application = hostedApp()) {
         application->setMainSceneID(identity.identifier);
     }
-    const auto app = KSApp();
-    _cachedActivationOrientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    _cachedActivationOrientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const auto screen = TKScreen::mainScreen();
     const Rect frame = screen ? screen->bounds() : Rect{};
     const TKInterfaceOrientation orientation = _cachedActivationOrientation;

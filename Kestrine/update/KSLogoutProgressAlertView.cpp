@@ -1,7 +1,8 @@
 #include "update/KSLogoutProgressAlertView.h"
 
 #include "applications/KSApplication.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSIconStrings.h"
 
@@ -38,8 +39,8 @@ struct LayoutClass {
 LayoutClass layoutClass() {
     const auto screen = TKScreen::mainScreen();
     const bool large = KSIconListView::isTabletClass() && screen && screen->bounds().size.height > 1024;
-    const auto app = KSApp();
-    const auto orientation = app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     return {large, orientation == TKInterfaceOrientation::LandscapeLeft ||
                        orientation == TKInterfaceOrientation::LandscapeRight};
 }

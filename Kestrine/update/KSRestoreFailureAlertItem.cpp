@@ -3,9 +3,8 @@
 #include "alerts/KSAlertController.h"
 #include "applications/KSPlatformController.h"
 #include "base/KSShellServices.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
+#include "workspace/KSRestartHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKAlertController.h"
@@ -40,8 +39,8 @@ void KSRestoreFailureAlertItem::performUnlockAction() {
 
 void KSRestoreFailureAlertItem::_restart() {
     DispatchQueue::main()->after(kRestartDelay, [] {
-        if (const auto application = KSApp(); application && application->restartManager()) {
-            application->restartManager()->rebootForReason("KSRestoreFailureAlertItem");
+        if (const auto& restart = KSShellServices::current().restartHost()) {
+            restart->rebootForReason("KSRestoreFailureAlertItem");
         }
     });
 }

@@ -4,7 +4,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/Kestrine.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerViewController.h"
 #include "lock/KSLockScreenManager.h"

@@ -1,12 +1,13 @@
 #include "update/KSSoftwareUpdateAuthenticationAlertViewController.h"
 
+#include "base/KSShellServices.h"
 #include "update/KSAutoInstallForecastDateCache.h"
 #include "update/KSAutoInstallOperationAdditions.h"
 
-#include "core/Kestrine.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSPasscodeEntryAlertView.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSDeviceAccessHost.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
@@ -33,8 +34,8 @@ KSSoftwareUpdateAuthenticationAlertViewController::~KSSoftwareUpdateAuthenticati
 }
 
 bool KSSoftwareUpdateAuthenticationAlertViewController::_hasPasscodeSet() {
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     return authentication && authentication->hasPasscodeSet();
 }
 

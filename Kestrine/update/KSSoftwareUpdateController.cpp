@@ -10,9 +10,6 @@
 #include "base/KSExternalSettingsDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSRebootContext.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -31,6 +28,10 @@
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
 #include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSRebootContext.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "deviceinfo/DeviceInfo.h"
@@ -387,8 +388,8 @@ bool KSSoftwareUpdateController::_showNextInstallAlertWithReasonsOrScheduleIfNec
         return false;
     }
     if (reasons == 0) {
-        const auto application = KSApp();
-        if (!_client->isInstallationKeybagRequired() || (application && application->isShowingHomescreen())) {
+        const auto& host = KSShellServices::current().shellStateHost();
+        if (!_client->isInstallationKeybagRequired() || (host && host->isShowingHomescreen())) {
             _showInstallAlertWithInstallOptions(options);
             return true;
         }
@@ -664,8 +665,7 @@ void KSSoftwareUpdateController::installDidFinish(const std::string&) {
     KSRebootContext context("OTA Software Update");
     context.setDark(_pendingInstallOptions && _pendingInstallOptions->installDark);
     KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
-    const auto application = KSApp();
-    if (const auto restart = application ? application->restartManager() : nullptr) {
+    if (const auto& restart = KSShellServices::current().restartHost()) {
         restart->rebootWithContext(context);
     }
 }
@@ -759,8 +759,8 @@ void KSSoftwareUpdateController::_presentAuthenticationUIForInstallationWithInst
     auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(_updateToInstall, installType,
                                                                                      installOperation);
     alert->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     const bool passcodeSet = authentication && authentication->hasPasscodeSet();
     const bool tonight = installType == KSSoftwareUpdateInstallType::Tonight;
     const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
@@ -1147,8 +1147,8 @@ void KSSoftwareUpdateController::_registerForInstallationConstraintChangedNotifi
     SUNetworkMonitor::sharedInstance()->addObserver(
         std::static_pointer_cast<SUNetworkMonitorObserver>(sharedFromThis<KSSoftwareUpdateController>()));
     watch("KSHomescreenDisplayChangedNotification", [](KSSoftwareUpdateController& self) {
-        const auto application = KSApp();
-        if (self._scheduleInstallAlertWhenAble && application && application->isShowingHomescreen()) {
+        const auto& host = KSShellServices::current().shellStateHost();
+        if (self._scheduleInstallAlertWhenAble && host && host->isShowingHomescreen()) {
             self._realertWithStrategyAndReason(Strategy::Immediate, "Homescreen activated");
         }
     });

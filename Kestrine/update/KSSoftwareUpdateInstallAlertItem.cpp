@@ -6,7 +6,6 @@
 #include "applications/KSPlatformController.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "update/KSAutoInstallForecastDateCache.h"
 #include "update/KSAutoInstallOperationAdditions.h"
@@ -14,6 +13,7 @@
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
 #include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -178,8 +178,8 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
     const auto controller = softwareUpdateController();
     // The wrapper goes with the choice: this item no longer cancels it.
     const auto handler = std::exchange(_tryTonightHandler, nullptr);
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     if (authentication && authentication->hasPasscodeSet()) {
         auto alert = std::make_shared<KSSoftwareUpdateAuthenticationAlertViewController>(
             _download, KSSoftwareUpdateInstallType::Tonight, handler->tryTonightOperation());

@@ -7,14 +7,14 @@
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "core/KSResetManager.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "update/KSCallsAndRadio.h"
 #include "update/KSModelessSyncController.h"
 #include "update/KSRestoreFailureAlertItem.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "welkin/WKApplicationProcessExitContext.h"
@@ -162,8 +162,8 @@ void KSSyncController::_setRestoreStateAndPost(std::int64_t state) {
     }
     _restoreState = state;
     if (state == 1) {
-        const auto application = KSApp();
-        const auto& authentication = application ? application->authenticationController() : nullptr;
+        const auto& host = KSShellServices::current().deviceAccessHost();
+        const auto& authentication = host ? host->authenticationController() : nullptr;
         if (!_disableDeviceLockAssertion && authentication) {
             _disableDeviceLockAssertion = std::make_shared<KSFAuthenticationAssertion>(
                 kRestoreAssertionName, KSFAuthenticationAssertion::SustainAuthentication, authentication);
@@ -287,8 +287,8 @@ void KSSyncController::_reboot(const std::string& reason, double delay) {
         if (const auto phone = KSShellServices::current().callsAndRadioIfExists()) {
             phone->setNetworkRegistrationEnabled(true);
         }
-        if (const auto application = KSApp(); application && application->restartManager()) {
-            application->restartManager()->rebootForReason(reason);
+        if (const auto& restart = KSShellServices::current().restartHost()) {
+            restart->rebootForReason(reason);
         }
     });
 }

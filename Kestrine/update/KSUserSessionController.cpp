@@ -7,9 +7,7 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSRestartManager.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -19,6 +17,8 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "update/KSLogoutProgressAlertViewController.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -118,9 +118,8 @@ void KSUserSessionController::setLoggingOut(bool loggingOut) {
     }
     _loggingOut = loggingOut;
     // The restart manager hears that a switch is pending whichever way the flag went.
-    const auto app = KSApp();
-    if (const auto& restart = app ? app->restartManager() : nullptr) {
-        restart->_setUserSwitchPending(true);
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->setUserSwitchPending(true);
     }
 }
 
@@ -353,9 +352,9 @@ void KSUserSessionController::readyToSwitchToUser(const std::shared_ptr<UMUser>&
             if (_progressAlert) {
                 _progressAlert->prepareForRestart();
             }
-            const auto app = KSApp();
+            const auto& host = KSShellServices::current().windowHost();
             RWSDisplayRenderOverlayDescriptor descriptor(overlayName, WKDisplayManager::sharedInstance()->mainDisplay());
-            descriptor.setInterfaceOrientation(app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait);
+            descriptor.setInterfaceOrientation(host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait);
             const auto backlight = KSShellServices::current().backlightController();
             if (backlight->shouldTurnOnScreenForBacklightSource(kUserSwitchBacklightSource)) {
                 backlight->setBacklightFactor(1.0f, kUserSwitchBacklightSource);

@@ -6,14 +6,13 @@
 #include "base/KSAnalytics.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSRestartTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -128,8 +127,8 @@ void KSActionHandler::_executeRestartActionFromProcess(const KSSRelaunchAction& 
         request->setWantsPersistentSnapshot(true);
     }
     request->setApplicationLaunchURL(action.targetURL());
-    if (const auto app = KSApp(); app && app->restartManager()) {
-        app->restartManager()->restartWithTransitionRequest(request);
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->restartWithTransitionRequest(request);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenManager.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSFolder.h"
 #include "icons/KSIconModel.h"
@@ -37,6 +36,7 @@
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBannerPresenter.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -356,14 +356,12 @@ KSAppToAppWorkspaceTransaction::_animationToLauncherFrom(const std::shared_ptr<K
             // The zoom reads its delay from this setting.
             previous->setObjectForDeactivationSetting(Value(0.0), kKSDeactivationSettingAppAnimationDelay);
         }
-        const auto app = KSApp();
-        const double total = delay + (app ? app->_accessibilityDeactivationAnimationStartDelay() : 0);
-        if (total > 0) {
-            previous->setObjectForDeactivationSetting(Value(total), kKSDeactivationSettingAppAnimationDelay);
+        if (delay > 0) {
+            previous->setObjectForDeactivationSetting(Value(delay), kKSDeactivationSettingAppAnimationDelay);
         }
     }
-    if (const auto app = KSApp()) {
-        app->updateNativeOrientationWithLogMessage("AppToApp setting up animation to launcher");
+    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        host->updateNativeOrientation("AppToApp setting up animation to launcher");
     }
     const auto context = _transitionContext();
     if (context->animationDisabled() || KSShellServices::current().lockStateAggregator()->hasAnyLockState())
@@ -490,15 +488,6 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
         group->enter();
         _autoPiPTransaction->setCompletionBlock([group](bool) { group->leave(); });
         addChildTransaction(_autoPiPTransaction);
-    }
-    const auto app = KSApp();
-    if (animated && app) {
-        const bool hasFrom = !fromApplications().empty();
-        if (!to.empty() && !hasFrom) {
-            app->_accessibilityActivationAnimationWillBegin();
-        } else if (to.empty() && hasFrom) {
-            app->_accessibilityDeactivationAnimationWillBegin();
-        }
     }
 }
 

@@ -2,6 +2,9 @@
 // manager: how alerts turn, and what their coming and going changes in the
 // rest of the shell.
 #include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
+#include "icons/KSModelsHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -9,17 +12,17 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
 #include "applications/KSApplication.h"
+#include "applications/KSStateSettings.h"
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "wallpaper/KSWallpaperController.h"
-#include "applications/KSStateSettings.h"
-#include "workspace/KSWorkspaceStatusBarUpdating.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "sillwork/SWPlatform.h"
@@ -46,26 +49,32 @@ void logAlert(const char* method, const std::shared_ptr<KSAlert>& alert) {
     WKLogWorkspace().info("%s\nalert: %@", method, alert);
 }
 
+// Whether the home screen turns with the interface (a tablet's, a tall phone's).
+bool homeScreenRotates() {
+    const auto& models = KSShellServices::current().modelsHost();
+    return models && models->homeScreenRotationStyle() != 0;
+}
+
 } // namespace
 
 std::optional<bool> KSMainWorkspace::alertManagerDefaultShouldAutorotateForAlert(const KSAlertManager&,
                                                                                  const KSAlert*) const {
-    return Kestrine::homeScreenRotationStyle() != 0;
+    return homeScreenRotates();
 }
 
 std::optional<TKInterfaceOrientation>
 KSMainWorkspace::alertManagerDefaultInterfaceOrientationForPresentationOfAlert(const KSAlertManager&,
                                                                                const KSAlert*) const {
-    const std::shared_ptr<Kestrine> app = KSApp();
-    if (Kestrine::homeScreenRotationStyle() != 0 && app) {
-        return app->activeInterfaceOrientation();
+    const auto& host = KSShellServices::current().windowHost();
+    if (homeScreenRotates() && host) {
+        return host->activeInterfaceOrientation();
     }
     return TKInterfaceOrientation::Portrait;
 }
 
 std::optional<TKInterfaceOrientationMask>
 KSMainWorkspace::alertManagerDefaultSupportedInterfaceOrientationsForAlert(const KSAlertManager&, const KSAlert*) const {
-    if (Kestrine::homeScreenRotationStyle() == 0) {
+    if (!homeScreenRotates()) {
         return kPortraitOnly;
     }
     return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kAllOrientations : kAllButUpsideDown;
@@ -85,16 +94,17 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
         items->setForceAlertsToPendForReason(true, alert->_reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
-    const std::shared_ptr<Kestrine> app = KSApp();
-    if (!app) {
+    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    if (!orientation) {
         return;
     }
-    if (Kestrine::homeScreenRotationStyle() != 0) {
-        app->updateNativeOrientationWithLogMessage("Workspace will activate alert");
-    } else if (app->statusBarOrientation() != TKInterfaceOrientation::Portrait &&
-               app->statusBarOrientation() != TKInterfaceOrientation::PortraitUpsideDown) {
-        app->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
-        app->noteInterfaceOrientationChangedLogMessage(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
+    if (homeScreenRotates()) {
+        orientation->updateNativeOrientation("Workspace will activate alert");
+    } else if (orientation->statusBarOrientation() != TKInterfaceOrientation::Portrait &&
+               orientation->statusBarOrientation() != TKInterfaceOrientation::PortraitUpsideDown) {
+        orientation->setStatusBarOrientation(TKInterfaceOrientation::Portrait, "Workspace will activate alert");
+        orientation->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, false,
+                                                     "Workspace will activate alert");
     }
 }
 
@@ -116,10 +126,10 @@ void KSMainWorkspace::alertManagerDidActivateAlertOverAlerts(const std::shared_p
     if (!alert->managesOwnStatusBarAtActivation()) {
         updateStatusBarTimeEnabled();
     }
-    const std::shared_ptr<Kestrine> app = KSApp();
-    if (app && manager && manager->alertWindow()) {
-        app->noteInterfaceOrientationChangedLogMessage(manager->alertWindow()->interfaceOrientation(),
-                                                       "Workspace did activate alert");
+    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    if (orientation && manager && manager->alertWindow()) {
+        orientation->noteInterfaceOrientationChanged(manager->alertWindow()->interfaceOrientation(), 0, false,
+                                                     "Workspace did activate alert");
     }
 }
 
@@ -151,12 +161,12 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
     _updateFrontMostApplicationEventPort();
-    if (const std::shared_ptr<Kestrine> app = KSApp()) {
+    if (const auto& host = KSShellServices::current().shellStateHost()) {
         // What is in front now: the top alert, or the frontmost application under none.
         const std::shared_ptr<Object> front =
             active ? std::static_pointer_cast<Object>(active)
                    : std::static_pointer_cast<Object>(KSWorkspaceFrontmostApplication());
-        app->frontDisplayDidChange(front);
+        host->frontDisplayDidChange(front);
     }
     if (!(from && to && from->wantsCustomBackgroundStyle())) {
         alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimationFactory(manager, active, nullptr);
@@ -192,8 +202,8 @@ void KSMainWorkspace::alertManagerTopAlertRequestsWallpaperStyleChangeWithAnimat
 
 void KSMainWorkspace::alertManagerTopAlertDidChangeOrientationEventsEnabled(const std::shared_ptr<KSAlertManager>&,
                                                                            const std::shared_ptr<KSAlert>&) {
-    if (const std::shared_ptr<Kestrine> app = KSApp()) {
-        app->updateOrientationDetectionSettings();
+    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        host->updateOrientationDetectionSettings();
     }
 }
 

@@ -1,23 +1,23 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSProcessSettings.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSRestartManager.h"
-#include "core/KSUILockOptions.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSBulletinWindowBusyState.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -27,6 +27,7 @@
 #include "foundation/LogFormat.h"
 #include "foundation/Notification.h"
 #include "foundation/NotificationCenter.h"
+#include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWTimer.h"
@@ -57,8 +58,8 @@ std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleId
 } // namespace
 
 bool KSMainWorkspace::_isShellPendingExit() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application && application->restartManager() && application->restartManager()->isPendingExit();
+    const auto& restart = KSShellServices::current().restartHost();
+    return restart && restart->isPendingExit();
 }
 
 void KSMainWorkspace::_observeProcessesAndScenes() {
@@ -142,8 +143,8 @@ void KSMainWorkspace::applicationProcessDidExitWithContext(
 }
 
 void KSMainWorkspace::_handleGreetelLaunchFinished() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    if (!application || !application->restartManager() || application->restartManager()->startupTransition()) {
+    const auto& restart = KSShellServices::current().restartHost();
+    if (!restart || !restart->hasRestartManager() || restart->runningStartupTransitionDescription()) {
         return;
     }
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
@@ -235,11 +236,11 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
             suspendedRelaunch = false;
         }
     }
-    const std::shared_ptr<Kestrine> app = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     const std::shared_ptr<KSLockScreenManager> lockScreen =
         KSShellServices::current().lockScreenManagerIfExists();
-    const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && app && app->lockOutController() &&
-                           app->lockOutController()->isLockedOut();
+    const bool lockedOut = !(lockScreen && lockScreen->isUILocked()) && host && host->lockOutController() &&
+                           host->lockOutController()->isLockedOut();
     // Only the setup application is relaunched this way.
     const bool setupRelaunch = relaunch && application->isSetup();
     std::vector<std::shared_ptr<SWEventQueueEvent>> immediateEvents;

@@ -3,13 +3,13 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "applications/KSPlatformController.h"
 #include "assistant/KSCommandTabController.h"
 #include "base/KSDefaults.h"
-#include "core/Kestrine.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "applications/KSPlatformController.h"
+#include "workspace/KSPresentationHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -50,8 +50,8 @@ void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
 }
 
 void KSMainWorkspace::_updateFrontMostApplicationEventPort() {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    const auto& modalAlerts = application ? application->modalAlertPresentationCoordinator() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto& modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
     const auto notificationCenter = KSShellServices::current().notificationCenterController();
     const auto commandTab = KSShellServices::current().commandTabControllerIfExists();
     // The shell keeps the hardware events of the main display while one of its own surfaces is up.

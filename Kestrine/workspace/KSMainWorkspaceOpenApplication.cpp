@@ -1,17 +1,22 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSPlatformController.h"
+#include "applications/KSProcessSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSExtensionHandling.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidScreenManager.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "core/Kestrine.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -26,15 +31,12 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
-#include "applications/KSPlatformController.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSExtensionType.h"
-#include "base/KSExtensionHandling.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -302,9 +304,8 @@ std::optional<std::string> refusalOfExtensionOpeningURLs(
     bool visible = false;
     switch (type) {
     case KSExtensionType::Widget: {
-        const auto shell = KSApp();
-        const auto widgets = shell ? shell->widgetController() : nullptr;
-        visible = widgets && widgets->isWidgetExtensionVisible(extensionIdentifier);
+        const auto& activity = KSShellServices::current().applicationActivityHost();
+        visible = activity && activity->isWidgetExtensionVisible(extensionIdentifier);
         KSLogCommon().info("Widget extension <%{public}@> visibility is: %{public}@", extensionIdentifier,
                            visibilityName(visible));
         break;
@@ -369,11 +370,11 @@ void KSMainWorkspace::systemServiceCanActivateApplicationWithResult(const std::s
         if (!applicationWithBundleIdentifier(bundleIdentifier)) {
             return Code::UnknownApplication;
         }
-        const auto app = KSApp();
+        const auto& host = KSShellServices::current().applicationActivityHost();
         const auto icons = KSShellServices::current().iconControllerIfExists();
         const auto model = icons ? icons->model() : nullptr;
         const auto icon = model ? model->applicationIconForBundleIdentifier(*bundleIdentifier) : nullptr;
-        if ((app && app->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
+        if ((host && host->isBundleIdentifierRestrictionDisabled(*bundleIdentifier)) || !icon ||
             !model->isIconVisible(icon.get())) {
             return Code::UnsupportedOrRestricted;
         }
@@ -598,8 +599,8 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     if (!app) {
         return nullptr;
     }
-    if (const auto shell = KSApp();
-        !app->enabled() || (shell && shell->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
+    if (const auto& host = KSShellServices::current().applicationActivityHost();
+        !app->enabled() || (host && host->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
         return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
                                                   "Unable to launch %@ because it is disabled or restricted.",
                                                   app->bundleIdentifier()));
@@ -872,8 +873,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     if (!app) {
         if (!actions.empty()) {
-            const auto shell = KSApp();
-            if (const auto scene = shell ? shell->_mainScene() : nullptr) {
+            const auto& shell = KSShellServices::current().shellStateHost();
+            if (const auto scene = shell ? shell->shellScene() : nullptr) {
                 scene->sendActions({actions.begin(), actions.end()});
             }
         }
@@ -954,8 +955,8 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
 bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOriginGivenOriginTrustedRequestOutReason(
     const std::shared_ptr<WKSProcessHandle>& origin, const std::optional<std::string>& launchOrigin, bool trustedRequest,
     std::string* outReason) const {
-    const auto app = KSApp();
-    const auto& authentication = app ? app->authenticationController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& authentication = host ? host->authenticationController() : nullptr;
     if (!authentication || !authentication->isAuthenticated()) {
         return false;
     }

@@ -1,11 +1,11 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "core/KSResetManager.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "workspace/KSActionHandler.h"
+#include "workspace/KSRestartHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
@@ -60,8 +60,8 @@ bool KSMainWorkspace::systemServiceMayPrepareForExitFromOrigin(const std::shared
 }
 
 void KSMainWorkspace::systemServicePrepareForExitAndRelaunch(const std::shared_ptr<WKSystemService>&, bool) {
-    if (const auto app = KSApp(); app && app->restartManager()) {
-        app->restartManager()->_exitIsImminent();
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->exitIsImminent();
     }
 }
 
@@ -70,7 +70,7 @@ void KSMainWorkspace::systemServiceIsPasscodeLockedOrBlockedWithResult(const std
     if (!result) {
         return;
     }
-    const auto app = KSApp();
-    const auto& lockOut = app ? app->lockOutController() : nullptr;
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    const auto& lockOut = host ? host->lockOutController() : nullptr;
     result(lockOut && lockOut->isLockedOut());
 }

@@ -1,6 +1,7 @@
 // Which transaction carries out a request once its event has passed its
 // checks, and installing it as the current transaction.
 #include "base/KSShellServices.h"
+#include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -11,10 +12,12 @@
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
+#include "applications/KSProcessSettings.h"
 #include "car/KSCorvidScreenManager.h"
-#include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
@@ -30,14 +33,12 @@
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAppExitedWorkspaceTransaction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
+#include "workspace/KSPresentationHost.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 #include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/KSSuspendedWorkspaceTransaction.h"
@@ -50,6 +51,8 @@
 #include "workspace/KSWorkspaceSlaving.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -93,8 +96,8 @@ void noteVisibleSystemSurfaces(KSWorkspaceApplication& entity) {
     mark(notificationCenter && notificationCenter->isVisible(), kKSAppActivationSettingFromBulletinList);
     mark(KSSearchEtceteraIsSearchVisible(), kKSAppActivationSettingQuesaVisible);
     mark(KSSearchEtceteraIsTodayViewVisible(), kKSAppActivationSettingTodayViewVisible);
-    const std::shared_ptr<Kestrine> app = KSApp();
-    const auto& dispatcher = app ? app->notificationDispatcher() : nullptr;
+    const auto& host = KSShellServices::current().presentationHost();
+    const auto& dispatcher = host ? host->notificationDispatcher() : nullptr;
     const auto& banners = dispatcher ? dispatcher->bannerDestination() : nullptr;
     mark(banners && banners->isPresentingBannerInLongLook(), kKSAppActivationSettingBannerLongLookVisible);
 }
@@ -358,8 +361,8 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectTransactionF
 
 std::shared_ptr<KSMainWorkspaceTransaction>
 KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const std::shared_ptr<Kestrine> app = KSApp();
-    if (app && app->lockOutController() && app->lockOutController()->isLockedOut()) {
+    const auto& host = KSShellServices::current().deviceAccessHost();
+    if (host && host->lockOutController() && host->lockOutController()->isLockedOut()) {
         KSShellServices::current()
             .lockScreenManager()
             ->lockScreenViewController()
@@ -420,9 +423,9 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
     const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application) {
     KS_PARAMETER_ASSERT(request);
     const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
-    const std::shared_ptr<Kestrine> app = KSApp();
+    const auto& host = KSShellServices::current().deviceAccessHost();
     const bool authenticated =
-        app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+        host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     if (!lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate) && application &&
         !authenticated && !(application->application() && application->application()->behavesLikePhone())) {
         lockScreen->setFlagForActivationSetting(SWSettingFlagYes,

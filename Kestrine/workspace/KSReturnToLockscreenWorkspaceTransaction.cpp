@@ -1,17 +1,16 @@
 #include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
 
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 
 #include "alerts/KSAlertManager.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUILockscreenSlideAnimationController.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -78,9 +77,6 @@ void KSReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated
     _animatedAppDeactivation = true;
     if (_fromApp && _fromApp->application()) {
         _fromApp->application()->willAnimateDeactivation(true);
-    }
-    if (const auto app = KSApp()) {
-        app->_accessibilityDeactivationAnimationWillBegin();
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
@@ -14,13 +15,13 @@ void KSRotateScenesWorkspaceTransaction::synchronizedTransactionReadyToCommit(
     const std::shared_ptr<SWTransaction>& transaction) {
     const auto request = transitionRequest();
     const auto context = request ? request->applicationContext() : nullptr;
-    const auto app = KSApp();
-    if (context && app && TKInterfaceOrientationIsValid(context->interfaceOrientation())) {
+    const auto& windows = KSShellServices::current().windowHost();
+    const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+    if (context && windows && orientation && TKInterfaceOrientationIsValid(context->interfaceOrientation())) {
         const auto backlight = KSShellServices::current().backlightControllerIfExists();
-        const double duration = backlight && backlight->screenIsOn() ? app->windowRotationDuration() : 0;
-        app->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-            context->interfaceOrientation(), duration, true, false,
-            "KSRotateScenesWorkspaceTransaction ready to commit");
+        const double duration = backlight && backlight->screenIsOn() ? windows->windowRotationDuration() : 0;
+        orientation->noteInterfaceOrientationChanged(context->interfaceOrientation(), duration, false,
+                                                     "KSRotateScenesWorkspaceTransaction ready to commit");
     }
     KSAppToAppWorkspaceTransaction::synchronizedTransactionReadyToCommit(transaction);
 }

@@ -7,13 +7,14 @@
 #include "base/KSStateDescriptions.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "core/KSUIController.h"
-#include "core/Kestrine.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -64,8 +65,8 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_begin() {
     const TKInterfaceOrientation orientation =
         layout ? layout->interfaceOrientation() : TKInterfaceOrientation::Portrait;
     _lockOrientation(orientation);
-    if (const auto application = KSApp()) {
-        application->updateNativeOrientationWithLogMessage("ScrunchAppsSystemGestureWorkspaceTransaction _begin-ing");
+    if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {
+        host->updateNativeOrientation("ScrunchAppsSystemGestureWorkspaceTransaction _begin-ing");
     }
     _resignActiveAssertion->acquire();
     addMilestone(milestone(kTrackingGestureMilestone));
@@ -230,8 +231,8 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_ignoreEvents() {
     if (_ignoringEvents) {
         return;
     }
-    if (const auto application = KSApp()) {
-        application->beginIgnoringInteractionEvents();
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->beginIgnoringInteractionEvents();
         _ignoringEvents = true;
     }
 }
@@ -241,8 +242,8 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_resumeEventsIfNecessary() 
         return;
     }
     _ignoringEvents = false;
-    if (const auto application = KSApp()) {
-        application->endIgnoringInteractionEvents();
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->endIgnoringInteractionEvents();
     }
 }
 

@@ -7,13 +7,14 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSApplicationActivityHost.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -117,8 +118,8 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         reactivateInCallAlertFromStatusBarTap();
         break;
     case kKSStatusBarStyleOverrideRecording: {
-        const auto app = KSApp();
-        const auto recording = app ? app->nowRecordingApp() : nullptr;
+        const auto& models = KSShellServices::current().modelsHost();
+        const auto recording = models ? models->nowRecordingApplication() : nullptr;
         if (recording && recording != application) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(recording->bundleIdentifier());
         }
@@ -135,8 +136,8 @@ void KSWorkspaceHandleDoubleHeightStatusBarTap(const std::shared_ptr<KSApplicati
         KSWorkspaceLaunchDoubleHeightStatusBarApplication(kMapsBundleIdentifier);
         break;
     case kKSStatusBarStyleOverrideLocating: {
-        const auto app = KSApp();
-        const auto locating = app ? app->leastRecentlyForegroundLocatingApp() : nullptr;
+        const auto& host = KSShellServices::current().applicationActivityHost();
+        const auto locating = host ? host->leastRecentlyForegroundLocatingApp() : nullptr;
         if (locating && locating != application) {
             KSWorkspaceLaunchDoubleHeightStatusBarApplication(locating->bundleIdentifier());
         }

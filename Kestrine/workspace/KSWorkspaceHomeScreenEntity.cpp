@@ -1,12 +1,13 @@
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 
 KSWorkspaceHomeScreenEntity::KSWorkspaceHomeScreenEntity() {
     setIdentifier(std::string(kIdentifier));
 }
 
 TKInterfaceOrientation KSWorkspaceHomeScreenEntity::_mainDisplayPreferredInterfaceOrientation() const {
-    const std::shared_ptr<Kestrine> application = KSApp();
-    return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& host = KSShellServices::current().windowHost();
+    return host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }

@@ -3,7 +3,8 @@
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationInfo.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "icons/KSModelsHost.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -20,8 +21,8 @@ std::uint32_t KSWorkspaceStatusBarStyleOverridesToCancelIgnoringAlerts() {
     if (KSWorkspaceMainDisplayHasForegroundApplications()) {
         return 0;
     }
-    const auto app = KSApp();
-    const auto recording = app ? app->nowRecordingApp() : nullptr;
+    const auto& models = KSShellServices::current().modelsHost();
+    const auto recording = models ? models->nowRecordingApplication() : nullptr;
     if (recording && recording->info() && !recording->info()->supportsBackgroundMode("audio")) {
         return TKStatusBar::kStyleOverrideRecording;
     }

@@ -3,7 +3,7 @@
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/tests/KSAlertTesting.h"
-#include "core/KSWindowHidingManager.h"
+#include "scenes/KSWindowHidingManager.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "dispatch/RunLoop.h"

@@ -3,7 +3,7 @@
 #include "alerts/tests/KSAlertTesting.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSWindowSelfHostWrapper.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "kestrineui/KSUIFirmpressGestureRecognizer.h"

@@ -5,10 +5,10 @@
 #include "assistant/tests/KSAssistantTesting.h"
 
 #include "backlight/KSBacklightController.h"
-#include "backlight/tests/KSBacklightTesting.h"
 #include "backlight/KSBacklightFactor.h"
+#include "backlight/tests/KSBacklightTesting.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSNotifications.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenDisableAssertion.h"
 #include "lock/KSLockScreenManager.h"

@@ -3,6 +3,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "core/KSCommonInitialize.h"
+#include "animations/KSUIControllerAnimations.h"
 #include "core/KSUIController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "statusbar/KSFakeStatusBarView.h"
@@ -88,7 +89,7 @@ protected:
              const std::string& bundleIdentifier = kNotes,
              const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor = nullptr,
              std::shared_ptr<TKScreen> screen = TKScreen::mainScreen()) {
-        return KSUIController::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
+        return KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
             app(bundleIdentifier), screen, orientation, snapshot, TKScreen::mainScreen()->bounds().size, descriptor,
             false);
     }
@@ -178,11 +179,11 @@ TEST_F(KSUIControllerZoomViewTests, TheFakeStatusBarFollowsTheSnapshotTheApplica
 TEST_F(KSUIControllerZoomViewTests, GeneratedImagesShowTheApplicationsDefaultStatusBar) {
     KSApplication::setDefaultValueForKeyBundleIdentifier(Value(2), std::string(KSDefaultStatusBarStyleKey), kNotes);
     // A real snapshot keeps its own bar; a generated image gets the application's.
-    EXPECT_EQ(KSUIController::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 0, 1), app(kNotes))
+    EXPECT_EQ(KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 0, 1), app(kNotes))
                   ->style(),
               1);
     const auto generated =
-        KSUIController::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 1, 1, true), app(kNotes));
+        KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 1, 1, true), app(kNotes));
     EXPECT_EQ(generated->style(), 2);
     EXPECT_FALSE(generated->isHidden());
 
@@ -217,15 +218,15 @@ TEST_F(KSUIControllerZoomViewTests, StatusBarTransformsTurnTheBarOntoItsEdge) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(static_cast<int>(test.orientation));
-        EXPECT_EQ(KSUIController::_transformForStatusBarWithOrientationScaleFactor(test.orientation, test.scale),
+        EXPECT_EQ(KSUIControllerAnimations::_transformForStatusBarWithOrientationScaleFactor(test.orientation, test.scale),
                   test.transform);
     }
     Rect remainder;
-    const Rect slice = KSUIController::statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
+    const Rect slice = KSUIControllerAnimations::statusBarFrameForSnapshotFrameRemainderFrameOrientationStatusBarStyleRequestHidden(
         Rect::make(0, 0, 100, 200), &remainder, O::PortraitUpsideDown, nullptr, false);
     EXPECT_EQ(slice, Rect::make(0, 180, 100, 20));
     EXPECT_EQ(remainder, Rect::make(0, 0, 100, 180));
-    EXPECT_EQ(KSUIController::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
+    EXPECT_EQ(KSUIControllerAnimations::statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(
                   Rect::make(0, 0, 100, 200), O::Portrait, nullptr, true)
                   .size.height,
               0);

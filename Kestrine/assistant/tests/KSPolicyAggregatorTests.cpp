@@ -15,8 +15,6 @@
 #include "assistant/KSVoiceDisabledBundles.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "base/KSDefaults.h"
-#include "core/KSInitialRestartState.h"
-#include "core/KSRestartManager.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -29,6 +27,7 @@
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
@@ -109,9 +108,9 @@ protected:
         policy = makePolicy(nullptr);
     }
 
-    std::shared_ptr<KSPolicyAggregator> makePolicy(const std::shared_ptr<KSRestartManager>& restartManager) {
+    std::shared_ptr<KSPolicyAggregator> makePolicy(const std::shared_ptr<KSRestartHost>& restart) {
         auto made = std::make_shared<KSPolicyAggregator>(
-            nullptr, KSShellServices::current().localDefaults()->demoDefaults(), restartManager);
+            nullptr, KSShellServices::current().localDefaults()->demoDefaults(), restart);
         made->_setUserSessionController(session);
         made->_setAuthenticationController(authentication);
         made->_setDeviceLockOutController(lockOut);
@@ -502,12 +501,14 @@ TEST_F(KSPolicyAggregatorTests, EveryAggregatorAnnouncesADeviceManagementChange)
 }
 
 TEST_F(KSPolicyAggregatorTests, TransitionsWaitForAnExitAndALoginSessionTakesOnlyAlerts) {
-    auto restartManager = std::make_shared<KSRestartManager>([] {
-        auto state = std::make_shared<KSInitialRestartState>();
-        state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
-        return state;
-    }());
-    policy = makePolicy(restartManager);
+    // A restart host whose exit is pending while `pending` says so.
+    class PendingExit final : public KSRestartHost {
+    public:
+        bool pending = false;
+        bool isPendingExit() override { return pending; }
+    };
+    const auto restart = std::make_shared<PendingExit>();
+    policy = makePolicy(restart);
     const auto workspace = KSShellServices::current().mainWorkspace();
     const auto plainRequest = workspace->createRequestWithOptions(0);
     const auto alertRequest = workspace->createRequestWithOptions(0);
@@ -516,12 +517,11 @@ TEST_F(KSPolicyAggregatorTests, TransitionsWaitForAnExitAndALoginSessionTakesOnl
     });
     EXPECT_TRUE(policy->allowsTransitionRequest(*plainRequest));
 
-    restartManager->_setUserSwitchPending(true);
-    ASSERT_TRUE(restartManager->isPendingExit());
+    restart->pending = true;
     EXPECT_FALSE(policy->allowsTransitionRequest(*plainRequest));
     EXPECT_TRUE(policy->allowsTransitionRequest(*alertRequest));
 
-    restartManager->_setUserSwitchPending(false);
+    restart->pending = false;
     session->setLoginSession(true);
     EXPECT_FALSE(policy->allowsTransitionRequest(*plainRequest));
     EXPECT_TRUE(policy->allowsTransitionRequest(*alertRequest));

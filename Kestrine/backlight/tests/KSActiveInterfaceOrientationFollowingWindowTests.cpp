@@ -1,4 +1,4 @@
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 
 #include "core/tests/KSWindowTesting.h"
 

@@ -1,10 +1,10 @@
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "base/KSDefaultWindowLayoutStrategy.h"
 #include "base/KSRecycledViewsContainer.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "base/KSWindowLayoutStrategy.h"
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "core/tests/KSWindowTesting.h"
 
 #include "alerts/KSAlertWindow.h"

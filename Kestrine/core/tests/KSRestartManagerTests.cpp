@@ -1,11 +1,11 @@
 #include "base/KSShellServices.h"
 #include "core/KSInitialRestartState.h"
-#include "core/KSRebootContext.h"
 #include "core/KSRestartManager.h"
 #include "core/KSRestartManagerDelegate.h"
-#include "core/KSRestartTransitionRequest.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionContextPersistence.h"
+#include "workspace/KSRebootContext.h"
+#include "workspace/KSRestartTransitionRequest.h"
 
 #include "base/KSDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"

@@ -1,3 +1,4 @@
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "core/KSUIController.h"
 
@@ -130,7 +131,7 @@ TEST_F(KSUIControllerBatteryTests, TheChargeIsAFractionRoundedUpToThePercentAndN
 }
 
 TEST_F(KSUIControllerBatteryTests, OnlyAChangeOfExternalPowerIsAnnouncedAndHiddenPowerIsNone) {
-    PostCounter ac(KSUIController::kACStatusChangedNotification);
+    PostCounter ac(KSUIACStatusChangedNotification);
     controller->updateBatteryState(status(50, 100));
     EXPECT_EQ(ac.count, 0) << "on battery as before";
     controller->updateBatteryState(status(50, 100, true, true));
@@ -151,7 +152,7 @@ TEST_F(KSUIControllerBatteryTests, OnlyAChangeOfExternalPowerIsAnnouncedAndHidde
 }
 
 TEST_F(KSUIControllerBatteryTests, APowerSourceThatCannotChargeIsToldApart) {
-    PostCounter notCharging(KSUIController::kBatteryNotChargingStatusChangedNotification);
+    PostCounter notCharging(KSUIBatteryNotChargingStatusChangedNotification);
     Value weak = status(50, 100, true);
     weak.set("ExternalChargeCapable", Value(false));
     controller->updateBatteryState(weak);

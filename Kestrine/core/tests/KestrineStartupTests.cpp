@@ -17,7 +17,7 @@
 #include "base/KSTracePointSink.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
+#include "workspace/KSRestartTransitionRequest.h"
 #include "homescreen/KSIconController.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSBootDefaults.h"

@@ -3,13 +3,13 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSUIPluginHost.h"
-#include "core/KSUIPluginManager.h"
+#include "assistant/KSUIPluginHost.h"
+#include "assistant/KSUIPluginManager.h"
+#include "base/KSDefaults.h"
 #include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
-#include "testsupport/KSTestShell.h"
-#include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

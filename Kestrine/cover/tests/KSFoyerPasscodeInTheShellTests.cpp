@@ -9,11 +9,11 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
-#include "core/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "settings/KSPrototypeController.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

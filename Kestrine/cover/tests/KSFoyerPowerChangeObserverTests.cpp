@@ -1,3 +1,4 @@
+#include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
 
@@ -51,7 +52,7 @@ TEST_F(KSFoyerPowerChangeObserverTests, ConnectAndDisconnectCallTheBlockOncePerR
 
     setPower(false);
     // The notification again without a change is no change.
-    NotificationCenter::defaultCenter()->post(KSUIController::kACStatusChangedNotification);
+    NotificationCenter::defaultCenter()->post(KSUIACStatusChangedNotification);
     setPower(true);
     EXPECT_EQ(calls, (std::vector<bool>{false, true}));
 }

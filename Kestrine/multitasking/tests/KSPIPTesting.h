@@ -4,7 +4,7 @@
 #include "multitasking/KSPIPContainerViewController.h"
 #include "multitasking/KSPIPController.h"
 
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 
 #include "dispatch/RunLoop.h"

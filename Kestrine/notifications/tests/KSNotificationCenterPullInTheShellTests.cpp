@@ -9,9 +9,9 @@
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
-#include "core/KSWindowHidingManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
+#include "scenes/KSWindowHidingManager.h"
 #include "settings/KSPrototypeController.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"

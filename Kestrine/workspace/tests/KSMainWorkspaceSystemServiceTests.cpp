@@ -9,12 +9,12 @@
 #include "base/KSAnalytics.h"
 #include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
-#include "core/KSRestartTransitionRequest.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSActionHandler.h"
+#include "workspace/KSRestartTransitionRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"

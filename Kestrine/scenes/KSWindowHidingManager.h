@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/KSWindowLevelRange.h"
+#include "scenes/KSWindowLevelRange.h"
 
 #include "foundation/Object.h"
 #include "welkin/WKSceneMonitorDelegate.h"

@@ -1,6 +1,7 @@
-#include "core/KSActiveInterfaceOrientationFollowingWindow.h"
+#include "base/KSActiveInterfaceOrientationFollowingWindow.h"
 
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKViewController.h"
@@ -48,16 +49,16 @@ std::shared_ptr<TKView> KSActiveInterfaceOrientationFollowingWindow::hitTestWith
 
 void KSActiveInterfaceOrientationFollowingWindow::setHidden(bool hidden) {
     KSSecureWindow::setHidden(hidden);
-    const auto app = KSApp();
-    if (!app) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (!host) {
         return;
     }
     if (hidden) {
-        app->removeActiveOrientationObserver(this);
+        host->removeActiveOrientationObserver(this);
         return;
     }
     _updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(0);
-    app->addActiveOrientationObserver(sharedFromThis<KSActiveInterfaceOrientationFollowingWindow>());
+    host->addActiveOrientationObserver(sharedFromThis<KSActiveInterfaceOrientationFollowingWindow>());
 }
 
 void KSActiveInterfaceOrientationFollowingWindow::
@@ -66,9 +67,9 @@ void KSActiveInterfaceOrientationFollowingWindow::
     KSLogCommon().info("Attempting to rotate active interface orientation following window (%@) to orientation: "
                        "%d from orientation %d.",
                        description(), static_cast<int>(orientation), static_cast<int>(fromOrientation));
-    const auto app = KSApp();
-    if (std::abs(rotationDegrees(fromOrientation, orientation)) > 90 && app &&
-        duration > app->windowRotationDuration()) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (std::abs(rotationDegrees(fromOrientation, orientation)) > 90 && host &&
+        duration > host->windowRotationDuration()) {
         duration /= 2;
     }
     _updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(duration);
@@ -76,11 +77,11 @@ void KSActiveInterfaceOrientationFollowingWindow::
 
 void KSActiveInterfaceOrientationFollowingWindow::_updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(
     double duration) {
-    const auto app = KSApp();
-    if (!app) {
+    const auto& host = KSShellServices::current().windowHost();
+    if (!host) {
         return;
     }
-    const TKInterfaceOrientation orientation = app->activeInterfaceOrientation();
+    const TKInterfaceOrientation orientation = host->activeInterfaceOrientation();
     KSLogCommon().info("Really rotating active interface orientation following window (%@) to orientation: %d.",
                        description(), static_cast<int>(orientation));
     _setRotatableViewOrientationDurationForce(orientation, duration, true);

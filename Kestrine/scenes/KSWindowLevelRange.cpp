@@ -1,4 +1,4 @@
-#include "core/KSWindowLevelRange.h"
+#include "scenes/KSWindowLevelRange.h"
 
 #include "foundation/LogFormat.h"
 

@@ -1,4 +1,4 @@
-#include "core/KSWindowHideRequest.h"
+#include "scenes/KSWindowHideRequest.h"
 
 #include "foundation/LogFormat.h"
 

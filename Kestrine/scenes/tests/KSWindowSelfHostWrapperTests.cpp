@@ -1,5 +1,5 @@
-#include "core/KSWindowSelfHostWrapper.h"
 #include "core/tests/KSWindowTesting.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 
 #include "base/KSWindow.h"
 #include "homescreen/KSHomeScreenWindow.h"

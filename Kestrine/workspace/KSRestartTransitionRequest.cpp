@@ -1,4 +1,4 @@
-#include "core/KSRestartTransitionRequest.h"
+#include "workspace/KSRestartTransitionRequest.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 

@@ -1,4 +1,4 @@
-#include "core/KSWindowHideState.h"
+#include "scenes/KSWindowHideState.h"
 
 #include "foundation/LogFormat.h"
 

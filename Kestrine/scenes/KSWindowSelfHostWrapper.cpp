@@ -1,4 +1,4 @@
-#include "core/KSWindowSelfHostWrapper.h"
+#include "scenes/KSWindowSelfHostWrapper.h"
 
 #include "base/KSWindow.h"
 #include "scenes/KSSceneManager.h"

@@ -1,11 +1,13 @@
-#include "core/KSUIPluginHost.h"
+#include "assistant/KSUIPluginHost.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "icons/KSModelsHost.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -30,10 +32,9 @@ bool isOrientation(TKInterfaceOrientation orientation) {
 } // namespace
 
 KSUIPluginHost::KSUIPluginHost() {
-    const auto application = KSApp();
-    _authControllerRef = application && application->authenticationController()
-                             ? application->authenticationController()
-                             : KSFUserAuthenticationController::sharedInstance();
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto authentication = access ? access->authenticationController() : nullptr;
+    _authControllerRef = authentication ? authentication : KSFUserAuthenticationController::sharedInstance();
 }
 
 KSUIPluginHost::~KSUIPluginHost() {
@@ -271,8 +272,9 @@ void KSUIPluginHost::_uiLocked() {
 }
 
 void KSUIPluginHost::_deviceBlocked() {
-    const auto application = KSApp();
-    if (application && application->lockOutController() && application->lockOutController()->isBlocked()) {
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = access ? access->lockOutController() : nullptr;
+    if (lockOut && lockOut->isBlocked()) {
         _dismissForLockOrBlock();
     }
 }
@@ -290,30 +292,27 @@ void KSUIPluginHost::_dismissForLockOrBlock() {
 }
 
 void KSUIPluginHost::_restoreOrientation() {
-    const auto application = KSApp();
-    if (!application) {
+    const auto& application = KSShellServices::current().interfaceOrientationHost();
+    const auto& models = KSShellServices::current().modelsHost();
+    if (!application || !models) {
         return;
     }
-    const bool rotates = Kestrine::homeScreenRotationStyle() != 0;
+    const bool rotates = models->homeScreenRotationStyle() != 0;
     if (!rotates) {
-        application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Portrait,
-                                                        "KSUIPluginHost restore orientation");
+        application->setStatusBarOrientation(TKInterfaceOrientation::Portrait, "KSUIPluginHost restore orientation");
     }
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool uiLocked = lockManager && lockManager->isUILocked();
     if (uiLocked) {
         if (!rotates) {
-            application->noteInterfaceOrientationChangedForceLogMessage(
-                TKInterfaceOrientation::Portrait, true, "KSUIPluginHost restore orientation (locked)");
+            application->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true, "KSUIPluginHost restore orientation (locked)");
         }
         return;
     }
     const auto front = KSWorkspaceFrontmostApplication();
     if (!front || front->isKestrine()) {
         if (!rotates) {
-            application->noteInterfaceOrientationChangedForceLogMessage(
-                TKInterfaceOrientation::Portrait, true,
-                "KSUIPluginHost restore orientation (not locked, no app)");
+            application->noteInterfaceOrientationChanged(TKInterfaceOrientation::Portrait, 0, true, "KSUIPluginHost restore orientation (not locked, no app)");
         }
         return;
     }
@@ -328,7 +327,7 @@ void KSUIPluginHost::_restoreOrientation() {
     }
     constexpr const char* message = "KSUIPluginHost restore orientation (not locked, has app)";
     if (rotates) {
-        application->updateNativeOrientationWithOrientationLogMessage(orientation, message);
+        application->updateNativeOrientationToOrientation(orientation, message);
     }
-    application->noteInterfaceOrientationChangedForceLogMessage(orientation, true, message);
+    application->noteInterfaceOrientationChanged(orientation, 0, true, message);
 }

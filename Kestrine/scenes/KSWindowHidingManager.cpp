@@ -1,12 +1,12 @@
-#include "core/KSWindowHidingManager.h"
+#include "scenes/KSWindowHidingManager.h"
 
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
-#include "core/KSWindowHideRequest.h"
-#include "core/KSWindowHideState.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSWindowHideRequest.h"
+#include "scenes/KSWindowHideState.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

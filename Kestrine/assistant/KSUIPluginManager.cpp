@@ -1,8 +1,8 @@
-#include "core/KSUIPluginManager.h"
+#include "assistant/KSUIPluginManager.h"
 
+#include "assistant/KSUIPluginHost.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIPluginHost.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"

@@ -1,6 +1,6 @@
+#include "assistant/KSUIPluginHost.h"
+#include "assistant/KSUIPluginManager.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIPluginHost.h"
-#include "core/KSUIPluginManager.h"
 
 #include "lock/KSLockScreenManager.h"
 

@@ -1,4 +1,4 @@
-#include "core/KSRebootContext.h"
+#include "workspace/KSRebootContext.h"
 
 #include "foundation/LogFormat.h"
 
