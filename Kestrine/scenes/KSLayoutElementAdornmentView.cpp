@@ -98,16 +98,18 @@ void KSLayoutElementPinResizeGrabberVibrantView::layoutSubviews() {
 
 // --- KSLayoutElementPinResizeGrabberView
 
-KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView()
+KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView(Key)
     : TKView(Rect::make(0, 0, kWidth, kHeight)) {}
 
-void KSLayoutElementPinResizeGrabberView::init() {
-    _solidView = std::make_shared<TKView>(bounds());
-    _solidView->layer()->setCornerRadius(2);
-    _solidView->setClipsToBounds(true);
-    _solidView->setBackgroundColor(TKColor::withWhiteAlpha(0.67, 1));
-    addSubview(_solidView);
-    setUserInteractionEnabled(true);
+std::shared_ptr<KSLayoutElementPinResizeGrabberView> KSLayoutElementPinResizeGrabberView::make() {
+    auto view = std::make_shared<KSLayoutElementPinResizeGrabberView>(Key{});
+    view->_solidView = std::make_shared<TKView>(view->bounds());
+    view->_solidView->layer()->setCornerRadius(2);
+    view->_solidView->setClipsToBounds(true);
+    view->_solidView->setBackgroundColor(TKColor::withWhiteAlpha(0.67, 1));
+    view->addSubview(view->_solidView);
+    view->setUserInteractionEnabled(true);
+    return view;
 }
 
 void KSLayoutElementPinResizeGrabberView::_createVibrantVersionIfNeeded() {
@@ -156,7 +158,7 @@ void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
 
 // --- KSLayoutElementAdornmentView
 
-KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(const Rect& frame) : TKView(frame) {}
+KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(Key, const Rect& frame) : TKView(frame) {}
 
 std::shared_ptr<KSChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
     auto grabber = std::make_shared<KSChevronView>(KSSideSwitcherViewController::grabberColorForGrabberStatePressed(0, false));
@@ -164,24 +166,25 @@ std::shared_ptr<KSChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabber
     return grabber;
 }
 
-void KSLayoutElementAdornmentView::init() {
-    _dimmingView = std::make_shared<KSSceneDimmingView>(frame());
-    addSubview(_dimmingView);
-    setDimmingLevel(0);
+std::shared_ptr<KSLayoutElementAdornmentView> KSLayoutElementAdornmentView::make(const Rect& frame) {
+    auto view = std::make_shared<KSLayoutElementAdornmentView>(Key{}, frame);
+    view->_dimmingView = std::make_shared<KSSceneDimmingView>(frame);
+    view->addSubview(view->_dimmingView);
+    view->setDimmingLevel(0);
     const auto platform = KSShellServices::current().platformController();
     if (!platform->isTrellisDevice()) {
-        return;
+        return view;
     }
     if (KSShellServices::current()
             .prototypeController()
             ->rootSettings()
             ->trellisSettings()
             ->enablePinningSideApps()) {
-        _pinResizeGrabberView = std::make_shared<KSLayoutElementPinResizeGrabberView>();
-        _pinResizeGrabberView->init();
-        _pinResizeGrabberView->setAlpha(0);
-        addSubview(_pinResizeGrabberView);
+        view->_pinResizeGrabberView = KSLayoutElementPinResizeGrabberView::make();
+        view->_pinResizeGrabberView->setAlpha(0);
+        view->addSubview(view->_pinResizeGrabberView);
     }
+    return view;
 }
 
 void KSLayoutElementAdornmentView::setDimmingLevelWithPercent(std::int64_t level, double percent) {
