@@ -43,6 +43,8 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 namespace {
 
 constexpr std::string_view kStillCameraCapability = "still-camera";
@@ -162,9 +164,10 @@ template <class T, class Fetch> std::shared_ptr<T> fetchOnce(std::shared_ptr<T>&
 }
 
 // One of the application object's collaborators; nullptr before it exists.
-template <class T> std::shared_ptr<T> fromApplication(const std::shared_ptr<T>& (Kestrine::*getter)() const) {
+template <class Getter> auto fromApplication(Getter getter) {
+    using Service = std::decay_t<std::invoke_result_t<Getter, const Kestrine&>>;
     const auto application = KSApp();
-    return application ? ((*application).*getter)() : nullptr;
+    return application ? Service(((*application).*getter)()) : Service();
 }
 
 } // namespace
