@@ -44,6 +44,8 @@
 
 #include <fmt/format.h>
 
+#include <type_traits>
+
 namespace {
 
 constexpr std::string_view kStillCameraCapability = "still-camera";

@@ -27,6 +27,37 @@ std::vector<std::string> KSShellServices::servicesInTheOrderMade() const {
     return _madeOrder;
 }
 
+std::vector<std::string> KSShellServices::servicesInTheOrderDropped() const {
+    std::lock_guard lock(_mutex);
+    return _droppedOrder;
+}
+
+void KSShellServices::dropServices() {
+    {
+        std::lock_guard lock(_mutex);
+        _droppedOrder.clear();
+        _dropping = true;
+    }
+    // A service may ask for another as it goes: that one is dropped in a
+    // further round, and the bound stops two that keep remaking each other.
+    constexpr int kMaxRounds = 8;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        std::vector<std::function<void()>> drops;
+        {
+            std::lock_guard lock(_mutex);
+            drops.swap(_drops);
+        }
+        if (drops.empty()) {
+            break;
+        }
+        for (auto drop = drops.rbegin(); drop != drops.rend(); ++drop) {
+            (*drop)();
+        }
+    }
+    std::lock_guard lock(_mutex);
+    _dropping = false;
+}
+
 void KSShellServices::_noteMaking(const std::type_info& type) {
     std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
@@ -39,4 +70,7 @@ void KSShellServices::_noteForgotten(const std::type_info& type) {
     const std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
     _madeOrder.erase(std::remove(_madeOrder.begin(), _madeOrder.end(), name), _madeOrder.end());
+    if (_dropping) {
+        _droppedOrder.push_back(name);
+    }
 }

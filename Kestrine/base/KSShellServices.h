@@ -3,6 +3,7 @@
 #include "foundation/SingletonRegistry.h"
 
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <typeinfo>
@@ -206,6 +207,13 @@ public:
     // The services in the order their making began, since the set was last
     // emptied: what the shell's written order is checked against.
     std::vector<std::string> servicesInTheOrderMade() const;
+    // The services in the order they were dropped, since the set was last
+    // emptied by its owner.
+    std::vector<std::string> servicesInTheOrderDropped() const;
+    // Drops every service made, the last made first, and any a dropped one
+    // makes again as it goes; the hosts stay. Called by the shell that owns
+    // the set as it goes.
+    void dropServices();
 
     // Services: made on first use, unless the shell has made them already.
     std::shared_ptr<KSActionHandler> actionHandler();
@@ -964,19 +972,35 @@ private:
             }
         });
     }
+    // Called with the lock held.
     template <class T> void _forgetMadeWithTheSingletons(std::shared_ptr<T>& slot) {
-        SingletonRegistry::registerReset([this, &slot] {
+        auto forget = [this, &slot] {
             std::shared_ptr<T> old;
             {
                 std::lock_guard lock(_mutex);
                 old.swap(slot);
             }
-            _noteForgotten(typeid(T));
-        });
+            if (old) {
+                _noteForgotten(typeid(T));
+            }
+        };
+        if (_drops.empty()) {
+            // Registered before the service's own, so the harness runs it after.
+            SingletonRegistry::registerReset([this] {
+                std::lock_guard lock(_mutex);
+                _drops.clear();
+            });
+        }
+        _drops.push_back(forget);
+        SingletonRegistry::registerReset(std::move(forget));
     }
 
     mutable std::mutex _mutex;
     std::vector<std::string> _madeOrder;
+    std::vector<std::string> _droppedOrder;
+    bool _dropping = false;
+    // How to drop each service made, in the order their making ended.
+    std::vector<std::function<void()>> _drops;
     std::shared_ptr<KSActionHandler> _actionHandler;
     std::shared_ptr<KSAlertItemsController> _alertItemsController;
     std::shared_ptr<KSAlertWallpaperTunnelManager> _alertWallpaperTunnelManager;

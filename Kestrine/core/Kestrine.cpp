@@ -232,14 +232,8 @@ constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
 constexpr int kRequestDeviceUnlockSource = 23;
 constexpr int kRequestDeviceUnlockIntent = 2;
 constexpr TimeInterval kCloudSyncTimeout = 30.0;
-constexpr TimeInterval kCarrierDebuggingCheckDelay = 2.0;
-constexpr std::uint32_t kTracePointDidFinishLaunchingBegin = 0x2B84003C;
 constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
 constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
-constexpr std::uint32_t kTracePointAuthenticationBegin = 0x2B840058;
-constexpr std::uint32_t kTracePointLockOutControllerMade = 0x2B84005C;
-constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
-constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
 constexpr std::uint32_t kTracePointTidingsServerBegin = 0x2B840068;
 constexpr std::uint32_t kTracePointTidingsServerEnd = 0x2B84006C;
 constexpr std::string_view kTidingsDataProviderServiceName = "com.orvane.kestrine.TDDataProvider";
@@ -250,8 +244,6 @@ constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
 constexpr std::uint32_t kTracePointDeferredItemsEnd = 0x2B840064;
 constexpr std::uint32_t kTracePointDeferredItemsBlockEnd = 0x2B840030;
 
-constexpr std::string_view kKestrineDidLaunchNotification = "KSKestrineDidLaunchNotification";
-constexpr std::string_view kFinishedStartupNotification = "com.orvane.kestrine.finishedstartup";
 constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
 constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelCompletedNotification";
 constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
@@ -267,14 +259,6 @@ constexpr std::array<std::string_view, 2> kStartupPluginTypes = {"servicebundle"
 struct KSAppSlot {
     std::shared_ptr<Kestrine> application;
 };
-
-// Brings the stored wallpapers into their current form before anything shows
-// them; a stored form that cannot be read gives way to the defaults, announced.
-void migrateWallpaperConfiguration() {
-    KSFWallpaperConfigurationManager manager;
-    manager.performMigrationWithFailureHandler(
-        [&manager] { manager.restoreDefaultWallpaperForAllVariantsAndNotify(true); });
-}
 
 std::shared_ptr<KSAppSlot> appSlot() {
     return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
@@ -419,15 +403,6 @@ void loadStartupPlugins() {
     }
 }
 
-void postFinishedStartup() {
-    const auto center = SystemNotificationCenter::sharedInstance();
-    const int token = center->registerCheck(std::string(kFinishedStartupNotification));
-    if (center->setState(token, 1)) {
-        center->post(kFinishedStartupNotification);
-    }
-    center->cancel(token);
-}
-
 } // namespace
 
 std::shared_ptr<Kestrine> KSApp() {
@@ -508,125 +483,106 @@ Kestrine::Kestrine() {
 void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) {
     KS_ASSERT_MAIN_THREAD();
     (void)application;
-    KSTracePoint(kTracePointDidFinishLaunchingBegin);
-    // A save killed in an earlier run leaves its temporary file behind, and
-    // nothing else ever removes it.
-    for (const std::string& path : FileManager::removeStaleTemporaryFiles()) {
-        KSLogCommon().log("Removed the temporary file of an unfinished save: %{public}@", path);
-    }
+    // The shell's making starts the start-up transition in its turn: what the
+    // boot makes after it runs while the first screen comes up.
+    _ownedShell = std::make_unique<KSShell>(static_cast<KSShell::Host&>(*this));
+}
+
+std::shared_ptr<KSUserSessionController> Kestrine::userSessionController() const {
+    return KSShellServices::current().userSessionControllerIfExists();
+}
+
+std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> Kestrine::bluetoothBatteryMonitor() const {
+    return KSShellServices::current().bluetoothAccessoryBatteryMonitorIfExists();
+}
+
+void Kestrine::shellDidBegin(KSShell& shell) {
+    _shell = &shell;
     _determiningBootTransition = true;
-    KSCommonInitialize();
-    KSShellServices::current().localDefaults();
-    KSShellServices::current().externalDefaults();
-    if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
-        recovery.performDataRecovery();
-    }
+}
+
+void Kestrine::readStartupHardwareState() {
     _ringerSwitchState = RWSHIDServicesGetRingerSwitchState();
     _lidfoldClosed = RWSHIDServicesIsCoverClosed();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
     }
-    KSShellServices::current().ambrelController();
+}
+
+void Kestrine::waitForCloudCriticalData() {
     _volumePowerQueue = DispatchQueue::serial(std::string(kVolumePowerQueueLabel));
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
     }
     KSTracePoint(kTracePointCloudSyncWaitEnd);
-    KSShellServices::current().sceneManagerCoordinator();
-    _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
-    _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
-    _modalAlertPresentationCoordinator->setDelegate(sharedFromThis<Kestrine>());
-    _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
-    // The toolkit tells the application object before each of the shell's own small alerts shows and goes.
-    TKAlertController::setMiniAlertCallbacks(
-        [](TKAlertController&) {
-            if (const auto self = KSApp()) {
-                self->willDisplayMiniAlert();
-            }
-        },
-        [](TKAlertController&) {
-            if (const auto self = KSApp()) {
-                self->willDismissMiniAlert();
-            }
-        });
-    KSStartHIDButtonSystemGestures();
-    KSShellServices::current().platformController();
-    _userSessionController = KSShellServices::current().userSessionController();
-    _accountStoreController = KSAccountStoreManager::make();
+}
+
+std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate> Kestrine::modalAlertPresentationDelegate() {
+    return sharedFromThis<Kestrine>();
+}
+
+void Kestrine::observeTetherState() {
     _observeTetherState();
-    KSTracePoint(kTracePointAuthenticationBegin);
-    _authenticationController = KSUserAuthenticationController::sharedInstance();
-    _authenticationController->setPolicy(std::make_shared<KSDefaultAuthenticationPolicy>());
-    _lockOutController = KSDeviceLockOutController::sharedInstance();
-    KSTracePoint(kTracePointLockOutControllerMade);
-    migrateWallpaperConfiguration();
-    KSMainWorkspace::start();
-    KSShellServices::current().orientationTallydLogger();
-    KSRegisterServicesPorts();
-    KSStartServicesServerQueues();
-    KSShellServices::current().statusBarStateAggregator()->beginCoalescentBlock();
-    KSShellServices::current().mainStatusBarStateProvider();
-    KSShellServices::current().statusBarStyleOverridesAssertionManager();
-    SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
+}
+
+void Kestrine::followHomeScreenRotation() {
     if (KSIconListView::homeScreenRotationStyle() != 0) {
         setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
         updateOrientationDetectionSettings();
     }
-    KSShellServices::current().orientationLockManager()->restoreStateFromPrefs();
-    KSShellServices::current().wallpaperController();
-    SWDateFormatterCache::sharedInstance();
-    KSShellServices::current().uiController();
-    // The recents follow the applications from start-up, not from the switcher's first showing.
-    KSShellServices::current().appSwitcherModel();
-    KSShellServices::current().corvidScreenManager();
+}
+
+void Kestrine::restoreRingerState() {
     _updateRingerStateWithVisualsUpdatePreferenceRegister(_ringerSwitchState, false, true);
     // Without a ringer switch to say, the mute is the one saved.
     const auto media = KSShellServices::current().mediaController();
     media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
                               ? media->lastSavedRingerMutedState()
                               : media->isRingerMuted());
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    KSShellServices::current().lockStateAggregator();
-    KSUISetUserAgent(KSShellServices::current().userAgent());
-    KSUILockScreenDisableAssertion::setLockScreenDisableAssertionClass<KSLockScreenDisableAssertion>();
-    KSUIBiometricResource::sharedInstance()->setAuthenticationPolicy(std::make_shared<KSBiometricAuthenticationPolicy>());
-    KSShellServices::current().eventObserverRegistry();
-    KSUserNotificationCenter::startUserNotificationCenter();
-    KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
+}
+
+void Kestrine::observeRestrictions() {
     _observeRestrictions();
-    KSApplyStoredTimeZone();
-    KSShellServices::current().backlightController();
+}
+
+void Kestrine::observeStartupNotifications() {
     _observeStartupNotifications();
-    KSShellServices::current().liquidDetectionManager();
-    KSShellServices::current().thermalController()->startListeningForThermalEvents();
-    KSShellServices::current().touchRegionManager();
-    _bluetoothBatteryMonitor = KSShellServices::current().bluetoothAccessoryBatteryMonitor();
-    KSShellServices::current().applicationAmbrelService();
-    KSShellServices::current().applicationRemovabilityService();
-    KSShellServices::current().applicationShortcutService();
-    KSShellServices::current().biometricsService();
-    KSShellServices::current().hardwareButtonService();
-    const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
-    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
-    _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
-    _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
-        screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);
-    _screenshotManager =
-        std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
-    _volumeIncrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeUp");
-    _volumeDecrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeDown");
-    KSShellServices::current().appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
-    const auto alertItemsController = KSShellServices::current().alertItemsController();
-    alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
-    KSTracePoint(kTracePointStartupAlertsPending);
-    if (lockScreenManager->isUILocked()) {
-        RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
-                                     "applicationDidFinishLaunching:");
-    }
+}
+
+void Kestrine::startStartupTransition(KSRestartManager& restartManager) {
     _determiningBootTransition = false;
-    _runStartupTransition();
+    restartManager.setDelegate(sharedFromThis<Kestrine>());
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    restartManager.initializeAndRunStartupTransition([this, weakSelf](
+                                                         SWTransactionBlockObserver& observer,
+                                                         const std::shared_ptr<SWTransaction>& transition) {
+        if (const auto startupTransition = std::dynamic_pointer_cast<KSBaseStartupTransition>(transition)) {
+            _startupTransitionDestination = startupTransition->destination();
+        }
+        observer.addTransactionWillBeginBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
+            if (const auto self = weakSelf.lock()) {
+                self->noteInterfaceOrientationChangedForceLogMessage(
+                    self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
+            }
+            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+                ui->playConnectedToPowerSoundIfNecessary();
+            }
+            KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
+        });
+        observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
+            KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
+        });
+        observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
+            if (const auto self = weakSelf.lock()) {
+                self->_startupTransitionDidComplete();
+            }
+        });
+    });
+}
+
+void Kestrine::startDeferredWork() {
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -634,16 +590,16 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
         }
     });
     _startTidingsServer();
-    KSShellServices::current().bannerController();
+}
+
+void Kestrine::performDeferredLaunchWorkUnlessInSetup() {
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
     }
-    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
-        KSLogCommon().log("Cleaning up photo-library for store demo-mode.");
-        PhotoLibrary::sharedInstance()->cleanUpForStoreDemo();
-    }
-    KSWorkspaceLoadUsageDefaults();
-    KSWorkspaceNoteSystemBootComplete();
+}
+
+void Kestrine::observeSystemState() {
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     const auto systemCenter = SystemNotificationCenter::sharedInstance();
     const int batterySaverToken = systemCenter->registerDispatch(
         std::string(kBatterySaverModeNotification), DispatchQueue::main(), [weakSelf](int token) {
@@ -681,26 +637,13 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
                 self->_performDeferredLaunchWork();
             }
         });
-    KSShellServices::current().backgroundMultitaskingManager();
-    KSShellServices::current().externalDisplayController();
-    KSShellServices::current().vistageApplicationController();
-    KSShellServices::current().applicationShortcutStoreManager();
+}
+
+void Kestrine::noteTimeAtBoot() {
     _significantTimeDidChange(false);
-    KSShellServices::current().backlightController()->autoLockPrefsChanged();
-    if (const auto iconController = KSShellServices::current().iconController()) {
-        DispatchQueue::main()->after(kCarrierDebuggingCheckDelay,
-                                     [weakIconController = std::weak_ptr<KSIconController>(iconController)] {
-                                         if (const auto controller = weakIconController.lock()) {
-                                             controller->showCarrierDebuggingAlertIfNeeded();
-                                         }
-                                     });
-    }
-    postFinishedStartup();
-    KSShellServices::current().appSuggestionManager()->_handleInitialKestrineLaunch();
-    if (KSShellServices::current().localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
-        KSRecordBootToNowTime();
-    }
-    KSShellServices::current().conferenceManager();
+}
+
+void Kestrine::finishStartupWork() {
     _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
@@ -714,74 +657,35 @@ void Kestrine::applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>&
     _memoryPressureStatus = MemoryStatus::kNormal;
     _memoryPressureSource =
         MemoryPressureSource::withMask(MemoryStatus::kNormal | MemoryStatus::kWarning, DispatchQueue::main());
+    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     _memoryPressureSource->setEventHandler([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->_memoryPressureChanged(self->_memoryPressureSource->data());
         }
     });
     _memoryPressureSource->resume();
-    KSShellServices::current().controlCenterController();
-    KSShellServices::current().pipController();
-    _observeHomeScreenPresenceAndButtonPrecedence();
-    _initializeAndStartObservingDefaultsIfNecessary();
-    if (_homeHardwareButton) {
-        _homeHardwareButton->setBannerDestination(_notificationDispatcher->bannerDestination());
-        _homeHardwareButton->setNotificationCenterDestination(
-            _notificationDispatcher->notificationCenterDestination());
-    }
-    _hasFinishedLaunching = true;
-    KSInstallModalAlertItemPresenters(*alertItemsController, _lockOutController);
-    alertItemsController->setForceAlertsToPendForReason(false,
-                                                        std::string(KSForceAlertItemsToPendForBootReason));
-    NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification),
-                                              sharedFromThis<Kestrine>());
-    KSShellServices::current().statusBarStateAggregator()->endCoalescentBlock();
-    TKStatusBar::applicationStatusBar().setSuppressesHiddenSideEffects(true);
-    KSShellServices::current().mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
-    _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
-        false, 0, std::string(kShowStatusBarBackstopReason));
-    KSTracePoint(kTracePointDidFinishLaunchingEnd);
 }
 
-void Kestrine::_runStartupTransition() {
-    auto state = std::make_shared<KSInitialRestartState>();
-    state->setAuthenticated(_authenticationController->isAuthenticated());
-    state->setHasPasscodeSet(_authenticationController->hasPasscodeSet());
-    state->setInLostMode(KSShellServices::current().lockScreenManager()->isInLostMode());
-    state->setBlocked(_lockOutController->isBlocked());
-    state->setRequiresSetup(KSShellServices::current().setupManager()->updateInSetupMode());
-    state->setShouldNeverLock(_dontLockEver);
-    state->setCurrentUserLoginUser(_userSessionController->isLoginSession());
-    state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());
-    _restartManager = std::make_shared<KSRestartManager>(std::move(state));
-    _restartManager->setDelegate(sharedFromThis<Kestrine>());
+void Kestrine::observeHomeScreenPresenceAndDefaults() {
+    _observeHomeScreenPresenceAndButtonPrecedence();
+    _initializeAndStartObservingDefaultsIfNecessary();
+    if (const auto& homeButton = homeHardwareButton()) {
+        homeButton->setBannerDestination(_notificationDispatcher->bannerDestination());
+        homeButton->setNotificationCenterDestination(_notificationDispatcher->notificationCenterDestination());
+    }
+}
 
-    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    _restartManager->initializeAndRunStartupTransition([this, weakSelf](
-                                                           SWTransactionBlockObserver& observer,
-                                                           const std::shared_ptr<SWTransaction>& transition) {
-        if (const auto startupTransition = std::dynamic_pointer_cast<KSBaseStartupTransition>(transition)) {
-            _startupTransitionDestination = startupTransition->destination();
-        }
-        observer.addTransactionWillBeginBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
-            if (const auto self = weakSelf.lock()) {
-                self->noteInterfaceOrientationChangedForceLogMessage(
-                    self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
-            }
-            if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
-                ui->playConnectedToPowerSoundIfNecessary();
-            }
-            KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        });
-        observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
-            KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
-        });
-        observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
-            if (const auto self = weakSelf.lock()) {
-                self->_startupTransitionDidComplete();
-            }
-        });
-    });
+void Kestrine::didFinishLaunching() {
+    _hasFinishedLaunching = true;
+}
+
+void Kestrine::announceBootComplete() {
+    NotificationCenter::defaultCenter()->post(std::string(kBootCompleteNotification), sharedFromThis<Kestrine>());
+}
+
+void Kestrine::holdStatusBarBackstop() {
+    _showStatusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
+        false, 0, std::string(kShowStatusBarBackstopReason));
 }
 
 void Kestrine::_performDeferredLaunchWork() {
@@ -1444,18 +1348,6 @@ const std::shared_ptr<KSWidgetController>& Kestrine::widgetController() {
     return _widgetController;
 }
 
-void Kestrine::willDisplayMiniAlert() {
-    if (_systemModalAlertPresenter) {
-        _systemModalAlertPresenter->incrementModalAlertCount();
-    }
-}
-
-void Kestrine::willDismissMiniAlert() {
-    if (_systemModalAlertPresenter) {
-        _systemModalAlertPresenter->decrementModalAlertCount();
-    }
-}
-
 bool Kestrine::isLocked() const {
     const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
@@ -1476,7 +1368,7 @@ void Kestrine::dismissPowerDownAlertWithCompletionHandler(const std::function<vo
 
 void Kestrine::powerDownRequested(const std::shared_ptr<KSPowerDownController>& /*controller*/) {
     KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
-    _restartManager->shutdownForReason("Powerdown UI");
+    restartManager()->shutdownForReason("Powerdown UI");
 }
 
 void Kestrine::powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) {

@@ -5,6 +5,7 @@
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "core/KSRestartManagerDelegate.h"
+#include "core/KSShell.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "base/KSVolumePressBandit.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
@@ -87,7 +88,8 @@ inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneM
 class Kestrine : public WKSystemApp,
                  public KSRestartManagerDelegate,
                  public KSModalAlertPresentationCoordinatorDelegate,
-                 public KSPowerDownControllerDelegate {
+                 public KSPowerDownControllerDelegate,
+                 private KSShell::Host {
 public:
     // Adds the class to the program's table under "Kestrine", so that
     // WKSystemAppMain can make it; safe to call more than once.
@@ -135,22 +137,24 @@ public:
     bool isDeterminingBootTransition() const { return _determiningBootTransition; }
     // Made by the start-up sequence once the first screen can be chosen;
     // nullptr before.
-    const std::shared_ptr<KSRestartManager>& restartManager() const { return _restartManager; }
+    const std::shared_ptr<KSRestartManager>& restartManager() const { return _fromShell(&KSShell::restartManager); }
     // Where the start-up transition took the shell; nothing before it ran.
     const std::optional<KSStartupTransitionDestination>& startupTransitionDestination() const {
         return _startupTransitionDestination;
     }
     const std::shared_ptr<KSUserAuthenticationController>& authenticationController() const {
-        return _authenticationController;
+        return _fromShell(&KSShell::authenticationController);
     }
-    const std::shared_ptr<KSDeviceLockOutController>& lockOutController() const { return _lockOutController; }
-    const std::shared_ptr<KSUserSessionController>& userSessionController() const {
-        return _userSessionController;
+    const std::shared_ptr<KSDeviceLockOutController>& lockOutController() const {
+        return _fromShell(&KSShell::lockOutController);
     }
-    const std::shared_ptr<KSAccountStoreManager>& accountStoreController() const { return _accountStoreController; }
+    std::shared_ptr<KSUserSessionController> userSessionController() const;
+    const std::shared_ptr<KSAccountStoreManager>& accountStoreController() const {
+        return _fromShell(&KSShell::accountStoreController);
+    }
     // Made by the start-up sequence; nullptr before.
     const std::shared_ptr<KSModalAlertPresentationCoordinator>& modalAlertPresentationCoordinator() const {
-        return _modalAlertPresentationCoordinator;
+        return _fromShell(&KSShell::modalAlertPresentationCoordinator);
     }
     bool launchedForUserTransition() const { return _inUserTransition; }
     bool hasFinishedLaunching() const { return _hasFinishedLaunching; }
@@ -420,14 +424,20 @@ public:
     // Whether a case cover is closed while case-latch lock and unlock is allowed.
     bool caseIsEnabledAndLatched() const { return _lidfoldClosed && allowCaseLatchLockAndUnlock(); }
     // YES while the shell must never lock.
-    bool shouldNeverLock() const { return _dontLockEver; }
+    bool shouldNeverLock() const override { return _dontLockEver; }
     // The home and lock buttons, made at launch.
-    const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const { return _homeHardwareButton; }
-    const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const { return _lockHardwareButton; }
+    const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const {
+        return _fromShell(&KSShell::homeHardwareButton);
+    }
+    const std::shared_ptr<KSLockHardwareButton>& lockHardwareButton() const {
+        return _fromShell(&KSShell::lockHardwareButton);
+    }
     // Made by the start-up sequence with the buttons; nullptr before.
-    const std::shared_ptr<KSScreenshotManager>& screenshotManager() const { return _screenshotManager; }
+    const std::shared_ptr<KSScreenshotManager>& screenshotManager() const {
+        return _fromShell(&KSShell::screenshotManager);
+    }
     const std::shared_ptr<KSCombinationHardwareButton>& combinationHardwareButton() const {
-        return _combinationHardwareButton;
+        return _fromShell(&KSShell::combinationHardwareButton);
     }
     // The power-down screen: brought up (over a banner, which goes), on top,
     // and taken away; `completion` (may be empty) runs once it is gone.
@@ -636,10 +646,10 @@ public:
     // The press-sequence loggers of volume up ("VolumeUp") and down
     // ("VolumeDown"), made at the end of launch; nullptr before.
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeIncrementSequenceLogger() const {
-        return _volumeIncrementSequenceLogger;
+        return _fromShell(&KSShell::volumeIncrementSequenceLogger);
     }
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeDecrementSequenceLogger() const {
-        return _volumeDecrementSequenceLogger;
+        return _fromShell(&KSShell::volumeDecrementSequenceLogger);
     }
     // A volume key's press or release is counted: its press-sequence logger
     // registers it, and a press held longer than 2.5 s has its length sent to
@@ -746,19 +756,14 @@ public:
     // Made on first use and kept.
     const std::shared_ptr<KSWidgetController>& widgetController();
     // The accessories' battery monitor, made near the end of launch.
-    const std::shared_ptr<KSBluetoothAccessoryBatteryMonitor>& bluetoothBatteryMonitor() const {
-        return _bluetoothBatteryMonitor;
-    }
+    std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor() const;
     // The network-traffic wake service's session, made at the end of launch;
     // nullptr when the service refused one.
     const std::shared_ptr<TrafficWakeClientSession>& trafficWakeSession() const { return _trafficWakeSession; }
     // The presenter of the shell's own modal alerts, made at launch.
     const std::shared_ptr<KSModalAlertPresenter>& systemModalAlertPresenter() const {
-        return _systemModalAlertPresenter;
+        return _fromShell(&KSShell::systemModalAlertPresenter);
     }
-    // The toolkit's small alerts count as the shell's modal alerts while shown.
-    void willDisplayMiniAlert();
-    void willDismissMiniAlert();
     bool canShowAlerts() const { return true; }
     bool isLocked() const;
 
@@ -908,7 +913,6 @@ private:
     // The system's memory status: a change to normal or to a warning is
     // posted in process; a repeated status posts nothing.
     void _memoryPressureChanged(std::uint64_t status);
-    void _runStartupTransition();
     // A tethered display keeps the device awake and hides that it is on
     // power; power preferences left so by a run that ended tethered are
     // cleared at boot.
@@ -986,11 +990,6 @@ private:
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
-    std::shared_ptr<KSRestartManager> _restartManager;
-    std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
-    std::shared_ptr<KSLockHardwareButton> _lockHardwareButton;
-    std::shared_ptr<KSCombinationHardwareButton> _combinationHardwareButton;
-    std::shared_ptr<KSScreenshotManager> _screenshotManager;
     std::shared_ptr<KSPowerDownController> _powerDownController;
     // The applications the held volume-up and volume-down presses went to;
     // nullptr when none.
@@ -1003,31 +1002,22 @@ private:
     bool _swallowingKeyEvents = false;
     // The side switch's state was applied once since launch.
     bool _ringerStateAppliedOnce = false;
-    std::shared_ptr<KSPressSequenceQMXLogger> _volumeIncrementSequenceLogger;
-    std::shared_ptr<KSPressSequenceQMXLogger> _volumeDecrementSequenceLogger;
     std::shared_ptr<DispatchQueue> _volumePowerQueue;
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
     std::shared_ptr<KSWidgetController> _widgetController;
-    std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> _bluetoothBatteryMonitor;
     std::shared_ptr<TrafficWakeClientSession> _trafficWakeSession;
     // Status values are formatted in the locale these were last given.
     NumberFormatter _decimalFormatter;
     NumberFormatter _percentFormatter;
     void _observeStartupNotifications();
     void _startTrafficWakeSession();
-    std::shared_ptr<KSModalAlertPresenter> _systemModalAlertPresenter;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<DispatchQueue> _tidingsQueue;
     std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
     std::shared_ptr<KSCardItemsController> _cardItemsController;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
-    std::shared_ptr<KSUserAuthenticationController> _authenticationController;
-    std::shared_ptr<KSDeviceLockOutController> _lockOutController;
-    std::shared_ptr<KSUserSessionController> _userSessionController;
-    std::shared_ptr<KSAccountStoreManager> _accountStoreController;
-    std::shared_ptr<KSModalAlertPresentationCoordinator> _modalAlertPresentationCoordinator;
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;
     bool _dontLockEver = false;
@@ -1046,6 +1036,41 @@ private:
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
     std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
     std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
+
+    // KSShell::Host: the application object's own part of the boot.
+    void shellDidBegin(KSShell& shell) override;
+    void readStartupHardwareState() override;
+    void waitForCloudCriticalData() override;
+    std::shared_ptr<KSModalAlertPresentationCoordinatorDelegate> modalAlertPresentationDelegate() override;
+    void observeTetherState() override;
+    void followHomeScreenRotation() override;
+    void restoreRingerState() override;
+    void observeRestrictions() override;
+    void observeStartupNotifications() override;
+    void startStartupTransition(KSRestartManager& restartManager) override;
+    void startDeferredWork() override;
+    void performDeferredLaunchWorkUnlessInSetup() override;
+    void observeSystemState() override;
+    void noteTimeAtBoot() override;
+    void finishStartupWork() override;
+    void observeHomeScreenPresenceAndDefaults() override;
+    void didFinishLaunching() override;
+    void announceBootComplete() override;
+    void holdStatusBarBackstop() override;
+
+    // What the shell made, or nothing before it began.
+    template <class T>
+    const std::shared_ptr<T>& _fromShell(const std::shared_ptr<T>& (KSShell::*service)() const) const {
+        static const std::shared_ptr<T> none;
+        return _shell ? (_shell->*service)() : none;
+    }
+
+    friend class KestrineTestApi;
+    // The one shell, made when the application finishes launching. Its
+    // services are reached through `_shell` from the first step of its
+    // making, before `_ownedShell` holds it.
+    std::unique_ptr<KSShell> _ownedShell;
+    KSShell* _shell = nullptr;
 };
 
 // The one application object, once the common initializer has set it

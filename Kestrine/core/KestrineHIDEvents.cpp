@@ -148,7 +148,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
         _ringerChanged(event);
         return true;
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMenu):
-        return _homeHardwareButton && _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
+        return homeHardwareButton() && homeHardwareButton()->emulateHomeButtonEventsIfNeeded(event);
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessUp):
     case key(kRWSHIDPageConsumer, kRWSHIDUsageConsumerBrightnessDown):
     case key(kRWSHIDPageVendorBrightness, kRWSHIDUsageVendorBrightnessUp):
@@ -228,7 +228,7 @@ bool Kestrine::__handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event)
         }
         if (source == kRWSHIDEventSourceKeyboard || source == kRWSHIDEventSourceKeyboardAccessory) {
             KSLogCommon().log("Keyboard home button %@", downText(down));
-            return _homeHardwareButton && _homeHardwareButton->emulateHomeButtonEventsIfNeeded(event);
+            return homeHardwareButton() && homeHardwareButton()->emulateHomeButtonEventsIfNeeded(event);
         }
         if (source == kRWSHIDEventSourceGameController) {
             KSLogCommon().log("Game controller home button %@", downText(down));

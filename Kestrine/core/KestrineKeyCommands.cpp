@@ -39,7 +39,7 @@ TKKeyCommand shortcut(std::string input, TKKeyModifierFlags modifiers, std::stri
 } // namespace
 
 std::vector<TKKeyCommand> Kestrine::keyCommands() const {
-    if (_userSessionController && _userSessionController->isLoginSession()) {
+    if (userSessionController() && userSessionController()->isLoginSession()) {
         return {};
     }
     std::vector<TKKeyCommand> commands{
@@ -130,8 +130,8 @@ void Kestrine::_handleScreenShotShortcut() {
     if (viewController && viewController->isInScreenOffMode()) {
         return;
     }
-    if (_screenshotManager) {
-        _screenshotManager->saveScreenshots();
+    if (screenshotManager()) {
+        screenshotManager()->saveScreenshots();
     }
 }
 

@@ -229,7 +229,7 @@ void Kestrine::_caseLatchWantsToAttemptLock() {
     }
     const auto sync = KSShellServices::current().syncControllerIfExists();
     if (_dontLockEver || (sync && (sync->isRestoring() || sync->isResetting())) ||
-        (_restartManager && _restartManager->isPendingExit())) {
+        (restartManager() && restartManager()->isPendingExit())) {
         KSLogCommon().log(
             "Can't lock in response to case latch event due to demo defaults, syncing, resetting, or powering down");
         return;

@@ -70,7 +70,7 @@ void Kestrine::_postActiveInterfaceOrientationChangedNotificationAnimated(bool a
 
 void Kestrine::_handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) {
     KS_PARAMETER_ASSERT(event);
-    if (_restartManager && _restartManager->startupTransition()) {
+    if (restartManager() && restartManager()->startupTransition()) {
         RWLogOrientationDevice().log(
             "Pending device orientation change (to %d) because we're in the middle of a startup event.",
             static_cast<int>(event->orientation()));

@@ -121,7 +121,7 @@ void Kestrine::_startTrafficWakeSession() {
 }
 
 void Kestrine::noteBacklightControllerUndimming(const Notification&) {
-    if (!_lockHardwareButton || !_lockHardwareButton->isButtonDown()) {
+    if (!lockHardwareButton() || !lockHardwareButton()->isButtonDown()) {
         _dontLockOnNextLockUp = false;
     }
 }

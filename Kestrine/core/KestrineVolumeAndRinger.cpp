@@ -132,7 +132,7 @@ void Kestrine::_sendBanditsVolumeDecreased() const {
 bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
     KS_ASSERT_MAIN_THREAD();
     _reportVolumeEventToLogger(*event);
-    if (!_restartManager || _restartManager->startupTransition() || _restartManager->isPendingExit()) {
+    if (!restartManager() || restartManager()->startupTransition() || restartManager()->isPendingExit()) {
         return true;
     }
     const bool down = event->isDown();
@@ -180,7 +180,7 @@ bool Kestrine::_volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event) {
 
 void Kestrine::_reportVolumeEventToLogger(const RWSHIDEvent& event) {
     _reportTallydLoggingForVolumeChangedEvent(event);
-    const auto& logger = isVolumeUp(event) ? _volumeIncrementSequenceLogger : _volumeDecrementSequenceLogger;
+    const auto& logger = isVolumeUp(event) ? volumeIncrementSequenceLogger() : volumeDecrementSequenceLogger();
     if (!logger) {
         return;
     }

@@ -105,16 +105,18 @@ void KSLayoutElementPinResizeGrabberVibrantView::layoutSubviews() {
 
 // --- KSLayoutElementPinResizeGrabberView
 
-KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView()
+KSLayoutElementPinResizeGrabberView::KSLayoutElementPinResizeGrabberView(Key)
     : TKView(Rect::make(0, 0, kWidth, kHeight)) {}
 
-void KSLayoutElementPinResizeGrabberView::init() {
-    _solidView = std::make_shared<TKView>(bounds());
-    _solidView->layer()->setCornerRadius(2);
-    _solidView->setClipsToBounds(true);
-    _solidView->setBackgroundColor(TKColor::withWhiteAlpha(0.67, 1));
-    addSubview(_solidView);
-    setUserInteractionEnabled(true);
+std::shared_ptr<KSLayoutElementPinResizeGrabberView> KSLayoutElementPinResizeGrabberView::make() {
+    auto view = std::make_shared<KSLayoutElementPinResizeGrabberView>(Key{});
+    view->_solidView = std::make_shared<TKView>(view->bounds());
+    view->_solidView->layer()->setCornerRadius(2);
+    view->_solidView->setClipsToBounds(true);
+    view->_solidView->setBackgroundColor(TKColor::withWhiteAlpha(0.67, 1));
+    view->addSubview(view->_solidView);
+    view->setUserInteractionEnabled(true);
+    return view;
 }
 
 void KSLayoutElementPinResizeGrabberView::_createVibrantVersionIfNeeded() {
@@ -163,7 +165,7 @@ void KSLayoutElementPinResizeGrabberView::layoutSubviews() {
 
 // --- KSLayoutElementAdornmentView
 
-KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(const Rect& frame) : TKView(frame) {}
+KSLayoutElementAdornmentView::KSLayoutElementAdornmentView(Key, const Rect& frame) : TKView(frame) {}
 
 std::shared_ptr<KSUIChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabberView() {
     auto grabber =
@@ -178,27 +180,28 @@ std::shared_ptr<KSUIChevronView> KSLayoutElementAdornmentView::sideSwitcherGrabb
     return grabber;
 }
 
-void KSLayoutElementAdornmentView::init() {
-    _dimmingView = std::make_shared<KSSceneDimmingView>(frame());
-    addSubview(_dimmingView);
-    setDimmingLevel(0);
+std::shared_ptr<KSLayoutElementAdornmentView> KSLayoutElementAdornmentView::make(const Rect& frame) {
+    auto view = std::make_shared<KSLayoutElementAdornmentView>(Key{}, frame);
+    view->_dimmingView = std::make_shared<KSSceneDimmingView>(frame);
+    view->addSubview(view->_dimmingView);
+    view->setDimmingLevel(0);
     const auto platform = KSShellServices::current().platformController();
     if (!platform->isTrellisDevice()) {
-        return;
+        return view;
     }
     if (KSShellServices::current()
             .prototypeController()
             ->rootSettings()
             ->trellisSettings()
             ->enablePinningSideApps()) {
-        _pinResizeGrabberView = std::make_shared<KSLayoutElementPinResizeGrabberView>();
-        _pinResizeGrabberView->init();
-        _pinResizeGrabberView->setAlpha(0);
-        addSubview(_pinResizeGrabberView);
+        view->_pinResizeGrabberView = KSLayoutElementPinResizeGrabberView::make();
+        view->_pinResizeGrabberView->setAlpha(0);
+        view->addSubview(view->_pinResizeGrabberView);
     }
-    _sideSwitcherGrabberView = sideSwitcherGrabberView();
-    addSubview(_sideSwitcherGrabberView);
-    _updateGrabberColorAndVisibility();
+    view->_sideSwitcherGrabberView = sideSwitcherGrabberView();
+    view->addSubview(view->_sideSwitcherGrabberView);
+    view->_updateGrabberColorAndVisibility();
+    return view;
 }
 
 void KSLayoutElementAdornmentView::setSideSwitcherGrabberStyle(std::int64_t style) {

@@ -47,13 +47,16 @@ private:
 // The thin vertical handle by which the user resizes side-by-side
 // applications: 4 x 44 points, with a solid and a vibrant look.
 class KSLayoutElementPinResizeGrabberView final : public TKView {
+    struct Key {};
+
 public:
     static constexpr double kWidth = 4;
     static constexpr double kHeight = 44;
 
-    // Call init() once after making it.
-    KSLayoutElementPinResizeGrabberView();
-    void init();
+    // A grabber with its solid look, shown, taking touches.
+    static std::shared_ptr<KSLayoutElementPinResizeGrabberView> make();
+    // Use make.
+    explicit KSLayoutElementPinResizeGrabberView(Key);
 
     // Exactly while its alpha is 1.
     bool isVisible() const { return alpha() == 1; }
@@ -84,10 +87,14 @@ private:
 class KSUIChevronView;
 
 class KSLayoutElementAdornmentView final : public TKView, public TKPropertyAnimating {
+    struct Key {};
+
 public:
-    // Call init() once after making it.
-    explicit KSLayoutElementAdornmentView(const Rect& frame);
-    void init();
+    // An adornment with its dimming view clear and, where the device pins
+    // side applications, its grabber hidden.
+    static std::shared_ptr<KSLayoutElementAdornmentView> make(const Rect& frame);
+    // Use make.
+    KSLayoutElementAdornmentView(Key, const Rect& frame);
 
     // A new chevron for the side switcher's grabber, flat, in the colour of
     // grabber style 0, not pressed; drawn lighter than what lies behind it

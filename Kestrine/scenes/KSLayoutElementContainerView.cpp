@@ -33,8 +33,7 @@ KSLayoutElementContainerView::KSLayoutElementContainerView(const Rect& frame) : 
 void KSLayoutElementContainerView::init() {
     _contentWrapper = std::make_shared<KSOrientationTransformWrapperView>(bounds());
     addSubview(_contentWrapper);
-    _adornmentView = std::make_shared<KSLayoutElementAdornmentView>(frame());
-    _adornmentView->init();
+    _adornmentView = KSLayoutElementAdornmentView::make(frame());
     _contentWrapper->addContentView(_adornmentView);
     if (!KSShellServices::current().platformController()->isTrellisDevice()) {
         return;

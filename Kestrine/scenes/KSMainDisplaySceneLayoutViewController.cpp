@@ -636,7 +636,7 @@ KSMainDisplaySceneLayoutViewController::adornmentViewForApplicationInLayoutRoleW
     if (role != KSLayoutRole::Side) {
         return nullptr;
     }
-    auto adornment = std::make_shared<KSLayoutElementAdornmentView>(Rect{});
+    auto adornment = KSLayoutElementAdornmentView::make(Rect{});
     adornment->setWantsPinResizeGrabber(true);
     adornment->setSideSwitcherGrabberStyle(0);
     return adornment;

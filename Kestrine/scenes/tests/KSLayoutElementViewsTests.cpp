@@ -92,14 +92,8 @@ TEST(KSSceneLayoutCoordinateSpaceTests, DescriptionNamesBoundsAndOrientation) {
     EXPECT_NE(description.find("bounds"), std::string::npos);
 }
 
-std::shared_ptr<KSLayoutElementAdornmentView> adornmentView(const Rect& frame) {
-    auto view = std::make_shared<KSLayoutElementAdornmentView>(frame);
-    view->init();
-    return view;
-}
-
 TEST(KSLayoutElementAdornmentViewTests, WithoutSideBySideThereIsOnlyTheDimmingView) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 100));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 100));
     ASSERT_EQ(view->subviews().size(), 1u);
     EXPECT_EQ(view->subviews()[0], view->dimmingView());
     EXPECT_EQ(view->dimmingLevel(), 0);
@@ -110,7 +104,7 @@ TEST(KSLayoutElementAdornmentViewTests, WithoutSideBySideThereIsOnlyTheDimmingVi
 }
 
 TEST(KSLayoutElementAdornmentViewTests, DimmingLevelsShowTheirColoursAtTheirStrength) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 100));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 100));
     struct Case {
         std::int64_t level;
         double percent;
@@ -144,7 +138,7 @@ protected:
 };
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TheGrabberIsWantedOnlyAtFullAlpha) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     ASSERT_NE(view->pinResizeGrabberView(), nullptr);
     EXPECT_FALSE(view->wantsPinResizeGrabber()) << "made transparent";
     view->setWantsPinResizeGrabberWithPercent(true, 0.5);
@@ -159,7 +153,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, TheGrabberIsWantedOnlyAtFullAlpha) {
 }
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TouchesHitTheGrabberWithinItsMargins) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     view->setPinResizeGrabberHorizontalOffset(50);
     view->setWantsPinResizeGrabber(true);
     view->layoutSubviews();
@@ -192,7 +186,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, TouchesHitTheGrabberWithinItsMargins)
 }
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TheGrabberChangesItsLookOnlyOnAChange) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     const auto& grabber = view->pinResizeGrabberView();
     EXPECT_EQ(grabber->vibrantView(), nullptr);
     grabber->setVibrant(true);
@@ -409,8 +403,7 @@ TEST(KSLayoutElementViewsGoldenTests, TheVibrantGrabberBlursAndLightensWhatLiesB
     auto half = std::make_shared<TKView>(Rect::make(20, 0, 20, 60));
     half->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0.6, 0.1, 0.1, 1));
     root->addSubview(half);
-    auto grabber = std::make_shared<KSLayoutElementPinResizeGrabberView>();
-    grabber->init();
+    auto grabber = KSLayoutElementPinResizeGrabberView::make();
     grabber->setFrame(Rect::make(18, 8, 4, 44));
     root->addSubview(grabber);
     grabber->setVibrant(true);

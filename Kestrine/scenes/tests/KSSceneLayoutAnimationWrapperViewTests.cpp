@@ -3,7 +3,10 @@
 #include "scenes/KSAnimationWrapperHostRequester.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
+#include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSLayoutState.h"
+#include "scenes/KSMainDisplaySceneManager.h"
+#include "scenes/KSSideAppState.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
@@ -31,6 +34,27 @@ protected:
     }
 
     std::shared_ptr<KSLayoutState> notesState;
+};
+
+// Notes with maps pinned beside it on a side-by-side tablet, and the move
+// back to the home screen held in the middle.
+class KSPinnedPairAnimationWrapperViewTests : public KSHeldLayoutTransitionFixture {
+protected:
+    void SetUp() override {
+        install(true);
+        auto side = KSSideAppState::initialState();
+        side->setSideAppIdentifier(std::string(kMaps));
+        side->setPresentationStyle(KSSideAppPresentationStyle::Pinned);
+        KSSceneManagerCoordinator::mainDisplaySceneManager()->setSideAppState(side);
+        const auto pair = std::make_shared<KSSceneLayoutWorkspaceTransaction>(requestFor(kNotes, kMaps));
+        pair->setDelegate(delegate);
+        run(pair);
+        pairState = layoutController()->layoutState();
+        ASSERT_TRUE(pairState->layoutContainsRole(KSLayoutRole::Side));
+        holdLayoutTransitionForRequest(requestFor(nullptr));
+    }
+
+    std::shared_ptr<KSLayoutState> pairState;
 };
 
 } // namespace
@@ -88,4 +112,23 @@ TEST_F(KSSceneLayoutAnimationWrapperViewTests, CopiesAreMadeOnlyDuringALayoutTra
                  InternalInconsistencyException);
     EXPECT_THROW(KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(nullptr, nullptr),
                  InternalInconsistencyException);
+}
+
+TEST_F(KSPinnedPairAnimationWrapperViewTests, ThePairsCopyLaysOutWithTheSidesDimmingViewAndGrabber) {
+    const auto wrapper = layoutController()->animationWrapperViewForLayoutStateInterfaceOrientation(
+        pairState, TKInterfaceOrientation::Portrait);
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->layoutIfNeeded();
+    const auto side = wrapper->elementWrapperViewForLayoutRole(KSLayoutRole::Side);
+    ASSERT_NE(side, nullptr);
+    side->layoutIfNeeded();
+    const auto& adornment = side->adornmentView();
+    ASSERT_NE(adornment, nullptr);
+    adornment->layoutIfNeeded();
+    ASSERT_NE(adornment->dimmingView(), nullptr);
+    EXPECT_EQ(adornment->dimmingView()->frame(), adornment->bounds());
+    ASSERT_NE(adornment->pinResizeGrabberView(), nullptr) << "pinning is on for a side-by-side tablet";
+    EXPECT_TRUE(adornment->wantsPinResizeGrabber());
+    EXPECT_EQ(wrapper->elementWrapperViewForLayoutRole(KSLayoutRole::Primary)->adornmentView(), nullptr);
+    wrapper->invalidate();
 }

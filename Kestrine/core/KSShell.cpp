@@ -1,0 +1,309 @@
+#include "core/KSShell.h"
+
+#include "alerts/KSAlertItemsController.h"
+#include "alerts/KSModalAlertPresentationCoordinator.h"
+#include "alerts/KSModalAlertPresenter.h"
+#include "alerts/KSSharedModalAlertItemPresenter.h"
+#include "alerts/KSUserNotificationCenter.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationRestrictionController.h"
+#include "applications/KSPlatformController.h"
+#include "assistant/KSAccountStoreManager.h"
+#include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSExternalDisplayController.h"
+#include "backlight/KSBacklightController.h"
+#include "backlight/KSHIDButtonSystemGestures.h"
+#include "backlight/KSLiquidDetectionManager.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "backlight/KSOrientationTallydLogger.h"
+#include "backlight/KSScreenshotManager.h"
+#include "backlight/KSScreenshotManagerDataSource.h"
+#include "backlight/KSThermalController.h"
+#include "banners/KSBannerController.h"
+#include "base/KSDefaults.h"
+#include "base/KSExternalDefaults.h"
+#include "base/KSShellServices.h"
+#include "base/KSTracePointSink.h"
+#include "car/KSCorvidScreenManager.h"
+#include "controlcenter/KSControlCenterController.h"
+#include "core/KSBootToNowTime.h"
+#include "core/KSCommonInitialize.h"
+#include "core/KSDataRecoveryController.h"
+#include "core/KSInitialRestartState.h"
+#include "core/KSRestartManager.h"
+#include "core/KSStoredTimeZoneCheck.h"
+#include "core/KSUIController.h"
+#include "core/KSVistageApplicationController.h"
+#include "hardware/KSBiometricsService.h"
+#include "hardware/KSCombinationHardwareButton.h"
+#include "hardware/KSHardwareButtonService.h"
+#include "hardware/KSHomeHardwareButton.h"
+#include "hardware/KSLockHardwareButton.h"
+#include "hardware/KSPressSequenceQMXLogger.h"
+#include "hardware/KSScreenshotGestureRecognizer.h"
+#include "hardware/KSTouchRegionManager.h"
+#include "homescreen/KSIconController.h"
+#include "lock/KSBiometricAuthenticationPolicy.h"
+#include "lock/KSDefaultAuthenticationPolicy.h"
+#include "lock/KSDeviceLockOutController.h"
+#include "lock/KSEventObserverRegistry.h"
+#include "lock/KSLockScreenDisableAssertion.h"
+#include "lock/KSLockScreenManager.h"
+#include "lock/KSLockStateAggregator.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "multitasking/KSPIPController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "services/KSApplicationAmbrelService.h"
+#include "services/KSApplicationRemovabilityService.h"
+#include "services/KSApplicationShortcutService.h"
+#include "services/KSApplicationShortcutStoreManager.h"
+#include "services/KSServicesServer.h"
+#include "services/KSUserAgent.h"
+#include "statusbar/KSAmbrelController.h"
+#include "statusbar/KSAppStatusBarManager.h"
+#include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
+#include "statusbar/KSMainStatusBarStateProvider.h"
+#include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
+#include "switcher/KSAppSuggestionManager.h"
+#include "switcher/KSAppSwitcherModel.h"
+#include "telephony/KSConferenceManager.h"
+#include "update/KSSetupManager.h"
+#include "update/KSUserSessionController.h"
+#include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspacePowerFunctions.h"
+
+#include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
+#include "foundation/InternalInconsistencyException.h"
+#include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSBootDefaults.h"
+#include "kestrinefoundation/KSLocalDefaults.h"
+#include "kestrinefoundation/KSFWallpaperConfiguration.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
+#include "kestrineui/KSUILockScreenDisableAssertion.h"
+#include "kestrineui/KSUIUserAgent.h"
+#include "kestrineservices/KSLoggingSubsystem.h"
+#include "photos/PhotoLibrary.h"
+#include "sillwork/SWDateFormatterCache.h"
+#include "toolkit/TKAlertController.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKStoreDemoMode.h"
+#include "toolkit/TKWindow.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kKestrineDidLaunchNotification = "KSKestrineDidLaunchNotification";
+constexpr std::string_view kFinishedStartupNotification = "com.orvane.kestrine.finishedstartup";
+constexpr TimeInterval kCarrierDebuggingCheckDelay = 2.0;
+constexpr std::uint32_t kTracePointDidFinishLaunchingBegin = 0x2B84003C;
+constexpr std::uint32_t kTracePointAuthenticationBegin = 0x2B840058;
+constexpr std::uint32_t kTracePointLockOutControllerMade = 0x2B84005C;
+constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
+constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
+
+// Brings the stored wallpapers into their current form before anything shows
+// them; a stored form that cannot be read gives way to the defaults, announced.
+void migrateWallpaperConfiguration() {
+    KSFWallpaperConfigurationManager manager;
+    manager.performMigrationWithFailureHandler(
+        [&manager] { manager.restoreDefaultWallpaperForAllVariantsAndNotify(true); });
+}
+
+void postFinishedStartup() {
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int token = center->registerCheck(std::string(kFinishedStartupNotification));
+    if (center->setState(token, 1)) {
+        center->post(kFinishedStartupNotification);
+    }
+    center->cancel(token);
+}
+
+// The toolkit's small alerts count as the shell's own modal alerts while shown.
+void countMiniAlertsWith(const std::shared_ptr<KSModalAlertPresenter>& presenter) {
+    const std::weak_ptr<KSModalAlertPresenter> weakPresenter = presenter;
+    TKAlertController::setMiniAlertCallbacks(
+        [weakPresenter](TKAlertController&) {
+            if (const auto counting = weakPresenter.lock()) {
+                counting->incrementModalAlertCount();
+            }
+        },
+        [weakPresenter](TKAlertController&) {
+            if (const auto counting = weakPresenter.lock()) {
+                counting->decrementModalAlertCount();
+            }
+        });
+}
+
+} // namespace
+
+KSShell::ServicesDrop::~ServicesDrop() {
+    KSShellServices::current().dropServices();
+}
+
+KSShell::KSShell(Host& host) {
+    auto& services = KSShellServices::current();
+    host.shellDidBegin(*this);
+    KSTracePoint(kTracePointDidFinishLaunchingBegin);
+    // A save killed in an earlier run leaves its temporary file behind, and
+    // nothing else ever removes it.
+    for (const std::string& path : FileManager::removeStaleTemporaryFiles()) {
+        KSLogCommon().log("Removed the temporary file of an unfinished save: %{public}@", path);
+    }
+    KSCommonInitialize();
+
+    // 1. The defaults, the stored data, the switches.
+    services.localDefaults();
+    services.externalDefaults();
+    if (KSDataRecoveryController recovery; recovery.dataRecoveryRequired()) {
+        recovery.performDataRecovery();
+    }
+    host.readStartupHardwareState();
+
+    // 2. The ambrel, then the cloud's critical data.
+    services.ambrelController();
+    host.waitForCloudCriticalData();
+
+    // 3. Scenes, the shell's modal alerts, the user session.
+    services.sceneManagerCoordinator();
+    _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
+    _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
+    _modalAlertPresentationCoordinator->setDelegate(host.modalAlertPresentationDelegate());
+    _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
+    countMiniAlertsWith(_systemModalAlertPresenter);
+    KSStartHIDButtonSystemGestures();
+    services.platformController();
+    services.userSessionController();
+    _accountStoreController = KSAccountStoreManager::make();
+    host.observeTetherState();
+
+    // 4. Who the user is and whether they may come in.
+    KSTracePoint(kTracePointAuthenticationBegin);
+    _authenticationController = KSUserAuthenticationController::sharedInstance();
+    _authenticationController->setPolicy(std::make_shared<KSDefaultAuthenticationPolicy>());
+    _lockOutController = KSDeviceLockOutController::sharedInstance();
+    KSTracePoint(kTracePointLockOutControllerMade);
+
+    // 5. The wallpapers, the workspace, the services' ports, the status bar.
+    migrateWallpaperConfiguration();
+    KSMainWorkspace::start();
+    services.orientationTallydLogger();
+    KSRegisterServicesPorts();
+    KSStartServicesServerQueues();
+    services.statusBarStateAggregator()->beginCoalescentBlock();
+    services.mainStatusBarStateProvider();
+    services.statusBarStyleOverridesAssertionManager();
+    SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
+    host.followHomeScreenRotation();
+
+    // 6. What the home screen and the switcher show.
+    services.orientationLockManager()->restoreStateFromPrefs();
+    services.wallpaperController();
+    SWDateFormatterCache::sharedInstance();
+    services.uiController();
+    services.appSwitcherModel();
+    services.corvidScreenManager();
+    host.restoreRingerState();
+
+    // 7. The lock, the restrictions, the backlight.
+    const auto lockScreenManager = services.lockScreenManager();
+    services.lockStateAggregator();
+    KSUISetUserAgent(services.userAgent());
+    KSUILockScreenDisableAssertion::setLockScreenDisableAssertionClass<KSLockScreenDisableAssertion>();
+    KSUIBiometricResource::sharedInstance()->setAuthenticationPolicy(std::make_shared<KSBiometricAuthenticationPolicy>());
+    services.eventObserverRegistry();
+    KSUserNotificationCenter::startUserNotificationCenter();
+    services.applicationController()->restrictionController()->beginPostingChanges();
+    host.observeRestrictions();
+    KSApplyStoredTimeZone();
+    services.backlightController();
+    host.observeStartupNotifications();
+
+    // 8. The watchers, the application and hardware services, the buttons.
+    services.liquidDetectionManager();
+    services.thermalController()->startListeningForThermalEvents();
+    services.touchRegionManager();
+    services.bluetoothAccessoryBatteryMonitor();
+    services.applicationAmbrelService();
+    services.applicationRemovabilityService();
+    services.applicationShortcutService();
+    services.biometricsService();
+    services.hardwareButtonService();
+    const auto screenshotGestureRecognizer = std::make_shared<KSScreenshotGestureRecognizer>();
+    _homeHardwareButton = KSHomeHardwareButton::homeHardwareButton(screenshotGestureRecognizer);
+    _lockHardwareButton = KSLockHardwareButton::lockHardwareButton(screenshotGestureRecognizer);
+    _combinationHardwareButton = KSCombinationHardwareButton::combinationHardwareButton(
+        screenshotGestureRecognizer, _homeHardwareButton, _lockHardwareButton);
+    _screenshotManager = std::make_shared<KSScreenshotManager>(std::make_shared<KSScreenshotManagerDataSource>());
+    _volumeIncrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeUp");
+    _volumeDecrementSequenceLogger = KSPressSequenceQMXLogger::loggerWithPressName("VolumeDown");
+    services.appStatusBarManager()->setDefaultWindowLevel(TKWindowLevelStatusBar - 1.0);
+    const auto alertItemsController = services.alertItemsController();
+    alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
+    KSTracePoint(kTracePointStartupAlertsPending);
+
+    // 9. The first screen.
+    if (lockScreenManager->isUILocked()) {
+        RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
+                                     "applicationDidFinishLaunching:");
+    }
+    auto state = std::make_shared<KSInitialRestartState>();
+    state->setAuthenticated(_authenticationController->isAuthenticated());
+    state->setHasPasscodeSet(_authenticationController->hasPasscodeSet());
+    state->setInLostMode(lockScreenManager->isInLostMode());
+    state->setBlocked(_lockOutController->isBlocked());
+    state->setRequiresSetup(services.setupManager()->updateInSetupMode());
+    state->setShouldNeverLock(host.shouldNeverLock());
+    state->setCurrentUserLoginUser(services.userSessionController()->isLoginSession());
+    state->setBootDefaults(services.localDefaults()->bootDefaults());
+    _restartManager = std::make_shared<KSRestartManager>(std::move(state));
+    host.startStartupTransition(*_restartManager);
+
+    // 10. What runs while the first screen comes up.
+    host.startDeferredWork();
+    services.bannerController();
+    host.performDeferredLaunchWorkUnlessInSetup();
+    if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
+        KSLogCommon().log("Cleaning up photo-library for store demo-mode.");
+        PhotoLibrary::sharedInstance()->cleanUpForStoreDemo();
+    }
+    KSWorkspaceLoadUsageDefaults();
+    KSWorkspaceNoteSystemBootComplete();
+    host.observeSystemState();
+    services.backgroundMultitaskingManager();
+    services.externalDisplayController();
+    services.vistageApplicationController();
+    services.applicationShortcutStoreManager();
+    host.noteTimeAtBoot();
+    services.backlightController()->autoLockPrefsChanged();
+    if (const auto iconController = services.iconController()) {
+        DispatchQueue::main()->after(kCarrierDebuggingCheckDelay,
+                                     [weakIconController = std::weak_ptr<KSIconController>(iconController)] {
+                                         if (const auto controller = weakIconController.lock()) {
+                                             controller->showCarrierDebuggingAlertIfNeeded();
+                                         }
+                                     });
+    }
+    postFinishedStartup();
+    services.appSuggestionManager()->_handleInitialKestrineLaunch();
+    if (services.localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
+        KSRecordBootToNowTime();
+    }
+    services.conferenceManager();
+    host.finishStartupWork();
+    services.controlCenterController();
+    services.pipController();
+    host.observeHomeScreenPresenceAndDefaults();
+    host.didFinishLaunching();
+    KSInstallModalAlertItemPresenters(*alertItemsController, _lockOutController);
+    alertItemsController->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
+    host.announceBootComplete();
+    services.statusBarStateAggregator()->endCoalescentBlock();
+    TKStatusBar::applicationStatusBar().setSuppressesHiddenSideEffects(true);
+    services.mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
+    host.holdStatusBarBackstop();
+    KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}

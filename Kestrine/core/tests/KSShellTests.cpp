@@ -1,0 +1,94 @@
+#include "base/KSShellServices.h"
+#include "core/Kestrine.h"
+#include "testsupport/KSTestShell.h"
+#include "testsupport/KestrineTestApi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The locator's services the boot makes, in the order their making begins:
+// the shell's written order, with those made within the making of one before
+// their own turn (the external defaults within the local defaults', ...).
+const std::vector<std::string> kShellOrder = {
+    "KSExternalDefaults",
+    "KSLocalDefaults",
+    "KSAmbrelController",
+    "KSSceneManagerCoordinator",
+    "KSApplicationController",
+    "KSPlatformController",
+    "KSUserSessionController",
+    "KSCorvidScreenManager",
+    "KSOrientationTallydLogger",
+    "KSStatusBarStateAggregator",
+    "KSMainStatusBarStateProvider",
+    "KSThermalController",
+    "KSStatusBarStyleOverridesAssertionManager",
+    "KSOrientationLockManager",
+    "KSWallpaperController",
+    "KSUIController",
+    "KSIconController",
+    "KSAppSwitcherModel",
+    "KSAppStatusBarManager",
+    "KSLockScreenManager",
+    "KSAppSuggestionManager",
+    "KSLockStateAggregator",
+    "KSUserAgent",
+    "KSEventObserverRegistry",
+    "KSBacklightController",
+    "KSLiquidDetectionManager",
+    "KSTouchRegionManager",
+    "KSBluetoothAccessoryBatteryMonitor",
+    "KSApplicationAmbrelService",
+    "KSApplicationRemovabilityService",
+    "KSApplicationShortcutService",
+    "KSBiometricsService",
+    "KSHardwareButtonService",
+    "KSAlertItemsController",
+    "KSSetupManager",
+    "KSConferenceManager",
+    "KSBannerController",
+    "KSBackgroundMultitaskingManager",
+    "KSExternalDisplayController",
+    "KSVistageApplicationController",
+    "KSApplicationShortcutStoreManager",
+    "KSControlCenterController",
+};
+
+// `names` keeping only the shell's own, in their order there.
+std::vector<std::string> shellServicesIn(const std::vector<std::string>& names) {
+    std::vector<std::string> kept;
+    std::copy_if(names.begin(), names.end(), std::back_inserter(kept), [](const std::string& name) {
+        return std::find(kShellOrder.begin(), kShellOrder.end(), name) != kShellOrder.end();
+    });
+    return kept;
+}
+
+TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    auto& services = KSShellServices::current();
+    // A service another made before its turn would show out of order here.
+    EXPECT_EQ(shellServicesIn(services.servicesInTheOrderMade()), kShellOrder);
+
+    KestrineTestApi::dropShell(*shell.application());
+    // Each goes before those it was made after (a service made within
+    // another's making is finished first, so it goes after it).
+    std::vector<std::string> dropped = shellServicesIn(services.servicesInTheOrderDropped());
+    ASSERT_EQ(dropped.size(), kShellOrder.size());
+    EXPECT_EQ(dropped.front(), kShellOrder.back());
+    EXPECT_EQ(dropped.back(), kShellOrder.front());
+    std::sort(dropped.begin(), dropped.end());
+    std::vector<std::string> made = kShellOrder;
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(dropped, made);
+    EXPECT_FALSE(services.lockScreenManagerIfExists());
+    EXPECT_FALSE(services.localDefaultsIfExists());
+    EXPECT_FALSE(shell.application()->restartManager());
+}
+
+} // namespace
