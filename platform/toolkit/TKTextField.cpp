@@ -131,6 +131,11 @@ void TKTextField::setTextColor(std::shared_ptr<const TKColor> color) {
     _updateLabel();
 }
 
+void TKTextField::setPlaceholderColor(std::shared_ptr<const TKColor> color) {
+    _placeholderColor = std::move(color);
+    _updateLabel();
+}
+
 void TKTextField::setTextAlignment(TKTextAlignment alignment) {
     _updateLabel();
     _label->setTextAlignment(alignment);
@@ -199,7 +204,12 @@ void TKTextField::_updateClearButton() {
 
 void TKTextField::_clearButtonTapped() {
     if (!_editing) becomeFirstResponder();
-    setText({});
+    // An edit like a typed one, so that the delegate sees the text go.
+    if (_editing) {
+        _replaceRangeWithString(0, _text.size(), {});
+    } else {
+        setText({});
+    }
 }
 
 Rect TKTextField::textRectForBounds(const Rect& bounds) const {
@@ -360,7 +370,7 @@ void TKTextField::_updateLabel() {
     }
     _label->setText(displayedText());
     if (_text.empty()) {
-        _label->setTextColor(TKColor::withWhiteAlpha(0.55, 1));
+        _label->setTextColor(_placeholderColor ? _placeholderColor : TKColor::withWhiteAlpha(0.55, 1));
     } else {
         _label->setTextColor(_textColor ? _textColor : TKColor::blackColor());
     }

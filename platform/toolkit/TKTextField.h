@@ -31,7 +31,8 @@ enum class TKTextFieldViewMode : long { Never = 0, WhileEditing = 1, UnlessEditi
 // responder, which begins editing when its delegate agrees; resigning ends
 // it. While it edits, a caret stands where typing goes. The optional clear
 // button empties the text, and begins editing when the field did not edit,
-// so that what is typed next goes in. Main-thread only.
+// so that what is typed next goes in; the delegate is asked as for a typed
+// edit once the field edits. Main-thread only.
 class TKTextField : public TKView {
 public:
     static constexpr double kDefaultFontSize = 13;
@@ -66,6 +67,8 @@ public:
     std::shared_ptr<const TKFont> font() const;
     void setFont(std::shared_ptr<const TKFont> font);
     void setTextColor(std::shared_ptr<const TKColor> color);
+    // The placeholder's colour: a middle grey unless set.
+    void setPlaceholderColor(std::shared_ptr<const TKColor> color);
     void setTextAlignment(TKTextAlignment alignment);
     // Shrinks the text to fit its width, down to minimumFontSize points.
     void setAdjustsFontSizeToFitWidth(bool adjusts);
@@ -138,6 +141,7 @@ private:
     std::shared_ptr<TKView> _caretView;
     std::shared_ptr<TKImage> _background;
     std::shared_ptr<const TKColor> _textColor;
+    std::shared_ptr<const TKColor> _placeholderColor;
     std::weak_ptr<TKTextFieldDelegate> _delegate;
     TKTextFieldViewMode _clearButtonMode = TKTextFieldViewMode::Never;
     double _minimumFontSize = 0;
