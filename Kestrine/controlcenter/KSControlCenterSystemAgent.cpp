@@ -1,5 +1,6 @@
 #include "controlcenter/KSControlCenterSystemAgent.h"
 
+#include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
 
@@ -38,6 +39,11 @@ std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view 
     request->setSource(KSControlCenterSystemAgent::kUnlockSourceControlCenter);
     request->setIntent(intent);
     return request;
+}
+
+// Airplane mode belongs to telephony, which reads and sets it.
+std::shared_ptr<KSTelephonyManager> telephonyManager() {
+    return KSShellServices::current().telephonyManager();
 }
 
 } // namespace
@@ -139,8 +145,22 @@ bool KSControlCenterSystemAgent::isOrientationLocked() const {
 
 bool KSControlCenterSystemAgent::isInAirplaneMode() const {
     KS_ASSERT_MAIN_THREAD();
-    const auto telephony = KSShellServices::current().telephonyManager();
+    const auto telephony = telephonyManager();
     return telephony && telephony->isInAirplaneMode();
+}
+
+void KSControlCenterSystemAgent::setInAirplaneMode(bool enabled) const {
+    KS_ASSERT_MAIN_THREAD();
+    const auto telephony = telephonyManager();
+    if (!telephony) {
+        KSLogCommon().error("Control centre cannot turn airplane mode %s: no telephony", enabled ? "on" : "off");
+        return;
+    }
+    KSLogCommon().info("Control centre turns airplane mode %s", enabled ? "on" : "off");
+    telephony->setIsInAirplaneMode(enabled);
+    if (enabled) {
+        setWifiPowered(false);
+    }
 }
 
 void KSControlCenterSystemAgent::updateWifiDevicePresence() const {

@@ -50,6 +50,9 @@ public:
     void unlockOrientation() const override;
     bool isOrientationLocked() const override;
     bool isInAirplaneMode() const override;
+    // The cellular radio through telephony; turning it on powers Wi-Fi off
+    // too (turning it off leaves Wi-Fi as it is). Logged.
+    void setInAirplaneMode(bool enabled) const override;
     void updateWifiDevicePresence() const override;
     void setWifiPowered(bool powered) const override;
     bool wifiDevicePresent() const override;

@@ -16,11 +16,17 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
+#include "kestrinefoundation/KSFDeviceBlockTimer.h"
+#include "kestrinefoundation/KSFLockOutStatusProvider.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "kestrineuiservices/KSUICommon.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKLayerTransaction.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -40,6 +46,22 @@ void startSubTestAfterCommit(const char* subTest) {
 
 void finishSubTest(const char* subTest) {
     TKApplicationPerformanceTests::sharedInstance()->finishedSubTestForTest(subTest, kPerformanceTestName);
+}
+
+// What the entry says after a wrong passcode: that it was wrong and, when
+// one more wrong one would block the device, for how long.
+std::string failedPasscodeWarning(const std::shared_ptr<KSFLockOutStatusProvider>& lockOut) {
+    const int failed = lockOut ? lockOut->failedAttemptCount() : 0;
+    const std::optional<TimeInterval> block = KSFDeviceBlockTimer::blockDurationAfterFailedAttempts(failed + 1);
+    if (!block) {
+        return {};
+    }
+    if (*block < 0) {
+        return "One more disables this device.";
+    }
+    const long minutes = std::lround(*block / 60);
+    return "One more locks this device for " + std::to_string(minutes) +
+           (minutes == 1 ? " minute." : " minutes.");
 }
 
 } // namespace
@@ -157,23 +179,28 @@ void KSFoyerPasscodeViewController::_passcodeLockViewPasscodeEnteredViaTessel(bo
     }
     _attemptingUnlock = true;
     const std::weak_ptr<KSFoyerPasscodeViewController> weakSelf = sharedFromThis<KSFoyerPasscodeViewController>();
-    auto completion = [weakSelf](bool success) {
-        if (const auto self = weakSelf.lock()) {
-            self->_attemptCompleted(success);
+    const std::shared_ptr<KSLockScreenManager> manager = KSShellServices::current().lockScreenManager();
+    const std::weak_ptr<KSLockScreenManager> weakManager = manager;
+    auto completion = [weakSelf, weakManager](bool success) {
+        const auto self = weakSelf.lock();
+        const auto manager = weakManager.lock();
+        if (self) {
+            self->_attemptCompleted(success, manager ? manager->_lockOutController() : nullptr);
         }
     };
     if (!viaTessel) {
-        KSShellServices::current().lockScreenManager()->attemptUnlockWithPasscodeCompletion(
-            _passcodeLockView->passcode(), std::move(completion));
+        manager->attemptUnlockWithPasscodeCompletion(_passcodeLockView->passcode(), std::move(completion));
         return;
     }
-    DispatchQueue::main()->after(kTesselAttemptDelay, [completion = std::move(completion)]() mutable {
-        KSShellServices::current().lockScreenManager()->attemptUnlockWithTesselCompletion(
-            std::move(completion));
+    DispatchQueue::main()->after(kTesselAttemptDelay, [weakManager, completion = std::move(completion)]() mutable {
+        if (const auto manager = weakManager.lock()) {
+            manager->attemptUnlockWithTesselCompletion(std::move(completion));
+        }
     });
 }
 
-void KSFoyerPasscodeViewController::_attemptCompleted(bool success) {
+void KSFoyerPasscodeViewController::_attemptCompleted(bool success,
+                                                      const std::shared_ptr<KSFLockOutStatusProvider>& lockOut) {
     if (const auto delegate = _delegate.lock()) {
         delegate->passcodeViewControllerDidCompletePasscodeEntry(*this, success);
     }
@@ -184,7 +211,9 @@ void KSFoyerPasscodeViewController::_attemptCompleted(bool success) {
                 KSUserAuthenticationController::sharedInstance());
         }
         _passcodeLockView->reset();
+        _passcodeLockView->setStatusTitleSubtitle({}, {});
     } else {
+        _passcodeLockView->setStatusTitleSubtitle(kWrongPasscodeText, failedPasscodeWarning(lockOut));
         _passcodeLockView->resetForFailedPasscode();
     }
     _attemptingUnlock = false;

@@ -9,6 +9,7 @@
 #include <string>
 
 class KSFAuthenticationAssertion;
+class KSFLockOutStatusProvider;
 class KSFoyerBackgroundView;
 class KSFoyerPasscodeViewController;
 
@@ -39,6 +40,9 @@ public:
     static constexpr const char* kFoyerIdentifier = "KSFoyerPasscodeViewController";
     // A fingerprint attempt waits this long before it is made.
     static constexpr double kTesselAttemptDelay = 0.2;
+    // The line over the dots after a wrong passcode, until the next attempt
+    // succeeds; a warning under it when one more would block the device.
+    static constexpr const char* kWrongPasscodeText = "Wrong Passcode";
 
     explicit KSFoyerPasscodeViewController(std::uint64_t options = 0);
     ~KSFoyerPasscodeViewController() override;
@@ -86,7 +90,8 @@ public:
 
 private:
     void _passcodeLockViewPasscodeEnteredViaTessel(bool viaTessel);
-    void _attemptCompleted(bool success);
+    // `lockOut` counts the wrong passcodes (none: the lock manager is gone).
+    void _attemptCompleted(bool success, const std::shared_ptr<KSFLockOutStatusProvider>& lockOut);
     void _setTesselEnabledForTransientAppearanceTransition(bool enabled);
     void _setBiometricAutoUnlockingDisabled(bool disabled);
     void _invalidateAssertions();

@@ -44,7 +44,7 @@ std::shared_ptr<KSFolderTitleTextField> KSFolderTitleTextField::make(const Rect&
     field->setBackgroundColor(TKColor::clearColor());
     field->layer()->setBorderWidth(0);
     field->setTextAlignment(TKTextAlignment::Center);
-    field->setReturnKeyType(kReturnKeyTypeDone);
+    field->setReturnKeyType(kReturnKeyDone);
     field->setAdjustsFontSizeToFitWidth(true);
     field->setKeyboardAppearance(TKKeyboardAppearance::Dark);
     field->setFontSize(TKTextField::kDefaultFontSize);

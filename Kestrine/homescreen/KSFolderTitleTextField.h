@@ -20,8 +20,6 @@ class KSFolderTitleTextField : public TKTextField {
 public:
     static constexpr double kMinimumFontSize = 20;
     static constexpr double kEditUIDuration = 0.25;
-    // The keyboard's "done" return key.
-    static constexpr long kReturnKeyTypeDone = 9;
     static constexpr double kClearButtonMargin = 16;
 
     // Use make: the set-up adds the text, background and clear-button views.

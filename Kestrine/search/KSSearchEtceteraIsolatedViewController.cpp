@@ -11,6 +11,7 @@
 
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "search/KSIsolationTankController.h"
+#include "search/KSSearchApplicationsDataSource.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 #include "search/KSSearchEtceteraDateViewController.h"
@@ -169,6 +170,15 @@ void KSSearchEtceteraIsolatedViewController::searchFieldDidFocus() {
         delegate->searchFieldDidFocus();
     }
     _enterQuesaAnimatedCompletion(true, nullptr);
+}
+
+void KSSearchEtceteraIsolatedViewController::searchViewDidSelectResultWithURL(const std::string& url) {
+    if (const auto delegate = searchDelegate()) {
+        delegate->searchViewDidSelectResultWithURL(url);
+    }
+    if (!_searchDataSource || !_searchDataSource->openItemWithURL(url)) {
+        KSLogCommon().error("Search could not open %@", url);
+    }
 }
 
 void KSSearchEtceteraIsolatedViewController::_enterQuesaAnimatedCompletion(bool animated, Completion completion) {
@@ -552,6 +562,10 @@ void KSSearchEtceteraIsolatedViewController::_weatherWidgetVisibilityChanged() {
 
 void KSSearchEtceteraIsolatedViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
+    const auto navigation = navigationController();
+    if (const auto bar = navigation ? navigation->searchNavigationBar() : nullptr; bar && _searchChild) {
+        _searchChild->setSearchField(bar->searchField());
+    }
     if (_searchControllerRequestedReset && isShowingQuesa() &&
         KSSearchEtceteraSupportedModesForStyle(_currentStyle) != KSSearchEtceteraViewControllerModeSearch) {
         _exitQuesaForReason(0);
@@ -819,7 +833,11 @@ void KSSearchEtceteraIsolatedViewController::_handleStatusBarTap() {
 
 void KSSearchEtceteraIsolatedViewController::_createMultiplexedChildViewControllers() {
     if ((_supportedModes & KSSearchEtceteraViewControllerModeSearch) != 0) {
-        _setSearchViewController(std::make_shared<QSUISearchViewController>());
+        _searchDataSource = std::make_shared<KSSearchApplicationsDataSource>(
+            [] { return KSShellServices::current().iconControllerIfExists(); });
+        auto search = std::make_shared<QSUISearchViewController>();
+        search->setDataSource(_searchDataSource);
+        _setSearchViewController(search);
     }
     if ((_supportedModes & KSSearchEtceteraViewControllerModeToday) != 0) {
         _setTodayViewController(
@@ -1041,8 +1059,17 @@ std::shared_ptr<KSSearchEtceteraNavigationController> KSSearchEtceteraIsolatedVi
 
 // --- Queries for the rest of the shell
 
+namespace {
+
+// The one controller every query below is about.
+std::shared_ptr<KSSearchEtceteraIsolatedViewController> queriedController() {
+    return KSShellServices::current().searchEtceteraIsolatedViewController();
+}
+
+} // namespace
+
 bool KSSearchEtceteraIsSearchVisible() {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = queriedController();
     std::shared_ptr<const TKViewController> shown = controller->navigationController();
     if (!shown) {
         shown = controller;
@@ -1051,30 +1078,30 @@ bool KSSearchEtceteraIsSearchVisible() {
 }
 
 bool KSSearchEtceteraIsTodayViewVisible() {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = queriedController();
     return controller->appearState() == TKViewControllerAppearState::Appeared &&
            controller->currentMode() == KSSearchEtceteraViewControllerModeToday;
 }
 
 bool KSSearchEtceteraDismissSearch(KSSearchDismissalReason reason) {
     const bool visible = KSSearchEtceteraIsSearchVisible();
-    KSShellServices::current().searchEtceteraIsolatedViewController()->dismissSearchViewWithReason(reason);
+    queriedController()->dismissSearchViewWithReason(reason);
     return visible;
 }
 
 KSSearchPresentationSource KSSearchEtceteraLastPresentationSource() {
-    const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto controller = queriedController();
     return controller->isShowingQuesa() ? controller->lastPresentationSource() : KSSearchEtceteraUnset;
 }
 
 KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource() { return KSSearchEtceteraLastPresentationSource(); }
 
 KSSearchEtceteraStyle KSSearchEtceteraCurrentStyle() {
-    return KSShellServices::current().searchEtceteraIsolatedViewController()->currentStyle();
+    return queriedController()->currentStyle();
 }
 
 double KSSearchPullDownIconOffset() {
-    const auto shared = KSShellServices::current().searchEtceteraIsolatedViewController();
+    const auto shared = queriedController();
     double searchTop = 0;
     if (const auto search = shared->_searchViewController()) {
         searchTop += search->distanceToTopOfAppIcons();

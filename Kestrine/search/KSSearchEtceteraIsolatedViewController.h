@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+class KSSearchApplicationsDataSource;
 class KSSearchEtceteraDateViewController;
 class KSSearchEtceteraLayoutView;
 class KSSearchEtceteraNavigationController;
@@ -37,6 +38,8 @@ class WGWidgetGroupViewControllerDelegate;
 // paging (between today and notifications), telling its delegate will,
 // changing and did, forwarding appearance to the children whose pages come
 // and go, and telling the search child of its presentation and dismissal.
+// The search child types into the search field of the navigation bar above
+// it and finds the home screen's applications, a tap on a result opening it.
 // A tap on the status bar scrolls the current page's list to its top.
 // Made on first use, never destroyed. Main thread only.
 class KSSearchEtceteraIsolatedViewController final : public TKViewController,
@@ -117,6 +120,8 @@ public:
     void resetSearchView();
     void dismissSearchViewWithReason(std::int64_t reason) override;
     void searchFieldDidFocus() override;
+    // Passes the result on to the search delegate, then opens its URL.
+    void searchViewDidSelectResultWithURL(const std::string& url) override;
     void _enterQuesaAnimatedCompletion(bool animated, Completion completion);
     void _enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan, Completion completion);
     void _enterQuesaInteractively() override;
@@ -250,6 +255,8 @@ private:
     std::shared_ptr<KSSearchEtceteraDateViewController> _dateChild;
     std::shared_ptr<WGWeatherWidgetViewController> _weatherChild;
     std::shared_ptr<KSSearchEtceteraTodayListController> _todayListController;
+    // What the search child searches: the home screen's applications.
+    std::shared_ptr<KSSearchApplicationsDataSource> _searchDataSource;
 
     KSSearchEtceteraViewControllerModes _transitioningFromMode = KSSearchEtceteraViewControllerModeNone;
     KSSearchEtceteraViewControllerModes _transitioningToMode = KSSearchEtceteraViewControllerModeNone;

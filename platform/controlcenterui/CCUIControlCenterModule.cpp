@@ -82,15 +82,15 @@ void CCUIToggleModule::toggle() {
     // shows what was asked for, and the panel reads the switch again as it
     // next comes up.
     _setter(*agent, !_on);
-    _show(!_on);
+    show(!_on);
 }
 
 void CCUIToggleModule::refreshState() {
     const auto agent = systemAgent();
-    _show(agent && _getter(*agent));
+    show(agent && _getter(*agent));
 }
 
-void CCUIToggleModule::_show(bool on) {
+void CCUIToggleModule::show(bool on) {
     _on = on;
     _button->setSelected(on);
     _button->setBackgroundColor(on ? onColor() : tileColor());
@@ -179,13 +179,20 @@ void CCUISliderModule::touchesMovedWithEvent(const TKTouchSet& touches, const st
 
 CCUIConnectivityModule::CCUIConnectivityModule()
     : CCUIControlCenterModule("connectivity", 2, kToggleDiameter + kTitleHeight + 8) {
-    _airplaneMode = std::make_shared<CCUIToggleModule>(
-        "airplane-mode", "Airplane Mode",
-        [](const CCUIControlCenterSystemAgent& agent) { return agent.isInAirplaneMode(); }, nullptr);
     _wifi = std::make_shared<CCUIToggleModule>(
         "wifi", "Wi-Fi",
         [](const CCUIControlCenterSystemAgent& agent) { return agent.wifiDevicePresent() && agent.wifiIsPowered(); },
         [](const CCUIControlCenterSystemAgent& agent, bool on) { agent.setWifiPowered(on); });
+    // Airplane mode takes Wi-Fi with it: its switch shows it off at once.
+    const std::weak_ptr<CCUIToggleModule> wifi = _wifi;
+    _airplaneMode = std::make_shared<CCUIToggleModule>(
+        "airplane-mode", "Airplane Mode",
+        [](const CCUIControlCenterSystemAgent& agent) { return agent.isInAirplaneMode(); },
+        [wifi](const CCUIControlCenterSystemAgent& agent, bool on) {
+            agent.setInAirplaneMode(on);
+            const auto toggle = wifi.lock();
+            if (on && toggle) toggle->show(false);
+        });
 }
 
 void CCUIConnectivityModule::_installContent() {

@@ -61,13 +61,15 @@ public:
     const std::shared_ptr<TKButton>& button() const { return _button; }
     // What a tap does: the switch flipped.
     void toggle();
+    // Shows the switch on or off without changing it: one that another
+    // switch changed, before it settles.
+    void show(bool on);
 
     void refreshState() override;
     void layoutSubviews() override;
 
 private:
     void _installContent() override;
-    void _show(bool on);
 
     Getter _getter;
     Setter _setter;
@@ -108,8 +110,8 @@ private:
     std::shared_ptr<TKView> _fillView;
 };
 
-// Airplane mode (shown, not changed: the radios' owner decides) and the
-// Wi-Fi switch, side by side.
+// The airplane-mode and Wi-Fi switches, side by side; turning airplane mode
+// on shows Wi-Fi off as well.
 class CCUIConnectivityModule final : public CCUIControlCenterModule {
 public:
     CCUIConnectivityModule();

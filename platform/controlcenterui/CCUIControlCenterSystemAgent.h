@@ -16,6 +16,8 @@ public:
     virtual void unlockOrientation() const = 0;
     virtual bool isOrientationLocked() const = 0;
     virtual bool isInAirplaneMode() const = 0;
+    // Turns airplane mode on (the radios off) or off.
+    virtual void setInAirplaneMode(bool enabled) const = 0;
     virtual void updateWifiDevicePresence() const = 0;
     virtual void setWifiPowered(bool powered) const = 0;
     virtual bool wifiDevicePresent() const = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKTapGestureRecognizer.h"
+#include "toolkit/TKTouch.h"
 
 #include <algorithm>
 
@@ -218,6 +219,19 @@ void CCUIControlCenterViewController::controlCenterWillPresent() {
 void CCUIControlCenterViewController::controlCenterDidDismiss() {
     _presented = false;
     abortAnimatedTransition();
+}
+
+bool CCUIControlCenterViewController::gestureRecognizerShouldReceiveTouch(
+    const std::shared_ptr<TKGestureRecognizer>& recognizer, const std::shared_ptr<TKTouch>& touch) {
+    if (recognizer != _panRecognizer || !touch) {
+        return true;
+    }
+    for (auto view = touch->view(); view; view = view->superview()) {
+        if (std::dynamic_pointer_cast<CCUISliderModule>(view)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CCUIControlCenterViewController::gestureRecognizerShouldBegin(

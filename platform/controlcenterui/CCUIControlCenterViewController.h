@@ -95,6 +95,9 @@ public:
 
     // --- TKGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // The pan that drags the panel leaves a slider's touches to the slider.
+    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
+                                             const std::shared_ptr<TKTouch>& touch) override;
 
 private:
     friend class CCUIControlCenterRootView;

@@ -59,7 +59,7 @@ public:
     // A passcode is set and the user has not proved who they are.
     bool isLockedOut() const override;
 
-    int failedAttemptCount() const { return _failedAttempts; }
+    int failedAttemptCount() const override { return _failedAttempts; }
     // Seconds still to wait; negative while blocked without end; 0 when free.
     TimeInterval blockTimeRemaining() const { return _blockTimer.remaining(); }
 

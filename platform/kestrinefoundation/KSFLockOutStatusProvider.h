@@ -12,4 +12,6 @@ public:
     virtual bool isThermallyBlocked() const = 0;
     // An unlock needs the user to prove who they are first.
     virtual bool isLockedOut() const = 0;
+    // Wrong passcodes in a row so far (a provider that does not count: 0).
+    virtual int failedAttemptCount() const { return 0; }
 };

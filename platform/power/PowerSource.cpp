@@ -8,5 +8,6 @@ Value PowerSource::status() const {
         {"ExternalConnected", power.externalPowerConnected},
         {"ExternalChargeCapable", power.externalPowerConnected && power.chargerCanCharge},
         {"IsCharging", power.charging},
-        {"FullyCharged", power.externalPowerConnected && power.batteryLevel == kMaximumBatteryLevel}};
+        {"FullyCharged", power.externalPowerConnected && power.batteryLevel == kMaximumBatteryLevel},
+        {"AtCriticalLevel", power.batteryLevel <= 0 && !power.charging}};
 }

@@ -28,6 +28,7 @@ public:
     // The power source's status as the shell reads it: {"CurrentCapacity":
     // the level, "MaxCapacity": 100, "ExternalConnected", "ExternalChargeCapable"
     // (on external power that can charge the battery), "IsCharging",
-    // "FullyCharged" (on external power at 100)}.
+    // "FullyCharged" (on external power at 100), "AtCriticalLevel" (empty and
+    // not charging: the device cannot keep running)}.
     Value status() const;
 };

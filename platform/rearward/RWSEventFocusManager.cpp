@@ -92,6 +92,15 @@ std::shared_ptr<const RWSEventFocusDeferralProperties> RWSEventFocusManager::def
     return current;
 }
 
+std::uint32_t RWSEventFocusManager::systemAppContextForEventsOfContext(std::uint32_t contextId) const {
+    const auto client = std::make_shared<const RWSEventFocusDeferralProperties>(
+        WKSystemAppBundleID(), WKProcessManager::kSystemApplicationPID, std::string(), contextId);
+    const std::shared_ptr<const RWSEventFocusDeferralProperties> target = deferralTargetForClient(client);
+    const bool shells = target->clientIdentifier() == WKSystemAppBundleID() &&
+                        target->pid() == WKProcessManager::kSystemApplicationPID && target->contextID() != 0;
+    return shells ? target->contextID() : contextId;
+}
+
 std::shared_ptr<const RWSEventFocusDeferralProperties>
 RWSEventFocusManager::focusedClientForDisplay(const std::string& displayIdentifier) const {
     KS_ASSERT_MAIN_THREAD();

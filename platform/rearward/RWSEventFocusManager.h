@@ -37,6 +37,10 @@ public:
     // Where the events of `client` end up: `client` itself unless deferred.
     std::shared_ptr<const RWSEventFocusDeferralProperties>
     deferralTargetForClient(const std::shared_ptr<const RWSEventFocusDeferralProperties>& client) const;
+    // The render context of the shell's own that gets the events of its
+    // context `contextId` (on the main display): `contextId` unless they are
+    // deferred to another of the shell's contexts.
+    std::uint32_t systemAppContextForEventsOfContext(std::uint32_t contextId) const;
     // The client that gets the events of a display (empty: the main display).
     std::shared_ptr<const RWSEventFocusDeferralProperties>
     focusedClientForDisplay(const std::string& displayIdentifier) const;

@@ -20,6 +20,8 @@
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKEventDispatcher.h"
 #include "toolkit/TKPress.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 
 #include <algorithm>
 #include <optional>
@@ -164,6 +166,14 @@ void RWSHIDEventRouter::_deliverKeyboardEvent(const std::shared_ptr<const RWSHID
     const bool shifted = (keyEvent.modifierFlags & TKKeyModifierShift) != 0;
     keyEvent.input = std::string(shifted ? key->shiftedInput : key->input);
     keyEvent.unmodifiedInput = std::string(key->input);
+    // The key window's keys go where its events are deferred (to the
+    // window that hosts its search field, say).
+    const std::shared_ptr<TKWindowList> windows = TKWindowList::sharedInstanceIfExists();
+    if (const std::shared_ptr<TKWindow> keyWindow = windows ? windows->keyWindow() : nullptr) {
+        const std::uint32_t context =
+            RWSEventFocusManager::sharedInstance()->systemAppContextForEventsOfContext(keyWindow->_contextId());
+        keyEvent.contextId = context == keyWindow->_contextId() ? 0 : context;
+    }
     application.handleKeyUIEvent(keyEvent);
 }
 

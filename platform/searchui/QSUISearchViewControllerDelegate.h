@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // What the search view controller asks of the controller that shows it.
-// Both optional.
+// Each optional.
 class QSUISearchViewControllerDelegate {
 public:
     virtual ~QSUISearchViewControllerDelegate() = default;
@@ -12,4 +13,6 @@ public:
     virtual void dismissSearchViewWithReason(std::int64_t /*reason*/) {}
     // The search field took the focus.
     virtual void searchFieldDidFocus() {}
+    // The user tapped a result: its URL is to be opened.
+    virtual void searchViewDidSelectResultWithURL(const std::string& /*url*/) {}
 };

@@ -33,11 +33,14 @@ struct TKKeyCommand {
 
 // One key going down or up on a keyboard: what it types with its modifiers
 // (`input`, empty for a modifier key alone) and without them, the modifiers
-// still held, and the event server's keyboard-event source it came from.
+// still held, the event server's keyboard-event source it came from, and
+// the render context the event server sends it to: 0 for the key window's,
+// another when the key window's events are deferred to one.
 struct TKKeyEvent {
     bool down = true;
     std::string input;
     std::string unmodifiedInput;
     TKKeyModifierFlags modifierFlags = 0;
     std::int32_t source = 0;
+    std::uint32_t contextId = 0;
 };

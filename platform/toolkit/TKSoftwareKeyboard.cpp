@@ -4,10 +4,13 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKKeyboardWindow.h"
 #include "toolkit/TKResponder.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKTextField.h"
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<TKSoftwareKeyboard> TKSoftwareKeyboard::sharedInstance() {
     return SharedInstance<TKSoftwareKeyboard>::get([] { return std::make_shared<TKSoftwareKeyboard>(); });
@@ -50,14 +53,16 @@ Rect TKSoftwareKeyboard::frameOnScreen(bool onScreen) const {
     const Size screen = TKScreen::mainScreen()->bounds().size;
     const Size interface = TKSizeForInterfaceOrientation(screen, _interfaceOrientation);
     const bool landscape = TKInterfaceOrientationIsLandscape(_interfaceOrientation);
-    const double height = landscape ? std::min(screen.width, screen.height) * kLandscapeShareOfScreen
-                                    : std::max(screen.width, screen.height) * kPortraitShareOfScreen;
+    // In whole points, so that its keys meet the pixels.
+    const double height = std::round(landscape ? std::min(screen.width, screen.height) * kLandscapeShareOfScreen
+                                               : std::max(screen.width, screen.height) * kPortraitShareOfScreen);
     const double top = onScreen ? interface.height - height : interface.height;
     return TKRectFromInterfaceOrientationToPortrait({{0, top}, {interface.width, height}}, screen,
                                                     _interfaceOrientation);
 }
 
-void TKSoftwareKeyboard::_postAppearing(bool appearing, bool animated) const {
+void TKSoftwareKeyboard::_postAppearing(bool appearing, bool animated) {
+    _slideWindow(appearing, animated);
     const Rect frame = frameOnScreen(appearing);
     Value userInfo{
         {std::string(TKKeyboardFrameEndUserInfoKey),
@@ -71,4 +76,51 @@ void TKSoftwareKeyboard::_postAppearing(bool appearing, bool animated) const {
     NotificationCenter::defaultCenter()->post(
         std::string(appearing ? TKKeyboardWillShowNotification : TKKeyboardWillHideNotification), nullptr,
         std::move(userInfo));
+}
+
+namespace {
+
+// What the return key says for an input's return key type.
+std::string returnKeyTitle(long type) {
+    switch (type) {
+    case TKTextField::kReturnKeySearch: return "Search";
+    case TKTextField::kReturnKeyDone: return "Done";
+    default: return "return";
+    }
+}
+
+} // namespace
+
+void TKSoftwareKeyboard::_slideWindow(bool onScreen, bool animated) {
+    if (!_keyboardWindow) {
+        if (!onScreen) return;
+        const std::weak_ptr<TKSoftwareKeyboard> weakSelf = sharedFromThis<TKSoftwareKeyboard>();
+        _keyboardWindow = std::make_shared<TKKeyboardWindow>([weakSelf](const TKKeyEvent& event) {
+            if (const auto self = weakSelf.lock()) self->_typeKey(event);
+        });
+    }
+    const auto field = std::dynamic_pointer_cast<TKTextField>(_responder.lock());
+    if (field) {
+        _keyboardWindow->keyboardView()->setReturnKeyTitle(returnKeyTitle(field->returnKeyType()));
+        _keyboardWindow->keyboardView()->setDark(field->keyboardAppearance() == TKKeyboardAppearance::Dark);
+    }
+    const auto window = _keyboardWindow;
+    const TKInterfaceOrientation orientation = _interfaceOrientation;
+    if (onScreen) {
+        TKView::performWithoutAnimation([&] { window->placeInFrame(frameOnScreen(false), orientation); });
+        window->setHidden(false);
+    }
+    const Rect end = frameOnScreen(onScreen);
+    const std::weak_ptr<TKSoftwareKeyboard> weakSelf = sharedFromThis<TKSoftwareKeyboard>();
+    TKView::animateWithDurationAnimationsCompletion(
+        animated ? kSlideDuration : 0, [&] { window->placeInFrame(end, orientation); },
+        [weakSelf, window](bool) {
+            const auto self = weakSelf.lock();
+            // Come up again while it slid out: it stays.
+            if (self && !self->isOnScreen()) window->setHidden(true);
+        });
+}
+
+void TKSoftwareKeyboard::_typeKey(const TKKeyEvent& event) const {
+    if (const auto responder = _responder.lock()) responder->handleKeyEvent(event);
 }

@@ -2,16 +2,20 @@
 
 #include "foundation/Object.h"
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKKeyCommand.h"
 
 #include <memory>
 
+class TKKeyboardWindow;
 class TKResponder;
 
-// The process's software keyboard, as far as the device here has one: it is
-// on screen for the text input that began editing (the automatic keyboard)
-// until that input stops editing or the keyboard is ordered out, and it lies
-// along the bottom of the interface in the application's active interface
-// orientation. Nothing is drawn. Each time it comes on screen it posts
+// The process's software keyboard: it is on screen for the text input that
+// began editing (the automatic keyboard) until that input stops editing or
+// the keyboard is ordered out, and it lies along the bottom of the interface
+// in the application's active interface orientation, drawn in a window of
+// its own (TKKeyboardWindow) that slides in and out. A tap on one of its keys
+// reaches the input as that key of a hardware keyboard would; its return key
+// is titled by the input's return key type. Each time it comes on screen it posts
 // TKKeyboardWillShowNotification, and each time it leaves
 // TKKeyboardWillHideNotification, with the frame it ends at (off screen below
 // the interface when it leaves), its slide's duration and curve
@@ -53,10 +57,18 @@ public:
     // Where it lies on the main screen (in the screen's fixed portrait
     // space) in the interface orientation: on screen, or just off it below.
     Rect frameOnScreen(bool onScreen) const;
+    // The window it is drawn in; nullptr until it first comes on screen.
+    const std::shared_ptr<TKKeyboardWindow>& _window() const { return _keyboardWindow; }
 
 private:
-    void _postAppearing(bool appearing, bool animated) const;
+    void _postAppearing(bool appearing, bool animated);
     void _slideOutUnlessOrderedInAgain();
+    // Slides the window to its place on screen or off it, taking the return
+    // key's title and the appearance from the input it comes up for.
+    void _slideWindow(bool onScreen, bool animated);
+    void _typeKey(const TKKeyEvent& event) const;
+
+    std::shared_ptr<TKKeyboardWindow> _keyboardWindow;
 
     std::weak_ptr<TKResponder> _responder;
     bool _lastOrderOutAnimated = false;

@@ -30,11 +30,13 @@ public:
     static constexpr long kDefaultStyle = 0;
     // The items of the status-bar record that the bar draws.
     static constexpr int kTimeItem = 0;
+    static constexpr int kAirplaneModeItem = 2;
     static constexpr int kSignalStrengthItem = 3;
     static constexpr int kServiceItem = 4;
     static constexpr int kDataNetworkItem = 6;
     static constexpr int kBatteryItem = 8;
     static constexpr int kBatteryPercentItem = 9;
+    static constexpr int kRotationLockItem = 18;
     // The cellular signal's dots and the Wi-Fi signal's bars.
     static constexpr int kSignalDots = 5;
     static constexpr int kWiFiBars = 3;

@@ -19,6 +19,9 @@ namespace {
 
 constexpr double kTextInset = 6;
 constexpr double kClearButtonSide = 19;
+// The caret: a bar as tall as the font's line, in the system's tint.
+constexpr double kCaretWidth = 2;
+constexpr double kCaretGap = 1;
 
 // The number of characters (code points) of a UTF-8 text.
 std::size_t characterCount(const std::string& text) {
@@ -128,6 +131,11 @@ void TKTextField::setTextColor(std::shared_ptr<const TKColor> color) {
     _updateLabel();
 }
 
+void TKTextField::setPlaceholderColor(std::shared_ptr<const TKColor> color) {
+    _placeholderColor = std::move(color);
+    _updateLabel();
+}
+
 void TKTextField::setTextAlignment(TKTextAlignment alignment) {
     _updateLabel();
     _label->setTextAlignment(alignment);
@@ -183,13 +191,25 @@ void TKTextField::_updateClearButton() {
         _clearButtonControl->addTargetActionForControlEvents(
             nullptr,
             [](TKControl& control, TKEvent*) {
-                if (const auto field = std::dynamic_pointer_cast<TKTextField>(control.superview())) field->setText({});
+                if (const auto field = std::dynamic_pointer_cast<TKTextField>(control.superview())) {
+                    field->_clearButtonTapped();
+                }
             },
             TKControlEventTouchUpInside);
         addSubview(_clearButtonControl);
     }
     _clearButtonControl->setHidden(!_isClearButtonShown());
     setNeedsLayout();
+}
+
+void TKTextField::_clearButtonTapped() {
+    if (!_editing) becomeFirstResponder();
+    // An edit like a typed one, so that the delegate sees the text go.
+    if (_editing) {
+        _replaceRangeWithString(0, _text.size(), {});
+    } else {
+        setText({});
+    }
 }
 
 Rect TKTextField::textRectForBounds(const Rect& bounds) const {
@@ -272,6 +292,7 @@ bool TKTextField::becomeFirstResponder() {
     if (!TKView::becomeFirstResponder()) return false;
     _editing = true;
     _updateClearButton();
+    setNeedsLayout();
     TKSoftwareKeyboard::sharedInstance()->orderInForResponder(sharedFromThis<TKTextField>());
     if (const auto delegate = _delegate.lock()) delegate->textFieldDidBeginEditing(*this);
     return true;
@@ -283,6 +304,7 @@ bool TKTextField::resignFirstResponder() {
         _editing = false;
         _allTextSelected = false;
         _updateClearButton();
+        setNeedsLayout();
         TKSoftwareKeyboard::sharedInstance()->orderOutForResponder(*this);
         if (const auto delegate = _delegate.lock()) delegate->textFieldDidEndEditing(*this);
     }
@@ -311,6 +333,33 @@ void TKTextField::layoutSubviews() {
         _clearButtonImageView->setFrame(Rect{{0, 0}, clear.size});
     }
     if (_label) _label->setFrame(_editing ? editingRectForBounds(bounds) : textRectForBounds(bounds));
+    _layoutCaret();
+}
+
+void TKTextField::_layoutCaret() {
+    if (!_editing) {
+        if (_caretView) _caretView->setHidden(true);
+        return;
+    }
+    if (!_caretView) {
+        _caretView = std::make_shared<TKView>();
+        _caretView->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0, 0.48, 1, 1));
+        _caretView->setUserInteractionEnabled(false);
+        addSubview(_caretView);
+    }
+    _caretView->setHidden(false);
+    const Rect text = _label ? _label->frame() : textRectForBounds(bounds());
+    const double textWidth =
+        _text.empty() || !_label ? 0 : std::min(text.width(), _label->sizeThatFits(Size(0, 0)).width) + kCaretGap;
+    const double height = std::min(text.height(), font()->lineHeight());
+    double x = text.minX() + textWidth;
+    switch (_label ? _label->textAlignment() : TKTextAlignment::Natural) {
+    case TKTextAlignment::Center: x = text.midX() + textWidth / 2; break;
+    case TKTextAlignment::Right: x = text.maxX(); break;
+    default: break;
+    }
+    _caretView->setFrame(Rect::make(std::min(x, text.maxX() - kCaretWidth), text.midY() - height / 2, kCaretWidth,
+                                    height));
 }
 
 void TKTextField::_updateLabel() {
@@ -321,7 +370,7 @@ void TKTextField::_updateLabel() {
     }
     _label->setText(displayedText());
     if (_text.empty()) {
-        _label->setTextColor(TKColor::withWhiteAlpha(0.55, 1));
+        _label->setTextColor(_placeholderColor ? _placeholderColor : TKColor::withWhiteAlpha(0.55, 1));
     } else {
         _label->setTextColor(_textColor ? _textColor : TKColor::blackColor());
     }

@@ -29,11 +29,18 @@ enum class TKTextFieldViewMode : long { Never = 0, WhileEditing = 1, UnlessEditi
 // character). Text comes from the caller (or an input system); the field
 // keeps the input traits for the keyboard. A tap makes the field first
 // responder, which begins editing when its delegate agrees; resigning ends
-// it. The optional clear button empties the text. Main-thread only.
+// it. While it edits, a caret stands where typing goes. The optional clear
+// button empties the text, and begins editing when the field did not edit,
+// so that what is typed next goes in; the delegate is asked as for a typed
+// edit once the field edits. Main-thread only.
 class TKTextField : public TKView {
 public:
     static constexpr double kDefaultFontSize = 13;
     static constexpr double kDefaultHeight = 24;
+    // Return key types the software keyboard titles ("Search", "Done"); 0,
+    // the default, is plain "return".
+    static constexpr long kReturnKeySearch = 6;
+    static constexpr long kReturnKeyDone = 9;
 
     TKTextField();
     explicit TKTextField(const Rect& frame);
@@ -60,6 +67,8 @@ public:
     std::shared_ptr<const TKFont> font() const;
     void setFont(std::shared_ptr<const TKFont> font);
     void setTextColor(std::shared_ptr<const TKColor> color);
+    // The placeholder's colour: a middle grey unless set.
+    void setPlaceholderColor(std::shared_ptr<const TKColor> color);
     void setTextAlignment(TKTextAlignment alignment);
     // Shrinks the text to fit its width, down to minimumFontSize points.
     void setAdjustsFontSizeToFitWidth(bool adjusts);
@@ -80,6 +89,9 @@ public:
     const std::shared_ptr<TKControl>& _clearButton() const { return _clearButtonControl; }
     // The label that shows the text.
     const std::shared_ptr<TKLabel>& _textLabel() const { return _label; }
+    // The caret: shown while the field edits, after the text (or where the
+    // text starts, while there is none).
+    const std::shared_ptr<TKView>& _caret() const { return _caretView; }
 
     // --- Editing
     std::shared_ptr<TKTextFieldDelegate> delegate() const { return _delegate.lock(); }
@@ -119,13 +131,17 @@ private:
     void _updateLabel();
     void _updateClearButton();
     bool _isClearButtonShown() const;
+    void _clearButtonTapped();
+    void _layoutCaret();
 
     std::shared_ptr<TKLabel> _label;
     std::shared_ptr<TKImageView> _backgroundImageView;
     std::shared_ptr<TKControl> _clearButtonControl;
     std::shared_ptr<TKImageView> _clearButtonImageView;
+    std::shared_ptr<TKView> _caretView;
     std::shared_ptr<TKImage> _background;
     std::shared_ptr<const TKColor> _textColor;
+    std::shared_ptr<const TKColor> _placeholderColor;
     std::weak_ptr<TKTextFieldDelegate> _delegate;
     TKTextFieldViewMode _clearButtonMode = TKTextFieldViewMode::Never;
     double _minimumFontSize = 0;

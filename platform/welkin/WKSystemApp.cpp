@@ -7,6 +7,7 @@
 #include "welkin/WKSystemService.h"
 #include "welkin/WKTKApplicationService.h"
 
+#include "toolkit/TKKeyCommand.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
@@ -98,7 +99,10 @@ bool WKSystemApp::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& ev
 }
 
 bool WKSystemApp::handleKeyUIEvent(const TKKeyEvent& event) {
-    const std::shared_ptr<TKWindow> window = _keyWindowForScreen(nullptr);
+    const std::shared_ptr<TKWindowList> windows = TKWindowList::sharedInstanceIfExists();
+    const std::shared_ptr<TKWindow> window = event.contextId == 0 ? _keyWindowForScreen(nullptr)
+                                             : windows ? windows->visibleWindowWithContextId(event.contextId, nullptr)
+                                                       : nullptr;
     const std::shared_ptr<TKResponder> responder = window ? window->firstResponder() : nullptr;
     return responder && responder->handleKeyEvent(event);
 }

@@ -78,9 +78,10 @@ public:
     virtual bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // The same key as the toolkit's key event, with the modifiers held after
     // it: answers whether it is used up. The base hands it to the first
-    // responder of the main screen's key window (_keyWindowForScreen), which
-    // a text field that edits types into; with no first responder it is
-    // not used.
+    // responder of the main screen's key window (_keyWindowForScreen), or of
+    // the visible window of the event's context when it names one, which a
+    // text field that edits types into; with no first responder it is not
+    // used.
     virtual bool handleKeyUIEvent(const TKKeyEvent& event);
     // The window that gets the keyboard's keys on `screen` (nullptr: the main
     // screen). The base answers the toolkit's key window when it is on that

@@ -20,6 +20,7 @@
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSWiFiManager.h"
+#include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestShell.h"
 
 #include "controlcenterui/CCUIControlCenterModule.h"
@@ -491,7 +492,6 @@ TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsSt
     const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
     EXPECT_TRUE(connectivity->wifiToggle()->isOn());
     EXPECT_FALSE(connectivity->airplaneModeToggle()->isOn());
-    EXPECT_TRUE(connectivity->airplaneModeToggle()->isReadOnly());
     EXPECT_EQ(moduleAs<CCUIMediaModule>("media")->stateLabel()->text(), "Not Playing");
     EXPECT_FLOAT_EQ(moduleAs<CCUISliderModule>("brightness")->value(), RWSBrightness::sharedInstance()->brightness());
 }
@@ -526,6 +526,48 @@ TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     RunLoop::advance(0.2);
     EXPECT_FLOAT_EQ(KSShellServices::current().mediaController()->volume(), 1.0f)
         << "held to the top of the bar";
+}
+
+// A drag along a slider moves the level with the finger, rather than the
+// panel under it, and ends where the finger lifts.
+TEST_F(KSControlCenterModuleTests, ASliderFollowsAFingerThatDragsAlongIt) {
+    open();
+    const auto brightness = moduleAs<CCUISliderModule>("brightness");
+    const Rect bounds = brightness->bounds();
+    const double y = bounds.size.height - 10;
+    const auto onScreen = [&](double fraction) {
+        return brightness->convertPointToView({bounds.size.width * fraction, y}, nullptr);
+    };
+    const auto injector = RWSTouchInjector::sharedInstance();
+    const auto finger = injector->touchDown(onScreen(0.1));
+    ASSERT_TRUE(finger);
+    RunLoop::advance(0.05);
+    for (const double fraction : {0.3, 0.5, 0.7, 0.9}) {
+        ASSERT_TRUE(injector->touchMove(*finger, onScreen(fraction)));
+        RunLoop::advance(0.05);
+        EXPECT_NEAR(brightness->value(), fraction, 0.01);
+    }
+    injector->touchUp(*finger);
+    RunLoop::advance(0.5);
+    EXPECT_NEAR(RWSBrightness::sharedInstance()->brightness(), 0.9, 0.01);
+    EXPECT_TRUE(controlCenter->isPresented()) << "the panel stays where it is";
+}
+
+TEST_F(KSControlCenterModuleTests, AirplaneModeTurnsTheRadiosOffAndOnAgain) {
+    open();
+    const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
+    const auto airplane = connectivity->airplaneModeToggle();
+    EXPECT_FALSE(airplane->isReadOnly());
+    tapMiddle(airplane->button());
+    const auto telephony = KSShellServices::current().telephonyManager();
+    EXPECT_TRUE(telephony->isInAirplaneMode());
+    EXPECT_TRUE(airplane->isOn());
+    EXPECT_FALSE(KSShellServices::current().wiFiManager()->isPowered()) << "Wi-Fi goes with the cellular radio";
+    EXPECT_FALSE(connectivity->wifiToggle()->isOn());
+
+    tapMiddle(airplane->button());
+    EXPECT_FALSE(telephony->isInAirplaneMode());
+    EXPECT_FALSE(airplane->isOn());
 }
 
 } // namespace

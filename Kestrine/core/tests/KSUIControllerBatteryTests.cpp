@@ -216,6 +216,21 @@ TEST_F(KSUIControllerBatteryTests, ACriticalBatteryShutsDownOnBatteryAndRebootsO
     }
 }
 
+// The device's battery running empty, off the charger, powers it off.
+TEST_F(KSUIControllerBatteryTests, TheDevicesBatteryRunningEmptyShutsItDown) {
+    const auto endsTheProcess = [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 3; };
+    holdAwake();
+    EXPECT_EXIT(
+        {
+            shell.perform("battery 0");
+            RunLoop::advance(5);
+            std::_Exit(3);
+        },
+        endsTheProcess,
+        "Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification(.|\n)*"
+        "Shutdown requested for reason: BatteryAtCriticalLevel");
+}
+
 // At the low-battery mark the user set, on battery, a log tells what kept the
 // device awake; not a percent away from it, nor while charging.
 TEST_F(KSUIControllerBatteryTests, TheLowBatteryMarkWritesALogOfWhatKeptTheDeviceAwake) {

@@ -12,6 +12,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedDevice.h"
+#include "kestrinefoundation/KSFDeviceBlockTimer.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
@@ -126,6 +127,28 @@ TEST_F(KSFoyerPasscodeViewControllerTests, AWrongPasscodeCountsOnceShakesAndStay
     type(*lockView, kPasscode);
     lockView->enter();
     EXPECT_FALSE(manager->isUILocked());
+}
+
+// Each wrong passcode says so over the dots; the last one before the first
+// block warns how long the next would lock the device for, and the right
+// passcode takes the text away.
+TEST_F(KSFoyerPasscodeViewControllerTests, AWrongPasscodeSaysSoAndTheLastOneBeforeABlockWarnsOfIt) {
+    EXPECT_EQ(lockView->statusTitle(), "");
+    const int freeAttempts = KSFDeviceBlockTimer::kAttemptsBeforeFirstBlock;
+    for (int attempt = failedAttempts() + 1; attempt <= freeAttempts; ++attempt) {
+        SCOPED_TRACE(attempt);
+        type(*lockView, "2468");
+        lockView->enter();
+        EXPECT_EQ(lockView->statusTitle(), KSFoyerPasscodeViewController::kWrongPasscodeText);
+        EXPECT_EQ(lockView->statusSubtitle(),
+                  attempt == freeAttempts ? "One more locks this device for 1 minute." : "");
+    }
+    EXPECT_TRUE(manager->isUILocked());
+    type(*lockView, kPasscode);
+    lockView->enter();
+    EXPECT_FALSE(manager->isUILocked());
+    EXPECT_EQ(lockView->statusTitle(), "");
+    EXPECT_EQ(lockView->statusSubtitle(), "");
 }
 
 TEST_F(KSFoyerPasscodeViewControllerTests, AFingerprintReportIsJudgedByTheSensorAfterAFifthOfASecond) {

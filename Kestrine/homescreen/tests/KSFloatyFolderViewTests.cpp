@@ -358,6 +358,10 @@ TEST_F(KSOpenFolderTests, WhileEditingATapAboveTheBoxOrOnTheTitleKeepsTheFolderO
     tap({box.midX(), box.minY() - 20});
     RunLoop::advance(kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
+    // The tap on the title put the keyboard up over the foot of the screen;
+    // ending the editing slides it away.
+    title->resignFirstResponder();
+    RunLoop::advance(1);
     tap({box.midX(), box.maxY() + 40});
     RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder()) << "below the box it still closes";

@@ -14,6 +14,7 @@
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKStatusBar.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 #include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetGroupViewController.h"
@@ -164,7 +165,7 @@ TEST(KSHomeScreenSearchHostsTests, TheTodayPageShowsTheSearchFieldUnderTheStatus
     EXPECT_EQ(field->superview(), bar);
     EXPECT_GE(field->frame().origin.y, TKStatusBar::kDefaultHeight);
     EXPECT_GT(field->frame().height(), 0);
-    EXPECT_EQ(bar->placeholderLabel()->text(), "Search");
+    EXPECT_EQ(field->placeholder(), "Search");
     EXPECT_LE(field->frame().maxY(), KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(bar))
         << "the today list starts below the field";
 }

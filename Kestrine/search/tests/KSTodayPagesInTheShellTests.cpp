@@ -14,6 +14,7 @@
 #include "foundation/Value.h"
 #include "rearward/RWSTouchInjector.h"
 #include "searchui/QSUISearchNavigationBar.h"
+#include "toolkit/TKTextField.h"
 #include "widgets/WGWidgetGroupViewController.h"
 
 #include <gtest/gtest.h>

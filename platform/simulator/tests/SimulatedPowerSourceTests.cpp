@@ -35,7 +35,25 @@ TEST_F(SimulatedPowerSourceTests, TheDeviceStartsFullOnBattery) {
                                        {"ExternalConnected", false},
                                        {"ExternalChargeCapable", false},
                                        {"IsCharging", false},
-                                       {"FullyCharged", false}}));
+                                       {"FullyCharged", false},
+                                       {"AtCriticalLevel", false}}));
+}
+
+TEST_F(SimulatedPowerSourceTests, AnEmptyBatteryThatDoesNotChargeIsAtItsCriticalLevel) {
+    const struct {
+        PowerState state;
+        bool critical;
+    } cases[] = {
+        {{0, false, false}, true},
+        {{0, false, true, false}, true},
+        {{0, true, true}, false},
+        {{1, false, false}, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(source->setState(c.state), std::nullopt) << c.state.batteryLevel;
+        EXPECT_EQ(source->status()["AtCriticalLevel"].boolValue(), c.critical)
+            << c.state.batteryLevel << c.state.charging << c.state.externalPowerConnected;
+    }
 }
 
 TEST_F(SimulatedPowerSourceTests, AChangePostsTheNewStatusOnce) {

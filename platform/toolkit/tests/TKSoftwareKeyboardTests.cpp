@@ -2,12 +2,15 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKEventInjector.h"
 #include "toolkit/TKKeyboardNotifications.h"
+#include "toolkit/TKKeyboardWindow.h"
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +51,7 @@ protected:
 } // namespace
 
 TEST_F(TKSoftwareKeyboardTest, ItPostsThatItWillShowAlongTheBottomAndThatItWillHideBelowTheScreen) {
-    const double height = 667 * TKSoftwareKeyboard::kPortraitShareOfScreen;
+    const double height = std::round(667 * TKSoftwareKeyboard::kPortraitShareOfScreen);
     ASSERT_TRUE(first->becomeFirstResponder());
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].name, TKKeyboardWillShowNotification);
@@ -81,8 +84,8 @@ TEST_F(TKSoftwareKeyboardTest, OrderedOutAtOnceItHidesWithoutAnimationAndOnlyWhe
 
 TEST(TKSoftwareKeyboardFrameTest, ItLiesAlongTheBottomOfTheInterfaceInTheScreensFixedSpace) {
     const auto keyboard = TKSoftwareKeyboard::sharedInstance();
-    const double tall = 667 * TKSoftwareKeyboard::kPortraitShareOfScreen;
-    const double wide = 375 * TKSoftwareKeyboard::kLandscapeShareOfScreen;
+    const double tall = std::round(667 * TKSoftwareKeyboard::kPortraitShareOfScreen);
+    const double wide = std::round(375 * TKSoftwareKeyboard::kLandscapeShareOfScreen);
     const struct {
         TKInterfaceOrientation orientation;
         Rect onScreen;
@@ -99,4 +102,42 @@ TEST(TKSoftwareKeyboardFrameTest, ItLiesAlongTheBottomOfTheInterfaceInTheScreens
         EXPECT_EQ(keyboard->frameOnScreen(true), c.onScreen) << TKInterfaceOrientationName(c.orientation);
         EXPECT_EQ(keyboard->frameOnScreen(false), c.offScreen) << TKInterfaceOrientationName(c.orientation);
     }
+}
+
+namespace {
+
+// Taps the key of the keyboard on screen that types `key`.
+void tapKey(const std::string& key) {
+    const auto window = TKSoftwareKeyboard::sharedInstance()->_window();
+    ASSERT_TRUE(window);
+    const Rect frame = window->keyboardView()->frameOfKey(key);
+    ASSERT_FALSE(frame.isEmpty()) << key;
+    const Point point = window->convertPointToScreen(
+        window->keyboardView()->convertPointToView({frame.midX(), frame.midY()}, window));
+    const auto finger = TKEventInjector::sharedInstance()->touchDown(point);
+    ASSERT_TRUE(finger);
+    TKEventInjector::sharedInstance()->touchUp(*finger);
+}
+
+} // namespace
+
+TEST_F(TKSoftwareKeyboardTest, ItIsDrawnWhileUpAndItsKeysTypeIntoTheFieldThatEdits) {
+    first->setReturnKeyType(TKTextField::kReturnKeySearch);
+    ASSERT_TRUE(first->becomeFirstResponder());
+    RunLoop::advance(1);
+    const auto window = TKSoftwareKeyboard::sharedInstance()->_window();
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isHidden());
+    EXPECT_EQ(window->frame(), TKSoftwareKeyboard::sharedInstance()->frameOnScreen(true));
+    EXPECT_FALSE(window->canBecomeKeyWindow());
+
+    for (const std::string key : {"shift", "h", "i", " ", "x", "\b", "o"}) tapKey(key);
+    EXPECT_EQ(first->text(), "Hi o") << "shift holds for one key; delete takes the last character";
+    EXPECT_FALSE(window->keyboardView()->isShifted());
+
+    ASSERT_TRUE(first->resignFirstResponder());
+    RunLoop::advance(1);
+    EXPECT_TRUE(window->isHidden());
+    tapKey("a");
+    EXPECT_EQ(first->text(), "Hi o") << "a keyboard that went types nowhere";
 }

@@ -322,3 +322,39 @@ TEST(TKStatusBarViewTests, TheCentreItemsAloneOrEverythingButTheTimeShow) {
     bar.bar->crossfadeTime(true, 0.3);
     EXPECT_TRUE(timeDrawn());
 }
+
+// Airplane mode shows a plane where the cellular items stood, and the
+// rotation lock its glyph just left of the battery, each only while its item
+// is on.
+TEST(TKStatusBarViewTests, AirplaneModeAndTheRotationLockShowTheirGlyphs) {
+    const Bar bar(true);
+    const TKPixel grey = bar.render()->pixelBuffer().pixelAt(1, 1);
+    // Whether anything is drawn in the points from `minX` to `maxX` across the bar.
+    const auto drawnBetween = [&](double minX, double maxX) {
+        const auto surface = bar.render();
+        for (int x = int(minX * kScale); x < int(maxX * kScale); ++x) {
+            for (int y = 0; y < int(TKStatusBar::kDefaultHeight * kScale); ++y) {
+                if (!(surface->pixelBuffer().pixelAt(x, y) == grey)) return true;
+            }
+        }
+        return false;
+    };
+    // The plane stands at the left edge; the lock left of the battery and its percentage.
+    const double planeMinX = 6, planeMaxX = 18;
+    const double lockMaxX = kWidth - 6 - 26 - 5 - 5;
+    const double lockMinX = lockMaxX - 40;
+    const struct {
+        bool airplaneMode;
+        bool rotationLock;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        TKStatusBarData data{};
+        data.itemIsEnabled[TKStatusBarView::kBatteryItem] = 1;
+        data.batteryCapacity = 60;
+        data.itemIsEnabled[TKStatusBarView::kAirplaneModeItem] = c.airplaneMode;
+        data.itemIsEnabled[TKStatusBarView::kRotationLockItem] = c.rotationLock;
+        TKStatusBarServer::postStatusBarData(data, 0);
+        EXPECT_EQ(drawnBetween(planeMinX, planeMaxX), c.airplaneMode) << c.airplaneMode << c.rotationLock;
+        EXPECT_EQ(drawnBetween(lockMinX, lockMaxX), c.rotationLock) << c.airplaneMode << c.rotationLock;
+    }
+}

@@ -4,6 +4,7 @@
 #include "toolkit/TKControl.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKKeyCommand.h"
+#include "toolkit/TKLabel.h"
 #include "toolkit/TKTextFieldDelegate.h"
 #include "toolkit/TKWindow.h"
 
@@ -201,4 +202,46 @@ TEST_F(TKTextFieldTest, TheClearButtonShowsByItsModeAndEmptiesTheText) {
     EXPECT_LE(field->textRectForBounds(bounds).maxX(), field->clearButtonRectForBounds(bounds).minX());
     field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_EQ(field->text(), "");
+}
+
+// A field shown with its clear button while it does not edit (a folder's
+// title in editing mode): the button empties it and begins editing, so that
+// the keys typed next spell the new text.
+TEST_F(TKTextFieldTest, TheClearButtonOfAFieldThatDoesNotEditBeginsEditing) {
+    field->setText("Utilities");
+    field->setClearButtonMode(TKTextFieldViewMode::Always);
+    ASSERT_FALSE(field->isEditing());
+    field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(field->isFirstResponder());
+    field->insertText("Tools");
+    EXPECT_EQ(field->text(), "Tools");
+
+    delegate->allowsEditing = false;
+    field->resignFirstResponder();
+    field->setText("Games");
+    field->_clearButton()->sendActionsForControlEvents(TKControlEventTouchUpInside);
+    EXPECT_EQ(field->text(), "") << "the text goes even where editing may not begin";
+    EXPECT_FALSE(field->isEditing());
+}
+
+TEST_F(TKTextFieldTest, TheCaretShowsWhileEditingAfterTheText) {
+    field->setPlaceholder("Name");
+    field->layoutIfNeeded();
+    EXPECT_TRUE(!field->_caret() || field->_caret()->isHidden());
+    tapField();
+    field->layoutIfNeeded();
+    ASSERT_TRUE(field->_caret());
+    EXPECT_FALSE(field->_caret()->isHidden());
+    const double start = field->_caret()->frame().minX();
+    EXPECT_LE(start, field->_textLabel()->frame().minX() + 2) << "with no text it stands where the text starts, over the placeholder";
+    field->insertText("Hello");
+    field->layoutIfNeeded();
+    const double afterText = field->_caret()->frame().minX();
+    EXPECT_GT(afterText, start + 20) << "it follows the text";
+    EXPECT_LT(afterText, field->_textLabel()->frame().maxX());
+    field->resignFirstResponder();
+    field->layoutIfNeeded();
+    EXPECT_TRUE(field->_caret()->isHidden());
 }
