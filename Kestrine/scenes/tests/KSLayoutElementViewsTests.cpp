@@ -203,7 +203,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, TheGrabberChangesItsLookOnlyOnAChange
 }
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TheChevronShowsInTheSideSwitchersLookForEveryStyleButTwo) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     const auto& chevron = view->chevronView();
     ASSERT_NE(chevron, nullptr);
     EXPECT_EQ(chevron->state(), 0) << "flat";
@@ -231,7 +231,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, TheChevronShowsInTheSideSwitchersLook
 }
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TheChevronCentresInTheStatusBarsBandBetweenTheGrabberAndTheOverlay) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     view->layoutSubviews();
     const Size size = view->chevronView()->bounds().size;
     const double band = TKStatusBar::heightForStyleOrientation(0, TKInterfaceOrientation::Portrait);
@@ -254,7 +254,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, RightToLeftTheGrabberSitsOutsideTheTr
                           Case{TKSemanticContentAttribute::ForceRightToLeft, 0, 0, Rect::make(103, 478, 4, 44)},
                           Case{TKSemanticContentAttribute::ForceRightToLeft, 50, 300, Rect::make(53, 328, 4, 44)},
                           Case{TKSemanticContentAttribute::ForceLeftToRight, 50, 300, Rect::make(43, 328, 4, 44)}}) {
-        const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+        const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
         view->setSemanticContentAttribute(c.direction);
         view->setPinResizeGrabberHorizontalOffset(c.horizontalOffset);
         view->setPinResizeGrabberVerticalOffset(c.verticalOffset);
@@ -264,7 +264,7 @@ TEST_F(KSLayoutElementViewsOnATabletTests, RightToLeftTheGrabberSitsOutsideTheTr
 }
 
 TEST_F(KSLayoutElementViewsOnATabletTests, TheAdornmentsDepthAnimatesWithTheView) {
-    const auto view = adornmentView(Rect::make(0, 0, 100, 1000));
+    const auto view = KSLayoutElementAdornmentView::make(Rect::make(0, 0, 100, 1000));
     const TKPropertyAnimating& animating = *view;
     EXPECT_TRUE(animating._shouldAnimatePropertyWithKey("zPosition"));
     EXPECT_TRUE(animating._shouldAnimatePropertyWithKey("opacity"));
