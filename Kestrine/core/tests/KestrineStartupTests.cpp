@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSFolderController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
@@ -128,8 +129,7 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSTestShell shell;
     EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
-    // The unscatter's springs, the dock's last, have settled.
-    RunLoop::advance(1);
+    RunLoop::advance(KSFolderController::kUnscatterDuration);
     return shell.application();
 }
 
