@@ -139,7 +139,7 @@ void KSFoyerNotificationDispatcher::_clearNotificationRequestsFromFoyer(const st
     if (!delegate) {
         return;
     }
-    for (const auto& request : requests) {
-        delegate->destinationRequestsClearingNotificationRequest(*this, request);
-    }
+    // The lock screen lets them go alone: the notification centre keeps them.
+    delegate->destinationRequestsClearingNotificationRequestsFromDestinations(
+        *this, std::vector<NCNotificationRequestRef>(requests.begin(), requests.end()), {identifier()});
 }

@@ -54,6 +54,11 @@ public:
     }
     virtual void destinationRequestsClearingNotificationRequestsInSections(NCNotificationDestination&,
                                                                            const std::set<std::string>&) {}
+    // The requests leave the destinations named (by identifier) alone: the
+    // others keep them, and may still clear them later.
+    virtual void destinationRequestsClearingNotificationRequestsFromDestinations(
+        NCNotificationDestination&, const std::vector<NCNotificationRequestRef>&,
+        const std::set<std::string>& /*destinationIdentifiers*/) {}
     // The user's settings of every section.
     virtual std::vector<NCNotificationSectionSettings> notificationSectionSettingsForDestination(
         NCNotificationDestination&) const {

@@ -143,13 +143,7 @@ void NCNotificationDispatcher::withdrawNotificationWithRequest(const NCNotificat
     }
     auto stored = known->second;
     _requests.erase(known);
-    auto registrations = _registrations;
-    for (const auto& registration : registrations) {
-        std::erase(registration->held, stored->notificationIdentifier());
-        if (registration->delivered.erase(stored->notificationIdentifier())) {
-            registration->destination->withdrawNotificationRequest(stored);
-        }
-    }
+    _withdrawFromRegistrations(stored, [](const Registration&) { return true; });
     if (_alertingController) {
         _alertingController->killAlertsForNotificationRequest(stored);
     }
@@ -215,6 +209,34 @@ void NCNotificationDispatcher::destinationRequestsClearingNotificationRequestsIn
     }
     for (const auto& request : cleared) {
         withdrawNotificationWithRequest(request);
+    }
+}
+
+void NCNotificationDispatcher::destinationRequestsClearingNotificationRequestsFromDestinations(
+    NCNotificationDestination&, const std::vector<NCNotificationRequestRef>& requests,
+    const std::set<std::string>& destinationIdentifiers) {
+    for (const auto& request : requests) {
+        const auto known = request ? _requests.find(request->notificationIdentifier()) : _requests.end();
+        if (known == _requests.end()) {
+            continue;
+        }
+        _withdrawFromRegistrations(known->second, [&destinationIdentifiers](const Registration& registration) {
+            return destinationIdentifiers.contains(registration.destination->identifier());
+        });
+    }
+}
+
+void NCNotificationDispatcher::_withdrawFromRegistrations(const NCNotificationRequestRef& stored,
+                                                          const std::function<bool(const Registration&)>& withdraws) {
+    const auto registrations = _registrations;
+    for (const auto& registration : registrations) {
+        if (!withdraws(*registration)) {
+            continue;
+        }
+        std::erase(registration->held, stored->notificationIdentifier());
+        if (registration->delivered.erase(stored->notificationIdentifier())) {
+            registration->destination->withdrawNotificationRequest(stored);
+        }
     }
 }
 

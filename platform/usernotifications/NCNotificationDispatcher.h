@@ -87,6 +87,11 @@ public:
                                                         const NCNotificationRequestRef& request) override;
     void destinationRequestsClearingNotificationRequestsInSections(
         NCNotificationDestination& destination, const std::set<std::string>& sectionIdentifiers) override;
+    // Only the named destinations let the requests go; the dispatcher keeps
+    // them for the others.
+    void destinationRequestsClearingNotificationRequestsFromDestinations(
+        NCNotificationDestination& destination, const std::vector<NCNotificationRequestRef>& requests,
+        const std::set<std::string>& destinationIdentifiers) override;
     // The settings of every section, given to each destination as they change.
     void setNotificationSectionSettings(std::vector<NCNotificationSectionSettings> settings);
     std::vector<NCNotificationSectionSettings>
@@ -117,6 +122,9 @@ private:
     // Registrations are shared so that a destination may register or unregister
     // others while it is being given a request.
     using RegistrationRef = std::shared_ptr<Registration>;
+    // Takes the stored request back from the registrations `withdraws` picks.
+    void _withdrawFromRegistrations(const NCNotificationRequestRef& stored,
+                                    const std::function<bool(const Registration&)>& withdraws);
 
     RegistrationRef registrationFor(const NCNotificationDestination* destination) const;
     // Hands `request` to the given registrations and alerts once for the lot.

@@ -17,6 +17,10 @@
 
 class NCNotificationListViewController;
 class NCNotificationPlateView;
+class TKGestureRecognizer;
+class TKLabel;
+class TKLongPressGestureRecognizer;
+class TKPanGestureRecognizer;
 class TKScrollView;
 class TKView;
 
@@ -59,10 +63,15 @@ public:
 };
 
 // The notification list of the notification centre: one row per request,
-// newest first, in a scrolling view. Requests are told apart by notification
-// and section identifier. Sections (or sub-sections) can be hidden and shown
-// again without losing their requests. A tap on a row runs the request's
-// default action. Only the rows in sight have plates: a plate that scrolls
+// newest first, in a scrolling view, under the header of the one section they
+// make. Requests are told apart by notification and section identifier.
+// Sections (or sub-sections) can be hidden and shown again without losing
+// their requests. A tap on a row runs the request's default action. A row
+// pulled leftwards opens on its "Clear" action, which asks the destination
+// delegate to clear that request; the header's clear button ("x") turns into
+// "Clear" at a tap and, tapped again, or held (a long press) at once, asks
+// it to clear every section the list shows. With no row to show, the list
+// says "No Notifications". Only the rows in sight have plates: a plate that scrolls
 // out of sight waits to be taken up by the next row that comes into it, and
 // a change of the list asks for the texts of the request it concerns alone,
 // so a change costs the same however many requests are listed. Main thread
@@ -71,6 +80,13 @@ class NCNotificationListViewController final : public TKViewController {
 public:
     static constexpr double kRowHeight = 76;
     static constexpr double kRowSpacing = 8;
+    // Above the rows, while there are any.
+    static constexpr double kHeaderHeight = 36;
+    // The "Clear" a row opens on, at the row's trailing end.
+    static constexpr double kClearActionWidth = 84;
+    static constexpr const char* kClearTitle = "Clear";
+    static constexpr const char* kSectionClearButtonTitle = "x";
+    static constexpr const char* kEmptyText = "No Notifications";
 
     NCNotificationListViewController() = default;
     ~NCNotificationListViewController() override;
@@ -112,6 +128,10 @@ public:
     bool dismissModalFullScreenAnimated(bool animated);
     // Clears one request, as the user's clear gesture does.
     void clearNotificationRequest(const NCNotificationRequestRef& request);
+    // Clears every section with a row shown, as the header's clear button does.
+    void clearShownSections();
+    // The row open on its "Clear" action; none while every row is closed.
+    const NCNotificationRequestRef& swipedOpenRequest() const { return _swipedRequest; }
 
     void loadView() override;
     // A scroll lays the list out too: plates come and go with the rows in sight.
@@ -143,7 +163,22 @@ private:
     RowView _dequeueReusableRowView();
     void _enqueueReusableRowView(RowView view);
     NCNotificationRequestRef _requestAtTouch(const TKTouchSet& touches) const;
+    // The row at a point of the scroll view's content; none off the rows.
+    NCNotificationRequestRef _requestAtPoint(const Point& location) const;
     void _endInteraction();
+    // The top of the first row: below the header while there is a row.
+    double _rowsTop() const;
+    void _makeHeaderAndEmptyViews();
+    // The header, the empty text and the open row's action where the rows now are.
+    void _layoutAdornments();
+    // How far the open row is pulled aside; 0 closes it.
+    void _setSwipeOffset(double offset);
+    void _closeSwipedRow();
+    void _handleRowSwipe(TKPanGestureRecognizer& recognizer);
+    void _handleLongPress(TKGestureRecognizer& recognizer);
+    // What a lifted finger chose among the header's button and the open row's action, if either.
+    bool _tapAdornmentAt(const Point& location);
+    class RowSwipeGestureRecognizer;
 
     std::weak_ptr<NCNotificationListViewControllerDestinationDelegate> _destinationDelegate;
     std::weak_ptr<NCNotificationListViewControllerUserInteractionDelegate> _userInteractionDelegate;
@@ -162,6 +197,17 @@ private:
     std::vector<RowView> _reusableRowViews;
     NCNotificationRequestRef _touchedRequest;
     bool _interacting = false;
+    std::shared_ptr<TKLabel> _headerTitleLabel;
+    std::shared_ptr<TKLabel> _sectionClearButton;
+    // The header's button reads "Clear" and waits for the tap that clears.
+    bool _confirmingSectionClear = false;
+    std::shared_ptr<TKLabel> _emptyLabel;
+    std::shared_ptr<TKLabel> _rowClearAction;
+    NCNotificationRequestRef _swipedRequest;
+    double _swipeOffset = 0;
+    double _swipeStartOffset = 0;
+    std::shared_ptr<TKPanGestureRecognizer> _rowSwipeRecognizer;
+    std::shared_ptr<TKLongPressGestureRecognizer> _longPressRecognizer;
 };
 
 // The list's container: the view controller other code hosts, holding the

@@ -191,7 +191,7 @@ TEST_F(KSNotificationCenterDestinationTests, TouchingTheListHoldsTheIdleTimerOff
     list()->view()->setFrame({{0, 0}, {320, 480}});
 
     const auto backlight = KSShellServices::current().backlightController();
-    const auto touch = std::make_shared<TKTouch>(Point{100, 40}, TKTouchType::Direct, 1);
+    const auto touch = std::make_shared<TKTouch>(Point{100, 80}, TKTouchType::Direct, 1);
     list()->touchesBeganWithEvent({touch}, nullptr);
     EXPECT_TRUE(backlight->idleTimerDisabledReasons().contains(KSNotificationCenterDestination::kIdleTimerDisabledReason));
     list()->touchesEndedWithEvent({touch}, nullptr);

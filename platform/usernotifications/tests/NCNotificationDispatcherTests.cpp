@@ -202,3 +202,19 @@ TEST_F(NCNotificationDispatcherTests, ClearingSectionsWithdrawsEveryRequestOfTho
     dispatcher->destinationRequestsClearingNotificationRequests(*list, {makeRequest("b", "t", "chat")});
     EXPECT_EQ(list->calls.back(), "withdraw b");
 }
+
+// A destination that lets a request go on receipt (the lock screen while the
+// device is unlocked) leaves it with the others, which can still clear it.
+TEST_F(NCNotificationDispatcherTests, ClearingFromOneDestinationLeavesTheRequestWithTheOthers) {
+    dispatcher->registerDestination(banner);
+    dispatcher->registerDestination(list);
+    dispatcher->postNotificationWithRequest(makeRequest("a"));
+    dispatcher->destinationRequestsClearingNotificationRequestsFromDestinations(*banner, {makeRequest("a")},
+                                                                               {"banner"});
+    EXPECT_EQ(banner->calls, (Calls{"post a t", "withdraw a"}));
+    EXPECT_EQ(list->calls, (Calls{"post a t"}));
+
+    dispatcher->destinationRequestsClearingNotificationRequest(*list, makeRequest("a"));
+    EXPECT_EQ(list->calls.back(), "withdraw a") << "the dispatcher still knows it";
+    EXPECT_EQ(banner->calls.size(), 2u) << "and withdraws it only where it still is";
+}
