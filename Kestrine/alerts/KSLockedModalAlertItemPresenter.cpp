@@ -12,7 +12,6 @@
 
 namespace {
 // An unlock asked for by a system alert.
-constexpr int kUnlockSourceAlertItem = 10;
 } // namespace
 
 KSLockedModalAlertItemPresenter::KSLockedModalAlertItemPresenter(
@@ -24,8 +23,8 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
     const std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
     lockManager->setBiometricAutoUnlockingDisabledForReason(true, KSDisableTesselReasonModalAlertItem);
     if (alertItem->unlocksScreen()) {
-        lockManager->unlockUIFromSourceWithOptions(kUnlockSourceAlertItem,
-                                                   Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+        lockManager->unlockUIFromSourceWithOptions(
+            KSUnlockSource::Notification, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
     if (alertItem->dismissesOverlaysOnLockScreen()) {

@@ -41,7 +41,6 @@ namespace {
 // The in-call service shows calls with the white point of a dimmed screen.
 constexpr std::int64_t kInCallWhitePointAdaptivityStyle = 3;
 // The lock source of a remote alert that locks the device as it goes.
-constexpr int kRemoteAlertLockSource = 9;
 constexpr const char* kTerminationEventName = "remoteAlertDidTerminateWithError";
 
 bool flagOption(const Value& options, std::string_view key) {
@@ -534,7 +533,7 @@ void KSRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss() {
     }
     Value options;
     options.set(kKSUILockOptionsForceLockKey, Value(true));
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kRemoteAlertLockSource,
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
                                                                                 options);
 }
 

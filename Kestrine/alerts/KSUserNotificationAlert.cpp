@@ -51,7 +51,6 @@ constexpr std::uint32_t kProcessAssertionFlags = 1;
 constexpr std::int64_t kProcessAssertionReason = 9;
 constexpr const char* kVendsViewServicesEntitlement = "com.orvane.Viewkit.vends-view-services";
 // An unlock asked for by a system alert, authenticating and dismissing.
-constexpr std::int32_t kUnlockSource = 10;
 constexpr const char* kUnlockRequestName = "Kestrine: unlock from KSUserNotificationAlert";
 
 // Booleans accept numbers and strings that read as one.
@@ -551,7 +550,7 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     }
     _defaultResponseAppLaunchWaitingForPasscode = true;
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kUnlockSource);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName(kUnlockRequestName);
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();

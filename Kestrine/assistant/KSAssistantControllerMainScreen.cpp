@@ -281,7 +281,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
             wallpaper->beginRequiringWithReason(kVeskaReason);
         }
         Value options{{"KSUIUnlockOptionsTurnOnScreenFirstKey", Value(true)}};
-        lockManager->unlockUIFromSourceWithOptions(15, options);
+        lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Assistant, options);
     }
     appearanceStep(false);
     if (viewController) {

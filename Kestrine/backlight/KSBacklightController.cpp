@@ -75,9 +75,6 @@ constexpr std::string_view kMotionEffectsDisplayOffReason = "KSSuspendMotionEffe
 // How long idle sleep waits after the screen goes dark.
 constexpr float kIdleSleepDelayAfterScreenOff = 1.0f;
 
-constexpr int kLockSourceLockButton = 1;
-constexpr int kLockSourceAutoLock = 11;
-
 constexpr int kTimerModeOff = 0;
 constexpr int kTimerModeIdle = 2;
 constexpr int kTimerModeIdleRetroactive = 3;
@@ -118,11 +115,11 @@ std::string sourceName(KSBacklightChangeSource source) {
     return KSBacklightChangeSourceDescription(source).value_or(std::to_string(source));
 }
 
-KSBacklightChangeSource backlightSourceForLockSource(int lockSource) {
+KSBacklightChangeSource backlightSourceForLockSource(KSLockSource lockSource) {
     switch (lockSource) {
-    case kLockSourceLockButton:
+    case KSLockSource::LockButton:
         return KSBacklightChangeSourceLockButton;
-    case kLockSourceAutoLock:
+    case KSLockSource::IdleTimer:
         return KSBacklightChangeSourceIdleTimer;
     default:
         return KSBacklightChangeSourceProgrammatic;
@@ -539,7 +536,7 @@ void KSBacklightController::_lockScreenDimTimerFired() {
     const auto& lockScreen = lockScreenManager ? lockScreenManager->lockScreenViewController() : nullptr;
     if (lockScreenManager && lockScreenManager->isUILocked() && lockScreen && lockScreen->canRelockForAutoDimTimer()) {
         _KSSAutolockTimerPostExternalChangeNotification(true);
-        startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+        startFadeOutAnimationFromLockSource(KSLockSource::IdleTimer);
     }
 }
 
@@ -656,10 +653,10 @@ void KSBacklightController::_autoLockTimerFired() {
         return;
     }
     _KSSAutolockTimerPostExternalChangeNotification(false);
-    startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+    startFadeOutAnimationFromLockSource(KSLockSource::IdleTimer);
 }
 
-void KSBacklightController::startFadeOutAnimationFromLockSource(int lockSource) {
+void KSBacklightController::startFadeOutAnimationFromLockSource(KSLockSource lockSource) {
     KS_ASSERT_MAIN_THREAD();
     const KSBacklightChangeSource source = backlightSourceForLockSource(lockSource);
     const auto& host = KSShellServices::current().backlightHost();
@@ -1093,7 +1090,7 @@ bool KSBacklightController::handleEvent(const std::shared_ptr<const KSFoyerEvent
             return false;
         }
         _KSSAutolockTimerPostExternalChangeNotification(true);
-        startFadeOutAnimationFromLockSource(kLockSourceAutoLock);
+        startFadeOutAnimationFromLockSource(KSLockSource::IdleTimer);
         return event->isConsumable();
     case KSFoyerEventType::IdleTimerDidReceiveEvent:
         _undimmedForBulletinSinceLastUserEvent = false;

@@ -6,6 +6,7 @@
 #include "backlight/KSPocketStateMonitor.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 #include "foundation/Object.h"
+#include "lock/KSLockSource.h"
 
 #include <functional>
 #include <memory>
@@ -110,7 +111,7 @@ public:
                                    bool silently, Completion completion);
     void turnOnScreenFullyWithBacklightSource(KSBacklightChangeSource source);
     // Fades the screen out and locks the UI for the lock source once it is off.
-    void startFadeOutAnimationFromLockSource(int lockSource);
+    void startFadeOutAnimationFromLockSource(KSLockSource lockSource);
     void setBacklightFactorPending(float factor);
     void setBacklightFactorToZeroForProx();
     void restoreBacklightFactorForProx();

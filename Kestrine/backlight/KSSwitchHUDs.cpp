@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr std::int32_t kUnlockSourceSideSwitch = 13;
 constexpr std::uint32_t kVendorKeyboardPage = 0xFF01;
 constexpr std::string_view kIncreaseMessage = "increaseBrightnessAndRepeat";
 constexpr std::string_view kDecreaseMessage = "decreaseBrightnessAndRepeat";
@@ -40,7 +39,7 @@ bool isUILocked() {
 
 void lightTheScreen() {
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-        kUnlockSourceSideSwitch, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
+        KSUnlockSource::SideSwitch, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
 }
 
 // The HUD on screen when it is of this kind, else a new one.

@@ -50,7 +50,6 @@ constexpr std::int32_t kSevereBehavior = 8;
 constexpr std::int32_t kCriticalBehavior = 9;
 
 // The lock source of a cool-down.
-constexpr int kLockSourceThermal = 16;
 
 constexpr std::string_view kRespondMessage = "_respondToCurrentThermalCondition";
 constexpr std::string_view kKillMessage = "_killThermallyActiveApplication";
@@ -447,7 +446,7 @@ void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAl
         return;
     }
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        kLockSourceThermal, Value{{kKSUILockOptionsForceLockKey, true}});
+        KSLockSource::Thermal, Value{{kKSUILockOptionsForceLockKey, true}});
     // The telephony manager is not made for this.
     if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();

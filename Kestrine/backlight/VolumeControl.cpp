@@ -30,7 +30,6 @@ constexpr const char* kFullMuteChange = AudioSystemController::kFullMuteChange;
 constexpr const char* kCannotExceedEUVolumeLimit = AudioSystemController::kCannotExceedEUVolumeLimit;
 constexpr const char* kMediaPlaybackCategory = "MediaPlayback";
 // The volume buttons, when they light the screen for the EU warning.
-constexpr int kVolumeButtonsUnlockSource = 12;
 
 std::shared_ptr<AudioSystemController> audioSystem() { return AudioSystemController::sharedInstance(); }
 
@@ -141,8 +140,8 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
         !KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(volume(), _euVolumeLimit)) {
         return false;
     }
-    lockScreenManager->unlockUIFromSourceWithOptions(kVolumeButtonsUnlockSource,
-                                                     Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    lockScreenManager->unlockUIFromSourceWithOptions(
+        KSUnlockSource::VolumeButtons, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
     return true;
 }
 

@@ -145,7 +145,7 @@ void KSCorvidRelockUIAlert::_dismissAndLock() {
             Value::Dictionary options{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
                                       {kKSUILockOptionsForceLockKey, Value(true)}};
             KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-                kLockSourceCorvid, Value(std::move(options)));
+                KSLockSource::Corvid, Value(std::move(options)));
             KSShellServices::current().backlightController()->setBacklightFactor(0,
                                                                                  KSBacklightChangeSourceCar);
         });

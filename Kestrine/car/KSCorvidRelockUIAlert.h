@@ -17,7 +17,6 @@ public:
     static constexpr double kLockTimeout = 10.0;
     static constexpr double kAnimationDuration = 0.35;
     static constexpr std::int64_t kBackgroundStyle = 4;
-    static constexpr int kLockSourceCorvid = 7;
 
     KSCorvidRelockUIAlert();
     // The alert makes its own content: a view controller is a programming error.

@@ -39,7 +39,6 @@ constexpr const char* kAssertionIdentifier = "Corvid";
 constexpr const char* kEarlyConnectAssertionIdentifier = "Corvid-early-connect";
 // The status bar's style override of a connected car.
 constexpr std::uint32_t kRoadlinkStatusBarStyleOverride = 4096;
-constexpr int kUnlockSourceCorvid = 7;
 
 std::shared_ptr<KSFAuthenticationAssertion> newAuthenticationAssertion(const char* identifier) {
     return std::make_shared<KSFAuthenticationAssertion>(identifier,
@@ -330,7 +329,7 @@ void KSCorvidScreenManager::_promptConnectionSteps() {
         lockScreen->setPasscodeVisibleAnimated(true, false);
         Value::Dictionary options;
         options["KSUIUnlockOptionsTurnOnScreenFirstKey"] = true;
-        lockScreen->unlockUIFromSourceWithOptions(kUnlockSourceCorvid, Value(std::move(options)));
+        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Corvid, Value(std::move(options)));
     }
     backlight->resetLockScreenIdleTimerWithDuration(kPasscodePromptIdleDuration);
 }

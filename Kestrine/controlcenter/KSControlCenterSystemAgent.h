@@ -20,7 +20,6 @@ class KSNotificationAndCCMaterialSettings;
 // own; the control-centre controller makes one. Main thread only.
 class KSControlCenterSystemAgent final : public Object, public CCUIControlCenterSystemAgent {
 public:
-    static constexpr std::int32_t kUnlockSourceControlCenter = 23;
     static constexpr std::string_view kAppLaunchUnlockName = "Unlock For Control Center Initiated App Launch";
     static constexpr std::string_view kAuthenticatedUIUnlockName = "Unlock For Control Center Authenticated UI";
     static constexpr std::string_view kHideStatusBarReason = "Control Center System Agent Client";

@@ -53,8 +53,8 @@ void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
         options[kKSUILockOptionsAnimationTransactionProviderKey] =
             Value(std::move(animationProvider));
     }
-    lockScreenManager->lockUIFromSourceWithOptionsCompletion(kLockSource, Value(options),
-                                                             [completion = std::move(completion)](bool) { completion(); });
+    lockScreenManager->lockUIFromSourceWithOptionsCompletion(
+        KSLockSource::Startup, Value(options), [completion = std::move(completion)](bool) { completion(); });
 }
 
 void KSBaseStartupTransition::_begin() {

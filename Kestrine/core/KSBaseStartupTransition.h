@@ -26,7 +26,6 @@ class KSUILockAnimationTransactionProvider;
 class KSBaseStartupTransition : public KSTransaction, public KSStartupTransition {
 public:
     static constexpr double kTimeout = 30;
-    static constexpr int kLockSource = 12;
 
     KSBaseStartupTransition(KSStartupTransitionDestination destination,
                             std::shared_ptr<const KSStartupTransitionContext> context);

@@ -32,8 +32,8 @@ std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
     return std::nullopt;
 }
 
-void KSShellStatusBarHost::lockUIFromSourceWithOptions(int source, const Value& options) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(source, options);
+void KSShellStatusBarHost::lockUIForClockWithOptions(const Value& options) {
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Clock, options);
 }
 
 std::optional<std::string> KSShellStatusBarHost::signedInUserDisplayName() {

@@ -25,7 +25,6 @@
 #include "core/KSRestartManager.h"
 #include "core/KSSheetController.h"
 #include "core/KSStartupTransitionContext.h"
-#include "workspace/KSUILockOptions.h"
 #include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
@@ -44,7 +43,6 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrineui/KSUISound.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -74,6 +72,7 @@
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -89,13 +88,10 @@ constexpr const char* kSinglePressUpMethod = "handleHomeButtonSinglePressUp";
 constexpr const char* kDismissSwitcherMethod = "dismissAppSwitcherForHomeButtonPress";
 constexpr const char* kDoublePressDownMethod = "handleHomeButtonDoublePressDown";
 constexpr const char* kActivateSwitcherNoninteractiveEvent = "ActivateSwitcherNoninteractive";
-constexpr int kRelockLockSource = 6;
 // Posted as the older lock screen's away view comes up.
 constexpr std::string_view kAwayViewActivatedNotification = "KSAwayViewActivatedNotification";
 constexpr const char* kUpdateLayoutForStatusBarHeightChangeEvent = "updateLayoutForStatusBarHeightChange";
 // The unlock sources of a change of external power and of a charging accessory.
-constexpr std::int32_t kPowerChangeUnlockSource = 20;
-constexpr std::int32_t kChargingAccessoryUnlockSource = 21;
 // The shell UI library's feedback event of a connected power source.
 constexpr std::int64_t kConnectedToPowerFeedbackEventType = 1003;
 constexpr const char* kBatteryAtCriticalLevelReason = "BatteryAtCriticalLevel";
@@ -216,10 +212,11 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
         if (lockManager && lockManager->isUILocked()) {
             Value::Dictionary options;
             options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
-            lockManager->unlockUIFromSourceWithOptions(kPowerChangeUnlockSource, Value(std::move(options)));
+            lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::ChargingAccessory,
+                                                       Value(std::move(options)));
         } else {
             KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-                KSUIConvertUnlockSourceToBacklightChangeSource(kPowerChangeUnlockSource));
+                KSBacklightChangeSourceForUnlockSource(KSUnlockSource::ChargingAccessory));
             _unsupportedChargerAlert = std::make_shared<KSDismissOnlyAlertItem>(
                 KSIconLocalizedString("UNSUPPORTED_CHARGING_ACCESSORY"), std::nullopt);
             KSShellServices::current().alertItemsController()->activateAlertItem(_unsupportedChargerAlert);
@@ -352,7 +349,7 @@ void KSUIController::playConnectedToPowerSoundIfNecessary() {
 }
 
 void KSUIController::ACPowerChanged() {
-    _possiblyWakeForPowerStatusChangeWithUnlockSource(kPowerChangeUnlockSource);
+    _possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource::ChargingAccessory);
 }
 
 void KSUIController::externalChargingAccessoriesChanged() {
@@ -370,10 +367,10 @@ void KSUIController::externalChargingAccessoriesChanged() {
     }
     _isConnectedToExternalChargingAccessory = connected;
     NotificationCenter::defaultCenter()->post(KSUIExternalChargeAccessoryConnectedStatusChangedNotification);
-    _possiblyWakeForPowerStatusChangeWithUnlockSource(kChargingAccessoryUnlockSource);
+    _possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource::ExternalChargingAccessory);
 }
 
-void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(std::int32_t source) {
+void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source) {
     const auto application = KSApp();
     if (application && application->caseIsEnabledAndLatched()) {
         return;
@@ -387,7 +384,7 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(std::int3
         return;
     }
     KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-        KSUIConvertUnlockSourceToBacklightChangeSource(source));
+        KSBacklightChangeSourceForUnlockSource(source));
 }
 
 void KSUIController::_startObserving() {
@@ -484,8 +481,8 @@ void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
         options[kKSUILockOptionsUseScreenOffModeKey] = Value(false);
         options[kKSUILockOptionsLockAutomaticallyKey] = Value(true);
         options[kKSUILockOptionsForceLockKey] = Value(true);
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kRelockLockSource,
-                                                                                    Value(options));
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+            KSLockSource::ResetOrRestore, Value(options));
         return;
     }
     if (shellIsExiting()) {

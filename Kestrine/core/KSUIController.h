@@ -6,10 +6,11 @@
 #include "graphics/InterfaceOrientation.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
 #include "icons/KSIcon.h"
-#include "toolkit/TKStatusBarAnimationParameters.h"
+#include "lock/KSLockSource.h"
 #include "sillwork/SWTransactionObserver.h"
 #include "toolkit/TKInteractionProgress.h"
 #include "toolkit/TKSettingsKeyObserver.h"
+#include "toolkit/TKStatusBarAnimationParameters.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include <cstdint>
@@ -118,7 +119,7 @@ public:
     void externalChargingAccessoriesChanged();
     // Unless a latched cover holds the screen off: a locked UI is asked to
     // unlock (turning the screen on first), else the idle timer restarts.
-    void _possiblyWakeForPowerStatusChangeWithUnlockSource(std::int32_t source);
+    void _possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source);
     // The device has no headset dock.
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }

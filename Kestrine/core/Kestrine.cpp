@@ -229,7 +229,6 @@ constexpr std::string_view kVolumePowerQueueLabel = "com.orvane.Kestrine.volumeP
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
 // Erase all content with the data plan, without progress.
 constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
-constexpr int kRequestDeviceUnlockSource = 23;
 constexpr int kRequestDeviceUnlockIntent = 2;
 constexpr TimeInterval kCloudSyncTimeout = 30.0;
 constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
@@ -1379,7 +1378,7 @@ void Kestrine::powerDownCanceled(const std::shared_ptr<KSPowerDownController>& c
 
 void Kestrine::requestDeviceUnlock() {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kRequestDeviceUnlockSource);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
     request->setIntent(kRequestDeviceUnlockIntent);
     request->setName("-[TKApplication requestDeviceUnlock]");
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, nullptr);

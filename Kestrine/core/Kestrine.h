@@ -4,12 +4,13 @@
 
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
+#include "base/KSVolumePressBandit.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
 #include "core/KSStartupTransitionDestination.h"
-#include "base/KSVolumePressBandit.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "lock/KSLockSource.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "foundation/Calendar.h"
@@ -674,7 +675,7 @@ public:
     // each cancelling the other while queued.
     void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
     void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _keyboardOrCaseLatchWantsToAttemptUnlock(int source);
+    void _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source);
     void _caseLatchWantsToAttemptLock();
     // The first closed cover ever is remembered and announced system-wide.
     void noteCaseHardwarePresent();
@@ -869,7 +870,7 @@ public:
     // is reloaded when it was that.
     void userDefaultsDidChange(const std::string& key) override;
 
-    // Asks the lock screen to unlock (source 23, intent 2).
+    // Asks the lock screen to unlock (a device-unlock request, intent 2).
     void requestDeviceUnlock();
     // Erases all content (the data plan too), without progress, for
     // `reason`. In-process only: a request from another process is checked

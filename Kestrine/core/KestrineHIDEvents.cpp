@@ -59,7 +59,6 @@ constexpr double kHeadsetClickSleepDelay = 300;
 constexpr SystemSoundID kHeadsetClickSound = 1257;
 constexpr SystemSoundID kHeadsetLongPressSound = 1258;
 constexpr const char* kReliabilityCounterPrefix = "com.orvane.reliability.hookup.";
-constexpr int kHardwareKeyboardUnlockSource = 2;
 constexpr const char* kSearchRevealEventName = "searchReveal";
 constexpr const char* kSearchRevealSetupEventName = "searchReveal-setup";
 
@@ -445,7 +444,7 @@ bool Kestrine::_shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& 
         const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
         DispatchQueue::main()->async([weakSelf] {
             if (const auto self = weakSelf.lock()) {
-                self->_keyboardOrCaseLatchWantsToAttemptUnlock(kHardwareKeyboardUnlockSource);
+                self->_keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource::Keyboard);
             }
         });
         if (!wakesWithoutSwallowing(event->usage())) {

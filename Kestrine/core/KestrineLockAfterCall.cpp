@@ -72,7 +72,7 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
         options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
         options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
         options.set(kKSUILockOptionsForceLockKey, Value(true));
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kKSLockSourceAfterCall,
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
                                                                                     options);
         if (KSShellServices::current().setupManager()->isInSetupMode())
             _relaunchSetupApplicationUnderLockScreen();
@@ -147,8 +147,6 @@ void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
 
 namespace {
 
-constexpr int kCoverLockSource = 3;
-constexpr int kCoverUnlockSource = 3;
 constexpr std::int64_t kLockSoundFeedbackEventType = 1002;
 constexpr const char* kLockFromLidfold = "LockFromLidfold";
 constexpr const char* kUnlockFromLidfold = "UnlockFromLidfold";
@@ -187,7 +185,7 @@ void Kestrine::_enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEvents
 void Kestrine::_lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event) {
     (void)event;
     _lidfoldClosed = false;
-    _keyboardOrCaseLatchWantsToAttemptUnlock(kCoverUnlockSource);
+    _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource::Cover);
 }
 
 void Kestrine::_lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event) {
@@ -196,7 +194,7 @@ void Kestrine::_lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event)
     _caseLatchWantsToAttemptLock();
 }
 
-void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(int source) {
+void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source) {
     const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
     _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
         [source] {
@@ -252,7 +250,7 @@ void Kestrine::_caseLatchWantsToAttemptLock() {
             }
             KSShellServices::current().backlightController()->setBacklightFactor(
                 0.0F, KSBacklightChangeSourceFennickCover);
-            lockScreen->lockUIFromSourceWithOptions(kCoverLockSource,
+            lockScreen->lockUIFromSourceWithOptions(KSLockSource::Cover,
                                                     Value{{kKSUIUnlockOptionsNoPasscodeAnimationKey, false}});
         });
     });

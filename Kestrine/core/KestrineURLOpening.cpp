@@ -397,8 +397,8 @@ void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
         WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler(kRelockAfterTelephonyURLFailedEventName, [] {
                 KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-                    kKSLockSourceAfterCall, Value{{kKSUILockOptionsUseScreenOffModeKey, false},
-                                                  {kKSUILockOptionsForceLockKey, true}});
+                    KSLockSource::AfterCall, Value{{kKSUILockOptionsUseScreenOffModeKey, false},
+                                                   {kKSUILockOptionsForceLockKey, true}});
             }));
     });
 }

@@ -46,7 +46,6 @@ constexpr double kFooterPadding = 10;
 constexpr long kFullGraphicsQuality = 100;
 constexpr std::uint64_t kReducedQualityScrollStride = 10;
 // An unlock asked by a notification, to authenticate.
-constexpr std::int32_t kUnlockSourceNotification = 10;
 constexpr std::int32_t kUnlockIntentAuthenticate = 2;
 
 // Scroll callbacks of every list in the process, counted at reduced graphics quality.
@@ -349,7 +348,7 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
         return;
     }
     auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
-    unlock->setSource(kUnlockSourceNotification);
+    unlock->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
     unlock->setIntent(kUnlockIntentAuthenticate);
     unlock->setName(className());
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock,

@@ -7,6 +7,7 @@
 #include "hardware/KSHomeHardwareButton.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenUnlockRequest.h"
+#include "lock/KSLockSource.h"
 #include "settings/KSLockScreenTesselSettings.h"
 
 #include "graphics/TKColor.h"
@@ -14,8 +15,6 @@
 #include "sillwork/SWDescriptionBuilder.h"
 
 namespace {
-
-constexpr std::int32_t kUnlockSourceTessel = 22;
 
 KSAuthenticationFeedback::FailureSettings failureSettings(const KSLockScreenTesselFailureSettings& settings) {
     return {settings.showPasscode(), settings.vibrate(), settings.jiggleLock(), settings.waitUntilButtonUp()};
@@ -61,7 +60,7 @@ void KSFoyerTesselUnlockBehavior::_performWhenButtonUpIf(bool wait, std::functio
 std::shared_ptr<const KSLockScreenUnlockRequest> KSFoyerTesselUnlockBehavior::_unlockRequestWithIntent(std::int32_t intent) const {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName(className());
-    request->setSource(kUnlockSourceTessel);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::Tessel));
     request->setIntent(intent);
     return request;
 }

@@ -220,13 +220,13 @@ public:
     // --- UI unlock
     // While the active behaviour restricts unlocking.
     bool isUnlockDisabled() const override;
-    bool canUIUnlockFromSource(int source) const override;
-    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    bool canUIUnlockFromSource(KSUnlockSource source) const override;
+    bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const override;
     void prepareForUIUnlock() override;
     // The participants hear of the unlock, then the action waiting for it runs.
-    void finishUIUnlockFromSource(int source) override;
+    void finishUIUnlockFromSource(KSUnlockSource source) override;
     // Only for the cover's own source, with nothing shown in the modal layer or on the main page.
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
     bool shouldUnlockUIOnKeyDownEvent() const override;
 
     // --- Backlight and screen-off mode
@@ -268,7 +268,7 @@ public:
     // The screen comes on to the cover for the unlock source: a power
     // change (sources 20 and 21) shows the battery card while on power, any
     // other source but lift to wake (5) the charge text under the date.
-    void startLockScreenFadeInAnimationForSource(int source) override;
+    void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
     // Unless a fade-in runs, the charging indication with the battery card.
     void _powerStatusChangedToConnectedState(bool connected);
     // Shown for 2.5 s from when it was shown, however often power changes
@@ -302,7 +302,7 @@ public:
     // The main page's grabber shows the application.
     void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
         KSFoyerSlideUpToAppController& controller, const std::optional<std::string>& bundleIdentifier) override;
-    // An unlock request of the slide-up (source 23, intent 2) to the delegate.
+    // An unlock request of the slide-up (a device-unlock request, intent 2) to the delegate.
     void slideControllerRequestedUnlockWithActionBlock(KSFoyerSlideUpToAppController& controller,
                                                        std::function<void(bool unlocked)> block) override;
     // A launch without animation marks the cover to go after the next

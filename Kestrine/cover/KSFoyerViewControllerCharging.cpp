@@ -19,7 +19,6 @@
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWTimer.h"
 
@@ -31,9 +30,6 @@ constexpr double kChargingIndicationDuration = 2.5;
 constexpr double kSubtitleAnimationDuration = 0.4;
 constexpr const char* kChargingViewRequester = "ChargingView";
 constexpr const char* kTimerViewRequester = "TimerView";
-constexpr int kUnlockSourceLiftToWake = 5;
-constexpr int kUnlockSourcePowerChange = 20;
-constexpr int kUnlockSourceChargingAccessoryChange = 21;
 constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
 // The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
 // shifted left by 2.
@@ -52,7 +48,7 @@ std::shared_ptr<const SWAnimationSettings> subtitleAnimationSettings(bool animat
 
 // MARK: - The screen coming on
 
-void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) {
+void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
     updateActiveAppearanceForReason("StartFadeInAnimation");
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
@@ -60,15 +56,15 @@ void KSFoyerViewController::startLockScreenFadeInAnimationForSource(int source) 
     _powerChangeObserver->update();
     const bool connected = _powerChangeObserver->isConnectedToPower();
     bool fadingToBatteryView = false;
-    if (source == kUnlockSourcePowerChange || source == kUnlockSourceChargingAccessoryChange) {
+    if (source == KSUnlockSource::ChargingAccessory || source == KSUnlockSource::ExternalChargingAccessory) {
         _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, screenOn);
         fadingToBatteryView = true;
-    } else if (source != kUnlockSourceLiftToWake) {
+    } else if (source != KSUnlockSource::LiftToWake) {
         _transitionChargingViewToVisibleShowBatteryAnimated(connected, false, screenOn);
     }
     if (!screenOn) {
         _startFadeInAnimationForSourceFadingToBatteryView(
-            static_cast<KSBacklightChangeSource>(KSUIConvertUnlockSourceToBacklightChangeSource(source)),
+            static_cast<KSBacklightChangeSource>(KSBacklightChangeSourceForUnlockSource(source)),
             fadingToBatteryView);
     }
 }

@@ -57,11 +57,6 @@
 
 namespace {
 
-constexpr int kUnlockSourceCover = 3;
-constexpr int kUnlockSourceHomeButton = 11;
-constexpr int kUnlockSourceTessel = 22;
-constexpr int kUnlockSourceProgrammatic = 23;
-
 const char* yesOrNo(bool value) { return value ? "YES" : "NO"; }
 
 std::shared_ptr<KSFoyerEvent> eventWithValue(KSFoyerEventType type, Value value) {
@@ -492,9 +487,9 @@ bool KSFoyerViewController::isUnlockDisabled() const {
     return disabled;
 }
 
-bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
+bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
     auto& log = KSLogFoyer();
-    log.debug("[Unlock] Can unlock from source %ld?", static_cast<long>(source));
+    log.debug("[Unlock] Can unlock from source %d?", KSUnlockSourceValue(source));
     if (isUnlockDisabled()) {
         log.debug("[Unlock] Returning NO because unlock is disabled.");
         return false;
@@ -513,14 +508,23 @@ bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
         return result;
     };
     switch (source) {
-    case 2: case 3: case 4: case 8: case 9: case 10: case 16: case 17: case 19: case kUnlockSourceProgrammatic:
+    case KSUnlockSource::Keyboard:
+    case KSUnlockSource::Cover:
+    case KSUnlockSource::NotificationCenter:
+    case KSUnlockSource::Plugin:
+    case KSUnlockSource::Workspace:
+    case KSUnlockSource::Notification:
+    case KSUnlockSource::AppUnlock:
+    case KSUnlockSource::DaemonRequest:
+    case KSUnlockSource::DaemonRequestWithPasscode:
+    case KSUnlockSource::DeviceUnlockRequest:
         return answer(true, nullptr);
-    case kUnlockSourceHomeButton:
+    case KSUnlockSource::HomeButton:
         if (wouldHandleButtonEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton))) {
             return answer(false, "the home button is being handled manually");
         }
         return answer(true, nullptr);
-    case kUnlockSourceTessel:
+    case KSUnlockSource::Tessel:
         if (isPasscodeLockVisible()) {
             return answer(true, "we're showing the passcode UI");
         }
@@ -533,7 +537,7 @@ bool KSFoyerViewController::canUIUnlockFromSource(int source) const {
     }
 }
 
-bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(int) const {
+bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
     return !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
 }
 
@@ -542,7 +546,7 @@ void KSFoyerViewController::prepareForUIUnlock() {
     _listenForDisplayLayoutChanges(false);
 }
 
-void KSFoyerViewController::finishUIUnlockFromSource(int source) {
+void KSFoyerViewController::finishUIUnlockFromSource(KSUnlockSource source) {
     KS_ASSERT(canBeDeactivatedForUIUnlockFromSource(source),
               "Invalid condition not satisfying: [[self activeBehavior] "
               "areRestrictedCapabilities:KSFoyerCapabilityUnlock] == NO");
@@ -552,8 +556,8 @@ void KSFoyerViewController::finishUIUnlockFromSource(int source) {
     setPasscodeLockVisibleAnimatedCompletion(false, false, nullptr);
 }
 
-bool KSFoyerViewController::shouldAutoUnlockForSource(int source) const {
-    if (source != kUnlockSourceCover || _modalPresentationController->hasContent()) {
+bool KSFoyerViewController::shouldAutoUnlockForSource(KSUnlockSource source) const {
+    if (source != KSUnlockSource::Cover || _modalPresentationController->hasContent()) {
         return false;
     }
     const auto content = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;

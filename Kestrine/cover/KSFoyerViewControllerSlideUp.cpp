@@ -9,13 +9,6 @@
 
 #include "sillwork/SWSettingFlag.h"
 
-namespace {
-
-// Unlock source of programmatic requests, the slide-up among them.
-constexpr std::int32_t kUnlockSourceSlideUp = 23;
-
-} // namespace
-
 bool KSFoyerViewController::slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController&) {
     return !isTransitioning();
 }
@@ -32,7 +25,7 @@ void KSFoyerViewController::slideControllerRequestedUnlockWithActionBlock(KSFoye
                                                                           std::function<void(bool unlocked)> block) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName(controller.foyerIdentifier());
-    request->setSource(kUnlockSourceSlideUp);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     const auto owner = delegate();
     if (!owner) {

@@ -55,7 +55,6 @@
 
 namespace {
 
-constexpr int kUnlockSourceHomeButton = 11;
 // The home button, as an event source and as an activation event of the UI plug-ins.
 constexpr KSUIPluginEventSource kHomeButtonSource = 1;
 constexpr std::int64_t kBannerDismissReasonHomeButton = 1;
@@ -289,8 +288,8 @@ void KSHomeHardwareButtonActions::_cancelPreheatingOfPlugin() {
 
 void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-        kUnlockSourceHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)},
-                                       {kKSUIUnlockOptionsStartFadeInAnimation, Value(startFadeIn)}});
+        KSUnlockSource::HomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)},
+                                          {kKSUIUnlockOptionsStartFadeInAnimation, Value(startFadeIn)}});
 }
 
 void KSHomeHardwareButtonActions::performInitialButtonDownActions() {

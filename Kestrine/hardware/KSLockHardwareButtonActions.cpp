@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kLockSourceLockButton = 1;
 constexpr std::int64_t kFeedbackEventLock = 1002;
 constexpr std::int64_t kBannerDismissReasonLockButton = 2;
 constexpr const char* kScreenFadeOutOrientationLockReason = "KSLockOrientationForScreenFadeOut";
@@ -112,13 +111,14 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
         const auto lockScreenManager = KSShellServices::current().lockScreenManager();
         if (lockScreenManager->isUILocked()) {
             logDown("Unlocking from lock button source with fade-in animation: " +
-                    std::to_string(kLockSourceLockButton));
-            lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
+                    std::to_string(KSUnlockSourceValue(KSUnlockSource::LockButton)));
+            lockScreenManager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton,
+                                                             fadeInUnlockOptions());
         } else if (_sosGestureIsActive) {
             logDown("aborting locking UI because the sos gesture is active");
         } else {
             logDown("locking UI from lock button source.");
-            lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+            lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         }
     }
     _dontLockOnNextLockUp = true;
@@ -165,7 +165,7 @@ void KSLockHardwareButtonActions::_lock() {
     const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (lockAfterCall) {
         logSingle("locking after ending a call with lock button source");
-        lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     } else if (fade->isFadeInAnimationInProgressForSource(KSBacklightChangeSourceLiftToWake)) {
         logSingle("swallowing lock button press because we are in the process of fading in for LTW");
     } else {
@@ -191,7 +191,7 @@ void KSLockHardwareButtonActions::_fadeOutCompleted() {
         if (const auto& controller = lockScreenManager->lockScreenViewController()) {
             controller->setInScreenOffMode(true);
         }
-        lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
+        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     }
     KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kScreenFadeOutOrientationLockReason);
@@ -214,8 +214,8 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
     }
     _undidFadeOutFromLockButton = true;
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(kLockSourceLockButton, Value());
-    lockScreenManager->unlockUIFromSourceWithOptions(kLockSourceLockButton, fadeInUnlockOptions());
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreenManager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, fadeInUnlockOptions());
     _undidFadeOutFromLockButton = false;
     return true;
 }

@@ -124,7 +124,7 @@ double gLastScrollPercentage = 0;
 // The lock manager as the older lock screen's delegate.
 class LockManagerDelegate final : public KSLockScreenViewControllerDelegate {
 public:
-    bool startUIUnlockFromSourceWithOptions(int source, const Value& options) override {
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) override {
         const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         return manager && manager->startUIUnlockFromSourceWithOptions(source, options);
     }
@@ -691,19 +691,19 @@ void KSLockScreenViewController::wallpaperLegibilitySettingsDidChangeForVariant(
 
 // --- Unlock rules
 
-bool KSLockScreenViewController::shouldAutoUnlockForSource(int source) const {
-    return source == kUnlockSourceCover || source == kUnlockSourceTessel;
+bool KSLockScreenViewController::shouldAutoUnlockForSource(KSUnlockSource source) const {
+    return source == KSUnlockSource::Cover || source == KSUnlockSource::Tessel;
 }
 
-
-bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source,
-                                                                                       const Value& options) const {
+bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(
+    KSUnlockSource source, const Value& options) const {
     const auto context = currentLockScreenActionContext();
     if (_isHidingPasscodeWhileInCall) {
         // Back to the call without the passcode, unless the lock screen or the
         // notification centre unlocks for an action.
-        const bool forAction = (source == kUnlockSourceNotificationCenter || source == kUnlockSourceLockScreen) &&
-                               context && !_isAuthenticated();
+        const bool forAction =
+            (source == KSUnlockSource::NotificationCenter || source == KSUnlockSource::Passcode) && context &&
+            !_isAuthenticated();
         if (!forAction)
             return false;
     }
@@ -714,10 +714,11 @@ bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithO
     return !optionIsTrue(options, kBypassPasscodeKey);
 }
 
-bool KSLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(int source) const {
+bool KSLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const {
     const auto context = currentLockScreenActionContext();
     const bool deactivate = context ? context->deactivateAwayController() : true;
-    const bool answer = deactivate || (shouldAutoUnlockForSource(source) && (source != kUnlockSourceTessel || !context));
+    const bool answer =
+        deactivate || (shouldAutoUnlockForSource(source) && (source != KSUnlockSource::Tessel || !context));
     if (!answer && context && context->action()) {
         const auto action = context->action();
         action();
@@ -739,7 +740,7 @@ void KSLockScreenViewController::prepareForExternalUIUnlock() {
     _releaseLockScreenView();
 }
 
-void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
+void KSLockScreenViewController::finishUIUnlockFromSource(KSUnlockSource source) {
     if (!_isBlocked()) {
         if (_lockScreenActionManager) {
             _lockScreenActionManager->runUnlockAction();
@@ -749,9 +750,8 @@ void KSLockScreenViewController::finishUIUnlockFromSource(int source) {
     }
     if (_notificationController)
         _notificationController->removeItemsForUnlock();
-    constexpr int kTesselUnlockSource = 22;
     const bool missedUnread = _notificationController && _notificationController->hasMissedUnreadNotifications();
-    if ((source == kTesselUnlockSource || !shouldAutoUnlockForSource(source)) && !missedUnread)
+    if ((source == KSUnlockSource::Tessel || !shouldAutoUnlockForSource(source)) && !missedUnread)
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
     KSShellServices::current().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
@@ -914,7 +914,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
                 .inCallAlertManager()
                 ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
         } else if (const auto delegate = this->delegate()) {
-            delegate->startUIUnlockFromSourceWithOptions(kUnlockSourceLockScreen, Value());
+            delegate->startUIUnlockFromSourceWithOptions(KSUnlockSource::Passcode, Value());
         }
     } else if (_isHidingPasscodeWhileInCall) {
         KSShellServices::current()
@@ -1839,7 +1839,7 @@ std::shared_ptr<TKScrollView> KSLockScreenViewController::lockScreenScrollView()
 
 void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
     const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists();
-    int source = kUnlockSourceLockScreen;
+    KSUnlockSource source = KSUnlockSource::Passcode;
     bool noPasscodeAnimation = false;
     if (!_isAuthenticated() && notificationCenter && notificationCenter->isVisible() &&
         notificationCenter->lockScreenActionContext()) {
@@ -1848,7 +1848,7 @@ void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
             banners && banners->isShowingBanner())
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, 3, false);
         notificationCenter->dismissAnimated(true);
-        source = kUnlockSourceNotificationCenter;
+        source = KSUnlockSource::NotificationCenter;
         noPasscodeAnimation = true;
     }
     const Value options(Value::Dictionary{{kKSUIUnlockOptionsNoPasscodeAnimationKey, Value(noPasscodeAnimation)}});

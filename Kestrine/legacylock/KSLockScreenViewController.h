@@ -78,9 +78,6 @@ public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
     static constexpr double kAttemptDelay = 0.2;
-    static constexpr int kUnlockSourceCover = 3;
-    static constexpr int kUnlockSourceLockScreen = 14;
-    static constexpr int kUnlockSourceTessel = 22;
 
     KSLockScreenViewController();
     ~KSLockScreenViewController() override;
@@ -134,13 +131,14 @@ public:
     void updateLegibility();
 
     // --- Unlock rules
-    bool shouldAutoUnlockForSource(int source) const override;
-    bool canUIUnlockFromSource(int source) const override;
-    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int source, const Value& options) const override;
-    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
+    bool canUIUnlockFromSource(KSUnlockSource source) const override;
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource source,
+                                                               const Value& options) const override;
+    bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const override;
     void prepareForUIUnlock() override;
     void prepareForExternalUIUnlock() override;
-    void finishUIUnlockFromSource(int source) override;
+    void finishUIUnlockFromSource(KSUnlockSource source) override;
     bool wantsToAnimateFromPasscodeLockOnFailedPasscodeAttemptAndBlocked() const { return true; }
     bool wasAutoUnlocked() const { return _wasAutoUnlocked; }
     std::shared_ptr<KSLockScreenActionContext> currentLockScreenActionContext() const override;
@@ -183,7 +181,7 @@ public:
     void setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) override;
     // The display comes on for `source` (an unlock source): fades the lock
     // screen in, to the battery view when power was connected.
-    void startLockScreenFadeInAnimationForSource(int source) override;
+    void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
 
     // --- Charging view: shown for a moment after power is connected, with
     // the other content faded out while it shows the battery.
@@ -287,7 +285,6 @@ public:
     }
 
     // --- Notification list
-    static constexpr int kUnlockSourceNotificationCenter = 4;
     static constexpr double kNotificationListFadeDuration = 0.15;
     // How far the list and the top grabber move up while notifications unlock.
     static constexpr double kNotificationUnlockShift = 77;

@@ -14,7 +14,6 @@
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 
-#include "kestrineui/KSUIUnlockSource.h"
 #include "toolkit/TKView.h"
 
 namespace {
@@ -24,8 +23,6 @@ constexpr const char* kFadeInOrientationLockReason = "KSLockOrientationForScreen
 constexpr const char* kStatusBarAlphaReason = "lock screen view controller";
 constexpr unsigned kStatusBarAlphaLevel = 4;
 constexpr double kChargingFadeDuration = 0.25;
-constexpr int kUnlockSourcePowerChange = 20;
-constexpr int kUnlockSourceChargingAccessoryChange = 21;
 
 bool isConnectedToExternalChargingSource() {
     const auto controller = KSShellServices::current().uiControllerIfExists();
@@ -162,13 +159,14 @@ void KSLockScreenViewController::chargingViewControllerFadedOutContent(KSLockScr
 
 // --- Fade-in
 
-void KSLockScreenViewController::startLockScreenFadeInAnimationForSource(int source) {
+void KSLockScreenViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
     if (_blockedController)
         _blockedController->start();
     const auto view = lockScreenViewIfLoaded();
-    const std::int64_t backlightSource = KSUIConvertUnlockSourceToBacklightChangeSource(source);
-    if ((source == kUnlockSourcePowerChange || source == kUnlockSourceChargingAccessoryChange) && view &&
-        view->currentPage() == KSLockScreenView::kMainPage && !_chargingViewController) {
+    const std::int64_t backlightSource = KSBacklightChangeSourceForUnlockSource(source);
+    if ((source == KSUnlockSource::ChargingAccessory ||
+         source == KSUnlockSource::ExternalChargingAccessory) &&
+        view && view->currentPage() == KSLockScreenView::kMainPage && !_chargingViewController) {
         _updateBatteryChargingViewAnimated(false);
         if (!isScreenOn())
             _startFadeInAnimationForSourceFadingToBatteryView(backlightSource, isConnectedToExternalChargingSource());

@@ -82,7 +82,9 @@ bool KSLockScreenViewController::suppressesNotificationCenter() const {
 
 bool KSLockScreenViewController::suppressesControlCenter() const { return _activePluginRestricts(kCapabilityControlCenter); }
 
-bool KSLockScreenViewController::canUIUnlockFromSource(int) const { return !_activePluginRestricts(kCapabilityUnlock); }
+bool KSLockScreenViewController::canUIUnlockFromSource(KSUnlockSource) const {
+    return !_activePluginRestricts(kCapabilityUnlock);
+}
 
 bool KSLockScreenViewController::shouldShowSlideToUnlockTextImmediately() {
     if (_activePluginRestricts(kCapabilitySlideToUnlockTextImmediately))

@@ -12,7 +12,7 @@ void KSAutoUnlockComposableRule::removeAutoUnlockRule(const std::shared_ptr<KSAu
     std::erase(_rules, rule);
 }
 
-bool KSAutoUnlockComposableRule::shouldAutoUnlockForSource(int source) const {
+bool KSAutoUnlockComposableRule::shouldAutoUnlockForSource(KSUnlockSource source) const {
     return std::any_of(_rules.begin(), _rules.end(),
                        [source](const auto& rule) { return rule->shouldAutoUnlockForSource(source); });
 }

@@ -15,7 +15,7 @@ public:
     void removeAutoUnlockRule(const std::shared_ptr<KSAutoUnlockRule>& rule);
     const std::vector<std::shared_ptr<KSAutoUnlockRule>>& rules() const { return _rules; }
 
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
 
 private:
     std::vector<std::shared_ptr<KSAutoUnlockRule>> _rules;

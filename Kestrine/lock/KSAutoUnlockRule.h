@@ -1,8 +1,10 @@
 #pragma once
 
+#include "lock/KSLockSource.h"
+
 // Whether an unlock of the interface from a source may skip the lock screen.
 class KSAutoUnlockRule {
 public:
     virtual ~KSAutoUnlockRule() = default;
-    virtual bool shouldAutoUnlockForSource(int source) const = 0;
+    virtual bool shouldAutoUnlockForSource(KSUnlockSource source) const = 0;
 };

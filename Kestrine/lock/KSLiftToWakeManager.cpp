@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kUnlockSourceLiftToWake = 5;
-constexpr int kLockSourceLiftToWake = 5;
 constexpr std::uint32_t kSleepToWakeUnlockTraceCode = 0x2B840330;
 
 } // namespace
@@ -137,7 +135,7 @@ void KSLiftToWakeManager::_wakeFromSleep() {
     }
     KSLogLiftToWake().info("Attemping unlock for transition sleep -> wake");
     KSTracePoint(kSleepToWakeUnlockTraceCode);
-    lockManager->unlockUIFromSourceWithOptions(kUnlockSourceLiftToWake,
+    lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::LiftToWake,
                                                Value({{kKSUIUnlockOptionsTurnOnScreenFirstKey, true},
                                                       {kKSUIUnlockOptionsStartFadeInAnimation, true}}));
     _significantUserInteractionOccuredSinceWake = false;
@@ -152,7 +150,7 @@ void KSLiftToWakeManager::_sleepIfStillUnused() {
     const bool idleTimerDisabled = foyer && foyer->isIdleTimerDisabled();
     if (_gestureWokeScreen && mainPageVisible && !idleTimerDisabled && !_significantUserInteractionOccuredSinceWake) {
         KSLogLiftToWake().info("Turning screen off for transition wake -> sleep");
-        _backlightController()->startFadeOutAnimationFromLockSource(kLockSourceLiftToWake);
+        _backlightController()->startFadeOutAnimationFromLockSource(KSLockSource::LiftToWake);
         if (foyer) {
             foyer->unregisterExternalEventHandler(sharedFromThis<KSLiftToWakeManager>());
         }

@@ -15,7 +15,7 @@ KSLockScreenAutoUnlockAggregateRule::KSLockScreenAutoUnlockAggregateRule(
     std::shared_ptr<KSSyncController> syncController)
     : _userAuthenticationController(std::move(controller)), _syncController(std::move(syncController)) {}
 
-bool KSLockScreenAutoUnlockAggregateRule::shouldAutoUnlockForSource(int source) const {
+bool KSLockScreenAutoUnlockAggregateRule::shouldAutoUnlockForSource(KSUnlockSource source) const {
     if (!_userAuthenticationController || !_userAuthenticationController->isAuthenticated()) {
         return false;
     }

@@ -25,7 +25,7 @@ public:
         _syncController = std::move(syncController);
     }
 
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
 
 private:
     const std::shared_ptr<KSFUserAuthenticationController> _userAuthenticationController;

@@ -31,7 +31,7 @@ void KSLockScreenDisabledAssertionManager::removeLockScreenDisableAssertion(
     std::erase(_disableLockScreenIfPossibleAssertions, assertion);
 }
 
-bool KSLockScreenDisabledAssertionManager::shouldAutoUnlockForSource(int) const {
+bool KSLockScreenDisabledAssertionManager::shouldAutoUnlockForSource(KSUnlockSource) const {
     const auto manager = KSShellServices::current().lockScreenManagerIfExists();
     return manager && manager->isLockScreenActive() && isLockScreenDisabledForAssertion();
 }

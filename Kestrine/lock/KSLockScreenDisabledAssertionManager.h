@@ -19,7 +19,7 @@ public:
     bool isLockScreenDisabledForAssertion() const { return !_disableLockScreenIfPossibleAssertions.empty(); }
 
     // The source does not matter.
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
 
     // "<KSLockScreenDisabledAssertionManager: 0x...; lockScreenDisabled = YES; assertions = (...)>"
     std::string description() const override;

@@ -86,26 +86,25 @@
 #include "kestrineservices/KSSLockStateNotifications.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "kestrineui/KSUISound.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeBiometricResource.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "rearward/RWSDisplayServices.h"
-#include "telephony/RadlCallCenter.h"
-#include "toolkit/TKKeyboardPreferences.h"
-#include "toolkit/TKStatusBar.h"
-#include "toolkit/TKWindow.h"
-#include "toolkit/TKWindowList.h"
-#include "welkin/WKProcessManager.h"
-#include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSHIDEvent.h"
+#include "rearward/RWSHIDServicesBacklight.h"
 #include "sillwork/SWBlockSentinel.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWFloat.h"
 #include "sillwork/SWSettingFlag.h"
 #include "sillwork/SWSimpleAssertion.h"
 #include "sillwork/SWStateCapture.h"
+#include "telephony/RadlCallCenter.h"
+#include "toolkit/TKKeyboardPreferences.h"
+#include "toolkit/TKStatusBar.h"
+#include "toolkit/TKWindow.h"
+#include "toolkit/TKWindowList.h"
 #include "welkin/WKApplicationProcessExitContext.h"
+#include "welkin/WKProcessManager.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
 #include <optional>
@@ -122,29 +121,6 @@ constexpr std::string_view kPendAlertsForLostModeReason = "KSLockScreenManagerPe
 constexpr std::string_view kBusyForLostModeReason = "KSLockScreenManagerBusyForLostMode";
 constexpr std::string_view kRequestedDeviceUnlockReason = "KSApplicationRequestedDeviceUnlock";
 
-constexpr int kLockSourceLockButton = 1;
-constexpr int kLockSourceKeyboard = 2;
-constexpr int kLockSourceCover = 3;
-constexpr int kLockSourceNotificationCenter = 4;
-constexpr int kLockSourceLiftToWake = 5;
-constexpr int kLockSourcePlugin = 8;
-constexpr int kLockSourceIdleTimer = 11;
-constexpr int kLockSourceResetOrRestore = 6;
-constexpr int kLockSourceAuthenticationLost = 15;
-constexpr int kLockSourceDeviceBlocked = 17;
-constexpr int kLockSourceLostMode = 18;
-constexpr int kLockSourceRemoteLock = 19;
-
-constexpr int kUnlockSourceKeyboard = 2;
-constexpr int kUnlockSourceResetOrRestore = 6;
-constexpr int kUnlockSourceCover = 3;
-constexpr int kUnlockSourceNotificationCenter = 4;
-constexpr int kUnlockSourceWorkspace = 9;
-constexpr int kUnlockSourceHomeButton = 11;
-constexpr int kUnlockSourceVolumeButtons = 12;
-constexpr int kUnlockSourceRemoteLock = 19;
-constexpr int kUnlockSourcePasscode = 14;
-constexpr int kUnlockSourceTessel = 22;
 constexpr const char* kTesselDisabledReasonUIUnlocked = "UI Unlocked";
 constexpr const char* kPasscodeTypeAnalyticsKey = "com.orvane.passcode.PasscodeType";
 constexpr const char* kTesselDisabledReasonScreenOff = "Screen off";
@@ -166,16 +142,24 @@ constexpr std::uint32_t kTracePointManagerCreationEnd = 0x2B842FDC;
 constexpr std::int64_t kFeedbackEventSuccess = 1000;
 constexpr std::int64_t kFeedbackEventFailure = 1001;
 
-std::string lockSourceLogText(int source) {
+std::string lockSourceLogText(KSLockSource source) {
     switch (source) {
-    case kLockSourceLockButton: return "LOCK BUTTON";
-    case kLockSourceKeyboard: return "KEYBOARD";
-    case kLockSourceCover: return "COVER ACCESSORY";
-    case kLockSourceNotificationCenter: return "NOTIFICATION CENTER";
-    case kLockSourceLiftToWake: return "LIFT-TO-WAKE";
-    case kLockSourcePlugin: return "PLUGIN";
-    case kLockSourceIdleTimer: return "IDLE TIMER";
-    default: return "UNKNOWN (" + std::to_string(source) + ")";
+    case KSLockSource::LockButton:
+        return "LOCK BUTTON";
+    case KSLockSource::Keyboard:
+        return "KEYBOARD";
+    case KSLockSource::Cover:
+        return "COVER ACCESSORY";
+    case KSLockSource::NotificationCenter:
+        return "NOTIFICATION CENTER";
+    case KSLockSource::LiftToWake:
+        return "LIFT-TO-WAKE";
+    case KSLockSource::Plugin:
+        return "PLUGIN";
+    case KSLockSource::IdleTimer:
+        return "IDLE TIMER";
+    default:
+        return "UNKNOWN (" + std::to_string(KSLockSourceValue(source)) + ")";
     }
 }
 
@@ -572,7 +556,7 @@ void KSLockScreenManager::_authenticationStateChanged() {
         // Proving who one is on the device itself ends lost mode.
         exitLostModeIfNecessaryFromRemoteRequest(false);
     } else if (!_isUILocked) {
-        lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, forcedAutomaticLockOptions());
+        lockUIFromSourceWithOptions(KSLockSource::AuthenticationLost, forcedAutomaticLockOptions());
     }
     if (_tesselCoordinator) {
         _tesselCoordinator->setAuthenticated(authenticated);
@@ -597,7 +581,7 @@ void KSLockScreenManager::extendedKeybagLockStateChanged(bool locked) {
         Value::Dictionary options;
         options[kKSUILockOptionsForceLockKey] = true;
         options[kKSUILockOptionsUseScreenOffModeKey] = false;
-        lockUIFromSourceWithOptions(kLockSourceAuthenticationLost, Value(std::move(options)));
+        lockUIFromSourceWithOptions(KSLockSource::AuthenticationLost, Value(std::move(options)));
     }
 }
 
@@ -605,7 +589,7 @@ void KSLockScreenManager::_deviceBlockedChanged() {
     if (_isUILocked) {
         _lockScreenViewController->noteDeviceBlockedStatusUpdated();
     } else if (_lockOut->isBlocked()) {
-        lockUIFromSourceWithOptions(kLockSourceDeviceBlocked, forcedAutomaticLockOptions());
+        lockUIFromSourceWithOptions(KSLockSource::DeviceBlocked, forcedAutomaticLockOptions());
     }
     _evaluatePreArmDisabledAssertions();
 }
@@ -623,10 +607,10 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
     if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceRestoring);
     }
-    lockUIFromSourceWithOptions(kLockSourceResetOrRestore, forcedAutomaticLockOptions(true));
+    lockUIFromSourceWithOptions(KSLockSource::ResetOrRestore, forcedAutomaticLockOptions(true));
     Value::Dictionary options;
     options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
-    unlockUIFromSourceWithOptions(kUnlockSourceResetOrRestore, Value(std::move(options)));
+    unlockUIFromSourceWithOptions(KSUnlockSource::ResetOrRestore, Value(std::move(options)));
 }
 
 void KSLockScreenManager::_lockScreenDimmed() {
@@ -725,17 +709,18 @@ void KSLockScreenManager::_noteStartupTransitionDidBegin() {
 
 // MARK: Locking
 
-void KSLockScreenManager::lockUIFromSourceWithOptions(int source, const Value& options) {
+void KSLockScreenManager::lockUIFromSourceWithOptions(KSLockSource source, const Value& options) {
     lockUIFromSourceWithOptionsCompletion(source, options, nullptr);
 }
 
-void KSLockScreenManager::lockUIFromSourceWithOptionsCompletion(int source, const Value& options,
+void KSLockScreenManager::lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
                                                                 const LockCompletion& completion) {
     _lockUIFromSourceWithOptionsCompletion(source, options, completion, false);
 }
 
-void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, const Value& options,
-                                                                 const LockCompletion& completion, bool isRetry) {
+void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+                                                                 const LockCompletion& completion,
+                                                                 bool isRetry) {
     KS_ASSERT_MAIN_THREAD();
     auto called = std::make_shared<bool>(false);
     const auto once = [completion, called](bool locked) {
@@ -761,7 +746,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     WKWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(kAttemptLockEventName);
 
     const auto tail = [this, source, &once] {
-        if (source == kLockSourceLockButton || source == kLockSourceKeyboard) {
+        if (source == KSLockSource::LockButton || source == KSLockSource::Keyboard) {
             if (const auto sounds = KSShellServices::current().soundController()) {
                 sounds->stopAllSounds();
             }
@@ -779,26 +764,27 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
         return;
     }
     switch (source) {
-    case kLockSourceLockButton:
-    case kLockSourceKeyboard:
-    case kLockSourceLiftToWake:
-    case kLockSourceIdleTimer:
+    case KSLockSource::LockButton:
+    case KSLockSource::Keyboard:
+    case KSLockSource::LiftToWake:
+    case KSLockSource::IdleTimer:
         if (_isUILocked) {
             if (KSWorkspaceCanBeginTransition()) {
-                _relockUIForButtonPressAfterCall(source == kLockSourceLockButton, afterCall);
+                _relockUIForButtonPressAfterCall(source == KSLockSource::LockButton, afterCall);
             }
             tail();
             return;
         }
         break;
-    case kLockSourceCover:
-    case kLockSourceNotificationCenter:
-    case kLockSourcePlugin:
+    case KSLockSource::Cover:
+    case KSLockSource::NotificationCenter:
+    case KSLockSource::Plugin:
         break;
     default:
         if (!force) {
-            KSLogCommon().error("%s unknown lock source %d; ignoring.", "-[KSLockScreenManager lockUIFromSource:withOptions:completion:]",
-                                source);
+            KSLogCommon().error("%s unknown lock source %d; ignoring.",
+                                "-[KSLockScreenManager lockUIFromSource:withOptions:completion:]",
+                                KSLockSourceValue(source));
             once(_isUILocked);
             return;
         }
@@ -834,15 +820,15 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     if (!afterCall) {
         // The press ends the call through the in-call alert; the call's end locks the device.
         const auto conference = KSShellServices::current().conferenceManager();
-        if (source == kLockSourceLockButton && _shouldLockAfterEndingTelephonyCall()) {
+        if (source == KSLockSource::LockButton && _shouldLockAfterEndingTelephonyCall()) {
             KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
         }
-        if (source == kLockSourceCover && conference->inVidlink()) {
+        if (source == KSLockSource::Cover && conference->inVidlink()) {
             KSLogCommon().log("LockUI from source: closing the cover ends the video call");
             conference->endVidlink();
-        } else if (source == kLockSourceLockButton && _shouldLockAfterEndingVidlinkCall()) {
+        } else if (source == KSLockSource::LockButton && _shouldLockAfterEndingVidlinkCall()) {
             KSShellServices::current().inCallAlertManager()->reactivateAlertForLockButtonPress();
             once(false);
             return;
@@ -850,7 +836,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     }
 
     KSLogCommon().log("LockUI from source: Now locking");
-    if (source == kLockSourceIdleTimer) {
+    if (source == KSLockSource::IdleTimer) {
         if (const auto alert = KSWorkspaceActiveAlert()) {
             alert->handleAutoLock();
         }
@@ -858,8 +844,8 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(int source, con
     _lockAnimationTransactionProvider =
         options[kKSUILockOptionsAnimationTransactionProviderKey].objectValueAs<KSUILockAnimationTransactionProvider>();
     _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
-        animated, source == kLockSourceIdleTimer || automatically, screenOffMode, animated && dim,
-        source != kLockSourceNotificationCenter, completion);
+        animated, source == KSLockSource::IdleTimer || automatically, screenOffMode, animated && dim,
+        source != KSLockSource::NotificationCenter, completion);
     WKProcessManager::sharedInstance()->hibernateProcessesWithPID(-1);
     tail();
 }
@@ -977,9 +963,9 @@ void KSLockScreenManager::_clearAuthenticationLockAssertion() {
 
 // MARK: Unlocking
 
-bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value& options) {
+bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source, const Value& options) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogCommon().log("unlockUIFromSource:%d options:%@", source, options);
+    KSLogCommon().log("unlockUIFromSource:%d options:%@", KSUnlockSourceValue(source), options);
     if (!_allowUILockUnlock) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt because we're still initializing ourselves "
                           "at startup and we're not ready for this yet.");
@@ -994,7 +980,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     const bool screenWasOn = screenIsOn();
     const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
     const bool startFadeIn = option(options, kKSUIUnlockOptionsStartFadeInAnimation);
-    const KSBacklightChangeSource backlightSource = KSUIConvertUnlockSourceToBacklightChangeSource(source);
+    const KSBacklightChangeSource backlightSource = KSBacklightChangeSourceForUnlockSource(source);
     const bool shouldTurnOnScreen = backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
     KSLogCommon().log("unlockUIFromSource: screenWasOff:%d turnOnScreenFirst:%d startFadeInAnimation:%d "
                       "shouldTurnOnScreen:%d",
@@ -1025,7 +1011,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         !_lockScreenViewController->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options) ||
         !lockedOut;
     const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
-    if (source == kUnlockSourceHomeButton) {
+    if (source == KSUnlockSource::HomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
         if (const auto& homeButton = KSShellServices::current().homeButtonReleaseHost()) {
             const std::weak_ptr<KSLockScreenViewControllerBase> weakController = _lockScreenViewController;
@@ -1040,7 +1026,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
 
     if (turningOn) {
         if (_isUILocked && (lockedOut || !autoUnlock)) {
-            if (source == kUnlockSourceVolumeButtons) {
+            if (source == KSUnlockSource::VolumeButtons) {
                 _lockScreenViewController->setShowingMediaControls(false);
             }
             // The lock screen wakes from its screen-off mode: the status bar shows again over it.
@@ -1066,8 +1052,8 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         return false;
     }
     if (!_lockScreenViewController->canUIUnlockFromSource(source)) {
-        KSLogCommon().log("%{public}@ said it can't UI-unlock for source %d", _lockScreenViewController->className(),
-                          source);
+        KSLogCommon().log("%{public}@ said it can't UI-unlock for source %d",
+                          _lockScreenViewController->className(), KSUnlockSourceValue(source));
         return false;
     }
 
@@ -1088,14 +1074,15 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
         }
     } else if (noPasscodeNeeded) {
         return _finishUIUnlockFromSourceWithOptions(source, options);
-    } else if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
-               source == kUnlockSourceCover && legacy && legacy->lockScreenIsShowingBulletins()) {
+    } else if (const auto legacy =
+                   std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController);
+               source == KSUnlockSource::Cover && legacy && legacy->lockScreenIsShowingBulletins()) {
         showPasscode = false;
     }
     if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || _isPasscodeVisible()) {
         return false;
     }
-    if (source == kUnlockSourceHomeButton) {
+    if (source == KSUnlockSource::HomeButton) {
         // The passcode comes only if the press is recognized.
         if (auto recognizer =
                 _lockScreenViewController->createHomeButtonShowPasscodeRecognizerForHomeButtonPress()) {
@@ -1106,9 +1093,9 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(int source, const Value&
     return _setPasscodeVisibleAnimated(true, animatePasscode);
 }
 
-bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const Value&) {
+bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value&) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogCommon().log("_finishUIUnlockFromSource: %d", source);
+    KSLogCommon().log("_finishUIUnlockFromSource: %d", KSUnlockSourceValue(source));
     if (_lockOut->isBlocked()) {
         KSLogCommon().log("Bailing out of _finishUIUnlockFromSource because the device is blocked.");
         return false;
@@ -1126,15 +1113,15 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
     }
     // A held home button's long press is cancelled, unless its finger is what unlocked.
     const auto& host = KSShellServices::current().hardwareButtonsHost();
-    if (source != kUnlockSourceTessel && host && host->homeHardwareButton()) {
+    if (source != KSUnlockSource::Tessel && host && host->homeHardwareButton()) {
         host->homeHardwareButton()->cancelLongPress();
     }
     _setUILocked(false);
     // Auto-brightness comes back, but not for an unlock by the cover accessory.
-    RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != kUnlockSourceCover);
+    RWSHIDServicesAmbientLightSensorEnableAutoBrightness(source != KSUnlockSource::Cover);
     _sendUILockStateChangedNotification();
     if (const auto backlight = KSShellServices::current().backlightControllerIfExists()) {
-        backlight->resetIdleTimerAndUndimForSource(KSUIConvertUnlockSourceToBacklightChangeSource(source));
+        backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceForUnlockSource(source));
     }
     KSShellServices::current().eventObserverRegistry()->postEventToInterestedObservers(
         KSSEventObserverEventUnlocked);
@@ -1147,7 +1134,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(int source, const
         }
     }
     const bool withoutAnimation =
-        source != kUnlockSourceTessel && _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
+        source != KSUnlockSource::Tessel && _autoUnlockRuleAggregator->shouldAutoUnlockForSource(source);
     _lockScreenViewController->setFlagForDeactivationSetting(
         SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
                                            : kKSDeactivationSettingAlertAnimateOthersResumption);
@@ -1168,7 +1155,6 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
                                                       const UnlockCompletion& completion) {
     KS_ASSERT_MAIN_THREAD();
     KS_CONDITION_ASSERT(request != nullptr);
-    const std::int32_t source = request->source();
     const std::int32_t intent = request->intent();
     const bool authenticated = _userAuth->isAuthenticated();
     const auto complete = [&completion](bool result) {
@@ -1176,6 +1162,12 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
             completion(result);
         }
     };
+    const std::optional<KSUnlockSource> knownSource = KSUnlockSourceFromValue(request->source());
+    if (!knownSource) {
+        complete(false);
+        return false;
+    }
+    const KSUnlockSource source = *knownSource;
     _runUnlockActionBlock(false);
 
     if (!screenIsOn()) {
@@ -1189,7 +1181,7 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
         options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
         unlockUIFromSourceWithOptions(source, Value(std::move(options)));
     }
-    if (source == 0 || intent == KSLockScreenUnlockRequest::None) {
+    if (source == KSUnlockSource::None || intent == KSLockScreenUnlockRequest::None) {
         KSLogCommon().log("[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding.");
         complete(true);
         return false;
@@ -1231,7 +1223,7 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
         context = std::make_shared<KSLockScreenActionContext>();
         context->setIdentifier(request->name());
         context->setIntent(intent);
-        context->setSource(source);
+        context->setSource(request->source());
         context->setAction([sentinel] {
             KSLogCommon().log("[Unlock Request] Performing action!");
             sentinel->signalWithContext(true);
@@ -1342,9 +1334,12 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         return true;
     }
     setBiometricAutoUnlockingDisabledForReason(true, kApplicationRequestedDeviceUnlockReason);
-    const std::int32_t requestSource = _unlockRequest ? _unlockRequest->source() : 0;
-    const bool fromElsewhere = requestSource == kUnlockSourceWorkspace || requestSource == kUnlockSourceRemoteLock ||
-                               requestSource == kUnlockSourceNotificationCenter;
+    // A kept request's source was known when it was taken.
+    const std::optional<KSUnlockSource> requestSource =
+        _unlockRequest ? KSUnlockSourceFromValue(_unlockRequest->source()) : std::nullopt;
+    const bool fromElsewhere = requestSource == KSUnlockSource::Workspace ||
+                               requestSource == KSUnlockSource::DaemonRequestWithPasscode ||
+                               requestSource == KSUnlockSource::NotificationCenter;
     // On top: the lock screen is the active alert, or no alert is up while its activation is still queued.
     const auto activeAlert = KSWorkspaceActiveAlert();
     const bool lockScreenOnTop = !activeAlert || activeAlert == _lockScreenViewController;
@@ -1479,7 +1474,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         } else if (success && finishUIUnlock) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             const bool unlocked = self->_finishUIUnlockFromSourceWithOptions(
-                tessel ? kUnlockSourceTessel : kUnlockSourcePasscode, Value());
+                tessel ? KSUnlockSource::Tessel : KSUnlockSource::Passcode, Value());
             self->_runUnlockActionBlock(unlocked);
             self->_lockFeaturesForRemoteLock(false);
             if (self->_passcodeEntryController) {
@@ -1598,7 +1593,7 @@ bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEv
     if (event &&
         (event->source() == kRWSHIDEventSourceKeyboard || event->source() == kRWSHIDEventSourceKeyboardAccessory) &&
         event->isDown() && isLockScreenActive() && !_lockOut->isBlocked() && _shouldUnlockUIOnKeyDownEvent()) {
-        unlockUIFromSourceWithOptions(kUnlockSourceKeyboard, Value());
+        unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
     }
     return false;
 }
@@ -1631,7 +1626,7 @@ void KSLockScreenManager::remoteLock(bool limitFeatures) {
     if (limitFeatures && _userAuth->hasPasscodeSet()) {
         _lockFeaturesForRemoteLock(true);
     }
-    lockUIFromSourceWithOptions(kLockSourceRemoteLock, forcedAutomaticLockOptions());
+    lockUIFromSourceWithOptions(KSLockSource::RemoteLock, forcedAutomaticLockOptions());
 }
 
 void KSLockScreenManager::_lockFeaturesForRemoteLock(bool lockFeatures) {
@@ -1679,7 +1674,7 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
         KSLockScreenSettings::_restartKestrine();
     }
     if (!_isUILocked) {
-        lockUIFromSourceWithOptions(kLockSourceLostMode, forcedAutomaticLockOptions());
+        lockUIFromSourceWithOptions(KSLockSource::LostMode, forcedAutomaticLockOptions());
     }
     setPasscodeVisibleAnimated(false, true);
     enableLostModePlugin();

@@ -6,6 +6,7 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "lock/KSLockSource.h"
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include <cstdint>
@@ -126,19 +127,20 @@ public:
     void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }
     void _noteStartupTransitionDidBegin();
 
-    // Locking. A relockable source (lock button 1, keyboard 2, lift to wake
-    // 5, idle timer 11) relocks an already locked UI; the cover (3), the
-    // notification centre (4) and plug-ins (8) always lock; any other source
-    // locks only with KSUILockOptionsForceLockKey. `completion` (may be
+    // Locking. A relockable source (the lock button, the keyboard, lift to
+    // wake, the idle timer) relocks an already locked UI; the cover, the
+    // notification centre and plug-ins always lock; any other source locks
+    // only with KSUILockOptionsForceLockKey. `completion` (may be
     // empty) hears whether the UI is locked.
-    void lockUIFromSourceWithOptions(int source, const Value& options);
-    void lockUIFromSourceWithOptionsCompletion(int source, const Value& options, const LockCompletion& completion);
+    void lockUIFromSourceWithOptions(KSLockSource source, const Value& options);
+    void lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+                                               const LockCompletion& completion);
     // YES when the UI was unlocked or the passcode was put up for it.
-    bool unlockUIFromSourceWithOptions(int source, const Value& options);
-    bool startUIUnlockFromSourceWithOptions(int source, const Value& options) {
+    bool unlockUIFromSourceWithOptions(KSUnlockSource source, const Value& options);
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) {
         return unlockUIFromSourceWithOptions(source, options);
     }
-    bool _finishUIUnlockFromSourceWithOptions(int source, const Value& options);
+    bool _finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options);
     void _lockUI();
     void _handleExternalUIUnlock();
 
@@ -312,8 +314,8 @@ private:
     void _connectFoyerViewController();
     // A busy workspace queues the lock once, as the event "AttemptLock"; the
     // queued attempt (`isRetry`) does not queue again.
-    void _lockUIFromSourceWithOptionsCompletion(int source, const Value& options, const LockCompletion& completion,
-                                                bool isRetry);
+    void _lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+                                                const LockCompletion& completion, bool isRetry);
     void _setUILocked(bool locked);
     void _reallySetUILocked(bool locked);
     // What the analytics keep of the passcode's kind: 0 for none, -1 for six digits or one unknown.

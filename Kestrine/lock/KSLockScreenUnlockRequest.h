@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "lock/KSLockSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,9 +10,10 @@
 class WKSProcessHandle;
 
 // A request to unlock the device: who asks (`name`, and the requesting
-// `process`, none for the shell's own requests), from which unlock source, and
-// what for (`intent`: 0 none, 1 dismiss only, 2 authenticate only, 3
-// authenticate and dismiss). A plain record: copy it to keep it.
+// `process`, none for the shell's own requests), from which unlock source (the
+// number of a `KSUnlockSource`), and what for (`intent`: 0 none, 1 dismiss
+// only, 2 authenticate only, 3 authenticate and dismiss). A plain record: copy
+// it to keep it.
 class KSLockScreenUnlockRequest final : public Object {
 public:
     enum Intent : std::int32_t { None = 0, DismissOnly = 1, AuthenticateOnly = 2, AuthenticateAndDismiss = 3 };

@@ -38,11 +38,11 @@ void KSLockScreenViewControllerBase::setPasscodeLockVisibleAnimatedCompletion(bo
     }
 }
 
-bool KSLockScreenViewControllerBase::canUIUnlockFromSource(int) const {
+bool KSLockScreenViewControllerBase::canUIUnlockFromSource(KSUnlockSource) const {
     return true;
 }
 
-bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(int) const {
+bool KSLockScreenViewControllerBase::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
     return true;
 }
 
@@ -68,7 +68,7 @@ void KSLockScreenViewControllerBase::activate() {
     }
 }
 
-void KSLockScreenViewControllerBase::finishUIUnlockFromSource(int) {
+void KSLockScreenViewControllerBase::finishUIUnlockFromSource(KSUnlockSource) {
     // The action waiting for this unlock runs once, now that the lock screen goes.
     if (const auto context = _customLockScreenActionContext()) {
         setCustomLockScreenActionContext(nullptr);
@@ -175,7 +175,7 @@ std::string KSLockScreenViewControllerBase::_displayLayoutElementIdentifier() co
     return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
 }
 
-bool KSLockScreenViewControllerBase::shouldAutoUnlockForSource(int) const {
+bool KSLockScreenViewControllerBase::shouldAutoUnlockForSource(KSUnlockSource) const {
     return false;
 }
 

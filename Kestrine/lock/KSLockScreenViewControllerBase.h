@@ -3,6 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "animations/KSScreenFadeAnimationController.h"
 #include "lock/KSAutoUnlockRule.h"
+#include "lock/KSLockSource.h"
 #include "lock/KSTesselUnlockBehavior.h"
 
 #include "sillwork/SWTimingFunction.h"
@@ -55,12 +56,13 @@ public:
     // Unlock.
     virtual bool isUnlockDisabled() const { return false; }
     virtual void prepareForUIUnlock() {}
-    virtual bool canUIUnlockFromSource(int source) const;
-    virtual bool canBeDeactivatedForUIUnlockFromSource(int source) const;
+    virtual bool canUIUnlockFromSource(KSUnlockSource source) const;
+    virtual bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const;
     // Whether an unlock from `source` needs the passcode typed. The lock
     // manager asks the older lock screen and the login window; the base (the
     // cover) always needs it, and its unlock is judged by the lock-out alone.
-    virtual bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int /*source*/, const Value& /*options*/) const {
+    virtual bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource /*source*/,
+                                                                       const Value& /*options*/) const {
         return true;
     }
     virtual void attemptToUnlockUIFromNotification() {}
@@ -73,7 +75,7 @@ public:
         if (completion) completion(false);
     }
     // The base runs the custom action context's action once and drops the context.
-    virtual void finishUIUnlockFromSource(int source);
+    virtual void finishUIUnlockFromSource(KSUnlockSource source);
     virtual void prepareForExternalUIUnlock() {}
 
     // Coming on screen locks the UI when the lock manager did not bring the
@@ -97,7 +99,7 @@ public:
     // event log times the unlock animation from it).
     void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;
     // The controller's own auto-unlock rule; the base never auto-unlocks.
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
     virtual bool shouldUnlockUIOnKeyDownEvent() const { return true; }
     virtual void prepareForTesselUnlockWithCompletion(Completion completion);
     // For a home-button press that needs the passcode: what decides whether
@@ -123,7 +125,7 @@ public:
     virtual bool wantsScreenToAutoDim() const { return true; }
     virtual bool canRelockForAutoDimTimer() const { return true; }
     virtual bool wantsLockScreenIdleTimer() const { return true; }
-    virtual void startLockScreenFadeInAnimationForSource(int) {}
+    virtual void startLockScreenFadeInAnimationForSource(KSUnlockSource) {}
     // Reasons of others (a full-screen alert's) that hold the lock screen's own
     // idle timer off, and a request to restart it; only the cover keeps one.
     virtual void addIdleTimerDisabledAssertionReason(const std::string&) {}

@@ -34,7 +34,6 @@ constexpr long kKeyboardTypeNumberPad = 4;
 // The lock screen's own request, for the current passcode.
 constexpr KSFAuthenticationRequest::Source kShellRequestSource = 0;
 // The lock for an emergency call, and how long the lock screen has to come up before the dialer.
-constexpr int kLockSourceEmergencyCall = 9;
 constexpr double kEmergencyDialerDelay = 0.25;
 
 std::string text(std::string_view key) {
@@ -201,7 +200,7 @@ void KSPasscodeAlertItem::makeEmergencyCall() {
         }
         DispatchQueue::main()->async([] {
             const auto manager = KSShellServices::current().lockScreenManager();
-            manager->lockUIFromSourceWithOptions(kLockSourceEmergencyCall,
+            manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
                                                  Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
                                                        {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
                                                        {kKSUILockOptionsForceLockKey, Value(true)}});

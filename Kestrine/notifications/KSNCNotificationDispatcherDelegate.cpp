@@ -12,13 +12,10 @@
 namespace {
 
 constexpr const char* kUnlockRequestName = "KSNCNotificationDispatcherDelegate";
-// Unlock sources of unlocks asked from the notification centre and by notification actions.
-constexpr std::int32_t kUnlockSourceNotificationCenter = 4;
-constexpr std::int32_t kUnlockSourceNotificationAction = 10;
 
-void unlockFromSource(std::int32_t source, const NCNotificationDispatcherDelegate::Completion& completion) {
+void unlockFromSource(KSUnlockSource source, const NCNotificationDispatcherDelegate::Completion& completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(source);
+    request->setSource(KSUnlockSourceValue(source));
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     request->setName(kUnlockRequestName);
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);
@@ -35,8 +32,8 @@ void KSNCNotificationDispatcherDelegate::dispatcherRequestPermissionToExecuteAct
         return;
     }
     unlockFromSource(destination.identifier() == NCNotificationDestinationNotificationCenter
-                         ? kUnlockSourceNotificationCenter
-                         : kUnlockSourceNotificationAction,
+                         ? KSUnlockSource::NotificationCenter
+                         : KSUnlockSource::Notification,
                      completion);
 }
 
@@ -97,5 +94,5 @@ KSNCNotificationDispatcherDelegate::launchOriginFromDestination(const std::strin
 }
 
 void KSNCNotificationDispatcherDelegate::_requestAuthenticationWithCompletion(const Completion& completion) {
-    unlockFromSource(kUnlockSourceNotificationAction, completion);
+    unlockFromSource(KSUnlockSource::Notification, completion);
 }

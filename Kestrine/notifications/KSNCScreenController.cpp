@@ -20,7 +20,6 @@
 
 namespace {
 // Unlock source of a notification.
-constexpr int kUnlockSourceNotification = 10;
 // How long the pocket query may take.
 constexpr TimeInterval kPocketQueryTimeout = 0.3;
 // How long a notification keeps the lock screen lit, and waits for the device
@@ -191,8 +190,9 @@ void KSNCScreenController::_turnOnScreen() {
         if (_lockScreenManager) {
             // The lock screen comes up with the screen on first, fading in only from a dark screen.
             _lockScreenManager->unlockUIFromSourceWithOptions(
-                kUnlockSourceNotification, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
-                                                 {kKSUIUnlockOptionsStartFadeInAnimation, Value(!screenIsOn)}});
+                KSUnlockSource::Notification,
+                Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
+                      {kKSUIUnlockOptionsStartFadeInAnimation, Value(!screenIsOn)}});
         }
         if (_backlightController) {
             _backlightController->resetLockScreenIdleTimerWithDuration(kNotificationWakeInterval);

@@ -41,7 +41,6 @@ constexpr TimeInterval kModifyAnimationDuration = 0.25;
 constexpr unsigned kStatusBarAssertionLevel = 10;
 constexpr const char* kStatusBarReason = "KSNotificationBannerDestination";
 constexpr const char* kUnlockRequestName = "KSNotificationBannerDestination";
-constexpr std::int32_t kUnlockSourceNotification = 10;
 constexpr std::int32_t kUnlockIntentAuthenticate = 2;
 constexpr TKApplicationSceneDeactivationReason kResignActiveReason = 6;
 
@@ -802,7 +801,7 @@ void KSNotificationBannerDestination::notificationViewControllerShouldFinishLong
         return;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kUnlockSourceNotification);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
     request->setIntent(kUnlockIntentAuthenticate);
     request->setName(kUnlockRequestName);
     _lockScreenManager->unlockWithRequestCompletion(request, completion);

@@ -398,7 +398,6 @@ namespace {
 // Where a notification action was chosen: the notification centre, and its lock-screen stand-in.
 constexpr std::int64_t kActionOriginNotificationCenter = 1;
 constexpr std::int64_t kActionOriginLockScreen = 6;
-constexpr int kLockSourceNotificationCenter = 4;
 } // namespace
 
 bool KSNotificationCenterController::handleActionForBulletinWithCompletion(
@@ -448,9 +447,10 @@ void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
     const std::shared_ptr<KSLockScreenActionContext>& context) {
     const auto lockManager = KSShellServices::current().lockScreenManager();
     if (!lockManager->isUILocked()) {
-        lockManager->lockUIFromSourceWithOptions(kLockSourceNotificationCenter,
-                                                 Value{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
-                                                       {kKSUILockOptionsUseScreenOffModeKey, Value(false)}});
+        lockManager->lockUIFromSourceWithOptions(
+            KSLockSource::NotificationCenter,
+            Value{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
+                  {kKSUILockOptionsUseScreenOffModeKey, Value(false)}});
     }
     // The lock screen asks for it once the UI unlocks.
     _lockScreenActionContext = context;

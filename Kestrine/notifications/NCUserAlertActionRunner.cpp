@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t kUnlockSourceNotificationAction = 10;
-
 void answer(const std::function<void(bool)>& completion, bool value) {
     if (completion) {
         completion(value);
@@ -27,7 +25,7 @@ void NCUserAlertDefaultActionRunner::executeAction(const NCNotificationActionRef
         return;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kUnlockSourceNotificationAction);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName("NCUserAlertDefaultActionRunner");
     const std::weak_ptr<KSAlertItem> weakItem = alertItem();

@@ -36,8 +36,7 @@
 namespace {
 
 constexpr std::string_view kBundleDisplayNameKey = "BundleDisplayName";
-// The unlock source and intent a widget's request carries.
-constexpr std::int32_t kWidgetUnlockSource = 4;
+// The intent a widget's unlock request carries.
 constexpr std::int32_t kWidgetUnlockIntent = KSLockScreenUnlockRequest::AuthenticateOnly;
 constexpr unsigned kWhiteStatusBarAssertionLevel = 4;
 constexpr std::int64_t kWhiteStatusBarLegibilityStyle = 2;
@@ -169,7 +168,7 @@ bool KSWidgetController::widgetDiscoveryControllerShouldIncludeInternalWidgets(
 void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(
     const std::shared_ptr<WGWidgetDiscoveryController>&, UnlockCompletion completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kWidgetUnlockSource);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::NotificationCenter));
     request->setIntent(kWidgetUnlockIntent);
     request->setName(kUnlockRequestName);
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);

@@ -27,9 +27,7 @@ namespace {
 using Request = KSSRequestFrame::Decoded;
 using Values = std::vector<KSSMessageValue>;
 
-// The unlock sources of a process's passcode request, and its intent.
-constexpr std::int32_t kUnlockSourceRequestedWithPasscode = 19;
-constexpr std::int32_t kUnlockSourceRequested = 17;
+// The intent of a process's passcode request.
 constexpr std::int32_t kUnlockIntentAuthenticateOnly = 2;
 constexpr const char* kActivateLockScreenPluginsEntitlement = "com.orvane.kestrine.activateawayviewplugins";
 
@@ -138,8 +136,9 @@ void addLockStateRequests(KSServicesRequestTable& services) {
             return result;
         }
         auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
-        unlock->setSource(KSRequestArgument<std::uint8_t>(request, 0) != 0 ? kUnlockSourceRequestedWithPasscode
-                                                                           : kUnlockSourceRequested);
+        unlock->setSource(KSRequestArgument<std::uint8_t>(request, 0) != 0
+                              ? KSUnlockSourceValue(KSUnlockSource::DaemonRequestWithPasscode)
+                              : KSUnlockSourceValue(KSUnlockSource::DaemonRequest));
         unlock->setIntent(kUnlockIntentAuthenticateOnly);
         unlock->setName("KSSRequestPasscodeUnlockUI");
         return KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock, nullptr)

@@ -125,7 +125,7 @@ void addBacklightRequests(KSServicesRequestTable& services) {
             KSShellServices::current().lockScreenManagerIfExists();
         if (lockScreen && lockScreen->isUILocked()) {
             lockScreen->unlockUIFromSourceWithOptions(
-                KSBacklightChangeSourceExternalRequest,
+                KSUnlockSource::DaemonRequest,
                 Value{{std::string(kKSUIUnlockOptionsTurnOnScreenFirstKey), Value(true)}});
         } else {
             KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(

@@ -45,11 +45,10 @@
 #include "kestrineservices/KSSRemoteAlertActivationContext.h"
 #include "kestrineservices/KSSRemoteAlertOptions.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSDisplayServices.h"
+#include "rearward/RWSUserEventTimer.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKOpenApplicationFailure.h"
-#include "rearward/RWSUserEventTimer.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/SingletonRegistry.h"
@@ -61,7 +60,6 @@
 namespace {
 
 // The unlock source of the shell's plug-ins.
-constexpr int kPluginUnlockSource = 8;
 // What holds the banner window while a banner's launch waits for the assistant's unlock.
 constexpr const char* kBannerLaunchBusyReason = "BannerOpenAppFromUserAgent";
 constexpr const char* kUnlockOptionsBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
@@ -358,7 +356,7 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
             });
             lockScreen->setCustomLockScreenActionContext(context);
             manager->unlockUIFromSourceWithOptions(
-                kPluginUnlockSource, Value{{kUnlockOptionsBypassPasscodeKey, Value(bypassPasscode)}});
+                KSUnlockSource::Plugin, Value{{kUnlockOptionsBypassPasscodeKey, Value(bypassPasscode)}});
             context->setAction(nullptr);
             lockScreen->setCustomLockScreenActionContext(nullptr);
             if (manager->isUILocked()) {
@@ -548,19 +546,20 @@ void KSUserAgent::updateLockScreenInterfaceIfNecessary() {
 void KSUserAgent::undimScreen() {
     KS_ASSERT_MAIN_THREAD();
     if (isUILocked()) {
-        lockManager()->unlockUIFromSourceWithOptions(kPluginUnlockSource,
-                                                     Value{{kUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+        lockManager()->unlockUIFromSourceWithOptions(
+            KSUnlockSource::Plugin, Value{{kUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
         return;
     }
     KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-        KSUIConvertUnlockSourceToBacklightChangeSource(kPluginUnlockSource));
+        KSBacklightChangeSourceForUnlockSource(KSUnlockSource::Plugin));
 }
 
 void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool, bool dim) {
     KS_ASSERT_MAIN_THREAD();
     const auto manager = KSShellServices::current().lockScreenManager();
     if (!dim) {
-        manager->lockUIFromSourceWithOptions(kPluginUnlockSource, Value{{kLockOptionsUseScreenOffModeKey, Value(false)}});
+        manager->lockUIFromSourceWithOptions(KSLockSource::Plugin,
+                                             Value{{kLockOptionsUseScreenOffModeKey, Value(false)}});
         return;
     }
     const auto fade = KSShellServices::current().screenFadeAnimationController();
@@ -570,7 +569,7 @@ void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool,
         if (fading && fading->isFadeInAnimationInProgress()) {
             return;
         }
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(kPluginUnlockSource,
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Plugin,
                                                                                     Value());
     });
 }

@@ -41,7 +41,6 @@ constexpr std::int64_t kClockRoadlinkSetting = 2;
 constexpr std::int64_t kAlarmToneAlertType = 13;
 constexpr std::int64_t kTimerToneAlertType = 14;
 constexpr double kToneMaximumDuration = 900;
-constexpr int kClockLockSource = 10;
 
 bool flag(const UserNotificationRequest& request, std::string_view key) {
     return request.userInfo()[std::string(key)].boolValue(false);
@@ -261,10 +260,9 @@ void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& n
         if (flag(*request, kClockShouldLockDeviceKey)) {
             KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
             if (const auto& host = KSShellServices::current().statusBarHost()) {
-                host->lockUIFromSourceWithOptions(kClockLockSource,
-                                                  Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
-                                                        {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
-                                                        {"KSUILockOptionsForceLockKey", Value(true)}});
+                host->lockUIForClockWithOptions(Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
+                                                      {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
+                                                      {"KSUILockOptionsForceLockKey", Value(true)}});
             }
         }
     }

@@ -25,8 +25,8 @@ public:
     // While the UI is locked and the lock screen is the main workspace's active
     // alert: whether it shows the status bar's time. None otherwise.
     virtual std::optional<bool> lockScreenShowsStatusBarTime() { return std::nullopt; }
-    // Locks the UI as the lock screen manager does for `source`.
-    virtual void lockUIFromSourceWithOptions(int /*source*/, const Value& /*options*/) {}
+    // Locks the UI for a clock alert that locks the device, with the lock options given.
+    virtual void lockUIForClockWithOptions(const Value& /*options*/) {}
 
     // Whether the user session is the login session of a shared device.
     // On a device of several users, the signed-in user's name ("given

@@ -214,7 +214,7 @@ void KSTestShell::turnOnScreenAndUnlock() {
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        lockScreen->unlockUIFromSourceWithOptions(2, Value());
+        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
         RunLoop::advance(1);
     }
 }

@@ -33,7 +33,6 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "toolkit/TKScreen.h"
@@ -49,8 +48,6 @@
 namespace {
 
 constexpr std::int64_t kLockScreenVariant = 0;
-constexpr int kUnlockSourcePowerChange = 20;
-constexpr int kUnlockSourceChargingAccessoryChange = 21;
 
 bool isScreenOn() {
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
@@ -152,16 +149,16 @@ bool KSLoginAppContainerViewController::allowsStackingOfAlert(const std::shared_
     return true;
 }
 
-bool KSLoginAppContainerViewController::canUIUnlockFromSource(int) const {
+bool KSLoginAppContainerViewController::canUIUnlockFromSource(KSUnlockSource) const {
     return false;
 }
 
-bool KSLoginAppContainerViewController::canBeDeactivatedForUIUnlockFromSource(int) const {
+bool KSLoginAppContainerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
     return false;
 }
 
-bool KSLoginAppContainerViewController::shouldAutoUnlockForSource(int source) const {
-    return source == 3 || source == 22;
+bool KSLoginAppContainerViewController::shouldAutoUnlockForSource(KSUnlockSource source) const {
+    return source == KSUnlockSource::Cover || source == KSUnlockSource::Tessel;
 }
 
 void KSLoginAppContainerViewController::sceneUpdatedIdleTimerMode(std::int64_t mode) {
@@ -431,15 +428,16 @@ void KSLoginAppContainerViewController::_showOrHideThermalTrapUIAnimated(bool an
 
 // --- The charging view
 
-void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(int source) {
-    if ((source == kUnlockSourcePowerChange || source == kUnlockSourceChargingAccessoryChange) &&
+void KSLoginAppContainerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
+    if ((source == KSUnlockSource::ChargingAccessory ||
+         source == KSUnlockSource::ExternalChargingAccessory) &&
         !_batteryChargingViewController) {
         _updateBatteryChargingViewAnimated(false);
     }
     const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (!isScreenOn() && !fade->isFadeInAnimationInProgress()) {
         fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
-            KSUIConvertUnlockSourceToBacklightChangeSource(source), 0, 0, 0, nullptr, nullptr, nullptr);
+            KSBacklightChangeSourceForUnlockSource(source), 0, 0, 0, nullptr, nullptr, nullptr);
     }
 }
 

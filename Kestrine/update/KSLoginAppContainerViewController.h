@@ -114,7 +114,7 @@ public:
 
     // --- The thermal warning and the charging view.
     void noteDeviceBlockedStatusUpdated() override;
-    void startLockScreenFadeInAnimationForSource(int source) override;
+    void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
     void chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
     void _showOrHideThermalTrapUIAnimated(bool animated);
     void _updateBatteryChargingViewAnimated(bool animated);
@@ -139,10 +139,12 @@ public:
     void noteExitingLostMode() override {}
 
     // --- The login window never unlocks; only sources 3 and 22 auto-unlock.
-    bool canUIUnlockFromSource(int source) const override;
-    bool canBeDeactivatedForUIUnlockFromSource(int source) const override;
-    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(int, const Value&) const override { return false; }
-    bool shouldAutoUnlockForSource(int source) const override;
+    bool canUIUnlockFromSource(KSUnlockSource source) const override;
+    bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const override;
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource, const Value&) const override {
+        return false;
+    }
+    bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
     bool wantsLockScreenIdleTimer() const override { return _idleTimerMode == 1; }
     bool shouldShowLockStatusBarTime() const override { return true; }
     bool shouldDisableALS() const override { return false; }

@@ -196,10 +196,10 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
                   account ? account->familyName() : _currentUserFamilyName});
     _progressAlert->setDataSource(sharedFromThis<KSUserSessionController>());
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
-        lockManager->lockUIFromSourceWithOptions(kLogoutLockSource,
-                                                 Value{{kKSUILockOptionsForceLockKey, true},
-                                                       {kKSUILockOptionsAnimateLockScreenActivationKey, false},
-                                                       {kKSUILockOptionsUseScreenOffModeKey, false}});
+        lockManager->lockUIFromSourceWithOptions(
+            KSLockSource::Logout, Value{{kKSUILockOptionsForceLockKey, true},
+                                        {kKSUILockOptionsAnimateLockScreenActivationKey, false},
+                                        {kKSUILockOptionsUseScreenOffModeKey, false}});
     }
     _progressAlert->addObserver(sharedFromThis<KSUserSessionController>());
     KSWorkspaceActivateAlert(_progressAlert);

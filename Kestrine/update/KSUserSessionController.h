@@ -43,8 +43,6 @@ class KSUserSessionController final : public Object,
                                       public UMUserSwitchStakeholder {
 public:
     using LogoutCompletion = std::function<void(const std::optional<KSUserSessionControllerError>& error)>;
-    // The logout's lock.
-    static constexpr int kLogoutLockSource = 13;
 
     // The session type of an educational shared device.
     static constexpr std::int64_t kEducationalSessionType = 2;

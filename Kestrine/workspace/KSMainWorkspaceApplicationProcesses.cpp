@@ -45,7 +45,6 @@
 namespace {
 
 // The lock source of the lock that follows the setup application's launch.
-constexpr int kSetupLaunchLockSource = 12;
 // The reason setup holds the orientation lock for.
 constexpr std::string_view kSetupOrientationLockReason = "KSOrientationLockedForGreetel";
 
@@ -148,9 +147,9 @@ void KSMainWorkspace::_handleGreetelLaunchFinished() {
         return;
     }
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        kSetupLaunchLockSource, Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
-                                      {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
-                                      {kKSUILockOptionsForceLockKey, Value(true)}});
+        KSLockSource::Startup, Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
+                                     {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
+                                     {kKSUILockOptionsForceLockKey, Value(true)}});
 }
 
 bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& application) {

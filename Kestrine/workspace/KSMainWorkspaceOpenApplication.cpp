@@ -51,32 +51,31 @@
 #include "dispatch/DispatchSemaphore.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSOpenApplicationOptions.h"
-#include "kestrineui/KSUIUnlockSource.h"
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "rearward/RWSDisplayState.h"
-#include "roadlink/RLAppPolicy.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
+#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
 #include "usernotifications/NCLaunchOrigins.h"
 #include "usernotifications/NCNotificationDestination.h"
-#include "welkin/WKWorkspaceLog.h"
-#include "welkin/WKSOpenApplication.h"
-#include "welkin/WKSOpenApplicationRequest.h"
-#include "welkin/WKSOpenURLAction.h"
+#include "welkin/TKApplicationLaunchOptions.h"
+#include "welkin/TKBackgroundURLSessionAction.h"
 #include "welkin/WKExtensionInfo.h"
 #include "welkin/WKExtensionProcess.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKProcessDescriptions.h"
 #include "welkin/WKProcessManager.h"
-#include "welkin/WKScene.h"
+#include "welkin/WKSOpenApplication.h"
+#include "welkin/WKSOpenApplicationRequest.h"
+#include "welkin/WKSOpenURLAction.h"
 #include "welkin/WKSProcessHandle.h"
+#include "welkin/WKScene.h"
 #include "welkin/WKUIFetchContentInBackgroundAction.h"
 #include "welkin/WKWorkspaceEventQueue.h"
-#include "welkin/TKApplicationLaunchOptions.h"
-#include "welkin/TKBackgroundURLSessionAction.h"
+#include "welkin/WKWorkspaceLog.h"
 
 #include <fmt/format.h>
 
@@ -109,8 +108,6 @@ constexpr std::string_view kDataActivationBundleIdentifier = "com.orvane.dataact
 constexpr std::string_view kAllowAllCallURLsEntitlement = "com.orvane.kestrine.allowallcallurls";
 constexpr std::string_view kOpenURLInBackgroundEntitlement = "com.orvane.kestrine.openurlinbackground";
 constexpr std::string_view kOpenURLsWhenLockedEntitlement = "com.orvane.kestrine.openurlswhenlocked";
-// Source of the unlock a request to open an application asks for.
-constexpr std::int32_t kOpenApplicationUnlockSource = 16;
 // Search over the lock screen shows in these styles.
 constexpr KSSearchEtceteraStyle kLockScreenSearchStyles[] = {257, 8};
 
@@ -785,7 +782,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     }
     if (!suspended) {
         KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-            KSUIConvertUnlockSourceToBacklightChangeSource(17));
+            KSBacklightChangeSourceForUnlockSource(KSUnlockSource::DaemonRequest));
     }
     const std::int64_t classic = options[WKSOpenApplicationOptionKeyActivateAsClassic].asInteger().value_or(0);
     if (sideApp && classic != 0 && classic != -1) {
@@ -985,7 +982,7 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
     const std::shared_ptr<KSApplication>& application, bool showPasscode,
     const std::shared_ptr<WKSProcessHandle>& origin, std::function<void(bool unlocked)> completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(kOpenApplicationUnlockSource);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::AppUnlock));
     if (application && KSWorkspaceIsApplicationAllowedDuringLockOut(*application)) {
         request->setIntent(KSLockScreenUnlockRequest::None);
     } else {

@@ -8,10 +8,6 @@
 class KSMainWorkspaceTransitionRequest;
 class KSUIAnimationController;
 
-// The lock source of a lock after a call, or after a call that could not be
-// placed from a half-unlocked lock screen.
-inline constexpr int kKSLockSourceAfterCall = 9;
-
 // Keys of the options dictionary the lock-screen manager locks the UI with.
 inline constexpr const char* kKSUILockOptionsAnimateLockScreenActivationKey =
     "KSUILockOptionsAnimateLockScreenActivationKey";

@@ -35,7 +35,6 @@ constexpr const char* kDiagnosticsBundleIdentifier = "com.orvane.diagnostics";
 constexpr const char* kTetheringSettingsURL = "prefs:root=INTERNET_TETHERING";
 constexpr const char* kDiagnosticsSettingsURL = "prefs:root=INTERNAL_SETTINGS&path=sysdiagnose";
 constexpr const char* kEmergencySOSSettingsURL = "prefs:root=General&path=SOS";
-constexpr std::int32_t kUnlockSourceStatusBar = 23;
 
 void reactivateInCallAlertFromStatusBarTap() {
     if (const auto& inCallAlerts = KSShellServices::current().workspaceInCallAlerts()) {
@@ -182,7 +181,7 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("Unlock to launch double height status bar app.");
-    request->setSource(kUnlockSourceStatusBar);
+    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     lockScreen->unlockWithRequestCompletion(request, [target](bool unlocked) {
         if (unlocked) {

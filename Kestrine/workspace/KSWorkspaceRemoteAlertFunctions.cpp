@@ -28,7 +28,6 @@
 namespace {
 
 // The unlock source of a remote alert shown from the lock screen.
-constexpr int kRemoteAlertUnlockSource = 9;
 
 bool flagOption(const Value& options, std::string_view key) {
     return options[key].boolValue();
@@ -223,7 +222,7 @@ void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {
     if (unlock) {
         appendWorkspaceEvent("deferred UI unlock", [] {
             KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-                kRemoteAlertUnlockSource, Value());
+                KSUnlockSource::Workspace, Value());
         });
     } else {
         appendWorkspaceEvent("reset lock screen page", [] {

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kLockSourceDeviceCoherencyCheckFailed = 15;
 constexpr std::string_view kCoherencyCheckFailedCounter = "com.orvane.kestrine.workspace.devicecoherencycheckfailed";
 
 } // namespace
@@ -103,5 +102,5 @@ void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
     options["KSUILockOptionsUseScreenOffModeKey"] = false;
     options["KSUILockOptionsForceLockKey"] = true;
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        kLockSourceDeviceCoherencyCheckFailed, Value(std::move(options)));
+        KSLockSource::AuthenticationLost, Value(std::move(options)));
 }

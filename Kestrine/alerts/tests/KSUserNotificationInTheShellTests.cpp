@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
 constexpr const char* kApplication = "com.example.weatherly";
 
 // A launched shell, locked with the user not authenticated; this test
@@ -42,7 +41,7 @@ public:
         application = shell.application();
         manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -120,7 +119,7 @@ TEST_F(KSUserNotificationInTheShellTests, TheDefaultButtonOpensItsApplicationAft
     EXPECT_FALSE(applicationRuns());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    manager->unlockUIFromSourceWithOptions(2, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
     RunLoop::advance(10);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(alert->defaultResponseAppLaunchWaitingForPasscode());

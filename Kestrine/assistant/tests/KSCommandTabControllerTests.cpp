@@ -221,7 +221,8 @@ TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindows
 
 TEST_F(KSCommandTabControllerTests, WhileLockedCommandTabIsRefusedAndLogged) {
     addRecents(2);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value::Dictionary());
     RunLoop::runUntilIdle();
     TestEnvironment::logs().clear();
     controller->activateWithKeyCommand(kCommandTab);

@@ -29,9 +29,6 @@ namespace {
 
 using KSBacklightTesting::factorRequests;
 
-constexpr int kLockButton = 1;
-constexpr int kHomeButton = 11;
-
 // The launched shell of a phone with the cover as its lock screen, locked,
 // and the screen woken on the cover.
 class KSBacklightFoyerInTheShellTests : public testing::Test {
@@ -45,7 +42,7 @@ protected:
         controller = KSShellServices::current().backlightController();
         // As the lock button locks: the screen goes dark first.
         controller->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceLockButton);
@@ -109,7 +106,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAl
     // cover goes; the controller's own timer takes over: a dim 40 s after the
     // last user event, the lock 20 s later.
     const auto manager = KSShellServices::current().lockScreenManager();
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     RWSHistory::sharedInstance()->removeAllRecords();

@@ -198,7 +198,7 @@ TEST_F(KSBacklightIdleCycleTests, ProxCoveredBrieflyNeverDarkensTheScreen) {
 }
 
 TEST_F(KSBacklightIdleCycleTests, AScreenLitDuringTheLockFadeIsNotLocked) {
-    controller->startFadeOutAnimationFromLockSource(1);
+    controller->startFadeOutAnimationFromLockSource(KSLockSource::LockButton);
     controller->setBacklightFactor(1.0f, KSBacklightChangeSourceHomeButton);
     RunLoop::advance(1.0);
     EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -251,7 +251,8 @@ TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheI
 }
 
 TEST_F(KSBacklightIdleCycleTests, WhileTheUIIsLockedTheLockScreenHandlesThePocket) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     RunLoop::runUntilIdle();
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);

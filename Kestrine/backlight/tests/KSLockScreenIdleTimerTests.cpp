@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
-
 class KSLockScreenIdleTimerTests : public ::testing::Test {
 protected:
     // Locked as the lock button locks, with the screen dark, the lock screen
@@ -30,7 +28,7 @@ protected:
     void lockAndLight() {
         const auto manager = KSShellServices::current().lockScreenManager();
         backlight()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), std::static_pointer_cast<KSAlert>(manager->lockScreenViewController()));

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t kLockButton = 1;
-
 // A launched shell, locked with a passcode the person has not entered.
 class KSBulletinLockedDeviceTests : public testing::Test {
 public:
@@ -28,7 +26,7 @@ public:
         application = shell.application();
         manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);

@@ -279,7 +279,8 @@ TEST_F(KSControlCenterControllerTests, PresentingWhenOpenAndDismissingWhenClosed
 TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReasonKeepsIt) {
     open();
     controlCenter->preventDismissalOnLockForReason(true, "test");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     RunLoop::advance(0.5);
     EXPECT_TRUE(controlCenter->isPresented());
     NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
@@ -297,17 +298,18 @@ TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReason
 // the notification centre's lock for an action leaves it.
 TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUnlessAReasonKeepsIt) {
     const auto manager = KSShellServices::current().lockScreenManager();
-    manager->lockUIFromSourceWithOptions(1, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     struct Case {
         const char* name;
-        int source;
+        KSLockSource source;
         bool reasonHeld;
         bool dismissed;
     };
-    for (const Case c : {Case{"cover closed", 3, false, true}, Case{"cover closed, reason held", 3, true, false},
-                         Case{"notification centre", 4, false, false}}) {
+    for (const Case c : {Case{"cover closed", KSLockSource::Cover, false, true},
+                         Case{"cover closed, reason held", KSLockSource::Cover, true, false},
+                         Case{"notification centre", KSLockSource::NotificationCenter, false, false}}) {
         SCOPED_TRACE(c.name);
         open();
         controlCenter->preventDismissalOnLockForReason(c.reasonHeld, "test");

@@ -113,11 +113,12 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
         if (c.everLocked) {
             // Locking is open once the start-up transition begins.
             manager->_noteStartupTransitionWillBegin();
-            manager->lockUIFromSourceWithOptions(0, Value{{"KSUILockOptionsForceLockKey", true}});
+            manager->lockUIFromSourceWithOptions(KSLockSource::Startup,
+                                                 Value{{"KSUILockOptionsForceLockKey", true}});
             if (!c.lockedNow) {
                 // The user has proved who they are, so the unlock goes through.
                 KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-                manager->unlockUIFromSourceWithOptions(2, Value());
+                manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
             }
         }
     }

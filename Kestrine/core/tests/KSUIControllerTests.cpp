@@ -194,7 +194,8 @@ TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) 
 
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
     const auto lockManager = KSShellServices::current().lockScreenManager();
-    lockManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                             Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockManager->isUILocked());
     controller->tearDownIconListAndBar();
     auto& logs = TestEnvironment::logs();
@@ -221,7 +222,8 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
 
     // The switcher comes up only on an unlocked device.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value());
     RunLoop::advance(1);
     // Each request runs as a workspace transition with its animation.
     EXPECT_TRUE(controller->handleHomeButtonDoublePressDown());
@@ -423,7 +425,7 @@ TEST_F(KSUIControllerTests, VolumeDecreasesEndAtZeroAndATabletEmptiesTheVolumeOn
 
 TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoVolume) {
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        1, Value{{"KSUILockOptionsForceLockKey", true}});
+        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));

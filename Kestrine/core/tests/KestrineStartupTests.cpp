@@ -352,7 +352,8 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
         << "a crash during the first screen must not replay the context";
     EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                   Value{{"KSUILockOptionsForceLockKey", true}});
     EXPECT_TRUE(lockScreenManager->isUILocked()) << "the start-up transition's beginning allows locking";
 }
 
@@ -394,7 +395,8 @@ TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsC
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value::Dictionary());
     auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
     request->setApplicationLaunchURL("notes://open");
     first->restartManager()->restartWithTransitionRequest(request);

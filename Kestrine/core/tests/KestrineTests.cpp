@@ -390,7 +390,8 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(1, Value{{"KSUILockOptionsForceLockKey", true}});
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                   Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     // Dark, as a lock press leaves it.
     KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
@@ -431,7 +432,7 @@ TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     const auto application = shell.application();
     application->languageChanged();
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        1, Value{{"KSUILockOptionsForceLockKey", true}});
+        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
     application->languageChanged();
     const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
     ASSERT_EQ(lines.size(), 2u);

@@ -190,7 +190,7 @@ TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstal
 TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
     const auto testing = KSShellServices::current().applicationTestingManager();
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        1, Value{{"KSUILockOptionsForceLockKey", true}});
+        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
 constexpr const char* kLeftToRight = "\u202A";
 constexpr const char* kPop = "\u202C";
 
@@ -68,7 +67,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -216,13 +215,15 @@ TEST_F(KSFoyerChargingInTheShellTests, TheScreenComingOnShowsTheIndicationTheWak
     ASSERT_FALSE(batteryCard());
     struct Case {
         const char* name;
-        int source;
+        KSUnlockSource source;
         bool card;
         bool subtitle;
     };
     for (const Case& wake :
-         {Case{"lift to wake", 5, false, false}, Case{"power change", 20, true, false},
-          Case{"charging accessories", 21, true, false}, Case{"home button", 11, false, true}}) {
+         {Case{"lift to wake", KSUnlockSource::LiftToWake, false, false},
+          Case{"power change", KSUnlockSource::ChargingAccessory, true, false},
+          Case{"charging accessories", KSUnlockSource::ExternalChargingAccessory, true, false},
+          Case{"home button", KSUnlockSource::HomeButton, false, true}}) {
         SCOPED_TRACE(wake.name);
         cover->startLockScreenFadeInAnimationForSource(wake.source);
         RunLoop::advance(0.5);
@@ -237,7 +238,7 @@ TEST_F(KSFoyerChargingInTheShellTests, TheScreenComingOnShowsTheIndicationTheWak
 TEST_F(KSFoyerChargingInTheShellTests, TheChargeTextUnderTheDateFollowsTheBatteryAndGoesWithItsHandler) {
     chargeOnPowerWithTheGauge(57);
 
-    cover->startLockScreenFadeInAnimationForSource(11);
+    cover->startLockScreenFadeInAnimationForSource(KSUnlockSource::HomeButton);
     RunLoop::advance(0.1);
     ASSERT_TRUE(chargeSubtitle());
     EXPECT_EQ(chargeSubtitle()->string(), percent(57) + " Charged");
@@ -369,15 +370,16 @@ TEST_F(KSFoyerChargingInTheShellTests, ADarkScreenComingOnFadesTheCoverIn) {
     constexpr std::uint32_t kEnded = 0x2B840000U | (205U << 2);
     struct Case {
         const char* name;
-        int source;
+        KSUnlockSource source;
         std::function<void()> wake;
         bool toBatteryView;
     };
     const std::vector<Case> cases = {
         // The fade-in is over in a fraction of a second: looked at with the
         // home button still down.
-        {"home button", 11, [this] { ASSERT_TRUE(shell.run("hold home").isOk()); }, false},
-        {"power change", 20, [] { setPower(true); }, true},
+        {"home button", KSUnlockSource::HomeButton, [this] { ASSERT_TRUE(shell.run("hold home").isOk()); },
+         false},
+        {"power change", KSUnlockSource::ChargingAccessory, [] { setPower(true); }, true},
     };
     for (const Case& wake : cases) {
         SCOPED_TRACE(wake.name);

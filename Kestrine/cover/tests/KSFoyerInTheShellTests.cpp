@@ -64,8 +64,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
-constexpr int kHomeButton = 11;
 constexpr const char* kPasscode = "1357";
 
 // The launched shell of a phone, locked with the cover as its lock screen.
@@ -79,7 +77,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -157,7 +155,8 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
     RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSHomeButtonPressSpeedTesselUnlockTrigger>(
         cover->tesselUnlockBehavior()->trigger()));
-    manager->unlockUIFromSourceWithOptions(kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton,
+                                           Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
     const auto sensor = KSUIBiometricResource::sharedInstance();
     sensor->noteBiometricEvent(KSUIBiometricEventFingerOn);
@@ -195,7 +194,7 @@ TEST_F(KSFoyerInTheShellTests, AMatchEventWithoutAMatchingFingerUnlocksNothing) 
 
 TEST_F(KSFoyerInTheShellTests, UnlockingHoldsTheFingerprintCoordinatorOff) {
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(2, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);

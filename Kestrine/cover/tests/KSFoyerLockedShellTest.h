@@ -22,13 +22,11 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
         cover->setInScreenOffMode(false);
     }
-
-    static constexpr int kLockButton = 1;
 
     KSTestShell shell;
     std::shared_ptr<KSLockScreenManager> manager;

@@ -41,8 +41,6 @@ namespace {
 
 constexpr const char* kPasscode = "1357";
 constexpr const char* kApplication = "com.example.weatherly";
-constexpr int kLockButton = 1;
-constexpr int kHomeButton = 11;
 
 // The launched shell of a phone with a passcode, showing an application,
 // with the cover as its lock screen.
@@ -68,7 +66,7 @@ protected:
     void lockWakeAndAskForThePasscode() {
         KSShellServices::current().backlightController()->setBacklightFactor(
             0, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -88,7 +86,8 @@ protected:
     // As the home button asks the lock manager.
     void pressHome(bool turnOnScreenFirst) const {
         manager->unlockUIFromSourceWithOptions(
-            kHomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)}});
+            KSUnlockSource::HomeButton,
+            Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)}});
         RunLoop::advance(1);
     }
 
@@ -170,7 +169,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialer
 
 TEST_F(KSFoyerPasscodeInTheShellTests, TheLockWallpaperLiesBehindTheCoverUntilTheUnlock) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
     EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
@@ -192,7 +191,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
        WithFingerprintsAHomePressShowsThePasscodeOnlyWhenTheSensorDidNotUnlock) {
     const auto biometrics = KSUIBiometricResource::sharedInstance();
     biometrics->setBiometricAuthenticationCapabilityEnabled(true);
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     cover->setPasscodeLockVisibleAnimated(false, false);
     KSShellServices::current().backlightController()->setBacklightFactor(0,
@@ -202,7 +201,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     ASSERT_FALSE(cover->isInScreenOffMode());
 
     // No finger on the sensor: the passcode comes once the minimum time has passed.
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     ASSERT_TRUE(manager->homeButtonShowPasscodeRecognizer());
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     RunLoop::advance(KSFoyerHomeButtonShowPasscodeRecognizer::kMinimumTime + 0.05);
@@ -213,7 +212,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
 
     // A finger that stays on while the sensor authenticates: no passcode.
     biometrics->setFingerOn(true);
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     RunLoop::advance(1);
     ASSERT_TRUE(cover->homeButtonShowPasscodeRecognizer());
     EXPECT_EQ(cover->homeButtonShowPasscodeRecognizer()->state(),
@@ -226,7 +225,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     // While the sensor is locked out there is no recognizer: the passcode shows at once.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     biometrics->setBiometricLockoutState(2);
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     EXPECT_FALSE(manager->homeButtonShowPasscodeRecognizer());
     EXPECT_TRUE(cover->isPasscodeLockVisible());
 }

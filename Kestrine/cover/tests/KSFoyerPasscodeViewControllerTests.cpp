@@ -29,7 +29,6 @@
 namespace {
 
 constexpr const char* kPasscode = "1357";
-constexpr int kLockButton = 1;
 
 class RecordingPasscodeDelegate : public KSFoyerPasscodeViewControllerDelegate {
 public:
@@ -72,7 +71,7 @@ protected:
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
 
@@ -203,7 +202,7 @@ TEST_F(KSFoyerPasscodeViewControllerTests, WhileShownItHoldsAutoUnlockOffAndItsA
     lockView->enter();
     const auto sustain = content->sustainAuthenticationAssertion();
     ASSERT_TRUE(sustain);
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     authentication->setAuthenticated(false);
     type(*lockView, kPasscode);
     lockView->enter();

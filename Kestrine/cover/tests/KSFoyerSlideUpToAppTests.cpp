@@ -201,7 +201,7 @@ TEST_F(KSFoyerSlideUpToAppTests, WhileSlidingTheCoverGetsOutOfTheWay) {
     slideUp->_setState(State::Sliding);
     slideUp->_beginSlideWithYTranslation(-100);
     EXPECT_TRUE(cover->isTransitioning());
-    EXPECT_FALSE(cover->canUIUnlockFromSource(11));
+    EXPECT_FALSE(cover->canUIUnlockFromSource(KSUnlockSource::HomeButton));
     EXPECT_FALSE(cover->slideControllerShouldBeginSliding(*slideUp));
     EXPECT_FALSE(slideUp->clippingView()->isHidden());
     const Rect clip = slideUp->clippingView()->frame();

@@ -177,37 +177,42 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
 TEST_F(KSFoyerViewControllerLockScreenTests, WhileUnlockIsRestrictedNothingUnlocksAndThePasscodeIsNotShown) {
     restrict(KSFoyerCapabilityUnlock);
     EXPECT_TRUE(cover->isUnlockDisabled());
-    for (int source = 0; source <= 30; ++source) {
-        EXPECT_FALSE(cover->canUIUnlockFromSource(source)) << source;
-        EXPECT_FALSE(cover->canBeDeactivatedForUIUnlockFromSource(source)) << source;
+    for (int value = 0; value <= 30; ++value) {
+        const std::optional<KSUnlockSource> source = KSUnlockSourceFromValue(value);
+        if (!source) {
+            continue;
+        }
+        EXPECT_FALSE(cover->canUIUnlockFromSource(*source)) << value;
+        EXPECT_FALSE(cover->canBeDeactivatedForUIUnlockFromSource(*source)) << value;
     }
     bool completed = false;
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, [&] { completed = true; });
     RunLoop::advance(1);
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     EXPECT_FALSE(completed);
-    EXPECT_THROW(cover->finishUIUnlockFromSource(23), InternalInconsistencyException);
+    EXPECT_THROW(cover->finishUIUnlockFromSource(KSUnlockSource::DeviceUnlockRequest),
+                 InternalInconsistencyException);
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, UnlockSourcesAreAnsweredByTheirRules) {
     struct Case {
-        int source;
+        KSUnlockSource source;
         KSFoyerCapability restricted;
         bool passcode;
         bool pageTakesHome;
         bool answer;
     };
     const std::vector<Case> cases = {
-        {2, 0, false, false, true},
-        {23, 0, false, false, true},
-        {1, 0, false, false, false},
-        {5, 0, false, false, false},
-        {24, 0, false, false, false},
-        {11, 0, false, false, true},
-        {11, 0, false, true, false},
-        {22, 0, false, false, true},
-        {22, KSFoyerCapabilityTapmark, false, false, false},
-        {22, KSFoyerCapabilityTapmark, true, false, true},
+        {KSUnlockSource::Keyboard, 0, false, false, true},
+        {KSUnlockSource::DeviceUnlockRequest, 0, false, false, true},
+        {KSUnlockSource::LockButton, 0, false, false, false},
+        {KSUnlockSource::LiftToWake, 0, false, false, false},
+        {KSUnlockSource::ChargingAccessory, 0, false, false, false},
+        {KSUnlockSource::HomeButton, 0, false, false, true},
+        {KSUnlockSource::HomeButton, 0, false, true, false},
+        {KSUnlockSource::Tessel, 0, false, false, true},
+        {KSUnlockSource::Tessel, KSFoyerCapabilityTapmark, false, false, false},
+        {KSUnlockSource::Tessel, KSFoyerCapabilityTapmark, true, false, true},
     };
     settleOnLeft();
     for (const auto& c : cases) {
@@ -215,7 +220,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, UnlockSourcesAreAnsweredByTheirRule
         left->takesButtons = c.pageTakesHome;
         cover->setPasscodeLockVisibleAnimatedCompletion(c.passcode, false, nullptr);
         RunLoop::advance(1);
-        EXPECT_EQ(cover->canUIUnlockFromSource(c.source), c.answer) << "source " << c.source;
+        EXPECT_EQ(cover->canUIUnlockFromSource(c.source), c.answer)
+            << "source " << KSUnlockSourceValue(c.source);
     }
 }
 
@@ -444,11 +450,12 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, OnlyTheCoversOwnSourceAutoUnlocksAndOnlyOverAnEmptyCover) {
-    EXPECT_TRUE(cover->shouldAutoUnlockForSource(3));
-    EXPECT_FALSE(cover->shouldAutoUnlockForSource(11));
+    EXPECT_TRUE(cover->shouldAutoUnlockForSource(KSUnlockSource::Cover));
+    EXPECT_FALSE(cover->shouldAutoUnlockForSource(KSUnlockSource::HomeButton));
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     RunLoop::advance(1);
-    EXPECT_FALSE(cover->shouldAutoUnlockForSource(3)) << "the modal layer shows the passcode";
+    EXPECT_FALSE(cover->shouldAutoUnlockForSource(KSUnlockSource::Cover))
+        << "the modal layer shows the passcode";
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFrontOneWins) {

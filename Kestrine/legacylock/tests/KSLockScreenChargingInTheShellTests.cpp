@@ -24,9 +24,8 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
-#include "kestrineui/KSUIUnlockSource.h"
-#include "simulator/SimulatedPowerSource.h"
 #include "sillwork/SWPlatform.h"
+#include "simulator/SimulatedPowerSource.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKLayer.h"
 
@@ -39,8 +38,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kLockButton = 1;
 
 TQBatteryDevice::State accessory(int percentCharge, bool charging, bool powerSource = true) {
     TQBatteryDevice::State state;
@@ -63,7 +60,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         controller = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(controller);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
@@ -261,15 +258,13 @@ TEST_F(KSLockScreenChargingInTheShellTests, TheOwnBatteryFillsFromTheLeadingEdge
 
 namespace {
 
-constexpr int kUnlockSourcePowerChange = 20;
-constexpr int kUnlockSourceHomeButton = 11;
 
 } // namespace
 
 TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScreenOnShowsTheBatteryWithoutAFade) {
     ASSERT_TRUE(KSShellServices::current().backlightController()->screenIsOn());
     setPower(true);
-    controller->startLockScreenFadeInAnimationForSource(kUnlockSourcePowerChange);
+    controller->startLockScreenFadeInAnimationForSource(KSUnlockSource::ChargingAccessory);
     ASSERT_TRUE(controller->chargingViewController());
     EXPECT_TRUE(controller->chargingViewController()->batteryVisible());
     const auto fade = KSShellServices::current().screenFadeAnimationControllerIfExists();
@@ -290,8 +285,8 @@ TEST_F(KSLockScreenChargingInTheShellTests, WakingForThePowerAdapterWithTheScree
         << "held still while it fades";
 
     // A second wake while this fade runs starts no fade of its own.
-    const auto source = KSUIConvertUnlockSourceToBacklightChangeSource(kUnlockSourcePowerChange);
-    controller->startLockScreenFadeInAnimationForSource(kUnlockSourceHomeButton);
+    const auto source = KSBacklightChangeSourceForUnlockSource(KSUnlockSource::ChargingAccessory);
+    controller->startLockScreenFadeInAnimationForSource(KSUnlockSource::HomeButton);
     EXPECT_TRUE(fade->isFadeInAnimationInProgressForSource(source));
 
     backlight->turnOnScreenFullyWithBacklightSource(source);

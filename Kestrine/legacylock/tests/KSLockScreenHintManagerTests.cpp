@@ -107,7 +107,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(1, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
@@ -160,7 +160,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheLockScreenHandsItsViewAndControllers
     EXPECT_TRUE(view->cameraGrabberView()->grabberImage()) << "drawn with the camera picture";
     EXPECT_EQ(controller->lockScreenBottomLeftAppController()->coordinatedPresentingControllerIdentifier(), 6);
 
-    manager->unlockUIFromSourceWithOptions(14, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
     RunLoop::advance(2);
     EXPECT_FALSE(hints->lockScreenView()) << "the released view takes the gestures with it";
     EXPECT_TRUE(hints->gestures().empty());
@@ -262,13 +262,15 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
     controller->noteNextUnlockShouldReturnToCallIfPossible(true);
     EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());
     EXPECT_FALSE(view->passcodeView()) << "the passcode page is withheld";
-    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(11, Value()))
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton,
+                                                                                   Value()))
         << "the home button goes back to the call";
 
     controller->setForcesPasscodeViewDuringCall(true);
     EXPECT_FALSE(controller->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(view->passcodeView());
-    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(11, Value()));
+    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton,
+                                                                                  Value()));
 
     controller->setForcesPasscodeViewDuringCall(false);
     EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());

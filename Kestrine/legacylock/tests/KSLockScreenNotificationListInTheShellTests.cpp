@@ -49,7 +49,6 @@
 namespace {
 
 constexpr const char* kPasscode = "135790";
-constexpr int kLockButton = 1;
 
 // A launched shell with the cover pages off: the lock manager shows the
 // older lock screen, whose list takes the bulletins posted while locked.
@@ -66,7 +65,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         controller->setPasscodeLockVisibleAnimated(false, false);
@@ -174,7 +173,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheR
     TDBulletinServer::sharedInstance()->withdrawBulletinWithID("b");
     RunLoop::advance(1);
     EXPECT_TRUE(motion->hasGestureManager()) << "the first bulletin has its raise action again";
-    manager->unlockUIFromSourceWithOptions(kLockButton, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, Value());
     RunLoop::advance(1);
     EXPECT_FALSE(motion->hasGestureManager()) << "unlocking takes the list down";
 }
@@ -184,7 +183,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlocked
     ASSERT_TRUE(controller->nowPlayingController());
     EXPECT_TRUE(controller->nowPlayingController()->isEnabled())
         << "the media controls' feed runs while the view is up";
-    manager->unlockUIFromSourceWithOptions(14, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     RunLoop::advance(5);
@@ -297,7 +296,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, UnlockTakesAwayOnlyTheItemsT
     publish(removable);
     publish(post("b", "Grace", "Kept"));
     ASSERT_EQ(list->listItems().size(), 2u);
-    manager->unlockUIFromSourceWithOptions(14, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Grace"}));

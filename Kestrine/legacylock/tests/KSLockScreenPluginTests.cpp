@@ -280,7 +280,7 @@ TEST_F(KSLockScreenPluginHostTests, APluginThatRestrictsUnlockingHoldsTheLockScr
     EXPECT_FALSE(view->isBottomGrabberHidden());
     const auto plugin = enableOnLockScreen("Test", {.restricted = 8 | 256});
     ASSERT_NE(plugin, nullptr);
-    EXPECT_FALSE(controller->canUIUnlockFromSource(KSLockScreenViewController::kUnlockSourceLockScreen));
+    EXPECT_FALSE(controller->canUIUnlockFromSource(KSUnlockSource::Passcode));
     EXPECT_TRUE(controller->suppressesControlCenter());
     EXPECT_FALSE(controller->suppressesNotificationCenter());
     EXPECT_TRUE(view->isBottomGrabberHidden());
@@ -290,7 +290,7 @@ TEST_F(KSLockScreenPluginHostTests, APluginThatRestrictsUnlockingHoldsTheLockScr
     EXPECT_EQ(controller->prioritizedOverlays().front(), plugin->overlay());
 
     EXPECT_TRUE(controller->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Test")));
-    EXPECT_TRUE(controller->canUIUnlockFromSource(KSLockScreenViewController::kUnlockSourceLockScreen));
+    EXPECT_TRUE(controller->canUIUnlockFromSource(KSUnlockSource::Passcode));
     EXPECT_FALSE(view->isBottomGrabberHidden());
     EXPECT_EQ(view->pluginView(), nullptr);
     EXPECT_TRUE(controller->prioritizedOverlays().empty());

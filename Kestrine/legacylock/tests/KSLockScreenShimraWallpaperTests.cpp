@@ -53,7 +53,7 @@ public:
         RunLoop::advance(1);
 
         KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-        manager->lockUIFromSourceWithOptions(1, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
         controller->setPasscodeLockVisibleAnimated(false, false);

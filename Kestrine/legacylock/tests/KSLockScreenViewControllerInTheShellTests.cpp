@@ -78,8 +78,6 @@
 namespace {
 
 constexpr const char* kPasscode = "135790";
-constexpr int kLockButton = 1;
-constexpr int kKeyboard = 2;
 
 // A launched shell with the cover pages off, so that the lock manager shows
 // the older lock screen; the device has a passcode and starts unlocked.
@@ -95,7 +93,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
@@ -179,7 +177,7 @@ namespace {
 // Stands in for the lock manager to see which attempts reach it.
 class RecordingLockScreenDelegate final : public KSLockScreenViewControllerDelegate {
 public:
-    bool startUIUnlockFromSourceWithOptions(int, const Value&) override { return false; }
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource, const Value&) override { return false; }
     void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
         passcodes.push_back(passcode);
         completion(false);
@@ -263,7 +261,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApp
     banners->setLockScreenActionContext(context);
     EXPECT_EQ(controller->currentLockScreenActionContext(), context);
     authentication->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_EQ(runs, 1);
@@ -275,18 +273,22 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ThePasscodeIsNeededUnlessAuthe
     lock();
     Value::Dictionary bypass;
     bypass["KSUIUnlockOptionsBypassPasscodeKey"] = true;
-    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
-    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value(bypass)));
+    EXPECT_TRUE(
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                   Value(bypass)));
 
     const auto context = std::make_shared<KSLockScreenActionContext>();
     context->setCanBypassPinLock(true);
     context->setAction([] {});
     controller->setCustomLockScreenActionContext(context);
-    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
+    EXPECT_FALSE(
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     controller->setCustomLockScreenActionContext(nullptr);
 
     authentication->setAuthenticated(true);
-    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(kKeyboard, Value()));
+    EXPECT_FALSE(
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ThePendingActionDecidesWhetherTheLockScreenMayGo) {
@@ -295,17 +297,17 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ThePendingActionDecidesWhether
         const char* name;
         bool hasContext;
         bool deactivate;
-        int source;
+        KSUnlockSource source;
         bool answer;
         int actionRuns;
     };
     const std::vector<Case> cases = {
-        {"no action, keyboard", false, false, kKeyboard, true, 0},
-        {"no action, fingerprint", false, false, 22, true, 0},
-        {"action that keeps the lock screen, cover", true, false, 3, true, 0},
-        {"action that keeps the lock screen, fingerprint", true, false, 22, false, 1},
-        {"action that keeps the lock screen, keyboard", true, false, kKeyboard, false, 1},
-        {"action that dismisses it", true, true, kKeyboard, true, 0},
+        {"no action, keyboard", false, false, KSUnlockSource::Keyboard, true, 0},
+        {"no action, fingerprint", false, false, KSUnlockSource::Tessel, true, 0},
+        {"action that keeps the lock screen, cover", true, false, KSUnlockSource::Cover, true, 0},
+        {"action that keeps the lock screen, fingerprint", true, false, KSUnlockSource::Tessel, false, 1},
+        {"action that keeps the lock screen, keyboard", true, false, KSUnlockSource::Keyboard, false, 1},
+        {"action that dismisses it", true, true, KSUnlockSource::Keyboard, true, 0},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
 constexpr std::uint32_t kSleepToWakeUnlockTraceCode = 0x2B840330;
 
 class RecordingLiftToWakeObserver final : public KSLiftToWakeObserver {
@@ -154,7 +153,7 @@ public:
         liftToWake = manager->liftToWakeManager();
         ASSERT_TRUE(liftToWake);
         ASSERT_TRUE(liftToWake->liftToWakeController()->isEnabled());
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(30);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(backlight()->screenIsOn());

@@ -19,8 +19,6 @@ using KSTestDevice::application;
 
 constexpr const char* kPrimary = "com.example.primary";
 constexpr const char* kSide = "com.example.side";
-constexpr int kLockButton = 1;
-constexpr int kKeyboard = 2;
 
 // A tablet with two applications side by side, and the lock manager ready.
 class KSLockKeyboardSuppressionTests : public KSTabletWorkspaceTest {
@@ -40,7 +38,7 @@ protected:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         settle();
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
@@ -63,7 +61,7 @@ TEST_F(KSLockKeyboardSuppressionTests, ALockOverTwoApplicationsHoldsTheKeyboards
     lock();
     EXPECT_TRUE(suppressed());
 
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());
@@ -78,7 +76,7 @@ TEST_F(KSLockKeyboardSuppressionTests, AnUnlockIntoAnAlertEndsTheSuppressionWhen
     const auto other = std::make_shared<KSAlert>();
     KSWorkspaceMainAlertManager()->activate(other);
     settle();
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(manager->lockScreenViewController()));

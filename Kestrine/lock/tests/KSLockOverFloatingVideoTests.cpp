@@ -18,8 +18,6 @@ using KSTestDevice::application;
 
 constexpr const char* kVideo = "com.example.video";
 constexpr std::int32_t kVideoProcess = 42;
-constexpr int kLockButton = 1;
-constexpr int kKeyboard = 2;
 
 // A tablet whose application's video floats over the home screen, and the lock manager ready.
 class KSLockOverFloatingVideoTests : public KSTabletWorkspaceTest {
@@ -55,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilTheUnlockBringsItBack) {
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     settle();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_TRUE(hiddenForTheLock());
@@ -64,7 +62,7 @@ TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilThe
 
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kKeyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());

@@ -25,14 +25,12 @@
 namespace {
 
 constexpr const char* kPasscode = "135790";
-constexpr int kLockButton = 1;
-constexpr int kHomeButton = 11;
 
 // A member rule with a fixed answer that counts the questions it hears.
 class FixedRule final : public KSAutoUnlockRule {
 public:
     explicit FixedRule(bool answer) : _answer(answer) {}
-    bool shouldAutoUnlockForSource(int) const override {
+    bool shouldAutoUnlockForSource(KSUnlockSource) const override {
         ++asked;
         return _answer;
     }
@@ -44,20 +42,20 @@ private:
 
 TEST(KSAutoUnlockComposableRuleTests, AnyMemberSayingYesIsEnoughAndEachIsAskedOnce) {
     KSAutoUnlockComposableRule rule;
-    EXPECT_FALSE(rule.shouldAutoUnlockForSource(3)) << "no member, no auto-unlock";
+    EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover)) << "no member, no auto-unlock";
 
     const auto no = std::make_shared<FixedRule>(false);
     rule.addAutoUnlockRule(no);
     rule.addAutoUnlockRule(no);
     EXPECT_EQ(rule.rules().size(), 1U);
-    EXPECT_FALSE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
     EXPECT_EQ(no->asked, 1);
 
     const auto yes = std::make_shared<FixedRule>(true);
     rule.addAutoUnlockRule(yes);
-    EXPECT_TRUE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_TRUE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
     rule.removeAutoUnlockRule(yes);
-    EXPECT_FALSE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
 }
 
 TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreOrResetComeFirst) {
@@ -67,13 +65,14 @@ TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreO
     const auto yes = std::make_shared<FixedRule>(true);
 
     authentication->setAuthenticated(true);
-    EXPECT_FALSE(rule.shouldAutoUnlockForSource(3)) << "an authenticated user with no member still waits";
+    EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover))
+        << "an authenticated user with no member still waits";
     rule.addAutoUnlockRule(yes);
-    EXPECT_TRUE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_TRUE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
 
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(false);
-    EXPECT_FALSE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
     authentication->setAuthenticated(true);
 
     struct Case {
@@ -83,11 +82,11 @@ TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreO
     for (const Case c : std::vector<Case>{{true, false}, {false, true}}) {
         sync->setRestoring(c.restoring);
         sync->setResetting(c.resetting);
-        EXPECT_FALSE(rule.shouldAutoUnlockForSource(3)) << c.restoring << c.resetting;
+        EXPECT_FALSE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover)) << c.restoring << c.resetting;
     }
     sync->setRestoring(false);
     sync->setResetting(false);
-    EXPECT_TRUE(rule.shouldAutoUnlockForSource(3));
+    EXPECT_TRUE(rule.shouldAutoUnlockForSource(KSUnlockSource::Cover));
 }
 
 // The launched shell with the legacy lock screen, unlocked, on a device with a passcode.
@@ -102,7 +101,7 @@ protected:
         authentication->setAuthenticated(true);
     }
 
-    bool autoUnlocks(int source) const {
+    bool autoUnlocks(KSUnlockSource source) const {
         return manager->autoUnlockRuleAggregator()->shouldAutoUnlockForSource(source);
     }
 
@@ -124,20 +123,20 @@ TEST_F(KSLockScreenDisableAssertionTests, AHeldAssertionUnlocksFromAnySourceOnly
     EXPECT_TRUE(manager->isLockScreenDisabledForAssertion());
     EXPECT_EQ(sustaining(), sustainingBefore + 1);
     EXPECT_FALSE(manager->isLockScreenActive());
-    EXPECT_FALSE(autoUnlocks(kHomeButton)) << "no lock screen to keep away";
+    EXPECT_FALSE(autoUnlocks(KSUnlockSource::HomeButton)) << "no lock screen to keep away";
 
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_TRUE(manager->isLockScreenActive());
     EXPECT_TRUE(authentication->isAuthenticated()) << "the assertion keeps the user authenticated";
-    EXPECT_TRUE(autoUnlocks(kHomeButton));
-    EXPECT_TRUE(autoUnlocks(kLockButton));
+    EXPECT_TRUE(autoUnlocks(KSUnlockSource::HomeButton));
+    EXPECT_TRUE(autoUnlocks(KSUnlockSource::LockButton));
     // A wake by the home button skips the lock screen altogether.
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     RunLoop::advance(1);
     EXPECT_FALSE(manager->isUILocked());
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isLockScreenActive());
 
@@ -146,7 +145,7 @@ TEST_F(KSLockScreenDisableAssertionTests, AHeldAssertionUnlocksFromAnySourceOnly
     assertion.reset();
     EXPECT_FALSE(manager->isLockScreenDisabledForAssertion());
     EXPECT_EQ(sustaining(), sustainingLocked - 1);
-    EXPECT_FALSE(autoUnlocks(kHomeButton));
+    EXPECT_FALSE(autoUnlocks(KSUnlockSource::HomeButton));
 }
 
 TEST_F(KSLockScreenDisableAssertionTests, TwoAssertionsOfOneReasonAreTwoEntriesAndEndingTwiceIsHarmless) {

@@ -60,8 +60,6 @@
 namespace {
 
 constexpr const char* kPasscode = "135790";
-constexpr int kLockButton = 1;
-constexpr int kHomeButton = 11;
 
 Value forcedLock() {
     Value::Dictionary options;
@@ -85,7 +83,7 @@ public:
     void lockWithPasscode() {
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
         // The first lock of the process puts the passcode up; these tests start from the bare lock screen.
@@ -105,10 +103,11 @@ public:
 TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTransition) {
     const auto manager = KSShellServices::current().lockScreenManager();
     std::optional<bool> locked;
-    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, forcedLock(), [&](bool result) { locked = result; });
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, forcedLock(),
+                                                   [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
         "yet."));
@@ -135,21 +134,21 @@ TEST(KSLockScreenManagerStartupTests, ItsCreationIsTracedAndItsStateIsDumped) {
 
 TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     struct Case {
-        int source;
+        KSLockSource source;
         bool force;
         bool locks;
         const char* line;
     };
     const std::vector<Case> cases = {
-        {1, false, true, "LockUI from source: LOCK BUTTON"},
-        {3, false, true, "LockUI from source: COVER ACCESSORY"},
-        {11, false, true, "LockUI from source: IDLE TIMER"},
-        {7, false, false, "LockUI from source: UNKNOWN (7)"},
-        {7, true, true, "LockUI from source: UNKNOWN (7)"},
+        {KSLockSource::LockButton, false, true, "LockUI from source: LOCK BUTTON"},
+        {KSLockSource::Cover, false, true, "LockUI from source: COVER ACCESSORY"},
+        {KSLockSource::IdleTimer, false, true, "LockUI from source: IDLE TIMER"},
+        {KSLockSource::Corvid, false, false, "LockUI from source: UNKNOWN (7)"},
+        {KSLockSource::Corvid, true, true, "LockUI from source: UNKNOWN (7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
         TestEnvironment::logs().clear();
         std::optional<bool> locked;
         manager->lockUIFromSourceWithOptionsCompletion(c.source, c.force ? forcedLock() : Value(),
@@ -169,7 +168,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
 TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
     const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(manager->isWaitingToLockUI()) << "the idle queue ran the attempt at once, and it gave up";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Workspace can't lock: System boot is not complete"));
@@ -178,7 +177,7 @@ TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
 
     auto hold = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
     std::vector<bool> answers;
-    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(),
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, Value(),
                                                    [&](bool locked) { answers.push_back(locked); });
     EXPECT_TRUE(manager->isWaitingToLockUI());
     KSWorkspaceNoteSystemBootComplete();
@@ -202,7 +201,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
         system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventUnlocked));
     system->check(unlockedEvent);
 
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(0);
     EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 1u);
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
@@ -210,7 +209,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_TRUE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected()) << "a locked phone may be in a pocket";
     EXPECT_TRUE(logged("Interface locked: 1"));
 
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     RunLoop::advance(0);
     EXPECT_FALSE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected());
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.passcode.PasscodeType"), 0)
@@ -262,59 +261,90 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
         TestEnvironment::logs().clear();
     };
     const std::vector<Case> cases = {
-        {"empty passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode(""); }, false, 1,
+        {"empty passcode",
+         [](auto& t) { t.manager->attemptUnlockWithPasscode(""); },
+         false,
+         1,
          {"Unlock attempt succeeded: no"}},
-        {"wrong passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode("135791"); }, false, 1,
+        {"wrong passcode",
+         [](auto& t) { t.manager->attemptUnlockWithPasscode("135791"); },
+         false,
+         1,
          {"Unlock attempt succeeded: no"}},
-        {"right passcode", [](auto& t) { t.manager->attemptUnlockWithPasscode(kPasscode); }, true, 0,
+        {"right passcode",
+         [](auto& t) { t.manager->attemptUnlockWithPasscode(kPasscode); },
+         true,
+         0,
          {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 14"}},
         {"fingerprint without a match",
          [](auto& t) {
              KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(false);
              t.manager->attemptUnlockWithTessel();
          },
-         false, 0, {"Unlock attempt succeeded: no"}},
-        {"fingerprint without a finger", [](auto& t) { t.manager->attemptUnlockWithTessel(); }, false, 0,
+         false,
+         0,
+         {"Unlock attempt succeeded: no"}},
+        {"fingerprint without a finger",
+         [](auto& t) { t.manager->attemptUnlockWithTessel(); },
+         false,
+         0,
          {"Unlock attempt succeeded: no"}},
         {"fingerprint match",
          [](auto& t) {
              KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
              t.manager->attemptUnlockWithTessel();
          },
-         true, 0, {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 22"}},
-        {"home button", [](auto& t) { EXPECT_TRUE(t.manager->unlockUIFromSourceWithOptions(kHomeButton, Value())); },
-         false, 0, {}},
+         true,
+         0,
+         {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 22"}},
+        {"home button",
+         [](auto& t) {
+             EXPECT_TRUE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+         },
+         false,
+         0,
+         {}},
         {"lost mode, empty passcode",
          [](auto& t) {
              t.manager->activateLostModeForRemoteLock(false);
              t.manager->attemptUnlockWithPasscode("");
          },
-         false, 1, {"Enabling lost mode plugin since we are in lost mode.", "Unlock attempt succeeded: no"}},
+         false,
+         1,
+         {"Enabling lost mode plugin since we are in lost mode.", "Unlock attempt succeeded: no"}},
         {"lost mode, right passcode",
          [](auto& t) {
              t.manager->activateLostModeForRemoteLock(false);
              t.manager->attemptUnlockWithPasscode(kPasscode);
          },
-         true, 0, {"Unlock attempt succeeded: yes"}},
+         true,
+         0,
+         {"Unlock attempt succeeded: yes"}},
         {"blocked, right passcode",
          [&](auto& t) {
              blockDevice(t);
              t.manager->attemptUnlockWithPasscode(kPasscode);
          },
-         false, 6, {"Unlock attempt succeeded: no"}},
+         false,
+         6,
+         {"Unlock attempt succeeded: no"}},
         {"blocked, fingerprint match",
          [&](auto& t) {
              blockDevice(t);
              KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
              t.manager->attemptUnlockWithTessel();
          },
-         false, 6, {"Unlock attempt succeeded: no"}},
+         false,
+         6,
+         {"Unlock attempt succeeded: no"}},
         {"blocked, home button",
          [&](auto& t) {
              blockDevice(t);
-             EXPECT_FALSE(t.manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+             EXPECT_FALSE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
          },
-         false, 6, {"Ignoring unlock attempt because unlock is disabled."}},
+         false,
+         6,
+         {"Ignoring unlock attempt because unlock is disabled."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,9 +365,10 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
 
 TEST_F(KSLockScreenManagerTests, TheHomeButtonShowsThePasscodeWhenOneIsNeeded) {
     lockWithPasscode();
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     EXPECT_TRUE(controller()->isPasscodeLockVisible());
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value())) << "already visible";
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()))
+        << "already visible";
     manager->attemptUnlockWithPasscode(kPasscode);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
@@ -347,7 +378,7 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
     lockWithPasscode();
     Value::Dictionary options;
     options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value(options)));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value(options)));
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(logged(
         "Bailing from unlocking because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
@@ -356,7 +387,7 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
 TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(true);
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     authentication->setAuthenticated(true);
     controller()->setInScreenOffMode(false);
     std::optional<Value> relocked;
@@ -364,7 +395,7 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
         "KSLockScreenUIRelockedNotification", nullptr, nullptr,
         [&](const Notification& notification) { relocked = notification.userInfo(); });
 
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     ASSERT_TRUE(relocked);
     EXPECT_TRUE((*relocked)["ForButtonPress"].boolValue());
     EXPECT_FALSE((*relocked)["AfterCall"].boolValue());
@@ -376,15 +407,16 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
 TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsEndLocks) {
     KSShellServices::current().telephonyManager()->setInCall(true);
     std::optional<bool> locked;
-    manager->lockUIFromSourceWithOptionsCompletion(kLockButton, Value(), [&](bool result) { locked = result; });
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, Value(),
+                                                   [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
 
     // While the press is ending the call no lock goes ahead, not even a forced one.
     const auto inCallAlerts = KSShellServices::current().inCallAlertManager();
     ASSERT_TRUE(inCallAlerts->isEndingCallForLockButtonPress());
-    for (const int source : {kLockButton, 15}) {
-        SCOPED_TRACE(source);
+    for (const KSLockSource source : {KSLockSource::LockButton, KSLockSource::AuthenticationLost}) {
+        SCOPED_TRACE(KSLockSourceValue(source));
         locked.reset();
         manager->lockUIFromSourceWithOptionsCompletion(source, forcedLock(), [&](bool result) { locked = result; });
         EXPECT_EQ(locked, false);
@@ -399,7 +431,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     afterCall[kKSUILockOptionsAfterCallKey] = true;
     afterCall[kKSUILockOptionsForceLockKey] = true;
     afterCall[kKSUILockOptionsLockAutomaticallyKey] = true;
-    manager->lockUIFromSourceWithOptions(9, Value(afterCall));
+    manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall, Value(afterCall));
     EXPECT_TRUE(manager->isUILocked());
 }
 
@@ -407,14 +439,15 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
 // alert and does not lock; closing the cover ends the video call and locks.
 TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButTheCoverEndsItAndLocks) {
     struct Case {
-        int source;
+        KSLockSource source;
         bool locks;
         bool stillInVidlink;
     };
     const auto conference = KSShellServices::current().conferenceManager();
-    for (const Case c : {Case{kLockButton, false, true}, Case{3, true, false}}) {
-        SCOPED_TRACE(c.source);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+    for (const Case c :
+         {Case{KSLockSource::LockButton, false, true}, Case{KSLockSource::Cover, true, false}}) {
+        SCOPED_TRACE(KSLockSourceValue(c.source));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
         conference->setInVidlink(true);
         EXPECT_TRUE(manager->shouldLockUIAfterEndingCall()) << "the lock button's actions ask before they lock";
         std::optional<bool> locked;
@@ -436,13 +469,13 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
 // unlock, except one that the cover's opening made.
 TEST_F(KSLockScreenManagerTests, AutoBrightnessIsOffWhileLockedAndOnAfterAnUnlockNotByTheCover) {
     const auto brightness = RWSBrightness::sharedInstance();
-    for (const int unlockSource : {kHomeButton, 3}) {
-        SCOPED_TRACE(unlockSource);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    for (const KSUnlockSource unlockSource : {KSUnlockSource::HomeButton, KSUnlockSource::Cover}) {
+        SCOPED_TRACE(KSUnlockSourceValue(unlockSource));
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         ASSERT_TRUE(manager->isUILocked());
         EXPECT_FALSE(brightness->isAutoBrightnessEnabled());
         ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, Value()));
-        EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != 3);
+        EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != KSUnlockSource::Cover);
     }
 }
 
@@ -530,15 +563,19 @@ TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone
          "[Unlock Request] DismissOnly specified, but we are not authenticated. Failing."},
         {"dismiss, already unlocked", 10, 3, true, false, true,
          "[Unlock Request] Dismiss specified, and we are already UI-unlocked. Succeeding."},
+        // A number that names no source fails and leaves the UI locked, even for a user who could unlock.
+        {"unknown source in the gap", 18, 3, true, true, false, "Refusing unknown unlock source 18"},
+        {"unknown source past the last", 24, 3, true, true, false, "Refusing unknown unlock source 24"},
+        {"negative source", -1, 3, true, true, false, "Refusing unknown unlock source -1"},
     };
     authentication->setPasscode(kPasscode);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.locked) {
-            manager->lockUIFromSourceWithOptions(kLockButton, forcedLock());
+            manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, forcedLock());
         } else {
             authentication->setAuthenticated(true);
-            manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value());
+            manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value());
         }
         authentication->setAuthenticated(c.authenticated);
         TestEnvironment::logs().clear();
@@ -690,24 +727,24 @@ TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItW
 TEST_F(KSLockScreenManagerTests, OnlyTheFirstLockWithAPasscodePutsThePasscodeUp) {
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(true);
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_TRUE(controller()->isPasscodeLockVisible());
 
     manager->attemptUnlockWithPasscode(kPasscode);
     ASSERT_FALSE(manager->isUILocked());
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
 }
 
 TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTimerDoesNot) {
     struct Case {
-        int source;
+        KSLockSource source;
         bool stillRinging;
     };
-    for (const Case c : {Case{kLockButton, false}, Case{11, true}}) {
-        SCOPED_TRACE(c.source);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+    for (const Case c : {Case{KSLockSource::LockButton, false}, Case{KSLockSource::IdleTimer, true}}) {
+        SCOPED_TRACE(KSLockSourceValue(c.source));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
         KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
         manager->lockUIFromSourceWithOptions(c.source, Value());
         EXPECT_TRUE(manager->isUILocked());
@@ -724,7 +761,7 @@ TEST_F(KSLockScreenManagerTests, EveryLockThroughTheLockPathIsAnnouncedBeforeAnd
         NotificationCenter::defaultCenter()->addObserverForName(
             name, nullptr, nullptr, [&heard](const Notification& notification) { heard.push_back(notification.name()); });
     }
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_EQ(heard, (std::vector<std::string>{"KSLockScreenUIWillLockNotification",
                                                "KSDeviceLockStateChangedNotification",
                                                "KSLockScreenUIDidLockNotification"}));
@@ -737,12 +774,12 @@ TEST_F(KSLockScreenManagerTests, TheModemKeepsItsFastDormancySuspendedOnlyWhileU
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->dormancySuspendAssertions, 1);
 
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::runUntilIdle();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_EQ(server->dormancySuspendAssertions, 0);
 
-    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->dormancySuspendAssertions, 1);
 }
@@ -774,7 +811,7 @@ TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocks
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
         KSShellServices::current().syncController()->setRestoring(false);
         authentication->setAuthenticated(true);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(kHomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
         TestEnvironment::logs().clear();
 
         c.event();
@@ -811,7 +848,7 @@ TEST_F(KSLockScreenManagerTests, TheBacklightIsFollowedAndAFinishedFadeTakesTheP
     EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);
     EXPECT_FALSE(KSUIBiometricResource::sharedInstance()->isScreenOn());
 
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(kHomeButton, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
     ASSERT_TRUE(controller()->isPasscodeLockVisible());
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
@@ -914,7 +951,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
     keyboard->setValueForPreferenceKey(Value(true), 18);
     const auto processes = WKProcessManager::sharedInstance();
     const std::size_t before = processes->hibernationRequestCount();
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_EQ(processes->hibernationRequestCount(), before + 1);
     EXPECT_EQ(processes->lastHibernationRequestPID(), -1) << "every process";
@@ -923,7 +960,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
 
     // A relock puts nothing up: no hibernation, but the key is reset again.
     keyboard->setValueForPreferenceKey(Value(true), 19);
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_EQ(processes->hibernationRequestCount(), before + 1);
     EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
 }
@@ -959,7 +996,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
         call->endpointOnCurrentDevice = false;
     }
     EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
-    manager->lockUIFromSourceWithOptions(kLockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress());
 }

@@ -43,9 +43,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
-constexpr int kKeyboard = 2;
-
 // A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
 class KSLockScreenTransitionsTests : public testing::TestWithParam<bool> {
 public:
@@ -55,7 +52,7 @@ public:
         ASSERT_FALSE(manager->isUILocked());
     }
 
-    void lock(int source = kLockButton) {
+    void lock(KSLockSource source = KSLockSource::LockButton) {
         manager->lockUIFromSourceWithOptions(source, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
@@ -67,7 +64,7 @@ public:
         KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceHomeButton);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        if (!manager->unlockUIFromSourceWithOptions(kKeyboard, Value())) {
+        if (!manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value())) {
             return nullptr;
         }
         for (int step = 0; step < 100; ++step) {

@@ -39,7 +39,7 @@ void type(KSUIPasscodeLockView& keypad, const std::string& digits) {
 void askForThePasscodeInTheAlert(const KSLockScreenManager::UnlockCompletion& completion) {
     const auto manager = KSShellServices::current().lockScreenManager();
     KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
-    manager->lockUIFromSourceWithOptions(1, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     manager->setPasscodeVisibleAnimated(false, false);
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
@@ -219,7 +219,7 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     const auto manager = KSShellServices::current().lockScreenManager();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     authentication->setPasscode(kPasscode);
-    manager->lockUIFromSourceWithOptions(1, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     manager->setPasscodeVisibleAnimated(false, false);
@@ -310,7 +310,7 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARelockWhileThePasscodeAlertIsUpOnlyTa
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         "KSLockScreenUIRelockedNotification", nullptr, nullptr, [&](const Notification&) { ++relocks; });
 
-    manager->lockUIFromSourceWithOptions(1, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);
     NotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());

@@ -387,7 +387,8 @@ TEST_F(KSNotificationBannerDestinationTests, WhileLockedOnlyLockScreenRequestsAr
     EXPECT_FALSE(destination->isReadyToReceive()) << "a dismissal while locked does not re-arm the present timer";
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value());
     RunLoop::advance(1.1);
     EXPECT_TRUE(destination->isReadyToReceive());
 }

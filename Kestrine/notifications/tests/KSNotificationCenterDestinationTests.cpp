@@ -162,7 +162,8 @@ TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRul
     EXPECT_EQ(list->visibleNotificationRequests().size(), 3u);
 
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value::Dictionary());
     RunLoop::advance(1);
     ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
                   KSLockStateAggregator::kPasscodeLocked,

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kLockButton = 1;
-
 // The launched shell of a phone, locked with the cover as its lock screen.
 class KSTodayPagesInTheShellTests : public testing::Test {
 protected:
@@ -33,7 +31,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(kLockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
     }

@@ -56,7 +56,8 @@ protected:
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
     }
     void lock() {
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                    Value());
         RunLoop::advance(1);
         ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -109,7 +110,8 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
     EXPECT_TRUE(agent->deviceIsLocked());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value());
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
     EXPECT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly,
@@ -168,7 +170,8 @@ TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBann
     EXPECT_NE(agent->foregroundApplicationDisplayID(), kWeatherly) << "nothing launched yet";
     // The user unlocks through the assistant; the launch follows.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value());
     RunLoop::advance(1);
     ASSERT_TRUE(plugin->answer);
     plugin->answer(false);
@@ -200,7 +203,8 @@ TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
     agent->lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(false, false);
     EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(2, Value());
+    KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
+                                                                                  Value());
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
 

@@ -143,7 +143,8 @@ TEST_F(KSMediaControllerBandTests, TheScreenSharingBandGoesThirtySecondsAfterThe
 }
 
 TEST_F(KSMediaControllerBandTests, WhileLockedTheScreenSharingBandStaysUntilTheUserIsBack) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     RunLoop::advance(1);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     share(true);

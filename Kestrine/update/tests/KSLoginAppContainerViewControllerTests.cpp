@@ -209,12 +209,17 @@ TEST(KSLoginAppContainerViewControllerTests, ObserversHearTheLoginApplicationFin
 
 TEST(KSLoginAppContainerViewControllerTests, TheLoginWindowNeverUnlocksAndAutoUnlocksOnlyForItsTwoSources) {
     const auto container = std::make_shared<KSLoginAppContainerViewController>();
-    for (int source = 0; source <= 30; ++source) {
-        SCOPED_TRACE(source);
-        EXPECT_FALSE(container->canUIUnlockFromSource(source));
-        EXPECT_FALSE(container->canBeDeactivatedForUIUnlockFromSource(source));
-        EXPECT_FALSE(container->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, Value()));
-        EXPECT_EQ(container->shouldAutoUnlockForSource(source), source == 3 || source == 22);
+    for (int value = 0; value <= 30; ++value) {
+        const std::optional<KSUnlockSource> source = KSUnlockSourceFromValue(value);
+        if (!source) {
+            continue;
+        }
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(container->canUIUnlockFromSource(*source));
+        EXPECT_FALSE(container->canBeDeactivatedForUIUnlockFromSource(*source));
+        EXPECT_FALSE(container->requiresPasscodeInputForUIUnlockFromSourceWithOptions(*source, Value()));
+        EXPECT_EQ(container->shouldAutoUnlockForSource(*source),
+                  *source == KSUnlockSource::Cover || *source == KSUnlockSource::Tessel);
     }
     EXPECT_TRUE(container->hasTranslucentBackground());
     EXPECT_FALSE(container->showsKestrineStatusBar());

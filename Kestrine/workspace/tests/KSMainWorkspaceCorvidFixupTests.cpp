@@ -50,7 +50,8 @@ TEST_F(KSMainWorkspaceCorvidFixupTests, ASessionBegunLockedBringsBackWhatWasInFr
     KSWorkspaceNoteSystemBootComplete();
     launch(kNotes);
     defaults()->setRoadlinkStartApplicationIdentifier(std::string(kNavigation));
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value::Dictionary());
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 

@@ -200,7 +200,8 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -334,7 +335,8 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakers
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -602,7 +604,8 @@ TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarAppl
     const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(true);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(1, Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                Value());
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());

@@ -204,7 +204,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
              const auto lockScreen = KSShellServices::current().lockScreenManager();
              lockScreen->_noteStartupTransitionWillBegin();
              KSWorkspaceNoteSystemBootComplete();
-             lockScreen->lockUIFromSourceWithOptions(1, Value::Dictionary());
+             lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
              // The lock screen's activation ends before the request comes.
              RunLoop::advance(1);
              lockScreen->setTransitionRequestHandler([](const auto&) { return true; });
@@ -237,7 +237,8 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         TestEnvironment::logs().clear();
         policyAggregator->_setUserSessionController(nullptr);
         KSShellServices::current().lockScreenManager()->setTransitionRequestHandler(nullptr);
-        KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(1, Value::Dictionary());
+        KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
+            KSUnlockSource::LockButton, Value::Dictionary());
     }
 }
 
