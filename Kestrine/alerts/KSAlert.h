@@ -82,7 +82,7 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    // The delegate's defaults (its manager's): NO, 0 and portrait without one.
+    // The delegate's defaults (its manager's): false, 0 and portrait without one.
     bool shouldAutorotate() const override;
     TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
     TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
@@ -129,14 +129,14 @@ public:
     bool isWallpaperTunnelActive() const { return _isWallpaperTunnelActive; }
     // Subclasses that always ask for a style answer it here.
     virtual bool wantsCustomBackgroundStyle() const { return _backgroundStyleIsSet; }
-    // YES only while a forced style request is being reported.
+    // true only while a forced style request is being reported.
     bool wantsCustomBackgroundStyleForAllWallpaperVariants() const { return _isForcingBackgroundStyleUpdate; }
     virtual std::int64_t customBackgroundStyle() const { return _backgroundStyle; }
     void setBackgroundStyleWithAnimationFactory(std::int64_t style,
                                                 const std::shared_ptr<SWUIAnimationFactory>& factory) {
         setBackgroundStyleWithAnimationFactoryForce(style, factory, false);
     }
-    // Ignored when the same style is set already and `force` is NO.
+    // Ignored when the same style is set already and `force` is false.
     void setBackgroundStyleWithAnimationFactoryForce(std::int64_t style,
                                                      const std::shared_ptr<SWUIAnimationFactory>& factory,
                                                      bool force);
@@ -168,7 +168,7 @@ public:
     virtual void activate();
     virtual void deactivate();
 
-    // Stored 1 for YES and 2 for NO; never set, YES exactly when more than
+    // Stored 1 for true and 2 for false; never set, true exactly when more than
     // one orientation is supported. The delegate hears only of changes.
     void setOrientationChangedEventsEnabled(bool enabled);
     bool orientationChangedEventsEnabled() const;
@@ -202,21 +202,21 @@ public:
     // The display view is animating out.
     virtual bool currentlyAnimatingDeactivation() const;
     virtual void animateDeactivation() {}
-    // YES: the alert handled the press and no further home-button action follows.
+    // true: the alert handled the press and no further home-button action follows.
     virtual bool handleMenuButtonTap() { return true; }
     virtual bool handleMenuButtonDoubleTap() { return true; }
     virtual bool handleMenuButtonHeld() { return true; }
     virtual void handleSlideshowHardwareButton() {}
     virtual bool shouldPendAlertItemsWhileActive() const { return true; }
     virtual bool hasTranslucentBackground() const { return false; }
-    // A YES keeps the lock button from locking.
+    // A true keeps the lock button from locking.
     virtual bool handleLockButtonPressed() { return false; }
-    // A YES means the alert handled the press and it goes no further.
+    // A true means the alert handled the press and it goes no further.
     virtual bool handleVolumeUpButtonPressed() { return false; }
     virtual bool handleVolumeDownButtonPressed() { return false; }
     virtual bool handleHeadsetButtonPressed(bool /*longPress*/) { return false; }
     virtual void handleAutoLock() {}
-    // Observers hear of changes. YES at first.
+    // Observers hear of changes. true at first.
     void setSuppressesBanners(bool suppresses);
     bool suppressesBanners() const { return _suppressesBanners; }
     virtual bool suppressesNotificationCenter() const { return true; }

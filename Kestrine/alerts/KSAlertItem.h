@@ -93,7 +93,7 @@ public:
     // Fills the alert controller; the base sets the title and message from
     // alertTitle and alertMessage, kinds add their actions (none while locked).
     virtual void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions);
-    // NO when the alert controller reaches the top of the modal stack, YES when it leaves.
+    // false when the alert controller reaches the top of the modal stack, true when it leaves.
     virtual void _setOccluded(bool occluded) { _occluded = occluded; }
     bool _isOccluded() const { return _occluded; }
     // Kinds that override call the base.

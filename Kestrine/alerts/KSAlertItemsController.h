@@ -93,7 +93,7 @@ public:
     void setForceAlertsToPendForReason(bool forcePending, const std::string& reason);
     bool forceAlertsToPend() const { return !_forceAlertsToPendReasons.empty(); }
     const std::set<std::string>& forceAlertsToPendReasons() const { return _forceAlertsToPendReasons; }
-    // Holds alert items pending until the client's `port` dies; NO when no
+    // Holds alert items pending until the client's `port` dies; false when no
     // assertion can be made on it.
     bool captureSuppressionAssertionWithPortReason(std::uint32_t port, const std::string& reason);
     void assertionExpired(const std::shared_ptr<KSAssertion>& assertion) override;

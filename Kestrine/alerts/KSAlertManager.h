@@ -83,7 +83,7 @@ public:
 
     // Makes the alert the top alert; the top alert again is refused with an error log.
     void activate(const std::shared_ptr<KSAlert>& alert);
-    // Takes the alert out of the stack; NO (logged) for one that is not in it.
+    // Takes the alert out of the stack; false (logged) for one that is not in it.
     virtual bool deactivate(const std::shared_ptr<KSAlert>& alert);
     // Takes every alert out, top first.
     void deactivateAll();

@@ -60,7 +60,7 @@ public:
     void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
         TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
 
-    // Takes the alert out, unless it is suspended for events only; YES when it did.
+    // Takes the alert out, unless it is suspended for events only; true when it did.
     bool deactivateAlert(const std::shared_ptr<KSAlert>& alert);
     void addViewToBeObscuredByAlert(const std::shared_ptr<TKView>& view,
                                     const std::shared_ptr<KSAlert>& alert);
@@ -71,7 +71,7 @@ public:
         return _alertToDisplayMap.contains(alert);
     }
 
-    // KSAlertWindowViewControllerDelegate: the window delegate's answers; NO,
+    // KSAlertWindowViewControllerDelegate: the window delegate's answers; false,
     // 0 and portrait without one.
     bool defaultShouldAutorotateForAlertWindowViewController(
         const KSAlertWindowViewController& controller) const override;

@@ -12,7 +12,7 @@ class WKApplicationInfo;
 // Lets the user pick which of several applications opens a document: one
 // button for each of the first five, then Cancel. The chosen application is
 // given the document in its cloud container and opens it. Either way the
-// completion runs with YES. Not on the lock screen; a lock takes it away.
+// completion runs with true. Not on the lock screen; a lock takes it away.
 class KSManyApplicationsAlertItem final : public KSAlertItem {
 public:
     using Completion = std::function<void(bool)>;

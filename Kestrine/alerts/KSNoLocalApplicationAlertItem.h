@@ -7,7 +7,7 @@
 
 // Says that no installed application opens a document, and offers to look
 // for one in the store by the document's type. Either button ends in the
-// completion, with YES. Not on the lock screen; a lock takes it away.
+// completion, with true. Not on the lock screen; a lock takes it away.
 class KSNoLocalApplicationAlertItem final : public KSAlertItem {
 public:
     using Completion = std::function<void(bool)>;

@@ -97,9 +97,9 @@ public:
     void prepareForActivationWithContextCompletion(
         const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
         std::function<void()> completion);
-    // Each is kept only when none is kept yet; each runs once, with YES.
+    // Each is kept only when none is kept yet; each runs once, with true.
     void setActivationHandlerDeactivationHandler(Handler activationHandler, Handler deactivationHandler);
-    // YES when the service could be reached.
+    // true when the service could be reached.
     bool handleButtonActions(const ButtonActions& actions);
     void noteButtonActionResponseRecieved(const std::shared_ptr<KSUIRemoteAlertButtonAction>& action);
     void noteActivatedForActivityContinuationWithIdentifier(const UUID& identifier);
@@ -219,7 +219,7 @@ private:
     void _applyOptions(const Value& options);
     std::shared_ptr<KSRemoteAlertAdapter> _selfAdapter() { return sharedFromThis<KSRemoteAlertAdapter>(); }
     std::shared_ptr<KSUIRemoteAlertServiceInterface> _serviceProxy() const;
-    // Sends one button action for `event` with no handler; NO without a service.
+    // Sends one button action for `event` with no handler; false without a service.
     bool _sendButtonEvent(std::uint64_t event);
     bool _wantsEvent(std::uint64_t event) const { return (_desiredButtonEvents & event) != 0; }
     bool _isInCallUIService() const { return matchesInCallUIService(); }

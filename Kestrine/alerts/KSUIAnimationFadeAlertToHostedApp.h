@@ -54,7 +54,7 @@ public:
     const std::shared_ptr<KSDisableAppStatusBarAlphaChangesAssertion>& disableStatusBarAlphaChangeAssertion() const {
         return _disableStatusBarAlphaChangeAssertion;
     }
-    // Every activating application is ACTIVATED or NOT RUNNING (none: YES).
+    // Every activating application is ACTIVATED or NOT RUNNING (none: true).
     bool _areApplicationLaunchesFinished() const;
 
 protected:

@@ -26,7 +26,7 @@ public:
     bool initialFakeStatusBarNeeded() const { return _initialFakeStatusBarNeeded; }
     // 0 while the remote alert disables its fade-in, else the duration fixed
     // at creation: 0 with the screen off or the remote alert's activation
-    // setting 58 explicitly NO, else the device duration.
+    // setting 58 explicitly false, else the device duration.
     TimeInterval animationDuration() const;
     const KSAlertAnimationStatusBarHiding& statusBarHiding() const { return _statusBarHiding; }
 

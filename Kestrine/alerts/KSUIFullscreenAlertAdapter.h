@@ -99,7 +99,7 @@ public:
     void setAlert(std::shared_ptr<KSAlert> alert) override;
     bool isReadyToBeRemovedFromView() const override;
     void alertDisplayWillBecomeVisible() override { _revealedContentBeneathForDismiss = false; }
-    // NO while the UI is locked; else YES exactly when no application is front-most.
+    // false while the UI is locked; else true exactly when no application is front-most.
     bool shouldAnimateIconsIn() const;
     bool isAnimatingOut() const override { return _animatingOut; }
     void viewAnimatedOut();

@@ -47,7 +47,7 @@ public:
     // A response message to `replyPort` with `code` and the payload, padded to 4 bytes.
     static std::vector<std::uint8_t> responseMessage(std::uint32_t replyPort, std::int32_t code,
                                                      std::span<const std::uint8_t> payload = {});
-    // Sends on a reply right brought in by a request; NO when it cannot go at once.
+    // Sends on a reply right brought in by a request; false when it cannot go at once.
     static bool sendMessage(std::uint32_t replyPort, std::vector<std::uint8_t> message);
 
     // The live alerts, oldest first.

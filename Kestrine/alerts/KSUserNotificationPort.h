@@ -26,7 +26,7 @@ public:
     KSUserNotificationPort(std::string name, Handler handler);
     ~KSUserNotificationPort() override;
 
-    // Sends `message` on the reply right `replyPort`, which it uses up. NO when
+    // Sends `message` on the reply right `replyPort`, which it uses up. false when
     // the right is none of this port's, or the sender does not take the
     // message at once (gone, or its queue is full).
     bool sendToReplyPort(std::uint32_t replyPort, std::vector<std::uint8_t> message);

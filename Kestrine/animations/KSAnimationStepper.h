@@ -49,7 +49,7 @@ public:
     void setStepPercentage(double percentage) override;
     void finishSteppingForwardToEnd() override { finishSteppingForwardToEndWithCompletion(nullptr); }
     void finishSteppingBackwardToStart() override { finishSteppingBackwardToStartWithCompletion(nullptr); }
-    // One finish per stepper; the completion gets YES when every view got there.
+    // One finish per stepper; the completion gets true when every view got there.
     void finishSteppingForwardToEndWithCompletion(Completion completion);
     void finishSteppingBackwardToStartWithCompletion(Completion completion);
 

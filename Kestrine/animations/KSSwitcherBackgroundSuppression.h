@@ -10,7 +10,7 @@ class KSSwitcherBackgroundSuppression {
 public:
     virtual ~KSSwitcherBackgroundSuppression() = default;
 
-    // NO when there is no switcher now (and so nothing to stop later).
+    // false when there is no switcher now (and so nothing to stop later).
     virtual bool suppressSwitcherBackgroundForReason(const std::string& reason) = 0;
     virtual void stopSuppressingSwitcherBackgroundForReason(const std::string& reason) = 0;
 };

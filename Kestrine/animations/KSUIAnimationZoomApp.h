@@ -91,7 +91,7 @@ public:
     }
 
 protected:
-    // `sideApplicationAlongside` NO: a subclass attaches the side
+    // `sideApplicationAlongside` false: a subclass attaches the side
     // application's animation itself, if at all.
     KSUIAnimationZoomApp(std::shared_ptr<KSWorkspaceTransitionRequest> transitionRequest, ZoomDirection direction,
                          bool sideApplicationAlongside);

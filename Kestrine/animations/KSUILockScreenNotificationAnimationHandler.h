@@ -31,7 +31,7 @@ public:
         std::shared_ptr<KSLockScreenViewController> lockScreenViewController);
     ~KSUILockScreenNotificationAnimationHandler() override;
 
-    // Without a lock screen the completion gets NO at once; otherwise YES once every piece has ended.
+    // Without a lock screen the completion gets false at once; otherwise true once every piece has ended.
     void performAnimationWithAdditionalAnimationsCompletion(AdditionalAnimations additionalAnimations,
                                                             Completion completion);
 

@@ -291,7 +291,7 @@ public:
     // A record in a compatibility mode is classic.
     std::int64_t classicMode() const;
     bool isClassic() const { return classicMode() > 0; }
-    // isClassic, but NO while the supported types are not known yet, so that
+    // isClassic, but false while the supported types are not known yet, so that
     // asking does not work them out.
     bool _isAlreadyKnownToBeClassic() const { return _supportedTypesCalculated && isClassic(); }
     // The mode a launch gives the application (KSApplicationClassicMode.cpp):
@@ -323,7 +323,7 @@ public:
     bool _classicAppScaledPadOnPad() const { return classicMode() == 4; }
     bool _classicAppScaledPhoneOnPad() const;
     bool classicAppPhoneAppRunningOnPad() const { return _classicAppScaledPhoneOnPad(); }
-    // NO until the supported types are known.
+    // false until the supported types are known.
     bool classicAppScaled() const;
     // Scaled to the full screen: a scaled 320 x 568 application that is not a
     // phone application on a tablet.
@@ -358,7 +358,7 @@ public:
     // The orientations the main scene may take (a mask of 1 << orientation).
     std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
     bool _mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
-    // The web-application record answers YES.
+    // The web-application record answers true.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
     bool isMobilePhone() const;
@@ -375,7 +375,7 @@ public:
     virtual bool supportsBackgroundAppRefresh() const { return supportsRemoteNotificationBackgroundMode(); }
     // It declares the fetch background mode.
     bool supportsFetchBackgroundMode() const;
-    // The periodicals application's record answers YES to both.
+    // The periodicals application's record answers true to both.
     virtual bool isPaperhallApplication() const { return false; }
     virtual bool supportsPaperhallContentBackgroundMode() const { return false; }
 
@@ -408,7 +408,7 @@ public:
     void processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process);
     // The launch finished: the compatibility mode the process runs in, whether
     // it finished in the foreground, its debugging state; a launch in the
-    // background posts KSDisplayDidLaunchNotification with suspended YES.
+    // background posts KSDisplayDidLaunchNotification with suspended true.
     void processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process);
     // A change to the suspended task state from any other notes the suspension.
     void updateProcessState(std::shared_ptr<const WKProcessState> processState);
@@ -446,13 +446,13 @@ public:
     std::uint32_t dataUsage() const;
     void setUsesEdgeNetwork(bool uses);
     void setUsesWiFiNetwork(bool uses);
-    // YES counts background networking up, NO down unless it is zero.
+    // true counts background networking up, false down unless it is zero.
     void setUsesBackgroundNetwork(bool uses);
     void _setDataUsage(std::uint32_t flags);
     // Back to the declared use, announcing nothing (at every suspension).
     void _resetDataUsage() { _dataFlagsIsSet = false; }
-    // Each launch-alert type is shown once per application record: YES the
-    // first time a type is noted (the caller then shows it), NO after.
+    // Each launch-alert type is shown once per application record: true the
+    // first time a type is noted (the caller then shows it), false after.
     bool noteLaunchAlertShownForType(std::uint32_t type) {
         const bool shown = (_shownLaunchAlerts & type) != 0;
         _shownLaunchAlerts |= type;
@@ -507,8 +507,8 @@ public:
     // That update is drawn: the record is activated, unless `transactionID`
     // is not the one of the activation under way (a superseded update).
     void didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
-    // A scene goes to the background (events only NO) or becomes occluded in
-    // the foreground (YES).
+    // A scene goes to the background (events only false) or becomes occluded in
+    // the foreground (true).
     void willDeactivateForEventsOnly(bool eventsOnly);
     void didDeactivateForEventsOnly(bool eventsOnly);
     void _sendDidLaunchNotification(bool suspended);
@@ -551,7 +551,7 @@ public:
     std::int64_t whitePointAdaptivityStyle() const { return _whitePointAdaptivityStyle; }
     void setWhitePointAdaptivityStyle(std::int64_t style) { _whitePointAdaptivityStyle = style; }
     // Whether the application asks for the network activity indicator:
-    // each YES counts its requests up, each NO down to no fewer than none.
+    // each true counts its requests up, each false down to no fewer than none.
     bool showsProgress() const { return _progressRequestCount > 0; }
     void setShowsProgress(bool showsProgress);
     // Whether the volume HUD may show for the audio category while this
@@ -590,7 +590,7 @@ public:
 
     // Stores the background style the information allows for
     // `requestedStyle` and paints the main scene's hosting background for it;
-    // NO when that is the style already in force.
+    // false when that is the style already in force.
     bool setBackgroundStyleForRequestedBackgroundStyle(std::int64_t requestedStyle);
     // A scene manager classified a new scene of the application's process:
     // the host paints black behind it, or, behind a translucent
@@ -896,7 +896,7 @@ public:
     bool isUninstalled() const { return _uninstalled; }
 
     // Settings records. Reading a kind without a record answers "not set",
-    // NO and null; only a write that stores something makes one. Clearing
+    // false and null; only a write that stores something makes one. Clearing
     // drops the activation, deactivation and state records, and empties the
     // process record and keeps it.
     // The records themselves; the setters take copies.
@@ -937,7 +937,7 @@ public:
     std::optional<std::string> customQuesaIconPathsForKey(const std::string& key) const;
     // Whether removing it is allowed now: always for an ordinary removable
     // application; for a removable system application the stored
-    // KSApplicationUninstallAllowedKey (YES when never stored). Main thread.
+    // KSApplicationUninstallAllowedKey (true when never stored). Main thread.
     bool isUninstallAllowed() const;
 
     // KSLeafIconDataSource: priority 1; the bundle's artwork as the image;

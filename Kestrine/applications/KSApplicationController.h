@@ -97,7 +97,7 @@ public:
 
     // Process-wide flags that the build migration sets before the registry
     // exists; the registry reads them when it has loaded its applications.
-    // NO until set; the test harness clears them with the singletons.
+    // false until set; the test harness clears them with the singletons.
     static void _setClearSystemAppSnapshotsWhenLoaded(bool clear);
     static bool _clearSystemAppSnapshotsWhenLoaded();
     static void _setClearAllLegacySnapshotsWhenLoaded(bool clear);
@@ -150,7 +150,7 @@ public:
     void _autoLaunchAppsIfNecessaryAfterBoot();
 
     // Loads the installed application with that identifier, as when it is
-    // added; NO when the library has none.
+    // added; false when the library has none.
     bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
 
     // The user's uninstall: the record goes at once, the library removes the

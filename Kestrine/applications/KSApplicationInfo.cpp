@@ -101,7 +101,7 @@ bool isNumber(const Value& value) {
     return value.isNumber() || value.isBoolean();
 }
 
-// A true boolean (or non-zero number); anything else counts as NO.
+// A true boolean (or non-zero number); anything else counts as false.
 bool boolForKey(const Value& dictionary, std::string_view key) {
     const Value& value = dictionary[key];
     return isNumber(value) && value.boolValue();

@@ -138,7 +138,7 @@ public:
     const std::shared_ptr<const SWPluginClass>& iconClass() const { return _iconClass; }
     // "KSQuesaIcons": a dictionary, or null.
     const Value& customQuesaIconInfo() const { return _customQuesaIconInfo; }
-    // From the store metadata; NO for system applications.
+    // From the store metadata; false for system applications.
     bool isPlayhallEnabled() const { return _isPlayhallEnabled; }
     bool wasPlayhallEverEnabled() const { return _wasPlayhallEverEnabled; }
     // "QSSearchDomainLaunchInfo": a dictionary that is not empty, or null.

@@ -11,7 +11,7 @@
 // with `allowance` notifications a day (UTC days since 1970). A notification
 // early in a day may still count against the day before, one late in a day
 // against the next. Letting one through writes the day and count charged and
-// answers NO; throttling answers YES and writes nothing.
+// answers false; throttling answers true and writes nothing.
 bool KSThrottleDailyContentNotification(const Date& date, std::int64_t& day, std::uint64_t& count,
                                         std::uint64_t allowance);
 

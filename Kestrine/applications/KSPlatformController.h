@@ -57,15 +57,15 @@ public:
     bool supportsOpenGLES2() const { return _supportsOpenGLES2; }
     bool isInternalInstall() const { return _internalInstall; }
     bool isCarrierInstall() const { return _carrierInstall; }
-    // Asked of the device-service channel each time: NO when the channel
+    // Asked of the device-service channel each time: false when the channel
     // cannot be opened or keeps another status, or none.
     bool isDeveloperDevice() const;
     // Fewer than two processors.
     bool isSingleCoreDevice() const { return _singleCoreDevice; }
     bool isCorvidDevice() const { return _corvidDevice; }
-    // YES when the device answers YES to at least one of the two questions.
+    // true when the device answers true to at least one of the two questions.
     bool isTrellisDevice() const { return _sideApp || _pinnedSideApp; }
-    // YES when it answers YES to both.
+    // true when it answers true to both.
     bool supportsAllTrellisFeatures() const { return _sideApp && _pinnedSideApp; }
 
     // None when the device does not answer.

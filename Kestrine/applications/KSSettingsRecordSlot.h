@@ -17,7 +17,7 @@ enum class KSSettingsClearing {
 // One settings record as a holder keeps it (the display settings, an
 // application, a workspace entity): absent until a write stores something,
 // so that asking a holder never makes a record, and reads of an absent record
-// answer "not set", NO and null. A holder answers the operations
+// answer "not set", false and null. A holder answers the operations
 // of one kind from its slot (KSActivationSettingsForwarding and its kin).
 template <class Record> class KSSettingsRecordSlot {
     static_assert(std::derived_from<Record, KSSettingsRecord>);

@@ -12,7 +12,7 @@ class TKWindow;
 inline constexpr std::uint32_t KSImageConversionOptionOpaque = 1;
 
 // The name of the device capability that says whether the hardware pixel
-// scaler is there; a device that answers NO scales on the processor.
+// scaler is there; a device that answers false scales on the processor.
 inline constexpr const char* KSHardwarePixelTransferCapability = "hardware-pixel-transfer";
 
 // A new surface of the source's pixel size times `factor`, each side

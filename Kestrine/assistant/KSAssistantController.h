@@ -66,13 +66,13 @@ public:
 
     static std::shared_ptr<KSAssistantController> create();
 
-    // Class-level queries of the shared instance: NO while there is none.
+    // Class-level queries of the shared instance: false while there is none.
     // The main display's policy allows the assistant and the plug-in is
     // supported and switched on.
     static bool supportedAndEnabled();
     // The policy allows the assistant now and the plug-in is loaded; a refusal is logged.
     static bool shouldEnterAssistant();
-    // 1 the main-screen view is up, 2 the car view, 3 both, -1 either; NO for other types.
+    // 1 the main-screen view is up, 2 the car view, 3 both, -1 either; false for other types.
     static bool isAssistantViewVisible(KSAssistantViewType viewType);
     static bool isAssistantVisible() { return isAssistantViewVisible(KSAssistantViewTypeEither); }
     // The plug-in runs without a view up, and no main-screen dismissal is under way.
@@ -248,7 +248,7 @@ private:
     void _viewWillDisappearOnMainScreen(bool animated);
     void _viewDidDisappearOnMainScreen(bool animated);
     void _relinquishLocks();
-    // YES takes a fresh modal-alert hiding assertion, NO ends it.
+    // true takes a fresh modal-alert hiding assertion, false ends it.
     void _toggleModalAlertHidingAssertion(bool hiding);
 
     std::shared_ptr<SWEventQueue> _queue;

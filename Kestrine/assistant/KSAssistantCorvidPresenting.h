@@ -14,7 +14,7 @@ class KSAssistantCorvidPresenting {
 public:
     virtual ~KSAssistantCorvidPresenting() = default;
 
-    // Shows (YES) the plug-in's view controller in the car's assistant
+    // Shows (true) the plug-in's view controller in the car's assistant
     // window; answers whether it is shown.
     virtual bool
     presentVeskaViewController(bool present,

@@ -65,7 +65,7 @@ public:
     static WKSAction::ResponseHandler fetchResponseHandlerForApplicationSequenceNumber(std::string bundleIdentifier,
                                                                                      std::int32_t sequenceNumber);
 
-    // YES when the launch request was issued. Main thread.
+    // true when the launch request was issued. Main thread.
     bool _launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
         const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger,
         const std::optional<Value>& pushNotificationUserInfo, Completion completion);

@@ -67,7 +67,7 @@ public:
     // The application object's own handling of a key event while the bar is
     // visible (hardware keyboards only): Command-Space and Command-Return
     // choose, the arrows and Command-` move the selection, releasing every
-    // modifier chooses. YES when it chose, so that the bar does not choose
+    // modifier chooses. true when it chose, so that the bar does not choose
     // again for the same key.
     bool handleApplicationKeyEvent(const TKKeyEvent& event);
 

@@ -66,8 +66,8 @@ public:
     // The key commands' actions while the bar is first responder.
     void _handleCommandTab() { next(); }
     void _handleShiftCommandTab() { previous(); }
-    // Escape down dismisses and goes no further (YES); the release of every
-    // modifier chooses the selection and goes on (NO), as does anything else.
+    // Escape down dismisses and goes no further (true); the release of every
+    // modifier chooses the selection and goes on (false), as does anything else.
     bool _handleKeyUIEvent(const TKKeyEvent& event);
 
     std::shared_ptr<KSCommandTabViewControllerDelegate> delegate() const { return _delegate.lock(); }

@@ -20,7 +20,7 @@ public:
 
     KSDaemonHandler() = delete;
 
-    // NO only when the process cannot be watched (process 0, for one).
+    // false only when the process cannot be watched (process 0, for one).
     static bool addRequestForKeyForDaemonPid(const std::shared_ptr<KSDaemonRequest>& request,
                                              const std::string& key, pid_t pid);
     static void removeRequestForKeyForDaemonPid(const std::string& key, pid_t pid);

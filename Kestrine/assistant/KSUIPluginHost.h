@@ -20,7 +20,7 @@ class KSFUserAuthenticationController;
 // device locks or is blocked, and puts the interface orientation back when
 // the plug-in goes away. The plug-in manager installs the plug-in it loaded
 // for the host (_pluginDidLoad). Subclasses say how the plug-in is dismissed
-// (_dismissUIPlugin) and may replace the hooks that answer NO here.
+// (_dismissUIPlugin) and may replace the hooks that answer false here.
 // Main thread, except the plug-in controller's accessors.
 class KSUIPluginHost : public Object, public KSUIPluginControllerHost {
 public:
@@ -29,7 +29,7 @@ public:
 
     std::shared_ptr<KSUIPluginController> pluginController() const;
 
-    // The plug-in's own answer, NO while features are limited for a remote lock.
+    // The plug-in's own answer, false while features are limited for a remote lock.
     bool pluginSupportedAndEnabled() const;
     bool isPluginVisible() const;
     bool isPluginRunning() const { return _isPluginRunning; }
@@ -46,13 +46,13 @@ public:
                                                                          KSUIPluginEventSource source,
                                                                          double interval);
     virtual void cancelPendingPluginActivationEvent(KSUIPluginActivationEvent event);
-    // YES when the plug-in came up for the event.
+    // true when the plug-in came up for the event.
     virtual bool activatePluginForEventEventSourceContext(KSUIPluginActivationEvent event,
                                                           KSUIPluginEventSource source,
                                                           const KSUIPluginController::Context& context);
-    // The orientation the plug-in wants the shell in, written on YES.
+    // The orientation the plug-in wants the shell in, written on true.
     virtual bool pluginWantsInterfaceOrientation(TKInterfaceOrientation* orientation);
-    // The screen-dim interval the plug-in wants (-1: never), written on YES.
+    // The screen-dim interval the plug-in wants (-1: never), written on true.
     virtual bool pluginWantsScreenDimInterval(double* interval);
     virtual bool pluginSuppressesNotifications() { return false; }
     void _pluginDidLoad(const std::shared_ptr<KSUIPluginController>& plugin);

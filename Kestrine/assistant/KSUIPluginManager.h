@@ -41,7 +41,7 @@ public:
     }
     std::vector<std::shared_ptr<KSUIPluginHost>> _loadedUIPluginHostsVisible(bool visibleOnly) const;
 
-    // The first host whose plug-in takes the press answers YES.
+    // The first host whose plug-in takes the press answers true.
     bool handleButtonDownEventFromSource(KSUIPluginEventSource source);
     bool handleButtonUpEventFromSource(KSUIPluginEventSource source);
     bool handleButtonTapFromSource(KSUIPluginEventSource source);

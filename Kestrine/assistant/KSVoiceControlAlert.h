@@ -39,7 +39,7 @@ public:
     // one the recognizer knows. Every refusal is logged.
     static bool shouldEnterVoiceControl();
     // The active alert is voice control with a display: its session starts
-    // over (waiting for the headset button's release when asked); NO otherwise.
+    // over (waiting for the headset button's release when asked); false otherwise.
     static bool resetVoiceControlIfNecessary(bool waitForButtonUp);
     static void bluetoothDeviceRequestedVoiceControl(const std::optional<BluetoothDevice>& device);
     static void bluetoothDeviceTerminatedVoiceControl(const std::optional<BluetoothDevice>& device);

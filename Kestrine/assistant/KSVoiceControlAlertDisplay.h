@@ -114,7 +114,7 @@ private:
     // Hiding also stops the suggestions.
     void _setFeedbackVisibleAnimated(bool visible, bool animated);
     void _keywordsChanged();
-    // Plays the tone, whose end runs the post-sound action; NO when it cannot be played.
+    // Plays the tone, whose end runs the post-sound action; false when it cannot be played.
     bool _attemptPlaySound(std::uint32_t sound);
     // The same, running the post-sound action at once when the tone cannot be played.
     void _playSound(std::uint32_t sound);

@@ -42,11 +42,11 @@ public:
     // The home-button code tells of a coming hold; nothing is done with it.
     void preheatForMenuButtonWithFireDate(const std::optional<Date>& /*fireDate*/) {}
     // A home-button hold no plug-in took: restarts a listening voice control,
-    // or brings voice control up. YES when it was handled.
+    // or brings voice control up. true when it was handled.
     bool handleHomeButtonHeld();
 
     // The wired headset's button: the down with the clicks counted before
-    // it, and the up (YES: the press was consumed here).
+    // it, and the up (true: the press was consumed here).
     void handleHeadsetButtonDownWithClickCount(unsigned clickCount);
     bool handleHeadsetButtonUp();
     bool handleHeadsetButtonUpNotInCall();

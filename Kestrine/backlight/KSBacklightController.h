@@ -83,7 +83,7 @@ public:
     void resetLockScreenIdleTimer();
     void resetLockScreenIdleTimerWithDuration(double duration);
     void cancelLockScreenIdleTimer();
-    // Adds (YES) or removes (NO) a reason that holds the idle timer off; a
+    // Adds (true) or removes (false) a reason that holds the idle timer off; a
     // reason is held once however often it is added. No reason: nothing.
     void setIdleTimerDisabledForReason(bool disabled, const std::string& reason);
     bool isIdleTimerDisabled() const { return !_idleTimerDisabledReasons.empty(); }

@@ -38,8 +38,8 @@ void KSSetBacklightFactorPending(float factor);
 void KSSetScreenBlanked(bool blank);
 bool KSScreenIsBlanked();
 
-// Each sends only a change of what it last sent (UI locked starts YES,
-// pocket touches NO).
+// Each sends only a change of what it last sent (UI locked starts true,
+// pocket touches false).
 void KSSetHIDUILockedState(bool locked);
 void KSSetPocketTouchesExpected(bool expected);
 

@@ -23,7 +23,7 @@ class KSCompoundIdleTimer final : public KSIdleTimer, public KSIdleTimerDelegate
 public:
     using Timers = std::vector<std::shared_ptr<KSIdleTimer>>;
 
-    // With copies of the timers, or (copy NO) the timers themselves.
+    // With copies of the timers, or (copy false) the timers themselves.
     static std::shared_ptr<KSCompoundIdleTimer> withTimers(const Timers& timers, bool copy = true);
 
     const Timers& timers() const { return _timers; }

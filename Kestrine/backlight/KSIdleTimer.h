@@ -31,7 +31,7 @@ class KSIdleTimer : public Object, public SWDescriptionProviding {
 public:
     // Restarts the timer and tells the delegate idleTimerDidRefresh.
     virtual void reset() = 0;
-    // YES for a timer of the same class and configuration.
+    // true for a timer of the same class and configuration.
     virtual bool isEqualToTimer(const KSIdleTimer& other) const = 0;
     bool isEqual(const Object& other) const override;
     virtual std::shared_ptr<KSIdleTimer> copy() const = 0;

@@ -30,7 +30,7 @@ public:
     bool isAccessoryPortWet() const { return _accessoryPortWet; }
     bool isLiquidDetected() const { return _detectionEnabled && _accessoryPortWet; }
 
-    // Whether the liquid-detected icon should show: NO until the manager
+    // Whether the liquid-detected icon should show: false until the manager
     // exists (the question never makes it).
     static bool showStatusBarIcon();
 

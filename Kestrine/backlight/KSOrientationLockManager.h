@@ -60,7 +60,7 @@ public:
     // lock(orientation), or unlock() for Unknown.
     void setUserLockOrientation(TKInterfaceOrientation orientation);
 
-    // "<KSOrientationLockManager: 0x...; effectivelyLocked: YES; userLockedInterfaceOrientation: ...;
+    // "<KSOrientationLockManager: 0x...; effectivelyLocked: true; userLockedInterfaceOrientation: ...;
     //  overrideReasons: a,b>"
     std::string description() const override;
 

@@ -14,8 +14,8 @@ public:
 
     virtual ~KSScreenConnectionHandler() = default;
 
-    // YES binds the display to this handler (the first handler that answers
-    // YES gets it).
+    // true binds the display to this handler (the first handler that answers
+    // true gets it).
     virtual bool screenManagerShouldBindConnectionHandlerToScreenWithDisplay(
         const std::shared_ptr<KSScreenManager>& manager, const std::shared_ptr<TKScreen>& screen,
         const std::shared_ptr<WKSDisplay>& display) = 0;

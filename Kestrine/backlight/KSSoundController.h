@@ -56,7 +56,7 @@ public:
     void addObserver(const std::shared_ptr<KSSoundControllerObserver>& observer);
     void removeObserver(const std::shared_ptr<KSSoundControllerObserver>& observer);
 
-    // A volume key went down: stops every sound; YES when that consumed the press.
+    // A volume key went down: stops every sound; true when that consumed the press.
     bool handleVolumeButtonDownEvent();
 
 private:

@@ -65,7 +65,7 @@ public:
     static void logThermalEvent(const std::string& event);
 
     // Holds the thermal warning off until the client's `port` dies (a
-    // showing warning goes away at once); NO for port 0 or a port whose
+    // showing warning goes away at once); false for port 0 or a port whose
     // death cannot be watched. Each holder has an assertion of its own.
     bool captureWarningSuppressionAssertionWithPortReason(std::uint32_t port, const std::string& reason);
     const std::vector<std::shared_ptr<KSAssertion>>& warningSuppressionAssertions() const {
@@ -97,7 +97,7 @@ private:
     static bool _isLevelBlocked(std::int64_t level) { return level == 3 || level == 4; }
     void _setBlocked(bool blocked);
     void _updateSunlight(bool levelChanged);
-    // The monitor asks for the warning (YES) or takes it back (NO).
+    // The monitor asks for the warning (true) or takes it back (false).
     void _didReceiveWarningAction(bool show);
 
     std::int64_t _level = 0;

@@ -58,7 +58,7 @@ public:
 
     // `location` is the touch in the window (type 1) or in the banner's
     // superview (type 2); `displacement` the vertical translation and
-    // `velocity` the vertical velocity in points per second. YES when the drag
+    // `velocity` the vertical velocity in points per second. true when the drag
     // is over for the handler.
     virtual bool handleGestureTypeStateLocationDisplacementVelocity(std::int64_t type, std::int64_t state,
                                                                     const Point& location, double displacement,

@@ -22,8 +22,8 @@ public:
 
     using KSBannerGestureHandler::KSBannerGestureHandler;
 
-    // NO for began and changed; YES for ended and cancelled, once the
-    // settling has started; NO for any other state. The location is not used.
+    // false for began and changed; true for ended and cancelled, once the
+    // settling has started; false for any other state. The location is not used.
     bool handleGestureTypeStateLocationDisplacementVelocity(std::int64_t type, std::int64_t state,
                                                             const Point& location, double displacement,
                                                             double velocity) override;

@@ -57,7 +57,7 @@ public:
     KSBulletinSoundController() = default;
     ~KSBulletinSoundController() override;
 
-    // Whether the sound started; NO without a bulletin or a sound, in quiet
+    // Whether the sound started; false without a bulletin or a sound, in quiet
     // mode (unless the bulletin overrides it) and while one already plays.
     bool playSoundForBulletin(const TDBulletinRef& bulletin);
     bool isPlayingSoundForBulletin(const TDBulletinRef& bulletin) const;

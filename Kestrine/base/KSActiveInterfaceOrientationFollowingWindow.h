@@ -15,7 +15,7 @@ class KSActiveInterfaceOrientationFollowingWindow
     : public KSWindowSubclass<KSActiveInterfaceOrientationFollowingWindow, KSSecureWindow>,
       public KSUIActiveOrientationObserver {
 public:
-    // Whether a touch that hits no subview falls through to the windows below (NO by default).
+    // Whether a touch that hits no subview falls through to the windows below (false by default).
     bool passesTouchesThrough() const { return _passesTouchesThrough; }
     void setPassesTouchesThrough(bool passes) { _passesTouchesThrough = passes; }
 

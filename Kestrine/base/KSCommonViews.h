@@ -79,7 +79,7 @@ public:
     double lineWidth() const;
     void setLineWidth(double width);
 
-    // YES for "foregroundColor", "sharpness" and "offset", and for what
+    // true for "foregroundColor", "sharpness" and "offset", and for what
     // every view animates.
     bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 

@@ -16,7 +16,7 @@ public:
 
     KSExternalSettingsDefaults();
 
-    // "kBadgedForSoftwareUpdateKey"; NO when absent.
+    // "kBadgedForSoftwareUpdateKey"; false when absent.
     bool isBadgedForSoftwareUpdate() const;
     // Writes the badge, synchronizes the domain and posts the notice, even when
     // the value does not change.

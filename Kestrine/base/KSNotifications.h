@@ -18,7 +18,7 @@ inline constexpr std::string_view KSSignificantAnimationDidEndNotification =
 inline constexpr std::string_view KSSignificantTimeChangedNotification =
     "KSSignificantTimeChangedNotification";
 // Its user info when one of the shell's own timers (midnight, a daylight-saving
-// change, a new time zone) posted it: boxed YES. A change of the platform's
+// change, a new time zone) posted it: boxed true. A change of the platform's
 // clock posts it without user info.
 inline constexpr std::string_view KSSignificantTimeChangeWasMidnight = "KSSignificantTimeChangeWasMidnight";
 // The same news for other processes, system-wide, without payload.

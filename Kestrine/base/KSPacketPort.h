@@ -64,7 +64,7 @@ protected:
 
     // The connection of `socket` while it is still the one with `source`.
     Connection* connectionForSocket(int socket, const std::shared_ptr<FileDescriptorSource>& source = nullptr);
-    // Sends without waiting; a message the client does not take at once is NO.
+    // Sends without waiting; a message the client does not take at once is false.
     static bool sendDatagram(int socket, const std::vector<std::uint8_t>& datagram);
     void closeConnection(int socket);
 

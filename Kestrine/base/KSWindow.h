@@ -36,8 +36,8 @@ class WKScene;
 //      view loads against a visible window; the hidden flag is then restored.
 //
 // Class-level hooks (one answer for every window of a class; subclasses
-// override): ks_autorotates (NO), ks_disableStatusBarHeightChanges (YES) and
-// _isSecure (NO). There is no frame-only initialiser: a window without a
+// override): ks_autorotates (false), ks_disableStatusBarHeightChanges (true) and
+// _isSecure (false). There is no frame-only initialiser: a window without a
 // screen and strategy is not a shell window.
 //
 // A window that becomes visible or moves to another screen reports it to the
@@ -63,7 +63,7 @@ public:
     // last forced update while it autorotates). Kinds of window that follow
     // something else's orientation override it.
     virtual TKInterfaceOrientation activeInterfaceOrientation() const { return _interfaceOrientation; }
-    // YES when the window shows and has a root view controller.
+    // true when the window shows and has a root view controller.
     bool isActive() const;
     double orientationSourceLevel() const { return windowLevel(); }
     // "<KSHomeScreenWindow: 0x...; Kestrine; orientation = Portrait; level = -2; active = YES>"

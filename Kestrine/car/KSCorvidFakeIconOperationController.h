@@ -14,7 +14,7 @@ public:
 
     // Replaces an earlier operation for the identifier.
     void addLaunchOperationWithDisplayID(Operation operation, const std::string& displayID);
-    // Runs the identifier's operation; NO when there is none.
+    // Runs the identifier's operation; false when there is none.
     bool performOperationForFakeIconWithDisplayID(const std::string& displayID) const;
 
 private:

@@ -44,7 +44,7 @@ public:
     void resetIconListViews() override;
     void updateIconListViews() override;
     void _updateScrollButtonStatesForIndex(std::int64_t index);
-    // The left (NO) or right (YES) arrow was pressed.
+    // The left (false) or right (true) arrow was pressed.
     void _scrollButtonPressed(bool right);
 
 protected:

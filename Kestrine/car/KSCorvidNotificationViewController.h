@@ -88,7 +88,7 @@ public:
         return _cancelNotificationTapGestureRecognizer;
     }
 
-    // The car's menu button: YES when it put the banner on screen away, and
+    // The car's menu button: true when it put the banner on screen away, and
     // also for the one that follows a tap outside the banner (that tap has
     // put the banner away already).
     bool handleMenuEvent();

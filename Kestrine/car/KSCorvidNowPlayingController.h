@@ -39,8 +39,8 @@ public:
     // A request for the service is out and has not waited its 10 s yet.
     bool isDelayingPresentation() const { return _presentationDelay.isDelaying(); }
     const std::shared_ptr<KSCorvidNowPlayingService>& service() const { return _service; }
-    // `block` hears YES at once while active, else YES when the service comes
-    // within `timeout` seconds (negative: 0) or NO once then.
+    // `block` hears true at once while active, else true when the service comes
+    // within `timeout` seconds (negative: 0) or false once then.
     void notifyWhenActiveWithTimeout(std::function<void(bool)> block, double timeout);
     // A new context is kept and, when it names a state, shown.
     void switchToState(const std::shared_ptr<const KSSUICarNowPlayingStateContext>& context);

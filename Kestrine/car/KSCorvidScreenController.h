@@ -364,8 +364,8 @@ private:
     void _updateAlertSheetFocus();
     // A non-deferred focus update of the car screen.
     void _requestFocusUpdate();
-    // The focus movement manager's answer for a move into (NO) or out of
-    // (YES) the status bar, for this car's drive side and the layout direction.
+    // The focus movement manager's answer for a move into (false) or out of
+    // (true) the status bar, for this car's drive side and the layout direction.
     bool _isFocusMovementAllowed(std::uint64_t heading, bool fromStatusBar) const;
     // The status bar lets go of the focus; the application scene that had it
     // before, when still in front, is told to take it back.
@@ -383,7 +383,7 @@ private:
     bool _allowNavigationOverrideStyle() const;
     void _openApplicationForButton(const std::shared_ptr<KSApplication>& application);
     void _createFakeIconOperationController();
-    // Scrolls the launcher to its first page; NO when it shows it already or scrolls.
+    // Scrolls the launcher to its first page; false when it shows it already or scrolls.
     bool _scrollToFirstIconPageIfPossible();
     // Screenshots of both screens go to the car's diagnostics, bracketed by two alert items.
     void _collectRoadlinkDiagnostics();

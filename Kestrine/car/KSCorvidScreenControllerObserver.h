@@ -28,7 +28,7 @@ class KSCorvidScreenControllerDelegate {
 public:
     virtual ~KSCorvidScreenControllerDelegate() = default;
 
-    // YES while the lock-out mode must not be worked out again.
+    // true while the lock-out mode must not be worked out again.
     virtual bool
     corvidScreenControllerShouldDelayUpdateLockoutMode(const KSCorvidScreenController& controller) = 0;
     // The car home screen was unlocked: the phone may offer to lock itself.

@@ -82,10 +82,10 @@ public:
     bool hasShownConnectedAlert() const { return _hasShownConnectedAlert; }
 
     // Around a passcode check of the lock manager: the prompt waits for the
-    // outcome; YES from handleUnlockAttempt drops that unlock attempt.
+    // outcome; true from handleUnlockAttempt drops that unlock attempt.
     void prepareToHandleUnlockAttempt();
     bool handleUnlockAttempt();
-    // The connection prompt step; YES when it was taken now.
+    // The connection prompt step; true when it was taken now.
     bool promptRelockUIIfAppropriate();
 
     // KSScreenConnectionHandler: car displays only.

@@ -122,7 +122,7 @@ public:
     void dismissAnimatedWithAdditionalAnimationsCompletion(bool animated, std::function<void()> animations,
                                                            std::function<void()> completion);
     // A home-button tap: closes a modal inside the panel, else the panel;
-    // NO when the panel is not visible.
+    // false when the panel is not visible.
     bool handleMenuButtonTap() override;
 
     // --- State

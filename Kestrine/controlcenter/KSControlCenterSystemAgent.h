@@ -39,7 +39,7 @@ public:
     void activateAppWithDisplayIDURLUnlockIfNecessary(const std::string& bundleIdentifier, const std::string& url,
                                                       bool unlockIfNecessary) const;
     // While passcode-locked: the panel closes, the passcode is asked for and,
-    // on success, the panel comes back before YES is reported. Otherwise YES at once.
+    // on success, the panel comes back before true is reported. Otherwise true at once.
     void promptForUnlockIfNecessary(std::function<void(bool)> completion) const;
 
     // --- CCUIControlCenterSystemAgent

@@ -66,7 +66,7 @@ public:
     const std::string& reason() const { return _reason; }
     // Whether beginReset has run.
     bool hasBegunReset() const { return _begunReset; }
-    // YES from the start of the worker until its end has run on the main thread.
+    // true from the start of the worker until its end has run on the main thread.
     bool isThreadRunning() const { return _threadRunning; }
     bool paymentCardsExist() const { return _paymentCardsExist; }
 

@@ -26,7 +26,7 @@ class KSSheetController final : public Object {
 public:
     static std::shared_ptr<KSSheetController> create();
 
-    // Refused (NO) when `requireTopApplication` is set and no application is
+    // Refused (false) when `requireTopApplication` is set and no application is
     // in front on the main display.
     bool presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
         const std::string& identifier, const std::shared_ptr<KSApplication>& application, bool requireTopApplication,

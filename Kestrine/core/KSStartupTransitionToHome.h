@@ -10,7 +10,7 @@ public:
 
     void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
 
-    // The request of the home destination, also the fallback of others; NO
+    // The request of the home destination, also the fallback of others; false
     // when the workspace refused it.
     static bool _requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
                                    const std::shared_ptr<const KSStartupTransitionContext>& context,

@@ -87,7 +87,7 @@ public:
     // A power-source status ("CurrentCapacity", "MaxCapacity", "Voltage",
     // "ExternalConnected", "FullyCharged", "IsCharging",
     // "ExternalChargeCapable", "AdapterInfo", "CapacityEstimated",
-    // "AtCriticalLevel"; a missing key reads as 0 or NO): the battery's state
+    // "AtCriticalLevel"; a missing key reads as 0 or false): the battery's state
     // is taken from it and each change announced; the critical level shuts
     // the device down (on battery) or reboots it (on external power) at once.
     // While the power preference "hideACPower" is set the device is never on
@@ -307,9 +307,9 @@ public:
     void programmaticSwitchAppGestureMoveToRight();
     void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverse);
     // Lets the assistant's visible plug-in take the passcode unlock for the
-    // application about to be opened; whether it did. The completion gets YES
+    // application about to be opened; whether it did. The completion gets true
     // once the device is unlocked (the application then takes the
-    // assistant's activation settings) and NO when it is not. Without a
+    // assistant's activation settings) and false when it is not. Without a
     // completion nothing happens.
     bool promptUnlockForAppActivationWithCompletion(const std::string& bundleIdentifier,
                                                     const std::function<void(bool unlocked)>& completion);

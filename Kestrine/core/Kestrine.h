@@ -170,7 +170,7 @@ public:
     // of the key commands runs its action (on the switcher's bar while it is
     // up), then the switcher and its bar see the event, and what they leave
     // goes to the key window's first responder (a text field typed into).
-    // YES when the event is used up and goes no further.
+    // true when the event is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
     // The top transient orientation when one is pushed, else the orientation
@@ -258,7 +258,7 @@ public:
     // The shell's own status bar is transparent.
     bool isKestrineStatusBarHidden() const;
     // A tap on a double-height bar of the override `overrideKind`: the
-    // workspace brings forward what the band stands for. YES.
+    // workspace brings forward what the band stands for. true.
     bool handleDoubleHeightStatusBarTap(std::int64_t overrideKind);
     void _applicationStatusBarTouchesEnded(const std::shared_ptr<KSApplication>& application,
                                            const std::shared_ptr<TKEvent>& event) {
@@ -424,7 +424,7 @@ public:
     bool allowCaseLatchLockAndUnlock() const;
     // Whether a case cover is closed while case-latch lock and unlock is allowed.
     bool caseIsEnabledAndLatched() const { return _lidfoldClosed && allowCaseLatchLockAndUnlock(); }
-    // YES while the shell must never lock.
+    // true while the shell must never lock.
     bool shouldNeverLock() const override { return _dontLockEver; }
     // The home and lock buttons, made at launch.
     const std::shared_ptr<KSHomeHardwareButton>& homeHardwareButton() const {
@@ -456,7 +456,7 @@ public:
     // made when the server starts.
     const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
     const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
-    // YES when the restrictions forbid the application.
+    // true when the restrictions forbid the application.
     bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     // The window the status bars are drawn in (the toolkit status bar's).
     const std::shared_ptr<TKStatusBarWindow>& statusBarWindow() const;
@@ -470,13 +470,13 @@ public:
         _menuButtonInterceptApp = std::move(application);
         _menuButtonInterceptAppEnabledForever = forever;
     }
-    // Test input of the next voice recognition: NO, and nothing is kept, as
+    // Test input of the next voice recognition: false, and nothing is kept, as
     // soon as one path names no file; none clears it.
     bool setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths);
     // The strings the next assistant recognition hears; none clears them.
     void setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings);
-    // YES adds the identifier to the applications that keep the now-playing
-    // HUD away, once; NO removes it.
+    // true adds the identifier to the applications that keep the now-playing
+    // HUD away, once; false removes it.
     void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);
     const std::vector<std::string>& appsDisablingNowPlayingHUD() const { return _disableNowPlayingHUDAssertionBundleIds; }
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
@@ -522,7 +522,7 @@ public:
     // Opens the field-test application; logged when it is not installed.
     void runFieldTestScript();
     // Asks the workspace to activate the application, suspended (in the
-    // background) when asked; NO when none has the identifier or the
+    // background) when asked; false when none has the identifier or the
     // workspace refuses.
     bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
     void launchMusicPlayerSuspended();
@@ -611,14 +611,14 @@ public:
     // button counts its own presses).
     bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
     // Routes a key by its usage page and usage, after launch and unless it is
-    // swallowed, counting it for the reliability statistics first; YES when
+    // swallowed, counting it for the reliability statistics first; true when
     // it was handled.
     bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
     // A key of a hardware keyboard pressed while the screen is off (or dim,
     // without the screen reader) wakes the device and asks for an unlock;
     // from then on the keys are held back from everyone until all are up,
-    // unless it was a media or volume key. YES for a key held back.
+    // unless it was a media or volume key. true for a key held back.
     bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // The backlight factor last asked for is below full.
     bool _isDim() const;
@@ -745,7 +745,7 @@ public:
 
     // --- Performance tests (core/KestrinePerformanceTests.cpp).
     // Runs the named test with its options: the home screen's folder and
-    // firm-press tests. NO, logged, for a name the shell has no test for.
+    // firm-press tests. false, logged, for a name the shell has no test for.
     bool runTestOptions(const std::string& name, const Value& options);
     // The running test (or `name`) failed: reported, alert items no longer
     // pend for it and no test is current.
@@ -859,7 +859,7 @@ public:
     // only on an internal install and only while the device is unlocked.
     bool isTestURL(const std::string& url) const;
     void handleTestURL(const std::string& url);
-    // NO only for a restricted application (reason -4), which is refused
+    // false only for a restricted application (reason -4), which is refused
     // without an alert.
     bool shouldShowAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) const;
     void showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason);
@@ -891,7 +891,7 @@ private:
     void _openURLCoreDisplayAnimatingActivationSettingsWithResult(
         const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
         const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
-    // YES when a prompt is shown; `completion` then hears the answer.
+    // true when a prompt is shown; `completion` then hears the answer.
     bool _requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion);
     // Documents of the cloud: the simulated device has no cloud container.
     void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);

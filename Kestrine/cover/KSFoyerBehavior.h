@@ -53,7 +53,7 @@ public:
     // Field by field the larger value, the restrictions joined; no provider changes nothing.
     void unionBehavior(const KSFoyerBehaviorProviding* provider);
 
-    // YES when every bit of `capabilities` is restricted (so YES for 0).
+    // true when every bit of `capabilities` is restricted (so true for 0).
     bool areRestrictedCapabilities(KSFoyerCapability capabilities) const;
     void addRestrictedCapabilities(KSFoyerCapability capabilities) {
         _restrictedCapabilities |= capabilities;

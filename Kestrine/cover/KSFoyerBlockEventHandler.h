@@ -8,7 +8,7 @@
 #include <memory>
 
 // An event handler made of two blocks: one that says whether a button event
-// would be handled, one that handles events. A missing block answers NO.
+// would be handled, one that handles events. A missing block answers false.
 class KSFoyerBlockEventHandler final : public Object, public KSFoyerEventHandling {
 public:
     using Block = std::function<bool(const std::shared_ptr<const KSFoyerEvent>& event)>;

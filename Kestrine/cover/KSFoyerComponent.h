@@ -106,7 +106,7 @@ public:
     const Point& offset() const { return _offset; }
     void setOffset(const Point& offset);
 
-    // YES when every bit of `properties` is set.
+    // true when every bit of `properties` is set.
     bool hasValueForProperty(KSFoyerComponentProperties properties) const;
     // Each property of the mask back to its empty value, and its bit cleared.
     void resetProperties(KSFoyerComponentProperties properties);

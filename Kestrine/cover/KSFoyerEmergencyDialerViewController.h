@@ -35,7 +35,7 @@ public:
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
     void aggregateAppearance(KSFoyerAppearance& appearance) override;
     // The home button, and the screen going off outside an emergency call,
-    // dismiss the dialer (YES).
+    // dismiss the dialer (true).
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
 
     void emergencyDialerWillDeactivateWithError(KSLockScreenEmergencyDialerController& dialer,

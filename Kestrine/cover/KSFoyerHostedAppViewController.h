@@ -18,7 +18,7 @@ class TKApplicationSceneDeactivationAssertion;
 class KSFoyerHostedAppViewControllerDelegate {
 public:
     virtual ~KSFoyerHostedAppViewControllerDelegate() = default;
-    // Asked only of the changes the controller makes by itself; NO vetoes it.
+    // Asked only of the changes the controller makes by itself; false vetoes it.
     virtual bool foyerHostedAppViewControllerShouldTransitionToMode(KSFoyerHostedAppViewController&,
                                                                     KSAppViewControllerMode) {
         return true;
@@ -80,7 +80,7 @@ public:
     // The status bar is hidden; the idle timer is that of an unlocked device.
     void aggregateAppearance(KSFoyerAppearance& appearance) override;
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
-    // Follows the cover's activity (resign, become active, deactivate); answers NO.
+    // Follows the cover's activity (resign, become active, deactivate); answers false.
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
 
     // KSAppViewControllerDelegate

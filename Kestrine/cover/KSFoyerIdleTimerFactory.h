@@ -63,7 +63,7 @@ public:
                                                      KSDeferredWorkBuilder& logBuilder) const;
     bool sanitizeSettingsForLockscreenDefaultsLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                          KSDeferredWorkBuilder& logBuilder) const;
-    // Always answers NO.
+    // Always answers false.
     bool sanitizeSettingsAfterSetupDurationLogBuilder(KSFoyerIdleTimerSettings* settings,
                                                       KSFoyerIdleTimerDuration duration,
                                                       KSDeferredWorkBuilder& logBuilder) const;

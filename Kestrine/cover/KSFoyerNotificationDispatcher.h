@@ -67,7 +67,7 @@ public:
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     // The modal destination first, then the list destination.
     void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
-    // The list destination's answer while active; NO while inactive.
+    // The list destination's answer while active; false while inactive.
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
 
     // From the destinations.
@@ -75,12 +75,12 @@ public:
                                               const std::set<NCNotificationRequestRef>& requests);
     void stopAllRealerts();
     // Asks the platform dispatcher whether the action may run, naming this
-    // dispatcher as the destination; without one the completion hears NO.
+    // dispatcher as the destination; without one the completion hears false.
     void destinationRequestPermissionToExecuteActionForNotificationRequest(
         const KSFoyerNotificationDestination& destination, const NCNotificationActionRef& action,
         const NCNotificationRequestRef& request, const Value& parameters, const std::function<void(bool)>& completion);
     // Asks the platform dispatcher to carry out the action, naming this
-    // dispatcher as the destination; without one the completion hears NO.
+    // dispatcher as the destination; without one the completion hears false.
     void destinationPerformActionForNotificationRequest(const KSFoyerNotificationDestination& destination,
                                                         const NCNotificationActionRef& action,
                                                         const NCNotificationRequestRef& request,

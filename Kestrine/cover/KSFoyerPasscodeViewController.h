@@ -68,7 +68,7 @@ public:
     std::optional<std::string> displayLayoutElementIdentifier() const override;
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
     void aggregateAppearance(KSFoyerAppearance& appearance) override;
-    // Screen on and off reach the entry; the answer is then NO.
+    // Screen on and off reach the entry; the answer is then false.
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
     void performCustomTransitionToVisibleWithAnimationSettingsCompletion(
         bool visible, const std::shared_ptr<const SWAnimationSettings>& settings, Completion completion) override;

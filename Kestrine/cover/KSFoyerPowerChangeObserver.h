@@ -32,7 +32,7 @@ public:
     explicit KSFoyerPowerChangeObserver(Block block);
 
 private:
-    // The UI controller's answer; NO while there is no UI controller.
+    // The UI controller's answer; false while there is no UI controller.
     static bool _currentPowerState();
 
     std::shared_ptr<Object> _notificationToken;

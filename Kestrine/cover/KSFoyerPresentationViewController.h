@@ -84,7 +84,7 @@ public:
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
     void aggregatePresentation(KSFoyerPresentation& presentation) override;
     void rebuildEverythingForReason(const std::string& reason) override;
-    // NO while the container changes its own content; otherwise the active
+    // false while the container changes its own content; otherwise the active
     // controllers are handed the presentation again.
     bool handleAppearanceUpdateFromControllerAnimationSettings(
         const std::shared_ptr<KSFoyerViewControlling>& controller,

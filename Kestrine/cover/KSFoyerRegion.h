@@ -60,7 +60,7 @@ public:
     // shows another one's drawing in its own place.
     std::shared_ptr<KSFoyerRegion>
     regionReadInCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const;
-    // NO when hidden or when `space` is what the region describes; else
+    // false when hidden or when `space` is what the region describes; else
     // whether the space's bounds overlap the extent.
     bool intersectsCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const;
 
@@ -124,7 +124,7 @@ Result KSFoyerConvertInCoordinateSpace(const std::weak_ptr<TKCoordinateSpace>& c
 }
 
 // A region role and a horizontal-scroll reservation kept with any view; a
-// view that never had them answers None and NO. The cover content base sets
+// view that never had them answers None and false. The cover content base sets
 // them on the views it registers.
 void setFoyerRegionRole(TKView& view, KSFoyerRegionRole role);
 KSFoyerRegionRole foyerRegionRole(const TKView& view);

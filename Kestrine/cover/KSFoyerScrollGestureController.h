@@ -23,7 +23,7 @@ class KSSystemGestureManager;
 class KSFoyerScrollGestureControllerDelegate {
 public:
     virtual ~KSFoyerScrollGestureControllerDelegate() = default;
-    // NO where the touch lies where paging is not allowed: the swallowing gesture then takes it.
+    // false where the touch lies where paging is not allowed: the swallowing gesture then takes it.
     virtual bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
         KSFoyerScrollGestureController& controller, const std::shared_ptr<TKGestureRecognizer>& recognizer) = 0;
     virtual void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {}

@@ -39,12 +39,12 @@ class TKView;
 class KSFoyerSlideUpToAppControllerDelegate {
 public:
     virtual ~KSFoyerSlideUpToAppControllerDelegate() = default;
-    // NO while another cover transition runs.
+    // false while another cover transition runs.
     virtual bool slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController& controller) = 0;
     // The grabber shows the target: the bundle identifier of what slides up, none when nothing does.
     virtual void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
         KSFoyerSlideUpToAppController& controller, const std::optional<std::string>& bundleIdentifier) = 0;
-    // Asks for an unlock and calls the block once with the outcome (YES when unlocked).
+    // Asks for an unlock and calls the block once with the outcome (true when unlocked).
     virtual void slideControllerRequestedUnlockWithActionBlock(KSFoyerSlideUpToAppController& controller,
                                                                std::function<void(bool unlocked)> block) = 0;
     virtual void slideControllerPrepareForSlideUpAppLaunchAnimated(KSFoyerSlideUpToAppController& controller,

@@ -19,5 +19,5 @@ public:
     std::vector<std::shared_ptr<KSFoyerRegion>> presentationRegions() const override;
 };
 
-// Whether the view is a cover view (a KSFoyerViewBase); NO for every other view.
+// Whether the view is a cover view (a KSFoyerViewBase); false for every other view.
 bool isFoyerView(const TKView& view);

@@ -73,7 +73,7 @@ class KSFoyerViewController;
 class KSFoyerViewControllerDelegate {
 public:
     virtual ~KSFoyerViewControllerDelegate() = default;
-    // Fingerprint use is switched off (YES) or on again for the reason.
+    // Fingerprint use is switched off (true) or on again for the reason.
     virtual void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController& controller,
                                                                      bool disabled, const std::string& reason) = 0;
     // Unlock as the request says; the completion tells whether it did.
@@ -172,7 +172,7 @@ public:
     std::int64_t statusBarStyle() const override { return 306; }
     std::uint64_t statusBarStyleOverridesToCancel() const override { return 211; }
 
-    // --- Buttons: each becomes a consumable event; YES when a participant consumed it.
+    // --- Buttons: each becomes a consumable event; true when a participant consumed it.
     bool handleMenuButtonTap() override;
     bool handleLockButtonPressed() override;
     bool handleVolumeUpButtonPressed() override;
@@ -192,7 +192,7 @@ public:
     // A new fingerprint behaviour, told its requests come here.
     void tesselUnlockBehaviorConfigurationDidChange(KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
     // Passed to this controller's own fingerprint delegate, as from this
-    // controller; a failure hint it acted on shows on the main page. NO
+    // controller; a failure hint it acted on shows on the main page. false
     // without a delegate.
     bool tesselUnlockBehaviorRequestsFeedback(KSTesselUnlockBehavior& behavior,
                                               const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
@@ -236,7 +236,7 @@ public:
     bool wantsLockScreenIdleTimer() const override;
 
     // --- What the cover shows
-    // YES while the date view is hidden: the status bar then shows the time.
+    // true while the date view is hidden: the status bar then shows the time.
     bool shouldShowLockStatusBarTime() const override;
     bool isMainPageVisible() const override;
     bool isMakingEmergencyCall() const override;
@@ -297,7 +297,7 @@ public:
     const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUpToAppController() const {
         return _slideUpToAppController;
     }
-    // YES unless a cover transition runs.
+    // true unless a cover transition runs.
     bool slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController& controller) override;
     // The main page's grabber shows the application.
     void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
@@ -327,7 +327,7 @@ public:
     // A change of presentation style moves the content, without animation.
     void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
                                                          const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
-    // Refused (NO, logged): plug-in actions have no lock-screen action context yet.
+    // Refused (false, logged): plug-in actions have no lock-screen action context yet.
     bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
                                          const std::shared_ptr<KSLockScreenPlugin>& plugin,
                                          const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
@@ -341,7 +341,7 @@ public:
         const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
         std::function<void()> completion);
 
-    // --- Workspace requests while locked: YES when the cover took the request
+    // --- Workspace requests while locked: true when the cover took the request
     // (the caller then runs no transaction for it).
     bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
@@ -362,7 +362,7 @@ public:
     // already shown there takes the actions, another replaces it.
     void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
                                            KSAppViewController::Actions actions);
-    // YES when there was something to dismiss; the completion runs either way.
+    // true when there was something to dismiss; the completion runs either way.
     bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
     // Drops the controller (and every hoster that has gone) from the application hosters.
     void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
@@ -481,7 +481,7 @@ public:
     const std::shared_ptr<KSFoyerScrollGestureController>& scrollGestureController() const {
         return _scrollGestureController;
     }
-    // KSFoyerScrollGestureControllerDelegate: NO over a horizontally
+    // KSFoyerScrollGestureControllerDelegate: false over a horizontally
     // scrolling region of the settled page or of an active layer, and over a
     // slider (of theirs, of their isolated content or of the root view).
     bool controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
@@ -499,7 +499,7 @@ public:
     bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
     // The running transition's source is finger-driven (mode 3).
     bool isTransitioningInteractively() const;
-    // YES for the controller itself and its root view.
+    // true for the controller itself and its root view.
     bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
     // The slideable content is on screen while it is not pushed further up than the view's height.
     bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
@@ -559,14 +559,14 @@ public:
     void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) { _policyAggregator = std::move(aggregator); }
 
     // --- Events
-    // Raises an event of the type; home and lock presses are dropped (NO)
+    // Raises an event of the type; home and lock presses are dropped (false)
     // while the screen is off or a page moves under the finger.
     bool handleEventType(KSFoyerEventType type);
     // Screen on and off reach the idle timer first; then nothing goes
     // anywhere while the cover is inactive. A button goes to one chain only
     // (the modal layer, else the bottom layer, else the settled page) and the
     // answer is whether it was consumed; any other event goes to every
-    // participant and the answer is NO.
+    // participant and the answer is false.
     bool routeEvent(const std::shared_ptr<const KSFoyerEvent>& event);
     // A fresh record of an active participant; nullptr for an inactive one or none.
     static std::shared_ptr<KSFoyerBehavior> behaviorForParticipant(const KSFoyerViewControlling* participant);

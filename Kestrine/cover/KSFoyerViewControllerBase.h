@@ -108,7 +108,7 @@ public:
 
     // KSFoyerEventHandling: the disappearance events take down the display
     // layout element; non-consumable events go to every child that takes
-    // events; the answer is YES only for a consumable event that the isolated
+    // events; the answer is true only for a consumable event that the isolated
     // controller handled.
     bool handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) override;
     bool wouldHandleButtonEvent(const std::shared_ptr<const KSFoyerEvent>&) const override { return false; }
@@ -128,7 +128,7 @@ public:
     // does not take (handleActionFromController) goes on to the presenter.
     void handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
                                 const std::shared_ptr<KSFoyerParticipating>& sender) override;
-    // The hook through which a presenter takes an action of one of its controllers; NO in the base.
+    // The hook through which a presenter takes an action of one of its controllers; false in the base.
     virtual bool handleActionFromController(const std::shared_ptr<const KSFoyerAction>& action,
                                             const std::shared_ptr<KSFoyerViewControlling>& controller);
 
@@ -163,8 +163,8 @@ public:
     // 1); the base completes at once.
     virtual void performCustomTransitionToVisibleWithAnimationSettingsCompletion(
         bool visible, const std::shared_ptr<const SWAnimationSettings>& settings, Completion completion);
-    // Around a presentation container's transitions: YES marks the
-    // controller presented at once; NO waits for the end of the transition.
+    // Around a presentation container's transitions: true marks the
+    // controller presented at once; false waits for the end of the transition.
     virtual void willTransitionToPresented(bool presented);
     virtual void didTransitionToPresented(bool presented);
     // Whether an appearance update goes further up: the base answers whether

@@ -86,7 +86,7 @@ public:
 
     // Main thread. A consumer that is not suspended is registered.
     bool hasConsumersForHomeButtonPresses() const;
-    // Main thread. YES when a consumer at or above `priority` took the press.
+    // Main thread. true when a consumer at or above `priority` took the press.
     bool consumeHomeButtonSinglePressUpWithPriority(std::int64_t priority) {
         return _sendEventWithPriority(kEventSinglePressUp, priority);
     }

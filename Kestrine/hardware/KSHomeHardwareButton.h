@@ -136,7 +136,7 @@ public:
     // Seconds; 0: none. Reconfigures only on a change.
     void setLongPressDuration(double duration);
     // Counts the presses of a sender that sends home key events without
-    // press counts; YES when the event was taken here.
+    // press counts; true when the event was taken here.
     bool emulateHomeButtonEventsIfNeeded(const std::shared_ptr<const RWSHIDEvent>& event);
     // The screenshot chord recognizer's action.
     void screenshotRecognizerDidRecognize(TKGestureRecognizer& recognizer);
@@ -147,7 +147,7 @@ public:
 
     // The event server configuration, again (after a change of its inputs).
     void _reconfigureHomeButton();
-    // NO with the reason when a double press may not be taken now.
+    // false with the reason when a double press may not be taken now.
     bool _isMenuDoublePressAllowed(std::string* reason) const;
     // Ends the press whose double press was refused as its second click came up.
     void _endRefusedDoublePress();

@@ -92,7 +92,7 @@ private:
     void _cancelPreheatingOfPlugin();
 
     // A press the single-application mode swallows, after offering it to the
-    // consumers at its priority through `consume`; YES when it did.
+    // consumers at its priority through `consume`; true when it did.
     bool _swallowForOnefold(const char* operation, bool (KSHardwareButtonService::*consume)(std::int64_t));
 
     bool _screenWasDimOnMenuDown = false;

@@ -17,14 +17,14 @@ class KSLockHardwareButtonActions : public Object {
 public:
     KSLockHardwareButtonActions();
 
-    // YES when the press-down goes on to forwarding and the down actions.
+    // true when the press-down goes on to forwarding and the down actions.
     bool performButtonDownPreActions();
     void performButtonDownActions();
-    // Clears the button-down state; always YES.
+    // Clears the button-down state; always true.
     bool performButtonUpPreActions();
     void performSinglePressAction();
     void performLongPressActions();
-    // Undoes a lock fade-out that began while unlocked; YES when it did.
+    // Undoes a lock fade-out that began while unlocked; true when it did.
     bool reverseFadeOutIfNeeded();
 
     // The emergency press sequence became active or inactive.

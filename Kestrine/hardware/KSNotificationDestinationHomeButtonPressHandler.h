@@ -6,6 +6,6 @@
 class KSNotificationDestinationHomeButtonPressHandler {
 public:
     virtual ~KSNotificationDestinationHomeButtonPressHandler() = default;
-    // YES: the destination took the press.
+    // true: the destination took the press.
     virtual bool handleHomeButtonPress() = 0;
 };

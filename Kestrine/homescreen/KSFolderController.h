@@ -142,10 +142,10 @@ public:
     std::shared_ptr<KSFolderController> deepestFolderController() const;
     // This controller for its own folder, else the inner chain's.
     std::shared_ptr<KSFolderController> folderControllerForFolder(const std::shared_ptr<KSFolder>& folder);
-    // Refused (NO) unless this controller is open and the icon shows in it.
+    // Refused (false) unless this controller is open and the icon shows in it.
     void pushFolderIconAnimatedCompletion(const std::shared_ptr<KSFolderIcon>& folderIcon, bool animated,
                                           TreeNodeCompletion completion);
-    // NO without an inner controller.
+    // false without an inner controller.
     void popFolderAnimatedCompletion(bool animated, TreeNodeCompletion completion);
     // Opens, without animation, the folders a path names (list index and icon
     // index for each level) and closes every other; a path that does not lead

@@ -10,7 +10,7 @@ class TKGestureRecognizer;
 
 // What a folder controller tells the controller outside it (for the root,
 // the home-screen controller). The drag reports come from the innermost open
-// folder while an icon is dragged; a YES asks the reporting controller to lay
+// folder while an icon is dragged; a true asks the reporting controller to lay
 // its lists out again.
 class KSFolderControllerDelegate {
 public:

@@ -95,7 +95,7 @@ public:
     virtual void resetIconListViews();
     virtual void updateIconListViews();
     virtual void tearDownListViews();
-    // YES when a scroll was started or queued; NO when the page was set at
+    // true when a scroll was started or queued; false when the page was set at
     // once or the index is invalid (the completion then runs at once).
     bool setCurrentPageIndexAnimated(std::int64_t index, bool animated) {
         return setCurrentPageIndexAnimatedCompletion(index, animated, nullptr);

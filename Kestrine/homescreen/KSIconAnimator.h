@@ -34,7 +34,7 @@ public:
 // the views and animations through the protected hooks, each calling the base;
 // the base counts the animations a subclass reports so that each request's
 // completion runs exactly once, when the last of them ends. An invalidated
-// animator cleans up and answers every later request with NO on the next turn
+// animator cleans up and answers every later request with false on the next turn
 // of the main queue. While the animation window rotates nothing is prepared
 // or moved: the requests wait and run as one when the rotation ends; and from
 // preparing to cleaning up the home screen's icons do not rotate. Main thread only.

@@ -185,12 +185,12 @@ public:
     // The identifiers visible on the home screen, as the visibility service
     // last published them (empty before its first update).
     std::set<std::string> visibleIconStateDisplayIdentifiers() const;
-    // Lays the model out now (YES) or defers it while icons move (NO).
+    // Lays the model out now (true) or defers it while icons move (false).
     bool relayout();
     bool needsRelayout() const { return _needsRelayout; }
     bool hasRestrictedEnforcedLayout() const { return _hasRestrictedEnforcedLayout; }
     // Replaces the layout by `iconState` (the sync-host form) and lays the
-    // home screen out again; NO, with nothing changed, when the model refuses
+    // home screen out again; false, with nothing changed, when the model refuses
     // it. The saves it makes are not announced system-wide.
     bool importIconState(const Value& iconState);
     // Another process changed the stored icon state: it is read again.
@@ -203,7 +203,7 @@ public:
     // of the step that runs reverses it: the completions of both are called
     // when it ends, with opposite values. A step that cannot start (an icon
     // grabbed, the same direction already running, nothing to collapse)
-    // answers NO at once.
+    // answers false at once.
     using ExpansionCompletion = std::function<void(bool finished)>;
     void pushExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
@@ -308,7 +308,7 @@ public:
     // Running as a store demonstration unit whose icons are locked: neither
     // editing nor a long press moves them.
     bool _iconsLockedForStoreDemo() const;
-    // YES with no folder open, or for an icon of the open folder.
+    // true with no folder open, or for an icon of the open folder.
     bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();
     // The software keyboard comes while a folder is open, or goes while one
@@ -360,7 +360,7 @@ public:
     void restoreScrollingAndRotationAfterUngrab();
     // Resolves a path of the root folder into the folder holding it and the
     // path within that folder (either output may be null); the list view
-    // only while that folder shows. NO when no folder holds the path.
+    // only while that folder shows. false when no folder holds the path.
     bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
                                                    std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
                                                    const KSIndexPath& indexPath) const;
@@ -444,7 +444,7 @@ public:
     void removeAllIconAnimations();
     void updateNumberOfRowsWithDuration(double duration);
     // Brings the icons into their places after `delay` seconds; the
-    // completion (may be empty) hears YES once they are there.
+    // completion (may be empty) hears true once they are there.
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
                                                    std::function<void(bool finished)> completion);
     bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
@@ -808,7 +808,7 @@ private:
     // Where hidden icons came from; made on the first hide.
     std::shared_ptr<KSIconPreviousLocationTracker> _previousLocationTracker;
     bool _needsRelayout = false;
-    // NO while an imported layout is saved.
+    // false while an imported layout is saved.
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;

@@ -18,7 +18,7 @@ std::size_t positionInParent(const KSTreeNode& parent, const std::shared_ptr<KST
     return static_cast<std::size_t>(found - children.begin());
 }
 
-// Climbs from `node` collecting positions until `stop` answers YES for the
+// Climbs from `node` collecting positions until `stop` answers true for the
 // parent just used (or the root is reached); answers whether it stopped.
 template <class Stop> bool climb(std::shared_ptr<KSTreeNode> node, KSIndexPath& reversed, Stop stop) {
     while (auto parent = node->parent()) {

@@ -29,9 +29,9 @@ enum class KSTreeNodeViewControllerState : std::int64_t {
 // a KSViewControllerTransitionContext, with the animator and interactor its
 // delegate chooses.
 //
-// Requests are refused (completion NO) while this controller or any
+// Requests are refused (completion false) while this controller or any
 // controller on its expanded chain is transitioning; they are not queued. A
-// cancelled transition also completes NO, and the stack change is rolled
+// cancelled transition also completes false, and the stack change is rolled
 // back. Misuse (popping an empty stack, a delegate answering outside the
 // tree, a second transition while one is tracked) is a programming error.
 // Main thread only; unanimated operations complete before they return when

@@ -15,8 +15,8 @@
 //
 // Appliers run while the running animators are being stepped and must not
 // start or stop animators; completions run after the step and may. Each
-// completion runs at most once: on convergence (YES), on stop (NO), or at a
-// start that is already converged (YES). Main thread only.
+// completion runs at most once: on convergence (true), on stop (false), or at a
+// start that is already converged (true). Main thread only.
 class KSValueConvergenceAnimator : public Object {
 public:
     using ConvergenceFunction = std::function<double(double current, double target)>;

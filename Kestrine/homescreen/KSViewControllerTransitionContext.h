@@ -83,7 +83,7 @@ public:
     void finishInteractiveTransition() override;
     void cancelInteractiveTransition() override;
     void pauseInteractiveTransition() {}
-    // Ends the current phase: YES exactly when the transition is not cancelled.
+    // Ends the current phase: true exactly when the transition is not cancelled.
     void completeTransition(bool didComplete) override;
 
     // --- The shell's context

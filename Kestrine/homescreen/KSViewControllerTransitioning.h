@@ -11,7 +11,7 @@ class SWUIAnimationFactory;
 
 // The shell's transition protocols. The context judges an animator by what
 // it is: reversible when it derives from the reversible protocol, restartable
-// when it is reversible and answers supportsRestarting with YES, interactive
+// when it is reversible and answers supportsRestarting with true, interactive
 // when it derives from the interactive protocol.
 
 // The toolkit's animator with the shell's optional timing answers.

@@ -96,7 +96,7 @@ public:
     // Whether the list takes this kind of icon; every kind in the base.
     virtual bool allowsAddingIcon(const KSIcon& icon) const;
     bool addIcon(const std::shared_ptr<KSIcon>& icon) { return addIconAsDirty(icon, true); }
-    // Appends the icon; NO for a refused icon (logged) and for a full list.
+    // Appends the icon; false for a refused icon (logged) and for a full list.
     bool addIconAsDirty(const std::shared_ptr<KSIcon>& icon, bool dirty);
     // Puts the icon in slot `index` and answers the icon it displaced (none
     // for a hole). At or beyond the end the icon is appended and `index`

@@ -136,7 +136,7 @@ public:
     virtual Value iconModelMetadata() const { return Value(); }
     virtual void didUnarchiveMetadata(const Value&) {}
 
-    // Sync-host exchange. `currentVariant` NO gives the older form of rows.
+    // Sync-host exchange. `currentVariant` false gives the older form of rows.
     Value exportState(bool currentVariant) const;
     // The layout the desired state would give (identifiers still missing kept
     // when `includeMissingIcons`), else the live one.
@@ -147,7 +147,7 @@ public:
     // The root archive a layout of `state` would produce, worked out on a
     // throw-away model in memory: nothing live or stored changes.
     Value forecastedLayoutForIconStateIncludeMissingIcons(const Value& state, bool includeMissingIcons);
-    // A sync-host layout becomes the desired state; NO (nothing changed) for
+    // A sync-host layout becomes the desired state; false (nothing changed) for
     // anything that is not a well-formed layout naming at least one icon.
     virtual bool importState(const Value& representation);
     void importDesiredIconState(const Value& archive);

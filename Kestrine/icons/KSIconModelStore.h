@@ -26,7 +26,7 @@ public:
 
     virtual bool saveCurrentIconStateError(const Value& state, KSIconModelStoreError* error) = 0;
     virtual bool saveDesiredIconStateError(const Value& state, KSIconModelStoreError* error) = 0;
-    // YES when the state is gone, also when there was none.
+    // true when the state is gone, also when there was none.
     virtual bool deleteCurrentIconState(KSIconModelStoreError* error) = 0;
     virtual bool deleteDesiredIconState(KSIconModelStoreError* error) = 0;
     // The stored dictionary, or null.

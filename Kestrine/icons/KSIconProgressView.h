@@ -31,7 +31,7 @@ public:
     void setStatePausedFractionLoadedAnimated(KSIconProgressState state, bool paused, double fraction,
                                               bool animated);
     bool canAnimate() const { return _canAnimate; }
-    // NO jumps every aspect to the model at once.
+    // false jumps every aspect to the model at once.
     void setCanAnimate(bool canAnimate);
     const std::shared_ptr<TKImage>& overlayImage() const { return _overlayImage; }
     void setOverlayImage(const std::shared_ptr<TKImage>& image);

@@ -26,13 +26,13 @@ public:
     // while the touch stays in the icon.
     virtual bool respondsToIconTouchMoved() const { return false; }
     virtual void iconTouchMoved(KSIconView&, const std::shared_ptr<TKTouch>&) {}
-    // A grabbed icon's touch ended (NO) or a touch was cancelled while editing (YES).
+    // A grabbed icon's touch ended (false) or a touch was cancelled while editing (true).
     virtual void iconTouchEnded(KSIconView&, bool cancelled) { (void)cancelled; }
     // Without an answer no tap is ever reported.
     virtual bool iconShouldAllowTap(KSIconView&) { return false; }
     virtual bool respondsToIconTapped() const { return false; }
     virtual void iconTapped(KSIconView&) {}
-    // Last word on a drop of `grabbed` onto the view; YES when not taken.
+    // Last word on a drop of `grabbed` onto the view; true when not taken.
     virtual bool iconCanReceiveGrabbedIcon(KSIconView&, KSIconView& grabbed) {
         (void)grabbed;
         return true;
@@ -41,7 +41,7 @@ public:
     // the home-screen controller is asked instead.
     virtual bool respondsToIconViewDisplaysBadges() const { return false; }
     virtual bool iconViewDisplaysBadges(const KSIconView&) { return false; }
-    // Whether the view shows a close box while editing; NO when not taken.
+    // Whether the view shows a close box while editing; false when not taken.
     virtual bool iconViewDisplaysCloseBox(KSIconView&) { return false; }
     virtual void iconCloseBoxTapped(KSIconView&) {}
     // The width of the labels of the switcher's and the other two label

@@ -49,7 +49,7 @@ public:
     // sources, which chooses its own active source.
     virtual std::shared_ptr<KSLeafIcon> copy() const;
 
-    // Answered by the active source; without one, none and NO (the badge, the
+    // Answered by the active source; without one, none and false (the badge, the
     // progress and the accessory fall back on the base's answers).
     std::shared_ptr<TKImage> generateIconImage(int format) override;
     std::shared_ptr<TKImage> getGenericIconImage(int format) override;

@@ -175,7 +175,7 @@ public:
                                                                                const std::shared_ptr<Object>&) {
         return std::nullopt;
     }
-    // Hands a car launch to the voice assistant; NO when the assistant is
+    // Hands a car launch to the voice assistant; false when the assistant is
     // not supported and enabled.
     virtual bool activateAssistantForCarLaunch(const std::shared_ptr<KSApplication>&, const CarLaunchPolicy&) {
         return false;

@@ -24,7 +24,7 @@ public:
 
     // The view, loading it when needed; nullptr when the view is not a lock overlay view.
     std::shared_ptr<KSLockOverlayView> overlayView();
-    // A subclass answers YES while its overlay must stay invisible on top.
+    // A subclass answers true while its overlay must stay invisible on top.
     virtual bool shouldBeHidden() const { return false; }
 
     // Held weakly.

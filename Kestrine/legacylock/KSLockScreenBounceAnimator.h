@@ -57,7 +57,7 @@ public:
     std::vector<std::shared_ptr<TKGestureRecognizer>> gestures() const;
     void cancelGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     void reenableGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
-    // NO when the tap lands on an excluded view or in an excluded zone.
+    // false when the tap lands on an excluded view or in an excluded zone.
     bool allowTapForGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) const;
 
     void setShouldBeginBlock(ShouldBeginBlock block) { _shouldBeginBlock = std::move(block); }

@@ -96,7 +96,7 @@ public:
 
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // NO while no view is loaded (asking does not load it).
+    // false while no view is loaded (asking does not load it).
     bool isSubtitleHidden() const;
     void setSubtitleHidden(bool hidden);
     void setContentAlphaWithSubtitleVisible(double alpha, bool subtitleVisible);

@@ -14,7 +14,7 @@ public:
     virtual ~KSLockScreenNotificationListDelegate() = default;
     // An action needs the device unlocked.
     virtual void attemptToUnlockUIFromNotification() = 0;
-    // The list gains its first item (YES) or loses its last one (NO).
+    // The list gains its first item (true) or loses its last one (false).
     virtual void notificationListBecomingVisible(bool visible) = 0;
     // The lock screen's horizontal page scroll view.
     virtual std::shared_ptr<TKScrollView> lockScreenScrollView() = 0;

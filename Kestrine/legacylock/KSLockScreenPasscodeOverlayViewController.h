@@ -9,7 +9,7 @@
 // Asks for the passcode over the older lock screen before a notification
 // action goes ahead. A good passcode proves who the user is for that action
 // only: the authentication is revoked at once, so the device stays locked.
-// The completion hears once: YES after a good passcode, NO after cancel.
+// The completion hears once: true after a good passcode, false after cancel.
 // Main thread only.
 class KSLockScreenPasscodeOverlayViewController final : public KSLockOverlayViewController,
                                                         public KSUIPasscodeLockViewDelegate {

@@ -51,7 +51,7 @@ public:
     virtual void adjustWallpaperForVerticalScrollPercentage(double percentage) = 0;
     virtual bool controllerShouldUseAdditionalTopPadding(KSLockScreenSlideUpToAppController& controller) = 0;
     virtual bool controllerShouldInvertVerticalPadding(KSLockScreenSlideUpToAppController& controller) = 0;
-    // YES while the other slide-up controller has its passcode page up.
+    // true while the other slide-up controller has its passcode page up.
     virtual bool
     isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) = 0;
     virtual void passcodeViewDidBecomeActiveForController(bool active,

@@ -403,7 +403,7 @@ public:
     void removeCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     void resetCoordinatedPresentingController(const std::shared_ptr<KSCoordinatedPresenting>& controller) override;
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
-    // NO for a touch at the bottom edge under either slide-up grabber.
+    // false for a touch at the bottom edge under either slide-up grabber.
     bool allowSystemGestureAtLocation(const Point& location) const override;
     void setLockHUDAndBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) override;
     void _handleSuggestedAppChanged(const Value& userInfo);

@@ -47,7 +47,7 @@ public:
 
     std::vector<std::string> importantLanguageIdentifiers() const;
     // Takes the first language the guessed countries' greetings have as the
-    // Wi-Fi language; answers YES when that changed which language comes
+    // Wi-Fi language; answers true when that changed which language comes
     // first (the caller then puts the likely languages first). Countries
     // that give none change nothing.
     bool updateWifiPrimaryLanguageFromGuessedCountries(const std::vector<std::string>& countries);

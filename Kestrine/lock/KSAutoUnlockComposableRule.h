@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-// A rule that answers YES as soon as one of its member rules does. Members
-// are held strongly, each at most once; an empty rule answers NO.
+// A rule that answers true as soon as one of its member rules does. Members
+// are held strongly, each at most once; an empty rule answers false.
 class KSAutoUnlockComposableRule : public Object, public KSAutoUnlockRule {
 public:
     void addAutoUnlockRule(const std::shared_ptr<KSAutoUnlockRule>& rule);

@@ -15,7 +15,7 @@ public:
     explicit KSBiometricAuthenticationPolicy(std::shared_ptr<KSFLockOutStatusProvider> lockOutStatusProvider)
         : _lockOutStatusProvider(std::move(lockOutStatusProvider)) {}
 
-    // The provider's isBlocked; NO without a provider.
+    // The provider's isBlocked; false without a provider.
     bool shouldRelockAfterBioUnlock() const override;
 
 private:

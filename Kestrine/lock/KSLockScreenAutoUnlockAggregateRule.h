@@ -9,7 +9,7 @@ class KSSyncController;
 
 // The lock manager's whole auto-unlock answer: never while the user is not
 // authenticated or while a restore or reset of the device is under way;
-// otherwise YES as soon as a member rule says so.
+// otherwise true as soon as a member rule says so.
 class KSLockScreenAutoUnlockAggregateRule final : public KSAutoUnlockComposableRule {
 public:
     // With the shared sync controller.

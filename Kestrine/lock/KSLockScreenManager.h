@@ -113,7 +113,7 @@ public:
     bool shouldPlayLockSound() const;
     bool _isUnlockDisabled() const;
     bool _isPasscodeVisible() const;
-    // NO with the reason when an unlock cannot be tried at all.
+    // false with the reason when an unlock cannot be tried at all.
     bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
     const std::shared_ptr<KSFLockOutStatusProvider>& _lockOutController() const { return _lockOut; }
     void _setLockOutController(std::shared_ptr<KSFLockOutStatusProvider> controller) {
@@ -135,7 +135,7 @@ public:
     void lockUIFromSourceWithOptions(KSLockSource source, const Value& options);
     void lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
                                                const LockCompletion& completion);
-    // YES when the UI was unlocked or the passcode was put up for it.
+    // true when the UI was unlocked or the passcode was put up for it.
     bool unlockUIFromSourceWithOptions(KSUnlockSource source, const Value& options);
     bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) {
         return unlockUIFromSourceWithOptions(source, options);
@@ -144,7 +144,7 @@ public:
     void _lockUI();
     void _handleExternalUIUnlock();
 
-    // Unlock requests: YES when a real attempt started and is pending;
+    // Unlock requests: true when a real attempt started and is pending;
     // `completion` (may be empty) is called exactly once.
     bool unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
                                      const UnlockCompletion& completion);
@@ -192,7 +192,7 @@ public:
         return _autoUnlockRuleAggregator;
     }
     // Fingerprint auto-unlock stays off while any reason (which must not be
-    // empty) holds it off; YES adds the reason, NO drops it.
+    // empty) holds it off; true adds the reason, false drops it.
     void setBiometricAutoUnlockingDisabledForReason(bool disabled, const std::string& reason);
     bool isBiometricAutoUnlockingDisabled() const { return !_biometricAutoUnlockDisabledReasons.empty(); }
     // From the fingerprint coordinator.
@@ -204,12 +204,12 @@ public:
     // Lights the lock screen when the device is raised, made with the manager.
     const std::shared_ptr<KSLiftToWakeManager>& liftToWakeManager() const { return _liftToWakeManager; }
     void _setLiftToWakeManager(std::shared_ptr<KSLiftToWakeManager> manager) { _liftToWakeManager = std::move(manager); }
-    // Holds the coordinator off (YES) for the reason, or lets it go again.
+    // Holds the coordinator off (true) for the reason, or lets it go again.
     void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
     // Held while in setup mode, while the device is blocked, during a call,
     // and for the cover's requests: no double press brings up the payment card.
     void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
-    // Holds fingerprint unlocking off (YES) for a reason of the services' clients, or lets it go again.
+    // Holds fingerprint unlocking off (true) for a reason of the services' clients, or lets it go again.
     void _setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason);
     void _evaluatePreArmDisabledAssertions();
     void _frontmostDisplayChanged(const Notification& notification);
@@ -294,7 +294,7 @@ public:
     // The device-finding service put the device in the lost state, or took it out.
     void _lostModeChanged();
     void _relaunchForToggledLockScreen();
-    // The screen state last derived from the backlight factor; NO until the first change.
+    // The screen state last derived from the backlight factor; false until the first change.
     bool isScreenOn() const { return _isScreenOn; }
 
     // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"

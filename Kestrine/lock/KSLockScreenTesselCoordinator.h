@@ -21,11 +21,11 @@ class SWSimpleAssertion;
 class KSLockScreenTesselCoordinatorDelegate {
 public:
     virtual ~KSLockScreenTesselCoordinatorDelegate() = default;
-    // YES when the feedback was shown.
+    // true when the feedback was shown.
     virtual bool tesselCoordinatorRequestsAuthenticationFeedback(
         KSLockScreenTesselCoordinator& coordinator,
         const std::shared_ptr<const KSAuthenticationFeedback>& feedback) = 0;
-    // YES when the unlock succeeded.
+    // true when the unlock succeeded.
     virtual bool tesselCoordinatorRequestsUnlockWithIntent(KSLockScreenTesselCoordinator& coordinator,
                                                            std::int32_t intent) = 0;
 };

@@ -70,7 +70,7 @@ public:
     // screen was set up; nothing from a controller that does not ask for one.
     virtual std::optional<bool> hasAuthenticatedForNotificationAction() const { return std::nullopt; }
     // Asks for the passcode before a notification action; the completion
-    // hears whether it was given. The base asks nothing and answers NO.
+    // hears whether it was given. The base asks nothing and answers false.
     virtual void authenticateForNotificationActionWithCompletion(std::function<void(bool)> completion) {
         if (completion) completion(false);
     }

@@ -10,7 +10,7 @@ class KSPasscodeEntryAlertView;
 class KSUIPasscodeLockView;
 class KSUIPasscodeViewWithLockScreenStyle;
 
-// What the passcode entry alert's view asks its owner; both answer YES by default.
+// What the passcode entry alert's view asks its owner; both answer true by default.
 class KSPasscodeEntryAlertViewDelegate {
 public:
     virtual ~KSPasscodeEntryAlertViewDelegate() = default;

@@ -18,7 +18,7 @@ class KSPasscodeEntryAlertViewControllerDelegate {
 public:
     using Outcome = std::function<void(bool success)>;
     virtual ~KSPasscodeEntryAlertViewControllerDelegate() = default;
-    // Takes the attempt over (YES) and reports its outcome once through
+    // Takes the attempt over (true) and reports its outcome once through
     // `outcome`. `passcode` is nothing for a fingerprint entry; an empty
     // passcode is a typed one, and fails as any wrong passcode does.
     virtual bool passcodeEntryAlertViewControllerAuthenticatePasscode(KSPasscodeEntryAlertViewController& /*alert*/,

@@ -16,11 +16,11 @@ public:
 
 // Tells apart, from the home button's presses and the finger's presence,
 // whether a fingerprint match only authenticates the owner or also dismisses
-// the lock screen. The base answers NO and ignores every signal.
+// the lock screen. The base answers false and ignores every signal.
 // Main thread only.
 class KSTesselUnlockTrigger : public Object, public SWDescriptionProviding {
 public:
-    // YES: the match that just unlocked the key bag also dismisses.
+    // true: the match that just unlocked the key bag also dismisses.
     virtual bool bioUnlock() { return false; }
     virtual void screenOff() {}
     virtual void significantUserInteractionOccurred() {}

@@ -22,7 +22,7 @@ class TKView;
 
 // Whether the touch lands on floating picture-in-picture content: its
 // location in `view` is taken from portrait to the picture-in-picture
-// window's orientation. NO while nothing floats.
+// window's orientation. false while nothing floats.
 bool KSTouchIsOverPictureInPicture(const TKTouch& touch, const std::shared_ptr<TKView>& view);
 
 // One screen edge turned into a pull handle for a layout gesture. It owns
@@ -59,7 +59,7 @@ public:
     // `view` hidden. Colour style 0 is a light tab with a dark chevron, any
     // other a dark tab with a light chevron. Installing twice is a programming error.
     void installInViewWithColorStyle(const std::shared_ptr<TKView>& view, std::int64_t colorStyle);
-    // Style 0 slides the tab back into its edge, any other fades it. NO (and
+    // Style 0 slides the tab back into its edge, any other fades it. false (and
     // nothing changes) when the tab is not showing.
     bool dismissWithStyleAnimated(std::int64_t style, bool animated);
 

@@ -75,7 +75,7 @@ public:
 
     // The side-application tongue with colour style 0, the side-switcher tongue with 1.
     void installAccessoriesInView(const std::shared_ptr<TKView>& view);
-    // YES when either tab was showing.
+    // true when either tab was showing.
     bool dismissGrabbersWithStyleAnimated(std::int64_t style, bool animated);
 
     std::shared_ptr<KSMainDisplaySceneLayoutViewController> sceneViewController() const {
@@ -121,7 +121,7 @@ public:
     static double _effectiveValue(double x);
     // 0 or 1 for a stored outcome, kNotFound otherwise.
     std::int64_t _sidePullGestureSucceededForRequestID(const std::optional<UUID>& requestID) const;
-    // YES: disabled, by the first rule that fails (system gestures refused,
+    // true: disabled, by the first rule that fails (system gestures refused,
     // notification centre, active alert, alert item, switcher, lock state),
     // else when side applications are switched off.
     bool _disableGestureWithTypeForCommonReasons(KSSystemGestureType type) const;

@@ -63,7 +63,7 @@ public:
     static std::shared_ptr<const TKColor> grabberColorForGrabberStatePressed(std::int64_t state, bool pressed);
     // 3 for grabber state 1, else 1.
     static std::int64_t overlayBlendModeForGrabberStatePressed(std::int64_t state, bool pressed);
-    // NO where the shell draws at reduced graphics quality; asked once.
+    // false where the shell draws at reduced graphics quality; asked once.
     static bool _supportsHighQualityBlurInOverlayMode();
 
     // Use sharedInstance.

@@ -93,7 +93,7 @@ public:
     // The own banner expanded, or one of the long-look part.
     bool isPresentingBannerInLongLook() const;
     bool isDismissingBanner() const;
-    // The backlight never locks automatically while this is YES.
+    // The backlight never locks automatically while this is true.
     bool isPreventingAutomaticLock() const;
     // The banner on screen, none when there is none.
     std::shared_ptr<NCNotificationShortLookViewController> presentedBanner() const { return _presentedBanner.load(); }

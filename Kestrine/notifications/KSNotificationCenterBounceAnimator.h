@@ -38,7 +38,7 @@ private:
 // Settles a sliding panel onto its resting place with a short bounce: the
 // panel falls under gravity toward the target frame, hits a floor 1 point
 // below the target's bottom edge and bounces until it rests. The stepper hears
-// every frame; the completion runs once, with YES, when the motion has come
+// every frame; the completion runs once, with true, when the motion has come
 // to rest. Main thread only.
 class KSNotificationCenterBounceAnimator final : public Object, public TKDynamicAnimatorDelegate {
 public:

@@ -160,7 +160,7 @@ public:
     void dismissAnimatedFromCurrentStateWithStepperCompletion(bool animated, bool fromCurrentState,
                                                               std::function<void(double)> stepper,
                                                               std::function<void()> completion);
-    // A home-button press: takes a visible sheet up and answers YES.
+    // A home-button press: takes a visible sheet up and answers true.
     bool handleMenuButtonTap();
     // Hides a tab shown by a first swipe; otherwise nothing (the completion does not run).
     void hideGrabberAnimatedCompletion(bool animated, std::function<void()> completion);
@@ -198,7 +198,7 @@ public:
 
     // --- Actions on the sheet's bulletins
     // Runs a bulletin's action now (answering what its block answered), or,
-    // when it must wait, answers NO: while the device is locked and the
+    // when it must wait, answers false: while the device is locked and the
     // action needs the UI unlocked, the UI locks (if it has not yet), the
     // action is kept for the lock screen, which is asked to unlock; while the
     // user has not proved who they are and the action needs it, the sheet

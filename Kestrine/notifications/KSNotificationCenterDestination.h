@@ -38,7 +38,7 @@ public:
     void withdrawNotificationRequest(const NCNotificationRequestRef& request) override;
     void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
-    // Dismisses what the list shows full screen; YES when there was something.
+    // Dismisses what the list shows full screen; true when there was something.
     bool handleHomeButtonPress() override;
 
     std::shared_ptr<KSNCAlertingController> alertingController() const override { return _alertingController.lock(); }

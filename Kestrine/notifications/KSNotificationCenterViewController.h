@@ -100,7 +100,7 @@ public:
     // Bracket each show or hide.
     void prepareForTransition();
     void cleanUpAfterTransition();
-    // YES unless the finger moves up.
+    // true unless the finger moves up.
     bool shouldEndGestureWithPresentationWithVelocity(const Point& velocity) const;
     // Whether a pull that ends now stops at the search field.
     bool shouldPresentQuesaFromCurrentPositionWithVelocity(const Point& velocity) const;
@@ -169,7 +169,7 @@ public:
     Rect _grabberContentViewFrameForRegisteredGrabber();
     const std::shared_ptr<TKView>& grabberBackgroundView() const { return _grabberBackgroundView; }
 
-    // NO while the list or the shared search content presents something of its own.
+    // false while the list or the shared search content presents something of its own.
     bool shouldAllowInteractiveDismissal() const;
     // Lays the notification list out now, ahead of a presentation.
     void prepareLayoutForDefaultPresentation();

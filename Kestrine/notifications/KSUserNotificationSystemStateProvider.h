@@ -12,7 +12,7 @@ class KSPaperhallApplication;
 
 // The shell's answers to the application notification server: each looks the
 // application up in the application registry (only once the registry exists)
-// and answers NO, none or 0 for one it does not know, except that an unknown
+// and answers false, none or 0 for one it does not know, except that an unknown
 // application is shown the permission alert. Queries may come from any
 // thread and only read the registry. Handed to the server at start-up.
 class KSUserNotificationSystemStateProvider final : public Object, public UserNotificationSystemStateProviding {

@@ -10,7 +10,7 @@ class KSSCardItem;
 
 // Reveals a pass card's pass: the lock screen enables the card's plug-in,
 // named by its bundle name and given the card's user info. The caller hears
-// NO once, when the plug-in has been presented (the notification stays).
+// false once, when the plug-in has been presented (the notification stays).
 class NCRevealCardfoldPassActionRunner final : public NCNotificationActionRunner,
                                                public KSLockScreenPluginLifecycleObserver,
                                                public std::enable_shared_from_this<NCRevealCardfoldPassActionRunner> {

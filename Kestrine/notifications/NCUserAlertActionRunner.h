@@ -7,7 +7,7 @@
 class KSAlertItem;
 
 // Runs an action of an alert item's notification. It holds the item weakly:
-// once the item has gone the runner does nothing (and reports NO).
+// once the item has gone the runner does nothing (and reports false).
 class NCUserAlertActionRunner : public NCNotificationActionRunner {
 public:
     explicit NCUserAlertActionRunner(std::weak_ptr<KSAlertItem> alertItem) : _alertItem(std::move(alertItem)) {}
@@ -33,7 +33,7 @@ public:
                        const std::function<void(bool ran)>& completion) override;
 };
 
-// The item goes; the caller hears YES.
+// The item goes; the caller hears true.
 class NCUserAlertDismissActionRunner final : public NCUserAlertActionRunner {
 public:
     using NCUserAlertActionRunner::NCUserAlertActionRunner;

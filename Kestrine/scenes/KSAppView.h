@@ -182,7 +182,7 @@ public:
 
     Size sizeThatFits(const Size& size) const override;
     void layoutSubviews() override;
-    // The bundle identifier, "displayMode", "forceStatusBarHidden" when YES and the breadcrumb titles.
+    // The bundle identifier, "displayMode", "forceStatusBarHidden" when true and the breadcrumb titles.
     std::string description() const override;
 
     // The application's scene on `display` (the main display when nullptr).

@@ -15,7 +15,7 @@ class TKApplicationSceneDeactivationAssertion;
 // held: each reason holds a scene deactivation assertion of the scene host,
 // which makes the application scenes it covers resign active, and with it
 // their keyboards. A reason may narrow that to the scenes its predicate
-// answers YES for; a reason without a predicate covers every scene.
+// answers true for; a reason without a predicate covers every scene.
 // A registry singleton; main thread only.
 class KSKeyboardSuppressionManager final : public Object {
 public:

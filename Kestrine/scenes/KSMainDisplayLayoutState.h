@@ -22,7 +22,7 @@ class KSWorkspaceApplicationTransitionContext;
 class KSMainDisplayLayoutState : public KSLayoutState, public KSMainDisplayLayoutContext {
 public:
     // What the derivation asks of the shell around it. An empty member
-    // answers as nobody would: no remembered state, nothing generated, NO.
+    // answers as nobody would: no remembered state, nothing generated, false.
     struct Environment {
         // The side-app state the main display's scene manager remembers, and storing a new one.
         std::function<std::shared_ptr<KSSideAppState>()> sideAppState;

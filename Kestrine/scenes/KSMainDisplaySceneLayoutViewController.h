@@ -96,7 +96,7 @@ public:
     // The gesture that reveals the side switcher, which the notification
     // centre's own gesture waits for; none without side applications.
     std::shared_ptr<TKGestureRecognizer> sideSwitcherRevealGesture() const;
-    // A home press first dismisses the layout's grabbers: YES consumes it.
+    // A home press first dismisses the layout's grabbers: true consumes it.
     bool handleMenuButtonPress() override;
     // The orientation the front-most application is given: a UI plug-in's
     // override, else the application's active interface orientation.
@@ -231,7 +231,7 @@ public:
     // which dims into the breadcrumb as the old breadcrumb goes; popping
     // brings the breadcrumb back as primary. Only during a transition that
     // is no rotation; without the elements to move, an assertion (the
-    // completion hears NO first).
+    // completion hears false first).
     void pushLayoutElementViewControllerWithCompletion(const std::shared_ptr<KSLayoutElementViewController>& controller,
                                                        ElementAnimationCompletion completion);
     void pushLayoutElementViewControllerWithAnimationSettingsCompletion(

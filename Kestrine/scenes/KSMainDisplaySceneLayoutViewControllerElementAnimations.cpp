@@ -26,7 +26,7 @@ constexpr double kPushAndPopDuration = 0.4;
 using Completion = std::function<void(bool)>;
 using Controller = std::shared_ptr<KSLayoutElementViewController>;
 
-// A missing participant: the completion hears NO, then the assertion.
+// A missing participant: the completion hears false, then the assertion.
 [[noreturn]] void failPreconditions(const Completion& completion) {
     if (completion) {
         completion(false);

@@ -44,7 +44,7 @@ public:
     static constexpr std::string_view kSetDeviceOrientationEntitlement =
         "com.orvane.kestrine.set-device-orientation";
     // Posted (in process, at once) to have the motion service report a device
-    // orientation: "orientationType" (1 to 4) and "persistCallbackMode" (NO).
+    // orientation: "orientationType" (1 to 4) and "persistCallbackMode" (false).
     static constexpr std::string_view kSetDeviceOrientationNotification =
         "com.orvane.motion.setDeviceOrientation";
     static constexpr std::string_view kOrientationTypeKey = "orientationType";
@@ -108,7 +108,7 @@ public:
         const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
     void _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(TKInterfaceOrientation orientation,
                                                                              bool force);
-    // NO when a foreground application turns itself (device-orientation
+    // false when a foreground application turns itself (device-orientation
     // events on in both its settings and its client settings).
     bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
     // The window rotation duration times the slow-down factor, doubled for a

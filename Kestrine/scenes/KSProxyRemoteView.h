@@ -30,7 +30,7 @@ public:
 
     const std::string& remoteViewIdentifier() const { return _remoteViewIdentifier; }
     void setRemoteViewIdentifier(std::string identifier) { _remoteViewIdentifier = std::move(identifier); }
-    // YES at first: a hosted main scene shows on black, else on clear.
+    // true at first: a hosted main scene shows on black, else on clear.
     bool remoteViewOpaque() const { return _remoteViewOpaque; }
     void setRemoteViewOpaque(bool opaque) { _remoteViewOpaque = opaque; }
     std::shared_ptr<KSProxyRemoteViewDelegate> delegate() const { return _delegate.lock(); }

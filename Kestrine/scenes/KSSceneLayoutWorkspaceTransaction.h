@@ -92,7 +92,7 @@ public:
         return _updateTransactions;
     }
 
-    // The group's answer; YES without one.
+    // The group's answer; true without one.
     bool isReadyForSynchronizedCommit() const override;
     void performSynchronizedCommit() override;
 
@@ -104,7 +104,7 @@ public:
     void synchronizedTransactionDidCommitSynchronizedTransactions(
         const std::shared_ptr<SWTransaction>& transaction,
         const std::vector<std::shared_ptr<SWTransaction>>& synchronizedTransactions) override;
-    // A failing scene update marks the pass failed; the group goes on (NO).
+    // A failing scene update marks the pass failed; the group goes on (false).
     bool synchronizedTransactionGroupShouldFailForSynchronizedTransaction(
         const std::shared_ptr<WKSynchronizedTransactionGroup>& group,
         const std::shared_ptr<SWTransaction>& transaction) override;

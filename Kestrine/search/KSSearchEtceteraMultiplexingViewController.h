@@ -28,7 +28,7 @@ class WKDisplayLayoutElement;
 // active it owns the shared controller: it is its delegates and gives it its
 // style, modes, sources and reasons, and passes its mode changes on to its
 // own hooks and its appearance delegate. A host the tank does not let talk
-// to the controller changes nothing (completions get NO). It publishes a
+// to the controller changes nothing (completions get false). It publishes a
 // display-layout element while visible.
 //
 // With reachability enabled (and supported by the device) the host slides

@@ -67,7 +67,7 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
         return KSSReturnSuccess;
     });
 
-    // NO from an application that is doing no background networking leaves its count alone.
+    // false from an application that is doing no background networking leaves its count alone.
     services.setHandler("_KSXXSetUsesBackgroundNetwork", [](const Request& request, Values&) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
         if (caller && (flag(request, 0) || (caller->dataUsage() & KSApplication::kDataUsageBackgroundNetworking) != 0)) {

@@ -65,7 +65,7 @@ public:
         return *SharedInstance<BiometricUnlockSuppressions>::get(
             [] { return std::make_shared<BiometricUnlockSuppressions>(); });
     }
-    // NO without a lock manager.
+    // false without a lock manager.
     bool add(const std::string& reason) {
         const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         if (!manager) {

@@ -25,7 +25,7 @@ public:
     bool setValueForKey(const Value& value, const std::string& key) override;
     void applyArchiveValueForKey(const Value& value, const std::string& key) override;
 
-    // YES only while an archived value is being applied.
+    // true only while an archived value is being applied.
     bool isArchiveValue() const { return _isArchiveValue; }
 
     // "Control Center": the switch and the factor's slider, then "Restore Defaults".

@@ -49,7 +49,7 @@ public:
     static std::shared_ptr<KWSModule> settingsControllerModule();
     // The module that every class embedding animation settings shows for them
     // (as a submodule under the child's key): one section titled `title` (none
-    // for nothing), with the "Delay" row only when `delay` is YES.
+    // for nothing), with the "Delay" row only when `delay` is true.
     static std::shared_ptr<KWSModule> _moduleWithSectionTitle(std::optional<std::string> title);
     static std::shared_ptr<KWSModule> _moduleWithSectionTitleDelay(std::optional<std::string> title,
                                                                    bool delay);

@@ -18,7 +18,7 @@ public:
     static constexpr double kPressInterval = 2.0;
     static constexpr std::uint64_t kPressesBeforeFallback = 2;
 
-    // YES when the device answers NO to the "ringer-switch" capability.
+    // true when the device answers false to the "ringer-switch" capability.
     static bool useFallbackSettingsHelperOnThisDevice();
 
     ~KSFallbackSettingsHelper() override;

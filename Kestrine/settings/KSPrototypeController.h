@@ -89,7 +89,7 @@ public:
     void showOrHide();
     // Shows the window so that only its "Done" button hides it.
     void showSettingsForFallback();
-    // The controller takes no key events: always NO.
+    // The controller takes no key events: always false.
     bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
 
     // KSVolumePressBandit. Up shows the window, or hides it while it shows or a

@@ -17,7 +17,7 @@ public:
     // The class name of the selected test recipe.
     Setting<std::string> testRecipeClassName{this, "testRecipeClassName"};
     Setting<double> windowAlpha{this, "windowAlpha"};
-    // While YES the idle timer is held off. Not given a default: restoring the
+    // While true the idle timer is held off. Not given a default: restoring the
     // defaults leaves it as it is.
     Setting<bool> preventLockover{this, "preventLockover"};
 

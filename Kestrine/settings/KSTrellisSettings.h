@@ -46,7 +46,7 @@ public:
     // Whether the device model (its product type) pauses between the resize steps.
     static bool modelPausesBetweenResizeSteps(const std::optional<std::string>& productType);
 
-    // YES when a rotation debugging aid is on or the zoom-out factor is not 1.
+    // true when a rotation debugging aid is on or the zoom-out factor is not 1.
     bool anyRotationDebuggingEnabled() const;
 
     // Every switch on, no debugging aids.

@@ -32,7 +32,7 @@ public:
     bool supportsWhitePointAdaptation() const { return _supportsWhitePointAdaptation; }
     bool supportsBlueLightReduction() const { return _supportsBlueLightReduction; }
 
-    // The display's own state: NO, 0 and NaN where it cannot adapt.
+    // The display's own state: false, 0 and NaN where it cannot adapt.
     bool isWhitePointAdaptationEnabled() const;
     void setWhitePointAdaptationEnabled(bool enabled);
     // The display's mode as it reports it, not turned back into a style:

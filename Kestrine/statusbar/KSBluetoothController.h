@@ -55,7 +55,7 @@ public:
     // The first device the route leads to, or nullptr.
     const BluetoothDevice* deviceForAudioRoute(const AudioRoute& route) const;
     // A device shares this device's connection; worked out at each change
-    // of connections, so NO until the first.
+    // of connections, so false until the first.
     bool tetheringConnected() const { return _tetheringConnected; }
 
     void connectionChanged();

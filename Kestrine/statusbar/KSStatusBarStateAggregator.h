@@ -174,8 +174,8 @@ private:
 
     void _postItemWithState(int item, std::uint64_t state);
     void _assertNotNotifying(const char* function) const;
-    // Up adds one and runs the block with YES from 0; down, above 0 only,
-    // subtracts one and runs it with NO at 1.
+    // Up adds one and runs the block with true from 0; down, above 0 only,
+    // subtracts one and runs it with false at 1.
     static void _tickRefCount(std::int64_t& count, bool up, const std::function<void(bool)>& transition);
 
     TKStatusBarData _data{};

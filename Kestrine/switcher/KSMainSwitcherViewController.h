@@ -91,7 +91,7 @@ public:
 
     std::string className() const override { return std::string(kClassName); }
 
-    // --- Requests. Each answers the workspace's answer, or NO at once when
+    // --- Requests. Each answers the workspace's answer, or false at once when
     // another switcher transition is under way.
     bool activateSwitcherNoninteractively() { return _activateSwitcherNoninteractivelyWithSource(0); }
     bool dismissSwitcherNoninteractively() { return _dismissSwitcherNoninteractivelyWithSource(0); }

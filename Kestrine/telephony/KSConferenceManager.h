@@ -36,7 +36,7 @@ public:
     // Ends the current video call.
     void endVidlink();
 
-    // Simulation: YES rings and answers a video call; NO ends every video call.
+    // Simulation: true rings and answers a video call; false ends every video call.
     void setInVidlink(bool inVidlink);
 
 private:

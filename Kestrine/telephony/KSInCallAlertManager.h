@@ -22,7 +22,7 @@ public:
 
     KSInCallAlertManager() = default;
 
-    // YES while a lock-button press sent to the in-call alert waits for the
+    // true while a lock-button press sent to the in-call alert waits for the
     // service's answer, or while whoever simulates a call says a lock-button
     // press is ending it.
     bool isEndingCallForLockButtonPress() const {
@@ -40,7 +40,7 @@ public:
     void setCurrentActiveInCallAlert(std::shared_ptr<KSAlert> alert);
 
     // Passes a lock-button press to the current in-call alert as a button
-    // action; the alert's answer, NO without a current remote alert. When the
+    // action; the alert's answer, false without a current remote alert. When the
     // service leaves the press unhandled and the alert dismisses in style 2,
     // the alert is no longer current and the device locks after the call.
     bool handleLockButtonPressed(bool unused);

@@ -114,7 +114,7 @@ class KSTelephonyManager final : public Object, public RadlRadioPreferencesDeleg
 public:
     // The telephony server's notification centre, delivering on the main thread.
     static std::shared_ptr<NotificationCenter> defaultTelephonyCenter();
-    // NO: only an existing manager, else nullptr (so every question answers NO).
+    // false: only an existing manager, else nullptr (so every question answers false).
 
     KSTelephonyManager();
     ~KSTelephonyManager() override;
@@ -152,7 +152,7 @@ public:
     bool incomingCallExists() const { return _incomingCall != nullptr; }
     bool outgoingCallExists() const { return _outgoingCall != nullptr; }
     bool multipleCallsExist() const;
-    // NO with no call, YES with two or more; with one, YES unless it is the ringing one.
+    // false with no call, true with two or more; with one, true unless it is the ringing one.
     bool inCall() const;
     std::uint32_t telephonyCallCount() const { return _callCountForService(1); }
     std::uint32_t vidlinkAudioCallCount() const { return _callCountForService(2); }
@@ -235,7 +235,7 @@ public:
     bool isTTYEnabled() const;
     std::int32_t registrationCauseCode();
     void setOperatorName(const std::optional<std::string>& name);
-    // Hands the country codes to the phone-number library; always NO.
+    // Hands the country codes to the phone-number library; always false.
     bool updateLocale();
     void _setSuppressesCellIndicators(KSTriState state);
     void _fetchOperatorNameWithCompletion(std::function<void(const std::optional<std::string>&)> completion);
@@ -265,11 +265,11 @@ public:
     void _postStartupNotification();
 
     // --- Simulation: whoever simulates calls drives the call centre through these.
-    // YES places a call and connects it; NO ends every call.
+    // true places a call and connects it; false ends every call.
     void setInCall(bool inCall);
-    // YES rings a new incoming call; NO ends the ringing one.
+    // true rings a new incoming call; false ends the ringing one.
     void setIncomingCallExists(bool exists);
-    // YES places an emergency call and connects it; NO ends the emergency calls.
+    // true places an emergency call and connects it; false ends the emergency calls.
     void setEmergencyCallActive(bool active);
     // The server reports the emergency call-back mode.
     void setEmergencyCallbackModeEnabled(bool enabled);

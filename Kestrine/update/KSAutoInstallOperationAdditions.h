@@ -13,7 +13,7 @@ class SUAutoInstallOperation;
 
 // Whether `date` is not later than now.
 bool KSAutoInstallOperationIsDateExpired(Date date);
-// NO for an expired or cancelled operation, else whether `date` has not expired.
+// false for an expired or cancelled operation, else whether `date` has not expired.
 bool KSAutoInstallOperationIsValidTillDate(const SUAutoInstallOperation& operation, Date date);
 // Valid till its window's start (a window without a start is never valid).
 bool KSAutoInstallOperationIsValidForScheduling(const SUAutoInstallOperation& operation);

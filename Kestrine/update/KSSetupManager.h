@@ -42,7 +42,7 @@ public:
     // whichever needs it first (this manager or the cloud data synchronisation).
     static void _prepareSetupLaunchSentinelOnce();
 
-    // The last decision; NO until the first updateInSetupMode.
+    // The last decision; false until the first updateInSetupMode.
     bool isInSetupMode() const;
     // Re-evaluates and answers the decision: setup mode while the setup
     // application is installed on the device and the setup application's

@@ -26,7 +26,7 @@ KSSoftwareUpdateAuthenticationAlertViewController::KSSoftwareUpdateAuthenticatio
               "InstallType must be InstallTonight to have an install operation.");
 }
 
-// Going away without the terms accepted says NO, once.
+// Going away without the terms accepted says false, once.
 KSSoftwareUpdateAuthenticationAlertViewController::~KSSoftwareUpdateAuthenticationAlertViewController() {
     if (_completion) {
         std::exchange(_completion, nullptr)(false, std::nullopt);

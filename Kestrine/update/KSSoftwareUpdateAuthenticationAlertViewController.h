@@ -16,9 +16,9 @@ class SUTermsManager;
 // manager can install it: the passcode (when one is set), from which the
 // installation key bag is made, then the update's terms and conditions. It
 // reports once, to its completion, whether both were given, with the typed
-// passcode (none when no passcode is set): accepted terms report YES; a
+// passcode (none when no passcode is set): accepted terms report true; a
 // cancelled passcode entry, declined terms, or the alert going away in any
-// other way report NO. A wrong passcode lets the user try again. Only a typed
+// other way report false. A wrong passcode lets the user try again. Only a typed
 // passcode counts: a fingerprint match is ignored here. The passcode
 // is handed to the completion alone, never logged or kept beyond the alert.
 // Main thread only.

@@ -35,7 +35,7 @@ public:
     // Builds and queues the steps when work is needed; their work runs later.
     void startSynchronize();
     bool isComplete() const;
-    // YES at once when complete or nothing has been queued; else waits at
+    // true at once when complete or nothing has been queued; else waits at
     // most `timeout` seconds and answers whether the work completed in time.
     bool waitForSynchronizeToCompleteWithTimeout(TimeInterval timeout);
     // Steps queued and not yet finished.

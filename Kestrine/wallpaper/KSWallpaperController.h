@@ -279,8 +279,8 @@ public:
     std::shared_ptr<KSFShimraWallpaperView> shimraWallpaperView() const;
     std::int64_t shimraWallpaperMode() const { return _shimraWallpaperMode; }
     void updateShimraWallpaperForLockedState();
-    // NO while the clip plays (the caller switches once it ends), else
-    // switches to the still mode and answers YES.
+    // false while the clip plays (the caller switches once it ends), else
+    // switches to the still mode and answers true.
     bool updateShimraWallpaperForUnlockedState();
 
     // --- Overlay hosted above the wallpaper.

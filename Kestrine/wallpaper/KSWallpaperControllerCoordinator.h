@@ -24,7 +24,7 @@ public:
     explicit KSWallpaperControllerCoordinator(KSWallpaperController& controller) : _controller(controller) {}
 
     // Each answers whether the modified application is on the main display
-    // (or, for other priorities, the controller's own answer); NO without a
+    // (or, for other priorities, the controller's own answer); false without a
     // bundle identifier.
     bool setHomescreenStyleForBundleIDPriorityAnimationFactory(
         KSWallpaperStyle style, const std::optional<std::string>& bundleID, std::int64_t priority,

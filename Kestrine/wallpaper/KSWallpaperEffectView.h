@@ -40,7 +40,7 @@ public:
     }
     void setTransitionState(const KSWallpaperStyleTransitionState& state);
     // Readies the view to be animated to `target` with setTransitionState:
-    // may set the view to a new state at once and rewrite `target`; NO, with
+    // may set the view to a new state at once and rewrite `target`; false, with
     // nothing changed, when the two cannot be joined by one animation.
     bool prepareToAnimateToTransitionState(KSWallpaperStyleTransitionState& target);
     // The view covers what lies behind it in its current state.

@@ -43,7 +43,7 @@ protected:
     void _begin() override;
     void _didComplete() override;
     bool shouldPerformToAppStateCleanupOnCompletion() const override { return false; }
-    // NO for a launch from the lock screen's bottom corner.
+    // false for a launch from the lock screen's bottom corner.
     bool _shouldUpdateUnderLockStateForForegroundScenes() const override;
     void _endTransition() override;
 

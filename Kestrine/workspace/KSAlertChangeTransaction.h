@@ -11,7 +11,7 @@ class KSAlertManager;
 
 // Told when an alert change transaction's alert has come up or gone; the
 // transaction stays open until the delegate calls the completion. Both are
-// optional: a delegate answers NO from the matching wants-method for one it
+// optional: a delegate answers false from the matching wants-method for one it
 // does not take part in. Main thread only.
 class KSAlertChangeTransactionDelegate {
 public:

@@ -31,7 +31,7 @@ public:
     const std::shared_ptr<WKSDisplay>& display() const { return _display; }
     bool isSuspendedActivation() const { return _suspendedActivation; }
 
-    // NO at first: whoever made the transaction reports the activation.
+    // false at first: whoever made the transaction reports the activation.
     bool shouldSendActivationResult() const { return _shouldSendActivationResult; }
     void setShouldSendActivationResult(bool send) { _shouldSendActivationResult = send; }
 

@@ -51,7 +51,7 @@ public:
     virtual std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() = 0;
     // The scene layout of `display` changed.
     virtual void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display) = 0;
-    // While one is held the active orientation does not change. NO when there
+    // While one is held the active orientation does not change. false when there
     // is no application object to hold it.
     virtual bool addDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) = 0;

@@ -110,7 +110,7 @@ public:
     using Request = std::shared_ptr<KSMainWorkspaceTransitionRequest>;
     // Fills a new request.
     using Builder = std::function<void(const Request& request)>;
-    // Asked when the request's event runs; NO refuses the request.
+    // Asked when the request's event runs; false refuses the request.
     using Validator = std::function<bool(const Request& request)>;
 
     static constexpr const char* kSuspendedLockReason = "KSWorkspaceSuspended";
@@ -180,11 +180,11 @@ public:
     // under its own level once the last one has gone.
     void alertManagerDidTearDownAlertWindow(const std::shared_ptr<KSAlertManager>& manager,
                                             const std::shared_ptr<KSAlertWindow>& window) override;
-    // YES from the start of a lock alert's activation to its end.
+    // true from the start of a lock alert's activation to its end.
     bool alertManagerIsActivatingLockAlert() const { return _alertManagerIsActivatingLockAlert; }
     std::shared_ptr<KSAlertWindow> alertManagerNewAlertWindowForScene(const std::shared_ptr<KSAlertManager>& manager,
                                                                       const std::shared_ptr<WKScene>& scene) override;
-    // YES while a foreground application scene of the main display asks for
+    // true while a foreground application scene of the main display asks for
     // the idle timer to be disabled.
     bool wantsIdleTimerDisabled() const;
     // Seconds until the screen auto-locks: -1 while a foreground application
@@ -192,7 +192,7 @@ public:
     double autoLockTime() const;
     // Seconds until the screen auto-dims, by the same rule.
     double autoDimTime() const;
-    // YES while the home screen is what the main display shows: no
+    // true while the home screen is what the main display shows: no
     // foreground application scene and no active alert.
     bool isKestrineActive() const;
 
@@ -210,7 +210,7 @@ public:
     bool executeTransitionRequest(const Request& request);
     bool executeTransitionRequestWithValidator(const Request& request, Validator validator);
 
-    // NO only when the request fails its launch preflight (it is declined
+    // false only when the request fails its launch preflight (it is declined
     // "Failed preflight"); every later refusal declines it inside its event.
     bool _executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
                                                    Validator validator);
@@ -236,7 +236,7 @@ public:
 
     // Transaction selection. The request's own provider is asked first (and
     // then dropped), the fallback when it gives none; the transaction must
-    // carry the request, and becomes the current one. NO when no
+    // carry the request, and becomes the current one. false when no
     // transaction results. Only inside a workspace event.
     using TransactionProvider = std::function<std::shared_ptr<KSMainWorkspaceTransaction>(const Request& request)>;
     bool _executeApplicationTransitionRequest(const Request& request);
@@ -350,10 +350,10 @@ public:
     // The setup application finished launching: the UI is locked behind it,
     // unless a start-up transition is still under way.
     void _handleGreetelLaunchFinished();
-    // YES when the setup application is to be relaunched: setup is not over.
+    // true when the setup application is to be relaunched: setup is not over.
     // Otherwise setup ends here.
     bool _handleSetupExited(const std::shared_ptr<KSApplication>& application);
-    // The record learns of the exit; YES when the exited process was the
+    // The record learns of the exit; true when the exited process was the
     // setup application's and it is to be relaunched (it is then flagged
     // with its process setting "relaunchAfterExiting").
     bool _applicationProcessExitedWithContext(const std::shared_ptr<WKApplicationProcess>& process,
@@ -443,7 +443,7 @@ public:
                                                    const HandleActionsResult& result) override;
     // Only a sender the reset manager lets ask for a reset (one with the wipe
     // entitlement, or a system client) begins one; a refusal or a request
-    // the reset manager does not take answers NO and changes nothing. The
+    // the reset manager does not take answers false and changes nothing. The
     // answer says that the reset was begun, not that it finished.
     void systemServiceDataResetOriginCompletion(const std::shared_ptr<WKSystemService>& service,
                                                const WKSDataResetRequest& request,
@@ -564,7 +564,7 @@ private:
                                                  const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
     void _fixUpExitAppForCorvidScreenController(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
     // Under the lock, what a fix-up noted becomes what shows: the home screen,
-    // or the application when `accepts` it (logged); NO when it was not taken.
+    // or the application when `accepts` it (logged); false when it was not taken.
     bool _restoreUnderLockScreenFromFixup(const std::optional<std::string>& identifier, std::string_view fixup,
                                           const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts);
     void _stopObservingDeviceLockStateForCorvidEndApp();

@@ -95,7 +95,7 @@ public:
 
     // 30 seconds.
     TimeInterval watchdogTimeout() const override { return 30; }
-    // NO while a to-application is being debugged.
+    // false while a to-application is being debugged.
     bool shouldWatchdog(std::string* reason) const override;
     Value::Dictionary _customizedDescriptionProperties() const override;
 

@@ -22,7 +22,7 @@ public:
     virtual void applicationOpenURLInApplication(const std::string& url,
                                                  const std::shared_ptr<KSApplication>& application) = 0;
     // A URL the shell's own scene asks to open, as the application delegate
-    // takes it; NO before there is an application object.
+    // takes it; false before there is an application object.
     virtual bool applicationHandleOpenURL(const std::string& url) = 0;
     // The scene host's own opener; answers whether it opened the URL.
     virtual bool openURL(const std::string& url) = 0;

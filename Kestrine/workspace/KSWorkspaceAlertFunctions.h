@@ -25,24 +25,24 @@ bool KSWorkspaceContainsAlert(const std::shared_ptr<KSAlert>& alert);
 // The active alert, unless the app switcher is showing it as one of its pages.
 std::shared_ptr<KSAlert> KSWorkspaceActiveAlertOutsideSwitcher();
 // Asks the main workspace to bring the alert up ("ActivateAlert = <class>"),
-// without waiting for application scene updates; YES when the request was
+// without waiting for application scene updates; true when the request was
 // accepted. The validator (may be empty) is asked when the request's event
 // runs and may refuse it.
 bool KSWorkspaceActivateAlert(const std::shared_ptr<KSAlert>& alert);
 bool KSWorkspaceActivateAlertWithValidator(const std::shared_ptr<KSAlert>& alert,
                                            std::function<bool(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)> validator);
 // Asks the main workspace to take the alert down ("DeactivateAlert = <class>"),
-// marking its dismissal as requested; YES when the request was accepted.
+// marking its dismissal as requested; true when the request was accepted.
 bool KSWorkspaceDeactivateAlert(const std::shared_ptr<KSAlert>& alert);
 // An alert is being brought up: the current transaction, or one of its
 // children, brings one up, or an activation waits as a workspace event
 // "ActivateAlert...".
 bool KSWorkspaceIsActivatingAlert();
 // Whether the in-call service's alert, when it next activates, is only
-// marked as presented obscured instead of coming on screen. NO at first.
+// marked as presented obscured instead of coming on screen. false at first.
 void KSWorkspaceSetLaunchInCallServiceObscured(bool obscured);
 bool KSWorkspaceLaunchInCallServiceObscured();
-// The main workspace's alert manager is bringing the lock alert up; NO
+// The main workspace's alert manager is bringing the lock alert up; false
 // before the main workspace exists.
 bool KSWorkspaceIsActivatingLockAlert();
 // The alert window's orientation while the active alert hosts no

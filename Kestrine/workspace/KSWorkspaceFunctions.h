@@ -54,7 +54,7 @@ bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplicati
 bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& application);
 // Marks the application "suspended" first.
 bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application);
-// NO, doing nothing, when the application has a process.
+// false, doing nothing, when the application has a process.
 bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application);
 // Launches the music application in the background unless it is missing, a
 // sync restore or reset runs, boot is not complete, a transaction runs or it
@@ -89,7 +89,7 @@ std::optional<std::string> KSWorkspaceApplicationIdentifierForURL(const std::str
 // Whether the shell opens `url` itself instead of handing it to an application.
 bool KSWorkspaceURLIsHandledInternally(const std::string& url);
 // Activates the URL's application with the URL to open (in the background
-// when asked); `builder` (may be empty) finishes the request. NO when no
+// when asked); `builder` (may be empty) finishes the request. false when no
 // application opens it or the workspace refused.
 bool KSWorkspaceOpenURL(
     const std::string& url, bool background,
@@ -105,7 +105,7 @@ void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_p
                                      KSWorkspaceApplicationTransitionContext::ResultBlock result);
 // Whether a dial URL may be opened by any process: a prompting one, or a
 // plain one whose number carries no service codes or pauses ("*", "#", ",",
-// ";"). NO for a URL that is no dial request.
+// ";"). false for a URL that is no dial request.
 bool KSWorkspaceIsSafeDialRequest(const std::string& url);
 
 // The application the maker retired in favour of its photo library; it no
@@ -127,7 +127,7 @@ bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application);
 // The scene host holds a termination assertion for the application.
 bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application);
 
-// Brings the store-demo application to the front, unlocking first. NO when
+// Brings the store-demo application to the front, unlocking first. false when
 // none is installed. A failed unlock is tried again a second later, at most
 // kKSWorkspaceDemoUnlockAttempts times in all.
 inline constexpr int kKSWorkspaceDemoUnlockAttempts = 10;

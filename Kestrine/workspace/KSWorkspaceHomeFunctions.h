@@ -21,9 +21,9 @@ using KSWorkspaceCompletion = std::function<void(bool succeeded)>;
 // Takes the main display to the home screen. Before the request: a running
 // transaction is interrupted ("home") when `interruptRunningTransaction` and
 // it can be, else failed ("force activate Kestrine") when
-// `failRunningTransaction` and it has not completed. NO, with `result` hearing
-// nullptr and `completion` NO, when there is nothing to do: no alert that may
-// go and no foreground application. YES once the request is submitted.
+// `failRunningTransaction` and it has not completed. false, with `result` hearing
+// nullptr and `completion` false, when there is nothing to do: no alert that may
+// go and no foreground application. true once the request is submitted.
 bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interruptRunningTransaction,
                                           bool failRunningTransaction,
                                           std::shared_ptr<TKGestureRecognizer> gestureRecognizer,
@@ -36,7 +36,7 @@ bool KSWorkspaceActivateKestrineWithCompletion(KSWorkspaceCompletion completion)
 void KSWorkspaceReturnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application);
 
 // Display type 0: the main display shows the home screen (no foreground
-// application, no alert). Other types: NO (no car screen can be attached).
+// application, no alert). Other types: false (no car screen can be attached).
 bool KSWorkspaceIsHomeScreenVisibleOnDisplayType(int displayType);
 bool KSWorkspaceIsHomeScreenVisible();
 
@@ -49,7 +49,7 @@ bool KSWorkspaceCanBeginTransition();
 // Idle, and the home screen shows unless `ignoreHomeScreen`.
 bool KSWorkspaceIsIdleOnHomeScreen(bool ignoreHomeScreen);
 bool KSWorkspaceIsIdleWithoutAlert();
-// Interrupts the running transaction when it can be; YES when it was.
+// Interrupts the running transaction when it can be; true when it was.
 bool KSWorkspaceInterruptCurrentTransaction(const std::string& reason);
 // "System boot is not complete", "Ongoing transaction: <transaction>" or "Not Busy".
 std::string KSWorkspaceBusyDescription();
@@ -69,7 +69,7 @@ void KSWorkspaceQuitApplication(const std::shared_ptr<KSApplication>& applicatio
 void KSWorkspaceTerminateAllApps(WKSApplicationTerminationReason reason, bool report,
                                  const std::string& description, std::function<void()> completion);
 // Kills the processes (the shell's own is skipped and counts as ended);
-// `completion` (may be empty) hears, on the main queue, YES only when every
+// `completion` (may be empty) hears, on the main queue, true only when every
 // other one ended.
 void KSWorkspaceKillProcesses(const std::vector<std::shared_ptr<WKApplicationProcess>>& processes,
                               WKSApplicationTerminationReason reason, bool report,

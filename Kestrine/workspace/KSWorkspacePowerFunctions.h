@@ -20,7 +20,7 @@ inline constexpr std::string_view KSWorkspaceDidWakeFromSleepNotification =
 // (unless the power preferences disable it) and holds idle sleep off until
 // the first allow leaves no reason. Logged to the host's workspace category.
 void KSWorkspaceNoteSystemBootComplete();
-// NO until KSWorkspaceNoteSystemBootComplete; until then the workspace counts
+// false until KSWorkspaceNoteSystemBootComplete; until then the workspace counts
 // as busy and never as idle.
 bool KSWorkspaceIsSystemBootComplete();
 bool KSWorkspaceIsSystemGoingToSleep();

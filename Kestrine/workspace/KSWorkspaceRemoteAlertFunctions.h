@@ -22,7 +22,7 @@ inline constexpr long KSWorkspaceTypeCorvidDisplay = 2;
 
 // Shows a remote alert on the main display (through KSWorkspaceActivateAlert)
 // or on the car screen, then, as a workspace event, lets its service prepare
-// for the activation with `context`. NO, doing nothing more, for a missing
+// for the activation with `context`. false, doing nothing more, for a missing
 // alert (logged), another workspace type, no car screen, or a refused request.
 bool KSWorkspaceActivateAlertForWorkspaceType(
     long workspaceType, const std::shared_ptr<KSRemoteAlertAdapter>& alert,
@@ -45,7 +45,7 @@ void KSWorkspaceAppendLockScreenReturnEvents(bool unlock);
 // known for the service and options is shown again, else one is requested
 // from the service (a request already under way for the same service and
 // class is dropped). The handlers run once when the alert activates and
-// deactivates, or both with NO when it cannot be shown.
+// deactivates, or both with false when it cannot be shown.
 void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value& options,
                                     const std::shared_ptr<const KSSRemoteAlertActivationContext>& context,
                                     KSWorkspaceRemoteAlertHandler activationHandler,

@@ -39,8 +39,8 @@ public:
     void setSuggestedAnimationController(std::shared_ptr<KSUIAnimationController> controller) {
         _suggestedAnimationController = std::move(controller);
     }
-    // YES: the workspace clears this transaction on the next turn of the main
-    // queue after it completes; NO: inside the completion.
+    // true: the workspace clears this transaction on the next turn of the main
+    // queue after it completes; false: inside the completion.
     bool clearsCompletionAsynchronously() const { return _clearsCompletionAsynchronously; }
     void setClearsCompletionAsynchronously(bool clears) { _clearsCompletionAsynchronously = clears; }
 
@@ -50,7 +50,7 @@ public:
     void keepAliveForAsyncBlock(std::function<void()> block);
 
     // Hooks for a further request that arrives while this transaction runs:
-    // whether it can absorb one (NO), that its event was made, that it was
+    // whether it can absorb one (false), that its event was made, that it was
     // refused after all, and that it is to be carried out now.
     virtual bool canPerformAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
     virtual void prepareToPerformAdditionalTransition(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);

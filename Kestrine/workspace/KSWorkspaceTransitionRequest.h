@@ -30,7 +30,7 @@ class WKSDisplay;
 // (the alert context), and the block that hears the outcome. A caller fills
 // it, labels it and hands it to the workspace; the transaction made for it
 // finalizes it, after which it is fixed. A request is used once: its
-// completion runs at most once, and never with YES for a declined request.
+// completion runs at most once, and never with true for a declined request.
 // Main thread only.
 class KSWorkspaceTransitionRequest : public Object,
                                      public KSWorkspaceTransitionLayoutDelegate,
@@ -103,7 +103,7 @@ public:
     // finalizes the application context and reports success.
     void finalize();
     // Ignored once finalized. Logged; the activation result is error 1 with
-    // the reason, and the completion hears NO.
+    // the reason, and the completion hears false.
     virtual void declineWithReason(const std::string& reason);
 
     // KSWorkspaceTransitionLayoutDelegate: the display's layout controller answers.
@@ -130,8 +130,8 @@ protected:
 
 private:
     void _linkApplicationContext();
-    // YES: the completion hears it through the event "execute post-transition
-    // tasks", once the workspace queue is free; NO: at once.
+    // true: the completion hears it through the event "execute post-transition
+    // tasks", once the workspace queue is free; false: at once.
     void _sendResult(bool finished);
 
     const std::shared_ptr<WKSDisplay> _display;

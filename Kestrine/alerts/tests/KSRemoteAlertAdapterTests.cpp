@@ -131,7 +131,7 @@ TEST_F(KSRemoteAlertAdapterTests, TheRequestsOptionsShapeTheAlertAndWrongTypesCo
     options.set(std::string(KSSUIRemoteAlertOptionUserInfo), Value(Value::Dictionary{{"call", Value(7)}}));
     options.set(std::string(KSSUIRemoteAlertOptionActivityContinuationIdentifier), Value(uuid));
     options.set(std::string(KSSUIRemoteAlertOptionDisableFadeInAnimation), Value(1));
-    // Strings where numbers belong: read as NO.
+    // Strings where numbers belong: read as false.
     options.set(std::string(KSSUIRemoteAlertOptionDismissWithHomeButton), Value("YES"));
     options.set(std::string(KSSUIRemoteAlertOptionSuppressVeska), Value("1"));
     const auto adapter = connected(options);
@@ -544,7 +544,7 @@ TEST_F(KSRemoteAlertAdapterTests, ARemoteAlertShownByServiceNameIsRequestedOnceA
     EXPECT_EQ(service.last->calls.front(), "prepare") << "the service hears of the activation";
     EXPECT_EQ(handled, (std::vector<std::string>{"dropped(false)", "dropped(false)", "activated(true)"}));
 
-    // The alert showing already: its handlers answer NO, and no second one is made.
+    // The alert showing already: its handlers answer false, and no second one is made.
     handled.clear();
     KSWorkspaceActivateRemoteAlert(kService, options, nullptr, handler("again"), handler("again"));
     RunLoop::advance(3);

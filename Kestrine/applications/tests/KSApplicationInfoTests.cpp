@@ -229,7 +229,7 @@ class KSApplicationInfoProfileTests : public ::testing::Test {
 protected:
     // Parses `application` on `device`, as in a program that starts on that
     // device (the platform controller and the shell's defaults are read once
-    // per start); with `restart` NO, in the process that is running.
+    // per start); with `restart` false, in the process that is running.
     static std::shared_ptr<KSApplicationInfo> parse(ApplicationProfile application, DeviceProfile device = {},
                                                     bool restart = true) {
         if (restart) {

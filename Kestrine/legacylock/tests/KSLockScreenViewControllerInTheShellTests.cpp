@@ -583,7 +583,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
             entry.typeDigit(digit);
     };
 
-    // Cancel while the check waits: NO at once, and the late check asks nothing.
+    // Cancel while the check waits: false at once, and the late check asks nothing.
     ask();
     RunLoop::advance(1);
     auto overlay = controller->passcodeOverlayViewController();
@@ -615,7 +615,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(controller->passcodeOverlayViewController(), overlay);
 
-    // The right one answers YES, takes the prompt away and leaves the device locked.
+    // The right one answers true, takes the prompt away and leaves the device locked.
     type(*overlay->passcodeView(), kPasscode);
     overlay->passcodeView()->enter();
     RunLoop::advance(1);

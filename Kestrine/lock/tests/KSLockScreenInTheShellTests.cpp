@@ -62,7 +62,7 @@ bool loggedCoherencyRelock() {
     return !TestEnvironment::logs().recordsContaining("device coherency check failed").empty();
 }
 
-// A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
+// A launched shell, unlocked, with the cover (true) or the legacy lock screen.
 class KSLockScreenInTheShellTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {

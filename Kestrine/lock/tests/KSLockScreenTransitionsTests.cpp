@@ -43,7 +43,7 @@
 
 namespace {
 
-// A launched shell, unlocked, with the cover (YES) or the legacy lock screen.
+// A launched shell, unlocked, with the cover (true) or the legacy lock screen.
 class KSLockScreenTransitionsTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override {

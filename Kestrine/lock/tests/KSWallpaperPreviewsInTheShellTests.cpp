@@ -24,7 +24,7 @@
 
 namespace {
 
-// The previews of a launched shell, with the cover (YES) or the older lock screen.
+// The previews of a launched shell, with the cover (true) or the older lock screen.
 class KSWallpaperPreviewsInTheShellTests : public testing::TestWithParam<bool> {
 public:
     void SetUp() override { ASSERT_TRUE(shell.boot(KSTestShell::Options().withCover(GetParam()))); }

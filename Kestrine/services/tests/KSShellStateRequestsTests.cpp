@@ -248,7 +248,7 @@ TEST_F(KSShellStateRequestsTests, AnApplicationReportsAndReadsItsOwnNetworkUse) 
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetNetworkUsage", {std::uint8_t(1), std::uint8_t(1)}),
               KSSReturnSuccess);
     EXPECT_EQ(usage(Caller::BackgroundApplication), std::tuple(0, 1, 2));
-    // NO without background networking leaves the count alone: one YES then sets it.
+    // false without background networking leaves the count alone: one true then sets it.
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetUsesBackgroundNetwork", {std::uint8_t(0)}), KSSReturnSuccess);
     EXPECT_EQ(send(Caller::BackgroundApplication, "_KSXXSetUsesBackgroundNetwork", {std::uint8_t(1)}), KSSReturnSuccess);
     EXPECT_EQ(usage(Caller::BackgroundApplication), std::tuple(8, 1, 2));
