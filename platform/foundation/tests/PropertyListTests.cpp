@@ -754,7 +754,7 @@ TEST(PropertyListTests, ARepeatedKeyKeepsItsLastValueAndIsLoggedOncePerRead) {
     }
 }
 
-TEST(PropertyListTests, UIDsKeepTheirFormInEitherFormat) {
+TEST(PropertyListTests, ArchiveObjectReferencesKeepTheirFormInEitherFormat) {
     const Value value = Value::array({Value(Value::UID{7}), Value(Value::UID{70000})});
     const auto binary = PropertyList::write(value, PropertyList::Format::Binary);
     ASSERT_TRUE(binary);
