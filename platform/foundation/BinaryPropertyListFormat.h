@@ -36,7 +36,7 @@ struct BinaryPropertyListFormat {
     static constexpr std::uint8_t kData = 0x40;
     static constexpr std::uint8_t kASCIIString = 0x50;
     static constexpr std::uint8_t kUTF16String = 0x60;
-    static constexpr std::uint8_t kUID = 0x80;
+    static constexpr std::uint8_t kArchiveReference = 0x80;
     static constexpr std::uint8_t kArray = 0xa0;
     static constexpr std::uint8_t kSet = 0xc0;
     static constexpr std::uint8_t kDictionary = 0xd0;

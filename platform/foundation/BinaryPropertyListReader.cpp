@@ -169,8 +169,8 @@ bool BinaryPropertyListReader::readObjectAt(std::uint64_t index, std::uint64_t o
     case Format::kASCIIString:
     case Format::kUTF16String:
         return readString(index, offset, marker, out);
-    case Format::kUID:
-        return readUID(index, offset, marker, out);
+    case Format::kArchiveReference:
+        return readArchiveReference(index, offset, marker, out);
     case Format::kArray:
     case Format::kSet:
     case Format::kDictionary:
@@ -211,17 +211,17 @@ bool BinaryPropertyListReader::readInteger(std::uint64_t index, std::uint64_t of
     return true;
 }
 
-bool BinaryPropertyListReader::readUID(std::uint64_t index, std::uint64_t offset, std::uint8_t marker,
-                                       Value& out) {
+bool BinaryPropertyListReader::readArchiveReference(std::uint64_t index, std::uint64_t offset,
+                                                    std::uint8_t marker, Value& out) {
     // The low nibble is the number's length less one.
     const std::size_t size = (marker & 0x0f) + 1u;
     if (size > 8) {
-        return failObject(index, "is a UID of more than 8 bytes");
+        return failObject(index, "is an archive reference of more than 8 bytes");
     }
     if (!take(index, offset, 1 + size)) {
         return false;
     }
-    out = Value(Value::UID{Format::readUnsigned(_bytes + offset + 1, size)});
+    out = Value(Value::ArchiveReference{Format::readUnsigned(_bytes + offset + 1, size)});
     return true;
 }
 

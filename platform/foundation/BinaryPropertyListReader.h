@@ -49,7 +49,7 @@ private:
     bool readObjectAt(std::uint64_t index, std::uint64_t offset, int depth, Value& out);
     bool readInteger(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readReal(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
-    bool readUID(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
+    bool readArchiveReference(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readString(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, Value& out);
     bool readContainer(std::uint64_t index, std::uint64_t offset, std::uint8_t marker, int depth, Value& out);
     // The element count of the object at `offset` and where its contents start.

@@ -82,11 +82,11 @@ bool BinaryPropertyListWriter::flatten(const Value& value, int depth, std::uint6
     case Value::Type::Array:
     case Value::Type::Dictionary:
         return flattenContainer(value, depth, reference);
-    case Value::Type::UID: {
+    case Value::Type::ArchiveReference: {
         // The low nibble is the number's length less one.
-        const std::size_t size = Format::sizeFor(value.uidValue());
-        encoding += static_cast<char>(Format::kUID | (size - 1));
-        Format::appendUnsigned(encoding, value.uidValue(), size);
+        const std::size_t size = Format::sizeFor(value.archiveReferenceValue());
+        encoding += static_cast<char>(Format::kArchiveReference | (size - 1));
+        Format::appendUnsigned(encoding, value.archiveReferenceValue(), size);
         break;
     }
     case Value::Type::Object:

@@ -54,11 +54,11 @@ std::optional<PropertyList::Error> PropertyList::writeFile(const Value& value, c
     return std::nullopt;
 }
 
-bool PropertyList::isXMLFormOfUID(const Value& value) {
+bool PropertyList::isXMLFormOfArchiveReference(const Value& value) {
     if (!value.isDictionary() || value.count() != 1) {
         return false;
     }
-    const Value& number = value[kXMLUIDKey];
+    const Value& number = value[kXMLArchiveReferenceKey];
     return number.isInteger() && (number.isUnsignedInteger() || number.integerValue() >= 0);
 }
 

@@ -41,11 +41,12 @@ public:
 
     // Nesting deeper than this is refused.
     static constexpr int kMaximumDepth = 512;
-    // XML has no element for a UID: one is written as a dictionary of this
-    // single key holding its number, and such a dictionary reads as a UID.
-    static constexpr std::string_view kXMLUIDKey = "$uid";
+    // XML has no element for an archive reference: one is written as a
+    // dictionary of this single key holding its number, and such a dictionary
+    // reads as an archive reference.
+    static constexpr std::string_view kXMLArchiveReferenceKey = "$uid";
     // Whether `value` is that form: a dictionary of the one key holding a number of 0 to 2^64 - 1.
-    static bool isXMLFormOfUID(const Value& value);
+    static bool isXMLFormOfArchiveReference(const Value& value);
 
     // Reads either format (told apart by the first bytes).
     static ReadResult read(const std::uint8_t* bytes, std::size_t length);

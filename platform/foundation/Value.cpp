@@ -283,9 +283,9 @@ const Value::Dictionary& Value::dictionaryValue() const {
     return dictionary ? **dictionary : empty;
 }
 
-std::uint64_t Value::uidValue(std::uint64_t fallback) const {
-    const auto* uid = std::get_if<UID>(&_storage);
-    return uid ? uid->value : fallback;
+std::uint64_t Value::archiveReferenceValue(std::uint64_t fallback) const {
+    const auto* reference = std::get_if<ArchiveReference>(&_storage);
+    return reference ? reference->value : fallback;
 }
 
 std::shared_ptr<::Object> Value::objectValue() const {
@@ -498,8 +498,8 @@ bool Value::Walk::equal(const Value& a, const Value& b) {
         return equalStorage(std::get<SharedDictionary>(a._storage), std::get<SharedDictionary>(b._storage));
     case Type::Object:
         return ObjectsEqual(std::get<SharedObject>(a._storage).get(), std::get<SharedObject>(b._storage).get());
-    case Type::UID:
-        return std::get<UID>(a._storage) == std::get<UID>(b._storage);
+    case Type::ArchiveReference:
+        return std::get<ArchiveReference>(a._storage) == std::get<ArchiveReference>(b._storage);
     }
     return false;
 }
@@ -557,8 +557,8 @@ std::size_t Value::Walk::hash(const Value& value) {
         return combine(seed, hashStorage(std::get<SharedDictionary>(value._storage)));
     case Type::Object:
         return combine(seed, std::get<SharedObject>(value._storage)->hash());
-    case Type::UID:
-        return combine(seed, std::hash<std::uint64_t>{}(std::get<UID>(value._storage).value));
+    case Type::ArchiveReference:
+        return combine(seed, std::hash<std::uint64_t>{}(std::get<ArchiveReference>(value._storage).value));
     }
     return seed;
 }
@@ -634,8 +634,8 @@ void appendDescription(std::string& out, const Value& value, int level) {
     case Value::Type::Object:
         out += value.objectValue()->description();
         return;
-    case Value::Type::UID:
-        out += "<uid " + std::to_string(value.uidValue()) + ">";
+    case Value::Type::ArchiveReference:
+        out += "<uid " + std::to_string(value.archiveReferenceValue()) + ">";
         return;
     }
 }

@@ -14,20 +14,23 @@
 #include <vector>
 
 // A property-list value: null, boolean, integer, real, string, data, date,
-// array, dictionary with string keys, or UID (an archive's reference to one of
-// its objects, by number), plus, in process only, a reference to an object
-// (user-info dictionaries). Booleans, integers, reals and UIDs stay distinct.
+// array, dictionary with string keys, or archive reference (an archive's
+// reference to one of its objects, by number), plus, in process only, a
+// reference to an object (user-info dictionaries). Booleans, integers, reals
+// and archive references stay distinct.
 //
 // Values copy cheaply: arrays, dictionaries, strings and data are shared and
 // copied on write. A value read from a file may hold one subtree in many
 // places; comparing and hashing visit each shared subtree once.
 class Value {
 public:
-    enum class Type { Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object, UID };
+    enum class Type {
+        Null, Boolean, Integer, Real, String, Data, Date, Array, Dictionary, Object, ArchiveReference
+    };
 
-    struct UID {
+    struct ArchiveReference {
         std::uint64_t value;
-        bool operator==(const UID&) const = default;
+        bool operator==(const ArchiveReference&) const = default;
     };
 
     using Bytes = std::vector<std::uint8_t>;
@@ -56,7 +59,7 @@ public:
     Value(Dictionary dictionary);
     Value(std::initializer_list<std::pair<const std::string, Value>> dictionary);
     Value(std::shared_ptr<::Object> object);
-    Value(UID uid) : _storage(uid) {}
+    Value(ArchiveReference reference) : _storage(reference) {}
     // No silent pointer-to-bool conversions.
     template <class T>
     Value(const T*) = delete;
@@ -77,7 +80,7 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isDictionary() const { return type() == Type::Dictionary; }
     bool isObject() const { return type() == Type::Object; }
-    bool isUID() const { return type() == Type::UID; }
+    bool isArchiveReference() const { return type() == Type::ArchiveReference; }
     // An integer stored as an unsigned 64-bit value above INT64_MAX.
     bool isUnsignedInteger() const;
 
@@ -92,8 +95,8 @@ public:
     std::string stringValue(std::string_view fallback) const;
     const Bytes& dataValue() const;
     ::Date dateValue(::Date fallback = ::Date()) const;
-    // The UID's number; a UID is no number, so nothing else reads as one.
-    std::uint64_t uidValue(std::uint64_t fallback = 0) const;
+    // The archive reference's number; a reference is no number, so nothing else reads as one.
+    std::uint64_t archiveReferenceValue(std::uint64_t fallback = 0) const;
     const Array& arrayValue() const;
     const Dictionary& dictionaryValue() const;
     std::shared_ptr<::Object> objectValue() const;
@@ -150,7 +153,7 @@ private:
     using SharedObject = std::shared_ptr<::Object>;
 
     std::variant<std::monostate, bool, Integer, double, SharedString, SharedBytes, ::Date, SharedArray,
-                 SharedDictionary, SharedObject, UID>
+                 SharedDictionary, SharedObject, ArchiveReference>
         _storage;
 };
 

@@ -224,8 +224,9 @@ bool XMLPropertyListReader::readDictionary(const pugi::xml_node& element, int de
         }
     }
     out = Value(std::move(dictionary));
-    if (PropertyList::isXMLFormOfUID(out)) {
-        out = Value(Value::UID{out[PropertyList::kXMLUIDKey].unsignedIntegerValue()});
+    if (PropertyList::isXMLFormOfArchiveReference(out)) {
+        const std::uint64_t number = out[PropertyList::kXMLArchiveReferenceKey].unsignedIntegerValue();
+        out = Value(Value::ArchiveReference{number});
     }
     return true;
 }

@@ -14,7 +14,7 @@ class xml_node;
 
 // Reads an XML property list: a <plist> element holding one value of dict,
 // array, string, integer, real, true, false, date or data (a dictionary of
-// the one key "$uid" holding a number is a UID). Text must be well-formed
+// the one key "$uid" holding a number is an archive reference). Text must be well-formed
 // UTF-8 once decoded. References are the five entities XML defines and
 // characters by number; any other, or one cut short, is refused with its line.
 class XMLPropertyListReader {

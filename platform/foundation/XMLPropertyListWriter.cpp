@@ -106,12 +106,12 @@ bool XMLPropertyListWriter::writeValue(const Value& value, int depth) {
     case Value::Type::Array:
     case Value::Type::Dictionary:
         return writeContainer(value, depth);
-    case Value::Type::UID: {
+    case Value::Type::ArchiveReference: {
         const auto indent = static_cast<std::size_t>(depth);
         _out.append(indent, '\t');
         _out += "<dict>\n";
-        writeElement(depth + 1, "key", PropertyList::kXMLUIDKey);
-        writeElement(depth + 1, "integer", std::to_string(value.uidValue()));
+        writeElement(depth + 1, "key", PropertyList::kXMLArchiveReferenceKey);
+        writeElement(depth + 1, "integer", std::to_string(value.archiveReferenceValue()));
         _out.append(indent, '\t');
         _out += "</dict>\n";
         return true;
@@ -127,9 +127,9 @@ bool XMLPropertyListWriter::writeContainer(const Value& value, int depth) {
         return fail("the value is nested deeper than " + std::to_string(PropertyList::kMaximumDepth) +
                     " levels");
     }
-    if (PropertyList::isXMLFormOfUID(value)) {
-        return fail("a dictionary of the one key \"" + std::string(PropertyList::kXMLUIDKey) +
-                    "\" holding a number would read back as a UID");
+    if (PropertyList::isXMLFormOfArchiveReference(value)) {
+        return fail("a dictionary of the one key \"" + std::string(PropertyList::kXMLArchiveReferenceKey) +
+                    "\" holding a number would read back as an archive reference");
     }
     const std::string_view name = value.isArray() ? "array" : "dict";
     const auto indent = static_cast<std::size_t>(depth);

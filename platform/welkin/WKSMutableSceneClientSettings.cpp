@@ -152,8 +152,8 @@ std::string givenText(const Value& value) {
         return "a dictionary";
     case Value::Type::Object:
         return "an object";
-    case Value::Type::UID:
-        return "a UID";
+    case Value::Type::ArchiveReference:
+        return "an archive reference";
     }
     return "a value";
 }

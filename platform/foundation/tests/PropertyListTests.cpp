@@ -169,9 +169,10 @@ Value everyType(bool withNull) {
         {"empty dict", Value(Value::Dictionary{})},
         {"nested", Value{{"a", Value{{"b", Value{{"c", true}}}}}}},
         {"h\u00e9", "a key that needs UTF-16"},
-        {"uid", Value(Value::UID{0})},
-        {"long uid", Value(Value::UID{std::numeric_limits<std::uint64_t>::max()})},
-        {"uids", Value::array({Value(Value::UID{255}), Value(Value::UID{256}), Value(Value::UID{65536})})},
+        {"uid", Value(Value::ArchiveReference{0})},
+        {"long uid", Value(Value::ArchiveReference{std::numeric_limits<std::uint64_t>::max()})},
+        {"uids", Value::array({Value(Value::ArchiveReference{255}), Value(Value::ArchiveReference{256}),
+                               Value(Value::ArchiveReference{65536})})},
         {"uid-like", Value{{"$uid", "not a number"}}},
     };
     if (withNull) {
@@ -255,8 +256,9 @@ std::vector<MalformedCase> malformedBinaryCases() {
         // The key budget is 64 bytes a byte of the 1809-byte object area: 115 copies.
         {"dictionaries sharing a long key", dictionariesSharingALongKey(),
          "object 116 is one of too many dictionaries sharing long keys"},
-        {"UID of 9 bytes", rawPlist({raw("\x88") + std::string(9, '\x01')}), "object 0 is a UID of more than 8 bytes"},
-        {"UID cut off", rawPlist({raw("\x83\x00\x01")}), "object 0 runs past the object area"},
+        {"archive reference of 9 bytes", rawPlist({raw("\x88") + std::string(9, '\x01')}),
+         "object 0 is an archive reference of more than 8 bytes"},
+        {"archive reference cut off", rawPlist({raw("\x83\x00\x01")}), "object 0 runs past the object area"},
         {"objects at one offset", rawPlist({raw("\xa2\x01\x02"), raw("\x10\x05")}, 1, 1, 0, {8, 11, 11}),
          "object 2 overlaps other objects"},
         // Data objects inside each other's bytes: each would otherwise add to
@@ -459,8 +461,8 @@ Value interopValue(bool binary) {
     };
     if (binary) {
         value.set("nothing", Value());
-        value.set("uid", Value(Value::UID{7}));
-        value.set("large uid", Value(Value::UID{std::uint64_t{1} << 40}));
+        value.set("uid", Value(Value::ArchiveReference{7}));
+        value.set("large uid", Value(Value::ArchiveReference{std::uint64_t{1} << 40}));
     }
     return value;
 }
@@ -755,10 +757,11 @@ TEST(PropertyListTests, ARepeatedKeyKeepsItsLastValueAndIsLoggedOncePerRead) {
 }
 
 TEST(PropertyListTests, ArchiveObjectReferencesKeepTheirFormInEitherFormat) {
-    const Value value = Value::array({Value(Value::UID{7}), Value(Value::UID{70000})});
+    const Value value =
+        Value::array({Value(Value::ArchiveReference{7}), Value(Value::ArchiveReference{70000})});
     const auto binary = PropertyList::write(value, PropertyList::Format::Binary);
     ASSERT_TRUE(binary);
-    // A UID's marker gives its length less one: 0x80 and one byte, 0x83 and four.
+    // An archive reference's marker gives its length less one: 0x80 and one byte, 0x83 and four.
     EXPECT_NE(text(binary.bytes).find(raw("\x80\x07")), std::string::npos);
     EXPECT_NE(text(binary.bytes).find(raw("\x83\x00\x01\x11\x70")), std::string::npos);
     const auto xml = PropertyList::write(value, PropertyList::Format::XML);
@@ -769,18 +772,19 @@ TEST(PropertyListTests, ArchiveObjectReferencesKeepTheirFormInEitherFormat) {
         const auto read = PropertyList::read(*bytes);
         ASSERT_TRUE(read) << read.error->message;
         EXPECT_EQ(read.value, value);
-        EXPECT_TRUE(read.value[0].isUID());
+        EXPECT_TRUE(read.value[0].isArchiveReference());
     }
-    // A UID is no number, and a number no UID.
-    EXPECT_NE(Value(Value::UID{7}), Value(7));
-    EXPECT_EQ(Value(Value::UID{7}).integerValue(-1), -1);
-    EXPECT_EQ(Value(7).uidValue(9), 9u);
-    EXPECT_EQ(Value(Value::UID{7}).description(), "<uid 7>");
-    // A dictionary that would read back as a UID has no XML form; one of another number does.
+    // An archive reference is no number, and a number no archive reference.
+    EXPECT_NE(Value(Value::ArchiveReference{7}), Value(7));
+    EXPECT_EQ(Value(Value::ArchiveReference{7}).integerValue(-1), -1);
+    EXPECT_EQ(Value(7).archiveReferenceValue(9), 9u);
+    EXPECT_EQ(Value(Value::ArchiveReference{7}).description(), "<uid 7>");
+    // A dictionary that would read back as an archive reference has no XML form; one of another number does.
     const auto refused = PropertyList::write(Value{{"$uid", 1}}, PropertyList::Format::XML);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error->message,
-              "XML property list: a dictionary of the one key \"$uid\" holding a number would read back as a UID");
+              "XML property list: a dictionary of the one key \"$uid\" holding a number would read back as "
+              "an archive reference");
     expectRoundTrip(Value{{"$uid", -1}}, PropertyList::Format::XML);
 }
 
