@@ -233,9 +233,12 @@ void KSFoyerPresentationViewController::_updateContentViewControllersAnimatedCom
         update->dismissalSettings = settingsWithCurve(kTransitionDuration, SWTimingFunctionName::EaseOut);
         update->presentationSettings = settingsWithCurve(kTransitionDuration, SWTimingFunctionName::EaseIn);
         update->reflowSettings = update->presentationSettings;
-    } else {
+    } else if (appearState() == TKViewControllerAppearState::Appeared) {
         update->reflowSettings = SWAnimationSettings::settingsWithDuration(kReflowDuration);
     }
+    // Content that is not on screen yet has nothing to move from: a cover
+    // that comes up with content already in it shows its first frame with
+    // what that content covers already gone.
     const auto sentinel = std::make_shared<SWBlockSentinel>(
         toPresent.size() + toDismiss.size() + 1, DispatchQueue::main(),
         [self, update](const SWBlockSentinel::Signal& signal) {

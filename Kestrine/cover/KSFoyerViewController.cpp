@@ -283,6 +283,10 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
         _dateViewController->beginAppearanceTransitionAnimated(true, animated);
     }
     _beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
+    // The cover comes up with its setup content already in place: faded in
+    // here, the first frames would show the plain cover's call to action
+    // beneath the setup's own.
+    _addOrRemoveSetupViewIfNecessaryAnimated(false);
     noteDeviceBlockedStatusUpdated();
     _updateScrollingBehavior();
     updateActiveAppearanceForReason("viewWillAppear");

@@ -338,12 +338,16 @@ std::shared_ptr<const KSIconLabelImageParameters> KSIconView::_labelImageParamet
 
 std::shared_ptr<const TKLegibilitySettings> KSIconView::_legibilitySettingsWithParameters(
     const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const {
-    if (parameters && parameters->accessibilityIncreaseContrastEnabled()) {
-        const auto location = static_cast<KSIconLocation>(parameters->iconLocation());
-        const bool dockOrFolder = location == KSIconLocation::Dock || location == KSIconLocation::FolderPage;
-        if (dockOrFolder || (_legibilitySettings && _legibilitySettings->style() == 2)) {
-            return std::make_shared<TKLegibilitySettings>(2, TKColor::blackColor());
-        }
+    if (!parameters) return _legibilitySettings;
+    const auto location = static_cast<KSIconLocation>(parameters->iconLocation());
+    // The dock's plate is a light wash over the wallpaper, whatever the
+    // wallpaper's own colours: white labels would fade into it.
+    const bool onLightPlate =
+        location == KSIconLocation::Dock ||
+        (parameters->accessibilityIncreaseContrastEnabled() &&
+         (location == KSIconLocation::FolderPage || (_legibilitySettings && _legibilitySettings->style() == 2)));
+    if (onLightPlate) {
+        return std::make_shared<TKLegibilitySettings>(2, TKColor::blackColor());
     }
     return _legibilitySettings;
 }

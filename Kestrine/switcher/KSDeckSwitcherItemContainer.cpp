@@ -34,6 +34,10 @@ namespace {
 constexpr double kTapAllowableMovement = 10;
 // The name's size: the callout text.
 constexpr double kTitleFontSize = 16;
+// Between the end of a name and the card in front of it, and the narrowest
+// cut name worth showing.
+constexpr double kNameGapBeforeCardInFront = 8;
+constexpr double kShortestCutName = 3 * kTitleFontSize;
 
 double screenScale() {
     const auto screen = TKScreen::mainScreen();
@@ -268,7 +272,14 @@ Rect KSDeckSwitcherItemContainer::_labelFrame() const {
     const Rect icon = _iconFrame();
     const Size size = _iconTitle->bounds().size;
     const double y = RoundToScale(icon.midY() - size.height / 2, screenScale());
-    return snapped(Rect::make(icon.maxX() + 8, y, size.width, size.height));
+    const double x = icon.maxX() + 8;
+    // The card in front covers this one from the end of its unobscured strip:
+    // the name ends short of that card's icon, cut off with an ellipsis,
+    // instead of running on beneath it; with no room for a word's start it
+    // is left out.
+    double room = _unobscuredMargin * _contentPageViewScale - x - kNameGapBeforeCardInFront;
+    if (room < kShortestCutName) room = 0;
+    return snapped(Rect::make(x, y, std::min(room, size.width), size.height));
 }
 
 // --- Layout and style

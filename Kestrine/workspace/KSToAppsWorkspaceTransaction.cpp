@@ -213,7 +213,12 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
     if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
-        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
+        // An application that ends behind the switcher (a card flicked away)
+        // leaves the switcher in front: the status bar stays as the switcher
+        // found it, rather than the shell's own bar coming over the deck.
+        const auto primary = _transitionContext()->entityForLayoutRole(KSLayoutRole::Primary);
+        const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating();
+        if (statusBar && !(primary && primary->isPrimarySwitcherEntity())) {
             statusBar->willTransitionToShell();
         }
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),

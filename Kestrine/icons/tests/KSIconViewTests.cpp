@@ -158,20 +158,33 @@ TEST_F(KSIconViewTests, LabelOffsetAndAccessoryMarginFollowTheDevice) {
     }
 }
 
-TEST_F(KSIconViewTests, IncreasedContrastDarkensDockAndFolderLabels) {
-    auto view = iconView(glyphIcon("Mail"));
-    auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
-    parameters->setAccessibilityIncreaseContrastEnabled(true);
-    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::Dock));
-    const auto dock = view->_legibilitySettingsWithParameters(parameters);
-    EXPECT_EQ(dock->style(), 2);
-    EXPECT_TRUE(ObjectsEqual(dock->contentColor(), TKColor::blackColor()));
-    // A home-screen page keeps the view's own settings (style 1).
-    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::HomeScreen));
-    EXPECT_EQ(view->_legibilitySettingsWithParameters(parameters), view->legibilitySettings());
-    parameters->setAccessibilityIncreaseContrastEnabled(false);
-    parameters->setIconLocation(static_cast<std::int32_t>(KSIconLocation::FolderPage));
-    EXPECT_EQ(view->_legibilitySettingsWithParameters(parameters), view->legibilitySettings());
+TEST_F(KSIconViewTests, DockLabelsAreDarkAndIncreasedContrastDarkensFolderLabels) {
+    struct Case {
+        const char* name;
+        KSIconLocation location;
+        bool increasedContrast;
+        bool dark;
+    };
+    for (const Case& c : {Case{"dock", KSIconLocation::Dock, false, true},
+                          Case{"dock, increased contrast", KSIconLocation::Dock, true, true},
+                          Case{"folder, increased contrast", KSIconLocation::FolderPage, true, true},
+                          Case{"folder", KSIconLocation::FolderPage, false, false},
+                          Case{"page, increased contrast", KSIconLocation::HomeScreen, true, false},
+                          Case{"page", KSIconLocation::HomeScreen, false, false}}) {
+        SCOPED_TRACE(c.name);
+        auto view = iconView(glyphIcon("Mail"));
+        auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
+        parameters->setAccessibilityIncreaseContrastEnabled(c.increasedContrast);
+        parameters->setIconLocation(static_cast<std::int32_t>(c.location));
+        const auto settings = view->_legibilitySettingsWithParameters(parameters);
+        if (c.dark) {
+            EXPECT_EQ(settings->style(), 2);
+            EXPECT_TRUE(ObjectsEqual(settings->contentColor(), TKColor::blackColor()));
+        } else {
+            // The view's own settings: style 1, light labels.
+            EXPECT_EQ(settings, view->legibilitySettings());
+        }
+    }
 }
 
 TEST_F(KSIconViewTests, BetaOutranksRecentlyUpdated) {

@@ -247,6 +247,35 @@ TEST_F(KSDeckSwitcherItemContainerTests, TheIconAndNameKeepTheirSizeAndFadeAsThe
     EXPECT_GT(container->alpha(), 0);
 }
 
+TEST_F(KSDeckSwitcherItemContainerTests, TheNameEndsShortOfTheCardInFront) {
+    struct Case {
+        const char* name;
+        double margin;
+        double width; // negative: the name's own width
+    };
+    // The name starts 51 points in (the icon's 14 and 29, and 8 after it) and
+    // stays 8 points clear of where the card in front begins.
+    for (const Case& c : {Case{"room for all of it", 400, -1}, Case{"cut", 150, 150 - 51 - 8},
+                          Case{"no room for a word's start", 90, 0}}) {
+        SCOPED_TRACE(c.name);
+        const auto card = makeCard();
+        card->prepareToBecomeVisibleIfNecessary();
+        card->iconTitle()->setText("A Rather Long Name");
+        card->setUnobscuredMargin(c.margin);
+        card->layoutIfNeeded();
+        const Rect frame = card->iconTitle()->frame();
+        EXPECT_EQ(frame.minX(), 51);
+        if (c.width < 0) {
+            card->iconTitle()->sizeToFit();
+            EXPECT_GT(card->iconTitle()->bounds().width(), 150 - 51 - 8);
+            EXPECT_EQ(frame.width(), card->iconTitle()->bounds().width());
+        } else {
+            EXPECT_EQ(frame.width(), c.width);
+        }
+        card->removeFromSuperview();
+    }
+}
+
 TEST_F(KSDeckSwitcherItemContainerTests, ATapOnThePageSelectsTheItem) {
     const auto card = makeCard();
     const auto injector = TKEventInjector::sharedInstance();
