@@ -19,7 +19,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
 #include "scenes/KSKeyboardSuppressionManager.h"

@@ -6,7 +6,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSShellStateHost.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSUIFullscreenAlertAdapter.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "workspace/KSDeviceAccessHost.h"
 

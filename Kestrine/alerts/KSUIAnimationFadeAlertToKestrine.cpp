@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSLockToAppStatusBarAnimator.h"
 

@@ -6,7 +6,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"

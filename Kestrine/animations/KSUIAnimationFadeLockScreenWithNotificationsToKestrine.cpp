@@ -4,7 +4,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 

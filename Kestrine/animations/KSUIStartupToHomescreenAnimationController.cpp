@@ -1,9 +1,9 @@
 #include "animations/KSUIStartupToHomescreenAnimationController.h"
 
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSUIController.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

@@ -12,7 +12,6 @@
 #include "icons/KSIconStateArchiver.h"
 #include "icons/KSIconStrings.h"
 #include "icons/KSLeafIcon.h"
-#include "services/KSApplicationServer.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/LogFormat.h"
@@ -81,9 +80,7 @@ bool refusesVehicle(const std::string& vehicleId, const char* request, bool chan
 } // namespace
 
 std::shared_ptr<KSApplicationRoadlinkService> KSApplicationRoadlinkService::create() {
-    auto service = std::make_shared<KSApplicationRoadlinkService>();
-    KSShellServices::current().applicationServer()->setRoadlinkDelegate(service);
-    return service;
+    return std::make_shared<KSApplicationRoadlinkService>();
 }
 
 std::shared_ptr<KSApplicationRoadlinkService> KSShellServices::applicationRoadlinkService() {

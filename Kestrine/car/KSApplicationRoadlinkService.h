@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/KSApplicationServerRoadlinkDelegate.h"
+#include "car/KSApplicationServerRoadlinkDelegate.h"
 
 #include "foundation/Object.h"
 
@@ -19,7 +19,8 @@ class KSCorvidIconController;
 // nothing. The work runs on the main queue.
 class KSApplicationRoadlinkService final : public Object, public KSApplicationServerRoadlinkDelegate {
 public:
-    // Made once; registers itself as the application server's car delegate.
+    // Made once; the shell sets it as the application server's car delegate
+    // when it starts its system services.
     static std::shared_ptr<KSApplicationRoadlinkService> create();
 
     // Main thread: the connected car's launcher when it is that vehicle's,

@@ -1,15 +1,15 @@
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "car/KSCorvidFakeIconOperationController.h"
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidIconWindow.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
-#include "applications/KSActivationSettings.h"
+#include "homescreen/KSUIController.h"
 #include "statusbar/KSMediaController.h"
 
 #include "audio/NowPlayingService.h"

@@ -51,12 +51,9 @@
 #include "core/KSDataRecoveryController.h"
 #include "core/KSInitialRestartState.h"
 #include "core/KSLowDiskWatcher.h"
-#include "core/KSResetManager.h"
 #include "core/KSRestartManager.h"
-#include "core/KSSheetController.h"
 #include "core/KSShellHosts.h"
 #include "core/KSStoredTimeZoneCheck.h"
-#include "core/KSUIController.h"
 #include "core/KSVistageApplicationController.h"
 #include "hardware/KSBiometricsService.h"
 #include "hardware/KSCombinationHardwareButton.h"
@@ -71,6 +68,7 @@
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSCardItemsController.h"
 #include "lock/KSBiometricAuthenticationPolicy.h"
@@ -96,6 +94,7 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "scenes/KSSheetController.h"
 #include "search/KSWidgetController.h"
 #include "services/KSApplicationAmbrelService.h"
 #include "services/KSApplicationRemovabilityService.h"
@@ -123,6 +122,7 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
+#include "update/KSResetManager.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "update/KSSyncController.h"
@@ -432,8 +432,8 @@ void Kestrine::registerApplicationClass() {
 
 void Kestrine::initializeSystemServices() {
     WKSystemApp::initializeSystemServices();
-    KSShellServices::current().applicationServer();
-    KSShellServices::current().applicationRoadlinkService();
+    KSShellServices::current().applicationServer()->setRoadlinkDelegate(
+        KSShellServices::current().applicationRoadlinkService());
     KSShellServices::current().remoteAlertServer();
 }
 

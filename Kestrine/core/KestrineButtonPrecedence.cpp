@@ -3,9 +3,9 @@
 
 #include "alerts/KSAlert.h"
 #include "applications/KSApplication.h"
-#include "base/KSNotifications.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSUIController.h"
+#include "base/KSNotifications.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "switcher/KSMainSwitcherViewController.h"

@@ -2,8 +2,8 @@
 
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
 #include "foundation/NotificationCenter.h"
+#include "homescreen/KSUIController.h"
 
 std::shared_ptr<KSFoyerPowerChangeObserver> KSFoyerPowerChangeObserver::withBlock(Block block) {
     auto observer = std::make_shared<KSFoyerPowerChangeObserver>(std::move(block));

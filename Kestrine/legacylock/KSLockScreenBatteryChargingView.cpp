@@ -6,7 +6,7 @@
 #include "base/KSImageHelpers.h"
 #include "base/KSLog.h"
 #include "base/KSResourceImage.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"

@@ -6,7 +6,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"

@@ -1,7 +1,7 @@
 #include "lock/KSLockToAppStatusBarAnimator.h"
 
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenManager.h"
 #include "settings/KSPrototypeController.h"

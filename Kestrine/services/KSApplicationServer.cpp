@@ -1,8 +1,8 @@
 #include "services/KSApplicationServer.h"
 
 #include "base/KSShellServices.h"
+#include "car/KSApplicationServerRoadlinkDelegate.h"
 #include "services/KSApplicationServerDelegates.h"
-#include "services/KSApplicationServerRoadlinkDelegate.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSApplicationRoadlinkService.h"

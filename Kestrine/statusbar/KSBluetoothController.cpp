@@ -3,10 +3,10 @@
 #include "audio/AudioRoutes.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
-#include "core/KSUIController.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
+#include "homescreen/KSUIController.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "statusbar/KSStatusBarHost.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/KSLoginSessionState.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSStatusBarHost.h"
 #include "update/KSUserSessionController.h"

@@ -9,7 +9,7 @@
 #include "base/KSStateDescriptions.h"
 #include "base/KSWindowHost.h"
 #include "car/KSCorvidScreenManager.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"

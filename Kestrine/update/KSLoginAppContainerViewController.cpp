@@ -8,7 +8,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
 #include "legacylock/KSLockScreenPlugin.h"

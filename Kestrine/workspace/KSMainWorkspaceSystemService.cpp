@@ -2,8 +2,8 @@
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "core/KSResetManager.h"
 #include "lock/KSDeviceLockOutController.h"
+#include "update/KSResetManager.h"
 #include "workspace/KSActionHandler.h"
 #include "workspace/KSRestartHost.h"
 

@@ -5,13 +5,13 @@
 
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "animations/KSUIAnimationController.h"
-#include "applications/KSApplication.h"
-#include "assistant/KSCommandTabController.h"
-#include "core/KSUIController.h"
-#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "applications/KSActivationSettings.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
+#include "assistant/KSCommandTabController.h"
+#include "homescreen/KSUIController.h"
+#include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

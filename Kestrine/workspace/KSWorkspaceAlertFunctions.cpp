@@ -12,7 +12,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

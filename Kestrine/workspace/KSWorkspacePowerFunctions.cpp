@@ -5,7 +5,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"

@@ -7,7 +7,7 @@
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"

@@ -4,8 +4,8 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSWirelessSyncState.h"
-#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSUIController.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSModelessSyncController.h"
 

@@ -78,7 +78,8 @@ void bootPhoneWithCarApplications() {
     KSShellServices::current().applicationController()->restrictionController()->beginPostingChanges();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSCommonInitialize();
-    KSShellServices::current().applicationRoadlinkService();
+    KSShellServices::current().applicationServer()->setRoadlinkDelegate(
+        KSShellServices::current().applicationRoadlinkService());
     RunLoop::runUntilIdle();
 }
 

@@ -616,7 +616,9 @@ class KSCorvidVehicleSettingsTests : public KSCorvidLauncherTests {
 protected:
     void SetUp() override {
         KSCorvidLauncherTests::SetUp();
-        KSShellServices::current().applicationRoadlinkService();
+        // As the shell does when it starts its system services.
+        KSShellServices::current().applicationServer()->setRoadlinkDelegate(
+            KSShellServices::current().applicationRoadlinkService());
         launch(kMessages);
         const auto processes =
             WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier(kMessages);

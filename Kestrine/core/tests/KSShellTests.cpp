@@ -1,5 +1,7 @@
 #include "base/KSShellServices.h"
+#include "car/KSApplicationRoadlinkService.h"
 #include "core/Kestrine.h"
+#include "services/KSApplicationServer.h"
 #include "testsupport/KSTestShell.h"
 #include "testsupport/KestrineTestApi.h"
 
@@ -89,6 +91,19 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
     EXPECT_FALSE(services.lockScreenManagerIfExists());
     EXPECT_FALSE(services.localDefaultsIfExists());
     EXPECT_FALSE(shell.application()->restartManager());
+}
+
+// The car's layout requests reach the roadlink service: the shell makes it
+// the application server's delegate when it starts its system services.
+TEST(KSShellTest, SystemServicesHandTheApplicationServerItsCarDelegate) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+    auto& services = KSShellServices::current();
+    ASSERT_TRUE(services.applicationServerIfExists());
+    ASSERT_TRUE(services.applicationRoadlinkServiceIfExists());
+    EXPECT_EQ(services.applicationServerIfExists()->roadlinkDelegate(),
+              std::static_pointer_cast<KSApplicationServerRoadlinkDelegate>(
+                  services.applicationRoadlinkServiceIfExists()));
 }
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "core/KSStartupTransitionToLockOut.h"
 #include "core/KSStartupTransitionToLoginWindow.h"
 #include "core/KSStartupTransitionToSetup.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"

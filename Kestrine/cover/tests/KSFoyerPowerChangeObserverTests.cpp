@@ -3,8 +3,8 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"

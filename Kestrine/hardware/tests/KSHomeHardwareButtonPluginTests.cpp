@@ -2,9 +2,9 @@
 #include "hardware/KSHomeHardwareButton.h"
 
 #include "assistant/KSAssistantController.h"
-#include "core/KSUIController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "homescreen/KSUIController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"

@@ -3,8 +3,8 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSUIController.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -2,11 +2,11 @@
 
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSLockScreenManager.h"

@@ -2,10 +2,10 @@
 #include "homescreen/KSIconAnimator.h"
 #include "homescreen/KSIconFadeAnimator.h"
 
-#include "core/KSUIController.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderControllerAnimationContext.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSUIController.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "settings/KSIconAnimationSettings.h"
 

@@ -4,7 +4,7 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplicationController.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"

@@ -3,7 +3,7 @@
 
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "lock/KSEventObserverRegistry.h"
 #include "switcher/KSAppSuggestions.h"
 #include "switcher/KSMainSwitcherViewController.h"

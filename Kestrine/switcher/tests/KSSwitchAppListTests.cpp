@@ -3,8 +3,8 @@
 
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
-#include "core/KSUIController.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSUIController.h"
 #include "icons/KSIconModel.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherModel.h"

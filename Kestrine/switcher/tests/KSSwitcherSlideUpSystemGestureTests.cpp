@@ -2,10 +2,10 @@
 #include "switcher/KSSwitcherSlideUpSystemGestureRecognizer.h"
 
 #include "applications/KSApplicationController.h"
-#include "core/KSUIController.h"
+#include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
-#include "base/KSSystemGestureOrientationLock.h"
+#include "homescreen/KSUIController.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 #include "testsupport/KSTestShell.h"

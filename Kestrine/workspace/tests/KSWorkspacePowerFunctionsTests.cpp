@@ -2,7 +2,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "base/KSDefaults.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 #include "kestrinefoundation/KSPowerDefaults.h"
 #include "kestrinefoundation/KSSoundDefaults.h"
 #include "kestrinefoundation/KSUsageDefaults.h"

@@ -1,12 +1,12 @@
-#include "core/KSResetSettings.h"
+#include "update/KSResetSettings.h"
 
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalGlobalDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSResetProgressStack.h"
 #include "statusbar/KSWiFiManager.h"
+#include "update/KSResetProgressStack.h"
 #include "update/KSSoftwareUpdateController.h"
 #include "wallpaper/KSWallpaperController.h"
 

@@ -1,12 +1,11 @@
-#include "core/KSResetManager.h"
+#include "update/KSResetManager.h"
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "core/KSResetProgressStack.h"
-#include "core/KSResetSettings.h"
-#include "core/KSRestartManager.h"
-#include "core/Kestrine.h"
+#include "update/KSResetProgressStack.h"
+#include "update/KSResetSettings.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSRestartTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -202,8 +201,8 @@ void KSResetManager::_erase() {
     const auto request = std::make_shared<KSRestartTransitionRequest>(
         "KSResetManager", "Data Reset - Mode: " + std::to_string(_mode));
     request->setRestartType(KSRestartType::Obliteration);
-    if (const auto application = KSApp(); application && application->restartManager()) {
-        application->restartManager()->restartWithTransitionRequest(request);
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->restartWithTransitionRequest(request);
     }
     const bool showingProgress = (_options & kOptionHideProgress) == 0;
     if (_mode == kModeEraseAllContent) {

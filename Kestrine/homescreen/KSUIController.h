@@ -246,7 +246,7 @@ public:
     // five-finger pinch that sends the application in front home, as a
     // workspace transaction that follows the fingers, the slide up to the
     // app switcher and the sideways swipe between applications
-    // (core/KSUIControllerSystemGestures.cpp).
+    // (KSUIControllerSystemGestures.cpp).
     const std::shared_ptr<KSScrunchSystemGestureRecognizer>& scrunchSystemGestureRecognizer() const {
         return _scrunchSystemGestureRecognizer;
     }

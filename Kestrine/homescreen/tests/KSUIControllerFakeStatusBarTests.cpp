@@ -1,6 +1,6 @@
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSUIController.h"
 
 #include "homescreen/KSIconListPageControl.h"
 #include "statusbar/KSAppStatusBarTransitionInfo.h"

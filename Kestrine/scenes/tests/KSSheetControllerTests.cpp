@@ -1,5 +1,5 @@
 #include "base/KSShellServices.h"
-#include "core/KSSheetController.h"
+#include "scenes/KSSheetController.h"
 
 #include "base/KSWindow.h"
 #include "scenes/KSSheetView.h"

@@ -3,7 +3,7 @@
 // applications with the list it walks along; on devices that read pressure
 // the firm press on the screen's edge that brings the switcher in.
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
@@ -11,7 +11,7 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSLog.h"
 #include "base/KSStateDescriptions.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
@@ -45,6 +45,8 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSShellStateHost.h"
 
 #include "analytics/AnalyticsCounters.h"
 #include "deviceinfo/DeviceInfo.h"
@@ -295,8 +297,8 @@ bool switcherGestureIsRefused(Logger& log, KSSystemGestureType type, bool switch
 
 bool workspaceIsBusyOrIgnoringEvents(Logger& log) {
     const bool busy = KSWorkspaceIsBusy();
-    const auto application = KSApp();
-    const bool ignoring = application && application->isIgnoringInteractionEvents();
+    const auto& restart = KSShellServices::current().restartHost();
+    const bool ignoring = restart && restart->isIgnoringInteractionEvents();
     if (busy || ignoring) {
         log.info("Not allowing the app switcher gesture because the workspace is busy: %{public}@ ignoringEvents: "
                  "%{public}@",
@@ -304,6 +306,11 @@ bool workspaceIsBusyOrIgnoringEvents(Logger& log) {
         return true;
     }
     return false;
+}
+
+bool userIsTyping() {
+    const auto& shellState = KSShellServices::current().shellStateHost();
+    return shellState && shellState->isTypingActive();
 }
 
 } // namespace
@@ -316,7 +323,7 @@ bool KSUIController::_appSwitcherSystemGestureShouldBegin(TKGestureRecognizer&) 
         workspaceIsBusyOrIgnoringEvents(log)) {
         return false;
     }
-    if (const auto app = KSApp(); app && app->isTypingActive()) {
+    if (userIsTyping()) {
         log.info("Not allowing the app switcher gesture because user is typing");
         return false;
     }
@@ -341,8 +348,8 @@ bool KSUIController::_appSwitcherForcePressSystemGestureShouldBegin(TKGestureRec
     if (workspaceIsBusyOrIgnoringEvents(log)) {
         return false;
     }
-    const auto application = KSApp();
-    const auto orientation = application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& windows = KSShellServices::current().windowHost();
+    const auto orientation = windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     if (orientation != TKInterfaceOrientation::Portrait && orientation != TKInterfaceOrientation::PortraitUpsideDown) {
         log.info("Not allowing the app switcher gesture because active interface orientation isn't portrait");
         return false;
@@ -399,7 +406,7 @@ bool KSUIController::_scrunchSystemGestureShouldBegin(TKGestureRecognizer&) {
         log.info("Not allowing the scrunch because we have a lock state: %lu", lockState);
         return false;
     }
-    if (const auto app = KSApp(); app && app->isTypingActive()) {
+    if (userIsTyping()) {
         log.info("Not allowing the scrunch because user is typing");
         return false;
     }
@@ -503,7 +510,7 @@ bool KSUIController::_switchAppSystemGestureShouldBegin(TKGestureRecognizer&) {
                  application, _switchAppList);
         return false;
     }
-    if (const auto app = KSApp(); app && app->isTypingActive()) {
+    if (userIsTyping()) {
         log.info("Not allowing the switch app gesture because user is typing");
         return false;
     }

@@ -1,10 +1,11 @@
 // The home UI root's fake status bar, laid over the status-bar window by
 // the transition animations.
 
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 
 #include "base/KSDeviceClass.h"
-#include "core/Kestrine.h"
+#include "base/KSShellServices.h"
+#include "base/KSWindowHost.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "homescreen/KSIconListPageControl.h"
@@ -22,8 +23,8 @@
 namespace {
 
 TKInterfaceOrientation activeInterfaceOrientation() {
-    const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    const auto& windows = KSShellServices::current().windowHost();
+    return windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 } // namespace

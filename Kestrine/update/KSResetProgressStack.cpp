@@ -1,4 +1,4 @@
-#include "core/KSResetProgressStack.h"
+#include "update/KSResetProgressStack.h"
 
 void KSResetProgressStack::push(float fraction) {
     _frames.push_back({_completed, _scale});

@@ -1,5 +1,5 @@
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

@@ -1,13 +1,13 @@
 #include "base/KSShellServices.h"
-#include "core/KSResetManager.h"
+#include "update/KSResetManager.h"
 
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalGlobalDefaults.h"
-#include "core/KSResetProgressStack.h"
-#include "core/KSResetSettings.h"
 #include "core/KSRestartManager.h"
 #include "testsupport/KSShellTest.h"
+#include "update/KSResetProgressStack.h"
+#include "update/KSResetSettings.h"
 #include "update/KSSyncController.h"
 #include "wallpaper/KSWallpaperController.h"
 

@@ -1,4 +1,4 @@
-#include "core/KSSheetController.h"
+#include "scenes/KSSheetController.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -6,8 +6,9 @@
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "base/KSWindow.h"
-#include "core/Kestrine.h"
+#include "base/KSWindowHost.h"
 #include "scenes/KSSheetView.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -50,8 +51,8 @@ std::shared_ptr<KSSheetController> KSShellServices::sheetController() {
 
 AffineTransform KSSheetController::_offscreenTransformForSheet(const KSSheetView& sheet) {
     const Size size = sheet.bounds().size;
-    const auto app = KSApp();
-    switch (app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait) {
+    const auto& windows = KSShellServices::current().windowHost();
+    switch (windows ? windows->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait) {
     case TKInterfaceOrientation::PortraitUpsideDown:
         return AffineTransform::makeTranslation(0, -size.height);
     case TKInterfaceOrientation::LandscapeRight:
@@ -246,8 +247,8 @@ void KSSheetController::sendStatusBarOrientationWillChangeToSheetsDuration(TKInt
 }
 
 void KSSheetController::_updateOrientationDetectionSettings() {
-    if (const auto application = KSApp()) {
-        application->updateOrientationDetectionSettings();
+    if (const auto& orientation = KSShellServices::current().interfaceOrientationHost()) {
+        orientation->updateOrientationDetectionSettings();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"

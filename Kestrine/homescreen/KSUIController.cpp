@@ -1,4 +1,4 @@
-#include "core/KSUIController.h"
+#include "homescreen/KSUIController.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
@@ -19,13 +19,9 @@
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSVolumeEventHandling.h"
+#include "base/KSWindowHost.h"
 #include "batterydevices/TQBatteryDevice.h"
 #include "batterydevices/TQBatteryDeviceController.h"
-#include "core/KSBaseStartupTransition.h"
-#include "core/KSRestartManager.h"
-#include "core/KSSheetController.h"
-#include "core/KSStartupTransitionContext.h"
-#include "core/Kestrine.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -50,6 +46,7 @@
 #include "power/PowerSource.h"
 #include "rearward/RWSDisplayServices.h"
 #include "rearward/RWSHIDEvent.h"
+#include "scenes/KSSheetController.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
@@ -72,6 +69,11 @@
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "welkin/WKWorkspaceEventQueue.h"
+#include "workspace/KSApplicationActivityHost.h"
+#include "workspace/KSDeviceAccessHost.h"
+#include "workspace/KSPresentationHost.h"
+#include "workspace/KSRestartHost.h"
+#include "workspace/KSShellStateHost.h"
 #include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -152,13 +154,14 @@ bool uiIsLockedOrLockedOut() {
     if (lockManager && lockManager->isUILocked()) {
         return true;
     }
-    const auto app = KSApp();
-    return app && app->lockOutController() && app->lockOutController()->isLockedOut();
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto lockOut = access ? access->lockOutController() : nullptr;
+    return lockOut && lockOut->isLockedOut();
 }
 
 bool shellIsExiting() {
-    const auto app = KSApp();
-    return app && app->restartManager() && app->restartManager()->isPendingExit();
+    const auto& restart = KSShellServices::current().restartHost();
+    return restart && restart->isPendingExit();
 }
 
 } // namespace
@@ -177,9 +180,9 @@ std::shared_ptr<KSUIController> KSShellServices::uiController() {
 KSUIController::KSUIController() {
     KS_ASSERT_MAIN_THREAD();
     // The home window is in the shell's own scene, where the switcher and the transitions host it.
-    const std::shared_ptr<Kestrine> shell = KSApp();
+    const auto& shellState = KSShellServices::current().shellStateHost();
     _window = KSHomeScreenWindow::withScreenDebugNameSceneHomeScreenViewController(
-        nullptr, "Kestrine", shell ? shell->_mainScene() : nullptr);
+        nullptr, "Kestrine", shellState ? shellState->shellScene() : nullptr);
     _window->setWindowLevel(TKWindowLevelNormal - 2);
     _window->makeKeyAndVisible();
 
@@ -269,17 +272,16 @@ void KSUIController::updateBatteryState(const Value& status) {
     const auto voltage = static_cast<int>(status["Voltage"].integerValue());
     if (status["AtCriticalLevel"].boolValue()) {
         KSLowPowerAlertItem::saveLowBatteryLogWithCapacityVoltage(percentage, voltage);
-        const auto application = KSApp();
-        const auto restartManager = application ? application->restartManager() : nullptr;
+        const auto& restart = KSShellServices::current().restartHost();
         if (_isOnAC) {
             KSLogCommon().error("Restarting immediately due to kIOPMPSAtCriticalLevelKey battery notification");
-            if (restartManager) {
-                restartManager->rebootForReason(kBatteryAtCriticalLevelReason);
+            if (restart) {
+                restart->rebootForReason(kBatteryAtCriticalLevelReason);
             }
         } else {
             KSLogCommon().error("Shutting down immediately due to kIOPMPSAtCriticalLevelKey battery notification");
-            if (restartManager) {
-                restartManager->shutdownForReason(kBatteryAtCriticalLevelReason);
+            if (restart) {
+                restart->shutdownForReason(kBatteryAtCriticalLevelReason);
             }
         }
     } else if (!status["CapacityEstimated"].boolValue()) {
@@ -335,14 +337,11 @@ void KSUIController::updateBatteryState(const Value& status) {
 }
 
 void KSUIController::playConnectedToPowerSoundIfNecessary() {
-    const auto application = KSApp();
-    const auto restartManager = application ? application->restartManager() : nullptr;
-    const auto transition = restartManager ? restartManager->startupTransition() : nullptr;
-    const auto context = transition ? transition->context() : nullptr;
-    if (context && (context->overlay() || context->isDark())) {
+    const auto& restart = KSShellServices::current().restartHost();
+    if (!restart || restart->isStartupTransitionOverOverlayOrDark()) {
         return;
     }
-    if (restartManager && _isOnAC) {
+    if (restart->hasRestartManager() && _isOnAC) {
         KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
             KSUISound::soundWithFeedbackEventType(kConnectedToPowerFeedbackEventType));
     }
@@ -371,8 +370,8 @@ void KSUIController::externalChargingAccessoriesChanged() {
 }
 
 void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source) {
-    const auto application = KSApp();
-    if (application && application->caseIsEnabledAndLatched()) {
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    if (access && access->caseIsEnabledAndLatched()) {
         return;
     }
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
@@ -389,8 +388,8 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockS
 
 void KSUIController::_startObserving() {
     // The home screen turns with the application's active orientation.
-    if (const auto application = KSApp()) {
-        application->addActiveOrientationObserver(_window->homeScreenViewController());
+    if (const auto& windows = KSShellServices::current().windowHost()) {
+        windows->addActiveOrientationObserver(_window->homeScreenViewController());
     }
     KSShellServices::current()
         .prototypeController()
@@ -619,8 +618,8 @@ void KSUIController::_ignoreEvents() {
     if (_isIgnoringEvents) {
         return;
     }
-    if (const auto application = KSApp()) {
-        application->beginIgnoringInteractionEvents();
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->beginIgnoringInteractionEvents();
     }
     _isIgnoringEvents = true;
 }
@@ -629,8 +628,8 @@ void KSUIController::_resumeEventsIfNecessary() {
     if (!_isIgnoringEvents) {
         return;
     }
-    if (const auto application = KSApp()) {
-        application->endIgnoringInteractionEvents();
+    if (const auto& restart = KSShellServices::current().restartHost()) {
+        restart->endIgnoringInteractionEvents();
     }
     _isIgnoringEvents = false;
 }
@@ -727,15 +726,15 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     const auto isInForeground = [&foreground](const std::shared_ptr<KSApplication>& application) {
         return std::find(foreground.begin(), foreground.end(), application) != foreground.end();
     };
-    const auto app = KSApp();
-    const auto interceptApp = app ? app->menuButtonInterceptApp() : nullptr;
+    const auto& activity = KSShellServices::current().applicationActivityHost();
+    const auto interceptApp = activity ? activity->menuButtonInterceptApp() : nullptr;
     if (interceptApp && interceptApp->isRunning() &&
-        (!app->menuButtonInterceptAppEnabledForever() || isInForeground(interceptApp))) {
+        (!activity->menuButtonInterceptAppEnabledForever() || isInForeground(interceptApp))) {
         KSLogHome().info("%{public}@ result: intercepting menu button event and forwarding to %{public}@",
                          kHandleButtonEventMethod, interceptApp->bundleIdentifier());
         KSSendMenuButtonToApplication(interceptApp->bundleIdentifier(), interceptApp->pid());
-        if (!app->menuButtonInterceptAppEnabledForever()) {
-            app->setMenuButtonInterceptAppForever(nullptr, false);
+        if (!activity->menuButtonInterceptAppEnabledForever()) {
+            activity->setMenuButtonInterceptAppForever(nullptr, false);
         }
         return true;
     }
@@ -746,8 +745,9 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         return true;
     }
     const auto setupManager = KSShellServices::current().setupManagerIfExists();
-    const bool authenticated =
-        app && app->authenticationController() && app->authenticationController()->isAuthenticated();
+    const auto& access = KSShellServices::current().deviceAccessHost();
+    const auto authentication = access ? access->authenticationController() : nullptr;
+    const bool authenticated = authentication && authentication->isAuthenticated();
     if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
         KSLogHome().info("%{public}@ result: activating setup", kHandleButtonEventMethod);
         if (setupApplication) {
@@ -807,8 +807,8 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
 int KSUIController::_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture() {
     const auto alertItemsController = KSShellServices::current().alertItemsController();
     const auto sheetController = KSShellServices::current().sheetController();
-    const auto app = KSApp();
-    const auto coordinator = app ? app->modalAlertPresentationCoordinator() : nullptr;
+    const auto& presentation = KSShellServices::current().presentationHost();
+    const auto coordinator = presentation ? presentation->modalAlertPresentationCoordinator() : nullptr;
     int state = 0;
     if (alertItemsController->hasVisibleAlert() || sheetController->isShowingSheets() ||
         (coordinator && coordinator->isShowingModalAlert())) {
