@@ -210,12 +210,20 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
         });
 }
 
+bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
+    // The deck shows the shell's own status bar over the cards, also when it
+    // grew out of an application that stays live in its card.
+    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(alertManager() && alertManager()->activeAlert());
+}
+
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
+    if (_bringsShellStatusBar()) {
         if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->willTransitionToShell();
         }
+    }
+    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -502,7 +510,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
             icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
         }
     }
-    if (!isGoingToLauncher() && !_underLockScreenInForeground) {
+    if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
         if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->didTransitionFromShell();
         }
