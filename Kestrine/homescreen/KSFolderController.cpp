@@ -27,7 +27,6 @@
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
 #include "icons/KSLeafIcon.h"
-#include "settings/KSCenterZoomSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
@@ -38,7 +37,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "sillwork/SWSpringAnimationSettings.h"
 #include "sillwork/SWTimer.h"
 #include "toolkit/TKTouch.h"
 
@@ -66,31 +64,6 @@ constexpr long kLowestFolderGraphicsQuality = 10;
 bool homescreenFadesBehindOpenFolders() {
     return KSFHomeScreenFolderGraphicsQuality() == kLowestFolderGraphicsQuality ||
            TKAccessibilitySettings::sharedInstance()->isReduceTransparencyEnabled();
-}
-
-// The unlock springs' heaviest masses, the dock's and the outer icons' (5,
-// against the central 2), settle only after some 0.85 s even run critically
-// damped: the dock would still be rising after the unscatter is over. The
-// unscatter runs them faster, keeping their shape, so that everything it
-// moves, the dock too, is in place when it ends.
-std::shared_ptr<KSIconAnimationSettings> settingsFittedToUnscatter(std::shared_ptr<KSIconAnimationSettings> settings) {
-    const auto& central = settings ? settings->centralAnimationSettings() : nullptr;
-    if (!central || central->animationType() != KSAnimationSettings::kAnimationTypeSpring) return settings;
-    std::vector<double> masses{central->mass()};
-    if (const auto center = std::dynamic_pointer_cast<KSCenterZoomSettings>(settings)) {
-        masses.push_back(center->dockMass());
-    }
-    const double speed = std::isfinite(central->speed()) && central->speed() > 0 ? central->speed() : 1;
-    double settling = 0;
-    for (const double mass : masses) {
-        settling = std::max(settling, SWSpringAnimationSettings::settlingDurationForSpring(
-                                          mass, central->stiffness(), central->damping(), central->epsilon(), 0) /
-                                          speed);
-    }
-    if (!(settling > KSFolderController::kUnscatterDuration)) return settings;
-    auto fitted = std::static_pointer_cast<KSIconAnimationSettings>(settings->copy());
-    fitted->centralAnimationSettings()->speed = speed * settling / KSFolderController::kUnscatterDuration;
-    return fitted;
 }
 
 } // namespace
@@ -934,19 +907,17 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
     std::shared_ptr<KSIconAnimator> animator;
     if (KSReduceMotionEnabled()) {
         animator = std::make_shared<KSIconFadeAnimator>(self);
-        animator->setSettings(settingsFittedToUnscatter(settings->reducedMotionSettings()));
+        animator->setSettings(settings->reducedMotionSettings());
     } else {
         animator = std::make_shared<KSCenterIconZoomAnimator>(self);
-        animator->setSettings(settingsFittedToUnscatter(settings->unlockSettings()));
+        animator->setSettings(settings->unlockSettings());
     }
     _iconAnimator = animator;
     animator->prepare();
     animator->setFraction(1);
     const std::weak_ptr<KSFolderController> weakSelf = self;
     const std::weak_ptr<KSIconAnimator> weakAnimator = animator;
-    auto ended = std::make_shared<bool>(false);
-    auto end = [weakSelf, weakAnimator, ended, completion = std::move(completion)](bool finished) {
-        if (std::exchange(*ended, true)) return;
+    auto end = [weakSelf, weakAnimator, completion = std::move(completion)](bool finished) {
         const auto strongSelf = weakSelf.lock();
         const auto running = weakAnimator.lock();
         // A later unscatter has already cleaned this one up and taken its place.
@@ -957,9 +928,6 @@ void KSFolderController::unscatterAnimatedAfterDelayWithCompletion(bool animated
         if (completion) completion(finished);
     };
     animator->animateToFraction(0, delay, end);
-    // Callers hold the workspace until the unscatter is over: it is, at the
-    // latest, when its springs have settled.
-    DispatchQueue::main()->after(delay + kUnscatterDuration, [end] { end(true); });
 }
 
 void KSFolderController::folderDidAddList(KSFolder& folder, const std::shared_ptr<KSIconListModel>& list) {

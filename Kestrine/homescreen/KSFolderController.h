@@ -114,14 +114,13 @@ public:
     virtual void fadeContentForMinificationFraction(double fraction);
     // Brings the icons in from zoomed past the viewer after the delay (a
     // fade while motion is reduced), announcing it first and dropping any
-    // unscatter still running. It is over when its animation finishes, at
-    // the latest kUnscatterDuration after the delay; the completion runs
-    // then, with the finished flag, only when animated.
+    // unscatter still running. It is over when its animation finishes, the
+    // dock's spring last; the completion runs then, with the finished flag,
+    // only when animated.
     void unscatterAnimatedAfterDelayWithCompletion(bool animated, double delay,
                                                    std::function<void(bool finished)> completion);
     static constexpr const char* kUnscatterAnimationWillBeginNotification =
         "KSUnscatterAnimationWillBeginNotification";
-    static constexpr double kUnscatterDuration = 0.5;
     void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
     // A new empty page at the end, even after an empty one, while the folder
     // has room for one; the new page's list view, or none.

@@ -9,6 +9,7 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "rearward/RWSServer.h"
 
@@ -216,5 +217,17 @@ void KSTestShell::turnOnScreenAndUnlock() {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
         RunLoop::advance(1);
+        waitForTheWorkspace();
+    }
+}
+
+void KSTestShell::waitForTheWorkspace() {
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    for (double waited = 0; workspace && workspace->currentTransaction(); waited += kFrame) {
+        if (waited >= kLongestTransition) {
+            ADD_FAILURE() << "the workspace is still in a transition after " << kLongestTransition << " s";
+            return;
+        }
+        RunLoop::advance(kFrame);
     }
 }

@@ -105,6 +105,12 @@ public:
     // Turns the screen fully on and, when the device is locked, unlocks it:
     // the person has proved who they are, so the unlock goes through.
     void turnOnScreenAndUnlock();
+    // Moves the clock a frame at a time until the main workspace's transition
+    // is over (an unlock ends once the home screen's icons have unscattered),
+    // a test failure when it still runs after kLongestTransition.
+    void waitForTheWorkspace();
+    static constexpr double kLongestTransition = 5;
+    static constexpr double kFrame = 1.0 / 60;
 
 private:
     bool _bootDevice(const std::string& device);

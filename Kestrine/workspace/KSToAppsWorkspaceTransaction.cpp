@@ -210,17 +210,20 @@ void KSToAppsWorkspaceTransaction::_captureApplicationState() {
         });
 }
 
+bool KSToAppsWorkspaceTransaction::_bringsShellStatusBar() const {
+    // The deck shows the shell's own status bar over the cards, also when it
+    // grew out of an application that stays live in its card.
+    return (isGoingToLauncher() || isGoingToMainSwitcher()) && !(alertManager() && alertManager()->activeAlert());
+}
+
 void KSToAppsWorkspaceTransaction::_willBegin() {
     KSMainWorkspaceTransaction::_willBegin();
-    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
-        // An application that ends behind the switcher (a card flicked away)
-        // leaves the switcher in front: the status bar stays as the switcher
-        // found it, rather than the shell's own bar coming over the deck.
-        const auto primary = _transitionContext()->entityForLayoutRole(KSLayoutRole::Primary);
-        const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating();
-        if (statusBar && !(primary && primary->isPrimarySwitcherEntity())) {
+    if (_bringsShellStatusBar()) {
+        if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->willTransitionToShell();
         }
+    }
+    if (isGoingToLauncher() && !(alertManager() && alertManager()->activeAlert())) {
         NotificationCenter::defaultCenter()->post(std::string(KSHomescreenIconsWillAppearNotification),
                                                   sharedFromThis<Object>());
     }
@@ -507,7 +510,7 @@ void KSToAppsWorkspaceTransaction::_didComplete() {
             icons->dismissApplicationShareSheetIfPresentedCompletion(false, nullptr);
         }
     }
-    if (!isGoingToLauncher() && !_underLockScreenInForeground) {
+    if (!_bringsShellStatusBar() && !isGoingToLauncher() && !_underLockScreenInForeground) {
         if (const auto& statusBar = KSShellServices::current().workspaceStatusBarUpdating()) {
             statusBar->didTransitionFromShell();
         }

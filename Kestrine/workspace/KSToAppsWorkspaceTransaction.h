@@ -176,6 +176,8 @@ protected:
     const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& _transitionContext() const;
 
 private:
+    // Whether the transition ends with the shell's own status bar on screen.
+    bool _bringsShellStatusBar() const;
     void _captureApplicationState();
     void _commitSynchronizedSlaveTransactions();
     bool _onlyPerformingDeactivations() const;

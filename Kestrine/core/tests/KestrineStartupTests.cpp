@@ -1,6 +1,5 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
-#include "homescreen/KSFolderController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
@@ -129,7 +128,8 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 std::shared_ptr<Kestrine> launchSetUpKestrine() {
     KSTestShell shell;
     EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
-    RunLoop::advance(KSFolderController::kUnscatterDuration);
+    // The unscatter's springs, the dock's last, have settled.
+    RunLoop::advance(1);
     return shell.application();
 }
 

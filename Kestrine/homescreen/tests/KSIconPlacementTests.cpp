@@ -357,8 +357,9 @@ TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheIns
 }
 
 // The icons come in from zoomed past the viewer on the unlock's springs, and
-// the dock rises with them; the unscatter counts until half a second after
-// its delay, when the icons are back on their page and the dock in its place.
+// the dock rises with them on its heavier one; the unscatter counts until the
+// last of them has settled, the icons back on their page and the dock in its
+// place.
 TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     int announced = 0;
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
@@ -390,6 +391,9 @@ TEST_F(KSIconPlacementTests, UnscatteringZoomsTheIconsInAndCountsUntilItEnds) {
     EXPECT_LT(shownDockOffset(), dockOffscreen);
     EXPECT_NE(view->superview(), controller->rootIconListAtIndex(0)) << "in the zoom";
     RunLoop::advance(0.3);
+    EXPECT_TRUE(controller->isAnimatingForUnscatter()) << "the dock's spring has not settled yet";
+    EXPECT_EQ(calls, 0);
+    RunLoop::advance(0.35);
     EXPECT_FALSE(controller->isAnimatingForUnscatter());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(finished);

@@ -175,6 +175,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheR
     EXPECT_TRUE(motion->hasGestureManager()) << "the first bulletin has its raise action again";
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, Value());
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     EXPECT_FALSE(motion->hasGestureManager()) << "unlocking takes the list down";
 }
 
@@ -185,6 +186,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlocked
         << "the media controls' feed runs while the view is up";
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());
     RunLoop::advance(5);
     EXPECT_FALSE(controller->lockScreenViewIfLoaded());
@@ -298,6 +300,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, UnlockTakesAwayOnlyTheItemsT
     ASSERT_EQ(list->listItems().size(), 2u);
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(listedTitles(), (std::vector<std::string>{"Grace"}));
 }

@@ -106,6 +106,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
     EXPECT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
@@ -144,6 +145,7 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
 }
@@ -161,6 +163,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeW
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     ASSERT_FALSE(KSShellServices::current().mainWorkspace()->currentTransaction());
 
@@ -212,6 +215,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSe
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     EXPECT_FALSE(alertItems->inUILockedMode());
 }
 
@@ -229,6 +233,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefu
     TestEnvironment::logs().clear();
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
     EXPECT_EQ(KSWorkspaceActiveAlert(), other);
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Vetoed by request validator.").empty());
@@ -281,6 +286,7 @@ TEST_P(KSLockScreenInTheShellTests, OnlyALockScreenTakenDownByAnotherPartyAsksFo
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     EXPECT_EQ(heard, 0) << "the lock manager's own unlock";
     EXPECT_FALSE(manager->isUILocked());
 
@@ -307,6 +313,7 @@ TEST_P(KSLockScreenInTheShellTests, ALockScreenPutUpByAnotherPartyLocksTheUI) {
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
     RunLoop::advance(1);
+    shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
     RunLoop::advance(1);

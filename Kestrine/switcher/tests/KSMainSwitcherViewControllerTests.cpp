@@ -38,6 +38,7 @@
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
 #include "switcher/KSUIDismissSwitcherAnimationController.h"
@@ -202,6 +203,31 @@ TEST_F(KSMainSwitcherViewControllerTests, AToggleBringsTheDeckUpOverTheApplicati
     EXPECT_FALSE(deck()->isTransitionInProgress());
     EXPECT_EQ(deck()->transitionParameters().progress, 1.0);
     EXPECT_NE(deck()->itemContainerForDisplayItem(app(kMaps)), nullptr);
+}
+
+// What the workspace asks of the shell's own status bar, in order.
+class StatusBarCalls final : public KSWorkspaceStatusBarUpdating {
+public:
+    void updateTimeEnabled() override {}
+    void willTransitionToShell() override { calls.emplace_back("shown"); }
+    void didTransitionFromShell() override { calls.emplace_back("hidden"); }
+    std::vector<std::string> calls;
+};
+
+// An application in front draws its own status bar, so the shell's is hidden;
+// the deck that grows out of it shows the shell's own over the cards, and
+// the application staying live in its card does not hide it again.
+TEST_F(KSMainSwitcherViewControllerTests, TheDeckOpenedFromAnApplicationBringsTheShellsStatusBar) {
+    const auto statusBar = std::make_shared<StatusBarCalls>();
+    const auto previous = KSShellServices::current().workspaceStatusBarUpdating();
+    KSShellServices::current().setWorkspaceStatusBarUpdating(statusBar);
+    launch(kNotes);
+    EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"hidden"}));
+
+    statusBar->calls.clear();
+    present();
+    EXPECT_EQ(statusBar->calls, (std::vector<std::string>{"shown"}));
+    KSShellServices::current().setWorkspaceStatusBarUpdating(previous);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ASecondRequestWhileTheSwitcherMovesIsRefusedButAChosenCardIsNot) {
