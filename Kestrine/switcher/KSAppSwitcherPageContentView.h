@@ -5,6 +5,7 @@
 #include "toolkit/TKView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class KSDisplayItem;
@@ -33,6 +34,10 @@ public:
     virtual void updateTransitionProgress(double /*progress*/) {}
     virtual void interactionDidEnd(bool /*committed*/) {}
     virtual void transitionDidEnd(bool /*finished*/, bool /*presentation*/) {}
+    // While its card moves, a content may draw its picture from a copy at
+    // that many pixels per point of the card at rest in the deck; none: at
+    // rest, its own picture.
+    virtual void setDrawsCopiesAtPixelsPerPoint(std::optional<double> /*pixelsPerPoint*/) {}
 
     // A change of the content's corner radius inside a view animation animates with it.
     bool _shouldAnimatePropertyWithKey(const std::string& key) const override {

@@ -288,6 +288,11 @@ void KSAppSwitcherSnapshotView::_snapshotChanged(const Notification& notificatio
 
 // --- Showing images
 
+void KSAppSwitcherSnapshotView::setDrawsCopiesAtPixelsPerPoint(std::optional<double> pixelsPerPoint) {
+    if (_snapshotContext && _snapshotContext->snapshotImageView)
+        _snapshotContext->snapshotImageView->setDrawsCopyAtPixelsPerPoint(pixelsPerPoint);
+}
+
 std::shared_ptr<KSSwitcherSnapshotImageView>
 KSAppSwitcherSnapshotView::_makeImageView(const std::shared_ptr<TKImage>& image) const {
     auto imageView = KSSwitcherSnapshotImageView::withImage(image);

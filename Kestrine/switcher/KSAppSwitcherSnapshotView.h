@@ -108,6 +108,8 @@ public:
     void viewDismissing(const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
                         const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
     void interactionDidEnd(bool committed) override;
+    // Told to the image view on screen (not to the full-size one going into the card).
+    void setDrawsCopiesAtPixelsPerPoint(std::optional<double> pixelsPerPoint) override;
     void layoutSubviews() override;
     // Top and Bottom keep that edge of the picture at the card's edge when
     // the card is of another height; anything else centres it.

@@ -28,8 +28,10 @@
 #include "graphics/TKColor.h"
 #include "dispatch/DispatchQueue.h"
 #include "toolkit/TKDynamicValueAnimation.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 #include "toolkit/TKSpringSolver.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKView.h"
 
 #include <algorithm>
@@ -350,6 +352,23 @@ void KSDeckSwitcherViewController::_layoutCards() {
     for (const auto& [key, container] : _visibleItemContainers) {
         _applyStyleToItemContainerForceRealBlur(*container, false);
         container->layoutIfNeeded();
+    }
+    _updateCardPictures();
+}
+
+void KSDeckSwitcherViewController::_updateCardPictures() {
+    // A card of a scrolling deck changes its scale in every frame: drawn
+    // from its full-size snapshot, each frame would filter every pixel of
+    // it. A copy at the size the front card has at rest is filtered at about
+    // its own size; at rest a card shows its snapshot itself. The deck's
+    // opening and closing draw the snapshots themselves.
+    std::optional<double> pixelsPerPoint;
+    const auto window = view()->window();
+    if (window && window->screen() && _scrollViewThinksItsScrolling())
+        pixelsPerPoint = KSDeckSwitcherLayout::scaleForPresentedProgress(1) * window->screen()->scale();
+    for (const auto& [key, container] : _visibleItemContainers) {
+        if (const auto& page = container->pageView(); page && page->view())
+            page->view()->setDrawsCopiesAtPixelsPerPoint(pixelsPerPoint);
     }
 }
 
@@ -1275,6 +1294,7 @@ void KSDeckSwitcherViewController::setScrolling(bool scrolling) {
     if (_isScrolling == scrolling)
         return;
     _isScrolling = scrolling;
+    _updateCardPictures();
     if (!scrolling)
         _runBlocksToPerformWhenScrollingEnds();
 }

@@ -298,6 +298,8 @@ private:
     void _cleanupWallpaper();
     void _updateVisibleItems();
     void _layoutCards();
+    // While the deck scrolls, its cards draw their pictures from copies at the size of the front card at rest.
+    void _updateCardPictures();
     void _sendTransitionToCards(bool presenting);
     void _cleanupDisappearedItemContainers();
     void _applyBackground();

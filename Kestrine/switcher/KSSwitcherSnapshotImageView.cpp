@@ -2,10 +2,13 @@
 
 #include "switcher/KSCornerAnimatingImageView.h"
 
+#include "graphics/TKGraphicsContext.h"
+#include "graphics/TKImage.h"
 #include "sillwork/SWFloat.h"
 #include "toolkit/TKLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,13 +26,11 @@ std::shared_ptr<KSSwitcherSnapshotImageView> KSSwitcherSnapshotImageView::withIm
 }
 
 KSSwitcherSnapshotImageView::KSSwitcherSnapshotImageView(std::shared_ptr<TKImage> image)
-    : TKView(Rect{}), _scalingView(std::make_shared<TKView>(Rect{})),
-      _imageView(std::make_shared<KSCornerAnimatingImageView>(std::move(image))) {
+    : TKView(Rect{}), _scalingView(std::make_shared<TKView>(Rect{})), _image(std::move(image)),
+      _imageView(std::make_shared<KSCornerAnimatingImageView>(_image)) {
     _imageView->setClipsToBounds(true);
     _imageView->layer()->setEdgeAntialiasingMask(0);
 }
-
-const std::shared_ptr<TKImage>& KSSwitcherSnapshotImageView::image() const { return _imageView->image(); }
 
 double KSSwitcherSnapshotImageView::_transformHorizontalScale() const {
     return scaleOfLength(bounds().size.width, _imageView->bounds().size.width);
@@ -73,6 +74,28 @@ void KSSwitcherSnapshotImageView::setHasOpaqueContents(bool opaque) {
         return;
     _hasOpaqueContents = opaque;
     layer()->setContentsOpaque(opaque);
+}
+
+void KSSwitcherSnapshotImageView::setDrawsCopyAtPixelsPerPoint(std::optional<double> pixelsPerPoint) {
+    std::shared_ptr<TKImage> shown = pixelsPerPoint ? _imageAtPixelsPerPoint(*pixelsPerPoint) : _image;
+    if (shown != _imageView->image())
+        _imageView->setImage(std::move(shown));
+}
+
+std::shared_ptr<TKImage> KSSwitcherSnapshotImageView::_imageAtPixelsPerPoint(double pixelsPerPoint) {
+    // The copy's pixels per point of the image: this view shows the image
+    // scaled by its transform scale.
+    const double copyScale = _transformScale() * pixelsPerPoint;
+    if (!_image || !std::isfinite(copyScale) || !(copyScale > 0) || copyScale >= _image->scale())
+        return _image;
+    if (!_copy || _copyScale != copyScale) {
+        const std::shared_ptr<TKImage> image = _image;
+        _copy = TKGraphicsContext::imageFromContextWithSizeScaleColorModelOpaqueMemoryPoolDrawing(
+            image->size(), copyScale, TKBitmapColorModel::RGB, image->alphaInfo() == TKImageAlphaInfo::None, nullptr,
+            [&image](TKGraphicsContext& context) { context.drawImageInRect(*image, {{0, 0}, image->size()}); });
+        _copyScale = copyScale;
+    }
+    return _copy ? _copy : _image;
 }
 
 void KSSwitcherSnapshotImageView::_updateCornerRadius() {

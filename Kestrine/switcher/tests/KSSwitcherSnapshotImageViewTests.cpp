@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,39 @@ TEST(KSSwitcherSnapshotImageView, AViewWithoutAnImageLaysOutWithoutFault) {
     EXPECT_EQ(view->image(), nullptr);
     EXPECT_TRUE(std::isfinite(view->imageView()->cornerRadius()));
     EXPECT_TRUE(std::isfinite(view->scalingTransform().a));
+}
+
+TEST(KSSwitcherSnapshotImageView, WhileMovingItShowsACopyAtTheDensityAskedForAndAtRestItsImage) {
+    // 200 x 100 white pixels at scale 2, shown at their own size of 100 x 50 points.
+    auto pixels = std::make_shared<TKPixelBuffer>(200, 100);
+    std::fill(pixels->data(), pixels->data() + std::size_t(pixels->bytesPerRow()) * 100, std::uint8_t{0xff});
+    const auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+        std::move(pixels), 2.0, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+    const auto view = KSSwitcherSnapshotImageView::withImage(image);
+    view->setFrame(Rect{0, 0, 100, 50});
+    view->layoutIfNeeded();
+
+    view->setDrawsCopyAtPixelsPerPoint(1.5);
+    const auto copy = view->imageView()->image();
+    ASSERT_NE(copy, image);
+    EXPECT_EQ(view->image(), image);
+    EXPECT_EQ(copy->scale(), 1.5);
+    EXPECT_EQ(copy->pixelWidth(), 150);
+    EXPECT_EQ(copy->pixelHeight(), 75);
+    EXPECT_EQ(copy->size(), image->size());
+    const std::uint8_t* copied = copy->pixelBuffer()->data();
+    EXPECT_EQ(std::vector<std::uint8_t>(copied, copied + 4), std::vector<std::uint8_t>(4, 0xff));
+
+    view->setDrawsCopyAtPixelsPerPoint(std::nullopt);
+    EXPECT_EQ(view->imageView()->image(), image);
+    view->setDrawsCopyAtPixelsPerPoint(1.5);
+    EXPECT_EQ(view->imageView()->image(), copy) << "one copy for each image and density";
+
+    // A density at which the copy would be no smaller keeps the image.
+    for (const double density : {2.0, 3.0, 0.0, -1.0}) {
+        view->setDrawsCopyAtPixelsPerPoint(density);
+        EXPECT_EQ(view->imageView()->image(), image) << density;
+    }
 }
 
 TEST(KSZoomableCrossfadeView, StartsWithTheStartViewOverAHiddenEndViewBothItsSize) {
