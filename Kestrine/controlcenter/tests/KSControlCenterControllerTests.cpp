@@ -29,6 +29,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKButton.h"
@@ -496,6 +497,32 @@ TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsSt
     EXPECT_FALSE(connectivity->airplaneModeToggle()->isOn());
     EXPECT_EQ(moduleAs<CCUIMediaModule>("media")->stateLabel()->text(), "Not Playing");
     EXPECT_FLOAT_EQ(moduleAs<CCUISliderModule>("brightness")->value(), RWSBrightness::sharedInstance()->brightness());
+}
+
+// Each toggle shows its switch's glyph on its button, dark while the switch
+// is off and white while it is on.
+TEST_F(KSControlCenterModuleTests, EachToggleShowsItsGlyphOnOrOff) {
+    open();
+    const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
+    const struct {
+        std::shared_ptr<CCUIToggleModule> toggle;
+        TKGlyph glyph;
+    } cases[] = {{connectivity->airplaneModeToggle(), TKGlyph::Airplane},
+                 {connectivity->wifiToggle(), TKGlyph::WiFi},
+                 {moduleAs<CCUIToggleModule>("rotation-lock"), TKGlyph::RotationLock},
+                 {moduleAs<CCUIToggleModule>("silent"), TKGlyph::Silent}};
+    for (const auto& c : cases) {
+        const auto& glyph = c.toggle->glyphView();
+        ASSERT_NE(glyph, nullptr) << c.toggle->identifier();
+        EXPECT_EQ(glyph->glyph(), c.glyph) << c.toggle->identifier();
+        EXPECT_EQ(glyph->superview(), c.toggle->button()) << c.toggle->identifier();
+        EXPECT_TRUE(c.toggle->button()->bounds().containsRect(glyph->frame())) << c.toggle->identifier();
+        for (const bool on : {true, false}) {
+            c.toggle->show(on);
+            EXPECT_EQ(*glyph->glyphColor(), on ? *TKColor::whiteColor() : *TKColor::withWhiteAlpha(0.2, 1))
+                << c.toggle->identifier() << on;
+        }
+    }
 }
 
 TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
