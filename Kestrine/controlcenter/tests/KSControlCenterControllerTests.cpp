@@ -582,21 +582,38 @@ TEST_F(KSControlCenterModuleTests, ASliderFollowsAFingerThatDragsAlongIt) {
     EXPECT_TRUE(controlCenter->isPresented()) << "the panel stays where it is";
 }
 
+// Airplane mode turns the cellular radio and Wi-Fi off; turned off again it
+// gives Wi-Fi back as it was before, on or off.
 TEST_F(KSControlCenterModuleTests, AirplaneModeTurnsTheRadiosOffAndOnAgain) {
     open();
     const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
     const auto airplane = connectivity->airplaneModeToggle();
-    EXPECT_FALSE(airplane->isReadOnly());
-    tapMiddle(airplane->button());
+    const auto wifi = connectivity->wifiToggle();
+    const auto wifiManager = KSShellServices::current().wiFiManager();
     const auto telephony = KSShellServices::current().telephonyManager();
-    EXPECT_TRUE(telephony->isInAirplaneMode());
-    EXPECT_TRUE(airplane->isOn());
-    EXPECT_FALSE(KSShellServices::current().wiFiManager()->isPowered()) << "Wi-Fi goes with the cellular radio";
-    EXPECT_FALSE(connectivity->wifiToggle()->isOn());
+    EXPECT_FALSE(airplane->isReadOnly());
+    for (const bool wifiBefore : {true, false}) {
+        if (wifi->isOn() != wifiBefore) {
+            tapMiddle(wifi->button());
+            RunLoop::advance(0.5);
+        }
+        ASSERT_EQ(wifiManager->isPowered(), wifiBefore);
 
-    tapMiddle(airplane->button());
-    EXPECT_FALSE(telephony->isInAirplaneMode());
-    EXPECT_FALSE(airplane->isOn());
+        tapMiddle(airplane->button());
+        RunLoop::advance(0.5);
+        EXPECT_TRUE(telephony->isInAirplaneMode());
+        EXPECT_TRUE(airplane->isOn());
+        EXPECT_FALSE(wifiManager->isPowered()) << "Wi-Fi goes with the cellular radio";
+        EXPECT_FALSE(wifi->isOn());
+
+        tapMiddle(airplane->button());
+        RunLoop::advance(0.5);
+        EXPECT_FALSE(telephony->isInAirplaneMode());
+        EXPECT_FALSE(airplane->isOn());
+        EXPECT_EQ(wifiManager->isPowered(), wifiBefore) << "Wi-Fi comes back as it was, " << wifiBefore;
+        connectivity->refreshState();
+        EXPECT_EQ(wifi->isOn(), wifiBefore);
+    }
 }
 
 } // namespace
