@@ -55,8 +55,8 @@ constexpr std::int64_t kDarkBackgroundLegibilityStyle = 1;
 constexpr std::int64_t kLightBackgroundLegibilityStyle = 2;
 constexpr double kLegibilityShadowOpacity = 0.5;
 constexpr double kLegibilityShadowRadius = 1.5;
-// The glyphs of the airplane mode and the rotation lock: each stands in a
-// square this high on the bar's middle line.
+// The glyphs of the airplane mode, the rotation lock and the silent ringer:
+// each stands in a square this high on the bar's middle line.
 constexpr double kGlyphSide = 12;
 // The faint part of the items: empty dots and bars.
 constexpr double kDimAlpha = 0.3;
@@ -99,6 +99,10 @@ double drawSignalDots(TKGraphicsContext& context, const TKColor& color, int bars
     }
     return kSignalDotsWidth;
 }
+
+// The items right of the time shown by a glyph alone, from the battery inwards.
+constexpr std::pair<int, TKGlyph> kRightGlyphs[] = {{TKStatusBarView::kRotationLockItem, TKGlyph::RotationLock},
+                                                    {TKStatusBarView::kSilentItem, TKGlyph::Silent}};
 
 // One of the glyphs, standing in its square on the line's middle. Answers its width.
 double drawGlyph(TKGraphicsContext& context, TKGlyph glyph, const TKColor& color, double x, double height) {
@@ -383,8 +387,10 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
         drawText(*context, percent, right, line);
         right -= kItemSpacing;
     }
-    if (isOn(data, kRotationLockItem)) {
-        right -= drawGlyph(*context, TKGlyph::RotationLock, *color, right - kGlyphSide, line) + kItemSpacing;
+    for (const auto& [item, glyph] : kRightGlyphs) {
+        if (isOn(data, item)) {
+            right -= drawGlyph(*context, glyph, *color, right - kGlyphSide, line) + kItemSpacing;
+        }
     }
 
     if (isOn(data, kTimeItem)) {
