@@ -157,10 +157,9 @@ void KSControlCenterSystemAgent::setInAirplaneMode(bool enabled) const {
         return;
     }
     KSLogCommon().info("Control centre turns airplane mode %s", enabled ? "on" : "off");
+    // The device's radios follow the switch: Wi-Fi goes off with it and
+    // comes back as it was.
     telephony->setIsInAirplaneMode(enabled);
-    if (enabled) {
-        setWifiPowered(false);
-    }
 }
 
 void KSControlCenterSystemAgent::updateWifiDevicePresence() const {

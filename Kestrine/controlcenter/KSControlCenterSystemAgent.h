@@ -49,8 +49,8 @@ public:
     void unlockOrientation() const override;
     bool isOrientationLocked() const override;
     bool isInAirplaneMode() const override;
-    // The cellular radio through telephony; turning it on powers Wi-Fi off
-    // too (turning it off leaves Wi-Fi as it is). Logged.
+    // The cellular radio through telephony, which the device's Wi-Fi follows
+    // (off with airplane mode, back as it was after). Logged.
     void setInAirplaneMode(bool enabled) const override;
     void updateWifiDevicePresence() const override;
     void setWifiPowered(bool powered) const override;

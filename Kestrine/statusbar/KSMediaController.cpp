@@ -283,7 +283,7 @@ void KSMediaController::setRingerMuted(bool muted) {
         systemNotifications->setState(_ringerStateToken, muted ? 0 : 1);
         systemNotifications->post(kRingerStateNotification);
     }
-    NotificationCenter::defaultCenter()->post("KSRingerChangedNotification");
+    NotificationCenter::defaultCenter()->post(std::string(kRingerChangedNotification));
     KSShellServices::current().localDefaults()->soundDefaults()->setRingerMuted(muted);
 }
 

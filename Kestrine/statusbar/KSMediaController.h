@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class KSApplication;
 class KSSStatusBarStyleOverridesAssertion;
@@ -134,6 +135,8 @@ public:
     bool isRingerMuted() const { return _ringerMuted; }
     // The system-wide state of the ringer: 1 while it rings, 0 while muted.
     static constexpr const char* kRingerStateNotification = "com.orvane.kestrine.ringerstate";
+    // Posted in process when the ringer is muted or unmuted.
+    static constexpr std::string_view kRingerChangedNotification = "KSRingerChangedNotification";
     // On a change (and always the first time), publishes the state
     // system-wide, posts "KSRingerChangedNotification" in process and saves
     // it for the next start.

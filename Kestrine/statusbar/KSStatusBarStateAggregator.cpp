@@ -9,6 +9,7 @@
 #include "base/KSNotifications.h"
 #include "icons/KSModelsHost.h"
 #include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSMediaController.h"
 #include "statusbar/KSStatusBarDataFields.h"
 #include "statusbar/KSWiFiManager.h"
 
@@ -52,7 +53,7 @@ constexpr int kItemCount = TKStatusBarData::kItemCount;
 constexpr std::array<std::string_view, kItemCount> kItemLogNames = {
     "time", "quietMode", "airplaneMode", "signalStrength", "service", "personName", "dataNetwork", "",
     "battery", "batteryPercent", "notCharging", "bluetoothBattery", "bluetooth", "tty", "alarm", "",
-    "", "location", "rotationLock", "", "screenMirroring", "assistant", "roadlink", "",
+    "silent", "location", "rotationLock", "", "screenMirroring", "assistant", "roadlink", "",
     "vpn", "callForwarding", "activity", "thermalColor", "", "", "", "lock", "", ""};
 
 bool isItem(int item) {
@@ -66,7 +67,7 @@ bool isIgnoredItem(int item) {
 
 // Items without a rule of their own: asking to update them is a caller's mistake.
 bool isUnknownItem(int item) {
-    return !isItem(item) || item == 7 || item == 16 || item == 23 || item == 29 || item == 30 || item == 31;
+    return !isItem(item) || item == 7 || item == 23 || item == 29 || item == 30 || item == 31;
 }
 
 constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
@@ -230,6 +231,8 @@ void KSStatusBarStateAggregator::_registerForNotifications() {
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(1); }));
     observe(KSOrientationLockChangedNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(18); }));
+    observe(KSMediaController::kRingerChangedNotification,
+            _coalesced([](KSStatusBarStateAggregator& self) { self.updateStatusBarItem(16); }));
     observe(KSFUserAuthenticationStateDidChangeNotification,
             _coalesced([](KSStatusBarStateAggregator& self) { self._updateLockItem(); }));
     for (std::string_view activityChange : {KSFrontmostDisplayChangedNotification,
@@ -403,6 +406,9 @@ void KSStatusBarStateAggregator::updateStatusBarItem(int item) {
         break;
     case 14:
         _updateAlarmItem();
+        break;
+    case 16:
+        _updateSilentItem();
         break;
     case 17:
         _updateLocationItem();

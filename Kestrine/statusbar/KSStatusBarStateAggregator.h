@@ -161,6 +161,8 @@ private:
     void _updatePersonNameItem();
     void _updateAlarmItem();
     void _updateRotationLockItem();
+    // Item 16: the ringer is muted.
+    void _updateSilentItem();
     // Item 21, and the eyes-free band while the assistant runs without a view.
     void _updateAssistantItem();
     void _removeAssistantEyesFreeStatusBarStyleOverride();

@@ -55,6 +55,11 @@ constexpr std::uint8_t kThermalSunlightMode = 1 << 0;
 constexpr std::int32_t kHeadphonesType = 16;
 constexpr std::int32_t kHeadsetType = 20;
 
+// The screen sharing and the ringer are the media controller's.
+std::shared_ptr<KSMediaController> mediaController() {
+    return KSShellServices::current().mediaController();
+}
+
 bool hasBluetooth() {
     return DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue();
 }
@@ -225,7 +230,7 @@ void KSStatusBarStateAggregator::_updateLocationItem() {
 }
 
 void KSStatusBarStateAggregator::_updateScreenMirroringItem() {
-    _setItemEnabled(20, KSShellServices::current().mediaController()->isScreenSharing());
+    _setItemEnabled(20, mediaController()->isScreenSharing());
 }
 
 void KSStatusBarStateAggregator::_updateRoadlinkItem() {
@@ -240,6 +245,10 @@ void KSStatusBarStateAggregator::_updateAlarmItem() {
 void KSStatusBarStateAggregator::_updateRotationLockItem() {
     const auto manager = KSShellServices::current().orientationLockManagerIfExists();
     _setItemEnabled(18, manager && manager->isUserLocked());
+}
+
+void KSStatusBarStateAggregator::_updateSilentItem() {
+    _setItemEnabled(16, mediaController()->isRingerMuted());
 }
 
 void KSStatusBarStateAggregator::_updateAssistantItem() {

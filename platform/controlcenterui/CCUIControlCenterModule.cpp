@@ -15,6 +15,8 @@
 namespace {
 
 constexpr double kToggleDiameter = 56;
+// The glyph on a toggle's button spans this part of its diameter.
+constexpr double kToggleGlyphRatio = 0.5;
 constexpr double kTitleHeight = 18;
 constexpr double kTrackHeight = 34;
 constexpr double kTileCornerRadius = 14;
@@ -25,6 +27,11 @@ std::shared_ptr<const TKColor> tileColor() {
 
 std::shared_ptr<const TKColor> onColor() {
     return TKColor::withRedGreenBlueAlpha(0.0, 0.48, 1.0, 1);
+}
+
+// A switch that is off shows its glyph dark on the pale tile; one that is on, white on the colour.
+std::shared_ptr<const TKColor> glyphColor(bool on) {
+    return on ? TKColor::whiteColor() : TKColor::withWhiteAlpha(0.2, 1);
 }
 
 std::shared_ptr<TKLabel> makeLabel(const std::string& text, double size) {
@@ -56,7 +63,8 @@ void CCUIControlCenterModule::setSystemAgent(std::weak_ptr<const CCUIControlCent
 
 // --- CCUIToggleModule
 
-CCUIToggleModule::CCUIToggleModule(std::string identifier, std::string title, Getter getter, Setter setter)
+CCUIToggleModule::CCUIToggleModule(std::string identifier, std::string title, TKGlyph glyph, Getter getter,
+                                   Setter setter)
     : CCUIControlCenterModule(std::move(identifier), 1, kToggleDiameter + kTitleHeight + 8),
       _getter(std::move(getter)), _setter(std::move(setter)) {
     _button = std::make_shared<TKButton>();
@@ -65,11 +73,13 @@ CCUIToggleModule::CCUIToggleModule(std::string identifier, std::string title, Ge
     // The button lives no longer than its module.
     _button->addTargetActionForControlEvents(
         nullptr, [this](TKControl& /*control*/, TKEvent* /*event*/) { toggle(); }, TKControlEventTouchUpInside);
+    _glyphView = std::make_shared<TKGlyphView>(glyph, glyphColor(false));
     _titleLabel = makeLabel(title, 11);
 }
 
 void CCUIToggleModule::_installContent() {
     addSubview(_button);
+    _button->addSubview(_glyphView);
     addSubview(_titleLabel);
 }
 
@@ -94,11 +104,15 @@ void CCUIToggleModule::show(bool on) {
     _on = on;
     _button->setSelected(on);
     _button->setBackgroundColor(on ? onColor() : tileColor());
+    _glyphView->setGlyphColor(glyphColor(on));
 }
 
 void CCUIToggleModule::layoutSubviews() {
     const Rect bounds = this->bounds();
     _button->setFrame(Rect::make((bounds.size.width - kToggleDiameter) / 2, 0, kToggleDiameter, kToggleDiameter));
+    const double glyphSide = kToggleDiameter * kToggleGlyphRatio;
+    const double glyphInset = (kToggleDiameter - glyphSide) / 2;
+    _glyphView->setFrame(Rect::make(glyphInset, glyphInset, glyphSide, glyphSide));
     _titleLabel->setFrame(Rect::make(0, kToggleDiameter + 6, bounds.size.width, kTitleHeight));
 }
 
@@ -180,13 +194,13 @@ void CCUISliderModule::touchesMovedWithEvent(const TKTouchSet& touches, const st
 CCUIConnectivityModule::CCUIConnectivityModule()
     : CCUIControlCenterModule("connectivity", 2, kToggleDiameter + kTitleHeight + 8) {
     _wifi = std::make_shared<CCUIToggleModule>(
-        "wifi", "Wi-Fi",
+        "wifi", "Wi-Fi", TKGlyph::WiFi,
         [](const CCUIControlCenterSystemAgent& agent) { return agent.wifiDevicePresent() && agent.wifiIsPowered(); },
         [](const CCUIControlCenterSystemAgent& agent, bool on) { agent.setWifiPowered(on); });
     // Airplane mode takes Wi-Fi with it: its switch shows it off at once.
     const std::weak_ptr<CCUIToggleModule> wifi = _wifi;
     _airplaneMode = std::make_shared<CCUIToggleModule>(
-        "airplane-mode", "Airplane Mode",
+        "airplane-mode", "Airplane Mode", TKGlyph::Airplane,
         [](const CCUIControlCenterSystemAgent& agent) { return agent.isInAirplaneMode(); },
         [wifi](const CCUIControlCenterSystemAgent& agent, bool on) {
             agent.setInAirplaneMode(on);
@@ -316,13 +330,13 @@ std::vector<std::shared_ptr<CCUIControlCenterModule>> CCUIMakeStandardModules() 
             "volume", "Volume", [](const CCUIControlCenterSystemAgent& agent) { return agent.volume(); },
             [](const CCUIControlCenterSystemAgent& agent, float value) { agent.setVolume(value); }),
         std::make_shared<CCUIToggleModule>(
-            "rotation-lock", "Rotation Lock",
+            "rotation-lock", "Rotation Lock", TKGlyph::RotationLock,
             [](const CCUIControlCenterSystemAgent& agent) { return agent.isOrientationLocked(); },
             [](const CCUIControlCenterSystemAgent& agent, bool on) {
                 on ? agent.lockOrientation() : agent.unlockOrientation();
             }),
         std::make_shared<CCUIToggleModule>(
-            "silent", "Silent", [](const CCUIControlCenterSystemAgent& agent) { return agent.isRingerMuted(); },
+            "silent", "Silent", TKGlyph::Silent, [](const CCUIControlCenterSystemAgent& agent) { return agent.isRingerMuted(); },
             [](const CCUIControlCenterSystemAgent& agent, bool on) { agent.setRingerMuted(on); }),
     };
 }

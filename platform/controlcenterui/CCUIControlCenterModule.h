@@ -2,6 +2,7 @@
 
 #include "controlcenterui/CCUIControlCenterSystemAgent.h"
 
+#include "toolkit/TKGlyph.h"
 #include "toolkit/TKView.h"
 
 #include <functional>
@@ -46,19 +47,20 @@ private:
     std::weak_ptr<const CCUIControlCenterSystemAgent> _systemAgent;
 };
 
-// A round button that turns one switch of the system on and off; selected
-// while the switch is on.
+// A round button that turns one switch of the system on and off, with the
+// switch's glyph on it; selected while the switch is on.
 class CCUIToggleModule final : public CCUIControlCenterModule {
 public:
     using Getter = std::function<bool(const CCUIControlCenterSystemAgent&)>;
     using Setter = std::function<void(const CCUIControlCenterSystemAgent&, bool)>;
 
     // `setter` empty: the module only shows the switch.
-    CCUIToggleModule(std::string identifier, std::string title, Getter getter, Setter setter);
+    CCUIToggleModule(std::string identifier, std::string title, TKGlyph glyph, Getter getter, Setter setter);
 
     bool isOn() const { return _on; }
     bool isReadOnly() const { return !_setter; }
     const std::shared_ptr<TKButton>& button() const { return _button; }
+    const std::shared_ptr<TKGlyphView>& glyphView() const { return _glyphView; }
     // What a tap does: the switch flipped.
     void toggle();
     // Shows the switch on or off without changing it: one that another
@@ -75,6 +77,7 @@ private:
     Setter _setter;
     bool _on = false;
     std::shared_ptr<TKButton> _button;
+    std::shared_ptr<TKGlyphView> _glyphView;
     std::shared_ptr<TKLabel> _titleLabel;
 };
 

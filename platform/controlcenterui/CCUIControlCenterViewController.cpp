@@ -50,7 +50,7 @@ void CCUIControlCenterViewController::loadView() {
     _containerView->addSubview(_backdropView);
     _pagesView = std::make_shared<TKView>();
     _pagesView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
-    _pagesView->setBackgroundColor(TKColor::withWhiteAlpha(0.92, 0.96));
+    _pagesView->setBackgroundColor(TKColor::withWhiteAlpha(0.92, 1));
     _containerView->addSubview(_pagesView);
     _moduleGridView = std::make_shared<CCUIControlCenterModuleGridView>();
     _moduleGridView->setModules(CCUIMakeStandardModules());

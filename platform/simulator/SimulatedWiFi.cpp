@@ -4,6 +4,10 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedWiFiLink.h"
+#include "telephony/RadlRadioPreferences.h"
+#include "telephony/RadlTelephonyServer.h"
+
+#include <utility>
 
 std::shared_ptr<SimulatedWiFi> SimulatedWiFi::sharedInstance() {
     return SharedInstance<SimulatedWiFi>::get([] { return std::make_shared<SimulatedWiFi>(); });
@@ -26,7 +30,32 @@ SimulatedWiFi::SimulatedWiFi() {
                 service->_linkChanged();
             }
         });
+    _airplaneModeObservation = RadlTelephonyServer::sharedInstance()->center()->addObserverForName(
+        std::string(Radl::AirplaneModeChanged), nullptr, nullptr, [](const Notification&) {
+            if (const auto service = SimulatedWiFi::sharedInstanceIfExists()) {
+                service->_airplaneModeChanged();
+            }
+        });
     _reportPath();
+}
+
+void SimulatedWiFi::_airplaneModeChanged() {
+    if (RadlRadioPreferences::deviceAirplaneMode()) {
+        {
+            std::lock_guard lock(_mutex);
+            _poweredBeforeAirplaneMode = _powered;
+        }
+        setPowered(false);
+        return;
+    }
+    bool restore = false;
+    {
+        std::lock_guard lock(_mutex);
+        restore = std::exchange(_poweredBeforeAirplaneMode, false);
+    }
+    if (restore) {
+        setPowered(true);
+    }
 }
 
 bool SimulatedWiFi::hasRadio() const {
@@ -77,6 +106,11 @@ void SimulatedWiFi::removeKnownNetwork(const WiFiNetwork& network) {
 }
 
 void SimulatedWiFi::requestPower(bool powered) {
+    {
+        // What a client asks for now stands once airplane mode is off.
+        std::lock_guard lock(_mutex);
+        _poweredBeforeAirplaneMode = false;
+    }
     // The service switches the radio on its own time; the device's power callback follows.
     DispatchQueue::main()->async(
         [weak = std::weak_ptr<SimulatedWiFi>(sharedFromThis<SimulatedWiFi>()), powered] {

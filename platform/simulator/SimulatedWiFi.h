@@ -16,7 +16,8 @@
 // made on the main thread; simulation calls are main thread only, the
 // clients' questions come from any thread. Wi-Fi is primary while powered and
 // joined, reported at every link or power change unless the path monitor is
-// stalled.
+// stalled. Airplane mode takes the radio with it and gives it back as it was
+// when airplane mode came on, unless a client asked for it on or off since.
 class SimulatedWiFi final : public WiFiService {
 public:
     static std::shared_ptr<SimulatedWiFi> sharedInstance();
@@ -50,6 +51,7 @@ public:
 private:
     void _linkChanged();
     void _reportPath();
+    void _airplaneModeChanged();
 
     mutable std::mutex _mutex;
     bool _hasRadio = true;
@@ -63,4 +65,7 @@ private:
     double _scaledRSSI = 0;
     std::int32_t _rssi = 0;
     std::shared_ptr<Object> _linkObservation;
+    std::shared_ptr<Object> _airplaneModeObservation;
+    // While airplane mode is on: the radio was powered as it came on.
+    bool _poweredBeforeAirplaneMode = false;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/TKStatusBarView.h"
 
+#include "toolkit/TKGlyph.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarData.h"
 #include "toolkit/TKLayer.h"
@@ -18,8 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <initializer_list>
 #include <utility>
 #include <cstring>
 #include <string>
@@ -56,10 +55,9 @@ constexpr std::int64_t kDarkBackgroundLegibilityStyle = 1;
 constexpr std::int64_t kLightBackgroundLegibilityStyle = 2;
 constexpr double kLegibilityShadowOpacity = 0.5;
 constexpr double kLegibilityShadowRadius = 1.5;
-// The glyphs of the airplane mode and the rotation lock: each stands in a
-// square this high on the bar's middle line.
+// The glyphs of the airplane mode, the rotation lock and the silent ringer:
+// each stands in a square this high on the bar's middle line.
 constexpr double kGlyphSide = 12;
-constexpr double kGlyphLineWidth = 1.5;
 // The faint part of the items: empty dots and bars.
 constexpr double kDimAlpha = 0.3;
 
@@ -102,51 +100,14 @@ double drawSignalDots(TKGraphicsContext& context, const TKColor& color, int bars
     return kSignalDotsWidth;
 }
 
-// Airplane mode: a plane seen from above, nose to the right, with its wings
-// and tail swept back. Answers its width.
-double drawAirplane(TKGraphicsContext& context, const TKColor& color, double x, double height) {
-    const double s = kGlyphSide;
-    const double top = (height - s) / 2;
-    const auto at = [&](double u, double v) { return Point{x + u * s, top + v * s}; };
-    context.setFillColor(color);
-    context.moveToPoint(at(1.0, 0.5));
-    for (const auto& [u, v] : std::initializer_list<std::pair<double, double>>{
-             {0.9, 0.42}, {0.58, 0.42}, {0.38, 0.0}, {0.28, 0.0}, {0.42, 0.42}, {0.16, 0.42}, {0.06, 0.24},
-             {0.0, 0.24}, {0.06, 0.5}, {0.0, 0.76}, {0.06, 0.76}, {0.16, 0.58}, {0.42, 0.58}, {0.28, 1.0},
-             {0.38, 1.0}, {0.58, 0.58}, {0.9, 0.58}}) {
-        context.addLineToPoint(at(u, v));
-    }
-    context.closePath();
-    context.fillPath();
-    return s;
-}
+// The items right of the time shown by a glyph alone, from the battery inwards.
+constexpr std::pair<int, TKGlyph> kRightGlyphs[] = {{TKStatusBarView::kRotationLockItem, TKGlyph::RotationLock},
+                                                    {TKStatusBarView::kSilentItem, TKGlyph::Silent}};
 
-// Rotation lock: a padlock inside an arrow that goes most of the way round.
-double drawRotationLock(TKGraphicsContext& context, const TKColor& color, double x, double height) {
-    const double s = kGlyphSide;
-    const Point centre{x + s / 2, height / 2};
-    const double radius = s / 2 - kGlyphLineWidth / 2;
-    context.saveGState();
-    context.setStrokeColor(color);
-    context.setFillColor(color);
-    context.setLineWidth(kGlyphLineWidth);
-    context.addArc(centre, radius, -1.2, 4.2, true);
-    context.strokePath();
-    // The arrow's head, at the arc's open end.
-    const Point tip{centre.x + radius * std::cos(4.2), centre.y + radius * std::sin(4.2)};
-    context.moveToPoint({tip.x - 2.5, tip.y - 1});
-    context.addLineToPoint({tip.x + 2, tip.y - 2.5});
-    context.addLineToPoint({tip.x + 0.5, tip.y + 2});
-    context.closePath();
-    context.fillPath();
-    // The padlock: its body, and its shackle above it.
-    const Rect body = Rect::make(centre.x - 2.5, centre.y - 0.5, 5, 3.5);
-    context.fillRect(body);
-    context.setLineWidth(1);
-    context.addArc({centre.x, body.minY()}, 1.6, 3.14159265358979, 0, true);
-    context.strokePath();
-    context.restoreGState();
-    return s;
+// One of the glyphs, standing in its square on the line's middle. Answers its width.
+double drawGlyph(TKGraphicsContext& context, TKGlyph glyph, const TKColor& color, double x, double height) {
+    TKDrawGlyph(context, glyph, color, {x, (height - kGlyphSide) / 2}, kGlyphSide);
+    return kGlyphSide;
 }
 
 // The Wi-Fi signal: rising bars, faint past its strength.
@@ -396,7 +357,7 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
 
     double left = kEdgeMargin;
     if (isOn(data, kAirplaneModeItem)) {
-        left += drawAirplane(*context, *color, left, line) + kItemSpacing;
+        left += drawGlyph(*context, TKGlyph::Airplane, *color, left, line) + kItemSpacing;
     }
     if (isOn(data, kSignalStrengthItem)) {
         left += drawSignalDots(*context, *color, data.gsmSignalStrengthBars, left, line) + kItemSpacing;
@@ -426,8 +387,10 @@ void TKStatusBarView::drawStatusBarDataInContext(const TKStatusBarData& data,
         drawText(*context, percent, right, line);
         right -= kItemSpacing;
     }
-    if (isOn(data, kRotationLockItem)) {
-        right -= drawRotationLock(*context, *color, right - kGlyphSide, line) + kItemSpacing;
+    for (const auto& [item, glyph] : kRightGlyphs) {
+        if (isOn(data, item)) {
+            right -= drawGlyph(*context, glyph, *color, right - kGlyphSide, line) + kItemSpacing;
+        }
     }
 
     if (isOn(data, kTimeItem)) {

@@ -36,6 +36,7 @@ public:
     static constexpr int kDataNetworkItem = 6;
     static constexpr int kBatteryItem = 8;
     static constexpr int kBatteryPercentItem = 9;
+    static constexpr int kSilentItem = 16;
     static constexpr int kRotationLockItem = 18;
     // The cellular signal's dots and the Wi-Fi signal's bars.
     static constexpr int kSignalDots = 5;

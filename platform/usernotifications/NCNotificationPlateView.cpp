@@ -56,9 +56,11 @@ std::string NCNotificationPlateView::relativeDateText(Date date, Date now) {
     return fmt::format("{}d ago", hours / 24);
 }
 
-std::shared_ptr<NCNotificationPlateView> NCNotificationPlateView::withFrame(const Rect& frame) {
+std::shared_ptr<NCNotificationPlateView> NCNotificationPlateView::withFrame(const Rect& frame,
+                                                                           NCNotificationPlateMaterial material) {
     auto plate = std::make_shared<NCNotificationPlateView>(frame);
-    plate->setBackgroundColor(TKColor::withWhiteAlpha(0.97, 0.95));
+    plate->setBackgroundColor(
+        TKColor::withWhiteAlpha(0.97, material == NCNotificationPlateMaterial::Opaque ? 1 : 0.95));
     const double width = frame.size.width - 2 * kInset;
     const auto secondary = TKColor::withWhiteAlpha(0.35, 1);
     plate->_iconView = std::make_shared<TKImageView>();

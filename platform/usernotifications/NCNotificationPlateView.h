@@ -10,12 +10,18 @@
 class TKImageView;
 class TKLabel;
 
+// What a plate is made of: a faint show of what lies behind it where it
+// rests on the centre's own blurred backdrop, none where it floats over
+// whatever is on screen (a banner), so that its text reads over icons.
+enum class NCNotificationPlateMaterial { Translucent, Opaque };
+
 // The plate a notification shows on, in a banner and in the list: a header
 // of the sender's icon, its name and how long ago the notification came, over
 // its title and its message.
 class NCNotificationPlateView final : public TKView {
 public:
-    static std::shared_ptr<NCNotificationPlateView> withFrame(const Rect& frame);
+    static std::shared_ptr<NCNotificationPlateView>
+    withFrame(const Rect& frame, NCNotificationPlateMaterial material = NCNotificationPlateMaterial::Translucent);
     explicit NCNotificationPlateView(const Rect& frame) : TKView(frame) {}
 
     void setContent(const NCNotificationContent& content);

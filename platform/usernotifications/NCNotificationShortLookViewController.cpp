@@ -90,7 +90,7 @@ NCNotificationShortLookViewController::~NCNotificationShortLookViewController() 
 std::shared_ptr<Object> NCNotificationShortLookViewController::presentationAnimator() const { return _transition; }
 
 void NCNotificationShortLookViewController::loadView() {
-    _plate = NCNotificationPlateView::withFrame(restingFrame(nullptr));
+    _plate = NCNotificationPlateView::withFrame(restingFrame(nullptr), NCNotificationPlateMaterial::Opaque);
     _plate->setUserInteractionEnabled(_interactionEnabled);
     if (const auto delegate = this->delegate()) {
         _materialSettings = delegate->materialSettingsForNotificationViewController(*this);

@@ -29,6 +29,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "rearward/RWSBrightness.h"
 #include "rearward/RWSTouchInjector.h"
 #include "toolkit/TKButton.h"
@@ -498,6 +499,32 @@ TEST_F(KSControlCenterModuleTests, ThePanelShowsItsModulesInRowsWithTheSystemsSt
     EXPECT_FLOAT_EQ(moduleAs<CCUISliderModule>("brightness")->value(), RWSBrightness::sharedInstance()->brightness());
 }
 
+// Each toggle shows its switch's glyph on its button, dark while the switch
+// is off and white while it is on.
+TEST_F(KSControlCenterModuleTests, EachToggleShowsItsGlyphOnOrOff) {
+    open();
+    const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
+    const struct {
+        std::shared_ptr<CCUIToggleModule> toggle;
+        TKGlyph glyph;
+    } cases[] = {{connectivity->airplaneModeToggle(), TKGlyph::Airplane},
+                 {connectivity->wifiToggle(), TKGlyph::WiFi},
+                 {moduleAs<CCUIToggleModule>("rotation-lock"), TKGlyph::RotationLock},
+                 {moduleAs<CCUIToggleModule>("silent"), TKGlyph::Silent}};
+    for (const auto& c : cases) {
+        const auto& glyph = c.toggle->glyphView();
+        ASSERT_NE(glyph, nullptr) << c.toggle->identifier();
+        EXPECT_EQ(glyph->glyph(), c.glyph) << c.toggle->identifier();
+        EXPECT_EQ(glyph->superview(), c.toggle->button()) << c.toggle->identifier();
+        EXPECT_TRUE(c.toggle->button()->bounds().containsRect(glyph->frame())) << c.toggle->identifier();
+        for (const bool on : {true, false}) {
+            c.toggle->show(on);
+            EXPECT_EQ(*glyph->glyphColor(), on ? *TKColor::whiteColor() : *TKColor::withWhiteAlpha(0.2, 1))
+                << c.toggle->identifier() << on;
+        }
+    }
+}
+
 TEST_F(KSControlCenterModuleTests, TappingTheModulesChangesTheSystem) {
     open();
     const auto rotation = moduleAs<CCUIToggleModule>("rotation-lock");
@@ -555,21 +582,38 @@ TEST_F(KSControlCenterModuleTests, ASliderFollowsAFingerThatDragsAlongIt) {
     EXPECT_TRUE(controlCenter->isPresented()) << "the panel stays where it is";
 }
 
+// Airplane mode turns the cellular radio and Wi-Fi off; turned off again it
+// gives Wi-Fi back as it was before, on or off.
 TEST_F(KSControlCenterModuleTests, AirplaneModeTurnsTheRadiosOffAndOnAgain) {
     open();
     const auto connectivity = moduleAs<CCUIConnectivityModule>("connectivity");
     const auto airplane = connectivity->airplaneModeToggle();
-    EXPECT_FALSE(airplane->isReadOnly());
-    tapMiddle(airplane->button());
+    const auto wifi = connectivity->wifiToggle();
+    const auto wifiManager = KSShellServices::current().wiFiManager();
     const auto telephony = KSShellServices::current().telephonyManager();
-    EXPECT_TRUE(telephony->isInAirplaneMode());
-    EXPECT_TRUE(airplane->isOn());
-    EXPECT_FALSE(KSShellServices::current().wiFiManager()->isPowered()) << "Wi-Fi goes with the cellular radio";
-    EXPECT_FALSE(connectivity->wifiToggle()->isOn());
+    EXPECT_FALSE(airplane->isReadOnly());
+    for (const bool wifiBefore : {true, false}) {
+        if (wifi->isOn() != wifiBefore) {
+            tapMiddle(wifi->button());
+            RunLoop::advance(0.5);
+        }
+        ASSERT_EQ(wifiManager->isPowered(), wifiBefore);
 
-    tapMiddle(airplane->button());
-    EXPECT_FALSE(telephony->isInAirplaneMode());
-    EXPECT_FALSE(airplane->isOn());
+        tapMiddle(airplane->button());
+        RunLoop::advance(0.5);
+        EXPECT_TRUE(telephony->isInAirplaneMode());
+        EXPECT_TRUE(airplane->isOn());
+        EXPECT_FALSE(wifiManager->isPowered()) << "Wi-Fi goes with the cellular radio";
+        EXPECT_FALSE(wifi->isOn());
+
+        tapMiddle(airplane->button());
+        RunLoop::advance(0.5);
+        EXPECT_FALSE(telephony->isInAirplaneMode());
+        EXPECT_FALSE(airplane->isOn());
+        EXPECT_EQ(wifiManager->isPowered(), wifiBefore) << "Wi-Fi comes back as it was, " << wifiBefore;
+        connectivity->refreshState();
+        EXPECT_EQ(wifi->isOn(), wifiBefore);
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
+#include "graphics/TKColor.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 #include "tidings/TDBulletinServer.h"
 #include "notifications/KSNotificationLongLookBannerDestination.h"
@@ -143,6 +144,17 @@ TEST_F(KSNotificationBannerDestinationTests, ABannerComesUpInTheBannerWindowAbov
     RunLoop::advance(6.4);
     EXPECT_TRUE(window->isHidden());
     EXPECT_FALSE(KSShellServices::current().appStatusBarManager()->isStatusBarHidden());
+}
+
+// A banner floats over whatever is on screen: its plate is opaque, so icons
+// behind it never show through its text.
+TEST_F(KSNotificationBannerDestinationTests, ABannersPlateHidesWhatIsBehindIt) {
+    post(request("a"));
+    finishTransition();
+    ASSERT_NE(destination->presentedBanner(), nullptr);
+    const auto colour = destination->presentedBanner()->view()->backgroundColor();
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->alpha(), 1);
 }
 
 TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForcedHiddenWhileABannerIsUp) {

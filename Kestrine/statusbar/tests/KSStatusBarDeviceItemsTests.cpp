@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSMediaController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
@@ -111,7 +112,7 @@ TEST_F(KSStatusBarDeviceItemsTests, AnOverrideNameShowsOnAnyDevice) {
     EXPECT_TRUE(enabled(4)) << "the carrier is back";
 }
 
-TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources) {
+TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockSilentAndLiquidFollowTheirSources) {
     startAggregator();
     aggregator->setAlarmEnabled(true);
     EXPECT_TRUE(enabled(14));
@@ -124,6 +125,15 @@ TEST_F(KSStatusBarDeviceItemsTests, AlarmRotationLockAndLiquidFollowTheirSources
     KSShellServices::current().orientationLockManager()->unlock();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(enabled(18));
+
+    const auto media = KSShellServices::current().mediaController();
+    for (const bool muted : {true, false}) {
+        observer->clear();
+        media->setRingerMuted(muted);
+        RunLoop::runUntilIdle();
+        EXPECT_EQ(enabled(16), muted) << "the silent ringer";
+        EXPECT_TRUE(observer->updated(16)) << muted;
+    }
 
     DeviceProfile device;
     device.capabilities = Value({{std::string(KSLiquidDetectionManager::kCapability), true}});

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSWiFiManager.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
 
@@ -306,4 +307,18 @@ TEST_F(KSStatusBarNetworkItemsTests, TheSmallCellularItemsFollowTheTelephonyMana
 
     reportDataIndicator("");
     EXPECT_FALSE(enabled(24)) << "no VPN without a data connection";
+}
+
+// On a joined network the bar shows the Wi-Fi bars; Wi-Fi switched off takes
+// them away, and switched on again brings them back.
+TEST_F(KSStatusBarNetworkItemsTests, WiFiSwitchedOffTakesItsBarsAway) {
+    SimulatedWiFiLink::sharedInstance()->setState({.associated = true, .scaledRSSI = 1.0, .signalStrengthRSSI = -50});
+    startAggregator();
+    ASSERT_TRUE(enabled(6));
+    ASSERT_EQ(data().dataNetworkType, 5U);
+    for (const bool powered : {false, true}) {
+        KSShellServices::current().wiFiManager()->setPowered(powered);
+        RunLoop::advance(1);
+        EXPECT_EQ(enabled(6) && data().dataNetworkType == 5U, powered) << powered;
+    }
 }

@@ -54,6 +54,19 @@ struct Bar {
     std::shared_ptr<TKPixelSurface> render() const {
         return TKRenderer::surfaceWithLayerScale(backing->layer(), kScale);
     }
+    // Whether anything is drawn in the points from `minX` to `maxX` across the
+    // bar (its top left corner is never drawn on).
+    bool drawnBetween(double minX, double maxX) const {
+        const auto surface = render();
+        const TKPixel backing = surface->pixelBuffer().pixelAt(0, 0);
+        for (int x = int(minX * kScale); x < int(maxX * kScale); ++x) {
+            for (int y = 0; y < int(TKStatusBar::kDefaultHeight * kScale); ++y) {
+                if (!(surface->pixelBuffer().pixelAt(x, y) == backing))
+                    return true;
+            }
+        }
+        return false;
+    }
     // The battery's nub, at the bar's right end.
     TKPixel nub() const {
         return render()->pixelBuffer().pixelAt(int((kWidth - 7) * kScale), int(10 * kScale));
@@ -328,17 +341,6 @@ TEST(TKStatusBarViewTests, TheCentreItemsAloneOrEverythingButTheTimeShow) {
 // is on.
 TEST(TKStatusBarViewTests, AirplaneModeAndTheRotationLockShowTheirGlyphs) {
     const Bar bar(true);
-    const TKPixel grey = bar.render()->pixelBuffer().pixelAt(1, 1);
-    // Whether anything is drawn in the points from `minX` to `maxX` across the bar.
-    const auto drawnBetween = [&](double minX, double maxX) {
-        const auto surface = bar.render();
-        for (int x = int(minX * kScale); x < int(maxX * kScale); ++x) {
-            for (int y = 0; y < int(TKStatusBar::kDefaultHeight * kScale); ++y) {
-                if (!(surface->pixelBuffer().pixelAt(x, y) == grey)) return true;
-            }
-        }
-        return false;
-    };
     // The plane stands at the left edge; the lock left of the battery and its percentage.
     const double planeMinX = 6, planeMaxX = 18;
     const double lockMaxX = kWidth - 6 - 26 - 5 - 5;
@@ -354,7 +356,32 @@ TEST(TKStatusBarViewTests, AirplaneModeAndTheRotationLockShowTheirGlyphs) {
         data.itemIsEnabled[TKStatusBarView::kAirplaneModeItem] = c.airplaneMode;
         data.itemIsEnabled[TKStatusBarView::kRotationLockItem] = c.rotationLock;
         TKStatusBarServer::postStatusBarData(data, 0);
-        EXPECT_EQ(drawnBetween(planeMinX, planeMaxX), c.airplaneMode) << c.airplaneMode << c.rotationLock;
-        EXPECT_EQ(drawnBetween(lockMinX, lockMaxX), c.rotationLock) << c.airplaneMode << c.rotationLock;
+        EXPECT_EQ(bar.drawnBetween(planeMinX, planeMaxX), c.airplaneMode) << c.airplaneMode << c.rotationLock;
+        EXPECT_EQ(bar.drawnBetween(lockMinX, lockMaxX), c.rotationLock) << c.airplaneMode << c.rotationLock;
+    }
+}
+
+// A silent ringer shows its bell just left of the battery, or left of the
+// rotation lock's glyph while that shows too.
+TEST(TKStatusBarViewTests, ASilentRingerShowsItsBellBesideTheRotationLock) {
+    const Bar bar(true);
+    // The glyphs' places from the battery inwards: 12 points each, 5 apart.
+    const double innerMaxX = kWidth - 6 - 26 - 5;
+    const double outerMaxX = innerMaxX - 12 - 5;
+    const struct {
+        bool silent;
+        bool rotationLock;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        TKStatusBarData data{};
+        data.itemIsEnabled[TKStatusBarView::kBatteryItem] = 1;
+        data.batteryCapacity = 60;
+        data.itemIsEnabled[TKStatusBarView::kSilentItem] = c.silent;
+        data.itemIsEnabled[TKStatusBarView::kRotationLockItem] = c.rotationLock;
+        TKStatusBarServer::postStatusBarData(data, 0);
+        EXPECT_EQ(bar.drawnBetween(innerMaxX - 12, innerMaxX), c.silent || c.rotationLock)
+            << c.silent << c.rotationLock;
+        EXPECT_EQ(bar.drawnBetween(outerMaxX - 12, outerMaxX), c.silent && c.rotationLock)
+            << c.silent << c.rotationLock;
     }
 }
