@@ -13,6 +13,7 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "scenes/KSSearchPresentationSource.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
@@ -125,16 +126,14 @@ public:
     // dismissal always animates. Whether either showed.
     bool dismissQuesaOrTodayViewAnimated(bool animated) override { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
     bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
-    // Search presentation sources: 1 pulled down from the home screen, 2 the
-    // today view, 4 a partial pull-down, 5 a breadcrumb.
-    static constexpr std::uint64_t kQuesaSourcePullDown = 1;
     // Brings the today page on screen (where the main display's policy
     // allows it), leaving search; the completion (may be empty) runs after.
     void activateTodayViewWithCompletion(std::function<void()> completion);
-    // Pulled down over the pages for source 1, else at the top of the today
+    // Pulled down over the pages when pulled down from the home screen, else at the top of the today
     // page; from a breadcrumb every folder closes first. Whether anything
     // was presented.
-    bool presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb, bool animated);
+    bool presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source, bool fromBreadcrumb,
+                                                      bool animated);
     bool _presentTopEdgeQuesa(bool animated);
     bool _dismissTopEdgeQuesa(bool animated);
     bool _presentRightEdgeQuesa(bool animated);
