@@ -401,10 +401,12 @@ public:
                                                          bool moveNow) {
         return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
     }
+    // Whether the folder's lists close up behind a removed icon.
+    enum class FolderCompaction : bool { LeaveGap = false, Compact = true };
     // `folder` (may be null) receives the folder that held the icon.
-    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, bool compact,
+    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
                                              std::shared_ptr<KSFolder>* folder);
-    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact) {
+    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact) {
         removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
     }
 
@@ -418,10 +420,11 @@ public:
     void replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
                                             bool saveState);
     // The one icon the home screen scrolls to once it shows, until its
-    // install is finished. Setting another with `revealingPrevious` first
-    // puts the previous one in its place.
+    // install is finished. Setting another may first put the previous one in
+    // its place, or forget it.
     const std::shared_ptr<KSIcon>& iconToReveal() const { return _iconToReveal; }
-    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, bool revealingPrevious);
+    enum class PreviousIconToReveal : bool { Forget = false, Place = true };
+    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous);
     // Queued behind the home screen's transitions.
     void tryScrollToIconToRevealAnimated(bool animated);
     // Places the icon to reveal when nothing holds it yet and, on a home

@@ -559,7 +559,7 @@ TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIc
     RunLoop::advance(2);
     EXPECT_TRUE(icons->hasOpenFolder());
 
-    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), false);
+    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), KSIconController::PreviousIconToReveal::Forget);
     controller->restoreContent();
     RunLoop::advance(2);
     EXPECT_FALSE(icons->hasOpenFolder());
