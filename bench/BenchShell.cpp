@@ -150,7 +150,7 @@ void BenchShell::showHomeScreen() {
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
+        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
     }
     mustRun("advance 1");
 }

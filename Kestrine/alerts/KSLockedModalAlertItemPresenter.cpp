@@ -23,8 +23,7 @@ void KSLockedModalAlertItemPresenter::presentAlertItemAnimated(const std::shared
     const std::shared_ptr<KSLockScreenManager> lockManager = KSShellServices::current().lockScreenManager();
     lockManager->setBiometricAutoUnlockingDisabledForReason(true, KSDisableTesselReasonModalAlertItem);
     if (alertItem->unlocksScreen()) {
-        lockManager->unlockUIFromSourceWithOptions(
-            KSUnlockSource::Notification, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+        lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Notification, {.turnOnScreenFirst = true});
     }
     _modalAlertPresenter->presentAlertItemIsLockedAnimated(alertItem, lockManager->isUILocked(), animated);
     if (alertItem->dismissesOverlaysOnLockScreen()) {

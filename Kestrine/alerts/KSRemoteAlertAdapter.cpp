@@ -531,10 +531,8 @@ void KSRemoteAlertAdapter::remoteAlertWantsToLockUIAndDismiss() {
         pending.clear();
         return;
     }
-    Value options;
-    options.set(kKSUILockOptionsForceLockKey, Value(true));
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
-                                                                                options);
+                                                                                {.forceLock = true});
 }
 
 void KSRemoteAlertAdapter::remoteAlertDidRequestDismissal() {

@@ -550,7 +550,7 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     }
     _defaultResponseAppLaunchWaitingForPasscode = true;
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName(kUnlockRequestName);
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();

@@ -280,8 +280,7 @@ void KSAssistantController::_presentOnMainScreen(bool animated, const std::funct
         if (wallpaper) {
             wallpaper->beginRequiringWithReason(kVeskaReason);
         }
-        Value options{{"KSUIUnlockOptionsTurnOnScreenFirstKey", Value(true)}};
-        lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Assistant, options);
+        lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::Assistant, {.turnOnScreenFirst = true});
     }
     appearanceStep(false);
     if (viewController) {

@@ -666,7 +666,7 @@ void KSBacklightController::startFadeOutAnimationFromLockSource(KSLockSource loc
         // A screen lit again during the fade is not locked.
         auto self = weakSelf.lock();
         if (self && !self->screenIsOn()) {
-            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(lockSource, Value());
+            KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(lockSource, {});
         }
     });
 }

@@ -39,7 +39,7 @@ bool isUILocked() {
 
 void lightTheScreen() {
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-        KSUnlockSource::SideSwitch, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
+        KSUnlockSource::SideSwitch, {.turnOnScreenFirst = true});
 }
 
 // The HUD on screen when it is of this kind, else a new one.

@@ -445,8 +445,8 @@ void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAl
     if (action != KSThermalWarningAlertItem::kActionCoolDown && action != KSThermalWarningAlertItem::kActionAutoCoolDown) {
         return;
     }
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::Thermal, Value{{kKSUILockOptionsForceLockKey, true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Thermal,
+                                                                                {.forceLock = true});
     // The telephony manager is not made for this.
     if (const auto telephony = KSShellServices::current().telephonyManagerIfExists()) {
         telephony->disconnectAllCalls();

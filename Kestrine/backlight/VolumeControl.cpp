@@ -140,8 +140,8 @@ bool VolumeControl::_turnOnScreenIfNecessaryForEULimit(bool buttonDown) {
         !KSVolumeHUDView::wouldShowAtLeastAYellowBlockForVolumeEuVolumeLimit(volume(), _euVolumeLimit)) {
         return false;
     }
-    lockScreenManager->unlockUIFromSourceWithOptions(
-        KSUnlockSource::VolumeButtons, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    lockScreenManager->unlockUIFromSourceWithOptions(KSUnlockSource::VolumeButtons,
+                                                     {.turnOnScreenFirst = true});
     return true;
 }
 

@@ -12,7 +12,7 @@ bool KSBulletinActionUnlockIfNeeded(const std::string& requesterName, bool needs
         return false;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(2);
     request->setName(requesterName);
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request,

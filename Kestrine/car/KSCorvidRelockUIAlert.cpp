@@ -142,10 +142,8 @@ void KSCorvidRelockUIAlert::_dismissAndLock() {
                 return;
             }
             alert->dismissAlert();
-            Value::Dictionary options{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
-                                      {kKSUILockOptionsForceLockKey, Value(true)}};
             KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-                KSLockSource::Corvid, Value(std::move(options)));
+                KSLockSource::Corvid, {.animateLockScreenActivation = false, .forceLock = true});
             KSShellServices::current().backlightController()->setBacklightFactor(0,
                                                                                  KSBacklightChangeSourceCar);
         });

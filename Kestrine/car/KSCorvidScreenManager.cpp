@@ -327,9 +327,7 @@ void KSCorvidScreenManager::_promptConnectionSteps() {
         lockScreen->setPasscodeVisibleAnimated(true, true);
     } else {
         lockScreen->setPasscodeVisibleAnimated(true, false);
-        Value::Dictionary options;
-        options["KSUIUnlockOptionsTurnOnScreenFirstKey"] = true;
-        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Corvid, Value(std::move(options)));
+        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Corvid, {.turnOnScreenFirst = true});
     }
     backlight->resetLockScreenIdleTimerWithDuration(kPasscodePromptIdleDuration);
 }

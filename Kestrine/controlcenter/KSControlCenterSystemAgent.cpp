@@ -36,7 +36,7 @@ bool isPasscodeLocked() {
 std::shared_ptr<const KSLockScreenUnlockRequest> unlockRequest(std::string_view name, std::int32_t intent) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName(std::string(name));
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(intent);
     return request;
 }

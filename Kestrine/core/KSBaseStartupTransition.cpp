@@ -45,16 +45,13 @@ void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
     const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
     std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion) {
     authController->revokeAuthenticationIfNecessaryForPublicReason(publicReason);
-    Value::Dictionary options;
-    options[kKSUILockOptionsLockAutomaticallyKey] = Value(true);
-    options[kKSUILockOptionsUseScreenOffModeKey] = Value(false);
-    options[kKSUILockOptionsForceLockKey] = Value(true);
-    if (animationProvider) {
-        options[kKSUILockOptionsAnimationTransactionProviderKey] =
-            Value(std::move(animationProvider));
-    }
     lockScreenManager->lockUIFromSourceWithOptionsCompletion(
-        KSLockSource::Startup, Value(options), [completion = std::move(completion)](bool) { completion(); });
+        KSLockSource::Startup,
+        {.lockAutomatically = true,
+         .useScreenOffMode = false,
+         .forceLock = true,
+         .animationTransactionProvider = std::move(animationProvider)},
+        [completion = std::move(completion)](bool) { completion(); });
 }
 
 void KSBaseStartupTransition::_begin() {

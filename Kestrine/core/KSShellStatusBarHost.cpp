@@ -32,7 +32,7 @@ std::optional<bool> KSShellStatusBarHost::lockScreenShowsStatusBarTime() {
     return std::nullopt;
 }
 
-void KSShellStatusBarHost::lockUIForClockWithOptions(const Value& options) {
+void KSShellStatusBarHost::lockUIForClockWithOptions(const KSUILockOptions& options) {
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Clock, options);
 }
 

@@ -10,7 +10,7 @@
 class KSShellStatusBarHost final : public KSStatusBarHost {
 public:
     std::optional<bool> lockScreenShowsStatusBarTime() override;
-    void lockUIForClockWithOptions(const Value& options) override;
+    void lockUIForClockWithOptions(const KSUILockOptions& options) override;
     std::optional<std::string> signedInUserDisplayName() override;
     bool areApplicationDownloadsUsingNetwork() override;
     bool shouldShowRoadlinkStatusBarItem() override;

@@ -1378,7 +1378,7 @@ void Kestrine::powerDownCanceled(const std::shared_ptr<KSPowerDownController>& c
 
 void Kestrine::requestDeviceUnlock() {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(kRequestDeviceUnlockIntent);
     request->setName("-[TKApplication requestDeviceUnlock]");
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, nullptr);

@@ -522,7 +522,7 @@ void Kestrine::_toggleSearch() {
         SWEventQueueEvent::eventWithNameHandler(kSearchRevealEventName, [showingSearchOrToday] {
             if (showingSearchOrToday) {
                 KSShellServices::current().iconController()->presentQuesaFromSourceFromBreadcrumbAnimated(
-                    2, false, true);
+                    KSSearchPresentationSource::TodayView, false, true);
             } else {
                 KSShellServices::current()
                     .notificationCenterController()

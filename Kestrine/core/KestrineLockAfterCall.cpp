@@ -65,15 +65,13 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     const bool animate = inCallAlertActive && callExists && !lockScreenActive;
     const bool shouldDim = forLockPress && animate;
     const auto lock = [animate, shouldDim, forLockPress] {
-        Value options;
-        options.set(kKSUILockOptionsAfterCallKey, Value(true));
-        options.set(kKSUILockOptionsAnimateLockScreenActivationKey, Value(animate));
-        options.set(kKSUILockOptionsAnimateLockScreenActivationShouldDimKey, Value(shouldDim));
-        options.set(kKSUILockOptionsLockAutomaticallyKey, Value(true));
-        options.set(kKSUILockOptionsUseScreenOffModeKey, Value(forLockPress));
-        options.set(kKSUILockOptionsForceLockKey, Value(true));
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
-                                                                                    options);
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
+            KSLockSource::AfterCall, {.animateLockScreenActivation = animate,
+                                      .animateLockScreenActivationShouldDim = shouldDim,
+                                      .lockAutomatically = true,
+                                      .useScreenOffMode = forLockPress,
+                                      .forceLock = true,
+                                      .afterCall = true});
         if (KSShellServices::current().setupManager()->isInSetupMode())
             _relaunchSetupApplicationUnderLockScreen();
     };
@@ -200,8 +198,7 @@ void Kestrine::_keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source) {
         [source] {
             const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
             if (lockScreen && lockScreen->isUILocked()) {
-                lockScreen->unlockUIFromSourceWithOptions(source,
-                                                          Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, true}});
+                lockScreen->unlockUIFromSourceWithOptions(source, {.turnOnScreenFirst = true});
             }
         },
         kUnlockFromLidfold,
@@ -250,8 +247,7 @@ void Kestrine::_caseLatchWantsToAttemptLock() {
             }
             KSShellServices::current().backlightController()->setBacklightFactor(
                 0.0F, KSBacklightChangeSourceFennickCover);
-            lockScreen->lockUIFromSourceWithOptions(KSLockSource::Cover,
-                                                    Value{{kKSUIUnlockOptionsNoPasscodeAnimationKey, false}});
+            lockScreen->lockUIFromSourceWithOptions(KSLockSource::Cover, {});
         });
     });
     queue->cancelEventsWithName(kUnlockFromLidfold);

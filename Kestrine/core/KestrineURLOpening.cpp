@@ -397,8 +397,7 @@ void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
         WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(
             SWEventQueueEvent::eventWithNameHandler(kRelockAfterTelephonyURLFailedEventName, [] {
                 KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-                    KSLockSource::AfterCall, Value{{kKSUILockOptionsUseScreenOffModeKey, false},
-                                                   {kKSUILockOptionsForceLockKey, true}});
+                    KSLockSource::AfterCall, {.useScreenOffMode = false, .forceLock = true});
             }));
     });
 }

@@ -348,7 +348,7 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
         return;
     }
     auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
-    unlock->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
+    unlock->setSource(KSUnlockSource::Notification);
     unlock->setIntent(kUnlockIntentAuthenticate);
     unlock->setName(className());
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock,

@@ -374,7 +374,7 @@ void KSFoyerSlideUpToAppController::_setTargetAppWithAppSuggestion(
     }
     if (!suggestion && _targetAppInfo) {
         KSShellServices::current().appSuggestionManager()->noteNotActivatingForAppSuggestionFromSource(
-            _targetAppInfo, KSAppSuggestionManager::kSourceLockScreen);
+            _targetAppInfo, KSAppSuggestionManager::Source::LockScreen);
     }
     if (application != _targetApp || suggestion != _targetAppInfo) {
         _targetApp = application;
@@ -792,7 +792,7 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
         animated ? kKSWorkspaceRequestOptionDeactivateSide : kKSWorkspaceRequestOptionAnimationDisabled,
         builder, [](const KSMainWorkspace::Request&) { return true; });
     KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
-        info, KSAppSuggestionManager::kSourceLockScreen);
+        info, KSAppSuggestionManager::Source::LockScreen);
 }
 
 void KSFoyerSlideUpToAppController::transactionDidBegin(const std::shared_ptr<SWTransaction>& transaction) {

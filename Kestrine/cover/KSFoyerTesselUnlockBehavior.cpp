@@ -60,7 +60,7 @@ void KSFoyerTesselUnlockBehavior::_performWhenButtonUpIf(bool wait, std::functio
 std::shared_ptr<const KSLockScreenUnlockRequest> KSFoyerTesselUnlockBehavior::_unlockRequestWithIntent(std::int32_t intent) const {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName(className());
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::Tessel));
+    request->setSource(KSUnlockSource::Tessel);
     request->setIntent(intent);
     return request;
 }

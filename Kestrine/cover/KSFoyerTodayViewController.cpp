@@ -27,7 +27,6 @@
 namespace {
 
 // The search library's values as the cover uses them.
-constexpr KSSearchPresentationSource kTodayViewPresentationSource = 2;
 constexpr KSSearchDismissalReason kCancelButtonReason = 1;
 constexpr KSSearchDismissalReason kSwipeBackReason = 5;
 constexpr KSSearchDismissalReason kHomeButtonReason = 6;
@@ -55,7 +54,7 @@ KSFoyerTodayViewController::~KSFoyerTodayViewController() = default;
 // --- The host's answers
 
 KSSearchPresentationSource KSFoyerTodayViewController::defaultSearchViewPresentationSource() const {
-    return kTodayViewPresentationSource;
+    return KSSearchPresentationSource::TodayView;
 }
 
 KSSearchDismissalReason KSFoyerTodayViewController::defaultSearchViewDismissalReason() const {

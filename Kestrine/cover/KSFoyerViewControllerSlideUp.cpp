@@ -25,7 +25,7 @@ void KSFoyerViewController::slideControllerRequestedUnlockWithActionBlock(KSFoye
                                                                           std::function<void(bool unlocked)> block) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName(controller.foyerIdentifier());
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     const auto owner = delegate();
     if (!owner) {

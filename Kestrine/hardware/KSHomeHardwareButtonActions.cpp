@@ -288,8 +288,8 @@ void KSHomeHardwareButtonActions::_cancelPreheatingOfPlugin() {
 
 void KSHomeHardwareButtonActions::_unlockWithHomeButton(bool turnOnScreenFirst, bool startFadeIn) {
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-        KSUnlockSource::HomeButton, Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)},
-                                          {kKSUIUnlockOptionsStartFadeInAnimation, Value(startFadeIn)}});
+        KSUnlockSource::HomeButton,
+        {.turnOnScreenFirst = turnOnScreenFirst, .startFadeInAnimation = startFadeIn});
 }
 
 void KSHomeHardwareButtonActions::performInitialButtonDownActions() {

@@ -50,9 +50,8 @@ void logSingle(const std::string& result) {
 }
 
 // Screen on first and fade in: brings the lock screen back with a fade-in.
-Value fadeInUnlockOptions() {
-    return Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
-                 {kKSUIUnlockOptionsStartFadeInAnimation, Value(true)}};
+KSUIUnlockOptions fadeInUnlockOptions() {
+    return {.turnOnScreenFirst = true, .startFadeInAnimation = true};
 }
 
 bool caseIsEnabledAndLatched() {
@@ -118,7 +117,7 @@ void KSLockHardwareButtonActions::performButtonDownActions() {
             logDown("aborting locking UI because the sos gesture is active");
         } else {
             logDown("locking UI from lock button source.");
-            lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+            lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         }
     }
     _dontLockOnNextLockUp = true;
@@ -165,7 +164,7 @@ void KSLockHardwareButtonActions::_lock() {
     const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (lockAfterCall) {
         logSingle("locking after ending a call with lock button source");
-        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     } else if (fade->isFadeInAnimationInProgressForSource(KSBacklightChangeSourceLiftToWake)) {
         logSingle("swallowing lock button press because we are in the process of fading in for LTW");
     } else {
@@ -191,7 +190,7 @@ void KSLockHardwareButtonActions::_fadeOutCompleted() {
         if (const auto& controller = lockScreenManager->lockScreenViewController()) {
             controller->setInScreenOffMode(true);
         }
-        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     }
     KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         false, kScreenFadeOutOrientationLockReason);
@@ -214,7 +213,7 @@ bool KSLockHardwareButtonActions::reverseFadeOutIfNeeded() {
     }
     _undidFadeOutFromLockButton = true;
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     lockScreenManager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, fadeInUnlockOptions());
     _undidFadeOutFromLockButton = false;
     return true;

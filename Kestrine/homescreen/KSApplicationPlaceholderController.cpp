@@ -283,7 +283,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         }
     }
     if (iconToReveal && iconController) {
-        iconController->setIconToRevealRevealingPrevious(iconToReveal, true);
+        iconController->setIconToRevealRevealingPrevious(iconToReveal, KSIconController::PreviousIconToReveal::Place);
         iconController->tryScrollToIconToRevealAnimated(KSWorkspaceIsHomeScreenVisible());
     }
     _postPlaceholdersDidChangeForAddedModifiedRemoved(added, modified, {});
@@ -325,7 +325,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         // The download leaves the screen: the home screen no longer reveals it, nor puts it
         // back in its place when the installed application's icon is revealed instead.
         if (revealedLeaf && *revealedLeaf == leafIdentifier) {
-            iconController->setIconToRevealRevealingPrevious(nullptr, false);
+            iconController->setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
         }
         const std::shared_ptr<KSApplication> application = _appController->applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloadingIcon->uninstalledByUser()) {
@@ -417,7 +417,7 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
                 model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
                                                                                             nullptr);
             if (iconController) {
-                iconController->removeIconCompactFolder(downloadingIcon, true);
+                iconController->removeIconCompactFolder(downloadingIcon, KSIconController::FolderCompaction::Compact);
                 if (newPath) {
                     iconController->insertIconAtIndexPathMoveNow(applicationIcon, *newPath, true);
                 }

@@ -12,11 +12,12 @@ namespace {
 
 class KSHomeScreenQuesaPresenter final : public KSQuesaPresenter {
 public:
-    std::uint64_t lastPresentationSource() override {
-        return static_cast<std::uint64_t>(KSSearchEtceteraLastPresentationSource());
+    KSSearchPresentationSource lastPresentationSource() override {
+        return KSSearchEtceteraLastPresentationSource();
     }
 
-    void presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) override {
+    void presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source,
+                                              bool fromBreadcrumb) override {
         if (const std::shared_ptr<KSIconController> iconController =
                 KSShellServices::current().iconController()) {
             iconController->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);

@@ -688,7 +688,7 @@ void KSIconController::_iconModelDidReloadIcons() {
     const auto identifier = _iconToReveal->leafIdentifier();
     const auto reloaded = identifier ? _iconModel->leafIconForIdentifier(*identifier) : nullptr;
     if (!reloaded) {
-        setIconToRevealRevealingPrevious(nullptr, false);
+        setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
         return;
     }
     _iconToReveal = reloaded;
@@ -726,7 +726,7 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
         }
         for (const Value& hidden : toHide.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
-                removeIconCompactFolder(icon, true);
+                removeIconCompactFolder(icon, FolderCompaction::Compact);
                 compactRootIconLists();
             }
         }
@@ -816,7 +816,7 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
         if (!icon) continue;
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
-        if (_iconModel->isIconVisible(icon.get())) setIconToRevealRevealingPrevious(icon, true);
+        if (_iconModel->isIconVisible(icon.get())) setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
     }
     tryScrollToIconToRevealAnimated(animate);
 }
@@ -1909,7 +1909,7 @@ void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_
     if (!folder) return;
     folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
     if (listView) {
-        removeIconCompactFolder(icon, false);
+        removeIconCompactFolder(icon, FolderCompaction::LeaveGap);
         if (const auto list = listView->model(); list && list->isEmpty()) {
             folder->removeEmptyList(list);
         } else {
@@ -1917,7 +1917,7 @@ void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_
             layoutIconListsDominoForceRelayout(0.15, true, false);
         }
     } else {
-        removeIconCompactFolder(icon, true);
+        removeIconCompactFolder(icon, FolderCompaction::Compact);
     }
     model()->removeIcon(icon);
     _iconModel->saveIconStateIfNeeded();

@@ -13,6 +13,7 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
 #include "kestrineui/KSUIAppIconFirmpressController.h"
+#include "scenes/KSSearchPresentationSource.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
@@ -125,16 +126,14 @@ public:
     // dismissal always animates. Whether either showed.
     bool dismissQuesaOrTodayViewAnimated(bool animated) override { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
     bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
-    // Search presentation sources: 1 pulled down from the home screen, 2 the
-    // today view, 4 a partial pull-down, 5 a breadcrumb.
-    static constexpr std::uint64_t kQuesaSourcePullDown = 1;
     // Brings the today page on screen (where the main display's policy
     // allows it), leaving search; the completion (may be empty) runs after.
     void activateTodayViewWithCompletion(std::function<void()> completion);
-    // Pulled down over the pages for source 1, else at the top of the today
+    // Pulled down over the pages when pulled down from the home screen, else at the top of the today
     // page; from a breadcrumb every folder closes first. Whether anything
     // was presented.
-    bool presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb, bool animated);
+    bool presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source, bool fromBreadcrumb,
+                                                      bool animated);
     bool _presentTopEdgeQuesa(bool animated);
     bool _dismissTopEdgeQuesa(bool animated);
     bool _presentRightEdgeQuesa(bool animated);
@@ -402,10 +401,12 @@ public:
                                                          bool moveNow) {
         return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
     }
+    // Whether the folder's lists close up behind a removed icon.
+    enum class FolderCompaction : bool { LeaveGap = false, Compact = true };
     // `folder` (may be null) receives the folder that held the icon.
-    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, bool compact,
+    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
                                              std::shared_ptr<KSFolder>* folder);
-    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, bool compact) {
+    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact) {
         removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
     }
 
@@ -419,10 +420,11 @@ public:
     void replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
                                             bool saveState);
     // The one icon the home screen scrolls to once it shows, until its
-    // install is finished. Setting another with `revealingPrevious` first
-    // puts the previous one in its place.
+    // install is finished. Setting another may first put the previous one in
+    // its place, or forget it.
     const std::shared_ptr<KSIcon>& iconToReveal() const { return _iconToReveal; }
-    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, bool revealingPrevious);
+    enum class PreviousIconToReveal : bool { Forget = false, Place = true };
+    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous);
     // Queued behind the home screen's transitions.
     void tryScrollToIconToRevealAnimated(bool animated);
     // Places the icon to reveal when nothing holds it yet and, on a home

@@ -167,7 +167,7 @@ std::shared_ptr<KSIcon> KSIconController::insertIconAtIndexPathMoveNowPop(const 
     return folder->performCascadingIconInsertionIndexPath(icon, relative);
 }
 
-void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, bool compact,
+void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
                                                            std::shared_ptr<KSFolder>* folderRef) {
     const auto path = _indexPathOfIcon(icon);
     if (!path) return;
@@ -181,12 +181,12 @@ void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr
     } else if (folder) {
         folder->removeIconAtIndexPath(relative);
     }
-    if (compact && folder) {
+    if (compact == FolderCompaction::Compact && folder) {
         if (listView) compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
         folder->compactIconsAndLists();
     }
     if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
-    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, false);
+    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
     if (folderRef) *folderRef = folder;
 }
 
@@ -321,7 +321,7 @@ void KSIconController::_releaseGrabbedIcon() {
         if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(old);
     };
     const std::optional<KSIndexPath> placeholderPath = _indexPathOfIcon(grabbedPlaceholder());
-    removeIconCompactFolder(grabbedPlaceholder(), false);
+    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     if (_recipientIcon && _recipientIcon->isFolderIcon() && _recipientIcon->folder() && _recipientIcon->folder()->isFull()) {
         setRecipientIconDuration(nullptr, kDragAnimationDuration);
     }
@@ -639,7 +639,7 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
             root ? root->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*icon)) : std::nullopt;
         if (placeholderPath) {
             if (const auto placeholder = std::dynamic_pointer_cast<KSIcon>(root->iconAtIndexPath(*placeholderPath))) {
-                removeIconCompactFolder(placeholder, false);
+                removeIconCompactFolder(placeholder, FolderCompaction::LeaveGap);
             }
         }
         std::shared_ptr<KSIconListView> list;
@@ -690,7 +690,7 @@ void KSIconController::_compactRootListsAfterFolderCloseWithAnimation(bool anima
 
 void KSIconController::_moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list) {
     if (!list) return;
-    removeIconCompactFolder(grabbedPlaceholder(), false);
+    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
 }
 
@@ -815,7 +815,7 @@ bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
     }
     if (placeholder == index) return false;
     KSLogIcon().info("Removing placeholder icon");
-    removeIconCompactFolder(grabbedPlaceholder(), false);
+    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
     insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
     return true;
@@ -836,7 +836,7 @@ bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
             const auto icons = to->icons();
             slot = !icons.empty() && icons.back()->isFolderIcon() ? KSNotFound : to->maxIcons() - 1;
         }
-        if (slot != KSNotFound) removeIconCompactFolder(grabbedPlaceholder(), false);
+        if (slot != KSNotFound) removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     }
     compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
     const std::int64_t page = controller.currentPageIndex();
@@ -848,7 +848,7 @@ bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
 bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
                                                                         const std::shared_ptr<KSIconListView>& listView) {
     if (!listView || !listView->containsIcon(grabbedPlaceholder().get())) return false;
-    removeIconCompactFolder(grabbedPlaceholder(), false);
+    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
     insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
     return true;

@@ -62,8 +62,8 @@ void KSIconController::addNewIconToDesignatedLocationAnimateScrollToListSaveIcon
         } else {
             const auto root = rootFolder();
             const auto replaced = root ? root->iconAtIndexPath(*replace) : nullptr;
-            if (replaced && replaced == _iconToReveal) setIconToRevealRevealingPrevious(icon, false);
-            if (replaced) removeIconCompactFolder(replaced, true);
+            if (replaced && replaced == _iconToReveal) setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Forget);
+            if (replaced) removeIconCompactFolder(replaced, FolderCompaction::Compact);
             insertIconAtIndexPathMoveNowPop(icon, *path, true, animate);
         }
         if (scrollToList) scrollToIconListAtIndexAnimate(static_cast<std::int64_t>(KSIconIndexPathListIndex(*path)), animate);
@@ -85,10 +85,10 @@ void KSIconController::replaceIconAtPathWithIconSaveState(const KSIndexPath& pat
     if (saveState) model()->saveIconStateIfNeeded();
 }
 
-void KSIconController::setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, bool revealingPrevious) {
+void KSIconController::setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous) {
     KS_ASSERT_MAIN_THREAD();
     if (icon == _iconToReveal) return;
-    if (_iconToReveal && revealingPrevious && icon != _iconToReveal) {
+    if (_iconToReveal && previous == PreviousIconToReveal::Place && icon != _iconToReveal) {
         // The previous one goes to its place without being revealed.
         const auto previous = std::exchange(_iconToReveal, nullptr);
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(previous, false, false, true);
@@ -149,7 +149,7 @@ void KSIconController::finishInstallingIconAnimated(bool animated) {
         addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animated, false, true);
     }
     if (KSWorkspaceIsHomeScreenVisible()) showInfoAlertIfNeeded(true);
-    setIconToRevealRevealingPrevious(nullptr, false);
+    setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
     model()->saveIconStateIfNeeded();
 }
 

@@ -53,14 +53,15 @@ void KSIconController::activateTodayViewWithCompletion(std::function<void()> com
     });
 }
 
-bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(std::uint64_t source, bool fromBreadcrumb,
-                                                                    bool animated) {
+bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source,
+                                                                    bool fromBreadcrumb, bool animated) {
     const auto controller = _rootFolderController();
     const auto view = controller ? controller->rootFolderView() : nullptr;
     if (view) view->setQuesaTransitioningFromBreadcrumb(fromBreadcrumb);
     if (fromBreadcrumb) popToCurrentRootIconList();
-    const bool presented =
-        source == kQuesaSourcePullDown ? _presentTopEdgeQuesa(animated) : _presentRightEdgeQuesa(animated);
+    const bool presented = source == KSSearchPresentationSource::PullDownFromHomeScreen
+                               ? _presentTopEdgeQuesa(animated)
+                               : _presentRightEdgeQuesa(animated);
     if (view) view->setQuesaTransitioningFromBreadcrumb(false);
     return presented;
 }

@@ -801,7 +801,7 @@ void KSRootFolderView::transitionWillBegin(const std::shared_ptr<KSViewControlle
     }
     if (presenting && _quesaTransitioningFromBreadcrumb) {
         if (const auto host = std::dynamic_pointer_cast<KSSearchEtceteraMultiplexingViewController>(controller)) {
-            host->setSearchViewPresentationSourceForNextTransition(5);
+            host->setSearchViewPresentationSourceForNextTransition(KSSearchPresentationSource::Breadcrumb);
         }
     }
     controller->beginAppearanceTransitionAnimated(presenting, context->isAnimated());

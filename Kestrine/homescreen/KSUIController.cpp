@@ -213,10 +213,8 @@ void KSUIController::setIsConnectedToUnsupportedChargingAccessory(bool connected
     if (connected && KSWorkspaceIsSystemBootComplete()) {
         const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
         if (lockManager && lockManager->isUILocked()) {
-            Value::Dictionary options;
-            options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
             lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::ChargingAccessory,
-                                                       Value(std::move(options)));
+                                                       {.turnOnScreenFirst = true});
         } else {
             KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceForUnlockSource(KSUnlockSource::ChargingAccessory));
@@ -376,10 +374,8 @@ void KSUIController::_possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockS
     }
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isUILocked()) {
-        Value::Dictionary options;
-        options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = Value(true);
-        options[kKSUIUnlockOptionsStartFadeInAnimation] = Value(true);
-        lockManager->unlockUIFromSourceWithOptions(source, Value(std::move(options)));
+        lockManager->unlockUIFromSourceWithOptions(source,
+                                                   {.turnOnScreenFirst = true, .startFadeInAnimation = true});
         return;
     }
     KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
@@ -476,12 +472,9 @@ void KSUIController::restoreContent() {
 void KSUIController::restoreContentUpdatingStatusBar(bool updateStatusBar) {
     KS_ASSERT_MAIN_THREAD();
     if (uiIsLockedOrLockedOut()) {
-        Value::Dictionary options;
-        options[kKSUILockOptionsUseScreenOffModeKey] = Value(false);
-        options[kKSUILockOptionsLockAutomaticallyKey] = Value(true);
-        options[kKSUILockOptionsForceLockKey] = Value(true);
         KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-            KSLockSource::ResetOrRestore, Value(options));
+            KSLockSource::ResetOrRestore,
+            {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
         return;
     }
     if (shellIsExiting()) {

@@ -111,7 +111,6 @@ constexpr const char* kEmptyLockScreenPresentedNotification = "com.orvane.kestri
 constexpr const char* kUnlockWithoutBulletinsCounter = "com.orvane.kestrine.lockscreen.unlockwithoutbulletins";
 constexpr const char* kPasscodeUnlocksCounter = "com.orvane.fingerprint.ks.passcodeUnlocks";
 constexpr const char* kPasscodeUnlockFailsCounter = "com.orvane.fingerprint.ks.passcodeUnlockFails";
-constexpr const char* kBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
 constexpr int kAttemptTypePasscode = 1;
 constexpr int kAttemptTypeTessel = 2;
 constexpr std::uint64_t kBiometricEventTesselUnlock = 4;
@@ -124,7 +123,8 @@ double gLastScrollPercentage = 0;
 // The lock manager as the older lock screen's delegate.
 class LockManagerDelegate final : public KSLockScreenViewControllerDelegate {
 public:
-    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) override {
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source,
+                                            const KSUIUnlockOptions& options) override {
         const auto manager = KSShellServices::current().lockScreenManagerIfExists();
         return manager && manager->startUIUnlockFromSourceWithOptions(source, options);
     }
@@ -149,12 +149,6 @@ public:
 };
 
 bool isTablet() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
-
-bool optionIsTrue(const Value& options, const char* key) {
-    if (!options.isDictionary())
-        return false;
-    return options[key].asBool().value_or(false);
-}
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
     return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
@@ -696,7 +690,7 @@ bool KSLockScreenViewController::shouldAutoUnlockForSource(KSUnlockSource source
 }
 
 bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithOptions(
-    KSUnlockSource source, const Value& options) const {
+    KSUnlockSource source, const KSUIUnlockOptions& options) const {
     const auto context = currentLockScreenActionContext();
     if (_isHidingPasscodeWhileInCall) {
         // Back to the call without the passcode, unless the lock screen or the
@@ -711,7 +705,7 @@ bool KSLockScreenViewController::requiresPasscodeInputForUIUnlockFromSourceWithO
         return false;
     if (context && context->canBypassPinLock())
         return false;
-    return !optionIsTrue(options, kBypassPasscodeKey);
+    return !options.bypassPasscode;
 }
 
 bool KSLockScreenViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const {
@@ -914,7 +908,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
                 .inCallAlertManager()
                 ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(true, true);
         } else if (const auto delegate = this->delegate()) {
-            delegate->startUIUnlockFromSourceWithOptions(KSUnlockSource::Passcode, Value());
+            delegate->startUIUnlockFromSourceWithOptions(KSUnlockSource::Passcode, {});
         }
     } else if (_isHidingPasscodeWhileInCall) {
         KSShellServices::current()
@@ -1851,8 +1845,7 @@ void KSLockScreenViewController::attemptToUnlockUIFromNotification() {
         source = KSUnlockSource::NotificationCenter;
         noPasscodeAnimation = true;
     }
-    const Value options(Value::Dictionary{{kKSUIUnlockOptionsNoPasscodeAnimationKey, Value(noPasscodeAnimation)}});
-    delegate()->startUIUnlockFromSourceWithOptions(source, options);
+    delegate()->startUIUnlockFromSourceWithOptions(source, {.noPasscodeAnimation = noPasscodeAnimation});
 }
 
 void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {

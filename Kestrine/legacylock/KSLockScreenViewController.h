@@ -133,8 +133,9 @@ public:
     // --- Unlock rules
     bool shouldAutoUnlockForSource(KSUnlockSource source) const override;
     bool canUIUnlockFromSource(KSUnlockSource source) const override;
-    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource source,
-                                                               const Value& options) const override;
+    bool
+    requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource source,
+                                                          const KSUIUnlockOptions& options) const override;
     bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const override;
     void prepareForUIUnlock() override;
     void prepareForExternalUIUnlock() override;

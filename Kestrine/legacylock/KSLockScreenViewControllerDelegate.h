@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Value.h"
 #include "lock/KSLockSource.h"
+#include "workspace/KSUILockOptions.h"
 
 #include <functional>
 #include <string>
@@ -14,7 +14,8 @@ public:
     using AttemptCompletion = std::function<void(bool success)>;
 
     virtual ~KSLockScreenViewControllerDelegate() = default;
-    virtual bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) = 0;
+    virtual bool startUIUnlockFromSourceWithOptions(KSUnlockSource source,
+                                                    const KSUIUnlockOptions& options) = 0;
     virtual void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) = 0;
     virtual void attemptUnlockWithTesselCompletion(AttemptCompletion completion) = 0;
 };

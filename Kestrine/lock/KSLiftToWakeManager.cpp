@@ -136,8 +136,7 @@ void KSLiftToWakeManager::_wakeFromSleep() {
     KSLogLiftToWake().info("Attemping unlock for transition sleep -> wake");
     KSTracePoint(kSleepToWakeUnlockTraceCode);
     lockManager->unlockUIFromSourceWithOptions(KSUnlockSource::LiftToWake,
-                                               Value({{kKSUIUnlockOptionsTurnOnScreenFirstKey, true},
-                                                      {kKSUIUnlockOptionsStartFadeInAnimation, true}}));
+                                               {.turnOnScreenFirst = true, .startFadeInAnimation = true});
     _significantUserInteractionOccuredSinceWake = false;
 }
 

@@ -38,7 +38,7 @@ std::string KSLockScreenActionContext::shortLockLabel() const {
 std::string KSLockScreenActionContext::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_identifier, "identifier");
-    builder.appendIntegerWithName(_source, "source");
+    builder.appendIntegerWithName(KSUnlockSourceValue(_source), "source");
     builder.appendIntegerWithName(_intent, "intent");
     builder.appendBoolWithName(static_cast<bool>(_action), "action");
     return builder.build();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Object.h"
+#include "lock/KSLockSource.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,8 +36,8 @@ public:
     void setShortLockLabel(std::optional<std::string> label) { _shortLockLabel = std::move(label); }
     // A non-empty long label was given (the default text does not count).
     bool hasCustomUnlockLabel() const { return _lockLabel && !_lockLabel->empty(); }
-    std::int32_t source() const { return _source; }
-    void setSource(std::int32_t source) { _source = source; }
+    KSUnlockSource source() const { return _source; }
+    void setSource(KSUnlockSource source) { _source = source; }
     std::int32_t intent() const { return _intent; }
     void setIntent(std::int32_t intent) { _intent = intent; }
     const Action& action() const { return _action; }
@@ -64,7 +65,7 @@ private:
     std::string _identifier;
     std::optional<std::string> _lockLabel;
     std::optional<std::string> _shortLockLabel;
-    std::int32_t _source = 0;
+    KSUnlockSource _source = KSUnlockSource::None;
     std::int32_t _intent = 0;
     Action _action;
     bool _requiresUIUnlock = false;

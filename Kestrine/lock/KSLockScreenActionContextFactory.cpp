@@ -36,8 +36,6 @@
 namespace {
 // The unlock asks for the passcode when one is set.
 constexpr std::int32_t kIntentDismissWithAuthentication = 3;
-// The unlock source of everything a lock-screen plug-in asks for.
-constexpr std::int32_t kPluginActionSource = 8;
 
 // The source from which a card item brings up the contactless payment interface.
 constexpr std::int64_t kCardItemContactlessSource = 3;
@@ -311,7 +309,7 @@ KSLockScreenActionContextFactory::lockScreenActionContextForAction(
     } else {
         return nullptr;
     }
-    context->setSource(kPluginActionSource);
+    context->setSource(KSUnlockSource::Plugin);
     return context;
 }
 

@@ -163,16 +163,8 @@ std::string lockSourceLogText(KSLockSource source) {
     }
 }
 
-bool option(const Value& options, const char* key, bool fallback = false) {
-    return options[key].boolValue(fallback);
-}
-
-Value forcedAutomaticLockOptions(bool screenOffMode = false) {
-    Value::Dictionary options;
-    options[kKSUILockOptionsUseScreenOffModeKey] = screenOffMode;
-    options[kKSUILockOptionsLockAutomaticallyKey] = true;
-    options[kKSUILockOptionsForceLockKey] = true;
-    return Value(std::move(options));
+KSUILockOptions forcedAutomaticLockOptions(bool screenOffMode = false) {
+    return {.lockAutomatically = true, .useScreenOffMode = screenOffMode, .forceLock = true};
 }
 
 std::shared_ptr<KSFUserAuthenticationController> applicationAuthenticationController() {
@@ -578,10 +570,8 @@ void KSLockScreenManager::_setUserAuthController(std::shared_ptr<KSFUserAuthenti
 
 void KSLockScreenManager::extendedKeybagLockStateChanged(bool locked) {
     if (locked && !_isUILocked) {
-        Value::Dictionary options;
-        options[kKSUILockOptionsForceLockKey] = true;
-        options[kKSUILockOptionsUseScreenOffModeKey] = false;
-        lockUIFromSourceWithOptions(KSLockSource::AuthenticationLost, Value(std::move(options)));
+        lockUIFromSourceWithOptions(KSLockSource::AuthenticationLost,
+                                    {.useScreenOffMode = false, .forceLock = true});
     }
 }
 
@@ -608,9 +598,7 @@ void KSLockScreenManager::_resetOrRestoreStateChanged() {
         backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceRestoring);
     }
     lockUIFromSourceWithOptions(KSLockSource::ResetOrRestore, forcedAutomaticLockOptions(true));
-    Value::Dictionary options;
-    options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
-    unlockUIFromSourceWithOptions(KSUnlockSource::ResetOrRestore, Value(std::move(options)));
+    unlockUIFromSourceWithOptions(KSUnlockSource::ResetOrRestore, {.turnOnScreenFirst = true});
 }
 
 void KSLockScreenManager::_lockScreenDimmed() {
@@ -709,16 +697,18 @@ void KSLockScreenManager::_noteStartupTransitionDidBegin() {
 
 // MARK: Locking
 
-void KSLockScreenManager::lockUIFromSourceWithOptions(KSLockSource source, const Value& options) {
+void KSLockScreenManager::lockUIFromSourceWithOptions(KSLockSource source, const KSUILockOptions& options) {
     lockUIFromSourceWithOptionsCompletion(source, options, nullptr);
 }
 
-void KSLockScreenManager::lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+void KSLockScreenManager::lockUIFromSourceWithOptionsCompletion(KSLockSource source,
+                                                                const KSUILockOptions& options,
                                                                 const LockCompletion& completion) {
     _lockUIFromSourceWithOptionsCompletion(source, options, completion, false);
 }
 
-void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource source,
+                                                                 const KSUILockOptions& options,
                                                                  const LockCompletion& completion,
                                                                  bool isRetry) {
     KS_ASSERT_MAIN_THREAD();
@@ -736,12 +726,12 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
         return;
     }
     _isWaitingToLockUI = false;
-    const bool force = option(options, kKSUILockOptionsForceLockKey);
-    const bool afterCall = option(options, kKSUILockOptionsAfterCallKey);
-    const bool screenOffMode = option(options, kKSUILockOptionsUseScreenOffModeKey, true);
-    const bool animated = option(options, kKSUILockOptionsAnimateLockScreenActivationKey);
-    const bool dim = option(options, kKSUILockOptionsAnimateLockScreenActivationShouldDimKey);
-    const bool automatically = option(options, kKSUILockOptionsLockAutomaticallyKey);
+    const bool force = options.forceLock;
+    const bool afterCall = options.afterCall;
+    const bool screenOffMode = options.useScreenOffMode;
+    const bool animated = options.animateLockScreenActivation;
+    const bool dim = options.animateLockScreenActivationShouldDim;
+    const bool automatically = options.lockAutomatically;
     KSLogCommon().log("LockUI from source: %{public}@", lockSourceLogText(source));
     WKWorkspaceEventQueue::sharedInstance()->cancelEventsWithName(kAttemptLockEventName);
 
@@ -808,7 +798,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
             WKWorkspaceEventQueue::sharedInstance()->executeOrPrependEvent(SWEventQueueEvent::eventWithNameHandler(
                 std::string(kAttemptLockEventName), [weakSelf, source, completion] {
                     if (const auto self = weakSelf.lock()) {
-                        self->_lockUIFromSourceWithOptionsCompletion(source, Value(), completion, true);
+                        self->_lockUIFromSourceWithOptionsCompletion(source, {}, completion, true);
                     }
                 }));
             return;
@@ -841,8 +831,7 @@ void KSLockScreenManager::_lockUIFromSourceWithOptionsCompletion(KSLockSource so
             alert->handleAutoLock();
         }
     }
-    _lockAnimationTransactionProvider =
-        options[kKSUILockOptionsAnimationTransactionProviderKey].objectValueAs<KSUILockAnimationTransactionProvider>();
+    _lockAnimationTransactionProvider = options.animationTransactionProvider;
     _activateLockScreenAnimatedAutomaticallyInScreenOffModeDimInAnimationDismissNotificationCenterCompletion(
         animated, source == KSLockSource::IdleTimer || automatically, screenOffMode, animated && dim,
         source != KSLockSource::NotificationCenter, completion);
@@ -963,9 +952,10 @@ void KSLockScreenManager::_clearAuthenticationLockAssertion() {
 
 // MARK: Unlocking
 
-bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source, const Value& options) {
+bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
+                                                        const KSUIUnlockOptions& options) {
     KS_ASSERT_MAIN_THREAD();
-    KSLogCommon().log("unlockUIFromSource:%d options:%@", KSUnlockSourceValue(source), options);
+    KSLogCommon().log("unlockUIFromSource:%d options:%@", KSUnlockSourceValue(source), options.description());
     if (!_allowUILockUnlock) {
         KSLogCommon().log("unlockUIFromSource: Ignoring unlock attempt because we're still initializing ourselves "
                           "at startup and we're not ready for this yet.");
@@ -978,8 +968,8 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source, c
     }
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenWasOn = screenIsOn();
-    const bool turnOnScreenFirst = option(options, kKSUIUnlockOptionsTurnOnScreenFirstKey);
-    const bool startFadeIn = option(options, kKSUIUnlockOptionsStartFadeInAnimation);
+    const bool turnOnScreenFirst = options.turnOnScreenFirst;
+    const bool startFadeIn = options.startFadeInAnimation;
     const KSBacklightChangeSource backlightSource = KSBacklightChangeSourceForUnlockSource(source);
     const bool shouldTurnOnScreen = backlight && backlight->shouldTurnOnScreenForBacklightSource(backlightSource);
     KSLogCommon().log("unlockUIFromSource: screenWasOff:%d turnOnScreenFirst:%d startFadeInAnimation:%d "
@@ -1010,7 +1000,7 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source, c
     const bool noPasscodeNeeded =
         !_lockScreenViewController->requiresPasscodeInputForUIUnlockFromSourceWithOptions(source, options) ||
         !lockedOut;
-    const bool animatePasscode = noPasscodeNeeded || !option(options, kKSUIUnlockOptionsNoPasscodeAnimationKey);
+    const bool animatePasscode = noPasscodeNeeded || !options.noPasscodeAnimation;
     if (source == KSUnlockSource::HomeButton) {
         _lockScreenViewController->noteMenuButtonDown();
         if (const auto& homeButton = KSShellServices::current().homeButtonReleaseHost()) {
@@ -1093,7 +1083,8 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source, c
     return _setPasscodeVisibleAnimated(true, animatePasscode);
 }
 
-bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value&) {
+bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource source,
+                                                               const KSUIUnlockOptions&) {
     KS_ASSERT_MAIN_THREAD();
     KSLogCommon().log("_finishUIUnlockFromSource: %d", KSUnlockSourceValue(source));
     if (_lockOut->isBlocked()) {
@@ -1162,12 +1153,7 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
             completion(result);
         }
     };
-    const std::optional<KSUnlockSource> knownSource = KSUnlockSourceFromValue(request->source());
-    if (!knownSource) {
-        complete(false);
-        return false;
-    }
-    const KSUnlockSource source = *knownSource;
+    const KSUnlockSource source = request->source();
     _runUnlockActionBlock(false);
 
     if (!screenIsOn()) {
@@ -1177,9 +1163,7 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
             !authenticated) {
             setPasscodeVisibleAnimated(true, false);
         }
-        Value::Dictionary options;
-        options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
-        unlockUIFromSourceWithOptions(source, Value(std::move(options)));
+        unlockUIFromSourceWithOptions(source, {.turnOnScreenFirst = true});
     }
     if (source == KSUnlockSource::None || intent == KSLockScreenUnlockRequest::None) {
         KSLogCommon().log("[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding.");
@@ -1248,7 +1232,7 @@ bool KSLockScreenManager::unlockWithRequestCompletion(const std::shared_ptr<cons
         }
     };
     KSLogCommon().log("[Unlock Request] Attempting real unlock...");
-    if (unlockUIFromSourceWithOptions(source, Value())) {
+    if (unlockUIFromSourceWithOptions(source, {})) {
         return true;
     }
     KSLogCommon().log("[Unlock Request] Attempted unlock failed :(");
@@ -1334,9 +1318,8 @@ bool KSLockScreenManager::_setPasscodeVisibleAnimated(bool visible, bool animate
         return true;
     }
     setBiometricAutoUnlockingDisabledForReason(true, kApplicationRequestedDeviceUnlockReason);
-    // A kept request's source was known when it was taken.
     const std::optional<KSUnlockSource> requestSource =
-        _unlockRequest ? KSUnlockSourceFromValue(_unlockRequest->source()) : std::nullopt;
+        _unlockRequest ? std::optional(_unlockRequest->source()) : std::nullopt;
     const bool fromElsewhere = requestSource == KSUnlockSource::Workspace ||
                                requestSource == KSUnlockSource::DaemonRequestWithPasscode ||
                                requestSource == KSUnlockSource::NotificationCenter;
@@ -1474,7 +1457,7 @@ bool KSLockScreenManager::_attemptUnlockWithPasscodeTesselFinishUIUnlock(const s
         } else if (success && finishUIUnlock) {
             KSWorkspaceClearInterruptedByPhoneFlag();
             const bool unlocked = self->_finishUIUnlockFromSourceWithOptions(
-                tessel ? KSUnlockSource::Tessel : KSUnlockSource::Passcode, Value());
+                tessel ? KSUnlockSource::Tessel : KSUnlockSource::Passcode, {});
             self->_runUnlockActionBlock(unlocked);
             self->_lockFeaturesForRemoteLock(false);
             if (self->_passcodeEntryController) {
@@ -1593,7 +1576,7 @@ bool KSLockScreenManager::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEv
     if (event &&
         (event->source() == kRWSHIDEventSourceKeyboard || event->source() == kRWSHIDEventSourceKeyboardAccessory) &&
         event->isDown() && isLockScreenActive() && !_lockOut->isBlocked() && _shouldUnlockUIOnKeyDownEvent()) {
-        unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
+        unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "lock/KSLockSource.h"
 #include "wallpaper/KSWallpaperObserver.h"
+#include "workspace/KSUILockOptions.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,8 +17,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-
-class KSUILockAnimationTransactionProvider;
 
 class KSLockScreenAutoUnlockAggregateRule;
 class KSLockScreenDisableAssertion;
@@ -45,8 +44,6 @@ class KSAlertObserver;
 class KSWorkspaceTransitionRequest;
 class Notification;
 class RWSHIDEvent;
-
-// The option keys are those of workspace/KSUILockOptions.h.
 
 // Posted (no object) before and after every lock through the lock path.
 inline constexpr std::string_view KSLockScreenUIWillLockNotification = "KSLockScreenUIWillLockNotification";
@@ -130,17 +127,17 @@ public:
     // Locking. A relockable source (the lock button, the keyboard, lift to
     // wake, the idle timer) relocks an already locked UI; the cover, the
     // notification centre and plug-ins always lock; any other source locks
-    // only with KSUILockOptionsForceLockKey. `completion` (may be
+    // only when the options force it. `completion` (may be
     // empty) hears whether the UI is locked.
-    void lockUIFromSourceWithOptions(KSLockSource source, const Value& options);
-    void lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+    void lockUIFromSourceWithOptions(KSLockSource source, const KSUILockOptions& options);
+    void lockUIFromSourceWithOptionsCompletion(KSLockSource source, const KSUILockOptions& options,
                                                const LockCompletion& completion);
     // true when the UI was unlocked or the passcode was put up for it.
-    bool unlockUIFromSourceWithOptions(KSUnlockSource source, const Value& options);
-    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options) {
+    bool unlockUIFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options);
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options) {
         return unlockUIFromSourceWithOptions(source, options);
     }
-    bool _finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const Value& options);
+    bool _finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options);
     void _lockUI();
     void _handleExternalUIUnlock();
 
@@ -314,7 +311,7 @@ private:
     void _connectFoyerViewController();
     // A busy workspace queues the lock once, as the event "AttemptLock"; the
     // queued attempt (`isRetry`) does not queue again.
-    void _lockUIFromSourceWithOptionsCompletion(KSLockSource source, const Value& options,
+    void _lockUIFromSourceWithOptionsCompletion(KSLockSource source, const KSUILockOptions& options,
                                                 const LockCompletion& completion, bool isRetry);
     void _setUILocked(bool locked);
     void _reallySetUILocked(bool locked);

@@ -23,7 +23,7 @@ std::string KSLockScreenUnlockRequest::description() const {
     if (!_name.empty()) {
         builder.appendStringWithName(_name, "name");
     }
-    builder.appendStringWithName(StringFromUnlockSource(_source), "source");
+    builder.appendStringWithName(StringFromUnlockSource(KSUnlockSourceValue(_source)), "source");
     builder.appendStringWithName(StringFromUnlockIntent(_intent), "intent");
     if (_process) {
         builder.appendStringWithName(_process->description(), "process");
@@ -38,6 +38,10 @@ bool KSLockScreenUnlockRequest::isEqual(const Object& other) const {
 }
 
 std::size_t KSLockScreenUnlockRequest::hash() const {
-    return SWHashBuilder().appendString(_name).appendInteger(_source).appendInteger(_intent).appendInteger(
-        pidOf(_process)).hash();
+    return SWHashBuilder()
+        .appendString(_name)
+        .appendInteger(KSUnlockSourceValue(_source))
+        .appendInteger(_intent)
+        .appendInteger(pidOf(_process))
+        .hash();
 }

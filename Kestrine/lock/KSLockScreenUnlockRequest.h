@@ -10,10 +10,8 @@
 class WKSProcessHandle;
 
 // A request to unlock the device: who asks (`name`, and the requesting
-// `process`, none for the shell's own requests), from which unlock source (the
-// number of a `KSUnlockSource`), and what for (`intent`: 0 none, 1 dismiss
-// only, 2 authenticate only, 3 authenticate and dismiss). A plain record: copy
-// it to keep it.
+// `process`, none for the shell's own requests), from which unlock source, and what for (`intent`: 0 none, 1
+// dismiss only, 2 authenticate only, 3 authenticate and dismiss). A plain record: copy it to keep it.
 class KSLockScreenUnlockRequest final : public Object {
 public:
     enum Intent : std::int32_t { None = 0, DismissOnly = 1, AuthenticateOnly = 2, AuthenticateAndDismiss = 3 };
@@ -22,8 +20,8 @@ public:
 
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
-    std::int32_t source() const { return _source; }
-    void setSource(std::int32_t source) { _source = source; }
+    KSUnlockSource source() const { return _source; }
+    void setSource(KSUnlockSource source) { _source = source; }
     std::int32_t intent() const { return _intent; }
     void setIntent(std::int32_t intent) { _intent = intent; }
     const std::shared_ptr<WKSProcessHandle>& process() const { return _process; }
@@ -40,7 +38,7 @@ public:
 
 private:
     std::string _name;
-    std::int32_t _source = 0;
+    KSUnlockSource _source = KSUnlockSource::None;
     std::int32_t _intent = 0;
     std::shared_ptr<WKSProcessHandle> _process;
 };

@@ -5,6 +5,7 @@
 #include "lock/KSAutoUnlockRule.h"
 #include "lock/KSLockSource.h"
 #include "lock/KSTesselUnlockBehavior.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "sillwork/SWTimingFunction.h"
 
@@ -61,8 +62,9 @@ public:
     // Whether an unlock from `source` needs the passcode typed. The lock
     // manager asks the older lock screen and the login window; the base (the
     // cover) always needs it, and its unlock is judged by the lock-out alone.
-    virtual bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource /*source*/,
-                                                                       const Value& /*options*/) const {
+    virtual bool
+    requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource /*source*/,
+                                                          const KSUIUnlockOptions& /*options*/) const {
         return true;
     }
     virtual void attemptToUnlockUIFromNotification() {}

@@ -200,10 +200,9 @@ void KSPasscodeAlertItem::makeEmergencyCall() {
         }
         DispatchQueue::main()->async([] {
             const auto manager = KSShellServices::current().lockScreenManager();
-            manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
-                                                 Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
-                                                       {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
-                                                       {kKSUILockOptionsForceLockKey, Value(true)}});
+            manager->lockUIFromSourceWithOptions(
+                KSLockSource::AfterCall,
+                {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
             DispatchQueue::main()->after(kEmergencyDialerDelay, [] {
                 if (const auto& lockScreen =
                         KSShellServices::current().lockScreenManager()->lockScreenViewController()) {

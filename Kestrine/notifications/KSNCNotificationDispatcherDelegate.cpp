@@ -15,7 +15,7 @@ constexpr const char* kUnlockRequestName = "KSNCNotificationDispatcherDelegate";
 
 void unlockFromSource(KSUnlockSource source, const NCNotificationDispatcherDelegate::Completion& completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(source));
+    request->setSource(source);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     request->setName(kUnlockRequestName);
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);

@@ -191,8 +191,7 @@ void KSNCScreenController::_turnOnScreen() {
             // The lock screen comes up with the screen on first, fading in only from a dark screen.
             _lockScreenManager->unlockUIFromSourceWithOptions(
                 KSUnlockSource::Notification,
-                Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)},
-                      {kKSUIUnlockOptionsStartFadeInAnimation, Value(!screenIsOn)}});
+                {.turnOnScreenFirst = true, .startFadeInAnimation = !screenIsOn});
         }
         if (_backlightController) {
             _backlightController->resetLockScreenIdleTimerWithDuration(kNotificationWakeInterval);

@@ -801,7 +801,7 @@ void KSNotificationBannerDestination::notificationViewControllerShouldFinishLong
         return;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(kUnlockIntentAuthenticate);
     request->setName(kUnlockRequestName);
     _lockScreenManager->unlockWithRequestCompletion(request, completion);

@@ -449,8 +449,7 @@ void KSNotificationCenterController::_handleActionContextRequiringUIUnlock(
     if (!lockManager->isUILocked()) {
         lockManager->lockUIFromSourceWithOptions(
             KSLockSource::NotificationCenter,
-            Value{{kKSUILockOptionsAnimateLockScreenActivationKey, Value(false)},
-                  {kKSUILockOptionsUseScreenOffModeKey, Value(false)}});
+            {.animateLockScreenActivation = false, .useScreenOffMode = false});
     }
     // The lock screen asks for it once the UI unlocks.
     _lockScreenActionContext = context;

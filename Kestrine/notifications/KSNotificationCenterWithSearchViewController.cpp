@@ -23,7 +23,6 @@ namespace {
 // Where the today list sits: in the notification centre.
 constexpr std::int64_t kTodayLocationNotificationCenter = 2;
 constexpr KSSearchDismissalReason kDismissalReasonCancelButton = 1;
-constexpr KSSearchPresentationSource kPresentationSourcePartialPulldown = 4;
 
 bool includes(KSSearchEtceteraViewControllerModes modes, KSSearchEtceteraViewControllerModes mode) {
     return (modes & mode) == mode;
@@ -75,7 +74,8 @@ KSSearchEtceteraViewControllerModes KSNotificationCenterWithSearchViewController
 void KSNotificationCenterWithSearchViewController::enterQuesaAnimatedFromPartialPulldownCompletion(
     bool animated, bool fromPartialPulldown, Completion completion) {
     _enterQuesaAnimatedPresentationSourceCompletion(
-        animated, fromPartialPulldown ? kPresentationSourcePartialPulldown : KSSearchEtceteraUnset,
+        animated,
+        fromPartialPulldown ? KSSearchPresentationSource::PartialPullDown : KSSearchPresentationSource::Unset,
         std::move(completion));
 }
 

@@ -48,7 +48,9 @@ public:
     void updateClippingLineVisibility();
 
     // --- KSSearchEtceteraMultiplexingViewController
-    KSSearchPresentationSource defaultSearchViewPresentationSource() const override { return 3; }
+    KSSearchPresentationSource defaultSearchViewPresentationSource() const override {
+        return KSSearchPresentationSource::NotificationCenter;
+    }
     KSSearchDismissalReason defaultSearchViewDismissalReason() const override { return 3; }
     KSSearchEtceteraViewControllerModes initialPresentationMode() const override {
         return KSSearchEtceteraViewControllerModeNotifications;

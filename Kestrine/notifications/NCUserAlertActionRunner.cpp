@@ -25,7 +25,7 @@ void NCUserAlertDefaultActionRunner::executeAction(const NCNotificationActionRef
         return;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::Notification));
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName("NCUserAlertDefaultActionRunner");
     const std::weak_ptr<KSAlertItem> weakItem = alertItem();

@@ -5,6 +5,7 @@
 
 #include "foundation/Value.h"
 #include "graphics/InterfaceOrientation.h"
+#include "scenes/KSSearchPresentationSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -139,7 +140,7 @@ public:
     std::shared_ptr<TKSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
         const std::shared_ptr<KSWorkspaceApplication>& application,
         const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
-    void _presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb);
+    void _presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source, bool fromBreadcrumb);
     void _activateBreadcrumbApplication(const std::shared_ptr<KSApplication>& application);
     void _activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(
         const Value& appLink, const Value& appLinkState,

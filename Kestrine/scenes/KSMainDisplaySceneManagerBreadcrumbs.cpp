@@ -228,7 +228,8 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
     const std::weak_ptr<KSMainDisplaySceneManager> weakSelf = sharedFromThis<KSMainDisplaySceneManager>();
     const Value appLinkState = application->objectForActivationSetting(kKSAppActivationSettingAppLinkState);
     const std::shared_ptr<KSQuesaPresenter>& quesa = KSShellServices::current().quesaPresenter();
-    const std::uint64_t quesaSource = quesa ? quesa->lastPresentationSource() : 0;
+    const KSSearchPresentationSource quesaSource =
+        quesa ? quesa->lastPresentationSource() : KSSearchPresentationSource::Initial;
     // The entity keeps the action among its settings: the handler holds
     // what it needs of the entity, and the context only weakly.
     const std::weak_ptr<KSWorkspaceApplicationTransitionContext> weakContext = context;
@@ -262,7 +263,8 @@ KSMainDisplaySceneManager::_breadcrumbNavigationActionForApplicationWithTransiti
         });
 }
 
-void KSMainDisplaySceneManager::_presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) {
+void KSMainDisplaySceneManager::_presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source,
+                                                                      bool fromBreadcrumb) {
     const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspace();
     workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler("presentQuesa", [source, fromBreadcrumb] {

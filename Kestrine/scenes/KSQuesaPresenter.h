@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "scenes/KSSearchPresentationSource.h"
 
 // What the main display's breadcrumb back to Quesa needs of the search and
 // the home screen: where Quesa was last presented from (read when the
@@ -11,6 +11,7 @@ class KSQuesaPresenter {
 public:
     virtual ~KSQuesaPresenter() = default;
 
-    virtual std::uint64_t lastPresentationSource() = 0;
-    virtual void presentQuesaFromSourceFromBreadcrumb(std::uint64_t source, bool fromBreadcrumb) = 0;
+    virtual KSSearchPresentationSource lastPresentationSource() = 0;
+    virtual void presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source,
+                                                      bool fromBreadcrumb) = 0;
 };

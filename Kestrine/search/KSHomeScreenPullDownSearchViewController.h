@@ -18,7 +18,9 @@ public:
         return KSSearchEtceteraViewControllerModeSearch;
     }
     // "pull down from home screen"
-    KSSearchPresentationSource defaultSearchViewPresentationSource() const override { return 1; }
+    KSSearchPresentationSource defaultSearchViewPresentationSource() const override {
+        return KSSearchPresentationSource::PullDownFromHomeScreen;
+    }
     // "home button"
     KSSearchDismissalReason defaultSearchViewDismissalReason() const override { return 6; }
     std::optional<std::string> displayLayoutElementIdentifier() const override;

@@ -46,7 +46,9 @@ public:
         return KSSearchEtceteraViewControllerModeToday;
     }
     // "today view"
-    KSSearchPresentationSource defaultSearchViewPresentationSource() const override { return 2; }
+    KSSearchPresentationSource defaultSearchViewPresentationSource() const override {
+        return KSSearchPresentationSource::TodayView;
+    }
     // "swipe back"
     KSSearchDismissalReason defaultSearchViewDismissalReason() const override { return 5; }
     std::optional<std::string> displayLayoutElementIdentifier() const override;

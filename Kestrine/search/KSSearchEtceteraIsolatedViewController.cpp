@@ -47,6 +47,11 @@
 
 namespace {
 
+// The search library is told a presentation source as its number.
+std::int64_t searchLibraryValue(KSSearchPresentationSource source) {
+    return static_cast<std::int64_t>(source);
+}
+
 constexpr KSSearchDismissalReason kSwipeUpDismissalReason = 3;
 // The performance test that focuses the search field on the today page and leaves search again.
 constexpr const char* kFocusSearchFieldTestName = "TodayViewFocusSearchFieldToQuesa";
@@ -345,7 +350,7 @@ void KSSearchEtceteraIsolatedViewController::_cleanupTransitionStateTracking() {
     _transitioningFromMode = KSSearchEtceteraViewControllerModeNone;
     _transitioningToMode = KSSearchEtceteraViewControllerModeNone;
     _searchDismissalReasonForThisTransition = KSSearchEtceteraUnset;
-    _searchViewPresentationSourceForNextTransition = KSSearchEtceteraUnset;
+    _searchViewPresentationSourceForNextTransition = KSSearchPresentationSource::Unset;
     _transitioningFromChildViewController = nullptr;
     _transitioningToChildViewController = nullptr;
 }
@@ -604,7 +609,7 @@ bool KSSearchEtceteraIsolatedViewController::_isSearchChild(const std::shared_pt
 }
 
 KSSearchPresentationSource KSSearchEtceteraIsolatedViewController::_presentationSourceForThisTransition() const {
-    return _searchViewPresentationSourceForNextTransition != KSSearchEtceteraUnset
+    return _searchViewPresentationSourceForNextTransition != KSSearchPresentationSource::Unset
                ? _searchViewPresentationSourceForNextTransition
                : _defaultSearchViewPresentationSource;
 }
@@ -669,7 +674,7 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     const bool agreed = _delegateAgreesToPresentFromSource(source);
     _captureStateForNavigationControllerTransitionTo(child);
     if (_isSearchChild(child) && agreed && !_isPoppingToSearch(child)) {
-        _searchChild->searchViewWillPresentFromSource(source);
+        _searchChild->searchViewWillPresentFromSource(searchLibraryValue(source));
         _setOrientationLockOverrideForSearch(true);
     }
     child->beginAppearanceTransitionAnimated(true, animated);
@@ -684,7 +689,7 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidAppear(
     if (_isSearchChild(child) && !_isPoppingToSearch(child)) {
         const auto source = _presentationSourceForThisTransition();
         if (_delegateAgreesToPresentFromSource(source)) {
-            _searchChild->searchViewDidPresentFromSource(source);
+            _searchChild->searchViewDidPresentFromSource(searchLibraryValue(source));
             _lastPresentationSource = source;
             _postVisibilityDidChange();
         }
@@ -1091,7 +1096,8 @@ bool KSSearchEtceteraDismissSearch(KSSearchDismissalReason reason) {
 
 KSSearchPresentationSource KSSearchEtceteraLastPresentationSource() {
     const auto controller = queriedController();
-    return controller->isShowingQuesa() ? controller->lastPresentationSource() : KSSearchEtceteraUnset;
+    return controller->isShowingQuesa() ? controller->lastPresentationSource()
+                                        : KSSearchPresentationSource::Unset;
 }
 
 KSSearchPresentationSource KSSearchEtceteraCurrentPresentationSource() { return KSSearchEtceteraLastPresentationSource(); }

@@ -263,12 +263,13 @@ private:
     std::shared_ptr<TKViewController> _transitioningFromChildViewController;
     std::shared_ptr<TKViewController> _transitioningToChildViewController;
     KSSearchDismissalReason _searchDismissalReasonForThisTransition = KSSearchEtceteraUnset;
-    KSSearchPresentationSource _searchViewPresentationSourceForNextTransition = KSSearchEtceteraUnset;
+    KSSearchPresentationSource _searchViewPresentationSourceForNextTransition =
+        KSSearchPresentationSource::Unset;
     KSSearchDismissalReason _searchViewDismissalReasonForNextTransition = KSSearchEtceteraUnset;
     KSSearchEtceteraViewControllerModes _defaultMode = KSSearchEtceteraViewControllerModeNone;
-    KSSearchPresentationSource _defaultSearchViewPresentationSource = KSSearchEtceteraUnset;
+    KSSearchPresentationSource _defaultSearchViewPresentationSource = KSSearchPresentationSource::Unset;
     KSSearchDismissalReason _defaultSearchViewDismissalReason = KSSearchEtceteraUnset;
-    KSSearchPresentationSource _lastPresentationSource = KSSearchEtceteraUnset;
+    KSSearchPresentationSource _lastPresentationSource = KSSearchPresentationSource::Unset;
     std::shared_ptr<KSViewControllerTransitionContext> _currentTransition;
     bool _transitionedToSearchInteractively = false;
     bool _searchControllerRequestedReset = false;

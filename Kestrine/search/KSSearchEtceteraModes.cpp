@@ -97,11 +97,21 @@ std::string KSSearchEtceteraModesDescription(KSSearchEtceteraViewControllerModes
 }
 
 std::optional<std::string> KSSearchEtceteraPresentationSourceDescription(KSSearchPresentationSource source) {
-    static constexpr std::array<std::pair<std::int64_t, const char*>, 4> names{{{1, "pull down from home screen"},
-                                                                                {2, "today view"},
-                                                                                {4, "partial pull down"},
-                                                                                {5, "bread crumb"}}};
-    return nameIn(names, source);
+    switch (source) {
+    case KSSearchPresentationSource::PullDownFromHomeScreen:
+        return "pull down from home screen";
+    case KSSearchPresentationSource::TodayView:
+        return "today view";
+    case KSSearchPresentationSource::PartialPullDown:
+        return "partial pull down";
+    case KSSearchPresentationSource::Breadcrumb:
+        return "bread crumb";
+    case KSSearchPresentationSource::Unset:
+    case KSSearchPresentationSource::Initial:
+    case KSSearchPresentationSource::NotificationCenter:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> KSSearchEtceteraDismissalReasonDescription(KSSearchDismissalReason reason) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/KSSearchPresentationSource.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,8 +27,7 @@ inline constexpr KSSearchEtceteraStyle KSSearchEtceteraStyleSearchOnly = 4;
 inline constexpr KSSearchEtceteraStyle KSSearchEtceteraStyleNotificationCenter = 8;
 inline constexpr KSSearchEtceteraStyle KSSearchEtceteraStyleLockScreenToday = 257;
 
-// Search presentation sources and dismissal reasons; -1: none, or the default.
-using KSSearchPresentationSource = std::int64_t;
+// Search dismissal reasons; -1: none, or the default.
 using KSSearchDismissalReason = std::int64_t;
 inline constexpr std::int64_t KSSearchEtceteraUnset = -1;
 

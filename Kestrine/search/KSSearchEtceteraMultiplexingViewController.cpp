@@ -55,7 +55,7 @@ KSSearchEtceteraViewControllerModes KSSearchEtceteraMultiplexingViewController::
 
 KSSearchPresentationSource KSSearchEtceteraMultiplexingViewController::defaultSearchViewPresentationSource() const {
     KS_ASSERT(false, kSubclassersMustOverride);
-    return KSSearchEtceteraUnset;
+    return KSSearchPresentationSource::Unset;
 }
 
 KSSearchDismissalReason KSSearchEtceteraMultiplexingViewController::defaultSearchViewDismissalReason() const {
@@ -248,7 +248,7 @@ void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedAnimationBeg
 void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
     bool animated, KSSearchPresentationSource source, Animations animationBegan, Completion completion) {
     if (const auto controller = _forwardableIsolatedController()) {
-        if (source != KSSearchEtceteraUnset) {
+        if (source != KSSearchPresentationSource::Unset) {
             controller->setSearchViewPresentationSourceForNextTransition(source);
         }
         controller->_enterQuesaAnimatedAnimationBeganCompletion(animated, std::move(animationBegan),
@@ -257,7 +257,7 @@ void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentation
         completion(false);
     }
     // The stored source serves one entry only.
-    _searchViewPresentationSourceForNextTransition = KSSearchEtceteraUnset;
+    _searchViewPresentationSourceForNextTransition = KSSearchPresentationSource::Unset;
 }
 
 void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReason(KSSearchDismissalReason reason) {

@@ -197,7 +197,8 @@ private:
     KSSearchEtceteraViewControllerModes _currentMode = KSSearchEtceteraViewControllerModeNone;
     bool _transitioningModes = false;
     std::weak_ptr<KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate> _delegate;
-    KSSearchPresentationSource _searchViewPresentationSourceForNextTransition = 0;
+    KSSearchPresentationSource _searchViewPresentationSourceForNextTransition =
+        KSSearchPresentationSource::Initial;
     KSSearchDismissalReason _searchViewDismissalReasonForNextTransition = 0;
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
 

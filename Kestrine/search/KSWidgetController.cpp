@@ -168,7 +168,7 @@ bool KSWidgetController::widgetDiscoveryControllerShouldIncludeInternalWidgets(
 void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(
     const std::shared_ptr<WGWidgetDiscoveryController>&, UnlockCompletion completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::NotificationCenter));
+    request->setSource(KSUnlockSource::NotificationCenter);
     request->setIntent(kWidgetUnlockIntent);
     request->setName(kUnlockRequestName);
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(request, completion);

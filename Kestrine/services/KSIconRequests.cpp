@@ -84,7 +84,7 @@ void addWebClipIcon(KSIconController& controller, const std::string& identifier)
     if (KSWorkspaceIsHomeScreenVisible()) {
         controller.addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
     } else {
-        controller.setIconToRevealRevealingPrevious(icon, true);
+        controller.setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Place);
         controller.tryScrollToIconToRevealAnimated(false);
     }
 }
@@ -100,7 +100,7 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     const std::shared_ptr<KSIconModel>& model = controller.model();
     const std::shared_ptr<KSIcon> reveal = controller.iconToReveal();
     if (reveal && reveal->leafIdentifier() == leafIdentifier) {
-        controller.setIconToRevealRevealingPrevious(nullptr, false);
+        controller.setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
     } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }

@@ -137,8 +137,8 @@ void addLockStateRequests(KSServicesRequestTable& services) {
         }
         auto unlock = std::make_shared<KSLockScreenUnlockRequest>();
         unlock->setSource(KSRequestArgument<std::uint8_t>(request, 0) != 0
-                              ? KSUnlockSourceValue(KSUnlockSource::DaemonRequestWithPasscode)
-                              : KSUnlockSourceValue(KSUnlockSource::DaemonRequest));
+                              ? KSUnlockSource::DaemonRequestWithPasscode
+                              : KSUnlockSource::DaemonRequest);
         unlock->setIntent(kUnlockIntentAuthenticateOnly);
         unlock->setName("KSSRequestPasscodeUnlockUI");
         return KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(unlock, nullptr)

@@ -124,9 +124,8 @@ void addBacklightRequests(KSServicesRequestTable& services) {
         const std::shared_ptr<KSLockScreenManager> lockScreen =
             KSShellServices::current().lockScreenManagerIfExists();
         if (lockScreen && lockScreen->isUILocked()) {
-            lockScreen->unlockUIFromSourceWithOptions(
-                KSUnlockSource::DaemonRequest,
-                Value{{std::string(kKSUIUnlockOptionsTurnOnScreenFirstKey), Value(true)}});
+            lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::DaemonRequest,
+                                                      {.turnOnScreenFirst = true});
         } else {
             KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
                 KSBacklightChangeSourceExternalRequest);

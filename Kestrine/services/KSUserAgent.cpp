@@ -62,9 +62,6 @@ namespace {
 // The unlock source of the shell's plug-ins.
 // What holds the banner window while a banner's launch waits for the assistant's unlock.
 constexpr const char* kBannerLaunchBusyReason = "BannerOpenAppFromUserAgent";
-constexpr const char* kUnlockOptionsBypassPasscodeKey = "KSUIUnlockOptionsBypassPasscodeKey";
-constexpr const char* kUnlockOptionsTurnOnScreenFirstKey = "KSUIUnlockOptionsTurnOnScreenFirstKey";
-constexpr const char* kLockOptionsUseScreenOffModeKey = "KSUILockOptionsUseScreenOffModeKey";
 
 std::shared_ptr<KSApplication> installedApplication(const std::string& bundleIdentifier) {
     const auto controller = KSShellServices::current().applicationControllerIfExists();
@@ -355,8 +352,8 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
                 launched = finalLaunch();
             });
             lockScreen->setCustomLockScreenActionContext(context);
-            manager->unlockUIFromSourceWithOptions(
-                KSUnlockSource::Plugin, Value{{kUnlockOptionsBypassPasscodeKey, Value(bypassPasscode)}});
+            manager->unlockUIFromSourceWithOptions(KSUnlockSource::Plugin,
+                                                   {.bypassPasscode = bypassPasscode});
             context->setAction(nullptr);
             lockScreen->setCustomLockScreenActionContext(nullptr);
             if (manager->isUILocked()) {
@@ -546,8 +543,7 @@ void KSUserAgent::updateLockScreenInterfaceIfNecessary() {
 void KSUserAgent::undimScreen() {
     KS_ASSERT_MAIN_THREAD();
     if (isUILocked()) {
-        lockManager()->unlockUIFromSourceWithOptions(
-            KSUnlockSource::Plugin, Value{{kUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+        lockManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Plugin, {.turnOnScreenFirst = true});
         return;
     }
     KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
@@ -558,8 +554,7 @@ void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool,
     KS_ASSERT_MAIN_THREAD();
     const auto manager = KSShellServices::current().lockScreenManager();
     if (!dim) {
-        manager->lockUIFromSourceWithOptions(KSLockSource::Plugin,
-                                             Value{{kLockOptionsUseScreenOffModeKey, Value(false)}});
+        manager->lockUIFromSourceWithOptions(KSLockSource::Plugin, {.useScreenOffMode = false});
         return;
     }
     const auto fade = KSShellServices::current().screenFadeAnimationController();
@@ -569,8 +564,7 @@ void KSUserAgent::lockAndDimDeviceDisconnectingCallIfNecessaryAndDimScreen(bool,
         if (fading && fading->isFadeInAnimationInProgress()) {
             return;
         }
-        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Plugin,
-                                                                                    Value());
+        KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::Plugin, {});
     });
 }
 

@@ -12,6 +12,7 @@
 #include "telephony/KSTelephonyManager.h"
 #include "workspace/KSDeviceAccessHost.h"
 #include "workspace/KSPresentationHost.h"
+#include "workspace/KSUILockOptions.h"
 
 #include "audio/TonesAndVibrationsService.h"
 #include "clockservices/ClockSleepStore.h"
@@ -260,9 +261,8 @@ void KSClockDataProvider::_handleDeliveredNotification(const UserNotification& n
         if (flag(*request, kClockShouldLockDeviceKey)) {
             KSLogAlarm().info("Clock data provider locking device: notification=%@", request->description());
             if (const auto& host = KSShellServices::current().statusBarHost()) {
-                host->lockUIForClockWithOptions(Value{{"KSUILockOptionsUseScreenOffModeKey", Value(false)},
-                                                      {"KSUILockOptionsLockAutomaticallyKey", Value(true)},
-                                                      {"KSUILockOptionsForceLockKey", Value(true)}});
+                host->lockUIForClockWithOptions(
+                    {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
             }
         }
     }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-class Value;
+struct KSUILockOptions;
 
 // What the status bar asks of the shell above it: the lock screen (whether it
 // shows the bar's time, locking for an alarm), the signed-in user, the
@@ -26,7 +26,7 @@ public:
     // alert: whether it shows the status bar's time. None otherwise.
     virtual std::optional<bool> lockScreenShowsStatusBarTime() { return std::nullopt; }
     // Locks the UI for a clock alert that locks the device, with the lock options given.
-    virtual void lockUIForClockWithOptions(const Value& /*options*/) {}
+    virtual void lockUIForClockWithOptions(const KSUILockOptions& /*options*/) {}
 
     // Whether the user session is the login session of a shared device.
     // On a device of several users, the signed-in user's name ("given

@@ -63,9 +63,9 @@ std::shared_ptr<const AGRItem> firstItem(const AGRPredictionResult& result) {
     return items.empty() ? nullptr : items.front();
 }
 
-Value launchSourceMetadata(std::int64_t source) {
+Value launchSourceMetadata(KSAppSuggestionManager::Source source) {
     Value metadata{Value::Dictionary{}};
-    metadata.set(std::string(AGRFeedbackLaunchSourceKey), (std::max<std::int64_t>(source, -1) + 1) * 4);
+    metadata.set(std::string(AGRFeedbackLaunchSourceKey), (static_cast<std::int64_t>(source) + 1) * 4);
     return metadata;
 }
 
@@ -329,14 +329,14 @@ void KSAppSuggestionManager::startFetchingPayloadForAppSuggestion(
 }
 
 void KSAppSuggestionManager::noteActivatingForAppSuggestionFromSource(
-    const std::shared_ptr<const KSBestAppSuggestion>& suggestion, std::int64_t source) {
-    if (source == kSourceUnspecified) {
+    const std::shared_ptr<const KSBestAppSuggestion>& suggestion, Source source) {
+    if (source == Source::Unspecified) {
         KSLogCommon().error("we're activating an app for pellis that didn't come from a source we know about");
     }
     if (const auto handedOver = std::dynamic_pointer_cast<const _KSJXBestAppSuggestion>(suggestion)) {
-        const std::uint64_t interaction = source == kSourceLockScreen    ? kInteractionLockScreen
-                                          : source == kSourceAppSwitcher ? kInteractionAppSwitcher
-                                                                         : kInteractionUnspecified;
+        const std::uint64_t interaction = source == Source::LockScreen    ? kInteractionLockScreen
+                                          : source == Source::AppSwitcher ? kInteractionAppSwitcher
+                                                                          : kInteractionUnspecified;
         _pellisSuggestionManager->bestAppSuggestionWasLaunchedWithInteractionType(handedOver->appSuggestion(),
                                                                                  interaction);
     } else if (const auto predicted = std::dynamic_pointer_cast<const _KSAugurAppSuggestion>(suggestion)) {
@@ -346,7 +346,7 @@ void KSAppSuggestionManager::noteActivatingForAppSuggestionFromSource(
 }
 
 void KSAppSuggestionManager::noteNotActivatingForAppSuggestionFromSource(
-    const std::shared_ptr<const KSBestAppSuggestion>& suggestion, std::int64_t source) {
+    const std::shared_ptr<const KSBestAppSuggestion>& suggestion, Source source) {
     if (const auto handedOver = std::dynamic_pointer_cast<const _KSJXBestAppSuggestion>(suggestion)) {
         _pellisSuggestionManager->bestAppSuggestionLaunchWasCancelled(handedOver->appSuggestion());
     } else if (const auto predicted = std::dynamic_pointer_cast<const _KSAugurAppSuggestion>(suggestion)) {

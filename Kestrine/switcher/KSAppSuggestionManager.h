@@ -32,10 +32,8 @@ public:
     static constexpr std::string_view kNewSuggestedAppKey = "KSNewSuggestedAppKey";
     // The prediction categories the shell shows: applications and places.
     static constexpr std::uint64_t kSupportedAugurCenterCategories = 66;
-    // Where a suggestion was opened or left.
-    static constexpr std::int64_t kSourceUnspecified = -1;
-    static constexpr std::int64_t kSourceLockScreen = 0;
-    static constexpr std::int64_t kSourceAppSwitcher = 1;
+    // Where a suggestion was opened or left; the values are those the feedback is given with.
+    enum class Source : std::int64_t { Unspecified = -1, LockScreen = 0, AppSwitcher = 1 };
 
     static std::shared_ptr<KSAppSuggestionManager> create();
 
@@ -49,10 +47,12 @@ public:
             block) const;
     // The owner starts to open a handed-over activity: its payload is fetched.
     void startFetchingPayloadForAppSuggestion(const std::shared_ptr<const KSBestAppSuggestion>& suggestion);
-    void noteActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
-                                                  std::int64_t source);
-    void noteNotActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
-                                                     std::int64_t source);
+    void
+    noteActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
+                                             Source source);
+    void
+    noteNotActivatingForAppSuggestionFromSource(const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
+                                                Source source);
 
     bool isListeningForPellisSuggestion() const { return _isListeningForPellisSuggestion; }
     bool isListeningForAugurCenterSuggestion() const { return _isListeningForAugurCenterSuggestion; }

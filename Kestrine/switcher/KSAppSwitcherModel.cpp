@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSWebApplication.h"
 #include "base/KSDefaults.h"
+#include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSBookmarkIcon.h"
@@ -161,8 +162,13 @@ void KSAppSwitcherModel::_loadRoles() {
         auto role = KSLayoutRole::Primary;
         if (matches) {
             const auto number = stored.arrayValue()[index].asInteger();
-            const auto stored = number ? static_cast<KSLayoutRole>(*number) : KSLayoutRole::Undefined;
-            role = KSLayoutRoleIsValid(stored) ? stored : KSLayoutRole::Primary;
+            const auto storedRole = number ? static_cast<KSLayoutRole>(*number) : KSLayoutRole::Undefined;
+            if (KSLayoutRoleIsValid(storedRole)) {
+                role = storedRole;
+            } else {
+                KSLogCommon().error("Refusing unknown stored switcher role %@; the item is primary",
+                                    stored.arrayValue()[index]);
+            }
         }
         _displayItemsToRoles[_recentDisplayItems[index]->uniqueStringRepresentation()] = role;
     }

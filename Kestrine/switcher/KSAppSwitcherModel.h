@@ -26,8 +26,8 @@ inline constexpr std::string_view KSApplicationLayoutRoleChangedNotification =
     "KSApplicationLayoutRoleChangedNotification";
 
 // The recently used applications, most recent first, each with the layout
-// role it was last used in (2 primary, 3 side, 5 a pinned side application
-// whose card was deleted from the main switcher). A second list keeps the
+// role it was last used in (primary, side, or external inactive side for a
+// pinned side application whose card was deleted from the main switcher). A second list keeps the
 // same items in the order they were last added, whatever the role, for the
 // keyboard's application switcher. Only "App" and "WebApp" items are kept, at
 // most 100, and every change is written at once to the switcher's defaults,
@@ -54,7 +54,7 @@ public:
     // Nothing, and nothing posted, when the item is not listed.
     void remove(const Item& item);
 
-    // The items of roles 2 and 3, most recent first.
+    // The items of the primary and side roles, most recent first.
     std::vector<Item> mainSwitcherDisplayItems() const;
     std::vector<Item> displayItemsForAppsOfRoles(const std::vector<KSLayoutRole>& roles) const;
     const std::vector<Item>& recentDisplayItems() const { return _recentDisplayItems; }

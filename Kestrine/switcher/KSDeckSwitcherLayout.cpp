@@ -55,28 +55,28 @@ const KSDeckSwitcherLayout::Constants& KSDeckSwitcherLayout::constants() {
 void KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(const KSAppSwitcherSettings& settings,
                                                              const Size& viewSize) {
     Constants& constants = mutableConstants();
-    constants.a = settings.aExpLayoutCoeff();
-    constants.b = settings.bExpLayoutCoeff();
-    constants.pad = settings.depthPadding();
+    constants.layoutTranslation = settings.aExpLayoutCoeff();
+    constants.layoutCurveExponent = settings.bExpLayoutCoeff();
+    constants.depthPadding = settings.depthPadding();
     if (settings.useTitleOpacityPrototypeSettings()) {
-        constants.A = settings.titleOpacityACoeff();
-        constants.B = settings.titleOpacityBCoeff();
-        constants.C = settings.titleOpacityCCoeff();
-        constants.D = settings.titleOpacityDCoeff();
+        constants.titleFadeOutDepth = settings.titleOpacityACoeff();
+        constants.titleFadeOutRate = settings.titleOpacityBCoeff();
+        constants.titleFadeInDepth = settings.titleOpacityCCoeff();
+        constants.titleFadeInRate = settings.titleOpacityDCoeff();
         return;
     }
     if (isTabletDevice()) {
-        constants.C = 0.007986;
-        constants.D = 140;
+        constants.titleFadeInDepth = 0.007986;
+        constants.titleFadeInRate = 140;
         if (mainScreenReferenceHeight() > 1024) {
-            constants.B = 2;
+            constants.titleFadeOutRate = 2;
         }
     } else if (viewSize.width > viewSize.height) {
-        constants.C = 0.0074;
-        constants.D = 75;
+        constants.titleFadeInDepth = 0.0074;
+        constants.titleFadeInRate = 75;
     } else {
-        constants.C = 0.023;
-        constants.D = 40;
+        constants.titleFadeInDepth = 0.023;
+        constants.titleFadeInRate = 40;
     }
 }
 
@@ -139,14 +139,14 @@ double KSDeckSwitcherLayout::depthForIndex(double index, std::size_t count, doub
     }
     const double e = ignoringKillOffset ? index : effectiveIndexForIndex(index);
     const double n = static_cast<double>(count);
-    return constants().pad * ((n - 1) * scrollProgress - e) - kTopDepth;
+    return constants().depthPadding * ((n - 1) * scrollProgress - e) - kTopDepth;
 }
 
 double KSDeckSwitcherLayout::scrollProgressForIndex(double index, std::size_t count, double depth,
                                                     bool ignoringKillOffset) const {
     KS_ASSERT(useDepth, "Should not have called this if depth is not being used.");
     const double e = ignoringKillOffset ? index : effectiveIndexForIndex(index);
-    const double pad = constants().pad;
+    const double pad = constants().depthPadding;
     const double n = static_cast<double>(count);
     return (e * pad + depth + kTopDepth) / (n * pad - pad);
 }
@@ -159,7 +159,8 @@ double KSDeckSwitcherLayout::leadingOffsetForIndex(std::size_t index, std::size_
     const double w = bounds.width();
     const double d =
         depthForIndex(static_cast<double>(index), count, scrollProgress, ignoringKillingAdjustments);
-    return p * (constants().a + w * std::exp(constants().b * d)) - p * w / 8;
+    return p * (constants().layoutTranslation + w * std::exp(constants().layoutCurveExponent * d)) -
+           p * w / 8;
 }
 
 double KSDeckSwitcherLayout::mirroredX(double x) const {
@@ -225,8 +226,8 @@ double KSDeckSwitcherLayout::scrollProgressForIndex(std::size_t index, std::size
                                                     bool ignoringScrollOffset) const {
     KS_ASSERT(ignoringScrollOffset, "Inverse only works when ignoringScrollOffset");
     const double w = bounds.width();
-    const double a = constants().a;
-    const double b = constants().b;
+    const double a = constants().layoutTranslation;
+    const double b = constants().layoutCurveExponent;
     const double pp = progressPresented;
     double depth = 0;
     if (w > 0) {
@@ -286,7 +287,8 @@ double KSDeckSwitcherLayout::opacityForIndex(std::size_t index, double scrollPro
 double KSDeckSwitcherLayout::titleOpacityForIndex(std::size_t index, double scrollProgress) const {
     const Constants& c = constants();
     const double depth = depthForIndex(static_cast<double>(index), count(), scrollProgress, false);
-    return (1 - clamp01((-depth - c.A) * c.B)) * clamp01((-depth - c.C) * c.D);
+    return (1 - clamp01((-depth - c.titleFadeOutDepth) * c.titleFadeOutRate)) *
+           clamp01((-depth - c.titleFadeInDepth) * c.titleFadeInRate);
 }
 
 double KSDeckSwitcherLayout::titleAndIconOpacity() const {

@@ -46,15 +46,27 @@ class KSDeckSwitcherLayout {
 public:
     virtual ~KSDeckSwitcherLayout() = default;
 
-    // The tuning constants shared by every deck.
+    // The tuning constants shared by every deck, each with the switcher
+    // setting it is read from. A card's leading offset grows with its depth
+    // as translation + width * e^(curve exponent * depth); cards lie depth
+    // padding apart. A title fades in from the fade-in depth at the fade-in
+    // rate and out again from the fade-out depth at the fade-out rate (depths
+    // counted into the deck).
     struct Constants {
-        double a = -18;
-        double b = 9;
-        double pad = 0.13;
-        double A = 0.17;
-        double B = 8;
-        double C = 0.015;
-        double D = 40;
+        // "aExpLayoutCoeff".
+        double layoutTranslation = -18;
+        // "bExpLayoutCoeff".
+        double layoutCurveExponent = 9;
+        // "depthPadding".
+        double depthPadding = 0.13;
+        // "titleOpacityACoeff".
+        double titleFadeOutDepth = 0.17;
+        // "titleOpacityBCoeff".
+        double titleFadeOutRate = 8;
+        // "titleOpacityCCoeff".
+        double titleFadeInDepth = 0.015;
+        // "titleOpacityDCoeff".
+        double titleFadeInRate = 40;
     };
     static const Constants& constants();
     // Reloads the constants from the settings for a deck view of the given size.

@@ -285,8 +285,8 @@ void putSwitcherInPrimaryRole(const KSMainWorkspace::Request& request) {
 
 } // namespace
 
-bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(int source) {
-    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(Source source) {
+    if (source != Source::Switcher && _isSwitcherTransitionUnderway())
         return false;
     auto validator = _activateSwitcherValidatorWithEventLabel(std::string(kActivateEventLabel),
                                                               activationTransactionProvider());
@@ -294,16 +294,16 @@ bool KSMainSwitcherViewController::_activateSwitcherNoninteractivelyWithSource(i
         0, putSwitcherInPrimaryRole, std::move(validator));
 }
 
-bool KSMainSwitcherViewController::_dismissSwitcherNoninteractivelyWithSource(int source) {
-    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+bool KSMainSwitcherViewController::_dismissSwitcherNoninteractivelyWithSource(Source source) {
+    if (source != Source::Switcher && _isSwitcherTransitionUnderway())
         return false;
     auto validator = _dismissSwitcherValidatorWithEventLabel(std::string(kDismissEventLabel), nullptr);
     return KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(
         0, nullptr, std::move(validator));
 }
 
-bool KSMainSwitcherViewController::_toggleSwitcherNoninteractivelyWithSource(int source) {
-    if (source != kSourceSwitcher && _isSwitcherTransitionUnderway())
+bool KSMainSwitcherViewController::_toggleSwitcherNoninteractivelyWithSource(Source source) {
+    if (source != Source::Switcher && _isSwitcherTransitionUnderway())
         return false;
     const bool visibleAtBuild = isVisible();
     auto builder = [visibleAtBuild](const Request& request) {
@@ -941,14 +941,14 @@ void KSMainSwitcherViewController::_appActivationStateDidChange(
 void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
     KSMainAppSwitcherContentViewControlling&, const Item& item) {
     _setReturnToDisplayItem(item);
-    _dismissSwitcherNoninteractivelyWithSource(kSourceSwitcher);
+    _dismissSwitcherNoninteractivelyWithSource(Source::Switcher);
 }
 
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
     KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
-        suggestion, KSAppSuggestionManager::kSourceAppSwitcher);
+        suggestion, KSAppSuggestionManager::Source::AppSwitcher);
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
                                                           suggestion));

@@ -77,9 +77,9 @@ public:
     static constexpr std::string_view kDismissEventLabel = "DismissSwitcherNoninteractive";
     static constexpr std::string_view kOrientationLockReason = "KSOrientationLockForSwitcher";
     static constexpr std::string_view kKeyboardSuppressionReason = "KSSuppressKeyboardForMainAppSwitcher";
-    // Where a request comes from: 1 is a card chosen in the switcher, which
-    // is never refused as busy.
-    static constexpr int kSourceSwitcher = 1;
+    // Where a request to show or dismiss the switcher comes from: one from
+    // the switcher itself (a card chosen in it) is never refused as busy.
+    enum class Source : std::int32_t { Unspecified = 0, Switcher = 1 };
 
     // Made once, for the main display; it is also what the layout machinery
     // gets for the switcher's element.
@@ -93,12 +93,18 @@ public:
 
     // --- Requests. Each answers the workspace's answer, or false at once when
     // another switcher transition is under way.
-    bool activateSwitcherNoninteractively() { return _activateSwitcherNoninteractivelyWithSource(0); }
-    bool dismissSwitcherNoninteractively() { return _dismissSwitcherNoninteractivelyWithSource(0); }
-    bool toggleSwitcherNoninteractively() { return _toggleSwitcherNoninteractivelyWithSource(0); }
-    bool _activateSwitcherNoninteractivelyWithSource(int source);
-    bool _dismissSwitcherNoninteractivelyWithSource(int source);
-    bool _toggleSwitcherNoninteractivelyWithSource(int source);
+    bool activateSwitcherNoninteractively() {
+        return _activateSwitcherNoninteractivelyWithSource(Source::Unspecified);
+    }
+    bool dismissSwitcherNoninteractively() {
+        return _dismissSwitcherNoninteractivelyWithSource(Source::Unspecified);
+    }
+    bool toggleSwitcherNoninteractively() {
+        return _toggleSwitcherNoninteractivelyWithSource(Source::Unspecified);
+    }
+    bool _activateSwitcherNoninteractivelyWithSource(Source source);
+    bool _dismissSwitcherNoninteractivelyWithSource(Source source);
+    bool _toggleSwitcherNoninteractivelyWithSource(Source source);
     // A switcher activation or dismissal is the workspace's current transaction.
     static bool _isSwitcherTransitionUnderway();
 

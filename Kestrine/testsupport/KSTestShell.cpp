@@ -215,7 +215,7 @@ void KSTestShell::turnOnScreenAndUnlock() {
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (lockScreen->isUILocked()) {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
+        lockScreen->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
         RunLoop::advance(1);
         waitForTheWorkspace();
     }

@@ -141,7 +141,8 @@ public:
     // --- The login window never unlocks; only sources 3 and 22 auto-unlock.
     bool canUIUnlockFromSource(KSUnlockSource source) const override;
     bool canBeDeactivatedForUIUnlockFromSource(KSUnlockSource source) const override;
-    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource, const Value&) const override {
+    bool requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource,
+                                                               const KSUIUnlockOptions&) const override {
         return false;
     }
     bool shouldAutoUnlockForSource(KSUnlockSource source) const override;

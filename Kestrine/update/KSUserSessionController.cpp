@@ -197,9 +197,8 @@ void KSUserSessionController::_displayProgressAlertIfNeeded() {
     _progressAlert->setDataSource(sharedFromThis<KSUserSessionController>());
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         lockManager->lockUIFromSourceWithOptions(
-            KSLockSource::Logout, Value{{kKSUILockOptionsForceLockKey, true},
-                                        {kKSUILockOptionsAnimateLockScreenActivationKey, false},
-                                        {kKSUILockOptionsUseScreenOffModeKey, false}});
+            KSLockSource::Logout,
+            {.animateLockScreenActivation = false, .useScreenOffMode = false, .forceLock = true});
     }
     _progressAlert->addObserver(sharedFromThis<KSUserSessionController>());
     KSWorkspaceActivateAlert(_progressAlert);

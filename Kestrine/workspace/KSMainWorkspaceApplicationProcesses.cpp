@@ -147,9 +147,7 @@ void KSMainWorkspace::_handleGreetelLaunchFinished() {
         return;
     }
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::Startup, Value{{kKSUILockOptionsUseScreenOffModeKey, Value(false)},
-                                     {kKSUILockOptionsLockAutomaticallyKey, Value(true)},
-                                     {kKSUILockOptionsForceLockKey, Value(true)}});
+        KSLockSource::Startup, {.lockAutomatically = true, .useScreenOffMode = false, .forceLock = true});
 }
 
 bool KSMainWorkspace::_handleSetupExited(const std::shared_ptr<KSApplication>& application) {

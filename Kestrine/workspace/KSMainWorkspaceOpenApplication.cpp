@@ -982,7 +982,7 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
     const std::shared_ptr<KSApplication>& application, bool showPasscode,
     const std::shared_ptr<WKSProcessHandle>& origin, std::function<void(bool unlocked)> completion) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::AppUnlock));
+    request->setSource(KSUnlockSource::AppUnlock);
     if (application && KSWorkspaceIsApplicationAllowedDuringLockOut(*application)) {
         request->setIntent(KSLockScreenUnlockRequest::None);
     } else {

@@ -4,22 +4,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class KSMainWorkspaceTransitionRequest;
 class KSUIAnimationController;
-
-// Keys of the options dictionary the lock-screen manager locks the UI with.
-inline constexpr const char* kKSUILockOptionsAnimateLockScreenActivationKey =
-    "KSUILockOptionsAnimateLockScreenActivationKey";
-inline constexpr const char* kKSUILockOptionsAnimateLockScreenActivationShouldDimKey =
-    "KSUILockOptionsAnimateLockScreenActivationShouldDimKey";
-inline constexpr const char* kKSUILockOptionsLockAutomaticallyKey = "KSUILockOptionsLockAutomaticallyKey";
-inline constexpr const char* kKSUILockOptionsUseScreenOffModeKey = "KSUILockOptionsUseScreenOffModeKey";
-inline constexpr const char* kKSUILockOptionsForceLockKey = "KSUILockOptionsForceLockKey";
-inline constexpr const char* kKSUILockOptionsAfterCallKey = "KSUILockOptionsAfterCallKey";
-// A KSUILockAnimationTransactionProvider.
-inline constexpr const char* kKSUILockOptionsAnimationTransactionProviderKey =
-    "KSUILockOptionsAnimationTransactionProviderKey";
 
 // Chooses the animation of the lock's transaction from its transition
 // request; none leaves the lock-screen manager's own.
@@ -39,7 +27,40 @@ private:
     Provider _provider;
 };
 
-// Keys of the options dictionary it unlocks the UI with.
-inline constexpr const char* kKSUIUnlockOptionsTurnOnScreenFirstKey = "KSUIUnlockOptionsTurnOnScreenFirstKey";
-inline constexpr const char* kKSUIUnlockOptionsStartFadeInAnimation = "KSUIUnlockOptionsStartFadeInAnimation";
-inline constexpr const char* kKSUIUnlockOptionsNoPasscodeAnimationKey = "KSUIUnlockOptionsNoPasscodeAnimationKey";
+// How the lock-screen manager locks the UI. The defaults are a lock at the
+// user's hand: the screen goes off, nothing forced.
+struct KSUILockOptions {
+    // The lock screen comes in animated, dimming as it comes when asked.
+    bool animateLockScreenActivation = false;
+    bool animateLockScreenActivationShouldDim = false;
+    // Nobody pressed anything: the lock happens on its own.
+    bool lockAutomatically = false;
+    // The lock screen starts in its screen-off mode.
+    bool useScreenOffMode = true;
+    // A source that would not lock on its own locks.
+    bool forceLock = false;
+    // The lock ends a call.
+    bool afterCall = false;
+    // Chooses the animation of the lock's transaction; none keeps the manager's own.
+    std::shared_ptr<const KSUILockAnimationTransactionProvider> animationTransactionProvider = nullptr;
+
+    bool operator==(const KSUILockOptions&) const = default;
+};
+
+// How the lock-screen manager unlocks the UI. The defaults unlock a lit
+// screen as it is.
+struct KSUIUnlockOptions {
+    // A dark screen is turned on before anything else; the unlock goes no
+    // further unless the source may skip the lock screen.
+    bool turnOnScreenFirst = false;
+    // The lock screen fades in as the screen comes on.
+    bool startFadeInAnimation = false;
+    // The passcode, when it is needed, comes without its animation.
+    bool noPasscodeAnimation = false;
+    // The older lock screen lets the unlock through without the passcode.
+    bool bypassPasscode = false;
+
+    bool operator==(const KSUIUnlockOptions&) const = default;
+    // "{KSUIUnlockOptionsTurnOnScreenFirstKey = true; ...}": the options that are set, "{}" for none.
+    std::string description() const;
+};

@@ -181,7 +181,7 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("Unlock to launch double height status bar app.");
-    request->setSource(KSUnlockSourceValue(KSUnlockSource::DeviceUnlockRequest));
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     lockScreen->unlockWithRequestCompletion(request, [target](bool unlocked) {
         if (unlocked) {

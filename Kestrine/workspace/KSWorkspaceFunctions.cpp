@@ -156,7 +156,7 @@ bool launchDemoApplication(int attempt) {
         return true;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(23);
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(1);
     request->setName("KSWorkspaceLaunchDemoAppIfNeeded");
     lockScreen->unlockWithRequestCompletion(request, [application, attempt](bool unlocked) {

@@ -222,7 +222,7 @@ void KSWorkspaceAppendLockScreenReturnEvents(bool unlock) {
     if (unlock) {
         appendWorkspaceEvent("deferred UI unlock", [] {
             KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-                KSUnlockSource::Workspace, Value());
+                KSUnlockSource::Workspace, {});
         });
     } else {
         appendWorkspaceEvent("reset lock screen page", [] {

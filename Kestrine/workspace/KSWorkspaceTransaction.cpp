@@ -98,9 +98,6 @@ void KSWorkspaceTransaction::_performDeviceCoherencyCheck() {
                         "Active application: %@",
                         succinctDescription(), topApplication);
     KSShellServices::current().analytics()->addValueForScalarKey(1, kCoherencyCheckFailedCounter);
-    Value::Dictionary options;
-    options["KSUILockOptionsUseScreenOffModeKey"] = false;
-    options["KSUILockOptionsForceLockKey"] = true;
     KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::AuthenticationLost, Value(std::move(options)));
+        KSLockSource::AuthenticationLost, {.useScreenOffMode = false, .forceLock = true});
 }

@@ -41,7 +41,7 @@ public:
         application = shell.application();
         manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -119,7 +119,7 @@ TEST_F(KSUserNotificationInTheShellTests, TheDefaultButtonOpensItsApplicationAft
     EXPECT_FALSE(applicationRuns());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
     RunLoop::advance(10);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(alert->defaultResponseAppLaunchWaitingForPasscode());

@@ -221,8 +221,7 @@ TEST_F(KSCommandTabControllerTests, TheBarFadesInAfterItsDelayAndHoldsTheWindows
 
 TEST_F(KSCommandTabControllerTests, WhileLockedCommandTabIsRefusedAndLogged) {
     addRecents(2);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::runUntilIdle();
     TestEnvironment::logs().clear();
     controller->activateWithKeyCommand(kCommandTab);

@@ -476,7 +476,7 @@ TEST_F(KSPolicyAggregatorTests, TheCommandTabSwitcherWaitsForTheLockToGo) {
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->_noteStartupTransitionDidBegin();
-    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     EXPECT_EQ(answer(Capability::CommandTab), "Can't use command-tab while locked.");
 }

@@ -42,7 +42,7 @@ protected:
         controller = KSShellServices::current().backlightController();
         // As the lock button locks: the screen goes dark first.
         controller->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         controller->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceLockButton);
@@ -106,7 +106,7 @@ TEST_F(KSBacklightFoyerInTheShellTests, UnlockedTheDeviceDimsThenLocksWhenLeftAl
     // cover goes; the controller's own timer takes over: a dim 40 s after the
     // last user event, the lock 20 s later.
     const auto manager = KSShellServices::current().lockScreenManager();
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     RWSHistory::sharedInstance()->removeAllRecords();

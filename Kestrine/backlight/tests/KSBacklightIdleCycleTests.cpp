@@ -251,8 +251,7 @@ TEST_F(KSBacklightIdleCycleTests, CoveringTheScreenWakesItUncoveringRestartsTheI
 }
 
 TEST_F(KSBacklightIdleCycleTests, WhileTheUIIsLockedTheLockScreenHandlesThePocket) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::runUntilIdle();
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);

@@ -28,7 +28,7 @@ protected:
     void lockAndLight() {
         const auto manager = KSShellServices::current().lockScreenManager();
         backlight()->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), std::static_pointer_cast<KSAlert>(manager->lockScreenViewController()));

@@ -26,7 +26,7 @@ public:
         application = shell.application();
         manager = KSShellServices::current().lockScreenManager();
         KSUserAuthenticationController::sharedInstance()->setPasscode("1234");
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -69,7 +69,7 @@ TEST_F(KSBulletinLockedDeviceTests, AForegroundBannerActionWaitsForTheUnlockAndA
     const auto& request = manager->pendingUnlockRequest();
     ASSERT_TRUE(request);
     EXPECT_EQ(request->name(), "KSBulletinBannerItem");
-    EXPECT_EQ(request->source(), 10);
+    EXPECT_EQ(request->source(), KSUnlockSource::Notification);
     EXPECT_EQ(request->intent(), 2);
 
     int ranInBackground = 0;

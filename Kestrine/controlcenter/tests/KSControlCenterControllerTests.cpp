@@ -280,8 +280,7 @@ TEST_F(KSControlCenterControllerTests, PresentingWhenOpenAndDismissingWhenClosed
 TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReasonKeepsIt) {
     open();
     controlCenter->preventDismissalOnLockForReason(true, "test");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(0.5);
     EXPECT_TRUE(controlCenter->isPresented());
     NotificationCenter::defaultCenter()->post("KSLockScreenUIRelockedNotification");
@@ -299,7 +298,7 @@ TEST_F(KSControlCenterControllerTests, LockingDismissesTheOpenPanelUnlessAReason
 // the notification centre's lock for an action leaves it.
 TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUnlessAReasonKeepsIt) {
     const auto manager = KSShellServices::current().lockScreenManager();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     struct Case {
@@ -314,7 +313,7 @@ TEST_F(KSControlCenterControllerTests, ALockOverTheLockScreenDismissesThePanelUn
         SCOPED_TRACE(c.name);
         open();
         controlCenter->preventDismissalOnLockForReason(c.reasonHeld, "test");
-        manager->lockUIFromSourceWithOptions(c.source, Value());
+        manager->lockUIFromSourceWithOptions(c.source, {});
         RunLoop::advance(0.5);
         ASSERT_TRUE(manager->isUILocked());
         EXPECT_EQ(controlCenter->isPresented(), !c.dismissed);

@@ -113,12 +113,11 @@ TEST_P(KSMainLanguageChangeSetupTest, SetupOnAnUnlockedDeviceWaitsForTheResetRea
         if (c.everLocked) {
             // Locking is open once the start-up transition begins.
             manager->_noteStartupTransitionWillBegin();
-            manager->lockUIFromSourceWithOptions(KSLockSource::Startup,
-                                                 Value{{"KSUILockOptionsForceLockKey", true}});
+            manager->lockUIFromSourceWithOptions(KSLockSource::Startup, {.forceLock = true});
             if (!c.lockedNow) {
                 // The user has proved who they are, so the unlock goes through.
                 KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-                manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value());
+                manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {});
             }
         }
     }

@@ -352,8 +352,7 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
         << "a crash during the first screen must not replay the context";
     EXPECT_FALSE(bootDefaults()->comingFromUserPowerDown());
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                   Value{{"KSUILockOptionsForceLockKey", true}});
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     EXPECT_TRUE(lockScreenManager->isUILocked()) << "the start-up transition's beginning allows locking";
 }
 
@@ -396,7 +395,7 @@ TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsC
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value::Dictionary());
+                                                                                  {});
     auto request = std::make_shared<KSRestartTransitionRequest>("tests", "language change");
     request->setApplicationLaunchURL("notes://open");
     first->restartManager()->restartWithTransitionRequest(request);

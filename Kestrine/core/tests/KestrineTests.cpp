@@ -390,8 +390,7 @@ TEST(KestrineTests, RequestDeviceUnlockAsksTheLockScreen) {
     // The device has a passcode, so locking it asks for authentication again.
     KSUserAuthenticationController::sharedInstance()->setPasscode("1357");
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
-    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                   Value{{"KSUILockOptionsForceLockKey", true}});
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     // Dark, as a lock press leaves it.
     KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
@@ -431,8 +430,8 @@ TEST(KestrineTests, ALanguageChangeIsLoggedWithTheLockState) {
     ASSERT_TRUE(shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly()));
     const auto application = shell.application();
     application->languageChanged();
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                {.forceLock = true});
     application->languageChanged();
     const auto lines = TestEnvironment::logs().recordsContaining("Language changed!");
     ASSERT_EQ(lines.size(), 2u);

@@ -189,8 +189,8 @@ TEST_F(KestrineURLOpeningTests, TestURLsAreNoURLsOfTheShellOutsideInternalInstal
 
 TEST_F(KestrineInternalURLOpeningTests, TestURLsRunTheirTestButNeverPastTheLock) {
     const auto testing = KSShellServices::current().applicationTestingManager();
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                {.forceLock = true});
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     Outcome outcome = open("test:run?name=ScrollIconList");
     ASSERT_TRUE(outcome.code);

@@ -77,7 +77,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -155,8 +155,7 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
     RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSHomeButtonPressSpeedTesselUnlockTrigger>(
         cover->tesselUnlockBehavior()->trigger()));
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton,
-                                           Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {.turnOnScreenFirst = true});
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
     const auto sensor = KSUIBiometricResource::sharedInstance();
     sensor->noteBiometricEvent(KSUIBiometricEventFingerOn);
@@ -194,7 +193,7 @@ TEST_F(KSFoyerInTheShellTests, AMatchEventWithoutAMatchingFingerUnlocksNothing) 
 
 TEST_F(KSFoyerInTheShellTests, UnlockingHoldsTheFingerprintCoordinatorOff) {
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     ASSERT_FALSE(manager->isUILocked());
     EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);

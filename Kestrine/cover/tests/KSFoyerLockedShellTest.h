@@ -22,7 +22,7 @@ protected:
         manager = KSShellServices::current().lockScreenManager();
         cover = manager->foyerViewController();
         ASSERT_TRUE(cover);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
         cover->setInScreenOffMode(false);

@@ -66,7 +66,7 @@ protected:
     void lockWakeAndAskForThePasscode() {
         KSShellServices::current().backlightController()->setBacklightFactor(
             0, KSBacklightChangeSourceLockButton);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
@@ -85,9 +85,8 @@ protected:
 
     // As the home button asks the lock manager.
     void pressHome(bool turnOnScreenFirst) const {
-        manager->unlockUIFromSourceWithOptions(
-            KSUnlockSource::HomeButton,
-            Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(turnOnScreenFirst)}});
+        manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton,
+                                               {.turnOnScreenFirst = turnOnScreenFirst});
         RunLoop::advance(1);
     }
 
@@ -169,7 +168,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests, ThePasscodesEmergencyButtonOpensTheDialer
 
 TEST_F(KSFoyerPasscodeInTheShellTests, TheLockWallpaperLiesBehindTheCoverUntilTheUnlock) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
     EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
@@ -191,7 +190,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
        WithFingerprintsAHomePressShowsThePasscodeOnlyWhenTheSensorDidNotUnlock) {
     const auto biometrics = KSUIBiometricResource::sharedInstance();
     biometrics->setBiometricAuthenticationCapabilityEnabled(true);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     cover->setPasscodeLockVisibleAnimated(false, false);
     KSShellServices::current().backlightController()->setBacklightFactor(0,
@@ -201,7 +200,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     ASSERT_FALSE(cover->isInScreenOffMode());
 
     // No finger on the sensor: the passcode comes once the minimum time has passed.
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     ASSERT_TRUE(manager->homeButtonShowPasscodeRecognizer());
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     RunLoop::advance(KSFoyerHomeButtonShowPasscodeRecognizer::kMinimumTime + 0.05);
@@ -212,7 +211,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
 
     // A finger that stays on while the sensor authenticates: no passcode.
     biometrics->setFingerOn(true);
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(1);
     ASSERT_TRUE(cover->homeButtonShowPasscodeRecognizer());
     EXPECT_EQ(cover->homeButtonShowPasscodeRecognizer()->state(),
@@ -225,7 +224,7 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     // While the sensor is locked out there is no recognizer: the passcode shows at once.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     biometrics->setBiometricLockoutState(2);
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     EXPECT_FALSE(manager->homeButtonShowPasscodeRecognizer());
     EXPECT_TRUE(cover->isPasscodeLockVisible());
 }

@@ -71,7 +71,7 @@ protected:
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
 
@@ -202,7 +202,7 @@ TEST_F(KSFoyerPasscodeViewControllerTests, WhileShownItHoldsAutoUnlockOffAndItsA
     lockView->enter();
     const auto sustain = content->sustainAuthenticationAssertion();
     ASSERT_TRUE(sustain);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     authentication->setAuthenticated(false);
     type(*lockView, kPasscode);
     lockView->enter();

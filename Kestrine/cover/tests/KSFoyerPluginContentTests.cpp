@@ -395,7 +395,7 @@ TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndO
         KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
                                                                                                       plugin);
     ASSERT_TRUE(context);
-    EXPECT_EQ(context->source(), 8);
+    EXPECT_EQ(context->source(), KSUnlockSource::Plugin);
     EXPECT_EQ(context->intent(), 3);
     EXPECT_EQ(context->lockLabel(), "open music");
     EXPECT_TRUE(context->requiresAuthentication());
@@ -420,7 +420,7 @@ TEST_F(KSFoyerPluginContentTests, APluginsUnlockActionGivesTheContextOfThatActio
     controllerOf(plugin)->unlockAction = KSLockScreenPluginAction::inCallAction();
     const auto context = factory->lockScreenActionContextForPlugin(plugin);
     ASSERT_TRUE(context);
-    EXPECT_EQ(context->source(), 8);
+    EXPECT_EQ(context->source(), KSUnlockSource::Plugin);
     EXPECT_EQ(context->intent(), 0) << "returning to the call needs no unlock";
     EXPECT_TRUE(context->action());
     EXPECT_FALSE(context->requiresUIUnlock());

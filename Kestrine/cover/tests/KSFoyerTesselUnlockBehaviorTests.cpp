@@ -108,7 +108,7 @@ TEST_F(KSFoyerTesselUnlockBehaviorTests, AMatchUnlocksWithTheIntentTheTriggerDec
     behavior->handleBiometricEvent(KSUIBiometricEventMatch);
     ASSERT_EQ(delegate->unlocks.size(), 1u);
     EXPECT_EQ(delegate->unlocks[0]->intent(), KSLockScreenUnlockRequest::AuthenticateOnly) << "no press yet";
-    EXPECT_EQ(delegate->unlocks[0]->source(), 22);
+    EXPECT_EQ(delegate->unlocks[0]->source(), KSUnlockSource::Tessel);
     EXPECT_EQ(delegate->unlocks[0]->name(), "KSFoyerTesselUnlockBehavior");
     EXPECT_EQ(delegate->unlockFeedbacks[0]->result(), KSAuthenticationFeedback::Success);
     EXPECT_EQ(behavior->failedTesselUnlockAttempts(), 0);

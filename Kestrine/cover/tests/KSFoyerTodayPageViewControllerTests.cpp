@@ -104,7 +104,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, AppearingHostsTheSharedControllerAnd
     const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     ASSERT_EQ(host()->_forwardableIsolatedController(), controller);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleLockScreenToday);
-    EXPECT_EQ(controller->defaultSearchViewPresentationSource(), 2);
+    EXPECT_EQ(controller->defaultSearchViewPresentationSource(), KSSearchPresentationSource::TodayView);
     EXPECT_EQ(controller->defaultSearchViewDismissalReason(), 5);
     EXPECT_EQ(widgets()->location(), 1);
     ASSERT_EQ(host()->contentViews().size(), 1u);

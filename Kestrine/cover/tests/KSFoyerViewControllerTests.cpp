@@ -666,7 +666,7 @@ protected:
 std::shared_ptr<KSLockScreenActionContext> actionContext(std::int32_t intent, std::function<void()> block) {
     auto context = std::make_shared<KSLockScreenActionContext>();
     context->setIdentifier("test action");
-    context->setSource(23);
+    context->setSource(KSUnlockSource::DeviceUnlockRequest);
     context->setIntent(intent);
     context->setAction(std::move(block));
     return context;
@@ -763,7 +763,7 @@ TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFaile
     cover->handleActionFromSender(KSFoyerAction::actionWithContext(first), left);
     ASSERT_EQ(delegate->unlocks.size(), 1u);
     EXPECT_EQ(delegate->unlocks[0]->name(), "test action");
-    EXPECT_EQ(delegate->unlocks[0]->source(), 23);
+    EXPECT_EQ(delegate->unlocks[0]->source(), KSUnlockSource::DeviceUnlockRequest);
     EXPECT_EQ(delegate->unlocks[0]->intent(), 2);
     EXPECT_EQ(cover->_customLockScreenActionContext(), first);
 

@@ -371,7 +371,7 @@ TEST_F(KSHomeHardwareButtonTests, AnOccludedApplicationDoesNotHoldBackTheDoubleP
 }
 
 TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSinglePressDoesNotUnlockAgain) {
-    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
     RunLoop::advance(1);
     ASSERT_TRUE(lockScreen->isUILocked());
@@ -391,7 +391,7 @@ TEST_F(KSHomeHardwareButtonTests, APressOnTheDarkLockedScreenWakesItAndTheSingle
 }
 
 TEST_F(KSHomeHardwareButtonTests, TheCoverLockScreenTakesADoublePress) {
-    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(lockScreen->isUILocked());
     backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
@@ -416,7 +416,7 @@ protected:
 };
 
 TEST_F(KSHomeHardwareButtonLegacyLockTests, ADoublePressTheLockScreenLeavesBecomesASinglePress) {
-    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(lockScreen->isUILocked());
     backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
@@ -480,7 +480,7 @@ TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSingl
 }
 
 TEST_F(KSHomeHardwareButtonTests, OnTheLockScreenALongPressBringsNoVoiceControl) {
-    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     backlight->turnOnScreenFullyWithBacklightSource(KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();

@@ -96,20 +96,24 @@ TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachabi
 }
 
 TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnTheTodayPageOtherwise) {
-    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(KSIconController::kQuesaSourcePullDown, false, true));
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::PullDownFromHomeScreen, false, true));
     settle();
     EXPECT_TRUE(controller->_isShowingPullDownSearch());
-    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(KSIconController::kQuesaSourcePullDown, false, true))
+    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::PullDownFromHomeScreen, false, true))
         << "already down";
     EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimated(true));
     settle();
 
-    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true));
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::TodayView, false, true));
     settle();
     EXPECT_TRUE(controller->_isShowingSearchableTodayView());
     EXPECT_EQ(view->currentPageIndex(), -1);
     EXPECT_TRUE(view->searchableTodayViewController()->isShowingQuesa());
-    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(2, false, true))
+    EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::TodayView, false, true))
         << "the today page and its search already show";
 }
 
@@ -119,7 +123,8 @@ TEST_F(KSIconControllerQuesaTests, FromABreadcrumbAnOpenFolderClosesAtOnceBefore
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
     settle();
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(5, true, true));
+    EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::Breadcrumb, true, true));
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_FALSE(view->isQuesaTransitioningFromBreadcrumb()) << "the mark lasts for the presentation only";
     settle();

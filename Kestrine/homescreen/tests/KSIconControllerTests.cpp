@@ -605,7 +605,7 @@ TEST(KSIconControllerModelTests, AnIconShownAgainGoesBackToItsFolderOrToOneOfIts
         hide(*controller, {"com.example.app0"});
         ASSERT_FALSE(root->indexPathForIcon(*shown)) << "hidden";
         if (test.deleteFolder) {
-            controller->removeIconCompactFolder(games, false);
+            controller->removeIconCompactFolder(games, KSIconController::FolderCompaction::LeaveGap);
             games = nullptr;
         }
 

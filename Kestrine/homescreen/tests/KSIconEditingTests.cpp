@@ -1005,7 +1005,7 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
             ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
         }
         controller->setIsEditing(true);
-        controller->removeIconCompactFolder(icon(c.removed), false);
+        controller->removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
         ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
         if (c.folder == Folder::Closing) {
             controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
@@ -1110,7 +1110,7 @@ TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedO
     ASSERT_TRUE(finger);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_FALSE(controller->hasOpenFolder());
-    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), false);
+    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
     ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
 
     TKEventInjector::sharedInstance()->touchUp(*finger);

@@ -287,10 +287,10 @@ TEST_F(KSIconPlacementTests, ReversingTheDocksOrderLaysItOutAtOnce) {
 TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     const auto icon = iconOf(hometest::appID(12));
     ASSERT_NE(icon, nullptr);
-    controller->setIconToRevealRevealingPrevious(icon, false);
+    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
     ASSERT_EQ(controller->iconToReveal(), icon);
     std::shared_ptr<KSFolder> folder;
-    controller->removeIconAndCompactFolderFolderRef(icon, true, &folder);
+    controller->removeIconAndCompactFolderFolderRef(icon, KSIconController::FolderCompaction::Compact, &folder);
     EXPECT_EQ(controller->iconToReveal(), nullptr);
     EXPECT_EQ(folder, controller->model()->rootFolder());
     EXPECT_FALSE(pathOf(hometest::appID(12)));
@@ -303,7 +303,7 @@ TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
 TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsIt) {
     const auto before = iconOf(hometest::appID(12));
     ASSERT_NE(before, nullptr);
-    controller->setIconToRevealRevealingPrevious(before, false);
+    controller->setIconToRevealRevealingPrevious(before, KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
     const auto reloaded = iconOf(hometest::appID(12));
     ASSERT_NE(reloaded, before) << "the reload made the icon anew";
@@ -316,7 +316,7 @@ TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsI
     EXPECT_EQ(controller->currentIconListIndex(), 1) << "revealed on its page";
     EXPECT_EQ(controller->iconToReveal(), nullptr);
 
-    controller->setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), false);
+    controller->setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
     EXPECT_EQ(controller->iconToReveal(), nullptr) << "unknown to the model";
 }
@@ -332,7 +332,7 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
     for (const Case& reveal : {Case{"on the current page", 3, 0}, Case{"on the next page", 12, 1}}) {
         SCOPED_TRACE(reveal.name);
         controller->scrollToIconListAtIndexAnimate(0, false);
-        controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), false);
+        controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), KSIconController::PreviousIconToReveal::Forget);
         controller->tryScrollToIconToRevealAnimated(true);
         RunLoop::advance(2);
         EXPECT_EQ(controller->currentIconListIndex(), reveal.page);
@@ -344,7 +344,7 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
 // the install still finishes, on the page the move went to.
 TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheInstall) {
     controller->scrollToIconListAtIndexAnimate(0, false);
-    controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), false);
+    controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), KSIconController::PreviousIconToReveal::Forget);
     controller->tryScrollToIconToRevealAnimated(true);
     RunLoop::advance(0.05);
     ASSERT_TRUE(controller->isScrolling());

@@ -616,7 +616,7 @@ TEST_F(KSRootFolderSearchTests, RevealingWhileSearchShowsFinishesWithoutScrollin
     ASSERT_EQ(controller->currentIconListIndex(), 0);
     const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(12));
     ASSERT_TRUE(icon);
-    controller->setIconToRevealRevealingPrevious(icon, false);
+    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
     controller->tryScrollToIconToRevealAnimated(true);
     settle();
     EXPECT_EQ(controller->iconToReveal(), nullptr) << "the install is finished";

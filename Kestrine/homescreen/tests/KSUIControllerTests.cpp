@@ -194,8 +194,7 @@ TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) 
 
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
     const auto lockManager = KSShellServices::current().lockScreenManager();
-    lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                             Value{{"KSUILockOptionsForceLockKey", true}});
+    lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {.forceLock = true});
     ASSERT_TRUE(lockManager->isUILocked());
     controller->tearDownIconListAndBar();
     auto& logs = TestEnvironment::logs();
@@ -223,7 +222,7 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
     // The switcher comes up only on an unlocked device.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value());
+                                                                                  {});
     RunLoop::advance(1);
     // Each request runs as a workspace transition with its animation.
     EXPECT_TRUE(controller->handleHomeButtonDoublePressDown());
@@ -424,8 +423,8 @@ TEST_F(KSUIControllerTests, VolumeDecreasesEndAtZeroAndATabletEmptiesTheVolumeOn
 }
 
 TEST_F(KSUIControllerTests, OnTheLockScreenWithNothingPlayingThePressesChangeNoVolume) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(
-        KSLockSource::LockButton, Value{{"KSUILockOptionsForceLockKey", true}});
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
+                                                                                {.forceLock = true});
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     controller->handleVolumeEvent(volumeKey(kVolumeUp, true));
     controller->handleVolumeEvent(volumeKey(kVolumeUp, false));
@@ -560,7 +559,7 @@ TEST(KSUIControllerFolderTests, RestoringTheContentClosesAnOpenFolderOnlyForAnIc
     RunLoop::advance(2);
     EXPECT_TRUE(icons->hasOpenFolder());
 
-    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), false);
+    icons->setIconToRevealRevealingPrevious(icons->rootIconListAtIndex(0)->icons().front(), KSIconController::PreviousIconToReveal::Forget);
     controller->restoreContent();
     RunLoop::advance(2);
     EXPECT_FALSE(icons->hasOpenFolder());

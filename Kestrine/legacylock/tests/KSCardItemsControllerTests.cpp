@@ -69,7 +69,7 @@ public:
         manager = KSShellServices::current().lockScreenManager();
         lockScreen = std::dynamic_pointer_cast<KSLockScreenViewController>(manager->lockScreenViewController());
         ASSERT_TRUE(lockScreen);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), lockScreen);
         list = lockScreen->notificationController();

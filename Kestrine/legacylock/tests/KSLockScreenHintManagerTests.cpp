@@ -107,7 +107,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
@@ -160,7 +160,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, TheLockScreenHandsItsViewAndControllers
     EXPECT_TRUE(view->cameraGrabberView()->grabberImage()) << "drawn with the camera picture";
     EXPECT_EQ(controller->lockScreenBottomLeftAppController()->coordinatedPresentingControllerIdentifier(), 6);
 
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, {});
     RunLoop::advance(2);
     EXPECT_FALSE(hints->lockScreenView()) << "the released view takes the gestures with it";
     EXPECT_TRUE(hints->gestures().empty());
@@ -262,15 +262,15 @@ TEST_F(KSLockScreenHintsInTheShellTests, DuringACallThatTheUnlockReturnsToThePas
     controller->noteNextUnlockShouldReturnToCallIfPossible(true);
     EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());
     EXPECT_FALSE(view->passcodeView()) << "the passcode page is withheld";
-    EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton,
-                                                                                   Value()))
+    EXPECT_FALSE(
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}))
         << "the home button goes back to the call";
 
     controller->setForcesPasscodeViewDuringCall(true);
     EXPECT_FALSE(controller->isHidingPasscodeViewDuringCall());
     EXPECT_TRUE(view->passcodeView());
-    EXPECT_TRUE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton,
-                                                                                  Value()));
+    EXPECT_TRUE(
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
 
     controller->setForcesPasscodeViewDuringCall(false);
     EXPECT_TRUE(controller->isHidingPasscodeViewDuringCall());

@@ -65,7 +65,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         controller->setPasscodeLockVisibleAnimated(false, false);
@@ -173,7 +173,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, LiftingTheDevicePerformsTheR
     TDBulletinServer::sharedInstance()->withdrawBulletinWithID("b");
     RunLoop::advance(1);
     EXPECT_TRUE(motion->hasGestureManager()) << "the first bulletin has its raise action again";
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::LockButton, {});
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     EXPECT_FALSE(motion->hasGestureManager()) << "unlocking takes the list down";
@@ -184,7 +184,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, ABulletinPostedWhileUnlocked
     ASSERT_TRUE(controller->nowPlayingController());
     EXPECT_TRUE(controller->nowPlayingController()->isEnabled())
         << "the media controls' feed runs while the view is up";
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, {});
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());
@@ -298,7 +298,7 @@ TEST_F(KSLockScreenNotificationListInTheShellTests, UnlockTakesAwayOnlyTheItemsT
     publish(removable);
     publish(post("b", "Grace", "Kept"));
     ASSERT_EQ(list->listItems().size(), 2u);
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, Value());
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::Passcode, {});
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());

@@ -53,7 +53,7 @@ public:
         RunLoop::advance(1);
 
         KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
         controller->setPasscodeLockVisibleAnimated(false, false);

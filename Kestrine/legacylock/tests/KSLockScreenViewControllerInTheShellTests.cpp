@@ -93,7 +93,7 @@ public:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
@@ -177,7 +177,9 @@ namespace {
 // Stands in for the lock manager to see which attempts reach it.
 class RecordingLockScreenDelegate final : public KSLockScreenViewControllerDelegate {
 public:
-    bool startUIUnlockFromSourceWithOptions(KSUnlockSource, const Value&) override { return false; }
+    bool startUIUnlockFromSourceWithOptions(KSUnlockSource, const KSUIUnlockOptions&) override {
+        return false;
+    }
     void attemptUnlockWithPasscodeCompletion(const std::string& passcode, AttemptCompletion completion) override {
         passcodes.push_back(passcode);
         completion(false);
@@ -261,7 +263,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApp
     banners->setLockScreenActionContext(context);
     EXPECT_EQ(controller->currentLockScreenActionContext(), context);
     authentication->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_EQ(runs, 1);
@@ -271,24 +273,22 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AlertItemsBannersAndSlideUpApp
 TEST_F(KSLockScreenViewControllerInTheShellTests, ThePasscodeIsNeededUnlessAuthenticatedOrBypassed) {
     authentication->setPasscode(kPasscode);
     lock();
-    Value::Dictionary bypass;
-    bypass["KSUIUnlockOptionsBypassPasscodeKey"] = true;
     EXPECT_TRUE(
-        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     EXPECT_FALSE(controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                   Value(bypass)));
+                                                                                   {.bypassPasscode = true}));
 
     const auto context = std::make_shared<KSLockScreenActionContext>();
     context->setCanBypassPinLock(true);
     context->setAction([] {});
     controller->setCustomLockScreenActionContext(context);
     EXPECT_FALSE(
-        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     controller->setCustomLockScreenActionContext(nullptr);
 
     authentication->setAuthenticated(true);
     EXPECT_FALSE(
-        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+        controller->requiresPasscodeInputForUIUnlockFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, ThePendingActionDecidesWhetherTheLockScreenMayGo) {

@@ -153,7 +153,7 @@ public:
         liftToWake = manager->liftToWakeManager();
         ASSERT_TRUE(liftToWake);
         ASSERT_TRUE(liftToWake->liftToWakeController()->isEnabled());
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(30);
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(backlight()->screenIsOn());

@@ -38,7 +38,7 @@ protected:
     }
 
     void lock() {
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         settle();
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_EQ(KSWorkspaceActiveAlert(), manager->lockScreenViewController());
@@ -61,7 +61,7 @@ TEST_F(KSLockKeyboardSuppressionTests, ALockOverTwoApplicationsHoldsTheKeyboards
     lock();
     EXPECT_TRUE(suppressed());
 
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());
@@ -76,7 +76,7 @@ TEST_F(KSLockKeyboardSuppressionTests, AnUnlockIntoAnAlertEndsTheSuppressionWhen
     const auto other = std::make_shared<KSAlert>();
     KSWorkspaceMainAlertManager()->activate(other);
     settle();
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(manager->lockScreenViewController()));

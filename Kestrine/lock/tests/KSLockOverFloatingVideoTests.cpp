@@ -53,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilTheUnlockBringsItBack) {
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     settle();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_TRUE(hiddenForTheLock());
@@ -62,7 +62,7 @@ TEST_F(KSLockOverFloatingVideoTests, LockingHidesTheVideoAndInterruptsItUntilThe
 
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     settle();
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(KSWorkspaceActiveAlert());

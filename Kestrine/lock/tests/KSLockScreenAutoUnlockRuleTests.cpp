@@ -125,7 +125,7 @@ TEST_F(KSLockScreenDisableAssertionTests, AHeldAssertionUnlocksFromAnySourceOnly
     EXPECT_FALSE(manager->isLockScreenActive());
     EXPECT_FALSE(autoUnlocks(KSUnlockSource::HomeButton)) << "no lock screen to keep away";
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_TRUE(manager->isLockScreenActive());
@@ -133,10 +133,10 @@ TEST_F(KSLockScreenDisableAssertionTests, AHeldAssertionUnlocksFromAnySourceOnly
     EXPECT_TRUE(autoUnlocks(KSUnlockSource::HomeButton));
     EXPECT_TRUE(autoUnlocks(KSUnlockSource::LockButton));
     // A wake by the home button skips the lock screen altogether.
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(1);
     EXPECT_FALSE(manager->isUILocked());
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isLockScreenActive());
 

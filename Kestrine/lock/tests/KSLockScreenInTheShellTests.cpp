@@ -86,7 +86,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     EXPECT_FALSE(KSWorkspaceActiveAlert());
 
     std::vector<bool> heard;
-    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, Value(),
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, {},
                                                    [&](bool locked) { heard.push_back(locked); });
     RunLoop::advance(1);
     EXPECT_EQ(heard, (std::vector<bool>{true, true})) << "the activation transaction's success and the lock bit";
@@ -104,7 +104,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     EXPECT_FALSE(KSWorkspaceActiveAlert());
@@ -115,7 +115,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingPutsTheLockScreenUpAsTheActiveAlertAn
 
 // A failed fingerprint shakes the status bar's lock; a success does not.
 TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
@@ -134,7 +134,7 @@ TEST_P(KSLockScreenInTheShellTests, AFailedFingerprintJigglesTheLock) {
 // gone the wallpaper follows the interface again.
 TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheLockScreenIsGone) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_FALSE(manager->lockScreenViewController()->shouldAutorotate());
@@ -143,7 +143,7 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
@@ -154,14 +154,14 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
 // wallpaper shows in full under the icons, not still coming in behind them.
 TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeWallpaper) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
 
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceHomeButton);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(KSWorkspaceActiveAlert());
@@ -179,7 +179,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeW
 // A key-down on the lock screen unlocks as the lock screen says, but never
 // while a text field in the key window has the keyboard.
 TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyboard) {
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     const auto controller = manager->lockScreenViewController();
@@ -204,7 +204,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSe
     ASSERT_TRUE(alertItems->hasVisibleAlert());
     EXPECT_FALSE(alertItems->inUILockedMode());
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_TRUE(alertItems->inUILockedMode());
@@ -213,7 +213,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSe
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSDiskSpaceAlertItem>());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     EXPECT_FALSE(alertItems->inUILockedMode());
@@ -221,7 +221,7 @@ TEST_P(KSLockScreenInTheShellTests, LockingTakesDownTheAlertItemsOfTheUnlockedSe
 
 TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefused) {
     const auto controller = manager->lockScreenViewController();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
     const auto other = std::make_shared<KSAlert>();
@@ -231,7 +231,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefu
     // The lock screen only has to go; the alert on top stays.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     TestEnvironment::logs().clear();
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     EXPECT_FALSE(KSWorkspaceMainAlertManager()->containsAlert(controller));
@@ -245,7 +245,7 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockAfterTheLockScreenLostItsPlaceIsRefu
 // takes the lock screen down outside the lock manager's own unlock: the lock
 // bit must go with it, so that the next home press goes home at once.
 TEST_P(KSLockScreenInTheShellTests, AnApplicationOpenedOverTheLockScreenLeavesTheDeviceUnlocked) {
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     const auto notes =
@@ -272,7 +272,7 @@ TEST_P(KSLockScreenInTheShellTests, OnlyALockScreenTakenDownByAnotherPartyAsksFo
         std::string(kKSLockScreenExternalPartyWantsUIUnlockNotification), nullptr, nullptr,
         [&](const Notification&) { ++heard; });
     const auto controller = manager->lockScreenViewController();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
 
     const auto other = std::make_shared<KSAlert>();
@@ -284,13 +284,13 @@ TEST_P(KSLockScreenInTheShellTests, OnlyALockScreenTakenDownByAnotherPartyAsksFo
     ASSERT_EQ(KSWorkspaceActiveAlert(), controller);
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     EXPECT_EQ(heard, 0) << "the lock manager's own unlock";
     EXPECT_FALSE(manager->isUILocked());
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     KSWorkspaceMainAlertManager()->deactivate(controller);
     EXPECT_EQ(heard, 1) << "taken down by another party";
@@ -311,11 +311,11 @@ TEST_P(KSLockScreenInTheShellTests, ALockScreenPutUpByAnotherPartyLocksTheUI) {
 
     // The lock manager's own lock sets the bit first; the activation changes nothing more.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(1);
     shell.waitForTheWorkspace();
     ASSERT_FALSE(manager->isUILocked());
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     EXPECT_EQ(activated, 2);
     EXPECT_TRUE(manager->isUILocked());
@@ -324,7 +324,7 @@ TEST_P(KSLockScreenInTheShellTests, ALockScreenPutUpByAnotherPartyLocksTheUI) {
 
 // The cover tints itself to the lock wallpaper through the lock manager.
 TEST_P(KSLockScreenInTheShellTests, TheCoverTakesTheLockWallpapersColoursFromTheLockManager) {
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     const auto foyer = manager->foyerViewController();
     if (!GetParam()) {
@@ -402,7 +402,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUnd
     const auto backlight = KSShellServices::current().backlightController();
     DimmingWitness witness;
     backlight->setBacklightFactor(0.0F, KSBacklightChangeSourceLockButton);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_TRUE(controller->isInScreenOffMode());
@@ -419,8 +419,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUnd
     EXPECT_EQ(witness.heard, kDimmed);
 
     witness.heard.clear();
-    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton,
-                                           Value{{kKSUIUnlockOptionsTurnOnScreenFirstKey, Value(true)}});
+    manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {.turnOnScreenFirst = true});
     RunLoop::advance(1);
     EXPECT_TRUE(backlight->screenIsOn());
     EXPECT_TRUE(manager->isUILocked());
@@ -439,7 +438,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedOverALitScreenTheLockScreenComesUpAwak
     const auto backlight = KSShellServices::current().backlightController();
     ASSERT_TRUE(backlight->screenIsOn());
     DimmingWitness witness;
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_FALSE(controller->isInScreenOffMode());
@@ -521,13 +520,13 @@ public:
         RunLoop::advance(1);
     }
     void lock() const {
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         RunLoop::advance(1);
         ASSERT_EQ(KSWorkspaceActiveAlert(), cover);
     }
     void unlock() const {
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+        ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     }
     bool still() const { return wallpaper->shimraWallpaperMode() == KSWallpaperController::kShimraModeStill; }
 
@@ -587,10 +586,10 @@ TEST(KSLockScreenLeaveTests, AnAnimatedLeaveForTheApplicationsIsAnnounced) {
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         "KSLockScreenWillAnimateDeactivation", nullptr, nullptr,
         [&](const Notification& notification) { heard.push_back(notification.object().get()); });
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
     RunLoop::advance(2);
     ASSERT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(heard, (std::vector<const Object*>{controller.get()}));

@@ -61,10 +61,8 @@ namespace {
 
 constexpr const char* kPasscode = "135790";
 
-Value forcedLock() {
-    Value::Dictionary options;
-    options[kKSUILockOptionsForceLockKey] = true;
-    return Value(std::move(options));
+KSUILockOptions forcedLock() {
+    return {.forceLock = true};
 }
 
 class KSLockScreenManagerTests : public ::testing::Test {
@@ -83,7 +81,7 @@ public:
     void lockWithPasscode() {
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(manager->isUILocked());
         ASSERT_FALSE(authentication->isAuthenticated());
         // The first lock of the process puts the passcode up; these tests start from the bare lock screen.
@@ -107,7 +105,7 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
                                                    [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
         "yet."));
@@ -148,10 +146,10 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
         TestEnvironment::logs().clear();
         std::optional<bool> locked;
-        manager->lockUIFromSourceWithOptionsCompletion(c.source, c.force ? forcedLock() : Value(),
+        manager->lockUIFromSourceWithOptionsCompletion(c.source, c.force ? forcedLock() : KSUILockOptions{},
                                                        [&](bool result) { locked = result; });
         EXPECT_EQ(manager->isUILocked(), c.locks);
         EXPECT_EQ(locked, c.locks);
@@ -168,7 +166,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
 TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
     const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(manager->isWaitingToLockUI()) << "the idle queue ran the attempt at once, and it gave up";
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Workspace can't lock: System boot is not complete"));
@@ -177,7 +175,7 @@ TEST(KSLockScreenManagerBusyTests, ABusyWorkspaceQueuesTheLockOnce) {
 
     auto hold = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("test");
     std::vector<bool> answers;
-    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, Value(),
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, {},
                                                    [&](bool locked) { answers.push_back(locked); });
     EXPECT_TRUE(manager->isWaitingToLockUI());
     KSWorkspaceNoteSystemBootComplete();
@@ -201,7 +199,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
         system->registerCheck(KSSEventObserverGetSystemNotificationFromEvent(KSSEventObserverEventUnlocked));
     system->check(unlockedEvent);
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(0);
     EXPECT_EQ(system->getState(kKSSLockStateNotifyKey), 1u);
     EXPECT_EQ(system->getState("com.orvane.kestrine.lockcomplete"), 1u);
@@ -209,7 +207,7 @@ TEST_F(KSLockScreenManagerTests, LockingAndUnlockingTellTheSystemInOrder) {
     EXPECT_TRUE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected()) << "a locked phone may be in a pocket";
     EXPECT_TRUE(logged("Interface locked: 1"));
 
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(0);
     EXPECT_FALSE(RWSHIDUIState::sharedInstance()->arePocketTouchesExpected());
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey("com.orvane.passcode.PasscodeType"), 0)
@@ -299,7 +297,7 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
          {"Unlock attempt succeeded: yes", "_finishUIUnlockFromSource: 22"}},
         {"home button",
          [](auto& t) {
-             EXPECT_TRUE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+             EXPECT_TRUE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
          },
          false,
          0,
@@ -340,7 +338,7 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
         {"blocked, home button",
          [&](auto& t) {
              blockDevice(t);
-             EXPECT_FALSE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+             EXPECT_FALSE(t.manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
          },
          false,
          6,
@@ -365,10 +363,9 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
 
 TEST_F(KSLockScreenManagerTests, TheHomeButtonShowsThePasscodeWhenOneIsNeeded) {
     lockWithPasscode();
-    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    EXPECT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     EXPECT_TRUE(controller()->isPasscodeLockVisible());
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()))
-        << "already visible";
+    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {})) << "already visible";
     manager->attemptUnlockWithPasscode(kPasscode);
     EXPECT_FALSE(manager->isUILocked());
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
@@ -376,9 +373,8 @@ TEST_F(KSLockScreenManagerTests, TheHomeButtonShowsThePasscodeWhenOneIsNeeded) {
 
 TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
     lockWithPasscode();
-    Value::Dictionary options;
-    options[kKSUIUnlockOptionsTurnOnScreenFirstKey] = true;
-    EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value(options)));
+    EXPECT_FALSE(
+        manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {.turnOnScreenFirst = true}));
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_TRUE(logged(
         "Bailing from unlocking because: turnOnScreenFirst = 1; autoUnlock = 0; shouldTurnOnScreen = 0"));
@@ -387,7 +383,7 @@ TEST_F(KSLockScreenManagerTests, TurningTheScreenOnFirstDoesNotUnlock) {
 TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthenticationAgain) {
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(true);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     authentication->setAuthenticated(true);
     controller()->setInScreenOffMode(false);
     std::optional<Value> relocked;
@@ -395,7 +391,7 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
         "KSLockScreenUIRelockedNotification", nullptr, nullptr,
         [&](const Notification& notification) { relocked = notification.userInfo(); });
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     ASSERT_TRUE(relocked);
     EXPECT_TRUE((*relocked)["ForButtonPress"].boolValue());
     EXPECT_FALSE((*relocked)["AfterCall"].boolValue());
@@ -407,7 +403,7 @@ TEST_F(KSLockScreenManagerTests, ARelockPutsTheScreenOffAndAsksForAuthentication
 TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsEndLocks) {
     KSShellServices::current().telephonyManager()->setInCall(true);
     std::optional<bool> locked;
-    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, Value(),
+    manager->lockUIFromSourceWithOptionsCompletion(KSLockSource::LockButton, {},
                                                    [&](bool result) { locked = result; });
     EXPECT_EQ(locked, false);
     EXPECT_FALSE(manager->isUILocked());
@@ -427,11 +423,8 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDuringACallEndsTheCallAndTheCallsE
     KSShellServices::current().telephonyManager()->setInCall(false);
     inCallAlerts->maybeLockUIAfterCallEnded();
     EXPECT_FALSE(inCallAlerts->isEndingCallForLockButtonPress());
-    Value::Dictionary afterCall;
-    afterCall[kKSUILockOptionsAfterCallKey] = true;
-    afterCall[kKSUILockOptionsForceLockKey] = true;
-    afterCall[kKSUILockOptionsLockAutomaticallyKey] = true;
-    manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall, Value(afterCall));
+    manager->lockUIFromSourceWithOptions(KSLockSource::AfterCall,
+                                         {.lockAutomatically = true, .forceLock = true, .afterCall = true});
     EXPECT_TRUE(manager->isUILocked());
 }
 
@@ -447,11 +440,11 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
     for (const Case c :
          {Case{KSLockSource::LockButton, false, true}, Case{KSLockSource::Cover, true, false}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
         conference->setInVidlink(true);
         EXPECT_TRUE(manager->shouldLockUIAfterEndingCall()) << "the lock button's actions ask before they lock";
         std::optional<bool> locked;
-        manager->lockUIFromSourceWithOptionsCompletion(c.source, Value(), [&](bool result) {
+        manager->lockUIFromSourceWithOptionsCompletion(c.source, {}, [&](bool result) {
             if (!locked) {
                 locked = result;
             }
@@ -471,10 +464,10 @@ TEST_F(KSLockScreenManagerTests, AutoBrightnessIsOffWhileLockedAndOnAfterAnUnloc
     const auto brightness = RWSBrightness::sharedInstance();
     for (const KSUnlockSource unlockSource : {KSUnlockSource::HomeButton, KSUnlockSource::Cover}) {
         SCOPED_TRACE(KSUnlockSourceValue(unlockSource));
-        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+        manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(manager->isUILocked());
         EXPECT_FALSE(brightness->isAutoBrightnessEnabled());
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, {}));
         EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != KSUnlockSource::Cover);
     }
 }
@@ -542,10 +535,24 @@ TEST_F(KSLockScreenManagerTests, AKeyNeverUnlocksWhileTheLockScreenIsNotOnScreen
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
 }
 
+// A number that names no unlock source is refused with a log line; every known one comes back as itself.
+TEST_F(KSLockScreenManagerTests, UnlockSourceNumbersThatNameNoSourceAreRefused) {
+    for (const int value : {18, 24, -1}) {
+        SCOPED_TRACE(value);
+        TestEnvironment::logs().clear();
+        EXPECT_EQ(KSUnlockSourceFromValue(value), std::nullopt);
+        EXPECT_TRUE(logged("Refusing unknown unlock source " + std::to_string(value)));
+    }
+    for (const KSUnlockSource source : {KSUnlockSource::None, KSUnlockSource::DaemonRequestWithPasscode,
+                                        KSUnlockSource::DeviceUnlockRequest}) {
+        EXPECT_EQ(KSUnlockSourceFromValue(KSUnlockSourceValue(source)), source);
+    }
+}
+
 TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone) {
     struct Case {
         const char* name;
-        int source;
+        KSUnlockSource source;
         int intent;
         bool authenticated;
         bool locked;
@@ -553,20 +560,16 @@ TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"no source", 0, 3, false, true, true,
+        {"no source", KSUnlockSource::None, 3, false, true, true,
          "[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding."},
-        {"no intent", 10, 0, false, true, true,
+        {"no intent", KSUnlockSource::Notification, 0, false, true, true,
          "[Unlock Request] Request had no source, or didn't want to actually unlock. Succeeding."},
-        {"authenticate only, authenticated", 10, 2, true, true, true,
+        {"authenticate only, authenticated", KSUnlockSource::Notification, 2, true, true, true,
          "[Unlock Request] AuthenticateOnly specified, and we are authenticated. Succeeding."},
-        {"dismiss only, not authenticated", 10, 1, false, true, false,
+        {"dismiss only, not authenticated", KSUnlockSource::Notification, 1, false, true, false,
          "[Unlock Request] DismissOnly specified, but we are not authenticated. Failing."},
-        {"dismiss, already unlocked", 10, 3, true, false, true,
+        {"dismiss, already unlocked", KSUnlockSource::Notification, 3, true, false, true,
          "[Unlock Request] Dismiss specified, and we are already UI-unlocked. Succeeding."},
-        // A number that names no source fails and leaves the UI locked, even for a user who could unlock.
-        {"unknown source in the gap", 18, 3, true, true, false, "Refusing unknown unlock source 18"},
-        {"unknown source past the last", 24, 3, true, true, false, "Refusing unknown unlock source 24"},
-        {"negative source", -1, 3, true, true, false, "Refusing unknown unlock source -1"},
     };
     authentication->setPasscode(kPasscode);
     for (const auto& c : cases) {
@@ -575,7 +578,7 @@ TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone
             manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, forcedLock());
         } else {
             authentication->setAuthenticated(true);
-            manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value());
+            manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {});
         }
         authentication->setAuthenticated(c.authenticated);
         TestEnvironment::logs().clear();
@@ -594,7 +597,7 @@ TEST_F(KSLockScreenManagerTests, AnAuthenticateOnlyRequestWaitsForThePasscodeAnd
     lockWithPasscode();
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("test");
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateOnly);
     // Other processes hear when the passcode they asked for is done with, and whether it was given.
     const auto center = SystemNotificationCenter::sharedInstance();
@@ -621,7 +624,7 @@ TEST_F(KSLockScreenManagerTests, ADismissRequestRunsItsActionWhenTheLockScreenGo
     lockWithPasscode();
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("open Notes");
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     std::optional<bool> result;
     EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
@@ -642,7 +645,7 @@ TEST_F(KSLockScreenManagerTests, ADismissRequestRunsItsActionWhenTheLockScreenGo
 TEST_F(KSLockScreenManagerTests, ANewRequestFailsThePendingOne) {
     lockWithPasscode();
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     std::optional<bool> first;
     std::optional<bool> second;
@@ -665,7 +668,7 @@ TEST_F(KSLockScreenManagerTests, ABlockedDeviceRefusesADismissRequest) {
     lockWithPasscode();
     KSDeviceLockOutController::sharedInstance()->setBlocked(true);
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     std::optional<bool> result;
     EXPECT_FALSE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
@@ -676,7 +679,7 @@ TEST_F(KSLockScreenManagerTests, ABlockedDeviceRefusesADismissRequest) {
 TEST(KSLockScreenUnlockRequestTests, RequestsCompareByValue) {
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("test");
-    request->setSource(23);
+    request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(2);
     const auto copy = request->copy();
     EXPECT_TRUE(copy->isEqual(*request));
@@ -713,7 +716,7 @@ TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItW
     ASSERT_FALSE(backlight->screenIsOn());
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("open Notes");
-    request->setSource(10);
+    request->setSource(KSUnlockSource::Notification);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     std::optional<bool> result;
     manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; });
@@ -727,12 +730,12 @@ TEST_F(KSLockScreenManagerTests, WithTheScreenOffARequestToAuthenticateLightsItW
 TEST_F(KSLockScreenManagerTests, OnlyTheFirstLockWithAPasscodePutsThePasscodeUp) {
     authentication->setPasscode(kPasscode);
     authentication->setAuthenticated(true);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_TRUE(controller()->isPasscodeLockVisible());
 
     manager->attemptUnlockWithPasscode(kPasscode);
     ASSERT_FALSE(manager->isUILocked());
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
 }
@@ -744,9 +747,9 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTime
     };
     for (const Case c : {Case{KSLockSource::LockButton, false}, Case{KSLockSource::IdleTimer, true}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
         KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
-        manager->lockUIFromSourceWithOptions(c.source, Value());
+        manager->lockUIFromSourceWithOptions(c.source, {});
         EXPECT_TRUE(manager->isUILocked());
         EXPECT_EQ(KSShellServices::current().telephonyManager()->incomingCallExists(), c.stillRinging);
         EXPECT_EQ(logged("Disconnecting call"), !c.stillRinging);
@@ -761,7 +764,7 @@ TEST_F(KSLockScreenManagerTests, EveryLockThroughTheLockPathIsAnnouncedBeforeAnd
         NotificationCenter::defaultCenter()->addObserverForName(
             name, nullptr, nullptr, [&heard](const Notification& notification) { heard.push_back(notification.name()); });
     }
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_EQ(heard, (std::vector<std::string>{"KSLockScreenUIWillLockNotification",
                                                "KSDeviceLockStateChangedNotification",
                                                "KSLockScreenUIDidLockNotification"}));
@@ -774,12 +777,12 @@ TEST_F(KSLockScreenManagerTests, TheModemKeepsItsFastDormancySuspendedOnlyWhileU
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->dormancySuspendAssertions, 1);
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::runUntilIdle();
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_EQ(server->dormancySuspendAssertions, 0);
 
-    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->dormancySuspendAssertions, 1);
 }
@@ -811,7 +814,7 @@ TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocks
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
         KSShellServices::current().syncController()->setRestoring(false);
         authentication->setAuthenticated(true);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
         TestEnvironment::logs().clear();
 
         c.event();
@@ -848,7 +851,7 @@ TEST_F(KSLockScreenManagerTests, TheBacklightIsFollowedAndAFinishedFadeTakesTheP
     EXPECT_EQ(manager->tesselCoordinator()->_state(), KSLockScreenTesselCoordinator::Disabled);
     EXPECT_FALSE(KSUIBiometricResource::sharedInstance()->isScreenOn());
 
-    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, Value()));
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     ASSERT_TRUE(controller()->isPasscodeLockVisible());
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightFadeFinishedNotification));
     EXPECT_FALSE(controller()->isPasscodeLockVisible());
@@ -951,7 +954,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
     keyboard->setValueForPreferenceKey(Value(true), 18);
     const auto processes = WKProcessManager::sharedInstance();
     const std::size_t before = processes->hibernationRequestCount();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     ASSERT_TRUE(manager->isUILocked());
     ASSERT_EQ(processes->hibernationRequestCount(), before + 1);
     EXPECT_EQ(processes->lastHibernationRequestPID(), -1) << "every process";
@@ -960,7 +963,7 @@ TEST_F(KSLockScreenManagerTests, ALockLetsEveryProcessHibernateAndEveryRequestRe
 
     // A relock puts nothing up: no hibernation, but the key is reset again.
     keyboard->setValueForPreferenceKey(Value(true), 19);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_EQ(processes->hibernationRequestCount(), before + 1);
     EXPECT_TRUE(keyboard->valueForPreferenceKey(19).isNull());
 }
@@ -996,7 +999,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
         call->endpointOnCurrentDevice = false;
     }
     EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress());
 }

@@ -53,7 +53,7 @@ public:
     }
 
     void lock(KSLockSource source = KSLockSource::LockButton) {
-        manager->lockUIFromSourceWithOptions(source, Value());
+        manager->lockUIFromSourceWithOptions(source, {});
         RunLoop::advance(1);
         ASSERT_TRUE(manager->isUILocked());
     }
@@ -64,7 +64,7 @@ public:
         KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
             KSBacklightChangeSourceHomeButton);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-        if (!manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, Value())) {
+        if (!manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {})) {
             return nullptr;
         }
         for (int step = 0; step < 100; ++step) {

@@ -34,7 +34,7 @@ TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatC
                 notification.userInfo()[std::string(KSAggregateLockStateKey)].integerValue()));
         });
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Aggregate lock state changed: InterfaceLocked (added)"));
 
@@ -55,7 +55,7 @@ TEST(KSLockStateAggregatorInTheShellTests, EachChangeNamesWhatCameAndWhatWent) {
     ASSERT_FALSE(manager->isUILocked());
     ASSERT_EQ(aggregator->lockState(), 0u);
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_EQ(aggregator->lockState(), KSLockStateAggregator::kUILocked) << "no passcode: still authenticated";
 

@@ -39,12 +39,12 @@ void type(KSUIPasscodeLockView& keypad, const std::string& digits) {
 void askForThePasscodeInTheAlert(const KSLockScreenManager::UnlockCompletion& completion) {
     const auto manager = KSShellServices::current().lockScreenManager();
     KSUserAuthenticationController::sharedInstance()->setPasscode(kPasscode);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     manager->setPasscodeVisibleAnimated(false, false);
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("open an application");
-    request->setSource(9);
+    request->setSource(KSUnlockSource::Workspace);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     manager->unlockWithRequestCompletion(request, completion);
     RunLoop::advance(1);
@@ -219,15 +219,14 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     const auto manager = KSShellServices::current().lockScreenManager();
     const auto authentication = KSUserAuthenticationController::sharedInstance();
     authentication->setPasscode(kPasscode);
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     manager->setPasscodeVisibleAnimated(false, false);
 
-    constexpr int kWorkspaceSource = 9;
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("open an application");
-    request->setSource(kWorkspaceSource);
+    request->setSource(KSUnlockSource::Workspace);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     std::optional<bool> result;
     EXPECT_TRUE(manager->unlockWithRequestCompletion(request, [&](bool unlocked) { result = unlocked; }));
@@ -310,7 +309,7 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARelockWhileThePasscodeAlertIsUpOnlyTa
     const auto token = NotificationCenter::defaultCenter()->addObserverForName(
         "KSLockScreenUIRelockedNotification", nullptr, nullptr, [&](const Notification&) { ++relocks; });
 
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     NotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_FALSE(manager->isPasscodeEntryAlertVisible());

@@ -225,7 +225,7 @@ TEST_F(KSNotificationBannerDestinationTests, AHiddenPreviewExpandsOnlyOnceTheUse
     EXPECT_FALSE(destination->isPresentingBannerInLongLook());
     if (const auto unlock = KSShellServices::current().lockScreenManager()->pendingUnlockRequest()) {
         EXPECT_EQ(unlock->name(), "KSNotificationBannerDestination");
-        EXPECT_EQ(unlock->source(), 10);
+        EXPECT_EQ(unlock->source(), KSUnlockSource::Notification);
         EXPECT_EQ(unlock->intent(), 2);
     } else {
         EXPECT_EQ(expanded, false) << "a refused unlock leaves the short look";
@@ -400,7 +400,7 @@ TEST_F(KSNotificationBannerDestinationTests, WhileLockedOnlyLockScreenRequestsAr
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value());
+                                                                                  {});
     RunLoop::advance(1.1);
     EXPECT_TRUE(destination->isReadyToReceive());
 }

@@ -128,7 +128,7 @@ TEST(KSNotificationBannersInTheShell, TheCoverTakesTheBannersBehaviourOnlyWhileI
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     const auto cover = lockScreen->foyerViewController();
     ASSERT_TRUE(cover);
-    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+    lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
         KSBacklightChangeSourceBoot);
     RunLoop::advance(1);

@@ -47,7 +47,7 @@ protected:
     }
 
     void lock() {
-        lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+        lockManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(lockManager->isUILocked());
         ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
     }

@@ -162,8 +162,7 @@ TEST(KSNotificationCenterDestinationInTheShell, WhilePasscodeLockedLockScreenRul
     EXPECT_EQ(list->visibleNotificationRequests().size(), 3u);
 
     KSUserAuthenticationController::sharedInstance()->setPasscode("135790");
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     ASSERT_NE(KSShellServices::current().lockStateAggregator()->lockState() &
                   KSLockStateAggregator::kPasscodeLocked,

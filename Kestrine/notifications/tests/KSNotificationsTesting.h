@@ -18,7 +18,7 @@ inline void KSNotificationsTestLockUI() {
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
     lockScreenManager->_noteStartupTransitionDidBegin();
-    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+    lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
 }
 
 // A request with a system sound, for the given destinations.

@@ -41,7 +41,8 @@ TEST(KSHomeScreenSearchHostsTests, EachHostOpensOnItsOwnPageWithItsOwnSourceReas
     const auto today = std::make_shared<KSHomeScreenSearchableTodayViewController>();
     EXPECT_EQ(pullDown->style(), KSSearchEtceteraStylePullDownSearch);
     EXPECT_EQ(pullDown->currentMode(), KSSearchEtceteraViewControllerModeSearch);
-    EXPECT_EQ(pullDown->defaultSearchViewPresentationSource(), 1);
+    EXPECT_EQ(pullDown->defaultSearchViewPresentationSource(),
+              KSSearchPresentationSource::PullDownFromHomeScreen);
     EXPECT_EQ(pullDown->defaultSearchViewDismissalReason(), 6);
     EXPECT_EQ(pullDown->displayLayoutElementIdentifier(),
               std::string(KSSDisplayLayoutElementQuesaIdentifier));
@@ -50,7 +51,7 @@ TEST(KSHomeScreenSearchHostsTests, EachHostOpensOnItsOwnPageWithItsOwnSourceReas
 
     EXPECT_EQ(today->style(), KSSearchEtceteraStyleHomeScreenToday);
     EXPECT_EQ(today->currentMode(), KSSearchEtceteraViewControllerModeToday);
-    EXPECT_EQ(today->defaultSearchViewPresentationSource(), 2);
+    EXPECT_EQ(today->defaultSearchViewPresentationSource(), KSSearchPresentationSource::TodayView);
     EXPECT_EQ(today->defaultSearchViewDismissalReason(), 5);
     EXPECT_EQ(today->displayLayoutElementIdentifier(),
               std::string(KSSDisplayLayoutElementTodayViewIdentifier));

@@ -98,7 +98,7 @@ protected:
         controller->setDelegate(delegate);
         controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
         controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
-        controller->setDefaultSearchViewPresentationSource(2);
+        controller->setDefaultSearchViewPresentationSource(KSSearchPresentationSource::TodayView);
         controller->setDefaultSearchViewDismissalReason(1);
         controller->setCurrentMode(KSSearchEtceteraViewControllerModeToday);
         window = std::make_shared<TKWindow>();
@@ -139,8 +139,8 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
     EXPECT_EQ(entered, std::optional<bool>(true));
     EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     EXPECT_EQ(log, (Log{"will 1", "search willPresent 2", "changing 1", "search didPresent 2", "did 1"}));
-    EXPECT_EQ(controller->lastPresentationSource(), 2);
-    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), 2);
+    EXPECT_EQ(controller->lastPresentationSource(), KSSearchPresentationSource::TodayView);
+    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), KSSearchPresentationSource::TodayView);
     EXPECT_TRUE(KSSearchEtceteraIsSearchVisible());
 
     log.clear();
@@ -149,7 +149,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
     EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
     EXPECT_EQ(log, (Log{"will 2", "search willDismiss 6", "changing 2", "search didDismiss 6", "did 2"}));
     EXPECT_EQ(todayState(), TKViewControllerAppearState::Appeared);
-    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), -1);
+    EXPECT_EQ(KSSearchEtceteraLastPresentationSource(), KSSearchPresentationSource::Unset);
     EXPECT_TRUE(KSSearchEtceteraIsTodayViewVisible());
     EXPECT_EQ(visibility, (std::vector<bool>{true, false}));
     NotificationCenter::defaultCenter()->removeObserver(token);
@@ -345,7 +345,7 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackT
     controller->_setSearchViewController(search);
     controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
     controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
-    controller->setDefaultSearchViewPresentationSource(2);
+    controller->setDefaultSearchViewPresentationSource(KSSearchPresentationSource::TodayView);
     controller->setDefaultSearchViewDismissalReason(1);
     controller->setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
     const auto navigation = KSSearchEtceteraNavigationController::withRootViewController(controller);

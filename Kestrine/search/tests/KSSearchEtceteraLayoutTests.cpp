@@ -56,8 +56,10 @@ TEST(KSSearchEtceteraModesTests, StylesOfferTheirModesAndNamesJoinInOrder) {
 
     EXPECT_EQ(KSSearchEtceteraModesDescription(5), "search, notifications");
     EXPECT_EQ(KSSearchEtceteraModesDescription(8), "unknown");
-    EXPECT_EQ(KSSearchEtceteraPresentationSourceDescription(4), "partial pull down");
-    EXPECT_EQ(KSSearchEtceteraPresentationSourceDescription(3), std::nullopt);
+    EXPECT_EQ(KSSearchEtceteraPresentationSourceDescription(KSSearchPresentationSource::PartialPullDown),
+              "partial pull down");
+    EXPECT_EQ(KSSearchEtceteraPresentationSourceDescription(KSSearchPresentationSource::NotificationCenter),
+              std::nullopt);
     EXPECT_EQ(KSSearchEtceteraDismissalReasonDescription(8), "device slept");
     EXPECT_EQ(KSSearchEtceteraDismissalReasonDescription(4), std::nullopt);
     EXPECT_TRUE(KSSearchEtceteraModesIncludeSearch(5));

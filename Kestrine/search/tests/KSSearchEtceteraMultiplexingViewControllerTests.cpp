@@ -32,7 +32,9 @@ public:
     TestSearchHost(KSSearchEtceteraStyle style, KSSearchEtceteraViewControllerModes initialMode, Log& log)
         : KSSearchEtceteraMultiplexingViewController(style), _initialMode(initialMode), _log(log) {}
 
-    KSSearchPresentationSource defaultSearchViewPresentationSource() const override { return 2; }
+    KSSearchPresentationSource defaultSearchViewPresentationSource() const override {
+        return KSSearchPresentationSource::TodayView;
+    }
     KSSearchDismissalReason defaultSearchViewDismissalReason() const override { return 1; }
     KSSearchEtceteraViewControllerModes initialPresentationMode() const override { return _initialMode; }
     std::optional<std::string> displayLayoutElementIdentifier() const override { return "com.orvane.test.search"; }
@@ -165,9 +167,9 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheStoredSourceServesOneEn
     const auto recorder = std::make_shared<PresentationRecorder>();
     controller->_setSearchViewController(recorder);
 
-    host->setSearchViewPresentationSourceForNextTransition(5);
+    host->setSearchViewPresentationSourceForNextTransition(KSSearchPresentationSource::Breadcrumb);
     host->_enterQuesaAnimatedCompletion(false, nullptr);
-    EXPECT_EQ(host->searchViewPresentationSourceForNextTransition(), -1);
+    EXPECT_EQ(host->searchViewPresentationSourceForNextTransition(), KSSearchPresentationSource::Unset);
     host->_exitQuesaForReason(1);
     host->_enterQuesaAnimatedCompletion(false, nullptr);
     EXPECT_EQ(recorder->sources, (std::vector<std::int64_t>{5, 2}));

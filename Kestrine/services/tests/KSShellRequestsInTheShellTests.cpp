@@ -227,7 +227,7 @@ TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
     const auto controller = KSShellServices::current().iconController();
     const auto icon = std::make_shared<KSDownloadingIcon>(
         KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
-    controller->setIconToRevealRevealingPrevious(icon, false);
+    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
     EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.other")}),
               KSSReturnSuccess);
     EXPECT_EQ(controller->iconToReveal(), icon) << "another placeholder";

@@ -57,7 +57,7 @@ protected:
     }
     void lock() {
         KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                    Value());
+                                                                                    {});
         RunLoop::advance(1);
         ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
@@ -111,7 +111,7 @@ TEST_F(KSUserAgentTests, APluginLaunchesAnApplicationUnlessTheDeviceIsLocked) {
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value());
+                                                                                  {});
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
     EXPECT_TRUE(agent->launchApplicationFromSourceWithDisplayIDOptions(KSUserAgent::kSourceSearch, kWeatherly,
@@ -171,7 +171,7 @@ TEST_F(KSUserAgentTests, OverTheAssistantALaunchWaitsForItsUnlockAndHoldsTheBann
     // The user unlocks through the assistant; the launch follows.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value());
+                                                                                  {});
     RunLoop::advance(1);
     ASSERT_TRUE(plugin->answer);
     plugin->answer(false);
@@ -204,7 +204,7 @@ TEST_F(KSUserAgentTests, PluginsLockTheDeviceWithOrWithoutAFade) {
     EXPECT_TRUE(agent->deviceIsLocked()) << "without dimming: at once";
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard,
-                                                                                  Value());
+                                                                                  {});
     RunLoop::advance(1);
     ASSERT_FALSE(agent->deviceIsLocked());
 

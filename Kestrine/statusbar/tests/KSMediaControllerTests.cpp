@@ -143,8 +143,7 @@ TEST_F(KSMediaControllerBandTests, TheScreenSharingBandGoesThirtySecondsAfterThe
 }
 
 TEST_F(KSMediaControllerBandTests, WhileLockedTheScreenSharingBandStaysUntilTheUserIsBack) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     share(true);

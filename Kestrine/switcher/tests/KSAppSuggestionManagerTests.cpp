@@ -176,9 +176,11 @@ TEST_F(KSAppSuggestionManagerTests, APredictionOfAnApplicationWithoutAVisibleIco
 
 TEST_F(KSAppSuggestionManagerTests, OpeningOrLeavingASuggestionTellsItsSource) {
     const auto handedOver = std::make_shared<_KSJXBestAppSuggestion>(handOver(kMaps));
-    manager->noteActivatingForAppSuggestionFromSource(handedOver, KSAppSuggestionManager::kSourceAppSwitcher);
-    manager->noteActivatingForAppSuggestionFromSource(handedOver, KSAppSuggestionManager::kSourceLockScreen);
-    manager->noteNotActivatingForAppSuggestionFromSource(handedOver, KSAppSuggestionManager::kSourceLockScreen);
+    manager->noteActivatingForAppSuggestionFromSource(handedOver,
+                                                      KSAppSuggestionManager::Source::AppSwitcher);
+    manager->noteActivatingForAppSuggestionFromSource(handedOver, KSAppSuggestionManager::Source::LockScreen);
+    manager->noteNotActivatingForAppSuggestionFromSource(handedOver,
+                                                         KSAppSuggestionManager::Source::LockScreen);
     const auto& feedback = manager->pellisSuggestionManager()->feedback();
     ASSERT_EQ(feedback.size(), 3u);
     EXPECT_EQ(feedback[0].interactionType, 0x20000001u);
@@ -187,8 +189,9 @@ TEST_F(KSAppSuggestionManagerTests, OpeningOrLeavingASuggestionTellsItsSource) {
 
     const auto predicted = std::make_shared<_KSAugurAppSuggestion>(std::make_shared<AGRItem>(kCalendar),
                                                                    prediction(std::make_shared<AGRItem>(kCalendar)));
-    manager->noteActivatingForAppSuggestionFromSource(predicted, KSAppSuggestionManager::kSourceAppSwitcher);
-    manager->noteNotActivatingForAppSuggestionFromSource(predicted, KSAppSuggestionManager::kSourceLockScreen);
+    manager->noteActivatingForAppSuggestionFromSource(predicted, KSAppSuggestionManager::Source::AppSwitcher);
+    manager->noteNotActivatingForAppSuggestionFromSource(predicted,
+                                                         KSAppSuggestionManager::Source::LockScreen);
     const auto& told = AGRFeedbackProvider::sharedInstance()->feedback();
     ASSERT_EQ(told.size(), 2u);
     EXPECT_TRUE(told[0].engaged);

@@ -9,6 +9,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "kestrinefoundation/KSAppSwitcherDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -66,6 +67,7 @@ TEST_F(KSAppSwitcherModelTests, StoredRecentsLoadWithTheirRolesAndAreSavedBackCl
         Value roles;
         std::vector<std::string> recents;
         std::vector<std::int64_t> savedRoles;
+        const char* refusal = nullptr;
     };
     const std::vector<Case> cases = {
         {"roles pair with items",
@@ -84,9 +86,16 @@ TEST_F(KSAppSwitcherModelTests, StoredRecentsLoadWithTheirRolesAndAreSavedBackCl
          Value::Array{3, 3, 3, 3},
          {"b"},
          {2}},
+        {"a role that names none is refused, the item is primary",
+         Value::Array{storedPair("App", "a"), storedPair("App", "s")},
+         Value::Array{3, 9},
+         {"a", "s"},
+         {3, 2},
+         "Refusing unknown stored switcher role 9; the item is primary"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        TestEnvironment::logs().clear();
         defaults->setRecentDisplayItems(c.items);
         defaults->setRecentDisplayItemRoles(c.roles);
         const auto model = makeModel();
@@ -96,6 +105,9 @@ TEST_F(KSAppSwitcherModelTests, StoredRecentsLoadWithTheirRolesAndAreSavedBackCl
             roles.push_back(*role.asInteger());
         EXPECT_EQ(roles, c.savedRoles);
         EXPECT_EQ(defaults->recentDisplayItems().arrayValue().size(), c.recents.size());
+        if (c.refusal) {
+            EXPECT_TRUE(TestEnvironment::logs().containsMessage(c.refusal));
+        }
     }
 }
 

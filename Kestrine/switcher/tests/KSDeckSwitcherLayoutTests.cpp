@@ -129,24 +129,24 @@ TEST_F(KSDeckSwitcherLayoutTests, TuningConstantsFollowTheDevice) {
     auto settings = KSAppSwitcherSettings::withDefaultValues();
     settings->depthPadding = 0.2;
     KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(*settings, {kH, kW});
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().pad, 0.2);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().C, 0.0074);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().D, 75);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().B, 8);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().depthPadding, 0.2);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeInDepth, 0.0074);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeInRate, 75);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeOutRate, 8);
 
     SWPlatform::sharedInstance()->setDeviceClass(2);
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({1024, 1366}, 2, TKUserInterfaceIdiom::Pad));
     KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(*settings, {1024, 1366});
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().C, 0.007986);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().D, 140);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().B, 2);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeInDepth, 0.007986);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeInRate, 140);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeOutRate, 2);
 
     settings->useTitleOpacityPrototypeSettings = true;
     settings->titleOpacityBCoeff = 5;
     settings->titleOpacityCCoeff = 0.01;
     KSDeckSwitcherLayout::applyPrototypeSettingsToConstants(*settings, {1024, 1366});
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().B, 5);
-    EXPECT_EQ(KSDeckSwitcherLayout::constants().C, 0.01);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeOutRate, 5);
+    EXPECT_EQ(KSDeckSwitcherLayout::constants().titleFadeInDepth, 0.01);
     SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass);
 }
 

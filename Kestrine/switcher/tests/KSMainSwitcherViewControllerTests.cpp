@@ -239,7 +239,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ASecondRequestWhileTheSwitcherMovesIsR
     EXPECT_FALSE(switcher->dismissSwitcherNoninteractively());
     EXPECT_FALSE(switcher->activateSwitcherNoninteractively());
     EXPECT_TRUE(
-        switcher->_dismissSwitcherNoninteractivelyWithSource(KSMainSwitcherViewController::kSourceSwitcher));
+        switcher->_dismissSwitcherNoninteractivelyWithSource(KSMainSwitcherViewController::Source::Switcher));
     settle();
     // The chosen-card dismissal ran once the switcher was up: back to the application.
     EXPECT_FALSE(switcher->isVisible());

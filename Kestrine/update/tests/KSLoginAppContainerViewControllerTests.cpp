@@ -217,7 +217,7 @@ TEST(KSLoginAppContainerViewControllerTests, TheLoginWindowNeverUnlocksAndAutoUn
         SCOPED_TRACE(value);
         EXPECT_FALSE(container->canUIUnlockFromSource(*source));
         EXPECT_FALSE(container->canBeDeactivatedForUIUnlockFromSource(*source));
-        EXPECT_FALSE(container->requiresPasscodeInputForUIUnlockFromSourceWithOptions(*source, Value()));
+        EXPECT_FALSE(container->requiresPasscodeInputForUIUnlockFromSourceWithOptions(*source, {}));
         EXPECT_EQ(container->shouldAutoUnlockForSource(*source),
                   *source == KSUnlockSource::Cover || *source == KSUnlockSource::Tessel);
     }

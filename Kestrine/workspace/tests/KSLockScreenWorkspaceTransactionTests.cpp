@@ -219,7 +219,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests, ReturningToTheLockScreenWhileLocke
     const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
     KSWorkspaceNoteSystemBootComplete();
-    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(5);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(

@@ -50,8 +50,7 @@ TEST_F(KSMainWorkspaceCorvidFixupTests, ASessionBegunLockedBringsBackWhatWasInFr
     KSWorkspaceNoteSystemBootComplete();
     launch(kNotes);
     defaults()->setRoadlinkStartApplicationIdentifier(std::string(kNavigation));
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value::Dictionary());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 

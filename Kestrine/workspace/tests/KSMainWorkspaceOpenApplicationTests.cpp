@@ -200,8 +200,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ARequestForNoApplicationGoesHome) {
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceIsNotUnlockedUnlessTheRequestHasAlreadyBeen) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -335,8 +334,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, WhereTheRegionAsksACallAnotherMakers
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ALockedDeviceHoldsBackURLsOfEveryScheme) {
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -604,8 +602,7 @@ TEST_F(KSMainWorkspaceOpenURLFromTheCarTests, ARequesterTheCarShowsOpensACarAppl
     const auto car = KSShellServices::current().corvidScreenManager()->currentScreenController();
     ASSERT_NE(car, nullptr);
     car->sessionConfiguration()->setPairedVehicle(true);
-    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton,
-                                                                                Value());
+    KSShellServices::current().lockScreenManager()->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());

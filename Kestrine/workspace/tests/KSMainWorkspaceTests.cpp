@@ -204,7 +204,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
              const auto lockScreen = KSShellServices::current().lockScreenManager();
              lockScreen->_noteStartupTransitionWillBegin();
              KSWorkspaceNoteSystemBootComplete();
-             lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, Value::Dictionary());
+             lockScreen->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
              // The lock screen's activation ends before the request comes.
              RunLoop::advance(1);
              lockScreen->setTransitionRequestHandler([](const auto&) { return true; });
@@ -238,7 +238,7 @@ TEST_F(KSMainWorkspaceRequestTests, EachRefusalDeclinesWithItsReasonAndCode) {
         policyAggregator->_setUserSessionController(nullptr);
         KSShellServices::current().lockScreenManager()->setTransitionRequestHandler(nullptr);
         KSShellServices::current().lockScreenManager()->unlockUIFromSourceWithOptions(
-            KSUnlockSource::LockButton, Value::Dictionary());
+            KSUnlockSource::LockButton, {});
     }
 }
 
