@@ -24,7 +24,7 @@ class KSScreenshotManager;
 // Who owns what. The services other classes reach through the locator
 // (KSShellServices) live in its slots: the shell owns that one set, fills it
 // here in its order and empties it, the last made first, when it goes (a test
-// that boots no shell fills slots on first use, and the harness empties them).
+// that boots no shell fills slots on first use, and its end empties them).
 // The slots stay strong rather than the shell holding each service and the
 // locator a weak reference: a service made on first use, in a test or by a
 // feature before the shell's turn, would otherwise go the moment its caller

@@ -8,6 +8,7 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KestrineTestApi.h"
 #include "lock/KSUserAuthenticationController.h"
 
 #include "rearward/RWSServer.h"
@@ -129,6 +130,7 @@ bool KSTestShell::boot(const Options& options) {
         ADD_FAILURE() << "the shell did not launch";
         return false;
     }
+    _booted = launched;
     if (options.pastStartup) {
         RunLoop::advance(kStartupTime);
         if (launched->restartManager()->startupTransition()) {
@@ -140,6 +142,13 @@ bool KSTestShell::boot(const Options& options) {
         }
     }
     return true;
+}
+
+KSTestShell::~KSTestShell() {
+    _queue.reset();
+    if (const std::shared_ptr<Kestrine> booted = _booted.lock()) {
+        KestrineTestApi::dropShell(*booted);
+    }
 }
 
 bool KSTestShell::_bootDevice(const std::string& device) {

@@ -78,6 +78,10 @@ public:
     static constexpr double kStartupTime = 5;
 
     KSTestShell() = default;
+    // Drops the shell it booted with its services, the last made first, as
+    // the application's going would: a test keeps its KSTestShell for as long
+    // as it uses the shell or the application object.
+    ~KSTestShell();
     KSTestShell(const KSTestShell&) = delete;
     KSTestShell& operator=(const KSTestShell&) = delete;
 
@@ -110,4 +114,6 @@ private:
     bool _bootDevice(const std::string& device);
 
     std::shared_ptr<ControlCommandQueue> _queue;
+    // The application object whose shell this one booted, until it drops it.
+    std::weak_ptr<Kestrine> _booted;
 };

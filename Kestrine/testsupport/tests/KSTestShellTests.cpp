@@ -97,3 +97,17 @@ TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypa
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());
 }
+
+TEST(KSTestShellBootTests, TheShellGoesWithItsServicesWhenTheTestShellDoes) {
+    std::weak_ptr<Kestrine> application;
+    {
+        KSTestShell shell;
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+        application = shell.application();
+        ASSERT_TRUE(KSShellServices::current().lockScreenManagerIfExists());
+    }
+    EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists());
+    EXPECT_FALSE(KSShellServices::current().localDefaultsIfExists());
+    ASSERT_FALSE(application.expired()) << "the application object stays until the harness forgets it";
+    EXPECT_FALSE(application.lock()->restartManager()) << "its shell is gone";
+}
