@@ -10,6 +10,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KestrineTestApi.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
 
 #include "rearward/RWSServer.h"
 
@@ -87,11 +88,13 @@ std::shared_ptr<TKControl> keyTitled(const KSUIPasscodeLockView& entry, const st
 } // namespace
 
 bool KSTestShell::boot(const Options& options) {
-    if (_queue) {
+    if (_queue || _workspaceAlone) {
         ADD_FAILURE() << "the shell is booted once per test";
         return false;
     }
-    if (!options.device.empty() && !_bootDevice(options.device)) {
+    if (options.profile) {
+        KSTestDevice::use(*options.profile);
+    } else if (!options.device.empty() && !_bootDevice(options.device)) {
         return false;
     }
     const bool shell = options.applicationClass == kShellClassName;
@@ -106,6 +109,10 @@ bool KSTestShell::boot(const Options& options) {
             const auto authentication = KSUserAuthenticationController::sharedInstance();
             authentication->setPasscode(*options.passcode);
             authentication->setAuthenticated(false);
+        }
+        if (options.workspaceAlone) {
+            _bootWorkspaceAlone(options);
+            return true;
         }
         Kestrine::registerApplicationClass();
     }
@@ -144,8 +151,19 @@ bool KSTestShell::boot(const Options& options) {
     return true;
 }
 
+void KSTestShell::_bootWorkspaceAlone(const Options& options) {
+    if (options.unlocked) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    }
+    _workspaceAlone = std::make_unique<KSShell>(KSShell::Options{KSShell::Extent::Workspace});
+    if (options.pastStartup) {
+        RunLoop::runUntilIdle();
+    }
+}
+
 KSTestShell::~KSTestShell() {
     _queue.reset();
+    _workspaceAlone.reset();
     if (const std::shared_ptr<Kestrine> booted = _booted.lock()) {
         KestrineTestApi::dropShell(*booted);
     }
