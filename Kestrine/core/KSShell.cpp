@@ -144,7 +144,15 @@ KSShell::ServicesDrop::~ServicesDrop() {
     KSShellServices::current().dropServices();
 }
 
-KSShell::KSShell(Host& host) {
+KSShell::KSShell(const Options& options) {
+    if (options.extent == Extent::Workspace) {
+        _makeWhatTheWorkspaceStandsOn();
+        return;
+    }
+    if (!options.host) {
+        RaiseInternalInconsistencyIn("A whole shell is made with its application object.", "KSShell");
+    }
+    Host& host = *options.host;
     auto& services = KSShellServices::current();
     host.shellDidBegin(*this);
     KSTracePoint(kTracePointDidFinishLaunchingBegin);
@@ -306,4 +314,13 @@ KSShell::KSShell(Host& host) {
     services.mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
     host.holdStatusBarBackstop();
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}
+
+void KSShell::_makeWhatTheWorkspaceStandsOn() {
+    auto& services = KSShellServices::current();
+    KSCommonInitialize();
+    services.localDefaults();
+    services.externalDefaults();
+    services.sceneManagerCoordinator();
+    KSMainWorkspace::start();
 }

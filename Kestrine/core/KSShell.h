@@ -24,7 +24,7 @@ class KSScreenshotManager;
 // Who owns what. The services other classes reach through the locator
 // (KSShellServices) live in its slots: the shell owns that one set, fills it
 // here in its order and empties it, the last made first, when it goes (a test
-// that boots no shell fills slots on first use, and the harness empties them).
+// that boots no shell fills slots on first use, and its end empties them).
 // The slots stay strong rather than the shell holding each service and the
 // locator a weak reference: a service made on first use, in a test or by a
 // feature before the shell's turn, would otherwise go the moment its caller
@@ -110,7 +110,27 @@ public:
         virtual void holdStatusBarBackstop() = 0;
     };
 
-    explicit KSShell(Host& host);
+    // How much of the shell is made.
+    enum class Extent {
+        // Every service, in the order above, the application object joining in.
+        Whole,
+        // What the workspace stands on, for a test of the workspace and of
+        // what it lays out: the common set-up, the defaults, the scenes and the
+        // main workspace started; no application object and none of the
+        // features' controllers.
+        Workspace,
+    };
+    struct Options {
+        Extent extent = Extent::Whole;
+        // The application object, which a whole shell needs; a shell of the
+        // workspace alone asks nothing of it.
+        Host* host = nullptr;
+    };
+
+    explicit KSShell(Host& host) : KSShell(Options{Extent::Whole, &host}) {}
+    // A whole shell without its application object is refused (an internal
+    // inconsistency).
+    explicit KSShell(const Options& options);
     KSShell(const KSShell&) = delete;
     KSShell& operator=(const KSShell&) = delete;
 
@@ -140,6 +160,8 @@ public:
     const std::shared_ptr<KSRestartManager>& restartManager() const { return _restartManager; }
 
 private:
+    void _makeWhatTheWorkspaceStandsOn();
+
     // Empties the locator's set as the shell goes; declared first, so that it
     // goes after the shell's own members.
     struct ServicesDrop {

@@ -26,16 +26,24 @@ ApplicationProfile application(const std::string& bundleIdentifier, bool sideByS
     return profile;
 }
 
-std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile> applications,
-                                                 bool sideBySideTablet) {
+DeviceProfile device(std::vector<ApplicationProfile> applications, bool sideBySideTablet) {
     DeviceProfile device;
     if (sideBySideTablet) {
         device.deviceClass = 2;
         device.capabilities = Value({{"trellis-side-app", true}, {"trellis-pinned-side-app", true}});
     }
     device.applications = std::move(applications);
-    SimulatedDevice::sharedInstance()->setProfile(device);
+    return device;
+}
+
+void use(DeviceProfile device) {
+    SimulatedDevice::sharedInstance()->setProfile(std::move(device));
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
+}
+
+std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile> applications,
+                                                 bool sideBySideTablet) {
+    use(device(std::move(applications), sideBySideTablet));
     return KSShellServices::current().applicationController();
 }
 

@@ -17,9 +17,15 @@ namespace KSTestDevice {
 // tablet that offers side-by-side.
 ApplicationProfile application(const std::string& bundleIdentifier, bool sideBySide = false);
 
-// Makes a device holding `applications` current: a tablet with side-by-side,
-// or a phone; the application library takes the shell's information records.
-// Answers the shell's registry of those applications.
+// A device holding `applications`: a tablet with side-by-side, or a phone.
+DeviceProfile device(std::vector<ApplicationProfile> applications, bool sideBySideTablet);
+
+// Makes `device` current; the application library takes the shell's
+// information records.
+void use(DeviceProfile device);
+
+// Makes a device holding `applications` current (device(), use()). Answers the
+// shell's registry of those applications.
 std::shared_ptr<KSApplicationController> install(std::vector<ApplicationProfile> applications,
                                                  bool sideBySideTablet);
 

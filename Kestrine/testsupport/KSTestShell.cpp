@@ -9,6 +9,8 @@
 #include "core/Kestrine.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "rearward/RWSServer.h"
@@ -87,11 +89,13 @@ std::shared_ptr<TKControl> keyTitled(const KSUIPasscodeLockView& entry, const st
 } // namespace
 
 bool KSTestShell::boot(const Options& options) {
-    if (_queue) {
+    if (_queue || _workspaceAlone) {
         ADD_FAILURE() << "the shell is booted once per test";
         return false;
     }
-    if (!options.device.empty() && !_bootDevice(options.device)) {
+    if (options.profile) {
+        KSTestDevice::use(*options.profile);
+    } else if (!options.device.empty() && !_bootDevice(options.device)) {
         return false;
     }
     const bool shell = options.applicationClass == kShellClassName;
@@ -106,6 +110,10 @@ bool KSTestShell::boot(const Options& options) {
             const auto authentication = KSUserAuthenticationController::sharedInstance();
             authentication->setPasscode(*options.passcode);
             authentication->setAuthenticated(false);
+        }
+        if (options.workspaceAlone) {
+            _bootWorkspaceAlone(options);
+            return true;
         }
         Kestrine::registerApplicationClass();
     }
@@ -130,6 +138,7 @@ bool KSTestShell::boot(const Options& options) {
         ADD_FAILURE() << "the shell did not launch";
         return false;
     }
+    _booted = launched;
     if (options.pastStartup) {
         RunLoop::advance(kStartupTime);
         if (launched->restartManager()->startupTransition()) {
@@ -141,6 +150,24 @@ bool KSTestShell::boot(const Options& options) {
         }
     }
     return true;
+}
+
+void KSTestShell::_bootWorkspaceAlone(const Options& options) {
+    if (options.unlocked) {
+        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    }
+    _workspaceAlone = std::make_unique<KSShell>(KSShell::Options{KSShell::Extent::Workspace});
+    if (options.pastStartup) {
+        RunLoop::runUntilIdle();
+    }
+}
+
+KSTestShell::~KSTestShell() {
+    _queue.reset();
+    _workspaceAlone.reset();
+    if (const std::shared_ptr<Kestrine> booted = _booted.lock()) {
+        KestrineTestApi::dropShell(*booted);
+    }
 }
 
 bool KSTestShell::_bootDevice(const std::string& device) {

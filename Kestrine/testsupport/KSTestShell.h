@@ -2,9 +2,11 @@
 
 #include "ControlCommandQueue.h"
 
+#include "core/KSShell.h"
 #include "core/Kestrine.h"
 
 #include "kestrine/protocol/ControlReply.h"
+#include "simulator/DeviceProfile.h"
 
 #include <memory>
 #include <optional>
@@ -18,7 +20,10 @@
 // boot() makes the device current, starts the event server and runs the
 // system application's main with the application class, as the program does,
 // up to the end of its first run-loop turn; for the shell it then runs the start-up transition to its end
-// and, unless told not to, turns the screen on and unlocks. run() takes a line
+// and, unless told not to, turns the screen on and unlocks. A test of the
+// workspace and of what it lays out boots the workspace alone (a KSShell of
+// that extent, no application object). Either way the shell is this object's:
+// it goes, with its services, when this object does. run() takes a line
 // of the control language ("press home --duration 2", "touch 100 200",
 // "post bulletin com.example.notes Hello", "attach car", "advance 1.5") and
 // runs it to its end through the program's own command table, so the tests
@@ -30,6 +35,14 @@ public:
         // "phone" or "tablet" (an embedded profile), a profile folder, or
         // empty for the device the test has made current (none by default).
         std::string device;
+        // A device made in code (KSTestDevice::device), made current in
+        // place of `device`.
+        std::optional<DeviceProfile> profile;
+        // Only what the workspace stands on: no application object, no lock
+        // screen, no start-up transition. `unlocked` then says the person has
+        // proved who they are, as the shell finds them, and `pastStartup`
+        // runs what the start queued until the run loop is idle.
+        bool workspaceAlone = false;
         // The setup assistant has run, so the start-up leads past setup.
         bool setUp = true;
         // The lock screen is the cover (true) or the older one (false);
@@ -50,6 +63,14 @@ public:
         // The same, said in a line: boot(Options().withCover(true).withoutUnlocking()).
         Options& onDevice(std::string name) {
             device = std::move(name);
+            return *this;
+        }
+        Options& onDevice(DeviceProfile made) {
+            profile = std::move(made);
+            return *this;
+        }
+        Options& workspaceOnly() {
+            workspaceAlone = true;
             return *this;
         }
         Options& notSetUp() {
@@ -78,6 +99,10 @@ public:
     static constexpr double kStartupTime = 5;
 
     KSTestShell() = default;
+    // Drops the shell it booted with its services, the last made first, as
+    // the application's going would: a test keeps its KSTestShell for as long
+    // as it uses the shell or the application object.
+    ~KSTestShell();
     KSTestShell(const KSTestShell&) = delete;
     KSTestShell& operator=(const KSTestShell&) = delete;
 
@@ -85,7 +110,8 @@ public:
     bool boot(const Options& options);
     bool boot() { return boot(Options{}); }
 
-    // The shell's application object; none for another application class.
+    // The shell's application object; none for another application class
+    // or the workspace alone.
     std::shared_ptr<Kestrine> application() const;
     const std::shared_ptr<ControlCommandQueue>& queue() const { return _queue; }
 
@@ -114,6 +140,11 @@ public:
 
 private:
     bool _bootDevice(const std::string& device);
+    void _bootWorkspaceAlone(const Options& options);
 
     std::shared_ptr<ControlCommandQueue> _queue;
+    // The application object whose shell this one booted, until it drops it.
+    std::weak_ptr<Kestrine> _booted;
+    // The shell of the workspace alone, owned here.
+    std::unique_ptr<KSShell> _workspaceAlone;
 };

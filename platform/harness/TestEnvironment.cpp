@@ -27,6 +27,11 @@ std::vector<void (*)()>& setUpSteps() {
     return steps;
 }
 
+std::vector<void (*)()>& tearDownSteps() {
+    static std::vector<void (*)()> steps;
+    return steps;
+}
+
 } // namespace
 
 // Fontconfig links the parts of its patterns by offsets rather than pointers,
@@ -76,7 +81,14 @@ void TestAddSetUpStep(void (*step)()) {
     setUpSteps().push_back(step);
 }
 
+void TestAddTearDownStep(void (*step)()) {
+    tearDownSteps().push_back(step);
+}
+
 void TestEnvironment::tearDown() {
+    for (auto step = tearDownSteps().rbegin(); step != tearDownSteps().rend(); ++step) {
+        (*step)();
+    }
     LogCapture::end();
     SingletonRegistry::resetAll();
     FileManager::removeItem(homeStorage());

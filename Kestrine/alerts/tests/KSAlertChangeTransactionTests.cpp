@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSAlertChangeTransaction.h"
 
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
@@ -132,7 +133,8 @@ TEST_F(KSAlertChangeTransactionTests, MissingPartsAreProgrammingErrors) {
 }
 
 TEST(KSAlertWorkspaceTransactionTests, AnAlertComesUpAndGoesThroughTheWorkspace) {
-    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    KSTestShell shell;
+    KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     RunLoop::runUntilIdle();
     const auto workspace = KSShellServices::current().mainWorkspace();
     const auto a = std::make_shared<KSTestAlert>("A");

@@ -1,5 +1,6 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertWindow.h"
 #include "alerts/KSMainAlertManager.h"
@@ -46,8 +47,11 @@ public:
 
 class KSAlertToAppsWorkspaceTransactionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
         workspace = KSShellServices::current().mainWorkspace();
         // Unlocked: an application on screen is then no reason to lock again.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

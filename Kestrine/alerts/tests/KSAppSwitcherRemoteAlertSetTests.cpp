@@ -4,6 +4,7 @@
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
+#include "testsupport/KSTestShell.h"
 
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSDisplayItem.h"
@@ -44,8 +45,11 @@ std::vector<std::string> identifiersOf(const std::vector<Item>& items) {
 
 class KSAppSwitcherRemoteAlertSetTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        KSWorkspaceTestingApplications::installAndStartWorkspace({kService, kCallService});
+        KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kService, kCallService});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         callService.serviceName = kCallService;

@@ -8,6 +8,7 @@
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSApplicationIcon.h"
 #include "icons/KSIconModel.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -28,8 +29,11 @@ using hometest::appID;
 // The idle home screen, with alert items shown as the shell shows them.
 class KSDeletionAlertItemsTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         alerts = KSShellServices::current().alertItemsController();
         KSInstallModalAlertItemPresenters(*alerts, nullptr);

@@ -15,6 +15,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyHost.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -72,9 +73,12 @@ struct RegisteredLockRecordingHost {
 
 class KSRemoteAlertAdapterTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         KSWorkspaceTestingApplications::installAndStartWorkspace(
-            {kService, std::string(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier)});
+            shell, {kService, std::string(KSRemoteAlertAdapter::kInCallServiceBundleIdentifier)});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         inCallService.serviceName = KSRemoteAlertAdapter::kInCallServiceBundleIdentifier;
@@ -629,7 +633,8 @@ TEST_F(KSRemoteAlertAdapterTests, TheCallsScreenComesBackAsTheCurrentInCallAlert
 // is not installed): the press is no longer in flight and locks as a plain
 // lock-button press.
 TEST(KSInCallAlertManagerTests, ALockPressWhoseCallScreenCannotComeUpLocksAsAPlainPress) {
-    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    KSTestShell shell;
+    KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     RunLoop::runUntilIdle();
     const RegisteredLockRecordingHost telephonyHost;
     const auto inCall = KSShellServices::current().inCallAlertManager();

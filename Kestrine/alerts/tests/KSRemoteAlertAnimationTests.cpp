@@ -23,6 +23,7 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSWindowSelfHostWrapper.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
@@ -53,8 +54,11 @@ namespace {
 
 class KSRemoteAlertAnimationTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
+        KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kService});
         // The tests take lock screens down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();

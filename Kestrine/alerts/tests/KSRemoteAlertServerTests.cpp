@@ -3,6 +3,7 @@
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "base/KSShellServices.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
@@ -92,8 +93,11 @@ std::shared_ptr<KSSRemoteAlertConfiguration> configuration(bool forRoadlink = fa
 
 class KSRemoteAlertServerTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        KSWorkspaceTestingApplications::installAndStartWorkspace({kService});
+        KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kService});
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         service.install();
         server = KSShellServices::current().remoteAlertServer();

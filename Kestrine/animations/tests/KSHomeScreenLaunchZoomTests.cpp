@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -66,10 +67,13 @@ constexpr double kMidZoom = 0.15;
 // the first icon of the first page, app 12 is on the second page).
 class KSHomeScreenLaunchZoomTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         // Each application declares a launch interface, so that it launches
         // over its generated launch image.
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
             for (auto& profile : profiles) profile.infoDictionary.set("TKLaunchStoryboardName", "Launch");
         });
         ASSERT_NE(controller, nullptr);

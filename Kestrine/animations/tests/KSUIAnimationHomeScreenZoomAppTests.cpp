@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/KSApplication.h"
@@ -62,8 +63,11 @@ namespace {
 // reports at once, and the launch is left waiting for the application.
 class KSUIAnimationHomeScreenZoomAppNavigationTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         launched = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             hometest::appID(2));

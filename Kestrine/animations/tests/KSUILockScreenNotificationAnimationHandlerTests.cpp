@@ -1,5 +1,6 @@
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -105,7 +106,8 @@ TEST_F(KSUILockScreenNotificationAnimationHandlerTests, WithReducedMotionTheLock
 }
 
 TEST(KSUIAnimationFadeLockScreenWithNotificationsToKestrineTests, TheExitFromTheLockScreenEndsTheTransition) {
-    KSWorkspaceTestingApplications::installAndStartWorkspace({});
+    KSTestShell shell;
+    KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     const auto lockScreen = std::make_shared<KSLockScreenViewController>();
     const auto view = lockScreen->_lockScreenViewCreatingIfNecessary();
     const auto request =

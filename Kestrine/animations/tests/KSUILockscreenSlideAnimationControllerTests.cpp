@@ -1,5 +1,6 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -193,7 +194,8 @@ std::shared_ptr<KSSceneLayoutAnimationWrapperView> wrapperUnder(const std::share
 } // namespace
 
 TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApplicationItComesOver) {
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
     const auto workspace = KSShellServices::current().mainWorkspace();
     KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();

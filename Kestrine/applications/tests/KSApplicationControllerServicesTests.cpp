@@ -1,5 +1,6 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -16,7 +17,6 @@
 #include "audio/AudioSystemController.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/Clock.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSProcessAssertion.h"
@@ -231,7 +231,7 @@ TEST_F(KSApplicationControllerServicesTests, ApplicationsAskAboutThemselvesThrou
 
 TEST_F(KSApplicationControllerServicesTests, MutedAudioShowsTheSilentRingerOncePerApplicationBetweenLocks) {
     for (const int deviceClass : {2, 0}) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         host->silentRingers = 0;
         bootOnDeviceOfClass(deviceClass);
         runAs(4, 130);
@@ -359,7 +359,7 @@ ApplicationProfile registeredVoIPApplication(const std::string& bundleIdentifier
 } // namespace
 
 TEST_F(KSApplicationControllerServicesTests, ApplicationsThatComeBackOnTheirOwnLaunchAfterTheFirstUnlockOrAtInstall) {
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     const ApplicationProfile user = registeredVoIPApplication("com.example.call");
     const ApplicationProfile system = registeredVoIPApplication("com.orvane.call", 1);
     bootOnDeviceOfClass(0, {user, system});

@@ -1,5 +1,6 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationLibraryObserver.h"
@@ -14,7 +15,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
@@ -177,7 +177,7 @@ TEST(KSApplicationController, LibraryChangesRunAsWorkspaceEventsAndAreAnnounced)
          "[installation log 2] step 0 succeeded com.example.notes: Removed KSApplication; reason = Demotion"},
     };
     for (const Case& c : cases) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         const auto controller = bootRegistry();
         const auto notes = controller->applicationWithBundleIdentifier("com.example.notes");
         InstalledApplicationsChanges changes;
@@ -412,7 +412,7 @@ TEST(KSApplicationController, AddedSystemApplicationsAreMarkedRecentlyUpdatedAcr
     WKApplicationLibrary::sharedInstance()->installApplication(profile("com.example.notes"));
     RunLoop::runUntilIdle();
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     const auto controller = bootRegistry({profile("com.orvane.weather", 1), profile("com.example.notes")});
 
     EXPECT_TRUE(controller->applicationWithBundleIdentifier("com.orvane.weather")->_isRecentlyUpdated());

@@ -1,7 +1,7 @@
 #include "applications/KSApplicationInfo.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "dispatch/RunLoop.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
@@ -233,7 +233,7 @@ protected:
     static std::shared_ptr<KSApplicationInfo> parse(ApplicationProfile application, DeviceProfile device = {},
                                                     bool restart = true) {
         if (restart) {
-            SingletonRegistry::resetAll();
+            KSTestStartAfresh();
             WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
         }
         if (application.bundleIdentifier.empty()) {

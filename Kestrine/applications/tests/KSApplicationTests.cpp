@@ -2,6 +2,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
@@ -9,7 +10,6 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
 #include "foundation/ResourceDirectory.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "icons/KSLeafIcon.h"
@@ -351,7 +351,7 @@ TEST(KSApplication, StoredValuesSurviveARestart) {
             ->setObjectForKey(Value(acknowledged),
                               std::string(KSApplication32DeprecationAcknowledgementDateKey));
     }
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
 
     const auto application = record(notes);
     EXPECT_TRUE(application->_isRecentlyUpdated());

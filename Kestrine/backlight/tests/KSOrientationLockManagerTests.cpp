@@ -1,5 +1,6 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
@@ -10,7 +11,6 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "rearward/RWSHistory.h"
 #include "rearward/RWSOrientationService.h"
@@ -97,7 +97,7 @@ TEST(KSOrientationLockManagerTests, TheUserLockPersistsAndNotifies) {
               TKInterfaceOrientation::Unknown);
 
     manager->lock(TKInterfaceOrientation::LandscapeRight);
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     const auto restarted = KSShellServices::current().orientationLockManager();
     restarted->restoreStateFromPrefs();
     EXPECT_EQ(restarted->userLockOrientation(), TKInterfaceOrientation::LandscapeRight);

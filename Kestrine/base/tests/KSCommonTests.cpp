@@ -11,12 +11,12 @@
 #include "base/KSReduceMotion.h"
 #include "base/KSScreenScale.h"
 #include "base/KSStateDescriptions.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
@@ -104,7 +104,7 @@ TEST(KSCommonTests, EstimatedPitchFollowsTheDeviceClass) {
     };
     const std::vector<Case> cases = {{2, 2.0, 264}, {1, 2.0, 326}, {0, 3.0, 489}, {2, 1.0, 132}};
     for (const auto& testCase : cases) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         SWPlatform::sharedInstance()->setDeviceClass(testCase.deviceClass);
         useMainScreen(testCase.scale, TKUserInterfaceIdiom::Phone);
         KSCacheMainScreenScale();

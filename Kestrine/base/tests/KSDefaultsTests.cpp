@@ -4,10 +4,10 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ TEST(KSDefaultsTests, WrittenOutsidePreferencesSurviveARestart) {
     external()->globalDefaults()->setKeyboards(std::vector<std::string>{"de_DE@hw"});
     KSShellServices::current().localDefaults()->bootDefaults()->setLastSystemBuildVersion("14A345");
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     EXPECT_TRUE(external()->setupDefaults()->isDeviceSetup());
     EXPECT_TRUE(external()->phoneDefaults()->hideMyPhoneNumber());
     EXPECT_TRUE(external()->networkDefaults()->wifiEnabled());
@@ -153,7 +153,7 @@ TEST(KSDefaultsTests, TheFormattedPhoneNumberIsRemovedFromTheCurrentHostOnly) {
     currentHost->setObjectForKey("+1 (555) 010-0199", "KSFormattedPhoneNumber");
     anyHost->setObjectForKey("+1 (555) 010-0100", "KSFormattedPhoneNumber");
     external()->globalDefaults()->removeFormattedPhoneNumberFromGlobalPreferences();
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     EXPECT_TRUE(UserDefaults::anyApplication(UserDefaults::Host::Current)
                     ->objectForKey("KSFormattedPhoneNumber")
                     .isNull());
@@ -184,7 +184,7 @@ TEST(KSDefaultsTests, EveryBadgeWriteSynchronizesAndNotifiesTheSettingsApplicati
     EXPECT_EQ(notices, 2);
     EXPECT_TRUE(settings->isBadgedForSoftwareUpdate());
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     EXPECT_TRUE(
         KSShellServices::current().externalDefaults()->settingsDefaults()->isBadgedForSoftwareUpdate());
 }

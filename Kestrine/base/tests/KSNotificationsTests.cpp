@@ -1,8 +1,8 @@
 #include "base/KSNotifications.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(KSNotificationsTests, AnAnimationEndedAfterTheShellWentAwayEndsNothingOfThe
     const KSSignificantAnimationToken counted = KSBeginSignificantAnimation();
     EXPECT_TRUE(KSSignificantAnimationInProgress());
     // The shell exits (its singletons go) while the animation still runs.
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     EXPECT_FALSE(KSSignificantAnimationInProgress());
     const KSSignificantAnimationToken next = KSBeginSignificantAnimation();
     KSEndSignificantAnimation(counted);

@@ -8,8 +8,9 @@
 #include "applications/KSApplicationInfo.h"
 #include "car/KSCorvidPresenterSuspension.h"
 #include "car/KSCorvidSessionConfiguration.h"
-#include "core/KSCommonInitialize.h"
 #include "scenes/KSAppView.h"
+#include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
@@ -64,6 +65,9 @@ public:
 // through the car's now playing, and notes, which declares nothing.
 class KSCorvidPhoneWithCarApplications : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         DeviceProfile device;
         device.deviceClass = 1;
@@ -74,15 +78,11 @@ protected:
         device.applications = {carApplicationProfile(kNavigation, "screen"), carApplicationProfile(kMessages, "screen"),
                                carApplicationProfile(kPodcasts, "audio"), carApplicationProfile(kNotes, nullptr)};
         device.applications.insert(device.applications.end(), extraApplications.begin(), extraApplications.end());
-        SimulatedDevice::sharedInstance()->setProfile(std::move(device));
-        WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        registry = KSShellServices::current().applicationController();
-        KSShellServices::current().sceneManagerCoordinator();
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        KSTestDevice::use(std::move(device));
         KSAssistantTestingInstallPlugin(true);
-        KSCommonInitialize();
-        KSMainWorkspace::start();
-        RunLoop::runUntilIdle();
+        // The workspace alone on the phone made current, the person authenticated.
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().workspaceOnly()));
+        registry = KSShellServices::current().applicationController();
     }
 
     void launch(const char* bundleIdentifier) {

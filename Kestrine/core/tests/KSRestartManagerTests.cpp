@@ -4,6 +4,7 @@
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionContextPersistence.h"
+#include "testsupport/KSTestAfresh.h"
 #include "workspace/KSRebootContext.h"
 #include "workspace/KSRestartTransitionRequest.h"
 
@@ -21,7 +22,6 @@
 #include "harness/TestEnvironment.h"
 
 #include "dispatch/RunLoop.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +98,7 @@ TEST_F(KSRestartManagerTests, ARestartLeavesItsContextAndOverlayForTheNextRun) {
     EXPECT_EQ(exitStatuses.size(), 1u);
 
     // The next run starts over the same home.
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     WKDisplayManager::sharedInstance();
     const KSStartupTransitionContextPersistence nextRun(
         KSShellServices::current().localDefaults()->bootDefaults(), false);

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "testsupport/KSTestAfresh.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlert.h"
@@ -56,7 +57,6 @@
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "graphics/TKImage.h"
@@ -123,10 +123,10 @@ std::vector<std::uint32_t> sequenceTracePoints() {
 }
 
 // The shell of a device whose setup is done, so the first screen is not
-// setup, to the end of its start-up transition (which ends as the home
-// screen's icons have unscattered): these tests follow the start-up.
-std::shared_ptr<Kestrine> launchSetUpKestrine() {
-    KSTestShell shell;
+// setup, booted in `shell` to the end of its start-up transition (which ends
+// as the home screen's icons have unscattered): these tests follow the
+// start-up, and keep `shell` for as long as they use the application.
+std::shared_ptr<Kestrine> launchSetUpKestrine(KSTestShell& shell) {
     EXPECT_TRUE(shell.boot(KSTestShell::Options().firstTurnOnly()));
     // The unscatter's springs, the dock's last, have settled.
     RunLoop::advance(1);
@@ -149,7 +149,8 @@ std::set<std::string> pendReasons() {
 } // namespace
 
 TEST(KestrineStartupTests, TracePointsFollowTheSequenceAndTheDeferredWorkComesAfter) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
     EXPECT_EQ(sequenceTracePoints(), kSequenceTracePoints);
 }
@@ -169,7 +170,8 @@ TEST(KestrineStartupTests, BootIsAnnouncedAfterTheLaunchAndTheEndOfStartup) {
                 systemCenter->getState("com.orvane.kestrine.finishedstartup");
         });
 
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
 
     EXPECT_TRUE(bootCompleteSeen);
     EXPECT_TRUE(launchPostedBeforeBootComplete);
@@ -191,7 +193,8 @@ TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLe
     // A transaction already on the workspace queue when boot ends.
     const auto runningTransaction =
         WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("Transaction");
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     EXPECT_EQ(pendReasons(), (std::set<std::string>{"StartupTransition"}))
         << "the boot reason is lifted at the end of the sequence";
 
@@ -205,7 +208,8 @@ TEST(KestrineStartupTests, StartupAlertsPendUntilHalfASecondAfterTheTransitionLe
 }
 
 TEST(KestrineStartupTests, TheEndOfSetupRunsTheDeferredLaunchWorkAgain) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto countLaunchWork = [] {
         const auto codes = KSShellServices::current().tracePointSink()->emittedCodes();
         return std::count(codes.begin(), codes.end(), 0x2B840070u);
@@ -252,7 +256,8 @@ TEST_F(KestrineStartupPluginTests, ServiceBundlesThenBundlesLoadFromTheShellsFol
     makeBundle(otherFolder, "Intruder.servicebundle", "com.orvane.intruder", "KSStartupTestPlugin");
     ASSERT_EQ(::chmod(shellFolder.c_str(), 0755), 0);
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     const auto lines = pluginLines();
@@ -277,7 +282,8 @@ TEST_F(KestrineStartupPluginTests, AFolderOthersCanWriteLoadsNothing) {
     makeBundle(shellFolder, "Zeta.servicebundle", "com.orvane.zeta", "KSStartupTestPlugin");
     ASSERT_EQ(::chmod(shellFolder.c_str(), 0777), 0);
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     EXPECT_FALSE(
@@ -293,7 +299,8 @@ TEST_F(KestrineStartupPluginTests, AFolderThatIsALinkLoadsNothing) {
     ASSERT_EQ(::symlink(otherFolder.c_str(), shellFolder.c_str()), 0);
     SWPluginManager::mainManager()->setPluginFolders({shellFolder});
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     EXPECT_FALSE(
@@ -312,7 +319,8 @@ TEST_F(KestrineStartupPluginTests, ABundleOthersCanChangeOrALinkedBundleIsRefuse
     ASSERT_EQ(::chmod(open.c_str(), 0775), 0);
     ASSERT_EQ(::symlink(FileManager::join(otherFolder, "Elsewhere.bundle").c_str(), linked.c_str()), 0);
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     const auto manager = SWPluginManager::mainManager();
@@ -343,7 +351,8 @@ TEST_F(KestrineStartupTransitionTests, TheRestartManagerRunsTheTransitionAndClea
     bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
 
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
 
     ASSERT_NE(application->restartManager(), nullptr);
     EXPECT_EQ(application->restartManager()->delegate(), application);
@@ -372,13 +381,14 @@ TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         // The user powered the device down; it has no passcode.
         bootDefaults()->setComingFromUserPowerDown(true);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(c.authenticated);
         KSDeviceLockOutController::sharedInstance()->setBlocked(c.blocked);
         KSShellServices::current().lockScreenManager()->setInLostMode(c.lost);
-        EXPECT_EQ(launchSetUpKestrine()->startupTransitionDestination(), c.expected);
+        KSTestShell shell;
+        EXPECT_EQ(launchSetUpKestrine(shell)->startupTransitionDestination(), c.expected);
         EXPECT_EQ(RWSBrightness::sharedInstance()->isAutoBrightnessEnabled(),
                   c.expected != KSStartupTransitionDestination::LockOut)
             << "the lock screen leaves automatic brightness as it was";
@@ -388,7 +398,8 @@ TEST_F(KestrineStartupTransitionTests, TheBootStateDecidesTheFirstScreen) {
 
 TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsContext) {
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    const auto first = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto first = launchSetUpKestrine(shell);
     // The first boot locks; a restart taken while locked never reopens the
     // application, so the person has turned the screen on and unlocked first.
     KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
@@ -405,9 +416,10 @@ TEST_F(KestrineStartupTransitionTests, ARestartRelaunchesAndTheNextBootReadsItsC
     EXPECT_EQ(bootDefaults()->bootTransitionContext()["__reason"], Value("language change"));
 
     // The supervisor starts the shell again over the same home.
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    const auto second = launchSetUpKestrine();
+    KSTestShell relaunched;
+    const auto second = launchSetUpKestrine(relaunched);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->startupTransitionDestination(), KSStartupTransitionDestination::Application);
     const auto chosen =
@@ -423,7 +435,8 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
         "KSBootCompleteNotification", nullptr, nullptr, [&](const Notification&) {
             coalescingAtBootComplete = KSShellServices::current().statusBarStateAggregator()->isCoalescing();
         });
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
     EXPECT_TRUE(coalescingAtBootComplete);
     EXPECT_FALSE(KSShellServices::current().statusBarStateAggregator()->isCoalescing());
     const auto backstop = application->showStatusBarAssertion();
@@ -436,7 +449,8 @@ TEST(KestrineStartupStatusBarTests, StatusBarChangesOfTheWholeBootReachTheStatus
 
 // The shell hides and shows its own bar without laying the home screen out again.
 TEST(KestrineStartupStatusBarTests, AfterBootHidingTheShellsStatusBarChangesNoLayout) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     int heightChanges = 0;
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
         TKStatusBar::kHeightDidChangeNotification, nullptr, nullptr, [&](const Notification&) { ++heightChanges; });
@@ -453,7 +467,8 @@ TEST(KestrineStartupStatusBarTests, AfterBootHidingTheShellsStatusBarChangesNoLa
 TEST(KestrineStartupTests, TheUILibraryReachesTheShellsUserAgentAndItsLockScreenDisableAssertions) {
     EXPECT_FALSE(KSUIGetUserAgent());
     EXPECT_FALSE(KSUILockScreenDisableAssertion::assertionWithIdentifier("too early"));
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     EXPECT_EQ(KSUIGetUserAgent(), KSShellServices::current().userAgent());
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     const auto assertion = KSUILockScreenDisableAssertion::assertionWithIdentifier("plug-in");
@@ -475,7 +490,8 @@ public:
 // A match opens the key bag; the shell's policy, with no lock-out to heed,
 // never closes it again, while a policy that asks for it does at once.
 TEST(KestrineStartupTests, AFingerprintMatchOpensTheKeyBagUnlessThePolicyRelocksIt) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto resource = KSUIBiometricResource::sharedInstance();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSBiometricAuthenticationPolicy>(resource->authenticationPolicy()));
     const auto keyBag = KSFKeyBag::sharedInstance();
@@ -498,7 +514,8 @@ TEST(KestrineStartupTests, AFingerprintMatchOpensTheKeyBagUnlessThePolicyRelocks
 // The settings application changes the sounds in the shell's own
 // preferences and says so system-wide: the shell reads them again.
 TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto sounds = KSShellServices::current().localDefaults()->soundDefaults();
     const bool before = sounds->vibrateWhenSilent();
     const auto domain = UserDefaults::forDomain(KSDefaultsDomain);
@@ -517,7 +534,8 @@ TEST(KestrineStartupTests, SoundsAnotherProcessChangedAreReadAgainWhenItSaysSo) 
 // Work that needs memory waits while the system is short of it, and runs in
 // the order it came once memory is back.
 TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
     std::vector<int> ran;
     application->performWhenMemoryIsAvailable([&] { ran.push_back(1); });
     EXPECT_EQ(ran, std::vector<int>{1});
@@ -536,7 +554,8 @@ TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
 // The application object follows which applications the restrictions disable.
 TEST(KestrineStartupTests, TheApplicationObjectKnowsTheApplicationsRestrictionsDisable) {
     useDeviceWithOnlyApplication("com.example.notes");
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
     EXPECT_TRUE(application->restrictionDisabledApplications().empty());
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({"com.example.notes"});
     RunLoop::advance(0.5);
@@ -552,11 +571,12 @@ TEST(KestrineStoreDemoTests, TheBootEmptiesTheCameraRollOfAStoreDemoUnitOnly) {
     const std::string picture = FileManager::join(PhotoLibrary::cameraRollDirectory(), "IMG_0001.JPG");
     for (const bool storeDemo : {false, true}) {
         SCOPED_TRACE(storeDemo ? "store demo" : "not a store demo");
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         TestEnvironment::logs().clear();
         ASSERT_FALSE(FileManager::writeAtomically(picture, std::string("a visitor's picture")).has_value());
         TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(storeDemo);
-        launchSetUpKestrine();
+        KSTestShell shell;
+        launchSetUpKestrine(shell);
         RunLoop::runUntilIdle();
         EXPECT_EQ(FileManager::fileExists(picture), !storeDemo);
         EXPECT_EQ(TestEnvironment::logs().recordsContaining("Cleaning up photo-library for store demo-mode.").size(),
@@ -567,17 +587,19 @@ TEST(KestrineStoreDemoTests, TheBootEmptiesTheCameraRollOfAStoreDemoUnitOnly) {
 struct KestrineBootTimeTests : testing::Test {};
 
 TEST_F(KestrineBootTimeTests, TheBootTimeIsWrittenToTheShellsOwnFolderOnlyWhenAskedFor) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     EXPECT_FALSE(FileManager::fileExists(KSBootToNowTimePath()));
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     ASSERT_TRUE(UserDefaults::forDomain(KSDefaultsDomain)
                     ->setObjectForKey(Value(true), "recordBootTimeTillDidFinishLaunching"));
     RunLoop::advance(12.5);
     // Launching finishes in the boot's first turn, before the start-up unscatter runs.
     const double launchedAtMediaTime = Clock::current().mediaTime();
     const double launchedAt = Clock::current().now().timeIntervalSince1970();
-    launchSetUpKestrine();
+    KSTestShell relaunched;
+    launchSetUpKestrine(relaunched);
 
     EXPECT_EQ(FileManager::deletingLastPathComponent(KSBootToNowTimePath()),
               FileManager::join(FileManager::libraryDirectory(), "Kestrine"));
@@ -619,7 +641,8 @@ TEST(KestrineStartupTests, TheBootRemovesWhatAKilledSaveOfAnEarlierRunLeft) {
     const std::string ofThisRun = preferences + ".tmp-a1B2c3";
     ASSERT_FALSE(FileManager::writeAtomically(ofThisRun, std::string("a save still going on")));
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     EXPECT_FALSE(FileManager::fileExists(killed));
     EXPECT_TRUE(FileManager::fileExists(ofThisRun));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("Removed the temporary file of an unfinished save: " + killed));
@@ -628,11 +651,12 @@ TEST(KestrineStartupTests, TheBootRemovesWhatAKilledSaveOfAnEarlierRunLeft) {
 TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
     for (const bool hasBluetooth : {false, true}) {
         SCOPED_TRACE(hasBluetooth);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         DeviceProfile device;
         device.capabilities = Value{{"bluetooth", Value(hasBluetooth)}};
         SimulatedDevice::sharedInstance()->setProfile(device);
-        launchSetUpKestrine();
+        KSTestShell shell;
+        launchSetUpKestrine(shell);
         RunLoop::runUntilIdle();
         const auto bluetooth = KSShellServices::current().bluetoothControllerIfExists();
         EXPECT_EQ(bluetooth != nullptr && bluetooth->isWatchingForDevices(), hasBluetooth);
@@ -645,7 +669,8 @@ TEST(KestrineDeferredItemsTests, BluetoothIsWatchedOnlyOnADeviceWithBluetooth) {
 TEST(KestrineTidingsServerTests, TheServerRunsWithAWeekOfExpirationAndTheShellsSectionsRegistered) {
     useDeviceWithOnlyApplication(std::string(KSApplicationController::kClockApplicationBundleIdentifier));
 
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
 
     const auto server = TDBulletinServer::sharedInstance();
     EXPECT_TRUE(server->isRunning());
@@ -673,7 +698,8 @@ TEST(KestrineTidingsServerTests, TheServerRunsWithAWeekOfExpirationAndTheShellsS
 
 TEST(KestrineTidingsServerTests, WithoutAClockApplicationOnlyTheSettingsSectionRegisters) {
     SimulatedDevice::sharedInstance()->setProfile(DeviceProfile());
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto server = TDBulletinServer::sharedInstance();
     EXPECT_TRUE(server->sectionInfoForSectionID("com.orvane.Preferences").has_value());
     EXPECT_FALSE(server->sectionInfoForSectionID("com.orvane.clock").has_value());
@@ -681,7 +707,8 @@ TEST(KestrineTidingsServerTests, WithoutAClockApplicationOnlyTheSettingsSectionR
 }
 
 TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto server = TDBulletinServer::sharedInstance();
     RunLoop::runUntilIdle();
     ASSERT_TRUE(server->systemState(TDSystemStateUILocked).has_value());
@@ -699,7 +726,8 @@ TEST(KestrineTidingsServerTests, TheServerFollowsTheLockStateFromTheFirstTurnOn)
 
 TEST(KestrineTidingsServerTests, TheServerLearnsOfTheLostStateAsTheDeviceFindingServiceAnnouncesIt) {
     DeviceFindingService::sharedInstance()->setLostModeActive(true);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     const auto server = TDBulletinServer::sharedInstance();
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->systemState(TDSystemStateLostMode), true) << "lost before the shell started";
@@ -719,7 +747,8 @@ TEST(KestrineDeferredItemsTests, TheDeferredItemsTellWhatIsInFront) {
         "KSFrontmostDisplayChangedNotification", nullptr, nullptr,
         [&](const Notification& notification) { fronts.push_back(notification.userInfo()); });
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     // Told when the lock screen became the top alert, and again by the deferred items.
@@ -739,7 +768,8 @@ TEST(KestrineStartupTests, TheBatterySaverStateIsReadAtLaunchAndFollowed) {
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
         "KSBatterySaverModeDidChangeNotification", nullptr, nullptr, [&](const Notification&) { ++changes; });
 
-    const auto application = launchSetUpKestrine();
+    KSTestShell shell;
+    const auto application = launchSetUpKestrine(shell);
     EXPECT_TRUE(application->isBatterySaverModeActive());
     EXPECT_EQ(changes, 1);
 
@@ -756,7 +786,8 @@ TEST(KestrineStartupTests, ATetheredDisplayKeepsTheDeviceAwakeAndABootUntethered
     const auto power = KSShellServices::current().localDefaults()->powerDefaults();
     power->setHideACPower(true);
     power->setDisableIdleSleep(true);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     EXPECT_FALSE(power->hideACPower());
     EXPECT_FALSE(power->disableIdleSleep());
 
@@ -784,7 +815,8 @@ TEST(KestrineStartupTests, ATetheredDisplaySetsItsPreferencesAtBootAndWhenItCome
     RunLoop::runUntilIdle();
     expectTetherPreferences(false);
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     expectTetherPreferences(true);
 
     externalDefaults->soundDefaults()->setKeyboardPlaysSounds(true);
@@ -795,7 +827,8 @@ TEST(KestrineStartupTests, ATetheredDisplaySetsItsPreferencesAtBootAndWhenItCome
 }
 
 TEST(KestrineStartupTests, MemoryStatusChangesArePostedOnceEach) {
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     std::vector<std::string> posted;
     const auto center = NotificationCenter::defaultCenter();
     std::vector<std::shared_ptr<Object>> observers;
@@ -839,7 +872,8 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
     // An event server that is still booting, as at a real start-up: only the
     // shell's own start allows the idle timer.
     RWSUserEventTimer::sharedInstance()->setSafeToResetIdleTimer(false);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::runUntilIdle();
 
     // The start-up transition runs its course before anything arms the idle timer.
@@ -872,7 +906,8 @@ TEST(KestrineStartupIdleTests, OnceTheFirstScreenIsUpTheIdleTimerDimsAndThenLock
 TEST(KestrineStartupIdleTests, AChangeOfTheAudioRouteResetsTheIdleTimer) {
     KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::advance(10);
     const auto resets = [] {
         const auto messages = TestEnvironment::logs().messages();
@@ -942,7 +977,8 @@ TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarri
         TestEnvironment::setUp();
         useDeviceForCarrierDebugging(c.canForce, c.internal);
         const double launchedAt = Clock::current().mediaTime();
-        launchSetUpKestrine();
+        KSTestShell shell;
+        launchSetUpKestrine(shell);
         const auto alerts = KSShellServices::current().alertItemsController();
         RunLoop::advance(launchedAt + 1.5 - Clock::current().mediaTime());
         EXPECT_FALSE(alerts->hasAlertOfClass<KSCarrierDebuggingAlert>());
@@ -961,7 +997,8 @@ TEST(KestrineCarrierDebuggingTests, TwoSecondsAfterLaunchTheDeviceDecidesOnCarri
 // Once shown, the alert stays away until the system build changes.
 TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
     useDeviceForCarrierDebugging(true, false);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     RunLoop::advance(5);
     const auto alerts = KSShellServices::current().alertItemsController();
     const auto shown = alerts->alertItemsOfClass<KSCarrierDebuggingAlert>();
@@ -983,7 +1020,8 @@ TEST(KestrineCarrierDebuggingTests, TheAlertShowsOncePerSystemBuild) {
 // The wallpaper is kept between runs of the shell.
 TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
     ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
     auto pixels = std::make_shared<TKPixelBuffer>(30, 60);
     KSShellServices::current().wallpaperController()->setWallpaperImageForVariant(
         TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(pixels, 2, TKImageOrientation::Up,
@@ -991,9 +1029,10 @@ TEST(KestrineWallpaperStartupTests, AWallpaperSetIsShownAgainAfterARestart) {
         KSWallpaperVariantHomeScreen);
 
     // The supervisor starts the shell again over the same home.
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     ASSERT_EQ(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone"), std::nullopt);
-    launchSetUpKestrine();
+    KSTestShell relaunched;
+    launchSetUpKestrine(relaunched);
     const auto controller = KSShellServices::current().wallpaperController();
     const auto home = controller->wallpaperConfigurationManager()->homeScreenWallpaperConfiguration();
     ASSERT_TRUE(home);
@@ -1018,7 +1057,8 @@ TEST(KestrineWallpaperStartupTests, AnUnreadableStoredWallpaperGivesWayToTheDefa
     const int changes = center->registerCheck(std::string(KSFWallpaperExternalChangeNotification));
     center->check(changes);
 
-    launchSetUpKestrine();
+    KSTestShell shell;
+    launchSetUpKestrine(shell);
 
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Wallpaper migration failed").empty());
     EXPECT_TRUE(center->check(changes));

@@ -3,6 +3,7 @@
 #include "core/Kestrine.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
+#include "testsupport/KSTestAfresh.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertItem.h"
@@ -33,7 +34,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
@@ -145,7 +145,7 @@ TEST(KestrineTests, TheMultitaskingSwitchesStartFromWhatTheDeviceOffers) {
                  {"both", true, true, true, true}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         DeviceProfile device;
         device.capabilities = Value({{std::string(KSPlatformController::kSideAppCapability), Value(testCase.sideApp)},
                                      {std::string(KSPlatformController::kPinnedSideAppCapability),

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "accounts/CloudDocuments.h"
 #include "alerts/KSAlertItemsController.h"
@@ -26,7 +27,6 @@
 #include "foundation/FileManager.h"
 #include "foundation/FileProgress.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
@@ -152,7 +152,7 @@ TEST_F(KestrineURLOpeningTests, AShellEndedWhileALaunchZoomsLetsItsHomeScreenGo)
     open("search://com.orvane.maps");
     ASSERT_TRUE(root.lock()->isTransitioning()) << "the zoom is still running";
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(root.expired());
 }

@@ -1,4 +1,5 @@
 #include "KSFoyerTestControllers.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
@@ -10,7 +11,6 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoop.h"
-#include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedDevice.h"
 #include "kestrinefoundation/KSFDeviceBlockTimer.h"
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
@@ -253,7 +253,7 @@ TEST(KSFoyerPasscodeOptionsTests, TheEmergencyCallButtonShowsWhereEmergencyCalls
     };
     for (const auto& c : {Case{true, 0, true}, Case{true, KSFoyerPasscodeOptionHideEmergencyCallButton, false},
                           Case{false, 0, false}}) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         RunLoop::runUntilIdle();
         startTelephony(c.cellular);
         const auto content = std::make_shared<KSFoyerPasscodeViewController>(c.options);
@@ -261,7 +261,7 @@ TEST(KSFoyerPasscodeOptionsTests, TheEmergencyCallButtonShowsWhereEmergencyCalls
         EXPECT_EQ(content->passcodeLockView()->showsEmergencyCallButton(), c.shown)
             << "cellular " << c.cellular << ", options " << c.options;
     }
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
 }
 
 // The performance test of the entry times its animated departure and arrival.

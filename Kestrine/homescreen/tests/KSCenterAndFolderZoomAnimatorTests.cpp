@@ -2,6 +2,7 @@
 #include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSFolderIconZoomAnimator.h"
 #include "homescreen/KSZoomableView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
@@ -39,8 +40,11 @@ namespace {
 // folder holding apps 10 and 11) zoom about the grid's centre.
 class KSHomeScreenZoomTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         root = controller->_rootFolderController();
         ASSERT_NE(root, nullptr);

@@ -1,11 +1,11 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSDockView.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSHighlightView.h"
 
 #include "core/KSCommonInitialize.h"
-#include "foundation/SingletonRegistry.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "icons/KSIconListModel.h"
@@ -25,7 +25,7 @@
 namespace {
 
 void usePhone(double scale) {
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     KSFMappedImageCache::systemAppPersistenteCache()->removeAllObjects();
     SWPlatform::sharedInstance()->setDeviceClass(1);
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom({375, 667}, scale, TKUserInterfaceIdiom::Phone));

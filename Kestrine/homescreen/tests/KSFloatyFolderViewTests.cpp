@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSFloatyFolderView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSFolderBackgroundView.h"
 #include "homescreen/KSFolderContainerView.h"
@@ -263,8 +264,11 @@ TEST(KSFloatyFolderView, WhileItZoomsTheOtherPagesBackgroundsFadeOutAndScrolling
 // The standard home screen with its folder "Stuff" open after a tap on its icon.
 class KSOpenFolderTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         const auto page = controller->rootIconListAtIndex(0);
         ASSERT_NE(page, nullptr);
@@ -478,7 +482,8 @@ TEST_F(KSOpenFolderTests, PinchToCloseAddsAndRemovesThePinchRecognizer) {
 }
 
 TEST(KSFolderTransitions, WithReduceMotionAFolderFadesInInsteadOfZoomingOutOfItsIcon) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto folderIcon =
         std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
@@ -506,7 +511,8 @@ TEST(KSFolderTransitions, WithReduceMotionAFolderFadesInInsteadOfZoomingOutOfIts
 }
 
 TEST(KSFolderTransitions, WithReduceTransparencyTheHomePagesHideBehindAnOpenFolder) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto folderIcon =
         std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());

@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSFolderIconListView.h"
 #include "homescreen/KSIconListView.h"
@@ -26,7 +27,8 @@
 #include <vector>
 
 TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounced) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     int announced = 0;
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
@@ -50,7 +52,8 @@ TEST(KSFolderAnimationStateTests, AFolderOpeningCountsAsSignificantAndIsAnnounce
 // events before it and holds the workspace's event queue until its animation
 // has ended.
 TEST(KSFolderAnimationStateTests, OpeningAndClosingAFolderHoldTheWorkspaceEventQueue) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
@@ -82,7 +85,8 @@ TEST(KSFolderAnimationStateTests, OpeningAndClosingAFolderHoldTheWorkspaceEventQ
 }
 
 TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto orientation = TKInterfaceOrientation::Portrait;
     ASSERT_EQ(KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation), 3u);
@@ -99,7 +103,8 @@ TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage)
 }
 
 TEST(KSHomeScreenLegibilityTests, NewSettingsReachThePageIndicatorsAndEqualOnesChangeNothing) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto cache = KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache();
     const auto dark = std::make_shared<const TKLegibilitySettings>(2, TKColor::whiteColor());

@@ -9,11 +9,12 @@
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"
-#include "icons/KSIconListModel.h"
 #include "icons/KSIconImageView.h"
+#include "icons/KSIconListModel.h"
 #include "icons/KSIconModel.h"
-#include "icons/KSLeafIcon.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLeafIcon.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -35,8 +36,11 @@ using hometest::kFolderZoomTime;
 // "Stuff" (one page of two icons).
 class KSFolderControllerTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         root = controller->_rootFolderController();
         folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSFloatyFolderView.h"
@@ -40,9 +41,12 @@ bool has(TKView& view, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
 // The idle home screen of a phone on which reachability is on.
 class KSHomeScreenReachabilityTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(
-            1, {375, 667}, 2, nullptr, Value{{std::string(KSReachabilityManager::kReachabilityCapability), true}});
+            shell, 1, {375, 667}, 2, nullptr, Value{{std::string(KSReachabilityManager::kReachabilityCapability), true}});
         ASSERT_NE(controller, nullptr);
         reachability = KSShellServices::current().reachabilityManager();
         reachability->setReachabilityEnabled(true);

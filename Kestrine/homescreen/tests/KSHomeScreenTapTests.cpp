@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -38,8 +39,11 @@ void PrintTo(const Tap& tap, std::ostream* out) { *out << tap.name; }
 
 class KSHomeScreenTapTests : public ::testing::TestWithParam<Tap> {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_TRUE(controller);
     }
 

@@ -12,6 +12,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -53,12 +54,13 @@ inline Value standardIconState() {
     return Value::array({Value::array({leaf(0), leaf(1)}), Value(firstPage), Value::array({leaf(12)})});
 }
 
-// An unlocked device on its idle home screen, with apps 0 to 12 installed
-// (their profiles changed first by `adjust`, when given), the device's
-// capability answers `capabilities` (a dictionary; null for none) and the
-// standard layout; none (and a test failure) when it cannot be shown.
+// An unlocked device on its idle home screen, booted in `shell` as the
+// workspace alone, with apps 0 to 12 installed (their profiles changed first
+// by `adjust`, when given), the device's capability answers `capabilities` (a
+// dictionary; null for none) and the standard layout; none (and a test
+// failure) when it cannot be shown.
 inline std::shared_ptr<KSIconController>
-showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
+showIdleHomeScreen(KSTestShell& shell, std::int64_t deviceClass, const Size& screen, double scale,
                    const std::function<void(std::vector<ApplicationProfile>&)>& adjust = nullptr,
                    const Value& capabilities = Value()) {
     useDevice(deviceClass, screen, scale);
@@ -67,15 +69,14 @@ showIdleHomeScreen(std::int64_t deviceClass, const Size& screen, double scale,
         profiles.push_back(KSTestDevice::application(appID(i)));
     }
     if (adjust) adjust(profiles);
-    KSTestDevice::install(profiles, false);
+    DeviceProfile device = KSTestDevice::device(std::move(profiles), false);
     if (!capabilities.isNull()) {
-        DeviceProfile device = *SimulatedDevice::sharedInstance()->profile();
         device.capabilities = capabilities;
-        SimulatedDevice::sharedInstance()->setProfile(device);
     }
-    KSMainWorkspace::start();
+    if (!shell.boot(KSTestShell::Options().onDevice(std::move(device)).workspaceOnly().firstTurnOnly())) {
+        return nullptr;
+    }
     KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     auto controller = KSShellServices::current().iconController();
     if (!controller || !controller->importIconState(standardIconState())) {
         ADD_FAILURE() << "no home screen";
@@ -106,12 +107,14 @@ inline std::shared_ptr<KSFolderIcon> openStandardFolder(const std::shared_ptr<KS
 class IdlePhoneHomeScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        controller = showIdleHomeScreen(1, {375, 667}, 2);
+        controller = showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_TRUE(controller);
         view = controller->_rootFolderController()->rootFolderView();
         ASSERT_TRUE(view);
     }
 
+    // Declared first, so that it goes last.
+    KSTestShell shell;
     std::shared_ptr<KSIconController> controller;
     std::shared_ptr<KSRootFolderView> view;
 };

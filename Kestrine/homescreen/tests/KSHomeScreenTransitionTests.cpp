@@ -22,6 +22,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootAnimationSettings.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
@@ -59,8 +60,11 @@ constexpr double kIntoTheZoom = 0.05;
 // the navigation heard, in order.
 class KSHomeScreenTransitionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(controller->rootIconListAtIndex(0)->icons().back());
         ASSERT_NE(folderIcon, nullptr);
@@ -378,7 +382,8 @@ TEST_F(KSHomeScreenTransitionTests, EachAnimatedStepRecentresTheMotionEffects) {
 }
 
 TEST(KSHomeScreenPictureInPicture, FloatingVideoKeepsClearOfTheDockOnlyWhileTheRootPagesShow) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     // Floating video, as on a tablet.
     SWPlatform::sharedInstance()->setDeviceClass(2);

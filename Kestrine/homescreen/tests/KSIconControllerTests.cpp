@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -499,7 +500,8 @@ TEST_F(KSIconLaunchTests, TheHomeButtonOnTheFirstPageOnlyCancelsTheTouchOnAnIcon
 }
 
 TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
         for (std::size_t i = profiles.size(); i < 30; ++i) profiles.push_back(KSTestDevice::application(hometest::appID(i)));
     });
     ASSERT_TRUE(controller);
@@ -735,7 +737,8 @@ TEST(KSIconControllerModelTests, SavesAreAnnouncedButNotThoseOfAnImportAndNoneDu
 }
 
 TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbedIconGo) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_TRUE(controller);
     LayoutCounter counter;
     controller->_setHasAnimatingFolder(true);
@@ -765,7 +768,8 @@ TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbe
 }
 
 TEST(KSIconControllerModelTests, ALayoutFromOutsideDuringADragDropsTheIconAndLaysOutAgainOnceItHasLanded) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_TRUE(controller);
     controller->setIsEditing(true);
     const auto grabbed = controller->rootIconListAtIndex(0)->icons().at(1);

@@ -5,12 +5,14 @@
 #include "icons/KSIconLabelAccessoryViewMap.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -37,8 +39,11 @@ struct PreparedViewsCase {
 
 class KSIconControllerViewMapTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last; each layout boots a shell afresh.
+    std::optional<KSTestShell> shell{std::in_place};
+
     void SetUp() override {
-        controller = showIdleHomeScreen(1, {375, 667}, 2);
+        controller = showIdleHomeScreen(*shell, 1, {375, 667}, 2);
         ASSERT_TRUE(controller);
     }
 
@@ -50,7 +55,8 @@ protected:
             needed += shape.icons;
             for (const std::size_t count : shape.folderPages) needed += count;
         }
-        controller = showIdleHomeScreen(1, {375, 667}, 2, [needed](std::vector<ApplicationProfile>& profiles) {
+        shell.emplace();
+        controller = showIdleHomeScreen(*shell, 1, {375, 667}, 2, [needed](std::vector<ApplicationProfile>& profiles) {
             profiles.resize(std::min(profiles.size(), needed));
             for (std::size_t i = profiles.size(); i < needed; ++i) {
                 profiles.push_back(KSTestDevice::application(appID(i)));

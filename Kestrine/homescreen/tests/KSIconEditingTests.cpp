@@ -94,8 +94,11 @@ struct NotificationCounter {
 // app 12.
 class KSIconEditingTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
         ASSERT_TRUE(controller->isEditingAllowed());
         page = controller->rootIconListAtIndex(0);
@@ -713,7 +716,8 @@ TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
 }
 
 TEST(KSDeleteIconAlertItemTests, TheCloudVariantOfTheMessageShowsOnlyAtTheFirstConfiguration) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) {
         profiles[3].entitlements =
             Value{{"com.orvane.developer.skyvault-container-identifiers", Value::array({"example.app3"})}};
     });
@@ -824,7 +828,8 @@ TEST(KSIconFolderNamingTests, ANewFolderTakesTheBestSharedNameElseAFallback) {
         for (auto& name : list) array.push_back(Value(std::move(name)));
         return Value(std::move(array));
     };
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& apps) {
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& apps) {
         apps[2].infoDictionary.set("FolderNames", names({"Productivity", "Utilities", "Travel"}));
         apps[3].infoDictionary.set("FolderNames", names({"Travel", "Utilities"}));
         apps[4].infoDictionary.set("FolderNames", names({"Photo & Video"}));
@@ -1026,8 +1031,9 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
 // An icon the store's account may not remove: a removable application of the
 // platform's own, on a device with the store.
 TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheStoresAccountIsManaged) {
+    KSTestShell shell;
     const auto controller = hometest::showIdleHomeScreen(
-        1, {375, 667}, 2,
+        shell, 1, {375, 667}, 2,
         [](std::vector<ApplicationProfile>& profiles) {
             profiles[9].type = 1;
             profiles[9].removable = true;

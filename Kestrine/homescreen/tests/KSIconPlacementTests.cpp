@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSCenterIconZoomAnimator.h"
 #include "homescreen/KSDockIconListView.h"
@@ -53,8 +54,11 @@ namespace {
 // page apps 2 to 9 and the folder "Stuff", the second page app 12.
 class KSIconPlacementTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
         ASSERT_NE(controller, nullptr);
     }
 
@@ -621,7 +625,8 @@ TEST_F(KSIconPlacementTests, APageLaidOutBeforeItHasItsSizePutsItsIconsInTheirSl
 // left empty fading out in the first half; at the end the icons' own views
 // stand in their new slots again.
 TEST(KSIconListRotationTests, EachSlotCrossfadesToTheIconOfTheNewGrid) {
-    const auto controller = hometest::showIdleHomeScreen(2, {768, 1024}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 2, {768, 1024}, 2);
     ASSERT_NE(controller, nullptr);
     const auto page = controller->rootIconListAtIndex(0);
     ASSERT_NE(page, nullptr);

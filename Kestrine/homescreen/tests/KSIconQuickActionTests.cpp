@@ -76,9 +76,12 @@ std::int64_t counter(const std::string& format, const std::string& key) {
 // 10 and 11. App 2 declares five shortcut items.
 class KSIconQuickActionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         controller = hometest::showIdleHomeScreen(
-            1, {375, 667}, 2,
+            shell, 1, {375, 667}, 2,
             [](std::vector<ApplicationProfile>& profiles) {
                 profiles[2].infoDictionary.set("TKApplicationShortcutItems", declaredItems());
                 // From the store: app 7, app 8 as a beta, and app 9 of the system's.
@@ -560,8 +563,9 @@ TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationBut
         std::optional<std::size_t> inFolder;
     };
     for (const Case c : {Case{3, std::nullopt}, Case{4, 2}, Case{5, 2}, Case{6, 3}, Case{8, 5}}) {
+        KSTestShell shell;
         const auto controller = hometest::showIdleHomeScreen(
-            1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& profiles) { profiles.resize(c.applications); });
+            shell, 1, {375, 667}, 2, [&](std::vector<ApplicationProfile>& profiles) { profiles.resize(c.applications); });
         ASSERT_NE(controller, nullptr);
         // Every application on the first page, none in the dock.
         Value::Array page;
@@ -578,8 +582,9 @@ TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationBut
 }
 
 TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
+    KSTestShell shell;
     const auto controller = hometest::showIdleHomeScreen(
-        1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
+        shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
     ASSERT_NE(controller, nullptr);
     controller->_runFolderCloseTest();
     const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSRootFolderController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
@@ -49,7 +50,8 @@ TEST(KSRootFolderControllerDockTests, OnlyTheSideDockStyleMovesTheDockRightAndTu
 }
 
 TEST(KSRootFolderControllerDockTests, AFolderInTheDockOpensAndJoinsTheChainOfControllers) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const Value dockFolder{{"listType", "folder"},
                            {"displayName", "Docked"},
@@ -81,8 +83,11 @@ namespace {
 // A large phone's idle home screen: its dock goes to the right in landscape.
 class KSRootFolderControllerRotationTests : public testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {414, 736}, 3);
+        controller = hometest::showIdleHomeScreen(shell, 1, {414, 736}, 3);
         ASSERT_NE(controller, nullptr);
         root = controller->_rootFolderController();
         ASSERT_NE(root, nullptr);
@@ -183,7 +188,8 @@ TEST_F(KSRootFolderControllerRotationTests, WithAFolderOpenTheDockNeitherSlidesN
 }
 
 TEST(KSRootFolderControllerBadgingTests, TheRootFolderAsksTheHomeScreenWhichBadgesCount) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto root = controller->_rootFolderController();
     EXPECT_EQ(controller->model()->rootFolder()->delegate().get(), static_cast<KSRootFolderDelegate*>(root.get()));

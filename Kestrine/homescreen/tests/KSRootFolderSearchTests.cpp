@@ -19,6 +19,7 @@
 #include "search/KSSearchGesture.h"
 #include "search/KSWidgetController.h"
 #include "statusbar/KSAppStatusBarManager.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -49,8 +50,11 @@ constexpr double kWidth = 375;
 // today notices recorded.
 class KSRootFolderSearchTests : public testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        controller = hometest::showIdleHomeScreen(1, {kWidth, 667}, 2);
+        controller = hometest::showIdleHomeScreen(shell, 1, {kWidth, 667}, 2);
         ASSERT_TRUE(controller);
         rootController = controller->_rootFolderController();
         ASSERT_TRUE(rootController);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/KSCommonInitialize.h"
+#include "testsupport/KSTestAfresh.h"
 
-#include "foundation/SingletonRegistry.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
@@ -10,7 +10,7 @@
 
 // Starts the shell's shared state afresh on a device of that class and screen.
 inline void useDevice(std::int64_t deviceClass, const Size& size, double scale) {
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     SWPlatform::sharedInstance()->setDeviceClass(deviceClass);
     TKScreen::setMainScreen(TKScreen::withSizeScaleIdiom(
         size, scale, deviceClass == 2 ? TKUserInterfaceIdiom::Pad : TKUserInterfaceIdiom::Phone));

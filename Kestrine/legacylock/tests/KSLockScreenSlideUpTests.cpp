@@ -6,6 +6,7 @@
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
@@ -483,8 +484,11 @@ const std::string kNotes = "com.example.notes";
 // One slide-up's transaction, made by the workspace for a request for Notes.
 class KSLockScreenSlideUpToAppWorkspaceTransactionTests : public testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
         workspace = KSShellServices::current().mainWorkspace();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();

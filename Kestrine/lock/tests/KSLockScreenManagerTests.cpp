@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "backlight/KSBacklightController.h"
@@ -24,7 +25,6 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSFSimulatedBiometricMatcher.h"
@@ -347,7 +347,7 @@ TEST_F(KSLockScreenManagerTests, AttemptsUnlockOnlyWithACredential) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // A device that has stored nothing yet.
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         FileManager::removeItem(FileManager::libraryDirectory());
         SetUp();
         lockWithPasscode();

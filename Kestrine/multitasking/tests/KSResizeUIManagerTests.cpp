@@ -3,6 +3,7 @@
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManagerDelegate.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "core/KSCommonInitialize.h"
 #include "scenes/KSAppContainerViewController.h"
@@ -13,7 +14,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "simulator/DeviceProfile.h"
 #include "simulator/SimulatedDevice.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -158,7 +158,7 @@ TEST(KSTrellisSettings, TheResizePauseFollowsTheDeviceModel) {
     } cases[] = {{Value("Slabra5,3"), 85}, {Value("Handra8,1"), 0}, {Value(), 0}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.productType.stringValue(""));
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         DeviceProfile device;
         device.capabilities = Value({{"ProductType", testCase.productType}});
         SimulatedDevice::sharedInstance()->setProfile(device);

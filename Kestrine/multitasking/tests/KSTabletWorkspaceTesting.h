@@ -3,11 +3,11 @@
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
-#include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -26,13 +26,17 @@
 // started and the person authenticated, so that applications come up.
 class KSTabletWorkspaceTest : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
+    // Boots the workspace alone on the tablet, the person authenticated, and
+    // runs what it queued.
     void installApplications(std::vector<ApplicationProfile> applications) {
         useDevice(2, Size{768, 1024}, 2);
-        registry = KSTestDevice::install(std::move(applications), true);
-        KSMainWorkspace::start();
-        KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+        ASSERT_TRUE(shell.boot(
+            KSTestShell::Options().onDevice(KSTestDevice::device(std::move(applications), true)).workspaceOnly()));
+        registry = KSShellServices::current().applicationController();
         workspace = KSShellServices::current().mainWorkspace();
-        RunLoop::runUntilIdle();
     }
 
     // Runs the queued events and the transactions they start, on the virtual clock.

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerDestination.h"
+#include "testsupport/KSTestShell.h"
 
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -159,7 +160,8 @@ TEST_F(KSNotificationBannerDestinationTests, ABannersPlateHidesWhatIsBehindIt) {
 
 TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForcedHiddenWhileABannerIsUp) {
     const std::string notes = "com.example.notes";
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({notes});
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {notes});
     const auto workspace = KSShellServices::current().mainWorkspace();
     const auto application = registry->applicationWithBundleIdentifier(notes);
     ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(

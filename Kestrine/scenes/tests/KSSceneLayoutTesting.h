@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/KSShellServices.h"
-#include "core/KSCommonInitialize.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
@@ -9,6 +8,7 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -127,6 +127,9 @@ public:
 // landscape, on a phone or a side-by-side tablet with the test screen.
 class Fixture : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void install(bool sideBySideTablet) {
         auto landscape = KSTestDevice::application(kLandscape, sideBySideTablet);
         landscape.behavior.clientSettings = Value{{"InterfaceOrientation", 3}};
@@ -141,11 +144,9 @@ protected:
         device.screenScale = 1;
         device.applications = {KSTestDevice::application(kNotes, sideBySideTablet),
                                KSTestDevice::application(kMaps, sideBySideTablet), landscape, landscapeLeft};
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSCommonInitialize();
+        ASSERT_TRUE(shell.boot(
+            KSTestShell::Options().onDevice(std::move(device)).workspaceOnly().withoutUnlocking().firstTurnOnly()));
         registry = KSShellServices::current().applicationController();
-        KSMainWorkspace::start();
         workspace = KSShellServices::current().mainWorkspace();
         delegate = std::make_shared<RecordingDelegate>();
     }

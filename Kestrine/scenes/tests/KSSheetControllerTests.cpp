@@ -30,8 +30,11 @@ std::uint64_t remoteSheetState() {
 
 class KSSheetControllerTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         sheets = KSShellServices::current().sheetController();
         topSheetChanges = std::make_shared<int>(0);
         observer = NotificationCenter::defaultCenter()->addObserverForName(

@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "services/KSApplicationShortcutStore.h"
 #include "services/KSApplicationShortcutStoreManager.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSApplicationController.h"
 
@@ -10,7 +11,6 @@
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PropertyList.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +143,7 @@ TEST_F(KSApplicationShortcutStoreTests, TheFileStaysShutAfterAStartUpUntilTheFir
               FileProtectionClass::CompleteUntilFirstUserAuthentication);
 
     // A start-up: the stores are made again, and the user has not unlocked yet.
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     Locale::setPreferredLanguages({"en-GB", "fr"});
     manager = KSShellServices::current().applicationShortcutStoreManager();
     FileProtection::noteUnlockedSinceBoot(false);

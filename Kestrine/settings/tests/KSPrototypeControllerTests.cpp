@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAnimationSettings.h"
@@ -20,7 +21,6 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "knobworks/KWSBarButton.h"
@@ -87,7 +87,7 @@ TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsB
 
     controller->_hideSettings();
     ASSERT_TRUE(archiveExists(kRootSettings));
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
 
     const auto nextTree = KSShellServices::current().prototypeController()->rootSettings();
     EXPECT_EQ(nextTree->archiveDictionary(), saved);
@@ -174,7 +174,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
                                                   {"customer install", false, true, false},
                                                   {"internal, not allowed", true, false, false}}) {
         SCOPED_TRACE(testCase.name);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         loadPhoneProfile();
         setPrototypingSwitches(testCase.internalInstall, testCase.allowPrototypeSettings);
         KSTestShell shell;

@@ -4,6 +4,7 @@
 #include "settings/KSPrototypeControllerSettings.h"
 #include "settings/KSRootSettings.h"
 #include "settings/tests/KSSettingsTesting.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "dispatch/RunLoop.h"
 #include "knobworks/KWSChoiceRow.h"
@@ -14,7 +15,6 @@
 #include "knobworks/KWSettingsController.h"
 #include "statusbar/KSMediaController.h"
 
-#include "foundation/SingletonRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +137,7 @@ TEST(KSRootSettings, TheTestRecipeChoiceOffersTheRegistryWithNoneFirst) {
 TEST(KSRootSettings, RestorePreviousSettingsIsOfferedOnlyWhenThePreviousTreeCouldBeRead) {
     for (bool previousExists : {false, true}) {
         SCOPED_TRACE(previousExists);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         if (previousExists) {
             ASSERT_TRUE(KSRootSettings::withDefaultValues()->archiveToFileError(
                 std::string(KSPrototypeController::kPreviousRootSettingsArchiveName)));

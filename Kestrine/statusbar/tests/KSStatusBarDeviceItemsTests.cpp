@@ -4,6 +4,7 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
+#include "testsupport/KSTestShell.h"
 
 #include "backlight/KSLiquidDetectionManager.h"
 #include "backlight/KSOrientationLockManager.h"
@@ -361,7 +362,8 @@ TEST_F(KSStatusBarDeviceItemsTests, OnlyAWirelessDisplayCountsAsScreenMirroring)
 
 TEST_F(KSStatusBarDeviceItemsTests, TheHomeScreensRequestCountsOnlyWhileNoApplicationIsInFront) {
     setDataConnection(Radl::DataIndicator4G);
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({"com.example.notes"});
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {"com.example.notes"});
     startAggregator();
     aggregator->setShowsActivityIndicatorOnHomeScreen(true);
     ASSERT_TRUE(enabled(26));

@@ -3,6 +3,7 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/tests/KSStatusBarBatchObserver.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "core/Kestrine.h"
 #include "core/tests/KSWindowTesting.h"
@@ -11,7 +12,6 @@
 #include "foundation/Locale.h"
 #include "foundation/TimeZone.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
 #include "sillwork/SWPlatform.h"
@@ -205,7 +205,7 @@ TEST_F(KSStatusBarTimeAndBatteryItemsTests, ThePercentageShowsByPreferenceOrWith
         SCOPED_TRACE(testCase.name);
         // The gas gauge is read once, when the platform controller is made.
         aggregator.reset();
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         DeviceProfile device;
         device.capabilities = Value{{std::string(KSPlatformController::kGasGaugeCapability), Value(testCase.gasGauge)}};
         SimulatedDevice::sharedInstance()->setProfile(device);

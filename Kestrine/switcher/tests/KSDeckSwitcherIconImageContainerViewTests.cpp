@@ -1,4 +1,5 @@
 #include "switcher/KSDeckSwitcherIconImageContainerView.h"
+#include "testsupport/KSTestShell.h"
 
 #include "homescreen/KSIconListView.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
@@ -32,7 +33,8 @@ bool isCrossfading(const TKView& view) {
 // An application icon not drawn yet shows the generic icon at once, then
 // the drawn one: by a short fade in a window, at once outside one.
 TEST(KSDeckSwitcherIconImageContainerViewTests, AnIconNotDrawnYetShowsTheGenericOneUntilItsImageIsReady) {
-    const auto controller = hometest::showIdleHomeScreen(1, {375, 667}, 2);
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_NE(controller, nullptr);
     const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {375, 667}});
     window->setHidden(false);

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertWindow.h"
@@ -107,9 +108,12 @@ std::vector<std::string> identifiersOf(const std::vector<Item>& items) {
 
 class KSMainSwitcherViewControllerTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
         useDevice(0, Size{375, 667}, 2);
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(installedApplications());
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, installedApplications());
         // The person has proved who they are: applications may come up.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         workspace = KSShellServices::current().mainWorkspace();

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
+#include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
@@ -154,7 +155,8 @@ TEST_F(KSTelephonyAlertTests, AnExpiryWithAutorenewRaisesNothing) {
 }
 
 TEST_F(KSTelephonyAlertTests, AFailedPlanActivationPromptsOnlyAnApplicationInFrontThatUsesTheNetwork) {
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({"com.example.notes"});
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {"com.example.notes"});
     const auto notes = registry->applicationWithBundleIdentifier("com.example.notes");
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "nothing in front";

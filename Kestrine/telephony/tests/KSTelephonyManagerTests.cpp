@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
+#include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -8,7 +9,6 @@
 #include "welkin/WKApplicationLibrary.h"
 
 #include "foundation/FileManager.h"
-#include "foundation/SingletonRegistry.h"
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedWiFi.h"
 #include "simulator/SimulatedWiFiLink.h"
@@ -420,7 +420,7 @@ TEST_F(KSTelephonyManagerTests, NetworkRegistrationIsOnAgainAfterARestartOfTheSh
     EXPECT_TRUE(FileManager::fileExists(KSTelephonyManager::networkRegistrationCookiePath()));
     EXPECT_FALSE(server->registrationEnabled);
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     RunLoop::runUntilIdle();
     SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone");
     const auto restarted = KSShellServices::current().telephonyManager();

@@ -1,16 +1,22 @@
 #include "base/KSShellServices.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestAfresh.h"
+#include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 
 #include "backlight/KSBacklightController.h"
 #include "core/KSRestartManager.h"
+#include "core/KSShell.h"
 #include "core/Kestrine.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "scenes/KSSceneManagerCoordinator.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
+#include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWPlatform.h"
 
 #include <gtest/gtest-spi.h>
@@ -96,4 +102,55 @@ TEST(KSTestShellBootTests, ADeviceWithAPasscodeStartsLockedAndTypingItOnTheKeypa
     shell.typePasscode("1357");
     RunLoop::advance(2);
     EXPECT_FALSE(manager->isUILocked());
+}
+
+TEST(KSTestShellBootTests, TheShellGoesWithItsServicesWhenTheTestShellDoes) {
+    std::weak_ptr<Kestrine> application;
+    {
+        KSTestShell shell;
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().onDevice("phone")));
+        application = shell.application();
+        ASSERT_TRUE(KSShellServices::current().lockScreenManagerIfExists());
+    }
+    EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists());
+    EXPECT_FALSE(KSShellServices::current().localDefaultsIfExists());
+    ASSERT_FALSE(application.expired()) << "the application object stays until the harness forgets it";
+    EXPECT_FALSE(application.lock()->restartManager()) << "its shell is gone";
+}
+
+TEST(KSTestShellBootTests, TheWorkspaceAloneHasNoApplicationObjectAndGoesWithItsShell) {
+    struct Case {
+        const char* name;
+        KSTestShell::Options options;
+        bool authenticated;
+    };
+    const Case cases[] = {
+        {"unlocked", KSTestShell::Options().workspaceOnly().withPasscode("1357"), true},
+        {"locked", KSTestShell::Options().workspaceOnly().withPasscode("1357").withoutUnlocking(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KSTestStartAfresh();
+        {
+            KSTestShell shell;
+            ASSERT_TRUE(shell.boot(KSTestShell::Options(c.options).onDevice(
+                KSTestDevice::device({KSTestDevice::application("com.example.notes")}, false))));
+            EXPECT_FALSE(shell.application());
+            EXPECT_TRUE(KSShellServices::current().mainWorkspaceIfExists());
+            EXPECT_TRUE(KSShellServices::current().sceneManagerCoordinatorIfExists());
+            EXPECT_FALSE(KSShellServices::current().lockScreenManagerIfExists()) << "no feature's controller";
+            EXPECT_TRUE(KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
+                "com.example.notes"));
+            EXPECT_EQ(KSUserAuthenticationController::sharedInstance()->isAuthenticated(), c.authenticated);
+            EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(shell.boot(KSTestShell::Options().workspaceOnly())),
+                                    "booted once per test");
+        }
+        EXPECT_FALSE(KSShellServices::current().mainWorkspaceIfExists());
+        EXPECT_FALSE(KSShellServices::current().sceneManagerCoordinatorIfExists());
+    }
+}
+
+TEST(KSTestShellBootTests, AWholeShellWithoutItsApplicationObjectIsRefused) {
+    EXPECT_THROW(KSShell(KSShell::Options{KSShell::Extent::Whole, nullptr}), InternalInconsistencyException);
+    EXPECT_FALSE(KSShellServices::current().localDefaultsIfExists()) << "nothing was made";
 }

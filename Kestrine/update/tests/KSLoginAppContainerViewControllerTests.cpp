@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "update/KSLoginAppContainerView.h"
 #include "update/KSLoginAppContainerViewController.h"
 
@@ -13,7 +14,6 @@
 
 #include "controlcenterui/CCUIControlCenterDefaults.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/UserDefaults.h"
 #include "kestrineui/KSLockScreenPluginContext.h"
 #include "harness/TestEnvironment.h"
@@ -183,7 +183,7 @@ TEST(KSLoginAppContainerViewControllerTests, ALoginSessionOrAForcedLoginWindowGe
     } cases[] = {{false, false, false}, {true, false, true}, {false, true, true}};
     for (const auto& test : cases) {
         SCOPED_TRACE(testing::Message() << test.loginSession << " " << test.forceLoginWindow);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         KSShellServices::current().userSessionController()->setLoginSession(test.loginSession);
         KSShellServices::current().localDefaults()->multiUserDefaults()->setForceLoginWindow(
             test.forceLoginWindow);
@@ -236,7 +236,7 @@ TEST(KSLoginAppContainerViewControllerTests, ItsDisplayIsTheContainerViewAtTheAs
 }
 
 TEST(KSLoginAppContainerViewControllerTests, TheLoginApplicationSetsTheIdleTimerAndRotationLock) {
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     const auto container = std::make_shared<KSLoginAppContainerViewController>();
     EXPECT_FALSE(container->wantsLockScreenIdleTimer());
     container->sceneUpdatedIdleTimerMode(1);

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "testing/KSLogoutDebugBlockingViewController.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressAlertViewController.h"
 #include "update/KSLogoutProgressDataSource.h"
@@ -48,8 +49,11 @@ const std::vector<std::string> kApplications = {"com.orvane.test.notes", "com.or
 
 class KSLogoutProgressAlertViewControllerTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(kApplications);
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, kApplications);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         RunLoop::runUntilIdle();
         alert->setDataSource(dataSource);

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
@@ -26,8 +27,11 @@ constexpr std::int64_t kTrellisAnimation = 4;
 
 class KSWallpaperControllerCoordinatorTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         wallpaper = KSShellServices::current().wallpaperController();
         ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
         RunLoop::advance(10);

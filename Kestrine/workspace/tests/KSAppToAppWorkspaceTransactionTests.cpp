@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
@@ -82,8 +83,11 @@ protected:
 
 class KSAppToAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         workspace = KSShellServices::current().mainWorkspace();
         // As at start-up: an application that went home left its snapshot,
         // which its next view shows at the screen's scale.

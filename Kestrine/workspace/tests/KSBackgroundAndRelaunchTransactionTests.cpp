@@ -54,7 +54,8 @@ std::shared_ptr<WKScene> sceneOf(const std::string& identifier) {
 
 TEST(KSSuspendedWorkspaceTransactionTests,
      ABackgroundLaunchRunsBesideTheCurrentTransactionAndLaunchesSuspended) {
-    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+    KSTestShell shell;
+    const auto registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
     const auto workspace = KSShellServices::current().mainWorkspace();
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto maps = registry->applicationWithBundleIdentifier(kMaps);

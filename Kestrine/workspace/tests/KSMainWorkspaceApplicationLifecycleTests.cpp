@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "assistant/KSCommandTabController.h"
@@ -340,7 +341,8 @@ TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideAp
 }
 
 TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsSurfacesIsUp) {
-    KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes});
+    KSTestShell shell;
+    KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes});
     RunLoop::advance(1);
     const auto focus = RWSEventFocusManager::sharedInstance();
     EXPECT_FALSE(focus->systemAppControlsFocusOnMainDisplay());

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplicationController.h"
@@ -21,7 +22,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
-#include "foundation/SingletonRegistry.h"
 #include "photos/PhotoMigrationService.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWStateCapture.h"
@@ -364,7 +364,7 @@ TEST_F(KSMainWorkspaceRequestTests, AFailedRootTransactionGoesHomeAndAFailingRet
 TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReportedByTheWatchdog) {
     for (const bool internal : {false, true}) {
         SCOPED_TRACE(internal);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         DeviceProfile device;
         device.internalInstall = internal;
         SimulatedDevice::sharedInstance()->setProfile(device);

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
 #include "animations/KSDismissOverlaysAnimationController.h"
@@ -68,8 +69,11 @@ long countOf(const std::vector<std::string>& lines, const std::string& line) {
 
 class KSToAppsWorkspaceTransactionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         workspace = KSShellServices::current().mainWorkspace();
         for (const auto name : {KSAppWillBecomeForegroundNotification, KSAppDidBecomeForegroundNotification,
                                 KSHomescreenIconsWillAppearNotification, KSHomescreenIconsDidAppearNotification}) {

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlert.h"
@@ -88,8 +89,11 @@ std::string nameOf(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 
 class KSTransactionSelectionTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         workspace = KSShellServices::current().mainWorkspace();
         // The tests take the lock screen down themselves, as an outside party
         // would: the lock manager follows with its lock bit, as after boot.

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceEntity.h"
@@ -15,7 +16,6 @@
 
 #include "applications/KSApplicationController.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "welkin/WKSAction.h"
 #include "welkin/WKSDisplay.h"
 
@@ -105,7 +105,7 @@ TEST(KSWorkspaceEntity, RoleMasksAttributesAndElementsFollowTheKindAndSideBySide
          "primary", "none", false},
     };
     for (const Case& c : cases) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         install({application(kNotes, true)}, c.sideBySideTablet);
         const std::shared_ptr<KSWorkspaceEntity> entity = c.make();
         EXPECT_EQ(entity->supportedLayoutRoles(), c.mask) << c.what;

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "lock/KSDeviceLockOutController.h"
@@ -14,7 +15,6 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
@@ -179,7 +179,7 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         SetUp();
         if (testCase.arrange) {
             testCase.arrange();
@@ -217,7 +217,7 @@ TEST_F(KSWorkspaceFunctionsTests, NothingIsInFrontOfAnEmptyMainDisplay) {
 TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
     EXPECT_FALSE(KSWorkspaceLaunchDemoAppIfNeeded());
 
-    SingletonRegistry::resetAll();
+    KSTestStartAfresh();
     KSTestDevice::install({KSTestDevice::application("com.orvane.DemoLoop")}, false);
     KSMainWorkspace::start();
     // The demo application is launched once the device unlocks.

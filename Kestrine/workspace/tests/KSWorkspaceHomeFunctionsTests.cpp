@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "telephony/KSTelephonyManager.h"
@@ -10,7 +11,6 @@
 
 #include "applications/KSApplicationController.h"
 #include "dispatch/RunLoop.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWEventQueueLock.h"
 #include "welkin/WKApplicationProcess.h"
@@ -79,7 +79,7 @@ TEST_F(KSWorkspaceHomeFunctionsTests, BusyAndIdleFollowBootAndTheRunningTransact
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.description);
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         SetUp();
         if (testCase.bootComplete) {
             KSWorkspaceNoteSystemBootComplete();

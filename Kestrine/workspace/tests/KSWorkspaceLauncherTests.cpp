@@ -1,3 +1,4 @@
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceLauncher.h"
 
 #include "applications/KSActivationSettings.h"
@@ -27,8 +28,11 @@ constexpr const char* kMaps = "com.example.maps";
 
 class KSWorkspaceLauncherTests : public ::testing::Test {
 protected:
+    // Declared first, so that it goes last.
+    KSTestShell shell;
+
     void SetUp() override {
-        registry = KSWorkspaceTestingApplications::installAndStartWorkspace({kNotes, kMaps});
+        registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         workspace = KSShellServices::current().mainWorkspace();
         KSWorkspaceNoteSystemBootComplete();
     }

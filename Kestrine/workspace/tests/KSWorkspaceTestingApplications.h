@@ -1,8 +1,11 @@
 #pragma once
 
 #include "applications/KSApplicationController.h"
+#include "base/KSShellServices.h"
 #include "testsupport/KSTestDevice.h"
-#include "workspace/KSMainWorkspace.h"
+#include "testsupport/KSTestShell.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -12,15 +15,20 @@
 // screen), for the tests of its transactions.
 namespace KSWorkspaceTestingApplications {
 
-// Installs plain applications on a phone and starts the main workspace.
-inline std::shared_ptr<KSApplicationController> installAndStartWorkspace(const std::vector<std::string>& bundleIdentifiers) {
+// Boots `shell` as the workspace alone on a phone holding plain applications,
+// nobody authenticated and nothing run yet. Answers the shell's registry.
+inline std::shared_ptr<KSApplicationController> installAndStartWorkspace(KSTestShell& shell,
+                                                                         const std::vector<std::string>& bundleIdentifiers) {
     std::vector<ApplicationProfile> applications;
     for (const auto& bundleIdentifier : bundleIdentifiers) {
         applications.push_back(KSTestDevice::application(bundleIdentifier));
     }
-    auto registry = KSTestDevice::install(std::move(applications), false);
-    KSMainWorkspace::start();
-    return registry;
+    EXPECT_TRUE(shell.boot(KSTestShell::Options()
+                               .onDevice(KSTestDevice::device(std::move(applications), false))
+                               .workspaceOnly()
+                               .withoutUnlocking()
+                               .firstTurnOnly()));
+    return KSShellServices::current().applicationController();
 }
 
 } // namespace KSWorkspaceTestingApplications

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestAfresh.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -13,7 +14,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "harness/TestEnvironment.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKApplicationProcess.h"
@@ -72,7 +72,7 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         {"other application on top, not authenticated", false, false, "com.example.notes", true},
     };
     for (const auto& [name, authenticated, alertUp, topApplication, relocks] : cases) {
-        SingletonRegistry::resetAll();
+        KSTestStartAfresh();
         // Settled before the shell is made, as the device was when it started.
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(authenticated);
         TestEnvironment::logs().clear();
