@@ -5,16 +5,20 @@
 
 #include <memory>
 
+class DispatchQueue;
 class KSAccountStoreManager;
+class KSCardItemsController;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
 class KSLockHardwareButton;
 class KSModalAlertPresentationCoordinator;
 class KSModalAlertPresentationCoordinatorDelegate;
 class KSModalAlertPresenter;
+class KSNCNotificationDispatcher;
 class KSPressSequenceQMXLogger;
 class KSRestartManager;
 class KSScreenshotManager;
+class TDDataProviderConnection;
 
 // The shell's long-lived services, made in one written order when the
 // application finishes launching and dropped in reverse when it goes. The
@@ -61,16 +65,17 @@ class KSScreenshotManager;
 //     manager; the volume press loggers; alerts held back for the first screen.
 //  9. The restart manager, which starts the start-up transition: what follows
 //     runs while the first screen comes up.
-// 10. The deferred items (one turn after the first screen was asked for) and
-//     the bulletin server; the banner controller; the work that waits for the
+// 10. The deferred items (one turn after the first screen was asked for);
+//     the bulletin server with the controllers around it and the notification
+//     dispatcher, which lets bulletins be published once they are all there;
+//     the banner controller; the work that waits for the
 //     end of setup; the background multitasking, external display, vistage
 //     and shortcut store services; the conference manager; the control centre
 //     and the picture in picture controller; then the alerts let go and the
 //     end of boot announced.
 // Made later on first use, not at boot: the switcher's view controller (when
-// the switcher first shows), the notification dispatcher (with the bulletin
-// server, once the first screen is asked for), the widget controller, and the
-// services only a feature asks for.
+// the switcher first shows), the widget controller, and the services only a
+// feature asks for.
 // Main thread only.
 class KSShell {
 public:
@@ -96,7 +101,7 @@ public:
         virtual bool shouldNeverLock() const = 0;
         // The restart manager is made: its start-up transition starts.
         virtual void startStartupTransition(KSRestartManager& restartManager) = 0;
-        // The deferred items and the bulletin server.
+        // The deferred items, one turn after the first screen was asked for.
         virtual void startDeferredWork() = 0;
         virtual void performDeferredLaunchWorkUnlessInSetup() = 0;
         virtual void observeSystemState() = 0;
@@ -138,8 +143,20 @@ public:
         return _volumeDecrementSequenceLogger;
     }
     const std::shared_ptr<KSRestartManager>& restartManager() const { return _restartManager; }
+    // The bulletin server's data-provider connection and its serial queue.
+    const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
+    const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    // The one notification hub, and the pass cards bound to its card source.
+    const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
+        return _notificationDispatcher;
+    }
+    const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
 
 private:
+    // The bulletin server inside the process, the controllers around it and
+    // the notification hub, which publishes only once they are all there.
+    void _startBulletinServer();
+
     // Empties the locator's set as the shell goes; declared first, so that it
     // goes after the shell's own members.
     struct ServicesDrop {
@@ -163,4 +180,8 @@ private:
     std::shared_ptr<KSPressSequenceQMXLogger> _volumeIncrementSequenceLogger;
     std::shared_ptr<KSPressSequenceQMXLogger> _volumeDecrementSequenceLogger;
     std::shared_ptr<KSRestartManager> _restartManager;
+    std::shared_ptr<DispatchQueue> _tidingsQueue;
+    std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
+    std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
+    std::shared_ptr<KSCardItemsController> _cardItemsController;
 };
