@@ -179,7 +179,10 @@ KSShell::KSShell(Host& host) {
     services.ambrelController();
     host.waitForCloudCriticalData();
 
-    // 3. Scenes, the shell's modal alerts, the user session.
+    // 3. Scenes (over the applications they show), the shell's modal alerts,
+    // the user session.
+    services.platformController();
+    services.applicationController();
     services.sceneManagerCoordinator();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
@@ -187,7 +190,6 @@ KSShell::KSShell(Host& host) {
     _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
     countMiniAlertsWith(_systemModalAlertPresenter);
     KSStartHIDButtonSystemGestures();
-    services.platformController();
     services.userSessionController();
     _accountStoreController = KSAccountStoreManager::make();
     host.observeTetherState();
@@ -201,11 +203,13 @@ KSShell::KSShell(Host& host) {
 
     // 5. The wallpapers, the workspace, the services' ports, the status bar.
     migrateWallpaperConfiguration();
+    services.corvidScreenManager();
     KSMainWorkspace::start();
     services.orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
     services.statusBarStateAggregator()->beginCoalescentBlock();
+    services.thermalController();
     services.mainStatusBarStateProvider();
     services.statusBarStyleOverridesAssertionManager();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
@@ -215,12 +219,15 @@ KSShell::KSShell(Host& host) {
     services.orientationLockManager()->restoreStateFromPrefs();
     services.wallpaperController();
     SWDateFormatterCache::sharedInstance();
-    services.uiController();
+    services.iconController();
     services.appSwitcherModel();
-    services.corvidScreenManager();
+    services.appStatusBarManager();
+    services.uiController();
     host.restoreRingerState();
 
-    // 7. The lock, the restrictions, the backlight.
+    // 7. The lock (with the suggestion its lock screen offers), the
+    // restrictions, the backlight.
+    services.appSuggestionManager();
     const auto lockScreenManager = services.lockScreenManager();
     services.lockStateAggregator();
     KSUISetUserAgent(services.userAgent());
@@ -257,7 +264,8 @@ KSShell::KSShell(Host& host) {
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
 
-    // 9. The first screen.
+    // 9. The first screen (the lock screen it may lock asks about calls).
+    services.conferenceManager();
     if (lockScreenManager->isUILocked()) {
         RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
                                      "applicationDidFinishLaunching:");
@@ -305,7 +313,6 @@ KSShell::KSShell(Host& host) {
     if (services.localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
-    services.conferenceManager();
     host.finishStartupWork();
     services.controlCenterController();
     services.pipController();
@@ -336,7 +343,6 @@ void KSShell::_startBulletinServer() {
     services.notificationCenterController();
     services.bulletinBannerController();
     services.bulletinModalController();
-    services.iconController();
     services.bulletinSystemStateAdapter();
     UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
         std::make_shared<KSUserNotificationSystemStateProvider>());

@@ -12,30 +12,30 @@
 namespace {
 
 // The locator's services the boot makes, in the order their making begins:
-// the shell's written order, with those made within the making of one before
-// their own turn (the external defaults within the local defaults', ...).
+// the shell's written order, each on its own line (the defaults are asked for
+// first by the application object's making and the test's boot).
 const std::vector<std::string> kShellOrder = {
     "KSExternalDefaults",
     "KSLocalDefaults",
     "KSAmbrelController",
-    "KSSceneManagerCoordinator",
-    "KSApplicationController",
     "KSPlatformController",
+    "KSApplicationController",
+    "KSSceneManagerCoordinator",
     "KSUserSessionController",
     "KSCorvidScreenManager",
     "KSOrientationTallydLogger",
     "KSStatusBarStateAggregator",
-    "KSMainStatusBarStateProvider",
     "KSThermalController",
+    "KSMainStatusBarStateProvider",
     "KSStatusBarStyleOverridesAssertionManager",
     "KSOrientationLockManager",
     "KSWallpaperController",
-    "KSUIController",
     "KSIconController",
     "KSAppSwitcherModel",
     "KSAppStatusBarManager",
-    "KSLockScreenManager",
+    "KSUIController",
     "KSAppSuggestionManager",
+    "KSLockScreenManager",
     "KSLockStateAggregator",
     "KSUserAgent",
     "KSEventObserverRegistry",
@@ -49,8 +49,14 @@ const std::vector<std::string> kShellOrder = {
     "KSBiometricsService",
     "KSHardwareButtonService",
     "KSAlertItemsController",
-    "KSSetupManager",
     "KSConferenceManager",
+    "KSSetupManager",
+    "KSBulletinBannerController",
+    "KSBulletinModalController",
+    "KSBulletinSystemStateAdapter",
+    "KSClockDataProvider",
+    "KSSettingsDataProvider",
+    "KSBulletinLocalObserverGateway",
     "KSBannerController",
     "KSBackgroundMultitaskingManager",
     "KSExternalDisplayController",
