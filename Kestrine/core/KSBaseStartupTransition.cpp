@@ -41,7 +41,7 @@ std::shared_ptr<KSUserAuthenticationController> KSBaseStartupTransition::_applic
 }
 
 void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
+    KSLockScreenManager& lockScreenManager,
     const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
     std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion) {
     authController->revokeAuthenticationIfNecessaryForPublicReason(publicReason);
@@ -53,7 +53,7 @@ void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
         options[kKSUILockOptionsAnimationTransactionProviderKey] =
             Value(std::move(animationProvider));
     }
-    lockScreenManager->lockUIFromSourceWithOptionsCompletion(
+    lockScreenManager.lockUIFromSourceWithOptionsCompletion(
         KSLockSource::Startup, Value(options), [completion = std::move(completion)](bool) { completion(); });
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
     // A service another made before its turn would show out of order here.
     EXPECT_EQ(shellServicesIn(services.servicesInTheOrderMade()), kShellOrder);
 
+    const std::weak_ptr<KSLockScreenManager> lockScreenManager = services.lockScreenManager();
     KestrineTestApi::dropShell(*shell.application());
+    EXPECT_TRUE(lockScreenManager.expired()) << "nothing the shell made still holds it";
     // Each goes before those it was made after (a service made within
     // another's making is finished first, so it goes after it).
     std::vector<std::string> dropped = shellServicesIn(services.servicesInTheOrderDropped());
