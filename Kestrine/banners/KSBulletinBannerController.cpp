@@ -81,11 +81,16 @@ std::shared_ptr<KSBulletinBannerController> KSShellServices::bulletinBannerContr
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinBannerController, [] {
         KSTracePoint(kTracePointWillMake);
-        auto controller = std::make_shared<KSBulletinBannerController>();
-        controller->_init();
+        auto controller = KSBulletinBannerController::create();
         KSTracePoint(kTracePointMade);
         return controller;
     });
+}
+
+std::shared_ptr<KSBulletinBannerController> KSBulletinBannerController::create() {
+    auto made = std::make_shared<KSBulletinBannerController>();
+    made->_init();
+    return made;
 }
 
 void KSBulletinBannerController::_setLastBadgeClearTimeProvider(

@@ -35,10 +35,10 @@ class KSBulletinBannerController final : public Object,
                                          public KSUIBannerSource,
                                          public KSUIBannerTargetManagerObserver,
                                          public KSVolumePressBandit {
-    friend class KSShellServices;
-
 public:
-    // Use sharedInstance: it also joins the banner target manager.
+    // Made and set up in one call: what it observes holds it weakly.
+    static std::shared_ptr<KSBulletinBannerController> create();
+    // Use create(): it also joins the banner target manager.
     KSBulletinBannerController() = default;
     ~KSBulletinBannerController() override;
 

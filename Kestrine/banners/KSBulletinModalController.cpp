@@ -42,11 +42,16 @@ std::shared_ptr<KSBulletinModalController> KSShellServices::bulletinModalControl
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinModalController, [] {
         KSTracePoint(kTracePointWillMake);
-        auto controller = std::make_shared<KSBulletinModalController>();
-        controller->_init();
+        auto controller = KSBulletinModalController::create();
         KSTracePoint(kTracePointMade);
         return controller;
     });
+}
+
+std::shared_ptr<KSBulletinModalController> KSBulletinModalController::create() {
+    auto made = std::make_shared<KSBulletinModalController>();
+    made->_init();
+    return made;
 }
 
 void KSBulletinModalController::_init() {

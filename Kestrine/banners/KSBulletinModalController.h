@@ -30,14 +30,14 @@ class KSBulletinModalController final : public Object,
                                         public TDObserverDelegate,
                                         public KSBulletinAlertHandler,
                                         public KSBulletinBusyClient {
-    friend class KSShellServices;
-
 public:
+    // Made and set up in one call: what it observes holds it weakly.
+    static std::shared_ptr<KSBulletinModalController> create();
     static constexpr std::uint64_t kModalFeed = 4;
     static constexpr std::uint64_t kLockScreenFeed = 8;
     static constexpr std::uint64_t kAllFeeds = 159;
 
-    // Use sharedInstance: it also starts observing.
+    // Use create(): it also starts observing.
     KSBulletinModalController() = default;
     ~KSBulletinModalController() override;
 

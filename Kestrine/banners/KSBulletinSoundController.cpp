@@ -39,11 +39,16 @@ std::shared_ptr<KSBulletinSoundController> KSShellServices::bulletinSoundControl
     KS_ASSERT_MAIN_THREAD();
     return _made(_bulletinSoundController, [] {
         KSTracePoint(KSBulletinSoundController::kTracePointWillMake);
-        auto controller = std::make_shared<KSBulletinSoundController>();
-        controller->_init();
+        auto controller = KSBulletinSoundController::create();
         KSTracePoint(KSBulletinSoundController::kTracePointMade);
         return controller;
     });
+}
+
+std::shared_ptr<KSBulletinSoundController> KSBulletinSoundController::create() {
+    auto made = std::make_shared<KSBulletinSoundController>();
+    made->_init();
+    return made;
 }
 
 void KSBulletinSoundController::_init() {

@@ -45,15 +45,15 @@ private:
 // directly. Sounds started directly are left alone by a removal. A registry
 // singleton; main thread only.
 class KSBulletinSoundController final : public Object, public TDObserverDelegate, public KSBulletinBusyClient {
-    friend class KSShellServices;
-
 public:
+    // Made and set up in one call: what it observes holds it weakly.
+    static std::shared_ptr<KSBulletinSoundController> create();
     static constexpr std::uint32_t kTracePointWillMake = 730083176;
     static constexpr std::uint32_t kTracePointMade = kTracePointWillMake + 4;
     static constexpr std::uint64_t kAllFeeds = 159;
     static constexpr std::string_view kQuietModeStatusChangedNotification = "KSQuietModeStatusChangedNotification";
 
-    // Use sharedInstance.
+    // Use create().
     KSBulletinSoundController() = default;
     ~KSBulletinSoundController() override;
 

@@ -41,11 +41,11 @@ std::shared_ptr<KSUserAuthenticationController> KSBaseStartupTransition::_applic
 }
 
 void KSBaseStartupTransition::_lockUIAtBootForPublicReason(
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
+    KSLockScreenManager& lockScreenManager,
     const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
     std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion) {
     authController->revokeAuthenticationIfNecessaryForPublicReason(publicReason);
-    lockScreenManager->lockUIFromSourceWithOptionsCompletion(
+    lockScreenManager.lockUIFromSourceWithOptionsCompletion(
         KSLockSource::Startup,
         {.lockAutomatically = true,
          .useScreenOffMode = false,

@@ -57,7 +57,7 @@ protected:
     // 12, forced, its transaction animated as `animationProvider` (may be
     // null) chooses; `completion` runs when the lock is done.
     static void _lockUIAtBootForPublicReason(
-        const std::shared_ptr<KSLockScreenManager>& lockScreenManager,
+        KSLockScreenManager& lockScreenManager,
         const std::shared_ptr<KSUserAuthenticationController>& authController, const std::string& publicReason,
         std::shared_ptr<KSUILockAnimationTransactionProvider> animationProvider, std::function<void()> completion);
 

@@ -43,6 +43,7 @@
 #include "hardware/KSTouchRegionManager.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
+#include "legacylock/KSCardItemsController.h"
 #include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSDefaultAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -52,6 +53,8 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "multitasking/KSPIPController.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+#include "notifications/KSUserNotificationSystemStateProvider.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "services/KSApplicationAmbrelService.h"
 #include "services/KSApplicationRemovabilityService.h"
@@ -74,6 +77,7 @@
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/Calendar.h"
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SystemNotificationCenter.h"
@@ -86,10 +90,13 @@
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "photos/PhotoLibrary.h"
 #include "sillwork/SWDateFormatterCache.h"
+#include "tidings/TDDataProvider.h"
+#include "tidings/TDServer.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKWindow.h"
+#include "usernotifications/UserNotificationServer.h"
 
 #include <string>
 #include <string_view>
@@ -104,6 +111,11 @@ constexpr std::uint32_t kTracePointAuthenticationBegin = 0x2B840058;
 constexpr std::uint32_t kTracePointLockOutControllerMade = 0x2B84005C;
 constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
 constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
+constexpr std::uint32_t kTracePointBulletinServerBegin = 0x2B840068;
+constexpr std::uint32_t kTracePointBulletinServerEnd = 0x2B84006C;
+constexpr std::string_view kTidingsDataProviderServiceName = "com.orvane.kestrine.TDDataProvider";
+// Bulletins without their own expiration last seven days.
+constexpr int kDefaultBulletinExpirationDays = -7;
 
 // Brings the stored wallpapers into their current form before anything shows
 // them; a stored form that cannot be read gives way to the defaults, announced.
@@ -175,7 +187,10 @@ KSShell::KSShell(const Options& options) {
     services.ambrelController();
     host.waitForCloudCriticalData();
 
-    // 3. Scenes, the shell's modal alerts, the user session.
+    // 3. Scenes (over the applications they show), the shell's modal alerts,
+    // the user session.
+    services.platformController();
+    services.applicationController();
     services.sceneManagerCoordinator();
     _modalAlertPresentationCoordinator = std::make_shared<KSModalAlertPresentationCoordinator>();
     _systemModalAlertPresenter = KSModalAlertPresenter::makeForSystemApplication();
@@ -183,7 +198,6 @@ KSShell::KSShell(const Options& options) {
     _modalAlertPresentationCoordinator->_setKestrinePresenter(_systemModalAlertPresenter);
     countMiniAlertsWith(_systemModalAlertPresenter);
     KSStartHIDButtonSystemGestures();
-    services.platformController();
     services.userSessionController();
     _accountStoreController = KSAccountStoreManager::make();
     host.observeTetherState();
@@ -197,11 +211,13 @@ KSShell::KSShell(const Options& options) {
 
     // 5. The wallpapers, the workspace, the services' ports, the status bar.
     migrateWallpaperConfiguration();
+    services.corvidScreenManager();
     KSMainWorkspace::start();
     services.orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
     services.statusBarStateAggregator()->beginCoalescentBlock();
+    services.thermalController();
     services.mainStatusBarStateProvider();
     services.statusBarStyleOverridesAssertionManager();
     SystemNotificationCenter::sharedInstance()->post(kKestrineDidLaunchNotification);
@@ -211,12 +227,15 @@ KSShell::KSShell(const Options& options) {
     services.orientationLockManager()->restoreStateFromPrefs();
     services.wallpaperController();
     SWDateFormatterCache::sharedInstance();
-    services.uiController();
+    services.iconController();
     services.appSwitcherModel();
-    services.corvidScreenManager();
+    services.appStatusBarManager();
+    services.uiController();
     host.restoreRingerState();
 
-    // 7. The lock, the restrictions, the backlight.
+    // 7. The lock (with the suggestion its lock screen offers), the
+    // restrictions, the backlight.
+    services.appSuggestionManager();
     const auto lockScreenManager = services.lockScreenManager();
     services.lockStateAggregator();
     KSUISetUserAgent(services.userAgent());
@@ -253,7 +272,8 @@ KSShell::KSShell(const Options& options) {
     alertItemsController->setForceAlertsToPendForReason(true, std::string(KSStartupTransitionPendReason));
     KSTracePoint(kTracePointStartupAlertsPending);
 
-    // 9. The first screen.
+    // 9. The first screen (the lock screen it may lock asks about calls).
+    services.conferenceManager();
     if (lockScreenManager->isUILocked()) {
         RaiseInternalInconsistencyIn("Unexpected state: UI locked during boot unexpectedly.",
                                      "applicationDidFinishLaunching:");
@@ -272,6 +292,7 @@ KSShell::KSShell(const Options& options) {
 
     // 10. What runs while the first screen comes up.
     host.startDeferredWork();
+    _startBulletinServer();
     services.bannerController();
     host.performDeferredLaunchWorkUnlessInSetup();
     if (TKStoreDemoMode::sharedInstance()->isRunningInStoreDemoMode()) {
@@ -300,7 +321,6 @@ KSShell::KSShell(const Options& options) {
     if (services.localDefaults()->bootDefaults()->recordBootTimeTillDidFinishLaunching()) {
         KSRecordBootToNowTime();
     }
-    services.conferenceManager();
     host.finishStartupWork();
     services.controlCenterController();
     services.pipController();
@@ -323,4 +343,33 @@ void KSShell::_makeWhatTheWorkspaceStandsOn() {
     services.externalDefaults();
     services.sceneManagerCoordinator();
     KSMainWorkspace::start();
+}
+
+void KSShell::_startBulletinServer() {
+    auto& services = KSShellServices::current();
+    KSTracePoint(kTracePointBulletinServerBegin);
+    TDServerRun();
+    DateComponents expiration;
+    expiration.day = kDefaultBulletinExpirationDays;
+    TDServerSetDefaultExpirationComponents(expiration);
+    _tidingsQueue = DispatchQueue::serial(std::string(kTidingsDataProviderServiceName));
+    _tidingsConnection =
+        std::make_shared<TDDataProviderConnection>(std::string(kTidingsDataProviderServiceName), _tidingsQueue);
+    // The notification centre and the clock's notifications are made with the
+    // workspace and the lock screen in a boot that has them.
+    services.notificationCenterController();
+    services.bulletinBannerController();
+    services.bulletinModalController();
+    services.bulletinSystemStateAdapter();
+    UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
+        std::make_shared<KSUserNotificationSystemStateProvider>());
+    services.clockNotificationManager();
+    services.clockDataProvider();
+    services.settingsDataProvider();
+    services.bulletinLocalObserverGateway();
+    _notificationDispatcher = KSNCNotificationDispatcher::make();
+    TDServerSetAllowsPublication(true);
+    _cardItemsController = std::make_shared<KSCardItemsController>();
+    _cardItemsController->setCardfoldNotificationSource(_notificationDispatcher->cardfoldNotificationSource());
+    KSTracePoint(kTracePointBulletinServerEnd);
 }

@@ -5,16 +5,20 @@
 
 #include <memory>
 
+class DispatchQueue;
 class KSAccountStoreManager;
+class KSCardItemsController;
 class KSCombinationHardwareButton;
 class KSHomeHardwareButton;
 class KSLockHardwareButton;
 class KSModalAlertPresentationCoordinator;
 class KSModalAlertPresentationCoordinatorDelegate;
 class KSModalAlertPresenter;
+class KSNCNotificationDispatcher;
 class KSPressSequenceQMXLogger;
 class KSRestartManager;
 class KSScreenshotManager;
+class TDDataProviderConnection;
 
 // The shell's long-lived services, made in one written order when the
 // application finishes launching and dropped in reverse when it goes. The
@@ -34,43 +38,54 @@ class KSScreenshotManager;
 // reverse; they go before the locator's set, which was begun before them.
 // The application object owns the one shell and reaches them through it.
 //
-// The order, and why where it matters:
-//  1. The defaults (local, then external), then the stored data's recovery:
-//     everything after reads them. Then the switches and the lid as they
-//     stand, before anything acts on them.
+// The order, and why where it matters. Each service has its own line, before
+// the first one whose making uses it, so that none is made inside another's
+// making ahead of its turn:
+//  1. The defaults (local, then external; the application object's making
+//     reads them first), then the stored data's recovery: everything after
+//     reads them. Then the switches and the lid as they stand, before
+//     anything acts on them.
 //  2. The status bar's ambrel, then the wait for the cloud's critical data,
 //     which the scene coordinator and the user session read.
-//  3. The scene manager coordinator; the modal alert presentation coordinator
-//     and the shell's own presenter; the button gestures; the platform
-//     controller; the user session controller and the account store.
+//  3. The platform controller and the application controller, which the
+//     scene manager coordinator's first scene manager reads; the coordinator;
+//     the modal alert presentation coordinator and the shell's own presenter;
+//     the button gestures; the user session controller and the account store.
 //  4. The authentication controller (with its policy) and the lock-out
 //     controller: the first screen is chosen from what they say.
-//  5. The wallpapers migrated before anything shows one; the main workspace
-//     started; the services' ports and queues opened; the status bar's state
-//     begun as one coalesced change, ended at the end of boot.
-//  6. The orientation lock, the wallpaper controller, the date formatters,
-//     the UI controller; the switcher's model (the recents follow the
-//     applications from start-up, not from the switcher's first showing);
-//     the corvid screen manager; the ringer and the mute.
-//  7. The lock screen manager and the lock state aggregator, the user agent,
-//     the biometric policy, the event observers, the user notification centre,
-//     the restrictions; the stored time zone; the backlight.
-//  8. The liquid, thermal and touch-region watchers; the accessories' battery
-//     monitor; the application and hardware services; the home, lock and
-//     combined buttons with their screenshot gesture and the screenshot
-//     manager; the volume press loggers; alerts held back for the first screen.
-//  9. The restart manager, which starts the start-up transition: what follows
-//     runs while the first screen comes up.
-// 10. The deferred items (one turn after the first screen was asked for) and
-//     the bulletin server; the banner controller; the work that waits for the
-//     end of setup; the background multitasking, external display, vistage
-//     and shortcut store services; the conference manager; the control centre
-//     and the picture in picture controller; then the alerts let go and the
-//     end of boot announced.
-// Made later on first use, not at boot: the switcher's view controller (when
-// the switcher first shows), the notification dispatcher (with the bulletin
-// server, once the first screen is asked for), the widget controller, and the
-// services only a feature asks for.
+//  5. The wallpapers migrated before anything shows one; the corvid screen
+//     manager, which the main workspace observes from its start; the main
+//     workspace started; the services' ports and queues opened; the status
+//     bar's state begun as one coalesced change, ended at the end of boot;
+//     the thermal controller, whose colour the main status bar shows.
+//  6. The orientation lock, the wallpaper controller, the date formatters;
+//     the icon controller, the switcher's model (the recents follow the
+//     applications from start-up, not from the switcher's first showing) and
+//     the application status bars, which the UI controller's making reads;
+//     the UI controller; the ringer and the mute.
+//  7. The application suggestions the lock screen offers; the lock screen
+//     manager and the lock state aggregator, the user agent, the biometric
+//     policy, the event observers, the user notification centre, the
+//     restrictions; the stored time zone; the backlight.
+//  8. The liquid and touch-region watchers, the thermal events listened to;
+//     the accessories' battery monitor; the application and hardware
+//     services; the home, lock and combined buttons with their screenshot
+//     gesture and the screenshot manager; the volume press loggers; alerts
+//     held back for the first screen.
+//  9. The conference manager, which the lock the first screen may take asks
+//     about calls; the restart manager, which starts the start-up transition:
+//     what follows runs while the first screen comes up.
+// 10. The deferred items (one turn after the first screen was asked for);
+//     the bulletin server with the controllers around it and the notification
+//     dispatcher, which lets bulletins be published once they are all there;
+//     the banner controller; the work that waits for the end of setup; the
+//     background multitasking, external display, vistage and shortcut store
+//     services; the control centre and the picture in picture controller;
+//     then the alerts let go and the end of boot announced.
+// The other services are made on first use: some within the making of one
+// above, as its parts (the switcher's view controller with the UI controller,
+// the widget and passcode controllers with the lock screen manager), the rest
+// when a feature first asks for them.
 // Main thread only.
 class KSShell {
 public:
@@ -96,7 +111,7 @@ public:
         virtual bool shouldNeverLock() const = 0;
         // The restart manager is made: its start-up transition starts.
         virtual void startStartupTransition(KSRestartManager& restartManager) = 0;
-        // The deferred items and the bulletin server.
+        // The deferred items, one turn after the first screen was asked for.
         virtual void startDeferredWork() = 0;
         virtual void performDeferredLaunchWorkUnlessInSetup() = 0;
         virtual void observeSystemState() = 0;
@@ -158,9 +173,21 @@ public:
         return _volumeDecrementSequenceLogger;
     }
     const std::shared_ptr<KSRestartManager>& restartManager() const { return _restartManager; }
+    // The bulletin server's data-provider connection and its serial queue.
+    const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
+    const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    // The one notification hub, and the pass cards bound to its card source.
+    const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
+        return _notificationDispatcher;
+    }
+    const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
 
 private:
     void _makeWhatTheWorkspaceStandsOn();
+
+    // The bulletin server inside the process, the controllers around it and
+    // the notification hub, which publishes only once they are all there.
+    void _startBulletinServer();
 
     // Empties the locator's set as the shell goes; declared first, so that it
     // goes after the shell's own members.
@@ -185,4 +212,8 @@ private:
     std::shared_ptr<KSPressSequenceQMXLogger> _volumeIncrementSequenceLogger;
     std::shared_ptr<KSPressSequenceQMXLogger> _volumeDecrementSequenceLogger;
     std::shared_ptr<KSRestartManager> _restartManager;
+    std::shared_ptr<DispatchQueue> _tidingsQueue;
+    std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
+    std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
+    std::shared_ptr<KSCardItemsController> _cardItemsController;
 };

@@ -13,7 +13,7 @@ class KSStartupTransitionToLockOut : public KSBaseStartupTransition {
 public:
     explicit KSStartupTransitionToLockOut(std::shared_ptr<const KSStartupTransitionContext> context);
 
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager() const { return _lockScreenManager; }
+    KSLockScreenManager& lockScreenManager() const { return _lockScreenManager; }
     const std::shared_ptr<KSUserAuthenticationController>& authController() const { return _authController; }
 
     void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
@@ -26,6 +26,7 @@ protected:
                                  std::shared_ptr<const KSStartupTransitionContext> context);
 
 private:
-    const std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // The shell's, which outlives the start-up transition.
+    KSLockScreenManager& _lockScreenManager;
     const std::shared_ptr<KSUserAuthenticationController> _authController;
 };

@@ -13,7 +13,7 @@ KSStartupTransitionToLoginWindow::KSStartupTransitionToLoginWindow(
     : KSStartupTransitionToLockOut(KSStartupTransitionDestination::LoginWindow, std::move(context)) {}
 
 void KSStartupTransitionToLoginWindow::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
-    if (const auto& loginWindow = lockScreenManager()->lockScreenViewController()) {
+    if (const auto& loginWindow = lockScreenManager().lockScreenViewController()) {
         loginWindow->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateOthersSuspension);
     }
     KSStartupTransitionToLockOut::performTransitionWithCompletionBlock(std::move(completionBlock));

@@ -32,7 +32,7 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
       _orientationLockManager(KSShellServices::current().orientationLockManager()),
       _appController(KSShellServices::current().applicationController()),
       _setupManager(KSShellServices::current().setupManager()),
-      _lockScreenManager(KSShellServices::current().lockScreenManager()),
+      _lockScreenManager(*KSShellServices::current().lockScreenManager()),
       _initialRestartState(std::move(initialRestartState)) {
     KS_PARAMETER_ASSERT(_initialRestartState && _initialRestartState->bootDefaults() && "initialRestartState");
 }

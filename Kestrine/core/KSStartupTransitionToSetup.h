@@ -31,7 +31,7 @@ public:
     }
     const std::shared_ptr<KSApplicationController>& appController() const { return _appController; }
     const std::shared_ptr<KSSetupManager>& setupManager() const { return _setupManager; }
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager() const { return _lockScreenManager; }
+    KSLockScreenManager& lockScreenManager() const { return _lockScreenManager; }
     const std::shared_ptr<const KSInitialRestartState>& initialRestartState() const { return _initialRestartState; }
 
     void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
@@ -47,6 +47,7 @@ private:
     const std::shared_ptr<KSOrientationLockManager> _orientationLockManager;
     const std::shared_ptr<KSApplicationController> _appController;
     const std::shared_ptr<KSSetupManager> _setupManager;
-    const std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // The shell's, which outlives the start-up transition.
+    KSLockScreenManager& _lockScreenManager;
     const std::shared_ptr<const KSInitialRestartState> _initialRestartState;
 };

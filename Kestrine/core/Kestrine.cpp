@@ -70,7 +70,6 @@
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
-#include "legacylock/KSCardItemsController.h"
 #include "lock/KSBiometricAuthenticationPolicy.h"
 #include "lock/KSDefaultAuthenticationPolicy.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -90,7 +89,6 @@
 #include "notifications/KSNotificationCenterController.h"
 #include "notifications/KSNotificationCenterDestination.h"
 #include "notifications/KSSettingsDataProvider.h"
-#include "notifications/KSUserNotificationSystemStateProvider.h"
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -175,7 +173,6 @@
 #include "sillwork/SWPluginManager.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "tidings/TDDataProvider.h"
-#include "tidings/TDServer.h"
 #include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKAlertController.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
@@ -187,7 +184,6 @@
 #include "toolkit/TKStoreDemoMode.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKWindow.h"
-#include "usernotifications/UserNotificationServer.h"
 #include "welkin/WKClassRegistry.h"
 #include "welkin/WKDisplayManager.h"
 #include "welkin/WKProcess.h"
@@ -233,10 +229,6 @@ constexpr int kRequestDeviceUnlockIntent = 2;
 constexpr TimeInterval kCloudSyncTimeout = 30.0;
 constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
 constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
-constexpr std::uint32_t kTracePointTidingsServerBegin = 0x2B840068;
-constexpr std::uint32_t kTracePointTidingsServerEnd = 0x2B84006C;
-constexpr std::string_view kTidingsDataProviderServiceName = "com.orvane.kestrine.TDDataProvider";
-constexpr int kDefaultBulletinExpirationDays = -7;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkBegin = 0x2B840070;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkEnd = 0x2B840074;
 constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
@@ -588,7 +580,6 @@ void Kestrine::startDeferredWork() {
             self->_initializeDeferredItems();
         }
     });
-    _startTidingsServer();
 }
 
 void Kestrine::performDeferredLaunchWorkUnlessInSetup() {
@@ -669,8 +660,8 @@ void Kestrine::observeHomeScreenPresenceAndDefaults() {
     _observeHomeScreenPresenceAndButtonPrecedence();
     _initializeAndStartObservingDefaultsIfNecessary();
     if (const auto& homeButton = homeHardwareButton()) {
-        homeButton->setBannerDestination(_notificationDispatcher->bannerDestination());
-        homeButton->setNotificationCenterDestination(_notificationDispatcher->notificationCenterDestination());
+        homeButton->setBannerDestination(notificationDispatcher()->bannerDestination());
+        homeButton->setNotificationCenterDestination(notificationDispatcher()->notificationCenterDestination());
     }
 }
 
@@ -696,39 +687,8 @@ void Kestrine::_performDeferredLaunchWork() {
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
 
-DateComponents Kestrine::_defaultExpirationComponents() {
-    DateComponents components;
-    components.day = kDefaultBulletinExpirationDays;
-    return components;
-}
-
 const std::shared_ptr<TKStatusBarWindow>& Kestrine::statusBarWindow() const {
     return TKStatusBar::applicationStatusBar().statusBarWindow();
-}
-
-void Kestrine::_startTidingsServer() {
-    KSTracePoint(kTracePointTidingsServerBegin);
-    TDServerRun();
-    TDServerSetDefaultExpirationComponents(_defaultExpirationComponents());
-    _tidingsQueue = DispatchQueue::serial(std::string(kTidingsDataProviderServiceName));
-    _tidingsConnection =
-        std::make_shared<TDDataProviderConnection>(std::string(kTidingsDataProviderServiceName), _tidingsQueue);
-    KSShellServices::current().notificationCenterController();
-    KSShellServices::current().bulletinBannerController();
-    KSShellServices::current().bulletinModalController();
-    KSShellServices::current().iconController();
-    KSShellServices::current().bulletinSystemStateAdapter();
-    UserNotificationServer::sharedInstance()->startWithSystemStateProvider(
-        std::make_shared<KSUserNotificationSystemStateProvider>());
-    KSShellServices::current().clockNotificationManager();
-    KSShellServices::current().clockDataProvider();
-    KSShellServices::current().settingsDataProvider();
-    KSShellServices::current().bulletinLocalObserverGateway();
-    _notificationDispatcher = KSNCNotificationDispatcher::make();
-    TDServerSetAllowsPublication(true);
-    _cardItemsController = std::make_shared<KSCardItemsController>();
-    _cardItemsController->setCardfoldNotificationSource(_notificationDispatcher->cardfoldNotificationSource());
-    KSTracePoint(kTracePointTidingsServerEnd);
 }
 
 void Kestrine::_initializeDeferredItems() {
@@ -1324,8 +1284,8 @@ void Kestrine::userDefaultsDidChange(const std::string& key) {
 }
 
 void Kestrine::showPowerDownAlert() {
-    if (_notificationDispatcher) {
-        if (const auto banners = _notificationDispatcher->bannerDestination()) {
+    if (const auto& dispatcher = notificationDispatcher()) {
+        if (const auto banners = dispatcher->bannerDestination()) {
             banners->_dismissPresentedBannerAnimated(true);
         }
     }

@@ -450,18 +450,22 @@ public:
     void powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) override;
     // The one notification hub, made when the bulletin server starts.
     const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
-        return _notificationDispatcher;
+        return _fromShell(&KSShell::notificationDispatcher);
     }
     // The bulletin server's data-provider connection and its serial queue,
     // made when the server starts.
-    const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _tidingsQueue; }
-    const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const { return _tidingsConnection; }
+    const std::shared_ptr<DispatchQueue>& tidingsQueue() const { return _fromShell(&KSShell::tidingsQueue); }
+    const std::shared_ptr<TDDataProviderConnection>& tidingsConnection() const {
+        return _fromShell(&KSShell::tidingsConnection);
+    }
     // true when the restrictions forbid the application.
     bool isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const;
     // The window the status bars are drawn in (the toolkit status bar's).
     const std::shared_ptr<TKStatusBarWindow>& statusBarWindow() const;
     // Made with the bulletin server, bound to the dispatcher's pass-card source.
-    const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
+    const std::shared_ptr<KSCardItemsController>& cardItemsController() const {
+        return _fromShell(&KSShell::cardItemsController);
+    }
     // The application that takes the home button's presses instead of the
     // shell: once, or for good while it is in front.
     const std::shared_ptr<KSApplication>& menuButtonInterceptApp() const { return _menuButtonInterceptApp; }
@@ -896,10 +900,6 @@ private:
     // Documents of the cloud: the simulated device has no cloud container.
     void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
-    // Bulletins without their own expiration last seven days.
-    static DateComponents _defaultExpirationComponents();
-    // The bulletin server inside the process and the controllers around it.
-    void _startTidingsServer();
     // Queued one main-queue turn after the first screen was asked for, so
     // that it appears before this work; the block it queues in turn runs one
     // more turn later.
@@ -1014,10 +1014,6 @@ private:
     NumberFormatter _percentFormatter;
     void _observeStartupNotifications();
     void _startTrafficWakeSession();
-    std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
-    std::shared_ptr<DispatchQueue> _tidingsQueue;
-    std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
-    std::shared_ptr<KSCardItemsController> _cardItemsController;
     std::optional<KSStartupTransitionDestination> _startupTransitionDestination;
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;

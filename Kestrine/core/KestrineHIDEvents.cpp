@@ -512,7 +512,7 @@ void Kestrine::_toggleSearch() {
                 assistant->dismissAssistantViewIfNecessary(KSAssistantViewTypeEither);
             }
             const auto self = weakSelf.lock();
-            const auto dispatcher = self ? self->_notificationDispatcher : nullptr;
+            const auto dispatcher = self ? self->notificationDispatcher() : nullptr;
             if (const auto banners = dispatcher ? dispatcher->bannerDestination() : nullptr) {
                 banners->_dismissPresentedBannerAnimated(true);
             }

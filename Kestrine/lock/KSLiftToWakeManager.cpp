@@ -55,8 +55,7 @@ KSLiftToWakeManager::~KSLiftToWakeManager() {
 }
 
 std::shared_ptr<KSLockScreenManager> KSLiftToWakeManager::_lockScreenManager() const {
-    return _accessorLockScreenManager ? _accessorLockScreenManager
-                                      : KSShellServices::current().lockScreenManager();
+    return KSShellServices::current().lockScreenManager();
 }
 
 std::shared_ptr<KSBacklightController> KSLiftToWakeManager::_backlightController() const {

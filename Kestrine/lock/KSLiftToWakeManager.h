@@ -32,11 +32,8 @@ public:
     bool gestureWokeScreen() const { return _gestureWokeScreen; }
     bool significantUserInteractionOccuredSinceWake() const { return _significantUserInteractionOccuredSinceWake; }
 
-    // Stand-ins for the shared lock manager, backlight controller and the
-    // main display's policy aggregator; nil uses the shared ones.
-    void setLockScreenManager(std::shared_ptr<KSLockScreenManager> manager) {
-        _accessorLockScreenManager = std::move(manager);
-    }
+    // Stand-ins for the shared backlight controller and the main display's
+    // policy aggregator; nil uses the shared ones.
     void setBacklightController(std::shared_ptr<KSBacklightController> controller) {
         _accessorBacklightController = std::move(controller);
     }
@@ -68,7 +65,6 @@ private:
     void _sleepIfStillUnused();
 
     std::shared_ptr<KSLiftToWakeController> _liftToWakeController;
-    std::shared_ptr<KSLockScreenManager> _accessorLockScreenManager;
     std::shared_ptr<KSBacklightController> _accessorBacklightController;
     std::shared_ptr<KSPolicyAggregator> _accessorPolicyAggregator;
     bool _gestureWokeScreen = false;

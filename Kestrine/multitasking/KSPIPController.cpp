@@ -90,11 +90,16 @@ std::shared_ptr<KSPIPController> KSShellServices::pipController() {
         return nullptr;
     return _made(_pipController, [] {
         KSTracePoint(kTracePointControllerWillBeMade);
-        auto controller = std::make_shared<KSPIPController>();
-        controller->_init();
+        auto controller = KSPIPController::create();
         KSTracePoint(kTracePointControllerMade);
         return controller;
     });
+}
+
+std::shared_ptr<KSPIPController> KSPIPController::create() {
+    auto made = std::make_shared<KSPIPController>();
+    made->_init();
+    return made;
 }
 
 KSPIPController::KSPIPController()

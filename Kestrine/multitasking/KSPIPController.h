@@ -57,9 +57,9 @@ class KSPIPController final : public Object,
                               public KSAssistantObserver,
                               public KSControlCenterObserver,
                               public KSControlCenterRevealObserver {
-    friend class KSShellServices;
-
 public:
+    // Made and set up in one call: what it observes holds it weakly.
+    static std::shared_ptr<KSPIPController> create();
     using StartCompletion = HGPictureInPictureController::StartCompletion;
 
     static constexpr std::string_view kWindowDebugName = "PIPWindow";
@@ -76,7 +76,7 @@ public:
     static bool isAutoPictureInPictureSupported();
     // nullptr where picture in picture is not supported.
 
-    // Use sharedInstance.
+    // Use create().
     KSPIPController();
     ~KSPIPController() override;
 

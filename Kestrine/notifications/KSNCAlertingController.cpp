@@ -19,7 +19,7 @@
 std::shared_ptr<KSNCAlertingController>
 KSNCAlertingController::withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
     std::shared_ptr<KSNCSoundController> soundController, std::shared_ptr<KSNCScreenController> screenController,
-    std::shared_ptr<KSLockScreenManager> lockScreenManager,
+    std::weak_ptr<KSLockScreenManager> lockScreenManager,
     std::shared_ptr<KSNotificationCenterController> notificationCenterController) {
     auto controller = std::make_shared<KSNCAlertingController>();
     controller->_soundController = std::move(soundController);
@@ -51,7 +51,8 @@ void KSNCAlertingController::alertOnPostForNotificationRequestForRequestDestinat
     if (!request) {
         return;
     }
-    const bool uiLocked = _lockScreenManager && _lockScreenManager->isUILocked();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    const bool uiLocked = lockScreenManager && lockScreenManager->isUILocked();
     const bool activeAlertDestinations = _activeAlertDestinationsInRequestDestinations(destinations);
     const bool sentToNotificationCenter =
         request->requestDestinations().contains(NCNotificationDestinationNotificationCenter);
@@ -119,7 +120,8 @@ bool KSNCAlertingController::_activeAlertDestinationsInRequestDestinations(const
 }
 
 bool KSNCAlertingController::_shouldRealert() const {
-    return _lockScreenManager && _lockScreenManager->isUILocked() && !_lockScreenManager->isInLostMode();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    return lockScreenManager && lockScreenManager->isUILocked() && !lockScreenManager->isInLostMode();
 }
 
 void KSNCAlertingController::_scheduleRealertsForNotificationRequest(const NCNotificationRequestRef& request) {
@@ -161,7 +163,8 @@ void KSNCAlertingController::_killRealertsForNotificationRequest(const NCNotific
 }
 
 void KSNCAlertingController::_lockStateChanged() {
-    if (!(_lockScreenManager && _lockScreenManager->isUILocked())) {
+    const auto lockScreenManager = _lockScreenManager.lock();
+    if (!(lockScreenManager && lockScreenManager->isUILocked())) {
         killRealerts();
     }
 }

@@ -28,7 +28,7 @@ public:
     static std::shared_ptr<KSNCAlertingController>
     withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
         std::shared_ptr<KSNCSoundController> soundController, std::shared_ptr<KSNCScreenController> screenController,
-        std::shared_ptr<KSLockScreenManager> lockScreenManager,
+        std::weak_ptr<KSLockScreenManager> lockScreenManager,
         std::shared_ptr<KSNotificationCenterController> notificationCenterController);
 
     void alertOnPostForNotificationRequestForRequestDestinations(const NCNotificationRequestRef& request,
@@ -54,7 +54,8 @@ private:
 
     std::shared_ptr<KSNCSoundController> _soundController;
     std::shared_ptr<KSNCScreenController> _screenController;
-    std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // Not held: the shell owns the lock screen manager.
+    std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::shared_ptr<KSNotificationCenterController> _notificationCenterController;
     NCNotificationRequestRef _activeRequestWithRealerts;
     std::set<std::shared_ptr<RunLoopTimer>> _realertTimers;

@@ -80,7 +80,8 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     NCLogDispatch().log("Setting up Kestrine notifications dispatcher %{public}@", self->description());
 
     const auto backlightController = KSShellServices::current().backlightController();
-    self->_lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    self->_lockScreenManager = lockScreenManager;
     self->_lockStateAggregator = KSShellServices::current().lockStateAggregator();
     self->_notificationCenterController = KSShellServices::current().notificationCenterController();
 
@@ -137,7 +138,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
                                                          });
     }
     // Without a cover controller (the legacy lock screen) there is nothing to observe.
-    if (const auto foyer = self->_lockScreenManager->foyerViewController()) {
+    if (const auto foyer = lockScreenManager->foyerViewController()) {
         foyer->addObserver(self);
     }
     return self;
@@ -152,7 +153,7 @@ void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
     _dispatcherDelegate->setBannerDestination(_bannerDestination);
 
-    _notificationCenterDestination = KSNotificationCenterDestination::make();
+    _notificationCenterDestination = KSNotificationCenterDestination::make(_lockStateAggregator);
     if (_foyerDestination) {
         _foyerDestination->setAlertingController(_alertingController);
     }
@@ -188,7 +189,8 @@ bool KSNCNotificationDispatcher::_lockScreenWantsBanners() {
 
 void KSNCNotificationDispatcher::_updateActiveDestinations() {
     const bool locked = _isDeviceLocked();
-    const bool lost = _lockScreenManager->isInLostMode();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    const bool lost = lockScreenManager && lockScreenManager->isInLostMode();
     const bool car = _isRoadlinkActive();
     const bool lockScreenNotifications = _areNotificationsAllowedInLockScreen();
     const bool bannersActive = _lockScreenWantsBanners() || !locked;

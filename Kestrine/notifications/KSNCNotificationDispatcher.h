@@ -68,7 +68,7 @@ public:
     const std::shared_ptr<NCBulletinNotificationSource>& notificationSource() const {
         return _notificationSource;
     }
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager() const { return _lockScreenManager; }
+    std::shared_ptr<KSLockScreenManager> lockScreenManager() const { return _lockScreenManager.lock(); }
     const std::shared_ptr<KSLockStateAggregator>& lockStateAggregator() const { return _lockStateAggregator; }
     const std::shared_ptr<KSQuietModeStateAggregator>& quietModeStateAggregator() const {
         return _quietModeStateAggregator;
@@ -107,7 +107,8 @@ private:
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
     std::shared_ptr<KSNCNotificationDispatcherDelegate> _dispatcherDelegate;
     std::shared_ptr<NCBulletinNotificationSource> _notificationSource;
-    std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // Not held: the shell owns the lock screen manager.
+    std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     std::shared_ptr<KSNotificationCenterController> _notificationCenterController;

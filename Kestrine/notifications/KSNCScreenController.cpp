@@ -32,7 +32,7 @@ int powerAssertionCount = 0;
 } // namespace
 
 KSNCScreenController::KSNCScreenController(std::shared_ptr<KSBacklightController> backlightController,
-                                           std::shared_ptr<KSLockScreenManager> lockScreenManager,
+                                           std::weak_ptr<KSLockScreenManager> lockScreenManager,
                                            std::shared_ptr<KSLockStateAggregator> lockStateAggregator,
                                            std::shared_ptr<KSQuietModeStateAggregator> quietModeStateAggregator)
     : _backlightController(std::move(backlightController)), _lockScreenManager(std::move(lockScreenManager)),
@@ -46,7 +46,8 @@ bool KSNCScreenController::canTurnOnScreenForNotificationRequest(const NCNotific
     const bool overridesQuietMode = hasRequest && request->options().overridesQuietMode;
     const auto& host = KSShellServices::current().deviceAccessHost();
     const bool caseLatched = host && host->caseIsEnabledAndLatched();
-    const bool lostMode = _lockScreenManager && _lockScreenManager->isInLostMode();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    const bool lostMode = lockScreenManager && lockScreenManager->isInLostMode();
     const bool uiLocked = _isDeviceUILocked();
     const bool alertsWhenLocked = hasRequest && request->options().alertsWhenLocked;
     const bool toLockScreen =
@@ -187,9 +188,9 @@ void KSNCScreenController::_turnOnScreen() {
     if (_isDeviceUILocked()) {
         const bool screenIsOn = _backlightController && _backlightController->screenIsOn();
         KSLogCommon().log("Reset idle timer [ doFadeIn: %d ]", !screenIsOn);
-        if (_lockScreenManager) {
+        if (const auto lockScreenManager = _lockScreenManager.lock()) {
             // The lock screen comes up with the screen on first, fading in only from a dark screen.
-            _lockScreenManager->unlockUIFromSourceWithOptions(
+            lockScreenManager->unlockUIFromSourceWithOptions(
                 KSUnlockSource::Notification,
                 {.turnOnScreenFirst = true, .startFadeInAnimation = !screenIsOn});
         }

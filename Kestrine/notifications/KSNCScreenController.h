@@ -26,7 +26,7 @@ class KSQuietModeStateAggregator;
 class KSNCScreenController final : public Object, public CMPocketStateDelegate {
 public:
     KSNCScreenController(std::shared_ptr<KSBacklightController> backlightController,
-                         std::shared_ptr<KSLockScreenManager> lockScreenManager,
+                         std::weak_ptr<KSLockScreenManager> lockScreenManager,
                          std::shared_ptr<KSLockStateAggregator> lockStateAggregator,
                          std::shared_ptr<KSQuietModeStateAggregator> quietModeStateAggregator);
 
@@ -57,7 +57,8 @@ private:
     bool _isDeviceUILocked() const;
 
     std::shared_ptr<KSBacklightController> _backlightController;
-    std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // Not held: the shell owns the lock screen manager.
+    std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     std::shared_ptr<CMPocketStateManager> _pocketStateManager = std::make_shared<CMPocketStateManager>();

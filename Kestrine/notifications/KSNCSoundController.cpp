@@ -12,7 +12,7 @@
 #include "usernotifications/NCNotificationDispatcher.h"
 
 std::shared_ptr<KSNCSoundController> KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-    std::shared_ptr<KSLockScreenManager> lockScreenManager, std::shared_ptr<KSLockStateAggregator> lockStateAggregator,
+    std::weak_ptr<KSLockScreenManager> lockScreenManager, std::shared_ptr<KSLockStateAggregator> lockStateAggregator,
     std::shared_ptr<KSQuietModeStateAggregator> quietModeStateAggregator) {
     auto controller = std::make_shared<KSNCSoundController>();
     controller->_lockScreenManager = std::move(lockScreenManager);
@@ -43,7 +43,8 @@ bool KSNCSoundController::canPlaySoundForNotificationRequest(const NCNotificatio
     const bool canPlaySound = hasRequest && request->options().canPlaySound;
     const bool quietModeActive = _isQuietModeEnabledAndActive();
     const bool overridesQuietMode = hasRequest && request->options().overridesQuietMode;
-    const bool lostMode = _lockScreenManager && _lockScreenManager->isInLostMode();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    const bool lostMode = lockScreenManager && lockScreenManager->isInLostMode();
     const bool uiLocked = _isDeviceUILocked();
     const bool alertsWhenLocked = hasRequest && request->options().alertsWhenLocked;
     const bool result = hasSound && canPlaySound && (!quietModeActive || overridesQuietMode) && !lostMode &&

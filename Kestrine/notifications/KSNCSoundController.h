@@ -25,7 +25,7 @@ class Notification;
 class KSNCSoundController final : public Object {
 public:
     static std::shared_ptr<KSNCSoundController> withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-        std::shared_ptr<KSLockScreenManager> lockScreenManager,
+        std::weak_ptr<KSLockScreenManager> lockScreenManager,
         std::shared_ptr<KSLockStateAggregator> lockStateAggregator,
         std::shared_ptr<KSQuietModeStateAggregator> quietModeStateAggregator);
 
@@ -47,7 +47,8 @@ private:
     void _notificationCenterDidDismiss();
     static std::shared_ptr<KSUISound> _soundWithNotificationSound(const NCNotificationSound& sound);
 
-    std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // Not held: the shell owns the lock screen manager.
+    std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     std::map<std::string, std::shared_ptr<KSUISound>> _playingSounds;

@@ -153,11 +153,13 @@ bool KSNotificationBannerDestination::_isQuietModeEnabledAndActive() const {
 }
 
 bool KSNotificationBannerDestination::_isUILocked() const {
-    return _lockScreenManager && _lockScreenManager->isUILocked();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    return lockScreenManager && lockScreenManager->isUILocked();
 }
 
 bool KSNotificationBannerDestination::_isDeviceAuthenticated() const {
-    return _lockScreenManager && _lockScreenManager->_userAuthController()->isAuthenticated();
+    const auto lockScreenManager = _lockScreenManager.lock();
+    return lockScreenManager && lockScreenManager->_userAuthController()->isAuthenticated();
 }
 
 bool KSNotificationBannerDestination::_isContentSuppressedForNotificationRequest(
@@ -796,7 +798,8 @@ void KSNotificationBannerDestination::longLookWillPresentForNotificationViewCont
 
 void KSNotificationBannerDestination::notificationViewControllerShouldFinishLongLookTransition(
     NCNotificationShortLookViewController& banner, const std::function<void(bool)>& completion) {
-    if (!_isContentSuppressedForNotificationRequest(banner.notificationRequest()) || !_lockScreenManager) {
+    const auto lockScreenManager = _lockScreenManager.lock();
+    if (!_isContentSuppressedForNotificationRequest(banner.notificationRequest()) || !lockScreenManager) {
         completion(true);
         return;
     }
@@ -804,7 +807,7 @@ void KSNotificationBannerDestination::notificationViewControllerShouldFinishLong
     request->setSource(KSUnlockSource::Notification);
     request->setIntent(kUnlockIntentAuthenticate);
     request->setName(kUnlockRequestName);
-    _lockScreenManager->unlockWithRequestCompletion(request, completion);
+    lockScreenManager->unlockWithRequestCompletion(request, completion);
 }
 
 void KSNotificationBannerDestination::notificationViewControllerDidCommitToLongLookPresentation(

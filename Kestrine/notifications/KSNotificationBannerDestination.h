@@ -125,8 +125,8 @@ public:
 
     const std::shared_ptr<KSSetupManager>& setupManager() const { return _setupManager; }
     void setSetupManager(std::shared_ptr<KSSetupManager> manager) { _setupManager = std::move(manager); }
-    const std::shared_ptr<KSLockScreenManager>& lockScreenManager() const { return _lockScreenManager; }
-    void setLockScreenManager(std::shared_ptr<KSLockScreenManager> manager) {
+    std::shared_ptr<KSLockScreenManager> lockScreenManager() const { return _lockScreenManager.lock(); }
+    void setLockScreenManager(std::weak_ptr<KSLockScreenManager> manager) {
         _lockScreenManager = std::move(manager);
     }
     const std::shared_ptr<KSNotificationCenterController>& notificationCenterController() const {
@@ -281,7 +281,8 @@ private:
     bool _canReceiveNotificationRequestIfLocked(const NCNotificationRequestRef& request) const;
 
     std::shared_ptr<KSSetupManager> _setupManager;
-    std::shared_ptr<KSLockScreenManager> _lockScreenManager;
+    // Not held: the shell owns the lock screen manager.
+    std::weak_ptr<KSLockScreenManager> _lockScreenManager;
     std::shared_ptr<KSNotificationCenterController> _notificationCenterController;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     // Read by the present timer's handler on its own queue.

@@ -9,8 +9,10 @@
 #include "foundation/NotificationCenter.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
-std::shared_ptr<KSNotificationCenterDestination> KSNotificationCenterDestination::make() {
+std::shared_ptr<KSNotificationCenterDestination>
+KSNotificationCenterDestination::make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator) {
     auto destination = std::make_shared<KSNotificationCenterDestination>();
+    destination->_lockStateAggregator = std::move(lockStateAggregator);
     destination->_notificationListViewController = std::make_shared<NCNotificationListViewController>();
     destination->_notificationListViewController->setDestinationDelegate(destination);
     destination->_notificationListViewController->setUserInteractionDelegate(destination);
@@ -62,13 +64,14 @@ bool KSNotificationCenterDestination::handleHomeButtonPress() {
 
 // --- Sections and previews
 
-bool KSNotificationCenterDestination::_isNotAuthenticated() {
-    const auto lockState = KSShellServices::current().lockStateAggregator()->lockState();
+bool KSNotificationCenterDestination::_isNotAuthenticated() const {
+    const auto aggregator = _lockStateAggregator.lock();
+    const std::uint64_t lockState = aggregator ? aggregator->lockState() : 0;
     return (lockState & (KSLockStateAggregator::kPasscodeLocked | KSLockStateAggregator::kBlocked)) != 0;
 }
 
 bool KSNotificationCenterDestination::_notificationSectionSettingsHidesSection(
-    const NCNotificationSectionSettings& settings) {
+    const NCNotificationSectionSettings& settings) const {
     if (!settings.notificationsEnabled || !settings.showsInNotificationCenter) {
         return true;
     }

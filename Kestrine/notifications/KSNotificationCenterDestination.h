@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class KSLockStateAggregator;
+
 // The pull-down notification centre as a notification destination: it keeps
 // every request in its notification list, which the notification centre
 // shows. It hides the sections the user keeps out of the notification centre
@@ -27,8 +29,10 @@ class KSNotificationCenterDestination final : public Object,
 public:
     static constexpr const char* kIdleTimerDisabledReason = "NotificationCenterUserInteraction";
 
-    // Makes the list and its container and observes the lock state.
-    static std::shared_ptr<KSNotificationCenterDestination> make();
+    // Makes the list and its container and observes the lock state, read
+    // from `lockStateAggregator` (not held: the shell owns it).
+    static std::shared_ptr<KSNotificationCenterDestination>
+    make(std::weak_ptr<KSLockStateAggregator> lockStateAggregator);
     ~KSNotificationCenterDestination() override;
 
     std::string identifier() const override { return NCNotificationDestinationNotificationCenter; }
@@ -79,14 +83,15 @@ public:
     KSNotificationCenterDestination() = default;
 
 private:
-    static bool _isNotAuthenticated();
+    bool _isNotAuthenticated() const;
     bool _shouldHidePreviewForNotificationRequest(const NCNotificationRequestRef& request) const;
-    static bool _notificationSectionSettingsHidesSection(const NCNotificationSectionSettings& settings);
+    bool _notificationSectionSettingsHidesSection(const NCNotificationSectionSettings& settings) const;
     void _hideOrShowRequestsForNotificationSectionSettings(const NCNotificationSectionSettings& settings);
     void _hideOrShowRequestsForParentNotificationSectionSettings(const NCNotificationSectionSettings& settings);
     void _lockStateChanged();
     void _noteSignificantUserInteraction();
 
+    std::weak_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::weak_ptr<KSNCAlertingController> _alertingController;
     std::shared_ptr<NCNotificationListViewController> _notificationListViewController;
     std::shared_ptr<NCNotificationListContainerViewController> _notificationsContainerViewController;

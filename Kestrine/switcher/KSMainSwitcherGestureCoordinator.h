@@ -20,8 +20,6 @@ class TKGestureRecognizer;
 // interface orientation is held from the gesture's start to its end. Main
 // thread only.
 class KSMainSwitcherGestureCoordinator final : public Object, public SWTransactionObserver {
-    friend class KSShellServices;
-
 public:
     static constexpr std::string_view kForcePressEventLabel = "ActivateSwitcherForcePress";
 

@@ -28,16 +28,18 @@ bool vidlinkCapabilityAnswer() {
 
 std::shared_ptr<KSConferenceManager> KSShellServices::conferenceManager() {
     KS_ASSERT_MAIN_THREAD();
-    return _madeThenStarted(
-        _conferenceManager,
-        [] {
-            KSTracePoint(kTracePointManagerWillBeMade);
-            return std::make_shared<KSConferenceManager>();
-        },
-        [](const std::shared_ptr<KSConferenceManager>& manager) {
-            manager->_init();
-            KSTracePoint(kTracePointManagerMade);
-        });
+    return _made(_conferenceManager, [] {
+        KSTracePoint(kTracePointManagerWillBeMade);
+        auto manager = KSConferenceManager::create();
+        KSTracePoint(kTracePointManagerMade);
+        return manager;
+    });
+}
+
+std::shared_ptr<KSConferenceManager> KSConferenceManager::create() {
+    auto made = std::make_shared<KSConferenceManager>();
+    made->_init();
+    return made;
 }
 
 KSConferenceManager::KSConferenceManager() = default;

@@ -15,9 +15,9 @@ class RadlCallCenter;
 // "KSVidlinkStateChangedNotification". The call state is never cached: every
 // answer asks the call centre. A registry singleton; main thread only.
 class KSConferenceManager final : public Object {
-    friend class KSShellServices;
-
 public:
+    // Made and set up in one call: what it observes holds it weakly.
+    static std::shared_ptr<KSConferenceManager> create();
     KSConferenceManager();
     ~KSConferenceManager() override;
 

@@ -30,8 +30,6 @@ inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyva
 // connection registered for status, as its delegate. A registry singleton;
 // main thread only.
 class KSModelessSyncController final : public Object, public MDSConnectionDelegate, public KSWirelessSyncState {
-    friend class KSShellServices;
-
 public:
     // Reads the application-sync state once.
     KSModelessSyncController();

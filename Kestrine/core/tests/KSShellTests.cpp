@@ -8,36 +8,37 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 // The locator's services the boot makes, in the order their making begins:
-// the shell's written order, with those made within the making of one before
-// their own turn (the external defaults within the local defaults', ...).
+// the shell's written order, each on its own line (the defaults are asked for
+// first by the application object's making and the test's boot).
 const std::vector<std::string> kShellOrder = {
     "KSExternalDefaults",
     "KSLocalDefaults",
     "KSAmbrelController",
-    "KSSceneManagerCoordinator",
-    "KSApplicationController",
     "KSPlatformController",
+    "KSApplicationController",
+    "KSSceneManagerCoordinator",
     "KSUserSessionController",
     "KSCorvidScreenManager",
     "KSOrientationTallydLogger",
     "KSStatusBarStateAggregator",
-    "KSMainStatusBarStateProvider",
     "KSThermalController",
+    "KSMainStatusBarStateProvider",
     "KSStatusBarStyleOverridesAssertionManager",
     "KSOrientationLockManager",
     "KSWallpaperController",
-    "KSUIController",
     "KSIconController",
     "KSAppSwitcherModel",
     "KSAppStatusBarManager",
-    "KSLockScreenManager",
+    "KSUIController",
     "KSAppSuggestionManager",
+    "KSLockScreenManager",
     "KSLockStateAggregator",
     "KSUserAgent",
     "KSEventObserverRegistry",
@@ -51,8 +52,14 @@ const std::vector<std::string> kShellOrder = {
     "KSBiometricsService",
     "KSHardwareButtonService",
     "KSAlertItemsController",
-    "KSSetupManager",
     "KSConferenceManager",
+    "KSSetupManager",
+    "KSBulletinBannerController",
+    "KSBulletinModalController",
+    "KSBulletinSystemStateAdapter",
+    "KSClockDataProvider",
+    "KSSettingsDataProvider",
+    "KSBulletinLocalObserverGateway",
     "KSBannerController",
     "KSBackgroundMultitaskingManager",
     "KSExternalDisplayController",
@@ -77,7 +84,9 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
     // A service another made before its turn would show out of order here.
     EXPECT_EQ(shellServicesIn(services.servicesInTheOrderMade()), kShellOrder);
 
+    const std::weak_ptr<KSLockScreenManager> lockScreenManager = services.lockScreenManager();
     KestrineTestApi::dropShell(*shell.application());
+    EXPECT_TRUE(lockScreenManager.expired()) << "nothing the shell made still holds it";
     // Each goes before those it was made after (a service made within
     // another's making is finished first, so it goes after it).
     std::vector<std::string> dropped = shellServicesIn(services.servicesInTheOrderDropped());

@@ -53,7 +53,8 @@ protected:
         return destination->notificationListViewController();
     }
     std::shared_ptr<NCNotificationDispatcher> library = std::make_shared<NCNotificationDispatcher>(nullptr);
-    std::shared_ptr<KSNotificationCenterDestination> destination = KSNotificationCenterDestination::make();
+    std::shared_ptr<KSNotificationCenterDestination> destination =
+        KSNotificationCenterDestination::make(KSShellServices::current().lockStateAggregator());
 };
 
 // Runs the default action it belongs to.
