@@ -38,6 +38,17 @@ protected:
         ASSERT_NE(application, nullptr);
     }
 
+    // The pictures' files are written on the store's own thread: the writes
+    // end, and the application with its store goes, before the test's home
+    // does, or a write would land in a home already removed (or outlive the
+    // program's globals, when it is the last).
+    void TearDown() override {
+        application->_snapshotManifest()->imageStore()->waitUntilWritten();
+        application.reset();
+        scene.reset();
+        SceneTest::TearDown();
+    }
+
     // The whole scene at scale 2, under `name`; `partial` shows it in half the display.
     std::shared_ptr<WKSceneSnapshotContext> context(const std::string& name = {},
                                                     bool partial = false) const {
