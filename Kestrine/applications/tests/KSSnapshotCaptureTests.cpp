@@ -43,7 +43,9 @@ protected:
     // does, or a write would land in a home already removed (or outlive the
     // program's globals, when it is the last).
     void TearDown() override {
-        application->_snapshotManifest()->imageStore()->waitUntilWritten();
+        if (application) {
+            application->_snapshotManifest()->imageStore()->waitUntilWritten();
+        }
         application.reset();
         scene.reset();
         SceneTest::TearDown();
