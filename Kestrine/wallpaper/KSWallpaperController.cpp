@@ -705,6 +705,18 @@ void KSWallpaperController::setVariantWithOutAnimationFactoryInAnimationFactoryC
         }
     }
     if (!incomingSuspendsMotion) _setSuspendingMotionEffectsForBlur(false);
+    const double targetAlpha = variant == KSWallpaperVariantLockScreen ? _lockscreenOnlyWallpaperAlpha : 1;
+    // An incoming picture that ends opaque comes in over the outgoing one,
+    // which stays whole beneath it until it is in: a quick out beside a slow
+    // in (the unlock's hand-over) would otherwise show the window's black
+    // between them. One that ends see-through shows what lies behind it, so
+    // the outgoing picture leaves as it comes in.
+    const std::shared_ptr<KSFWallpaperView> heldOutgoingView =
+        incomingView && outgoingView && targetAlpha >= 1 ? outgoingView : nullptr;
+    const auto letGo = [](const std::shared_ptr<KSFWallpaperView>& view) {
+        view->setHidden(true);
+        view->prepareToDisappear();
+    };
 
     // Both halves must end before the switch is over, in whichever order they do.
     auto halvesLeft = std::make_shared<int>(2);
@@ -721,21 +733,17 @@ void KSWallpaperController::setVariantWithOutAnimationFactoryInAnimationFactoryC
 
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
         outFactory,
-        [outgoingEffectView, outgoingView] {
+        [outgoingEffectView, outgoingView, heldOutgoingView] {
             if (outgoingEffectView) outgoingEffectView->setAlpha(0);
-            if (outgoingView) outgoingView->setAlpha(0);
+            if (outgoingView && !heldOutgoingView) outgoingView->setAlpha(0);
         },
-        [outgoingEffectView, outgoingView, incomingView, halfDone](bool finished) {
+        [outgoingEffectView, outgoingView, heldOutgoingView, incomingView, letGo, halfDone](bool finished) {
             if (outgoingEffectView) outgoingEffectView->setHidden(true);
-            if (outgoingView) {
-                outgoingView->setHidden(true);
-                outgoingView->prepareToDisappear();
-            }
+            if (outgoingView && !heldOutgoingView) letGo(outgoingView);
             if (incomingView) incomingView->prepareToAppear();
             halfDone(finished);
         });
 
-    const double targetAlpha = variant == KSWallpaperVariantLockScreen ? _lockscreenOnlyWallpaperAlpha : 1;
     if (_sharedWallpaperView) {
         _sharedWallpaperView->setZoomFactorWithAnimationFactory(
             variant == KSWallpaperVariantLockScreen ? _lockscreenWallpaperScale : _homescreenWallpaperScale, inFactory);
@@ -751,8 +759,14 @@ void KSWallpaperController::setVariantWithOutAnimationFactoryInAnimationFactoryC
                 if (view) view->setContentsRect(kUnitRect);
             }
         },
-        [incomingView, targetAlpha, halfDone](bool finished) {
+        [weakSelf, variant, incomingView, heldOutgoingView, targetAlpha, letGo, halfDone](bool finished) {
             if (incomingView) incomingView->setAlpha(targetAlpha);
+            // Unless a later switch has brought the held picture back.
+            const auto self = weakSelf.lock();
+            if (heldOutgoingView && self && self->_displayedVariant == variant) {
+                heldOutgoingView->setAlpha(0);
+                letGo(heldOutgoingView);
+            }
             halfDone(finished);
         });
 }

@@ -50,6 +50,8 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
+#include "toolkit/TKLayer.h"
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
@@ -818,6 +820,30 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockHandsTheWallpape
     EXPECT_FALSE(scroll->isUserInteractionEnabled()) << "the home wallpaper's spring is still settling";
     RunLoop::advance(10);
     EXPECT_TRUE(scroll->isUserInteractionEnabled()) << "given back once the wallpaper is home";
+}
+
+// The fling's hand-over takes the lock wallpaper away on a quick curve and
+// brings the home one in on a slow spring: the lock wallpaper stays beneath
+// until the home one is in, so the screen never shows black between them.
+TEST_F(KSLockScreenViewControllerInTheShellTests, AFlingToUnlockKeepsTheLockWallpaperBeneathTheHomeOneUntilItIsIn) {
+    lock();
+    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto lockView = wallpaper->lockscreenWallpaperView();
+    const auto homeView = wallpaper->homescreenWallpaperView();
+    ASSERT_TRUE(lockView && homeView) << "the phone's lock and home wallpapers differ";
+    const auto opacity = [](const std::shared_ptr<KSFWallpaperView>& view) {
+        return view->layer()->presentationLayer()->opacity();
+    };
+
+    controller->lockScreenViewWillEndDraggingWithPercentScrolledPercentScrolledVelocityTargetScrollPercentage(0.6, 3, 1);
+    RunLoop::advance(0.15);
+    EXPECT_GT(opacity(homeView), 0);
+    EXPECT_LT(opacity(homeView), 1) << "still coming in";
+    EXPECT_FALSE(lockView->isHidden());
+    EXPECT_DOUBLE_EQ(opacity(lockView), wallpaper->lockscreenOnlyWallpaperAlpha());
+    RunLoop::advance(10);
+    EXPECT_DOUBLE_EQ(opacity(homeView), 1);
+    EXPECT_TRUE(lockView->isHidden());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, InLostModeTheLockScreenAsksForTheLostModePlugInAndHidesItsNotifications) {

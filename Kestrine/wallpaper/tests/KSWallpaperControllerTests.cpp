@@ -192,6 +192,7 @@ TEST_F(KSWallpaperControllerTests, SwitchingToTheLockVariantShowsItsLockOnlyAlph
     EXPECT_FALSE(controller->wallpaperContainerView()->layer()->shouldRasterize());
     RunLoop::advance(0.25);
     EXPECT_FALSE(finished);
+    EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden()) << "a see-through picture holds nothing beneath";
     RunLoop::advance(0.1);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(controller->isColorSamplingSuspended());
@@ -205,6 +206,40 @@ TEST_F(KSWallpaperControllerTests, SwitchingToTheLockVariantShowsItsLockOnlyAlph
         kLock, nullptr, SWUIAnimationFactory::factoryWithDuration(1), [&](bool) { again = true; });
     EXPECT_TRUE(again);
     EXPECT_FALSE(controller->isColorSamplingSuspended());
+}
+
+// A quick out beside a slow in: the opaque incoming picture comes in over the
+// outgoing one, which stays whole beneath it until it is in; a switch back
+// meanwhile keeps the picture it brings back.
+TEST_F(KSWallpaperControllerTests, AnOpaquePictureComesInOverTheOutgoingOneWhichGoesOnceItIsIn) {
+    useSeparateWallpapers();
+    controller->setVariant(kLock);
+    const auto lock = controller->lockscreenWallpaperView();
+    const auto home = controller->homescreenWallpaperView();
+    const auto opacity = [](const std::shared_ptr<KSFWallpaperView>& view) {
+        return view->layer()->presentationLayer()->opacity();
+    };
+    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+        kHome, SWUIAnimationFactory::factoryWithDuration(0.05), SWUIAnimationFactory::factoryWithDuration(0.5),
+        nullptr);
+    RunLoop::advance(0.2);
+    EXPECT_GT(opacity(home), 0);
+    EXPECT_LT(opacity(home), 1);
+    EXPECT_FALSE(lock->isHidden());
+    EXPECT_DOUBLE_EQ(opacity(lock), 1) << "whole beneath the incoming picture";
+    RunLoop::advance(0.35);
+    EXPECT_DOUBLE_EQ(opacity(home), 1);
+    EXPECT_TRUE(lock->isHidden());
+
+    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(
+        kLock, SWUIAnimationFactory::factoryWithDuration(0.05), SWUIAnimationFactory::factoryWithDuration(0.5),
+        nullptr);
+    RunLoop::advance(0.2);
+    controller->setVariantWithOutAnimationFactoryInAnimationFactoryCompletion(kHome, nullptr, nullptr, nullptr);
+    RunLoop::advance(1);
+    EXPECT_FALSE(home->isHidden()) << "brought back before the lock picture was in";
+    EXPECT_DOUBLE_EQ(opacity(home), 1);
+    EXPECT_TRUE(lock->isHidden());
 }
 
 TEST_F(KSWallpaperControllerTests, WithASharedViewTheLockOnlyAlphaLeavesTheViewAlone) {
