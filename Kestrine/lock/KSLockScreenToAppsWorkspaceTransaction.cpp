@@ -233,22 +233,11 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     if (_lockScreenViewController->currentlyAnimatingDeactivation()) {
         return nullptr;
     }
-    // The cover's wallpaper leaves the lock variant once the lock screen has
-    // left the alert stack (the base's viewDidDisappear), not here. Started
-    // here, its hand-over takes the lock wallpaper away at once (the
-    // unlock-wallpaper out curve) while the home wallpaper comes in on the
-    // unlock-wallpaper spring, heavy enough to need some 0.3 s to bring it
-    // past half and 1.5 s to settle: the zoom, over in 0.7 s, would start
-    // over a black screen and end over a wallpaper still coming in. Left to
-    // viewDidDisappear, the animation's restoring of the home screen has
-    // brought the home wallpaper in on the home screen's own short curves,
-    // and the hand-over only puts the wallpaper window back under the
-    // applications. The older lock screen goes over the home screen, which
-    // shows through as it goes: its wallpaper window goes below the home
-    // screen now, and the wallpaper home with the rest.
+    // The wallpaper hands over as the animation is chosen, so the home
+    // screen the animation restores comes up over its own wallpaper.
+    _lockScreenViewController->_transitionWallpaperFromLock();
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
-        legacy->_putWallpaperWindowUnderApplications();
         if (!legacy->wasAutoUnlocked()) {
             animation = std::make_shared<KSUIAnimationFadeAlertToKestrine>(transitionRequest());
         } else if (legacy->isMainPageVisible() && legacy->hasNotifications()) {

@@ -233,16 +233,16 @@ public:
     // under the applications.
     void _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
         std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion);
-    // The wallpaper window back under the applications, whatever it shows.
-    void _putWallpaperWindowUnderApplications();
+    // The wallpaper window back under the applications, then the home variant.
+    void _transitionWallpaperFromLock();
 
 protected:
     // The wallpaper window just below the lock screen, showing the lock variant.
     void _showLockWallpaperBehindLockScreen();
     // Once the lock screen is no longer among the main workspace's alerts.
     void _transitionWallpaperFromLockIfGone();
-    // The wallpaper window back under the applications, then the home variant.
-    void _transitionWallpaperFromLock();
+    // The wallpaper window back under the applications, whatever it shows.
+    void _putWallpaperWindowUnderApplications();
 
 private:
     std::shared_ptr<KSLockScreenActionContext> _customContext;

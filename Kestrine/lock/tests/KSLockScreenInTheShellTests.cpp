@@ -30,12 +30,14 @@
 
 #include "dispatch/RunLoop.h"
 #include "toolkit/TKLayer.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
@@ -151,8 +153,10 @@ TEST_P(KSLockScreenInTheShellTests, TheWallpaperFollowsTheInterfaceAgainOnceTheL
 }
 
 // Once an unlock has taken the lock screen down to the home screen, the home
-// wallpaper shows in full under the icons, not still coming in behind them.
-TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeWallpaper) {
+// wallpaper shows under the icons: the last of its spring still runs, over
+// the lock wallpaper, which stays whole beneath it until it is in and then
+// goes.
+TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheHomeWallpaperWithTheLockOneBeneathUntilItIsIn) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     RunLoop::advance(1);
@@ -173,7 +177,74 @@ TEST_P(KSLockScreenInTheShellTests, AnUnlockToTheHomeScreenEndsOverTheWholeHomeW
     const auto& home = wallpaper->homescreenWallpaperView();
     ASSERT_TRUE(home) << "the phone's lock and home wallpapers differ";
     EXPECT_FALSE(home->isHidden());
+    EXPECT_GT(home->layer()->presentationLayer()->opacity(), 0.99) << "the home wallpaper has all but come in";
+    const auto& lock = wallpaper->lockscreenWallpaperView();
+    ASSERT_TRUE(lock);
+    if (home->layer()->presentationLayer()->opacity() < 1) {
+        EXPECT_FALSE(lock->isHidden());
+        EXPECT_DOUBLE_EQ(lock->layer()->presentationLayer()->opacity(), 1) << "whole beneath the home wallpaper";
+    }
+
+    RunLoop::advance(2);
     EXPECT_DOUBLE_EQ(home->layer()->presentationLayer()->opacity(), 1) << "the home wallpaper has come in";
+    EXPECT_TRUE(lock->isHidden()) << "the lock wallpaper goes once the home one is in";
+}
+
+// The mean brightness of what the main screen shows, 0 to 255.
+double screenBrightness() {
+    const auto surface = TKRenderer::surfaceWithScreenScale(nullptr, 0.25);
+    if (!surface) {
+        ADD_FAILURE() << "no picture of the screen";
+        return 0;
+    }
+    const auto& pixels = surface->pixelBuffer();
+    double sum = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            const auto pixel = pixels.pixelAt(x, y);
+            sum += (pixel.red + pixel.green + pixel.blue) / 3.0;
+        }
+    }
+    return sum / (static_cast<double>(pixels.width()) * pixels.height());
+}
+
+// The wallpaper leaves the lock variant as the unlock's animation is chosen:
+// the lock wallpaper goes at once while the home one comes in on a slow
+// spring. Frame by frame the screen never shows the black window between
+// them.
+TEST_P(KSLockScreenInTheShellTests, AnUnlockHandsTheWallpaperOverWithoutADarkFrame) {
+    const auto wallpaper = KSShellServices::current().wallpaperController();
+    manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
+    RunLoop::advance(1);
+    KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+        KSBacklightChangeSourceHomeButton);
+    RunLoop::advance(2);
+    ASSERT_EQ(wallpaper->variant(), KSWallpaperVariantLockScreen);
+    const double locked = screenBrightness();
+
+    KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
+    ASSERT_TRUE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::Keyboard, {}));
+    std::vector<double> frames;
+    bool handedOver = false;
+    for (double elapsed = 0; elapsed < KSTestShell::kLongestTransition &&
+                             (KSShellServices::current().mainWorkspace()->currentTransaction() || !handedOver);
+         elapsed += KSTestShell::kFrame) {
+        RunLoop::advance(KSTestShell::kFrame);
+        handedOver = handedOver || wallpaper->variant() == KSWallpaperVariantHomeScreen;
+        frames.push_back(screenBrightness());
+    }
+    ASSERT_TRUE(handedOver);
+    ASSERT_FALSE(KSWorkspaceActiveAlert());
+    shell.waitForTheWorkspace();
+    RunLoop::advance(2);
+    const double home = screenBrightness();
+    ASSERT_GT(std::min(locked, home), 40) << "both wallpapers are light enough to tell a dark frame";
+
+    const auto darkest = std::min_element(frames.begin(), frames.end());
+    ASSERT_NE(darkest, frames.end());
+    EXPECT_GT(*darkest, 0.75 * std::min(locked, home))
+        << "frame " << (darkest - frames.begin()) << " of " << frames.size() << " (locked " << locked << ", home "
+        << home << ")";
 }
 
 // A key-down on the lock screen unlocks as the lock screen says, but never
