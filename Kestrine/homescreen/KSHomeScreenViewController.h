@@ -39,6 +39,8 @@ public:
     void _updateInterfaceOrientationFromActiveInterfaceOrientation(bool animated);
 
 private:
+    friend struct KSHomeScreenViewControllerTestApi;
+
     void _rotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
 
     std::set<std::string> _iconRotationPreventionReasons;

@@ -140,15 +140,19 @@ std::shared_ptr<KSWorkspaceEntity> entityOfRole(const KSLayoutState* state, KSLa
 }
 
 
+std::shared_ptr<KSIconController> iconController() {
+    return KSShellServices::current().iconControllerIfExists();
+}
+
 std::shared_ptr<KSIconModel> iconModel() {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
-    return iconController ? iconController->model() : nullptr;
+    const auto icons = iconController();
+    return icons ? icons->model() : nullptr;
 }
 
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
-    const auto iconController = KSShellServices::current().iconControllerIfExists();
-    return iconController && iconController->isScrolling();
+    const auto icons = iconController();
+    return icons && icons->isScrolling();
 }
 
 bool alertItemsVisible() {
@@ -266,6 +270,20 @@ bool KSMainSwitcherViewController::isVisible() const {
     const auto state = currentMainLayoutState();
     const auto element = state ? state->elementWithRole(KSLayoutRole::Primary) : nullptr;
     return element && element->identifier() == KSPrimarySwitcherLayoutIdentifier;
+}
+
+void KSMainSwitcherViewController::setOrientationLockedForReason(bool locked, const std::string& reason) {
+    orientationLockManager()->setLockOverrideEnabledForReason(locked, reason);
+    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
+        ui->setAllowIconRotationForReason(!locked, reason);
+    }
+}
+
+void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
+    const auto icons = iconController();
+    if (icons && icons->_isAppIconFirmpressControllerPeekingOrShowing()) {
+        icons->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
+    }
 }
 
 namespace {
@@ -1050,9 +1068,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
             kSwitcherStatusBarLevel, "switcher appearing");
     }
     _appSwitcherResignActiveAssertion->acquire();
-    orientationLockManager()->setLockOverrideEnabledForReason(true, std::string(kOrientationLockReason));
-    if (const auto ui = KSShellServices::current().uiControllerIfExists())
-        ui->setAllowIconRotationForReason(false, std::string(kOrientationLockReason));
+    setOrientationLockedForReason(true, std::string(kOrientationLockReason));
     _setInitialRemoteAlertInteractionEnabled(false);
 }
 
@@ -1093,9 +1109,7 @@ void KSMainSwitcherViewController::prepareForReuse() {
     KSShellServices::current().keyboardSuppressionManager()->stopSuppressingKeyboardWithReason(
         kKeyboardSuppressionReason);
     _appSwitcherResignActiveAssertion->relinquish();
-    orientationLockManager()->setLockOverrideEnabledForReason(false, std::string(kOrientationLockReason));
-    if (const auto ui = KSShellServices::current().uiControllerIfExists())
-        ui->setAllowIconRotationForReason(true, std::string(kOrientationLockReason));
+    setOrientationLockedForReason(false, std::string(kOrientationLockReason));
     _setInitialRemoteAlertInteractionEnabled(true);
     for (const auto& application : _appsHostedForTermination) {
         endQuitHosting(*application, display());

@@ -111,6 +111,14 @@ public:
     // The primary role of the main display's current layout holds the switcher.
     bool isVisible() const;
 
+    // While the switcher comes up, holds, for `reason`, the device's
+    // orientation still and the home screen's icons from turning; releases
+    // both when `locked` is false.
+    void setOrientationLockedForReason(bool locked, const std::string& reason);
+    // Closes an icon's quick-action menu peeking or showing on the home
+    // screen, without animation, as the switcher comes over it.
+    void dismissPeekingIconQuickActions();
+
     KSMainWorkspace::Validator _activateSwitcherValidatorWithEventLabel(std::string eventLabel,
                                                                         TransactionProvider provider);
     KSMainWorkspace::Validator _dismissSwitcherValidatorWithEventLabel(std::string eventLabel,

@@ -1,6 +1,5 @@
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
 
-#include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
@@ -13,21 +12,28 @@
 
 KSSwitcherActivateNoninteractivelyTransaction::KSSwitcherActivateNoninteractivelyTransaction(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> request)
-    : KSMainWorkspaceTransaction(std::move(request)) {
+    : KSMainWorkspaceTransaction(std::move(request)),
+      _switcher(KSShellServices::current().mainSwitcherViewController()) {
     // Where the user came from is recorded before anything moves.
     const auto& context = transitionRequest()->applicationContext();
     const auto previous =
         context ? std::dynamic_pointer_cast<KSMainDisplayLayoutState>(context->previousLayoutState())
                 : nullptr;
-    KSShellServices::current().mainSwitcherViewController()->_setPreviousLayoutStateWithTopAlert(
-        previous, KSWorkspaceActiveAlert());
+    if (const auto switcher = _switcher.lock()) {
+        switcher->_setPreviousLayoutStateWithTopAlert(previous, KSWorkspaceActiveAlert());
+    }
 }
 
 void KSSwitcherActivateNoninteractivelyTransaction::_begin() {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        true, kOrientationLockReason);
+    const auto switcher = _switcher.lock();
+    if (switcher) {
+        switcher->setOrientationLockedForReason(true, kOrientationLockReason);
+    }
     if (const auto& layout = layoutController()) {
         layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+    }
+    if (switcher) {
+        switcher->dismissPeekingIconQuickActions();
     }
     _setupAnimation();
     KSMainWorkspaceTransaction::_begin();
@@ -56,8 +62,9 @@ void KSSwitcherActivateNoninteractivelyTransaction::animationControllerDidFinish
 }
 
 void KSSwitcherActivateNoninteractivelyTransaction::_willComplete() {
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        false, kOrientationLockReason);
+    if (const auto switcher = _switcher.lock()) {
+        switcher->setOrientationLockedForReason(false, kOrientationLockReason);
+    }
     KSMainWorkspaceTransaction::_willComplete();
 }
 

@@ -6,13 +6,15 @@
 
 #include <memory>
 
+class KSMainSwitcherViewController;
 class KSUIAnimationController;
 
 // Brings the main switcher up without a gesture. At creation it tells the
 // switcher where the user came from; it then moves the main display's layout
 // to the switcher, plays the present animation and, once that has finished,
 // ends the layout transition and commits the request's scene changes in a
-// to-apps child. Orientation stays locked from its begin to its completion.
+// to-apps child. Orientation stays locked, and the home screen's icons
+// still, from its begin to its completion.
 // Main queue only.
 class KSSwitcherActivateNoninteractivelyTransaction final : public KSMainWorkspaceTransaction,
                                                             public KSUIAnimationControllerObserver {
@@ -38,6 +40,8 @@ private:
     void _setupAnimation();
     void _beginAnimation();
 
+    // The shell's one main switcher.
+    std::weak_ptr<KSMainSwitcherViewController> _switcher;
     std::shared_ptr<KSUIAnimationController> _animationController;
 };
 
