@@ -111,7 +111,10 @@ KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapsh
         }
     }
     bool groupOpacity = false;
-    if ((!descriptor || !descriptor->isForcedHidden()) && hasBar && isMain) {
+    // A picture taken with the application's status bar holds it already, at
+    // the picture's scale: a second one drawn over it would not match it.
+    const bool pictureHoldsBar = snapshot->holdsStatusBar();
+    if ((!descriptor || !descriptor->isForcedHidden()) && hasBar && isMain && !pictureHoldsBar) {
         groupOpacity = styleRequest->isTranslucent() ? styleRequest->isLegacy() : true;
         addStatusBarToViewWithSizeDestinationFrameInterfaceOrientationScaleFactorStyleRequestStatusBarDescriptorHidden(
             zoomView, statusBarFrame.size, statusBarFrame, orientation, 1, styleRequest, descriptor, hidden);

@@ -53,6 +53,9 @@ ks_createSnapshotForSceneSnapshotWithName(const VGApplicationSnapshotManifest& m
         statusBar->setHidden(clientSettings->statusBarHidden());
         statusBar->setStyle(clientSettings->statusBarStyle());
         snapshot->setStatusBarSettings(std::move(statusBar));
+        const std::uint32_t statusBarContext = clientSettings->statusBarContextID();
+        snapshot->setHoldsStatusBar(statusBarContext != 0 && !clientSettings->statusBarHidden() &&
+                                    !context.excludedContextIDs().contains(statusBarContext));
         snapshot->setCompatibilityMode(clientSettings->compatibilityMode());
         snapshot->setBackgroundStyle(clientSettings->backgroundStyle());
     }

@@ -1,6 +1,7 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 
 #include "base/KSShellServices.h"
+#include "multitasking/KSFloatingDockController.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
@@ -13,7 +14,11 @@
 #include "applications/KSApplicationController.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
+#include "icons/KSIconListModel.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSRootFolder.h"
 #include "lock/KSLockStateAggregator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSAppContainerViewController.h"
@@ -141,6 +146,26 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
     systemGestures->addGestureRecognizerWithType(_sideSwitcherPressGestureRecognizer,
                                                  KSSystemGestureTypeSideSwitcherGrabberPress);
 
+    _floatingDock = KSFloatingDockController::withHooks({
+        .dockIcons =
+            [] {
+                const auto icons = KSShellServices::current().iconControllerIfExists();
+                const auto& model = icons ? icons->model() : nullptr;
+                const auto dock = model && model->rootFolder() ? model->rootFolder()->dock() : nullptr;
+                return dock ? dock->icons() : std::vector<std::shared_ptr<KSIcon>>{};
+            },
+        .mayShow =
+            [weakSelf] {
+                const auto self = weakSelf.lock();
+                return self && self->grabberTongueOrPullEnabled(*self->_sideAppGrabberTongue);
+            },
+        .openBeside =
+            [weakSelf](const std::shared_ptr<KSApplication>& application) {
+                const auto self = weakSelf.lock();
+                return self && self->_openBeside(application);
+            },
+    });
+
     // The toolkit tells of the keyboard's final frame before it moves, in
     // the main screen's fixed coordinates.
     NotificationCenter::defaultCenter()->addObserver(self, std::string(TKKeyboardWillChangeFrameNotification),
@@ -149,6 +174,35 @@ void KSMainDisplaySceneLayoutGestureManager::_setUp() {
                                                              manager->_keyboardFrameDidChange(notification);
                                                          }
                                                      });
+}
+
+void KSMainDisplaySceneLayoutGestureManager::_requestTransition(const KSMainWorkspace::Builder& builder,
+                                                                const KSMainWorkspace::Validator& validator) {
+    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder, validator);
+}
+
+bool KSMainDisplaySceneLayoutGestureManager::_openBeside(const std::shared_ptr<KSApplication>& application) {
+    const auto entity = KSWorkspaceApplication::entityForApplication(application);
+    if (!entity || !entity->supportsLayoutRole(KSLayoutRole::Side)) {
+        return false;
+    }
+    entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingPinSideApp);
+    const auto builder = [entity, application](const KSMainWorkspace::Request& request) {
+        request->setSource(KSActivationSource::SystemGesture);
+        request->setEventLabelWithFormat("ActivateSideApplicationFromDock = {}", application->bundleIdentifier());
+        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
+            context.setApplicationForLayoutRole(entity, KSLayoutRole::Side);
+        });
+    };
+    const std::weak_ptr<KSMainDisplaySceneLayoutGestureManager> weakSelf =
+        sharedFromThis<KSMainDisplaySceneLayoutGestureManager>();
+    const auto validator = [weakSelf](const KSMainWorkspace::Request&) {
+        const auto self = weakSelf.lock();
+        const auto state = self ? mainLayoutState(self->sceneViewController()) : nullptr;
+        return state && state->elementWithRole(KSLayoutRole::Primary) && !state->elementWithRole(KSLayoutRole::Side);
+    };
+    _requestTransition(builder, validator);
+    return true;
 }
 
 void KSMainDisplaySceneLayoutGestureManager::_keyboardFrameDidChange(const Notification& notification) {
@@ -453,8 +507,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureBeganForActiva
         });
         return true;
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
-                                                                                             validator);
+    _requestTransition(builder, validator);
 }
 
 void KSMainDisplaySceneLayoutGestureManager::_setDimmingForFraction(double fraction) {
@@ -675,8 +728,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideSwitcherRevealGestureBegan() {
         });
         return true;
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
-                                                                                             validator);
+    _requestTransition(builder, validator);
 }
 
 double KSMainDisplaySceneLayoutGestureManager::_progressForSideAppTransitionWithNewDistance(double distance) const {
@@ -900,8 +952,7 @@ void KSMainDisplaySceneLayoutGestureManager::_startResizeTransactionWithLabelChe
         });
         return true;
     };
-    KSShellServices::current().mainWorkspace()->requestTransitionWithOptionsBuilderValidator(0, builder,
-                                                                                             validator);
+    _requestTransition(builder, validator);
 }
 
 double KSMainDisplaySceneLayoutGestureManager::locationOfDividerForSceneResizeGestureRecognizer(

@@ -9,6 +9,7 @@
 #include "foundation/Object.h"
 #include "foundation/UUID.h"
 #include "sillwork/SWTransactionObserver.h"
+#include "workspace/KSMainWorkspace.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <string_view>
 
+class KSApplication;
+class KSFloatingDockController;
 class KSGrabberTongue;
 class Notification;
 class KSLayoutElementContainerView;
@@ -33,7 +36,9 @@ class TKView;
 // - pulling the side switcher down over a side application (a tongue on the
 //   top edge);
 // - dragging the divider between the two applications;
-// - pressing the side switcher's grabber, which only highlights it.
+// - pressing the side switcher's grabber, which only highlights it;
+// - dragging an icon out of the dock floated over the application in
+//   front (KSFloatingDockController) to the side edge.
 // While a reveal's transaction runs, the manager slides and dims the
 // layout's views and feeds the side switcher's progress, and when the
 // finger lifts it decides whether the reveal succeeded and settles the
@@ -87,6 +92,8 @@ public:
     const std::shared_ptr<KSSceneResizeFangleGestureRecognizer>& resizeGestureRecognizer() const {
         return _resizeGestureRecognizer;
     }
+    // The dock a short swipe up from the bottom edge floats over an application alone.
+    const std::shared_ptr<KSFloatingDockController>& floatingDock() const { return _floatingDock; }
     const std::shared_ptr<TKLongPressGestureRecognizer>& sideSwitcherPressGestureRecognizer() const {
         return _sideSwitcherPressGestureRecognizer;
     }
@@ -176,6 +183,10 @@ public:
 
 private:
     void _setUp();
+    // Asks the main workspace for a transition.
+    void _requestTransition(const KSMainWorkspace::Builder& builder, const KSMainWorkspace::Validator& validator);
+    // The application pinned beside the one in front.
+    bool _openBeside(const std::shared_ptr<KSApplication>& application);
     std::shared_ptr<KSLayoutElementContainerView> _viewForRole(KSLayoutRole role) const;
     bool _sideElementIsSideSwitcher() const;
     bool _wholeEdgeRequiredForApplicationInRole(KSLayoutRole role) const;
@@ -209,6 +220,7 @@ private:
     std::shared_ptr<KSGrabberTongue> _sideAppGrabberTongue;
     std::shared_ptr<KSGrabberTongue> _sideSwitcherGrabberTongue;
     std::shared_ptr<TKView> _adornmentView;
+    std::shared_ptr<KSFloatingDockController> _floatingDock;
     bool _sideAppRevealGestureIsActive = false;
     bool _sideSwitcherRevealGestureIsActive = false;
     bool _sideSwitcherRevealGestureAsOverlayIsActive = false;

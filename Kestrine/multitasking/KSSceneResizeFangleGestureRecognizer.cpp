@@ -3,6 +3,7 @@
 #include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
 
@@ -29,8 +30,9 @@ TKInterfaceOrientation KSSceneResizeFangleGestureRecognizer::_interfaceOrientati
 
 Point KSSceneResizeFangleGestureRecognizer::_convertViewPointToInterfaceOrientation(
     const Point& point, TKInterfaceOrientation orientation) const {
+    // A system gesture is on no view: its touches come in the main screen's points.
     const auto attached = view();
-    const Rect bounds = attached ? attached->bounds() : Rect{};
+    const Rect bounds = attached ? attached->bounds() : TKScreen::mainScreen()->bounds();
     const double width = bounds.width();
     const double height = bounds.height();
     switch (orientation) {

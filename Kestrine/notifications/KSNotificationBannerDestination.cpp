@@ -3,6 +3,7 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerWindow.h"
 #include "notifications/KSNotificationCenterController.h"
+#include "notifications/KSNotificationExtensionContent.h"
 #include "notifications/KSNotificationLongLookBannerDestination.h"
 #include "notifications/KSNotificationsStatusBarHost.h"
 #include "notifications/KSQuietModeStateAggregator.h"
@@ -751,6 +752,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidDismissShortL
     }
     const auto request = banner.notificationRequest();
     NCLogDispatch().log("Short look dismissed for notification %{public}@", digestOf(request));
+    _extensionContent.reset();
     _cancelReplaceAndDismissTimers();
     _dismissBannerCompleted();
     if (const auto delegate = this->delegate().lock()) {
@@ -834,6 +836,14 @@ void KSNotificationBannerDestination::notificationViewControllerDidPresentLongLo
         return;
     }
     NCLogDispatch().log("Long look presented for notification %{public}@", digestOf(banner.notificationRequest()));
+    const std::weak_ptr<KSNotificationBannerDestination> weakSelf = sharedFromThis<KSNotificationBannerDestination>();
+    _extensionContent = KSNotificationExtensionContent::forBanner(
+        banner.sharedFromThis<NCNotificationShortLookViewController>(),
+        [weakSelf, request = banner.notificationRequest()](const Value& context) {
+            if (const auto self = weakSelf.lock()) {
+                self->_extensionContentRequestedDismissal(request, context);
+            }
+        });
     if (!_longLookDestination->isPresentingBanner() && NCNotificationContentExtensions::isSupported()) {
         _setReadyForNotificationRequests();
     } else if (_isContentSuppressedForNotificationRequest(banner.notificationRequest())) {
@@ -851,6 +861,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidDismissLongLo
     }
     const auto request = banner.notificationRequest();
     NCLogDispatch().log("Long look dismissed for notification %{public}@", digestOf(request));
+    _extensionContent.reset();
     _dismissBannerCompleted();
     if (const auto delegate = this->delegate().lock()) {
         delegate->destinationDidDismissNotificationRequest(*this, request);
@@ -858,6 +869,18 @@ void KSNotificationBannerDestination::notificationViewControllerDidDismissLongLo
     _resignActiveAssertion->relinquish();
     KSWorkspaceUpdateFrontmostApplicationEventPort();
     _behaviorChanged();
+}
+
+void KSNotificationBannerDestination::_extensionContentRequestedDismissal(const NCNotificationRequestRef& request,
+                                                                          const Value& context) {
+    const Value& action = context["action"];
+    if (action.isString() && action.stringValue() == KSNotificationExtensionContent::kMarkReadAction) {
+        NCLogDispatch().log("Notification %{public}@ marked read from its extension", digestOf(request));
+        if (const auto delegate = this->delegate().lock()) {
+            delegate->destinationRequestsClearingNotificationRequest(*this, request);
+        }
+    }
+    _dismissPresentedBannerAnimated(true);
 }
 
 bool KSNotificationBannerDestination::shouldLoadAudioAccessoryViewForNotificationViewController(

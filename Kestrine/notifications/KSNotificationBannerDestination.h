@@ -23,6 +23,7 @@ class DispatchTimer;
 class KSFoyerViewController;
 class KSLockScreenManager;
 class KSNotificationBannerWindow;
+class KSNotificationExtensionContent;
 class KSNotificationCenterController;
 class KSNotificationLongLookBannerDestination;
 class KSQuietModeStateAggregator;
@@ -119,6 +120,8 @@ public:
     // Dismisses whatever banner is up (the dispatcher hears it first, also
     // when nothing is up).
     void _dismissPresentedBannerAnimated(bool animated);
+    // What the extension shows in the expanded banner; none when nothing.
+    const std::shared_ptr<KSNotificationExtensionContent>& extensionContent() const { return _extensionContent; }
     // A sticky banner is dismissed and the press used; an ordinary one is
     // left to its timers.
     bool handleHomeButtonPress() override;
@@ -223,6 +226,9 @@ public:
     KSNotificationBannerDestination() = default;
 
 private:
+    // What the extension's content asked as it dismissed the expanded banner:
+    // "mark-read" clears the notification everywhere.
+    void _extensionContentRequestedDismissal(const NCNotificationRequestRef& request, const Value& context);
     using Completion = std::function<void()>;
 
     void _postNotificationRequest(const NCNotificationRequestRef& request, bool modal,
@@ -294,6 +300,8 @@ private:
     std::shared_ptr<DispatchSemaphore> _bannerPresentationSemaphore;
     std::shared_ptr<KSNotificationBannerWindow> _bannerWindow;
     std::shared_ptr<KSNotificationLongLookBannerDestination> _longLookDestination;
+    // What the application's notification extension shows in the expanded banner.
+    std::shared_ptr<KSNotificationExtensionContent> _extensionContent;
     // The shell's status bar held hidden while a banner shows.
     std::shared_ptr<Object> _statusBarAssertion;
     // Held while the own banner is expanded: the front application resigns active.

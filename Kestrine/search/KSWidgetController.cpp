@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationInfo.h"
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
 #include "lock/KSLockScreenManager.h"
@@ -66,7 +67,16 @@ std::shared_ptr<KSWidgetController> KSShellServices::widgetController() {
     return _made(_widgetController, &KSWidgetController::create);
 }
 
-KSWidgetController::KSWidgetController() : _discoveryController(std::make_shared<WGWidgetDiscoveryController>()) {}
+KSWidgetController::KSWidgetController()
+    : _discoveryController(std::make_shared<WGWidgetDiscoveryController>([] {
+          std::vector<WGInstalledBundle> bundles;
+          for (const auto& application : KSShellServices::current().applicationController()->allApplications()) {
+              if (const auto& info = application->info()) {
+                  bundles.push_back({application->bundleIdentifier(), info->infoDictionary()});
+              }
+          }
+          return bundles;
+      })) {}
 
 KSWidgetController::~KSWidgetController() {
     if (_preferencesToken != -1) {
@@ -95,8 +105,12 @@ void KSWidgetController::setWidgetDiscoveryController(std::shared_ptr<WGWidgetDi
     _discoveryController = std::move(controller);
 }
 
+std::shared_ptr<KSNotificationCenterDefaults> KSWidgetController::_notificationCenterDefaults() {
+    return KSShellServices::current().localDefaults()->notificationCenterDefaults();
+}
+
 void KSWidgetController::_reloadWidgetPreferences() {
-    const auto defaults = KSShellServices::current().localDefaults()->notificationCenterDefaults();
+    const auto defaults = _notificationCenterDefaults();
     _discoveryController->setWidgetLoggingEnabled(defaults->isWidgetLoggingEnabled());
     _discoveryController->setWidgetSnapshotTimestampsEnabled(defaults->showWidgetSnapshotDebugLabels());
 }
@@ -162,7 +176,7 @@ void KSWidgetController::widgetDiscoveryControllerWidgetWithBundleIdentifierDidE
 
 bool KSWidgetController::widgetDiscoveryControllerShouldIncludeInternalWidgets(
     const std::shared_ptr<WGWidgetDiscoveryController>&) {
-    return KSShellServices::current().localDefaults()->notificationCenterDefaults()->showInternalWidgets();
+    return _notificationCenterDefaults()->showInternalWidgets();
 }
 
 void KSWidgetController::widgetDiscoveryControllerRequestUnlockWithCompletion(

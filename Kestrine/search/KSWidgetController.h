@@ -2,6 +2,7 @@
 
 #include "base/KSExtensionHandling.h"
 
+#include "widgets/WGWidgetDiscoveryController.h"
 #include "widgets/WGWidgetDiscoveryControllerDelegate.h"
 
 #include "foundation/Object.h"
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class KSNotificationCenterDefaults;
 class SWBundle;
 class WGWidgetDiscoveryController;
 class WGWidgetGroupViewController;
@@ -25,7 +27,7 @@ class KSWidgetController final : public Object,
                                  public KSExtensionHandling {
 public:
     static constexpr const char* kPreferencesChangedNotification = "com.orvane.kestrine.widgetViewControllerPrefsChanged";
-    static constexpr const char* kWidgetExtensionPointIdentifier = "com.orvane.widget-extension";
+    static constexpr const char* kWidgetExtensionPointIdentifier = WGWidgetExtensionPointIdentifier;
     // Under the shell's caches folder.
     static constexpr const char* kQuarantineFolderPath = "com.orvane.kestrine/badwidgets";
     static constexpr const char* kStatusBarAssertionReason = "WidgetListEditView";
@@ -77,6 +79,7 @@ public:
         const std::shared_ptr<Object>& assertion) override;
 
 private:
+    static std::shared_ptr<KSNotificationCenterDefaults> _notificationCenterDefaults();
     void _startObserving();
 
     std::shared_ptr<WGWidgetDiscoveryController> _discoveryController;

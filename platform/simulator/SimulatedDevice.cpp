@@ -16,6 +16,7 @@
 #include "simulator/SimulatedBluetoothRadio.h"
 #include "simulator/SimulatedCarNowPlayingViewController.h"
 #include "simulator/SimulatedInCallViewController.h"
+#include "simulator/SimulatedMessagesAlertContentViewController.h"
 #include "simulator/SimulatedEmergencyCallManager.h"
 #include "simulator/SimulatedExternalScreen.h"
 #include "simulator/SimulatedNowPlaying.h"
@@ -103,6 +104,7 @@ void SimulatedDevice::installAsPlatformBackend() {
     SimulatedWiFi::sharedInstance();
     SimulatedCarNowPlayingViewController::registerWithViewServices();
     SimulatedInCallViewController::registerWithViewServices();
+    SimulatedMessagesAlertContentViewController::registerWithViewServices();
 }
 
 std::shared_ptr<SimulatedDevice> SimulatedDevice::sharedInstance() {

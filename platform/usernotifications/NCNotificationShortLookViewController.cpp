@@ -1,6 +1,9 @@
 #include "usernotifications/NCNotificationShortLookViewController.h"
 
+#include "usernotifications/NCNotificationDispatcher.h"
 #include "usernotifications/NCNotificationPlateView.h"
+
+#include "toolkit/TKEventDispatcher.h"
 
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
@@ -303,6 +306,13 @@ void NCNotificationShortLookViewController::touchesMovedWithEvent(const TKTouchS
                                                                   const std::shared_ptr<TKEvent>&) {
     if (_touching && std::abs(_touchOffset(touches)) >= TKTouchMultipleTapDistance / 4) {
         _dragging = true;
+    }
+    // A firm press expands the banner as a pull down does; it is no tap.
+    if (_touching && !_dragging && !touches.empty() &&
+        TKEventDispatcher::sharedInstance()->forceOfTouch(touches.front()) >= kFirmPressForce) {
+        NCLogDispatch().log("A firm press expands the banner of notification %{public}@",
+                            _notificationRequest ? _notificationRequest->notificationIdentifier() : std::string());
+        presentLongLookAnimated(true);
     }
 }
 

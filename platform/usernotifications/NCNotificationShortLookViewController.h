@@ -90,6 +90,8 @@ public:
     static constexpr double kBannerMargin = 8;
     static constexpr double kExpandedHeight = 240;
     static constexpr TimeInterval kTransitionDuration = 0.3;
+    // A finger pressing this hard on the banner expands it as a pull down does.
+    static constexpr double kFirmPressForce = 0.5;
 
     static std::shared_ptr<NCNotificationShortLookViewController>
     withNotificationRequest(NCNotificationRequestRef request);

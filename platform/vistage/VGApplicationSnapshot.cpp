@@ -248,6 +248,7 @@ Value VGApplicationSnapshot::_propertiesRepresentation() const {
     dictionary.set("launchInterfaceIdentifier", optionalString(_launchInterfaceIdentifier));
     dictionary.set("contentType", _contentType);
     dictionary.set("fullScreen", _fullScreen);
+    dictionary.set("holdsStatusBar", _holdsStatusBar);
     dictionary.set("referenceSize", Value::array({_referenceSize.width, _referenceSize.height}));
     dictionary.set("contentFrame", Value::array({_contentFrame.origin.x, _contentFrame.origin.y,
                                                  _contentFrame.size.width, _contentFrame.size.height}));
@@ -280,6 +281,7 @@ std::shared_ptr<VGApplicationSnapshot> VGApplicationSnapshot::withDictionary(con
     snapshot->_launchInterfaceIdentifier = readOptionalString(dictionary["launchInterfaceIdentifier"]);
     snapshot->_contentType = dictionary["contentType"].integerValue();
     snapshot->_fullScreen = dictionary["fullScreen"].boolValue();
+    snapshot->_holdsStatusBar = dictionary["holdsStatusBar"].boolValue(false);
     snapshot->_referenceSize = {size[0].doubleValue(), size[1].doubleValue()};
     snapshot->_contentFrame = Rect::make(frame[0].doubleValue(), frame[1].doubleValue(),
                                          frame[2].doubleValue(), frame[3].doubleValue());

@@ -65,6 +65,10 @@ public:
     std::uint64_t contentTypeMask() const { return std::uint64_t{1} << _contentType; }
     bool isFullScreen() const { return _fullScreen; }
     void setFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
+    // The picture shows the application's status bar itself (the shell took
+    // it with the bar's layer): nothing need be drawn over it.
+    bool holdsStatusBar() const { return _holdsStatusBar; }
+    void setHoldsStatusBar(bool holds) { _holdsStatusBar = holds; }
     const Size& referenceSize() const { return _referenceSize; }
     void setReferenceSize(const Size& size) { _referenceSize = size; }
     // Where the application's content lies in the picture: the whole picture
@@ -146,6 +150,7 @@ private:
     std::optional<std::string> _launchInterfaceIdentifier;
     std::int64_t _contentType = 0;
     bool _fullScreen = false;
+    bool _holdsStatusBar = false;
     Size _referenceSize;
     Rect _contentFrame;
     std::int64_t _interfaceOrientation = 1;

@@ -5,13 +5,48 @@
 #include "foundation/Object.h"
 #include "foundation/Value.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+class Logger;
+
+// The widgets library's log.
+Logger& WGLogWidgets();
 
 // The identifier of the weather widget.
 inline constexpr const char* WGWeatherWidgetIdentifier = "com.orvane.weather.widget";
+// The extension point a bundle's information names to offer a today widget.
+inline constexpr const char* WGWidgetExtensionPointIdentifier = "com.orvane.widget-extension";
+
+// An installed bundle as discovery reads it.
+struct WGInstalledBundle {
+    std::string bundleIdentifier;
+    Value infoDictionary;
+};
+
+// A today widget found in an installed bundle: its bundle, the name its
+// list entry is headed with, the application it belongs to, and what it shows.
+struct WGWidgetInfo {
+    // Keys of the bundle's information.
+    static constexpr std::string_view kExtensionPointKey = "ExtensionPointIdentifier";
+    static constexpr std::string_view kDisplayNameKey = "BundleDisplayName";
+    static constexpr std::string_view kContainingBundleKey = "ContainingBundleIdentifier";
+    static constexpr std::string_view kTextKey = "WidgetText";
+    static constexpr std::size_t kMaximumDisplayNameLength = 64;
+    static constexpr std::size_t kMaximumTextLength = 280;
+
+    std::string bundleIdentifier;
+    std::string displayName;
+    std::string containingBundleIdentifier;
+    std::string text;
+
+    bool operator==(const WGWidgetInfo&) const = default;
+};
 
 // Finds the installed today widgets and keeps their snapshots. The widgets run
 // in extension processes of their own; the controller reports what goes wrong
@@ -21,7 +56,21 @@ public:
     // Called with no error once the widget is launched for debugging.
     using DebugCompletion = std::function<void(const std::optional<std::string>& error)>;
 
-    WGWidgetDiscoveryController() = default;
+    using BundleSource = std::function<std::vector<WGInstalledBundle>()>;
+
+    // `installedBundles` answers the bundles installed now; without it no
+    // widget is found.
+    explicit WGWidgetDiscoveryController(BundleSource installedBundles = {});
+
+    // The widgets of the bundles installed now, in the bundles' order, while
+    // discovery runs: each bundle whose information names the widget extension
+    // point and gives a display name, less those told they have no content. A
+    // bundle that names the point with a missing or oversized name or text is
+    // left out and logged.
+    std::vector<WGWidgetInfo> widgets() const;
+    // The widget `bundle` offers, or why it offers none (nullopt and no
+    // reason: it names no widget extension point).
+    static std::optional<WGWidgetInfo> widgetOfBundle(const WGInstalledBundle& bundle, std::string* refusal);
 
     // Held weakly.
     std::shared_ptr<WGWidgetDiscoveryControllerDelegate> delegate() const { return _delegate.lock(); }
@@ -53,6 +102,7 @@ public:
     void _noteProblematicSnapshotForWidget(const std::string& bundleIdentifier, const std::string& path);
 
 private:
+    BundleSource _installedBundles;
     std::weak_ptr<WGWidgetDiscoveryControllerDelegate> _delegate;
     bool _discovering = false;
     bool _widgetLoggingEnabled = false;

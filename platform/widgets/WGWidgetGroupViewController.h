@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/WGWidgetDiscoveryController.h"
+
 #include "toolkit/TKViewController.h"
 
 #include <cstddef>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 class TKScrollView;
 class WGWidgetDiscoveryController;
@@ -18,7 +21,9 @@ inline constexpr const char* WGWidgetGroupViewControllerWidgetContentStateDidCha
 
 // The today list: the discovered widgets in one column (the major scroll
 // view) or, on wide layouts, two (the minor scroll view holds the second).
-// The delegate hears both scroll views. Main thread.
+// Each widget shows as a pale rounded platter headed by its name, with the
+// widget's text under it; the list asks discovery again each time it is
+// about to appear. The delegate hears both scroll views. Main thread.
 class WGWidgetGroupViewController : public TKViewController {
 public:
     explicit WGWidgetGroupViewController(std::shared_ptr<WGWidgetDiscoveryController> discoveryController);
@@ -50,14 +55,32 @@ public:
     bool shouldBlurContent() const { return _shouldBlurContent; }
     void setShouldBlurContent(bool blur) { _shouldBlurContent = blur; }
 
+    static constexpr double kPlatterInset = 8;
+    static constexpr double kPlatterSpacing = 8;
+    static constexpr double kPlatterHeight = 96;
+    static constexpr double kPlatterCornerRadius = 12;
+    static constexpr double kHeaderHeight = 32;
+    static constexpr double kTextInset = 12;
+
+    // The widgets the list shows, in order.
+    const std::vector<WGWidgetInfo>& widgets() const { return _widgets; }
+    // Asks discovery for the widgets and shows them.
+    void reloadWidgets();
+
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
 private:
+    void _layOutPlatters();
+
     std::shared_ptr<WGWidgetDiscoveryController> _discoveryController;
     std::shared_ptr<TKScrollView> _majorScrollView;
     std::shared_ptr<TKScrollView> _minorScrollView;
     std::weak_ptr<WGWidgetGroupViewControllerDelegate> _delegate;
     std::set<std::string> _visibleWidgets;
+    std::vector<WGWidgetInfo> _widgets;
+    std::vector<std::shared_ptr<TKView>> _platters;
     bool _shouldBlurContent = false;
     std::size_t _numberOfWidgets = 0;
     std::int64_t _location = 0;

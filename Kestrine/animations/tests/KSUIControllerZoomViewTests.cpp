@@ -35,7 +35,8 @@ const std::string kNotes = "com.example.notes";
 const std::string kOld = "com.example.old";
 
 std::shared_ptr<VGApplicationSnapshot> snapshotOfScreen(std::int64_t orientation, std::int64_t contentType = 0,
-                                                        std::int64_t style = 0, bool hidden = false) {
+                                                        std::int64_t style = 0, bool hidden = false,
+                                                        bool holdsStatusBar = false) {
     const Size size = TKScreen::mainScreen()->bounds().size;
     const auto surface = TKPixelSurface::surfaceWithPixelSize(static_cast<int>(size.width), static_cast<int>(size.height));
     const std::string path = FileManager::temporaryDirectory() + "/snapshot.png";
@@ -50,6 +51,7 @@ std::shared_ptr<VGApplicationSnapshot> snapshotOfScreen(std::int64_t orientation
     settings->setStyle(style);
     settings->setHidden(hidden);
     snapshot->setStatusBarSettings(settings);
+    snapshot->setHoldsStatusBar(holdsStatusBar);
     return snapshot;
 }
 
@@ -151,6 +153,8 @@ TEST_F(KSUIControllerZoomViewTests, TheFakeStatusBarFollowsTheSnapshotTheApplica
         {"breadcrumb over style 4", snapshotOfScreen(1, 0, 4), kNotes, breadcrumb, false, true, 4, false},
         {"legacy bar", snapshotOfScreen(1, 0, 0), kOld, nullptr, false, true, 1, true},
         {"another screen", snapshotOfScreen(1), kNotes, nullptr, true, false, 0, false},
+        {"a picture with its own bar", snapshotOfScreen(1, 0, 2, false, true), kNotes, nullptr, false, false, 2,
+         false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

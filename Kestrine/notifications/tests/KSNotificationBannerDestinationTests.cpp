@@ -41,6 +41,11 @@
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "toolkit/TKTextEffectsWindow.h"
 #include "toolkit/TKTouch.h"
+#include "notifications/KSNotificationExtensionContent.h"
+#include "simulator/SimulatedMessagesAlertContentViewController.h"
+#include "tidings/TDBulletin.h"
+#include "toolkit/TKEventDispatcher.h"
+#include "toolkit/TKScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -456,7 +461,9 @@ public:
         calls.push_back("did dismiss " + name(r));
     }
     void destinationRequestsClearingNotificationRequest(NCNotificationDestination&,
-                                                        const NCNotificationRequestRef&) override {}
+                                                        const NCNotificationRequestRef& r) override {
+        calls.push_back("clear " + name(r));
+    }
     void destinationRequestsPermissionToExecuteAction(NCNotificationDestination&, const NCNotificationActionRef&,
                                                       const NCNotificationRequestRef&, const Value&,
                                                       const std::function<void(bool)>&) override {}
@@ -657,4 +664,44 @@ TEST_F(KSNotificationBannerDestinationTests, WithContentExtensionsARequestThatOp
     EXPECT_FALSE(destination->isPresentingBanner()) << "the short look under it went too";
     EXPECT_TRUE(destination->bannerWindow()->isHidden());
     EXPECT_TRUE(destination->isReadyToReceive());
+}
+
+TEST_F(KSNotificationBannerDestinationTests, AFirmPressExpandsTheBannerIntoItsExtensionsContentWhoseMarkAsReadClearsIt) {
+    const auto spy = std::make_shared<DelegateSpy>();
+    destination->setDelegate(spy);
+    auto bulletin = std::make_shared<TDBulletin>();
+    bulletin->secondaryContentRemoteServiceBundleIdentifier =
+        SimulatedMessagesAlertContentViewController::kServiceBundleIdentifier;
+    bulletin->secondaryContentRemoteViewControllerClassName =
+        SimulatedMessagesAlertContentViewController::kViewControllerClassName;
+    auto mutableRequest = KSNotificationsTestRequest("a", {NCNotificationDestinationBanner});
+    mutableRequest.content.title = "Bob";
+    mutableRequest.content.message = "Back at six";
+    mutableRequest.defaultAction = namedAction("open");
+    mutableRequest.bulletin = bulletin;
+    presentModal(NCNotificationRequest::withMutableRequest(mutableRequest));
+    finishTransition();
+    const auto banner = destination->presentedBanner();
+    ASSERT_TRUE(banner);
+    spy->calls.clear();
+
+    const auto events = TKEventDispatcher::sharedInstance();
+    const auto touch = events->touchDown({60, 40}, TKScreen::mainScreen(), TKTouchType::Direct);
+    RunLoop::runUntilIdle();
+    events->touchPress(touch, 0.8);
+    RunLoop::runUntilIdle();
+    events->touchUp(touch);
+    RunLoop::advance(1);
+    EXPECT_TRUE(banner->hasCommittedToPresentingCustomContentProvidingViewController()) << "expanded";
+    EXPECT_TRUE(spy->calls.empty()) << "the press is no tap";
+
+    const auto content = destination->extensionContent();
+    ASSERT_TRUE(content) << "the bulletin's extension was asked for its content";
+    // What the content's Mark as Read asks of its host.
+    TKViewController host;
+    content->hostViewControllerDidRequestDismissalWithContext(
+        host, Value{{"action", SimulatedMessagesAlertContentViewController::kMarkReadAction}});
+    finishTransition();
+    EXPECT_EQ(spy->calls, (std::vector<std::string>{"clear a", "will dismiss a", "did dismiss a"}));
+    EXPECT_FALSE(destination->isPresentingBanner());
 }

@@ -293,3 +293,63 @@ TEST(KSWidgetControllerTests, NamelessWidgetTakesItsApplicationsName) {
 }
 
 } // namespace
+
+TEST(KSWidgetDiscoveryTests, AWidgetIsFoundInTheBundlesThatOfferOneAndABadOneIsLeftOutWithTheReason) {
+    const auto widget = [](Value name, Value text) {
+        return Value{{"ExtensionPointIdentifier", WGWidgetExtensionPointIdentifier},
+                     {"BundleDisplayName", std::move(name)},
+                     {"ContainingBundleIdentifier", "com.example.app"},
+                     {"WidgetText", std::move(text)}};
+    };
+    struct Case {
+        const char* name;
+        Value info;
+        bool found;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"an application", Value{{"BundleDisplayName", "App"}}, false, ""},
+        {"another extension point", Value{{"ExtensionPointIdentifier", "com.example.share"}}, false, ""},
+        {"a widget", widget("Up Next", "Nothing today"), true, ""},
+        {"no name", widget(Value(), "Nothing today"), false, "no BundleDisplayName"},
+        {"a name of another type", widget(Value(7), "Nothing today"), false, "no BundleDisplayName"},
+        {"no text", widget("Up Next", ""), false, "no WidgetText"},
+        {"a text too long", widget("Up Next", std::string(281, 'x')), false,
+         "WidgetText is longer than 280 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string refusal = "stale";
+        const auto found = WGWidgetDiscoveryController::widgetOfBundle({"com.example.widget", c.info}, &refusal);
+        EXPECT_EQ(found.has_value(), c.found);
+        EXPECT_EQ(refusal, c.refusal);
+        if (found) {
+            EXPECT_EQ(*found, (WGWidgetInfo{"com.example.widget", "Up Next", "com.example.app", "Nothing today"}));
+        }
+    }
+}
+
+TEST(KSWidgetDiscoveryTests, DiscoveryListsTheInstalledWidgetsWithContentOnceItRuns) {
+    const Value info{{"ExtensionPointIdentifier", WGWidgetExtensionPointIdentifier},
+                     {"BundleDisplayName", "Up Next"},
+                     {"WidgetText", "Nothing today"}};
+    std::vector<WGInstalledBundle> installed{{"com.example.app", Value{{"BundleDisplayName", "App"}}},
+                                             {"com.example.first", info},
+                                             {"com.example.second", info}};
+    WGWidgetDiscoveryController discovery([&] { return installed; });
+    EXPECT_TRUE(discovery.widgets().empty()) << "nothing is found before discovery begins";
+    discovery.beginDiscovery();
+    const auto identifiers = [&] {
+        std::vector<std::string> found;
+        for (const auto& widget : discovery.widgets()) {
+            found.push_back(widget.bundleIdentifier);
+        }
+        return found;
+    };
+    EXPECT_EQ(identifiers(), (std::vector<std::string>{"com.example.first", "com.example.second"}));
+    WGWidgetDiscoveryController::setHasContentForWidgetWithBundleIdentifier(false, "com.example.first");
+    installed.pop_back();
+    EXPECT_TRUE(identifiers().empty()) << "one without content, the other no longer installed";
+    WGWidgetDiscoveryController::setHasContentForWidgetWithBundleIdentifier(true, "com.example.first");
+    EXPECT_EQ(identifiers(), std::vector<std::string>{"com.example.first"});
+}

@@ -4,9 +4,36 @@
 
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
+#include "welkin/WKApplicationInfo.h"
 #include "welkin/WKApplicationLibrary.h"
 
 #include <cstdint>
+#include <string_view>
+
+namespace {
+
+// The extension point of an application's notification content.
+constexpr std::string_view kNotificationContentExtensionPoint = "com.orvane.notification-content";
+
+// The installed extension that shows `bundleIdentifier`'s notifications in
+// an expanded banner: its identifier and the controller it names; none when
+// the application has no such extension.
+std::optional<std::pair<std::string, std::string>> notificationContentExtensionOf(const std::string& bundleIdentifier) {
+    for (const auto& installed : WKApplicationLibrary::sharedInstance()->allInstalledApplications()) {
+        const Value& info = installed->infoDictionary();
+        const Value& point = info["ExtensionPointIdentifier"];
+        const Value& containing = info["ContainingBundleIdentifier"];
+        const Value& controller = info["TKExtensionViewController"];
+        if (point.isString() && point.stringValue() == kNotificationContentExtensionPoint && containing.isString() &&
+            containing.stringValue() == bundleIdentifier && controller.isString() &&
+            !controller.stringValue().empty()) {
+            return std::pair{installed->bundleIdentifier(), controller.stringValue()};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::vector<ControlCommandTable::Entry> BulletinCommands::entries() {
     return {{"post", &post}};
@@ -34,6 +61,11 @@ void BulletinCommands::post(const std::shared_ptr<ControlInvocation>& invocation
         bulletin->sound = TDSound{static_cast<std::uint32_t>(arguments.integer("--sound", 0))};
     }
     bulletin->realertCount = static_cast<unsigned>(arguments.integer("--realert", 0));
+    // As the application's notifications do, it expands into its extension's content.
+    if (const auto extension = notificationContentExtensionOf(bundleIdentifier)) {
+        bulletin->secondaryContentRemoteServiceBundleIdentifier = extension->first;
+        bulletin->secondaryContentRemoteViewControllerClassName = extension->second;
+    }
     TDBulletinServer::sharedInstance()->publishBulletin(bulletin, TDObserverFeedNotifications);
     invocation->succeed("posted bulletin " + bulletin->bulletinID + " for " + bundleIdentifier);
 }
