@@ -1266,6 +1266,45 @@ TEST(TKRendererTests, AnIconChangedWhileItsPageMovesIsDrawnChanged) {
     }
 }
 
+// A wide backdrop moved over layers that stay, as the notification centre is
+// pulled down over the home screen, blurs what it reaches from what it read
+// of them before: each picture is, byte for byte, the one drawn whole, also
+// where the last picture showed the backdrop's own content over what now
+// lies below it, where it reaches past what it read before, and once a layer
+// below it changed or went.
+TEST(TKRendererTests, AWideBackdropMovedOverWhatStaysShowsWhatAWholePictureShows) {
+    struct Step {
+        const char* name;
+        std::function<void(HomeScene&)> change;
+    };
+    const auto moveDock = [](double x, double y) {
+        return [x, y](HomeScene& scene) { scene.dock->setFrame(Rect::make(x, y, 60, 20)); };
+    };
+    const std::vector<Step> steps{
+        {"first", [](HomeScene&) {}},
+        {"pulled up over what its content covered", moveDock(0, 70)},
+        {"further up", moveDock(0, 52.5)},
+        {"back down within what it read", moveDock(0, 60)},
+        {"aside", moveDock(-7, 60)},
+        {"a layer below changed", [](HomeScene& scene) { scene.icons[0]->setBackgroundColor(rgba(1, 1, 0)); }},
+        {"moved after that", moveDock(0, 44)},
+        {"a layer below went", [](HomeScene& scene) { scene.labels[1]->removeFromSuperview(); }},
+        {"a layer below hidden", [](HomeScene& scene) { scene.icons[2]->setHidden(true); }},
+        {"down again", moveDock(0, 80)},
+    };
+    HomeScene scene = makeHomeScene();
+    scene.dock->setBlurRadius(8);
+    for (const Step& step : steps) {
+        step.change(scene);
+        const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+        const std::shared_ptr<TKPixelSurface> whole =
+            TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
+        ASSERT_NE(next, nullptr) << step.name;
+        ASSERT_NE(whole, nullptr) << step.name;
+        EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << step.name;
+    }
+}
+
 TEST(TKRendererTests, AFrozenTreeDrawnLaterIsThePictureItsTreeGaveWhenFrozen) {
     // A tree with what a copy could share by mistake: a view's drawing, a
     // masked view, a backdrop drawn by its view, and a layer half way through
