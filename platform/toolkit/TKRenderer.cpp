@@ -142,6 +142,12 @@ public:
         return surface;
     }
 
+    // Those free now let go.
+    void letGoOfFreeOnes() {
+        std::erase_if(_kept, [](const Kept& kept) { return kept.surface.use_count() == 1; });
+    }
+    std::size_t count() const { return _kept.size(); }
+
     // One picture began (`depth` 1 for one made while no other is) or ended.
     void pictureBegan() { ++_depth; }
     void pictureEnded() {
@@ -1811,6 +1817,14 @@ void TKRenderer::performBeforeLayerIsPainted(const TKLayer& layer, std::function
 
 void TKRenderer::cancelActionBeforeLayerIsPainted(const TKLayer& layer) {
     actionsBeforePainting().erase(&layer);
+}
+
+void TKRenderer::letGoOfSpareSurfaces() {
+    OffscreenSurfaces::shared().letGoOfFreeOnes();
+}
+
+std::size_t TKRenderer::_keptSurfaceCount() {
+    return OffscreenSurfaces::shared().count();
 }
 
 bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path, FileManager::Sync sync) {

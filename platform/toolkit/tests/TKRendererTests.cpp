@@ -23,6 +23,7 @@
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
+#include "toolkit/TKRendererTestApi.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKVibrantLayer.h"
 #include "toolkit/TKVibrantSettings.h"
@@ -254,6 +255,27 @@ TEST(TKRendererTests, AGroupsReusedSurfaceShowsNothingOfItsLastPicture) {
     EXPECT_EQ(pixelAtPoint(*right, 25, 25), (TKPixel{255, 255, 255, 255})) << "where the first group was";
     const TKPixel blue = pixelAtPoint(*right, 75, 35);
     EXPECT_GT(blue.blue, blue.red) << "where the second group is";
+}
+
+// The surfaces kept for the next groups go when let go of, and a group drawn
+// after that draws into a new one the same picture.
+TEST(TKRendererTests, SpareSurfacesLetGoOfComeBackWithTheNextGroup) {
+    auto root = viewWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+    auto group = std::make_shared<TKView>(Rect::make(10, 10, 40, 40));
+    group->setAlpha(0.5);
+    group->addSubview(viewWithFrameColor(Rect::make(0, 0, 30, 30), rgba(1, 0, 0)));
+    group->addSubview(viewWithFrameColor(Rect::make(10, 10, 30, 30), rgba(1, 0, 0)));
+    root->addSubview(group);
+    const auto before = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(before, nullptr);
+    ASSERT_GT(TKRendererTestApi::keptSurfaceCount(), 0U);
+
+    TKRenderer::letGoOfSpareSurfaces();
+    EXPECT_EQ(TKRendererTestApi::keptSurfaceCount(), 0U);
+    const auto after = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(TKRendererTestApi::keptSurfaceCount(), 0U);
+    EXPECT_TRUE(bytesOf(*after) == bytesOf(*before));
 }
 
 TEST(TKRendererTests, PieSliceStartsAtTwelveOClock) {
