@@ -13,6 +13,7 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
+#include "toolkit/TKRenderer.h"
 #include "toolkit/TKView.h"
 
 #include <malloc.h>
@@ -199,8 +200,12 @@ void KSWallpaperPreviewSnapshotCache::_backlightFadeFinished() {
     const KSFWallpaperLocations locations = _invalidatedLocations;
     _invalidatedLocations = 0;
     if (!locations) return;
-    // Each preview is drawn through several full-screen buffers at once and
-    // the allocator keeps what they freed in its heap, resident: with the
-    // screen dark, giving it back costs the user nothing.
-    regenerateSnapshotsForLocationsWithCompletion(locations, [] { ::malloc_trim(0); });
+    // Each preview is drawn through several full-screen buffers at once, the
+    // renderer keeps those of its groups for the next pictures, and the
+    // allocator keeps what they freed in its heap, resident: with the screen
+    // dark, giving them back costs the user nothing.
+    regenerateSnapshotsForLocationsWithCompletion(locations, [] {
+        TKRenderer::letGoOfSpareSurfaces();
+        ::malloc_trim(0);
+    });
 }

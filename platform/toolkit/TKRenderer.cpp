@@ -142,6 +142,12 @@ public:
         return surface;
     }
 
+    // Those free now let go.
+    void letGoOfFreeOnes() {
+        std::erase_if(_kept, [](const Kept& kept) { return kept.surface.use_count() == 1; });
+    }
+    std::size_t count() const { return _kept.size(); }
+
     // One picture began (`depth` 1 for one made while no other is) or ended.
     void pictureBegan() { ++_depth; }
     void pictureEnded() {
@@ -414,10 +420,45 @@ Rect backdropSource(const Rect& area, double sigma, const Size& pixels) {
     return Rect::make(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-// The blurred pictures of what lay below the backdrops drawn lately, each
-// keyed on that picture made smaller (the blur is made from it and nothing
-// else) and on where it lay: while what lies below a backdrop stays as it
-// was, it is not blurred again.
+// While a picture of a screen is drawn: for each backdrop, a number that
+// stays the same from one picture of the screen to the next while none of the
+// layers drawn before it changed, so that what lies below it is as it was.
+using BelowNumbers = std::unordered_map<const TKLayer*, std::uint64_t>;
+
+const BelowNumbers*& belowNumbersNow() {
+    static const BelowNumbers* numbers = nullptr;
+    return numbers;
+}
+
+// The numbers of one picture; a picture made while another is drawn has none.
+class BelowScope {
+public:
+    explicit BelowScope(const BelowNumbers* numbers) : _outer(belowNumbersNow()) { belowNumbersNow() = numbers; }
+    ~BelowScope() { belowNumbersNow() = _outer; }
+    BelowScope(const BelowScope&) = delete;
+    BelowScope& operator=(const BelowScope&) = delete;
+
+private:
+    const BelowNumbers* _outer;
+};
+
+std::optional<std::uint64_t> belowNumberOf(const TKLayer& backdrop) {
+    const BelowNumbers* numbers = belowNumbersNow();
+    if (!numbers) {
+        return std::nullopt;
+    }
+    const auto found = numbers->find(&backdrop);
+    return found != numbers->end() ? std::optional(found->second) : std::nullopt;
+}
+
+// The blurred pictures of what lay below the backdrops drawn lately. Each is
+// keyed on where it lay, on the blur, and on what lay there: that picture
+// made smaller (the blur is made from it and nothing else), or, where the
+// renderer knows that what lies below a backdrop stayed as it was (the same
+// number below), on that number. While it stays, it is not blurred again, and
+// what lies below is not read again where it was read already: a backdrop
+// moving over a picture that stays (the notification centre pulled down over
+// the home screen) makes smaller only what it newly reaches.
 class BackdropBlurs {
 public:
     static BackdropBlurs& shared() {
@@ -425,30 +466,39 @@ public:
         return blurs;
     }
 
-    // What lies under `source` (device pixels) of `below`, blurred by `sigma`
-    // device pixels, as an image whose points are the device pixels of `below` at `scale`.
-    std::shared_ptr<TKImage> blurred(const TKPixelBuffer& below, const Rect& source, double sigma, double scale) {
+    // What lies under `source` (device pixels, whole blocks of the blur's
+    // reduction) of `below`, blurred by `sigma` device pixels, as an image
+    // whose points are the device pixels of `below` at `scale`.
+    std::shared_ptr<TKImage> blurred(const TKPixelBuffer& below, const Rect& source, double sigma, double scale,
+                                     std::optional<std::uint64_t> belowNumber) {
         const int reduction = blurReduction(sigma);
+        // Unreduced, the picture made smaller is a copy of all it reads:
+        // not kept for what may be read again.
+        if (reduction == 1) {
+            belowNumber.reset();
+        }
+        const auto matches = [&](const Entry& entry) {
+            return entry.source == source && entry.sigma == sigma && entry.scale == scale &&
+                   entry.belowNumber == belowNumber;
+        };
+        if (belowNumber) {
+            if (const auto kept = std::ranges::find_if(_entries, matches); kept != _entries.end()) {
+                return _used(kept);
+            }
+            return _keep({source, sigma, scale, belowNumber, nullptr, nullptr},
+                         _shrunkBelow(below, source, reduction, *belowNumber), sigma / reduction, scale / reduction);
+        }
         TKPixelBuffer shrunk =
             TKPixelFilters::shrunk(below, int(source.minX()), int(source.minY()), int(source.width()),
                                    int(source.height()), reduction, TKPixelFilters::ShrunkAlpha::Mean);
-        const auto kept = std::ranges::find_if(_entries, [&](const Entry& entry) {
-            return entry.source == source && entry.sigma == sigma && entry.scale == scale && *entry.shrunk == shrunk;
-        });
+        const auto kept = std::ranges::find_if(
+            _entries, [&](const Entry& entry) { return matches(entry) && *entry.shrunk == shrunk; });
         if (kept != _entries.end()) {
-            std::rotate(_entries.begin(), kept, kept + 1);
-            return _entries.front().blurred;
+            return _used(kept);
         }
-        auto pixels = std::make_shared<TKPixelBuffer>(shrunk);
-        TKPixelFilters::gaussianBlur(*pixels, sigma / reduction, TKPixelFilters::Edges::Clamped);
-        auto image = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-            std::move(pixels), scale / reduction, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
-        _entries.insert(_entries.begin(),
-                        Entry{source, sigma, scale, std::make_shared<const TKPixelBuffer>(std::move(shrunk)), image});
-        if (_entries.size() > kMostEntries) {
-            _entries.pop_back();
-        }
-        return image;
+        auto key = std::make_shared<const TKPixelBuffer>(shrunk);
+        return _keep({source, sigma, scale, std::nullopt, std::move(key), nullptr}, std::move(shrunk),
+                     sigma / reduction, scale / reduction);
     }
 
 private:
@@ -456,19 +506,116 @@ private:
         Rect source;
         double sigma;
         double scale;
+        std::optional<std::uint64_t> belowNumber;
+        // The key made smaller, for an entry with no number below.
         std::shared_ptr<const TKPixelBuffer> shrunk;
         std::shared_ptr<TKImage> blurred;
     };
 
+    // What lies below a backdrop made smaller, for a number below: the part
+    // read so far, in device pixels (whole blocks), and those pixels shrunk.
+    struct ShrunkBelow {
+        std::uint64_t belowNumber;
+        int reduction;
+        Rect area;
+        std::shared_ptr<TKPixelBuffer> pixels;
+    };
+
+    std::shared_ptr<TKImage> _used(std::vector<Entry>::iterator kept) {
+        std::rotate(_entries.begin(), kept, kept + 1);
+        return _entries.front().blurred;
+    }
+
+    std::shared_ptr<TKImage> _keep(Entry entry, TKPixelBuffer shrunk, double sigma, double scale) {
+        auto pixels = std::make_shared<TKPixelBuffer>(std::move(shrunk));
+        TKPixelFilters::gaussianBlur(*pixels, sigma, TKPixelFilters::Edges::Clamped);
+        entry.blurred = TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+            std::move(pixels), scale, TKImageOrientation::Up, TKImageAlphaInfo::PremultipliedFirst);
+        _entries.insert(_entries.begin(), std::move(entry));
+        if (_entries.size() > kMostEntries) {
+            _entries.pop_back();
+        }
+        return _entries.front().blurred;
+    }
+
+    // `source` of `below` made `reduction` times smaller, from what was
+    // made smaller of it before under the same number where it was, and
+    // only the rest read. Blocks are whole (or cut by the picture's edge,
+    // alike in every part), so a part made smaller alone is the same as
+    // that part of a larger one.
+    TKPixelBuffer _shrunkBelow(const TKPixelBuffer& below, const Rect& source, int reduction, std::uint64_t number) {
+        const auto shrink = [&](const Rect& part) {
+            return TKPixelFilters::shrunk(below, int(part.minX()), int(part.minY()), int(part.width()),
+                                          int(part.height()), reduction, TKPixelFilters::ShrunkAlpha::Mean);
+        };
+        const auto place = [&](const Rect& area, const Rect& part) {
+            return std::pair{int(part.minX() - area.minX()) / reduction, int(part.minY() - area.minY()) / reduction};
+        };
+        auto found = std::ranges::find_if(_shrunk, [&](const ShrunkBelow& kept) {
+            return kept.belowNumber == number && kept.reduction == reduction;
+        });
+        if (found == _shrunk.end()) {
+            _shrunk.insert(_shrunk.begin(), {number, reduction, source, std::make_shared<TKPixelBuffer>(shrink(source))});
+        } else {
+            std::rotate(_shrunk.begin(), found, found + 1);
+            ShrunkBelow& kept = _shrunk.front();
+            if (!kept.area.containsRect(source)) {
+                // Only what `source` covers is known to lie below now: the
+                // rest of the picture may show what was drawn over it last.
+                const Rect grown = kept.area.unionWith(source);
+                const std::vector<Rect> rest = partsOutside(grown, kept.area);
+                if (!std::ranges::all_of(rest, [&](const Rect& part) { return source.containsRect(part); })) {
+                    kept = {number, reduction, source, std::make_shared<TKPixelBuffer>(shrink(source))};
+                } else {
+                    auto pixels = std::make_shared<TKPixelBuffer>(shrunkSide(grown.width(), reduction),
+                                                                  shrunkSide(grown.height(), reduction),
+                                                                  TKPixelBuffer::Unpainted{});
+                    const auto [x, y] = place(grown, kept.area);
+                    TKPixelFilters::copyInto(*kept.pixels, *pixels, x, y);
+                    for (const Rect& part : rest) {
+                        const auto [partX, partY] = place(grown, part);
+                        TKPixelFilters::copyInto(shrink(part), *pixels, partX, partY);
+                    }
+                    kept = {number, reduction, grown, std::move(pixels)};
+                }
+            }
+        }
+        if (_shrunk.size() > kMostShrunk) {
+            _shrunk.pop_back();
+        }
+        const ShrunkBelow& kept = _shrunk.front();
+        const auto [x, y] = place(kept.area, source);
+        return TKPixelFilters::crop(*kept.pixels, x, y, shrunkSide(source.width(), reduction),
+                                    shrunkSide(source.height(), reduction));
+    }
+
+    static int shrunkSide(double side, int reduction) { return (int(side) + reduction - 1) / reduction; }
+
+    // The parts of `outer` outside `inner` (which it holds): the bands above
+    // and below it across all of `outer`, and those beside it.
+    static std::vector<Rect> partsOutside(const Rect& outer, const Rect& inner) {
+        std::vector<Rect> parts{
+            Rect::make(outer.minX(), outer.minY(), outer.width(), inner.minY() - outer.minY()),
+            Rect::make(outer.minX(), inner.maxY(), outer.width(), outer.maxY() - inner.maxY()),
+            Rect::make(outer.minX(), inner.minY(), inner.minX() - outer.minX(), inner.height()),
+            Rect::make(inner.maxX(), inner.minY(), outer.maxX() - inner.maxX(), inner.height())};
+        std::erase_if(parts, [](const Rect& part) { return part.isEmpty(); });
+        return parts;
+    }
+
     // The backdrops of one screen with room to spare (a dock, a folder's,
     // the centres' and a banner's), each a sixteenth of what it covers, twice.
     static constexpr std::size_t kMostEntries = 8;
+    // What lies below the backdrops whose number below stays, made smaller:
+    // at most a quarter of the pixels of the picture each.
+    static constexpr std::size_t kMostShrunk = 4;
     std::vector<Entry> _entries;
+    std::vector<ShrunkBelow> _shrunk;
 };
 
 // What lies below the backdrop in `below` under the layer's bounds, blurred
 // and tinted, clipped to the rounded bounds. Both contexts share their pixel grid.
-void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsContext& context,
+void drawBackdrop(const TKBackdropView& view, const TKLayer& model, const TKLayer& shown, TKGraphicsContext& context,
                   const TKGraphicsContext& below) {
     const double scale = context.scale();
     const double sigma = view.blurRadius() * scale;
@@ -478,7 +625,8 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& shown, TKGraphicsCo
     if (read.isEmpty()) {
         return;
     }
-    const std::shared_ptr<TKImage> blurred = BackdropBlurs::shared().blurred(source, read, sigma, scale);
+    const std::shared_ptr<TKImage> blurred =
+        BackdropBlurs::shared().blurred(source, read, sigma, scale, belowNumberOf(model));
     const double reduction = blurReduction(sigma);
 
     context.saveGState();
@@ -741,7 +889,7 @@ void drawBody(const ShownLayer& layer, TKGraphicsContext& context, double alpha,
         runActionBeforePainting(*layer.model);
     }
     if (auto backdrop = backdropViewOf(*layer.model); backdrop && !skipped && whole) {
-        drawBackdrop(*backdrop, shown, context, below);
+        drawBackdrop(*backdrop, *layer.model, shown, context, below);
     }
     if (const auto& background = shown.backgroundColor();
         background && background->alpha() > 0 && !skipped && whole) {
@@ -1327,32 +1475,58 @@ std::optional<std::unordered_map<const TKLayer*, std::size_t>> indexOfLayers(con
     return indexes;
 }
 
-// The device pixels of `target` that may differ between the picture of
-// `before` and that of `now`: where each layer that changed (or whose group
-// did, or that came or went) drew before and draws now, and then all that a
-// backdrop reads where it shows any of those. None when that cannot be told
-// (a change under a blur or a shadow, a layer drawn twice) or it is all of it.
-std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& before,
-                                               const std::vector<DrawnLayer>& now, const Rect& target) {
+// How the layers of a picture differ from those of the picture before: for
+// each layer now, its record then (none for one that came) and whether it may
+// draw other pixels; and the layers of then that are gone. None when a layer
+// was drawn twice in either.
+struct LayerChanges {
+    std::vector<const DrawnLayer*> old;
+    std::vector<bool> changed;
+    std::vector<const DrawnLayer*> gone;
+};
+
+std::optional<LayerChanges> layerChanges(const std::vector<DrawnLayer>& before, const std::vector<DrawnLayer>& now) {
     const auto beforeIndex = indexOfLayers(before);
     if (!beforeIndex || !indexOfLayers(now)) {
         return std::nullopt;
     }
-    PixelRegion region;
+    LayerChanges changes{std::vector<const DrawnLayer*>(now.size(), nullptr), std::vector<bool>(now.size(), false), {}};
     std::vector<bool> seen(before.size(), false);
-    std::vector<bool> changed(now.size(), false);
     for (std::size_t index = 0; index < now.size(); ++index) {
         const DrawnLayer& layer = now[index];
         const auto found = beforeIndex->find(layer.layer);
         const DrawnLayer* old = found != beforeIndex->end() ? &before[found->second] : nullptr;
-        changed[index] = !old || !layer.drawsAsBefore(*old) ||
-                         (layer.group && (changed[*layer.group] || before[*old->group].layer != now[*layer.group].layer));
+        changes.old[index] = old;
+        changes.changed[index] =
+            !old || !layer.drawsAsBefore(*old) ||
+            (layer.group && (changes.changed[*layer.group] || before[*old->group].layer != now[*layer.group].layer));
         if (old) {
             seen[found->second] = true;
         }
-        if (!changed[index]) {
+    }
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        if (!seen[index]) {
+            changes.gone.push_back(&before[index]);
+        }
+    }
+    return changes;
+}
+
+// The device pixels of `target` that may differ between the picture before
+// and that of `now`, whose layers differ by `changes`: where each layer that
+// changed (or whose group did, or that came or went) drew before and draws
+// now, and then all that a backdrop reads where it shows any of those. None
+// when that cannot be told (a change under a blur or a shadow) or it is all
+// of it.
+std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& now, const LayerChanges& changes,
+                                               const Rect& target) {
+    PixelRegion region;
+    for (std::size_t index = 0; index < now.size(); ++index) {
+        if (!changes.changed[index]) {
             continue;
         }
+        const DrawnLayer& layer = now[index];
+        const DrawnLayer* old = changes.old[index];
         if (layer.spreads || (old && old->spreads)) {
             return std::nullopt;
         }
@@ -1368,13 +1542,11 @@ std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& be
             }
         }
     }
-    for (std::size_t index = 0; index < before.size(); ++index) {
-        if (!seen[index]) {
-            if (before[index].spreads) {
-                return std::nullopt;
-            }
-            region.add(before[index].box);
+    for (const DrawnLayer* gone : changes.gone) {
+        if (gone->spreads) {
+            return std::nullopt;
         }
+        region.add(gone->box);
     }
     // A backdrop redrawn reads its pixels below as redrawn too.
     for (bool grew = true; grew;) {
@@ -1392,6 +1564,27 @@ std::optional<std::vector<Rect>> changedPixels(const std::vector<DrawnLayer>& be
     return std::move(region.rects());
 }
 
+// For each backdrop of `now`, its number below: the one it had in the
+// picture before while no layer drawn before it changed, came or went
+// (`changes`), a new one otherwise. None for any when a layer was drawn twice.
+BelowNumbers belowNumbers(const std::vector<DrawnLayer>& now, const std::optional<LayerChanges>& changes,
+                          const BelowNumbers& before) {
+    static std::uint64_t lastNumber = 0;
+    BelowNumbers numbers;
+    if (!changes) {
+        return numbers;
+    }
+    bool changedBelow = !changes->gone.empty();
+    for (std::size_t index = 0; index < now.size(); ++index) {
+        if (!now[index].reads.isNull()) {
+            const auto kept = before.find(now[index].layer);
+            numbers.emplace(now[index].layer, !changedBelow && kept != before.end() ? kept->second : ++lastNumber);
+        }
+        changedBelow = changedBelow || changes->changed[index];
+    }
+    return numbers;
+}
+
 // The last picture of a screen made for TKRenderer::surfaceWithScreenScale
 // and what its layers drew, for the next one to redraw only what changed.
 struct KeptPicture {
@@ -1399,6 +1592,7 @@ struct KeptPicture {
     double scale = 0;
     std::shared_ptr<TKPixelSurface> surface;
     std::vector<DrawnLayer> layers;
+    BelowNumbers below;
 };
 
 // The screen's kept picture (one for each screen drawn, a display of its own
@@ -1408,7 +1602,7 @@ KeptPicture& keptPictureOf(const std::shared_ptr<TKScreen>& screen) {
     std::erase_if(pictures, [](const auto& entry) { return entry.second.screen.expired(); });
     KeptPicture& picture = pictures[screen.get()];
     if (picture.screen.lock() != screen) {
-        picture = KeptPicture{screen, 0, nullptr, {}};
+        picture = KeptPicture{screen, 0, nullptr, {}, {}};
     }
     return picture;
 }
@@ -1521,8 +1715,10 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     };
     FrameSurvey survey = surveyed();
     const TKLayer* cover = survey.cover();
+    BelowNumbers below;
     const auto draw = [&](TKGraphicsContext& context) {
         const CoverScope scope(cover);
+        const BelowScope belowScope(keep ? &below : nullptr);
         eachWindow([&](const std::shared_ptr<TKWindow>& window) {
             context.saveGState();
             context.concatCTM(sceneToScreen(*window));
@@ -1542,13 +1738,16 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     constexpr int kMostDrawings = 4;
     for (int drawing = 1;; ++drawing) {
         const std::uint64_t actionsRun = actionsRunBeforePainting();
-        const std::optional<std::vector<Rect>> region = changedPixels(kept.layers, survey.layers(), pixels);
+        const std::optional<LayerChanges> changes = layerChanges(kept.layers, survey.layers());
+        const std::optional<std::vector<Rect>> region =
+            changes ? changedPixels(survey.layers(), *changes, pixels) : std::nullopt;
+        below = belowNumbers(survey.layers(), changes, kept.below);
         std::shared_ptr<TKPixelSurface> surface =
             keptPictureRedrawn(kept, target, scale, size, cover != nullptr, region, survey.layers(), draw);
         if (!surface) {
             surface = surfaceOfSizeScale(size, scale, draw, cover != nullptr);
         }
-        kept = KeptPicture{target, scale, std::move(surface), std::move(survey.layers())};
+        kept = KeptPicture{target, scale, std::move(surface), std::move(survey.layers()), std::move(below)};
         if (!kept.surface || actionsRunBeforePainting() == actionsRun) {
             break;
         }
@@ -1595,6 +1794,7 @@ std::shared_ptr<TKPixelSurface> TKRenderer::surfaceWithLayerScale(const std::sha
     return surfaceOfSizeScale(layer->bounds().size, scale, [&](TKGraphicsContext& context) {
         const CoverScope scope(nullptr);
         const RedrawScope whole(nullptr);
+        const BelowScope unknown(nullptr);
         drawnSpaces().clear();
         renderLayer(prepare(layer), context, 1, Placement::InBounds);
     });
@@ -1605,6 +1805,7 @@ void TKRenderer::renderLayerInContext(const std::shared_ptr<TKLayer>& layer, TKG
     const PictureScope picture;
     const CoverScope scope(nullptr);
     const RedrawScope whole(nullptr);
+    const BelowScope unknown(nullptr);
     drawnSpaces().clear();
     renderLayer(prepare(layer), context, 1, Placement::InSuperlayer);
 }
@@ -1616,6 +1817,14 @@ void TKRenderer::performBeforeLayerIsPainted(const TKLayer& layer, std::function
 
 void TKRenderer::cancelActionBeforeLayerIsPainted(const TKLayer& layer) {
     actionsBeforePainting().erase(&layer);
+}
+
+void TKRenderer::letGoOfSpareSurfaces() {
+    OffscreenSurfaces::shared().letGoOfFreeOnes();
+}
+
+std::size_t TKRenderer::_keptSurfaceCount() {
+    return OffscreenSurfaces::shared().count();
 }
 
 bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path, FileManager::Sync sync) {

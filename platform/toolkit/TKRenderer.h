@@ -4,6 +4,7 @@
 
 #include "foundation/FileManager.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,9 +91,19 @@ public:
     // Forgets the layer's action, if it has one.
     static void cancelActionBeforeLayerIsPainted(const TKLayer& layer);
 
+    // Lets go of the offscreen pictures kept for the groups of the next
+    // pictures (a few full-screen buffers): for when nothing will be drawn
+    // for a while, as with the screen dark. The next motion makes them again.
+    static void letGoOfSpareSurfaces();
+
     // Writes the pixels as a PNG file (atomically, synced as `sync` says),
     // without alpha when every pixel is opaque; false, with a log line, on
     // failure.
     static bool writePNG(const TKPixelBuffer& pixels, const std::string& path,
                          FileManager::Sync sync = FileManager::Sync::BeforeRename);
+
+private:
+    friend class TKRendererTestApi;
+    // How many offscreen pictures are kept for the next pictures' groups.
+    static std::size_t _keptSurfaceCount();
 };

@@ -23,6 +23,7 @@
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKRenderer.h"
+#include "toolkit/TKRendererTestApi.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKVibrantLayer.h"
 #include "toolkit/TKVibrantSettings.h"
@@ -254,6 +255,27 @@ TEST(TKRendererTests, AGroupsReusedSurfaceShowsNothingOfItsLastPicture) {
     EXPECT_EQ(pixelAtPoint(*right, 25, 25), (TKPixel{255, 255, 255, 255})) << "where the first group was";
     const TKPixel blue = pixelAtPoint(*right, 75, 35);
     EXPECT_GT(blue.blue, blue.red) << "where the second group is";
+}
+
+// The surfaces kept for the next groups go when let go of, and a group drawn
+// after that draws into a new one the same picture.
+TEST(TKRendererTests, SpareSurfacesLetGoOfComeBackWithTheNextGroup) {
+    auto root = viewWithFrameColor(Rect::make(0, 0, 100, 100), TKColor::whiteColor());
+    auto group = std::make_shared<TKView>(Rect::make(10, 10, 40, 40));
+    group->setAlpha(0.5);
+    group->addSubview(viewWithFrameColor(Rect::make(0, 0, 30, 30), rgba(1, 0, 0)));
+    group->addSubview(viewWithFrameColor(Rect::make(10, 10, 30, 30), rgba(1, 0, 0)));
+    root->addSubview(group);
+    const auto before = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(before, nullptr);
+    ASSERT_GT(TKRendererTestApi::keptSurfaceCount(), 0U);
+
+    TKRenderer::letGoOfSpareSurfaces();
+    EXPECT_EQ(TKRendererTestApi::keptSurfaceCount(), 0U);
+    const auto after = TKRenderer::surfaceWithLayerScale(root->layer(), kScale);
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(TKRendererTestApi::keptSurfaceCount(), 0U);
+    EXPECT_TRUE(bytesOf(*after) == bytesOf(*before));
 }
 
 TEST(TKRendererTests, PieSliceStartsAtTwelveOClock) {
@@ -1263,6 +1285,45 @@ TEST(TKRendererTests, AnIconChangedWhileItsPageMovesIsDrawnChanged) {
                 << (turned ? "turned" : "upright") << " at " << step.offset;
             EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << (turned ? "turned" : "upright") << " at " << step.offset;
         }
+    }
+}
+
+// A wide backdrop moved over layers that stay, as the notification centre is
+// pulled down over the home screen, blurs what it reaches from what it read
+// of them before: each picture is, byte for byte, the one drawn whole, also
+// where the last picture showed the backdrop's own content over what now
+// lies below it, where it reaches past what it read before, and once a layer
+// below it changed or went.
+TEST(TKRendererTests, AWideBackdropMovedOverWhatStaysShowsWhatAWholePictureShows) {
+    struct Step {
+        const char* name;
+        std::function<void(HomeScene&)> change;
+    };
+    const auto moveDock = [](double x, double y) {
+        return [x, y](HomeScene& scene) { scene.dock->setFrame(Rect::make(x, y, 60, 20)); };
+    };
+    const std::vector<Step> steps{
+        {"first", [](HomeScene&) {}},
+        {"pulled up over what its content covered", moveDock(0, 70)},
+        {"further up", moveDock(0, 52.5)},
+        {"back down within what it read", moveDock(0, 60)},
+        {"aside", moveDock(-7, 60)},
+        {"a layer below changed", [](HomeScene& scene) { scene.icons[0]->setBackgroundColor(rgba(1, 1, 0)); }},
+        {"moved after that", moveDock(0, 44)},
+        {"a layer below went", [](HomeScene& scene) { scene.labels[1]->removeFromSuperview(); }},
+        {"a layer below hidden", [](HomeScene& scene) { scene.icons[2]->setHidden(true); }},
+        {"down again", moveDock(0, 80)},
+    };
+    HomeScene scene = makeHomeScene();
+    scene.dock->setBlurRadius(8);
+    for (const Step& step : steps) {
+        step.change(scene);
+        const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+        const std::shared_ptr<TKPixelSurface> whole =
+            TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
+        ASSERT_NE(next, nullptr) << step.name;
+        ASSERT_NE(whole, nullptr) << step.name;
+        EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << step.name;
     }
 }
 

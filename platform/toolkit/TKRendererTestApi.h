@@ -1,0 +1,11 @@
+#pragma once
+
+#include "toolkit/TKRenderer.h"
+
+#include <cstddef>
+
+// What tests read of the renderer's kept state.
+class TKRendererTestApi {
+public:
+    static std::size_t keptSurfaceCount() { return TKRenderer::_keptSurfaceCount(); }
+};
