@@ -367,7 +367,14 @@ void KSShell::_startBulletinServer() {
     services.clockDataProvider();
     services.settingsDataProvider();
     services.bulletinLocalObserverGateway();
-    _notificationDispatcher = KSNCNotificationDispatcher::make();
+    _notificationDispatcher = KSNCNotificationDispatcher::make({
+        .backlightController = services.backlightController(),
+        .lockScreenManager = services.lockScreenManager(),
+        .lockStateAggregator = services.lockStateAggregator(),
+        .notificationCenterController = services.notificationCenterController(),
+        .setupManager = services.setupManager(),
+        .alertItemsController = services.alertItemsController(),
+    });
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();
     _cardItemsController->setCardfoldNotificationSource(_notificationDispatcher->cardfoldNotificationSource());
