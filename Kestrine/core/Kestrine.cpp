@@ -1300,11 +1300,8 @@ bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleId
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
-const std::shared_ptr<KSWidgetController>& Kestrine::widgetController() {
-    if (!_widgetController) {
-        _widgetController = KSShellServices::current().widgetController();
-    }
-    return _widgetController;
+std::shared_ptr<KSWidgetController> Kestrine::widgetController() {
+    return KSShellServices::current().widgetController();
 }
 
 bool Kestrine::isLocked() const {

@@ -759,7 +759,7 @@ public:
     void _performanceTestDidChange(const Notification& notification);
 
     // Made on first use and kept.
-    const std::shared_ptr<KSWidgetController>& widgetController();
+    std::shared_ptr<KSWidgetController> widgetController();
     // The accessories' battery monitor, made near the end of launch.
     std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor() const;
     // The network-traffic wake service's session, made at the end of launch;
@@ -1007,7 +1007,6 @@ private:
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
-    std::shared_ptr<KSWidgetController> _widgetController;
     std::shared_ptr<TrafficWakeClientSession> _trafficWakeSession;
     // Status values are formatted in the locale these were last given.
     NumberFormatter _decimalFormatter;
