@@ -80,12 +80,13 @@ public:
 
 class KSStartupDestinationTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {KSTestDevice::application("com.example.notes"),
              KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         // As when the start-up transition begins, on an unlocked device.
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

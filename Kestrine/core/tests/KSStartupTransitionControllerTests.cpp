@@ -12,6 +12,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "testsupport/KSTestShell.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,8 @@ TEST(KSStartupTransitionContext, ReadsBackWhatWasStoredAndToleratesDamage) {
 TEST(KSStartupTransitionController, ClearsTheStoredContextWhenTheTransitionBeginsAndRunsOnce) {
     // No application opens the URL, so the destination falls back to the
     // home screen, which the workspace must be running to bring up.
-    KSMainWorkspace::start();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     const auto state = unlockedState();
     state->bootDefaults()->setBootTransitionContext(
         Value{{"__reason", "restart"}, {"__appLaunchURL", "notes://a"}});
