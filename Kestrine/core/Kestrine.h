@@ -900,11 +900,6 @@ private:
     // Documents of the cloud: the simulated device has no cloud container.
     void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
-    // Queued one main-queue turn after the first screen was asked for, so
-    // that it appears before this work; the block it queues in turn runs one
-    // more turn later.
-    void _initializeDeferredItems();
-    void _runDeferredItemsBlock();
     // The active audio route changed: counts as activity for the idle timer.
     void systemControllerRouteChanged(const Notification& notification);
     // Alert items held back for the first screen are let go half a second
@@ -1044,7 +1039,8 @@ private:
     void observeRestrictions() override;
     void observeStartupNotifications() override;
     void startStartupTransition(KSRestartManager& restartManager) override;
-    void startDeferredWork() override;
+    void observeAudioRoutes() override;
+    void announceFrontDisplayAndLoadPlugins() override;
     void performDeferredLaunchWorkUnlessInSetup() override;
     void observeSystemState() override;
     void noteTimeAtBoot() override;
