@@ -61,7 +61,7 @@ protected:
         for (const char* identifier : {kReader, kPlayer, kStrange}) {
             device.applications.push_back(KSTestDevice::application(identifier, true));
         }
-        ASSERT_TRUE(shell.boot(KSTestShell::Options().workspaceOnly().onDevice(device).firstTurnOnly()));
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace().onDevice(device)));
         registry = KSShellServices::current().applicationController();
         registry->applicationWithBundleIdentifier(kReader)->setWhitePointAdaptivityStyle(1);
         registry->applicationWithBundleIdentifier(kPlayer)->setWhitePointAdaptivityStyle(3);
