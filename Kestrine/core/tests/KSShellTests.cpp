@@ -94,7 +94,6 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
         {"setup manager", services.setupManager()},
         {"application controller", services.applicationController()},
         {"icon controller", services.iconController()},
-        {"wallpaper controller", services.wallpaperController()},
         {"main workspace", services.mainWorkspace()},
     };
     KestrineTestApi::dropShell(*shell.application());

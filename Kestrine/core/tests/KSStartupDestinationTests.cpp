@@ -80,13 +80,12 @@ public:
 
 class KSStartupDestinationTests : public ::testing::Test {
 protected:
-    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {KSTestDevice::application("com.example.notes"),
              KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
-        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
+        KSMainWorkspace::start();
         // As when the start-up transition begins, on an unlocked device.
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);

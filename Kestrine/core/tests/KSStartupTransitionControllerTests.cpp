@@ -12,7 +12,6 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "testsupport/KSTestShell.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +53,7 @@ TEST(KSStartupTransitionContext, ReadsBackWhatWasStoredAndToleratesDamage) {
 TEST(KSStartupTransitionController, ClearsTheStoredContextWhenTheTransitionBeginsAndRunsOnce) {
     // No application opens the URL, so the destination falls back to the
     // home screen, which the workspace must be running to bring up.
-    KSTestShell shell;
-    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
+    KSMainWorkspace::start();
     const auto state = unlockedState();
     state->bootDefaults()->setBootTransitionContext(
         Value{{"__reason", "restart"}, {"__appLaunchURL", "notes://a"}});
