@@ -66,10 +66,16 @@ void KSShellServices::_noteMaking(const std::type_info& type) {
     }
 }
 
-void KSShellServices::_noteForgotten(const std::type_info& type) {
+void KSShellServices::_noteNotMade(const std::type_info& type) {
     const std::string name = nameOf(type);
     std::lock_guard lock(_mutex);
     _madeOrder.erase(std::remove(_madeOrder.begin(), _madeOrder.end(), name), _madeOrder.end());
+}
+
+void KSShellServices::_noteForgotten(const std::type_info& type) {
+    _noteNotMade(type);
+    const std::string name = nameOf(type);
+    std::lock_guard lock(_mutex);
     if (_dropping) {
         _droppedOrder.push_back(name);
     }

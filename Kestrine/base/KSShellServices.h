@@ -1,7 +1,5 @@
 #pragma once
 
-#include "foundation/SingletonRegistry.h"
-
 #include <memory>
 #include <functional>
 #include <mutex>
@@ -192,7 +190,7 @@ class VolumeControl;
 // constructors. There is one set: KSShell (core/KSShell.h) makes the services
 // of a booted shell in its written order and drops them in reverse; in a test
 // that boots no shell each one is made when it is first asked for, and the
-// harness drops them after the test with the platform's singletons.
+// test's tear-down drops them before the platform's singletons go.
 //
 // A service's accessor is defined in the service's own source, so a floor
 // reaches only what lies at or below it: a reach up fails to link. Every call
@@ -916,11 +914,14 @@ private:
     KSShellServices() = default;
 
     void _noteMaking(const std::type_info& type);
+    void _noteNotMade(const std::type_info& type);
     void _noteForgotten(const std::type_info& type);
 
     // The slot's service, made by `make` when there is none; made outside the
-    // lock, since making a service may ask for others. Forgotten with the
-    // singletons (the harness, between tests) or by the shell that made it.
+    // lock, since making a service may ask for others. Its name is noted as
+    // its making begins and taken back when `make` returns none (a device
+    // without the service), so that only services made are listed. Dropped by
+    // dropServices, with the shell that made it or at the test's end.
     template <class T, class Make> std::shared_ptr<T> _made(std::shared_ptr<T>& slot, Make&& make) {
         {
             std::lock_guard lock(_mutex);
@@ -930,15 +931,31 @@ private:
         }
         _noteMaking(typeid(T));
         std::shared_ptr<T> made = make();
-        std::lock_guard lock(_mutex);
-        if (!slot) {
-            slot = std::move(made);
-            _forgetMadeWithTheSingletons(slot);
-        }
-        return slot;
+        return _placed(slot, std::move(made));
     }
-    // The slot's service, made by `make` and, once it is in its slot (so that
-    // the work it starts finds it there), started by `start`.
+    // The slot's service, made by `create`, which is handed a placement to
+    // put the service in its slot before its set-up runs (the work the set-up
+    // starts asks for it there) and returns it whole.
+    template <class T> using Placement = std::function<void(const std::shared_ptr<T>&)>;
+    template <class T, class Create> std::shared_ptr<T> _madeInPlace(std::shared_ptr<T>& slot, Create&& create) {
+        {
+            std::lock_guard lock(_mutex);
+            if (slot) {
+                return slot;
+            }
+        }
+        _noteMaking(typeid(T));
+        std::shared_ptr<T> made = create(Placement<T>([this, &slot](const std::shared_ptr<T>& service) {
+            std::lock_guard lock(_mutex);
+            if (!slot && service) {
+                slot = service;
+                _dropWithTheShell(slot);
+            }
+        }));
+        return _placed(slot, std::move(made));
+    }
+    // The slot's service, made by `make` and, once it is in its slot, handed
+    // to `start` (which sets the interfaces it serves).
     template <class T, class Make, class Start>
     std::shared_ptr<T> _madeThenStarted(std::shared_ptr<T>& slot, Make&& make, Start&& start) {
         bool made = false;
@@ -946,35 +963,46 @@ private:
             made = true;
             return make();
         });
-        if (made) {
+        if (made && service) {
             start(service);
         }
         return service;
+    }
+    // `made` in the slot unless one is there already; none noted as not made.
+    template <class T> std::shared_ptr<T> _placed(std::shared_ptr<T>& slot, std::shared_ptr<T> made) {
+        {
+            std::lock_guard lock(_mutex);
+            if (!slot && made) {
+                slot = std::move(made);
+                _dropWithTheShell(slot);
+            }
+            if (slot) {
+                return slot;
+            }
+        }
+        _noteNotMade(typeid(T));
+        return nullptr;
     }
     template <class T> std::shared_ptr<T> _existing(const std::shared_ptr<T>& slot) const {
         std::lock_guard lock(_mutex);
         return slot;
     }
+    // An interface of a service: forgotten with the services.
     template <class T> void _set(std::shared_ptr<T>& slot, std::shared_ptr<T> value) {
         std::lock_guard lock(_mutex);
-        const bool registered = slot != nullptr;
+        const bool forgettable = slot != nullptr;
         slot = std::move(value);
-        if (slot && !registered) {
-            _forgetWithTheSingletons(slot);
-        }
-    }
-    template <class T> void _forgetWithTheSingletons(std::shared_ptr<T>& slot) {
-        SingletonRegistry::registerReset([this, &slot] {
-            std::shared_ptr<T> old;
-            {
+        if (slot && !forgettable) {
+            _drops.push_back([this, &slot] {
+                std::shared_ptr<T> old;
                 std::lock_guard lock(_mutex);
                 old.swap(slot);
-            }
-        });
+            });
+        }
     }
     // Called with the lock held.
-    template <class T> void _forgetMadeWithTheSingletons(std::shared_ptr<T>& slot) {
-        auto forget = [this, &slot] {
+    template <class T> void _dropWithTheShell(std::shared_ptr<T>& slot) {
+        _drops.push_back([this, &slot] {
             std::shared_ptr<T> old;
             {
                 std::lock_guard lock(_mutex);
@@ -983,16 +1011,7 @@ private:
             if (old) {
                 _noteForgotten(typeid(T));
             }
-        };
-        if (_drops.empty()) {
-            // Registered before the service's own, so the harness runs it after.
-            SingletonRegistry::registerReset([this] {
-                std::lock_guard lock(_mutex);
-                _drops.clear();
-            });
-        }
-        _drops.push_back(forget);
-        SingletonRegistry::registerReset(std::move(forget));
+        });
     }
 
     mutable std::mutex _mutex;

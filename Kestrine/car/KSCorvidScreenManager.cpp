@@ -53,13 +53,23 @@ std::shared_ptr<KSCorvidScreenManager> KSShellServices::corvidScreenManager() {
     if (!platformController()->isCorvidDevice()) {
         return nullptr;
     }
-    return _madeThenStarted(
-        _corvidScreenManager, [] { return std::make_shared<KSCorvidScreenManager>(); },
-        [this](const std::shared_ptr<KSCorvidScreenManager>& manager) {
-            setCorvidScreenActivity(manager);
-            manager->_initObservations();
-            screenManager()->addConnectionHandler(manager);
-        });
+    return _madeInPlace(_corvidScreenManager, [this](const Placement<KSCorvidScreenManager>& place) {
+        return KSCorvidScreenManager::create(
+            *screenManager(), [this, &place](const std::shared_ptr<KSCorvidScreenManager>& manager) {
+                place(manager);
+                setCorvidScreenActivity(manager);
+            });
+    });
+}
+
+std::shared_ptr<KSCorvidScreenManager> KSCorvidScreenManager::create(
+    KSScreenManager& screenManager,
+    const std::function<void(const std::shared_ptr<KSCorvidScreenManager>&)>& place) {
+    auto made = std::make_shared<KSCorvidScreenManager>();
+    place(made);
+    made->_initObservations();
+    screenManager.addConnectionHandler(made);
+    return made;
 }
 
 KSCorvidScreenManager::KSCorvidScreenManager() = default;

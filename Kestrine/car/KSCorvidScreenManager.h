@@ -37,8 +37,6 @@ class KSCorvidScreenManager final : public Object,
                                     public KSScreenConnectionHandler,
                                     public KSCorvidScreenActivity,
                                     public KSCorvidScreenControllerDelegate {
-    friend class KSShellServices;
-
 public:
     static constexpr double kEarlyConnectionExpiry = 10.0;
     static constexpr double kPasscodePromptIdleDuration = 20.0;
@@ -47,7 +45,13 @@ public:
     // call, registering with the screen manager, which offers it the
     // displays already connected.
 
-    // Use sharedInstance.
+    // Made and set up in one call, registered with `screenManager`, which
+    // offers it the displays already connected. `place` is handed the
+    // manager before its set-up, so that what the set-up reaches finds it.
+    static std::shared_ptr<KSCorvidScreenManager>
+    create(KSScreenManager& screenManager,
+           const std::function<void(const std::shared_ptr<KSCorvidScreenManager>&)>& place);
+    // Use create().
     KSCorvidScreenManager();
     ~KSCorvidScreenManager() override;
 

@@ -32,7 +32,7 @@ public:
 
     const std::shared_ptr<const KSStartupTransitionContext>& context() const override { return _context; }
     KSStartupTransitionDestination destination() const override { return _destination; }
-    const std::shared_ptr<KSMainWorkspace>& mainWorkspace() const { return _mainWorkspace; }
+    std::shared_ptr<KSMainWorkspace> mainWorkspace() const { return _mainWorkspace.lock(); }
     // The transition ran into its time-out instead of being completed by its destination.
     bool timedOut() const { return _timedOut; }
 
@@ -66,6 +66,7 @@ private:
 
     const KSStartupTransitionDestination _destination;
     const std::shared_ptr<const KSStartupTransitionContext> _context;
-    const std::shared_ptr<KSMainWorkspace> _mainWorkspace;
+    // Not held: the shell owns the workspace.
+    const std::weak_ptr<KSMainWorkspace> _mainWorkspace;
     bool _timedOut = false;
 };

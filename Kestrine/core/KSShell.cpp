@@ -11,6 +11,7 @@
 #include "assistant/KSAccountStoreManager.h"
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "assistant/KSExternalDisplayController.h"
+#include "assistant/KSVoiceControlController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSHIDButtonSystemGestures.h"
 #include "backlight/KSLiquidDetectionManager.h"
@@ -19,6 +20,7 @@
 #include "backlight/KSScreenshotManager.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
+#include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
@@ -30,6 +32,7 @@
 #include "core/KSCommonInitialize.h"
 #include "core/KSDataRecoveryController.h"
 #include "core/KSInitialRestartState.h"
+#include "core/KSLowDiskWatcher.h"
 #include "core/KSRestartManager.h"
 #include "core/KSStoredTimeZoneCheck.h"
 #include "core/KSVistageApplicationController.h"
@@ -62,6 +65,10 @@
 #include "services/KSApplicationShortcutStoreManager.h"
 #include "services/KSServicesServer.h"
 #include "services/KSUserAgent.h"
+#include "statusbar/KSBatteryWidgetVisibilityController.h"
+#include "statusbar/KSBluetoothController.h"
+#include "statusbar/KSVODController.h"
+#include "statusbar/KSWiFiManager.h"
 #include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
@@ -71,11 +78,17 @@
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "telephony/KSConferenceManager.h"
+#include "telephony/KSTelephonyAlerts.h"
+#include "telephony/KSTelephonyManager.h"
 #include "update/KSSetupManager.h"
+#include "update/KSSoftwareUpdateController.h"
+#include "update/KSSyncController.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
+#include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Calendar.h"
 #include "foundation/FileManager.h"
@@ -113,6 +126,9 @@ constexpr std::uint32_t kTracePointStartupAlertsPending = 0x2B840040;
 constexpr std::uint32_t kTracePointDidFinishLaunchingEnd = 0x2B840044;
 constexpr std::uint32_t kTracePointBulletinServerBegin = 0x2B840068;
 constexpr std::uint32_t kTracePointBulletinServerEnd = 0x2B84006C;
+constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
+constexpr std::uint32_t kTracePointDeferredItemsEnd = 0x2B840064;
+constexpr std::uint32_t kTracePointDeferredItemsBlockEnd = 0x2B840030;
 constexpr std::string_view kTidingsDataProviderServiceName = "com.orvane.kestrine.TDDataProvider";
 // Bulletins without their own expiration last seven days.
 constexpr int kDefaultBulletinExpirationDays = -7;
@@ -291,7 +307,7 @@ KSShell::KSShell(const Options& options) {
     host.startStartupTransition(*_restartManager);
 
     // 10. What runs while the first screen comes up.
-    host.startDeferredWork();
+    _oneTurnLater([this, &host] { _startDeferredItems(host); });
     _startBulletinServer();
     services.bannerController();
     host.performDeferredLaunchWorkUnlessInSetup();
@@ -336,6 +352,42 @@ KSShell::KSShell(const Options& options) {
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
 }
 
+void KSShell::_oneTurnLater(std::function<void()> work) {
+    DispatchQueue::main()->async([alive = std::weak_ptr<bool>(_alive), work = std::move(work)] {
+        if (alive.lock()) {
+            work();
+        }
+    });
+}
+
+void KSShell::_startDeferredItems(Host& host) {
+    auto& services = KSShellServices::current();
+    KSTracePoint(kTracePointDeferredItemsBegin);
+    services.syncController()->startObserving();
+    services.telephonyManager();
+    KSRegisterForTelephonyAlerts();
+    if (DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue()) {
+        services.bluetoothController()->startWatchingForDevices();
+    }
+    _oneTurnLater([this, &host] { _makeDeferredServices(host); });
+    host.observeAudioRoutes();
+    KSWorkspaceLaunchDemoAppIfNeeded();
+    KSTracePoint(kTracePointDeferredItemsEnd);
+}
+
+void KSShell::_makeDeferredServices(Host& host) {
+    auto& services = KSShellServices::current();
+    services.voiceControlController()->configureVoiceControl();
+    services.volumeControl();
+    services.wiFiManager();
+    KSStartLowDiskWatcher();
+    services.vodController();
+    services.batteryWidgetVisibilityController();
+    host.announceFrontDisplayAndLoadPlugins();
+    services.softwareUpdateController();
+    KSTracePoint(kTracePointDeferredItemsBlockEnd);
+}
+
 void KSShell::_makeWhatTheWorkspaceStandsOn() {
     auto& services = KSShellServices::current();
     KSCommonInitialize();
@@ -367,7 +419,14 @@ void KSShell::_startBulletinServer() {
     services.clockDataProvider();
     services.settingsDataProvider();
     services.bulletinLocalObserverGateway();
-    _notificationDispatcher = KSNCNotificationDispatcher::make();
+    _notificationDispatcher = KSNCNotificationDispatcher::make({
+        .backlightController = services.backlightController(),
+        .lockScreenManager = services.lockScreenManager(),
+        .lockStateAggregator = services.lockStateAggregator(),
+        .notificationCenterController = services.notificationCenterController(),
+        .setupManager = services.setupManager(),
+        .alertItemsController = services.alertItemsController(),
+    });
     TDServerSetAllowsPublication(true);
     _cardItemsController = std::make_shared<KSCardItemsController>();
     _cardItemsController->setCardfoldNotificationSource(_notificationDispatcher->cardfoldNotificationSource());

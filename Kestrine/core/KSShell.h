@@ -3,6 +3,7 @@
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 
+#include <functional>
 #include <memory>
 
 class DispatchQueue;
@@ -75,8 +76,13 @@ class TDDataProviderConnection;
 //  9. The conference manager, which the lock the first screen may take asks
 //     about calls; the restart manager, which starts the start-up transition:
 //     what follows runs while the first screen comes up.
-// 10. The deferred items (one turn after the first screen was asked for);
-//     the bulletin server with the controllers around it and the notification
+// 10. The deferred items (one turn after the first screen was asked for: the
+//     sync controller observed, the telephony manager, the telephony alerts
+//     and the bluetooth watch, the audio routes, the demo application; one
+//     turn later voice control, the volume control, the Wi-Fi manager, the
+//     low-disk watch, the video-on-demand and battery widget controllers,
+//     what is in front with the start-up plug-ins, the software update
+//     controller); the bulletin server with the controllers around it and the notification
 //     dispatcher, which lets bulletins be published once they are all there;
 //     the banner controller; the work that waits for the end of setup; the
 //     background multitasking, external display, vistage and shortcut store
@@ -111,8 +117,11 @@ public:
         virtual bool shouldNeverLock() const = 0;
         // The restart manager is made: its start-up transition starts.
         virtual void startStartupTransition(KSRestartManager& restartManager) = 0;
-        // The deferred items, one turn after the first screen was asked for.
-        virtual void startDeferredWork() = 0;
+        // With the deferred items: the active audio route counts as activity.
+        virtual void observeAudioRoutes() = 0;
+        // One turn after the deferred items: what is in front is announced and
+        // the start-up plug-ins are loaded.
+        virtual void announceFrontDisplayAndLoadPlugins() = 0;
         virtual void performDeferredLaunchWorkUnlessInSetup() = 0;
         virtual void observeSystemState() = 0;
         virtual void noteTimeAtBoot() = 0;
@@ -185,6 +194,13 @@ public:
 private:
     void _makeWhatTheWorkspaceStandsOn();
 
+    // The deferred items and, one turn after them, the services nothing at
+    // start-up waits for.
+    void _startDeferredItems(Host& host);
+    void _makeDeferredServices(Host& host);
+    // Runs `work` one main-queue turn later, unless the shell has gone by then.
+    void _oneTurnLater(std::function<void()> work);
+
     // The bulletin server inside the process, the controllers around it and
     // the notification hub, which publishes only once they are all there.
     void _startBulletinServer();
@@ -199,6 +215,8 @@ private:
     };
 
     ServicesDrop _servicesDrop;
+    // Alive while the shell is: the turns it queued run only while it lasts.
+    const std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     // Declared in the order made: dropped in reverse.
     std::shared_ptr<KSModalAlertPresentationCoordinator> _modalAlertPresentationCoordinator;
     std::shared_ptr<KSModalAlertPresenter> _systemModalAlertPresenter;

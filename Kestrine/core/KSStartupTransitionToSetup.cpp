@@ -27,11 +27,11 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
     std::shared_ptr<const KSStartupTransitionContext> context,
     std::shared_ptr<const KSInitialRestartState> initialRestartState)
     : KSBaseStartupTransition(KSStartupTransitionDestination::Setup, std::move(context)),
-      _bulletinWindowController(KSShellServices::current().bulletinWindowController()),
       _authController(_applicationAuthenticationController()),
-      _orientationLockManager(KSShellServices::current().orientationLockManager()),
-      _appController(KSShellServices::current().applicationController()),
-      _setupManager(KSShellServices::current().setupManager()),
+      _bulletinWindowController(*KSShellServices::current().bulletinWindowController()),
+      _orientationLockManager(*KSShellServices::current().orientationLockManager()),
+      _appController(*KSShellServices::current().applicationController()),
+      _setupManager(*KSShellServices::current().setupManager()),
       _lockScreenManager(*KSShellServices::current().lockScreenManager()),
       _initialRestartState(std::move(initialRestartState)) {
     KS_PARAMETER_ASSERT(_initialRestartState && _initialRestartState->bootDefaults() && "initialRestartState");
@@ -44,14 +44,14 @@ void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::funct
             application->noteInterfaceOrientationChangedForceLogMessage(
                 TKInterfaceOrientation::Portrait, true, "Setting orientation to Portrait for boot to Setup.");
         }
-        _orientationLockManager->enableLockOverrideForReasonForceOrientation(kOrientationLockReason,
-                                                                              TKInterfaceOrientation::Portrait);
+        _orientationLockManager.enableLockOverrideForReasonForceOrientation(kOrientationLockReason,
+                                                                            TKInterfaceOrientation::Portrait);
     }
     const bool hasOverlay = context()->overlay() != nullptr;
     if (!hasOverlay) {
-        _setupManager->showSetupLogoForSetupLaunch();
+        _setupManager.showSetupLogoForSetupLaunch();
     }
-    _bulletinWindowController->setBusyForReason(true, kBulletinBusyReason);
+    _bulletinWindowController.setBusyForReason(true, kBulletinBusyReason);
 
     const bool guarded = _initialRestartState->hasPasscodeSet() ||
                          !_initialRestartState->bootDefaults()->comingFromUserPowerDown();
@@ -73,7 +73,7 @@ void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::funct
 void KSStartupTransitionToSetup::_activateSetupWithCompletionUnderLockFromSnapshot(std::function<void()> completion,
                                                                                   bool underLock, bool fromSnapshot) {
     KS_PARAMETER_ASSERT(completion && "completion");
-    const auto setupApplication = _appController->setupApplication();
+    const auto setupApplication = _appController.setupApplication();
     if (!setupApplication) {
         KSLogCommon().error("Booting to setup, but no setup application is installed; ending the start-up");
         completion();

@@ -22,15 +22,11 @@ public:
     KSStartupTransitionToSetup(std::shared_ptr<const KSStartupTransitionContext> context,
                                std::shared_ptr<const KSInitialRestartState> initialRestartState);
 
-    const std::shared_ptr<KSBulletinWindowController>& bulletinWindowController() const {
-        return _bulletinWindowController;
-    }
+    KSBulletinWindowController& bulletinWindowController() const { return _bulletinWindowController; }
     const std::shared_ptr<KSUserAuthenticationController>& authController() const { return _authController; }
-    const std::shared_ptr<KSOrientationLockManager>& orientationLockManager() const {
-        return _orientationLockManager;
-    }
-    const std::shared_ptr<KSApplicationController>& appController() const { return _appController; }
-    const std::shared_ptr<KSSetupManager>& setupManager() const { return _setupManager; }
+    KSOrientationLockManager& orientationLockManager() const { return _orientationLockManager; }
+    KSApplicationController& appController() const { return _appController; }
+    KSSetupManager& setupManager() const { return _setupManager; }
     KSLockScreenManager& lockScreenManager() const { return _lockScreenManager; }
     const std::shared_ptr<const KSInitialRestartState>& initialRestartState() const { return _initialRestartState; }
 
@@ -42,12 +38,12 @@ public:
                                                            bool fromSnapshot);
 
 private:
-    const std::shared_ptr<KSBulletinWindowController> _bulletinWindowController;
     const std::shared_ptr<KSUserAuthenticationController> _authController;
-    const std::shared_ptr<KSOrientationLockManager> _orientationLockManager;
-    const std::shared_ptr<KSApplicationController> _appController;
-    const std::shared_ptr<KSSetupManager> _setupManager;
-    // The shell's, which outlives the start-up transition.
+    // The shell's, which outlive the start-up transition.
+    KSBulletinWindowController& _bulletinWindowController;
+    KSOrientationLockManager& _orientationLockManager;
+    KSApplicationController& _appController;
+    KSSetupManager& _setupManager;
     KSLockScreenManager& _lockScreenManager;
     const std::shared_ptr<const KSInitialRestartState> _initialRestartState;
 };

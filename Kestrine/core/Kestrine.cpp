@@ -29,7 +29,6 @@
 #include "backlight/KSScreenshotManager.h"
 #include "backlight/KSScreenshotManagerDataSource.h"
 #include "backlight/KSThermalController.h"
-#include "backlight/VolumeControl.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinBannerController.h"
 #include "banners/KSBulletinModalController.h"
@@ -50,7 +49,6 @@
 #include "core/KSCommonInitialize.h"
 #include "core/KSDataRecoveryController.h"
 #include "core/KSInitialRestartState.h"
-#include "core/KSLowDiskWatcher.h"
 #include "core/KSRestartManager.h"
 #include "core/KSShellHosts.h"
 #include "core/KSStoredTimeZoneCheck.h"
@@ -104,26 +102,19 @@
 #include "statusbar/KSAmbrelController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
-#include "statusbar/KSBatteryWidgetVisibilityController.h"
 #include "statusbar/KSBluetoothAccessoryBatteryMonitor.h"
-#include "statusbar/KSBluetoothController.h"
 #include "statusbar/KSClockDataProvider.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
 #include "statusbar/KSStatusBarStyleOverridesAssertionManager.h"
-#include "statusbar/KSVODController.h"
-#include "statusbar/KSWiFiManager.h"
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSConferenceManager.h"
-#include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSResetManager.h"
 #include "update/KSSetupManager.h"
-#include "update/KSSoftwareUpdateController.h"
-#include "update/KSSyncController.h"
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 #include "update/KSUserSessionController.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -231,15 +222,11 @@ constexpr std::uint32_t kTracePointCloudSyncWaitBegin = 0x2B840050;
 constexpr std::uint32_t kTracePointCloudSyncWaitEnd = 0x2B840054;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkBegin = 0x2B840070;
 constexpr std::uint32_t kTracePointDeferredLaunchWorkEnd = 0x2B840074;
-constexpr std::uint32_t kTracePointDeferredItemsBegin = 0x2B840060;
-constexpr std::uint32_t kTracePointDeferredItemsEnd = 0x2B840064;
-constexpr std::uint32_t kTracePointDeferredItemsBlockEnd = 0x2B840030;
 
 constexpr std::string_view kBootCompleteNotification = "KSBootCompleteNotification";
 constexpr std::string_view kSetupGreetelCompletedNotification = "KSSetupGreetelCompletedNotification";
 constexpr std::string_view kUnpendStartupAlertItemsEventName = "Unpend startup alert items";
 constexpr TimeInterval kUnpendStartupAlertItemsDelay = 0.5;
-constexpr std::string_view kBluetoothCapability = "bluetooth";
 constexpr std::string_view kDisplayPortCapability = "displayport";
 constexpr std::string_view kBatterySaverModeNotification = "com.orvane.system.batterysavermode";
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
@@ -573,15 +560,6 @@ void Kestrine::startStartupTransition(KSRestartManager& restartManager) {
     });
 }
 
-void Kestrine::startDeferredWork() {
-    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    DispatchQueue::main()->async([weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->_initializeDeferredItems();
-        }
-    });
-}
-
 void Kestrine::performDeferredLaunchWorkUnlessInSetup() {
     if (_startupTransitionDestination != KSStartupTransitionDestination::Setup) {
         _performDeferredLaunchWork();
@@ -691,21 +669,9 @@ const std::shared_ptr<TKStatusBarWindow>& Kestrine::statusBarWindow() const {
     return TKStatusBar::applicationStatusBar().statusBarWindow();
 }
 
-void Kestrine::_initializeDeferredItems() {
+void Kestrine::observeAudioRoutes() {
     KS_ASSERT_MAIN_THREAD();
-    KSTracePoint(kTracePointDeferredItemsBegin);
-    KSShellServices::current().syncController()->startObserving();
-    KSShellServices::current().telephonyManager();
-    KSRegisterForTelephonyAlerts();
-    if (DeviceInfo::capabilityAnswer(kBluetoothCapability).boolValue()) {
-        KSShellServices::current().bluetoothController()->startWatchingForDevices();
-    }
     std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    DispatchQueue::main()->async([weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->_runDeferredItemsBlock();
-        }
-    });
     NotificationCenter::defaultCenter()->addObserver(
         weakSelf, std::string(AudioSystemControllerActiveAudioRouteDidChangeNotification), nullptr,
         [weakSelf](const Notification& notification) {
@@ -714,29 +680,19 @@ void Kestrine::_initializeDeferredItems() {
             }
         });
     _registerForAudioSystemControllerNotifications();
-    KSWorkspaceLaunchDemoAppIfNeeded();
-    KSTracePoint(kTracePointDeferredItemsEnd);
 }
 
 void Kestrine::systemControllerRouteChanged(const Notification&) {
     KSShellServices::current().backlightController()->resetIdleTimer();
 }
 
-void Kestrine::_runDeferredItemsBlock() {
-    KSShellServices::current().voiceControlController()->configureVoiceControl();
-    KSShellServices::current().volumeControl();
-    KSShellServices::current().wiFiManager();
-    KSStartLowDiskWatcher();
-    KSShellServices::current().vodController();
-    KSShellServices::current().batteryWidgetVisibilityController();
+void Kestrine::announceFrontDisplayAndLoadPlugins() {
     if (const auto alert = KSWorkspaceActiveAlert()) {
         frontDisplayDidChange(alert);
     } else {
         frontDisplayDidChange(KSWorkspaceForegroundPrimaryApplication());
     }
     loadStartupPlugins();
-    KSShellServices::current().softwareUpdateController();
-    KSTracePoint(kTracePointDeferredItemsBlockEnd);
 }
 
 void Kestrine::_startupTransitionDidComplete() {
@@ -1300,11 +1256,8 @@ bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleId
     return restrictions && restrictions->isApplicationIdentifierRestricted(bundleIdentifier);
 }
 
-const std::shared_ptr<KSWidgetController>& Kestrine::widgetController() {
-    if (!_widgetController) {
-        _widgetController = KSShellServices::current().widgetController();
-    }
-    return _widgetController;
+std::shared_ptr<KSWidgetController> Kestrine::widgetController() {
+    return KSShellServices::current().widgetController();
 }
 
 bool Kestrine::isLocked() const {

@@ -759,7 +759,7 @@ public:
     void _performanceTestDidChange(const Notification& notification);
 
     // Made on first use and kept.
-    const std::shared_ptr<KSWidgetController>& widgetController();
+    std::shared_ptr<KSWidgetController> widgetController();
     // The accessories' battery monitor, made near the end of launch.
     std::shared_ptr<KSBluetoothAccessoryBatteryMonitor> bluetoothBatteryMonitor() const;
     // The network-traffic wake service's session, made at the end of launch;
@@ -900,11 +900,6 @@ private:
     // Documents of the cloud: the simulated device has no cloud container.
     void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
-    // Queued one main-queue turn after the first screen was asked for, so
-    // that it appears before this work; the block it queues in turn runs one
-    // more turn later.
-    void _initializeDeferredItems();
-    void _runDeferredItemsBlock();
     // The active audio route changed: counts as activity for the idle timer.
     void systemControllerRouteChanged(const Notification& notification);
     // Alert items held back for the first screen are let go half a second
@@ -1007,7 +1002,6 @@ private:
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
-    std::shared_ptr<KSWidgetController> _widgetController;
     std::shared_ptr<TrafficWakeClientSession> _trafficWakeSession;
     // Status values are formatted in the locale these were last given.
     NumberFormatter _decimalFormatter;
@@ -1045,7 +1039,8 @@ private:
     void observeRestrictions() override;
     void observeStartupNotifications() override;
     void startStartupTransition(KSRestartManager& restartManager) override;
-    void startDeferredWork() override;
+    void observeAudioRoutes() override;
+    void announceFrontDisplayAndLoadPlugins() override;
     void performDeferredLaunchWorkUnlessInSetup() override;
     void observeSystemState() override;
     void noteTimeAtBoot() override;

@@ -20,8 +20,10 @@ KSFoyerLegibilityProvider::KSFoyerLegibilityProvider(std::shared_ptr<KSWallpaper
     : _wallpaperController(std::move(wallpaperController)) {}
 
 std::shared_ptr<const TKLegibilitySettings> KSFoyerLegibilityProvider::currentLegibilitySettings() const {
-    return _wallpaperController ? _wallpaperController->legibilitySettingsForVariant(KSWallpaperVariantLockScreen)
-                                : nullptr;
+    const auto wallpaperController = _wallpaperController.lock();
+    return wallpaperController
+               ? wallpaperController->legibilitySettingsForVariant(KSWallpaperVariantLockScreen)
+               : nullptr;
 }
 
 void KSFoyerLegibilityProvider::wallpaperDidChangeForVariant(std::int64_t variant) {

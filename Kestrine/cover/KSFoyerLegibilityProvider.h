@@ -31,7 +31,7 @@ public:
 
     std::shared_ptr<KSFoyerLegibilityProviderDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerLegibilityProviderDelegate>& delegate) { _delegate = delegate; }
-    const std::shared_ptr<KSWallpaperController>& wallpaperController() const { return _wallpaperController; }
+    std::shared_ptr<KSWallpaperController> wallpaperController() const { return _wallpaperController.lock(); }
     // Reads from the new controller; the observation stays with the first one.
     void setWallpaperController(const std::shared_ptr<KSWallpaperController>& wallpaperController) {
         _wallpaperController = wallpaperController;
@@ -49,5 +49,6 @@ private:
     void _notifyDelegateForVariant(std::int64_t variant);
 
     std::weak_ptr<KSFoyerLegibilityProviderDelegate> _delegate;
-    std::shared_ptr<KSWallpaperController> _wallpaperController;
+    // Not held: the shell owns it.
+    std::weak_ptr<KSWallpaperController> _wallpaperController;
 };

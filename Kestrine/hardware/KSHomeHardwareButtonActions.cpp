@@ -164,7 +164,7 @@ KSHomeHardwareButtonActions::KSHomeHardwareButtonActions()
     : _isOnefoldActive(TKAccessibilitySettings::sharedInstance()->isOnefoldBlockingEvents()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
       _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
-      _hardwareButtonService(KSShellServices::current().hardwareButtonService()) {
+      _hardwareButtonService(*KSShellServices::current().hardwareButtonService()) {
     const auto center = NotificationCenter::defaultCenter();
     for (const auto& [name, active] : {std::pair{TKAccessibilitySettings::kOnefoldWasActivatedNotification, true},
                                        std::pair{TKAccessibilitySettings::kOnefoldWasDeactivatedNotification, false}}) {
@@ -184,7 +184,7 @@ bool KSHomeHardwareButtonActions::_swallowForOnefold(const char* operation,
     if (!_isOnefoldActive) {
         return false;
     }
-    logResult(operation, ((*_hardwareButtonService).*consume)(kOnefoldConsumerPriority)
+    logResult(operation, (_hardwareButtonService.*consume)(kOnefoldConsumerPriority)
                              ? "external consumer (at onefold priority)"
                              : "onefold");
     TKAccessibilitySettings::sharedInstance()->noteHomeButtonPressSwallowed();
@@ -455,7 +455,7 @@ void KSHomeHardwareButtonActions::performSinglePressUpActions() {
         logResult(kSinglePressUpOperation, "KSUIController handled it");
         return;
     }
-    if (_hardwareButtonService->consumeHomeButtonSinglePressUpWithPriority(kConsumerPriority)) {
+    if (_hardwareButtonService.consumeHomeButtonSinglePressUpWithPriority(kConsumerPriority)) {
         logResult(kSinglePressUpOperation, "button consumer app handled it");
         return;
     }
@@ -560,7 +560,7 @@ void KSHomeHardwareButtonActions::performDoublePressDownActions() {
             count(kDoubleTapsKey);
             return;
         }
-        if (_hardwareButtonService->consumeHomeButtonDoublePressDownWithPriority(kConsumerPriority)) {
+        if (_hardwareButtonService.consumeHomeButtonDoublePressDownWithPriority(kConsumerPriority)) {
             logResult(kDoublePressDownOperation, "button consumer app handled it");
             count(kDoubleTapsKey);
             return;
@@ -585,7 +585,7 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
         logResult(kTriplePressUpOperation, "ignored because " + reason);
         return;
     }
-    if (_hardwareButtonService->consumeHomeButtonTriplePressUpWithPriority(
+    if (_hardwareButtonService.consumeHomeButtonTriplePressUpWithPriority(
             _isOnefoldActive ? kOnefoldConsumerPriority : kConsumerPriority)) {
         logResult(kTriplePressUpOperation,
                   _isOnefoldActive ? "external consumer (at onefold priority)" : "external consumer");

@@ -108,5 +108,6 @@ private:
     double _currentLongPressDuration = 0;
     std::weak_ptr<KSNotificationDestinationHomeButtonPressHandler> _bannerDestination;
     std::weak_ptr<KSNotificationDestinationHomeButtonPressHandler> _notificationCenterDestination;
-    std::shared_ptr<KSHardwareButtonService> _hardwareButtonService;
+    // The shell's, made before the home button and dropped after it.
+    KSHardwareButtonService& _hardwareButtonService;
 };

@@ -21,6 +21,13 @@ bool deviceHasCapability(std::string_view capability) {
 
 } // namespace
 
+std::shared_ptr<KSMainDisplaySystemGestureManager>
+KSMainDisplaySystemGestureManager::create(std::shared_ptr<WKSDisplay> display) {
+    auto made = std::make_shared<KSMainDisplaySystemGestureManager>(std::move(display));
+    made->_startObservingPreferences();
+    return made;
+}
+
 KSMainDisplaySystemGestureManager::KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display)
     : KSSystemGestureManager(std::move(display)) {
     if (!this->display()->isMainDisplay()) {

@@ -11,12 +11,14 @@ class UserDefaultsObservation;
 // applications; the car's banner dismiss never.
 class KSMainDisplaySystemGestureManager final : public KSSystemGestureManager {
 public:
+    // Made and set up in one call: it re-evaluates whenever
+    // "systemGesturesAllowed" or the workspace's side-by-side switch changes.
     // The display must be the main display.
+    static std::shared_ptr<KSMainDisplaySystemGestureManager> create(std::shared_ptr<WKSDisplay> display);
+    // Use create().
     explicit KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display);
     ~KSMainDisplaySystemGestureManager() override;
 
-    // Re-evaluates whenever "systemGesturesAllowed" or the workspace's side-by-side switch changes.
-    void _startObservingPreferences();
     void _evaluateEnablement() override;
     bool _isMultitaskingGesturesEnabled() const { return _multitaskingGesturesEnabled; }
     // Adds whether the multi-finger gestures are on.
@@ -29,6 +31,7 @@ protected:
     bool _isTouchGestureWithType(KSSystemGestureType type) const override;
 
 private:
+    void _startObservingPreferences();
     void _updateUserPreferences();
 
     bool _multitaskingGesturesEnabled = false;

@@ -23,10 +23,7 @@
 std::shared_ptr<KSSystemGestureManager> KSShellServices::mainDisplaySystemGestureManager() {
     KS_ASSERT_MAIN_THREAD();
     return _made(_mainDisplaySystemGestureManager, [] {
-        auto manager = std::make_shared<KSMainDisplaySystemGestureManager>(
-            WKDisplayManager::sharedInstance()->mainDisplay());
-        manager->_startObservingPreferences();
-        return manager;
+        return KSMainDisplaySystemGestureManager::create(WKDisplayManager::sharedInstance()->mainDisplay());
     });
 }
 

@@ -22,8 +22,6 @@ class WKSDisplay;
 // and touch gestures are tracked while they recognize. A stylus touch can hold
 // chosen gestures off. Subclasses give a display's rules. Main thread only.
 class KSSystemGestureManager : public Object, public TKGestureRecognizerDelegate, public SWDescriptionProviding {
-    friend class KSShellServices;
-
 public:
     using RecognizerSet = std::set<std::shared_ptr<TKGestureRecognizer>>;
 

@@ -92,8 +92,8 @@ std::shared_ptr<KSApplicationPlaceholderController> KSShellServices::application
 }
 
 KSApplicationPlaceholderController::KSApplicationPlaceholderController()
-    : _appController(KSShellServices::current().applicationController()),
-      _libraryObserver(KSShellServices::current().applicationLibraryObserver()) {}
+    : _appController(*KSShellServices::current().applicationController()),
+      _libraryObserver(*KSShellServices::current().applicationLibraryObserver()) {}
 
 KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
     for (const auto& observation : _dropObservations) {
@@ -102,10 +102,11 @@ KSApplicationPlaceholderController::~KSApplicationPlaceholderController() {
 }
 
 void KSApplicationPlaceholderController::_registerAtStartUp() {
-    _libraryObserver->addPlaceholderLifecycleObserver(
-        std::static_pointer_cast<KSApplicationPlaceholderLifecycleObserver>(sharedFromThis<KSApplicationPlaceholderController>()));
+    _libraryObserver.addPlaceholderLifecycleObserver(
+        std::static_pointer_cast<KSApplicationPlaceholderLifecycleObserver>(
+            sharedFromThis<KSApplicationPlaceholderController>()));
     // The icon model makes the downloading icons of these when it loads.
-    for (const auto& proxy : _libraryObserver->placeholders()) {
+    for (const auto& proxy : _libraryObserver.placeholders()) {
         if (proxy && !proxy->bundleIdentifier().empty()) {
             _placeholdersByBundleID[proxy->bundleIdentifier()] = KSApplicationPlaceholder::withProxy(proxy);
         }
@@ -264,7 +265,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         WKLogAppLibrary().info("*** Adding download to icon list: %{public}@:%@, installType: %u",
                                        bundleIdentifier, placeholder, proxy->installType());
         iconsToPlace.push_back(icon);
-        if (proxy->installType() == kStoreInstallType && !_appController->applicationWithBundleIdentifier(bundleIdentifier)) {
+        if (proxy->installType() == kStoreInstallType &&
+            !_appController.applicationWithBundleIdentifier(bundleIdentifier)) {
             iconToReveal = icon;
         }
     }
@@ -295,7 +297,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
     const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->iconToReveal() : nullptr;
     const std::optional<std::string> revealedLeaf = iconToReveal ? iconToReveal->leafIdentifier() : std::nullopt;
-    const std::vector<std::string> knownBefore = _appController->allBundleIdentifiers();
+    const std::vector<std::string> knownBefore = _appController.allBundleIdentifiers();
     std::vector<std::shared_ptr<KSDownloadingIcon>> removals;
     for (const auto& proxy : proxies) {
         const std::string& bundleIdentifier = proxy->bundleIdentifier();
@@ -309,7 +311,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         }
         recordStep(forInstall, true, bundleIdentifier, "Proessing placeholder to remove.");
         if (forInstall) {
-            _appController->_loadApplicationWithoutMutatingIconState(bundleIdentifier);
+            _appController._loadApplicationWithoutMutatingIconState(bundleIdentifier);
         }
         const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
         const auto downloadingIcon =
@@ -327,7 +329,8 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         if (revealedLeaf && *revealedLeaf == leafIdentifier) {
             iconController->setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
         }
-        const std::shared_ptr<KSApplication> application = _appController->applicationWithBundleIdentifier(bundleIdentifier);
+        const std::shared_ptr<KSApplication> application =
+            _appController.applicationWithBundleIdentifier(bundleIdentifier);
         if (!application || downloadingIcon->uninstalledByUser()) {
             recordStep(forInstall, true, bundleIdentifier,
                        "Removing downloading icon because it was cancelled or no application exists.");

@@ -90,8 +90,9 @@ private:
         const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& modified,
         const std::vector<std::shared_ptr<KSApplicationPlaceholder>>& removed);
 
-    std::shared_ptr<KSApplicationController> _appController;
-    std::shared_ptr<KSApplicationLibraryObserver> _libraryObserver;
+    // The shell's, made before this controller and dropped after it.
+    KSApplicationController& _appController;
+    KSApplicationLibraryObserver& _libraryObserver;
     PlaceholderTable _placeholdersByBundleID;
     ProxySet _pendingAdded;
     ProxySet _pendingInstalled;

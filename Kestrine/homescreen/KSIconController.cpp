@@ -171,14 +171,22 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
     KS_ASSERT_MAIN_THREAD();
     const auto& session = loginSessionState();
     if (session && session->isLoginSession()) return nullptr;
-    // Set up once it is in its slot, so that work done here that asks for the
-    // icon controller gets this one.
-    return _madeThenStarted(
-        _iconController, [] { return std::make_shared<KSIconController>(std::make_unique<KSWorkspaceLauncher>()); },
-        [this](const std::shared_ptr<KSIconController>& controller) {
-            setHomeScreenInteraction(controller);
-            controller->_startObserving();
-        });
+    return _madeInPlace(_iconController, [this](const Placement<KSIconController>& place) {
+        return KSIconController::create(std::make_unique<KSWorkspaceLauncher>(),
+                                        [this, &place](const std::shared_ptr<KSIconController>& controller) {
+                                            place(controller);
+                                            setHomeScreenInteraction(controller);
+                                        });
+    });
+}
+
+std::shared_ptr<KSIconController>
+KSIconController::create(std::unique_ptr<KSLauncher> launcher,
+                         const std::function<void(const std::shared_ptr<KSIconController>&)>& place) {
+    auto made = std::make_shared<KSIconController>(std::move(launcher));
+    place(made);
+    made->_startObserving();
+    return made;
 }
 
 KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)

@@ -80,8 +80,6 @@ class KSIconController final : public TKViewController,
                                public KSHomeScreenInteraction,
                                public KSReachabilityObserver,
                                public TDObserverDelegate {
-    friend class KSShellServices;
-
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -92,7 +90,13 @@ public:
 
     // None in a login session: every caller tolerates that.
 
-    // Made by its accessor; `launcher` opens what a tap launches.
+    // Made and set up in one call; `launcher` opens what a tap launches.
+    // `place` is handed the controller before its set-up, so that the work
+    // the set-up does that asks for the icon controller gets this one.
+    static std::shared_ptr<KSIconController>
+    create(std::unique_ptr<KSLauncher> launcher,
+           const std::function<void(const std::shared_ptr<KSIconController>&)>& place);
+    // Use create().
     explicit KSIconController(std::unique_ptr<KSLauncher> launcher);
     ~KSIconController() override;
 

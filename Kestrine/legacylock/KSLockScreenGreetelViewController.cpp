@@ -32,8 +32,7 @@ KSLockScreenGreetelViewController::withLockScreenViewController(const std::share
 
 KSLockScreenGreetelViewController::KSLockScreenGreetelViewController(
     const std::shared_ptr<KSLockScreenViewController>& host)
-    : _setupManager(KSShellServices::current().setupManager()),
-      _languages(std::make_shared<KSSetupGreetingLanguages>()), _lockScreenViewController(host) {}
+    : _languages(std::make_shared<KSSetupGreetingLanguages>()), _lockScreenViewController(host) {}
 
 KSLockScreenGreetelViewController::~KSLockScreenGreetelViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);

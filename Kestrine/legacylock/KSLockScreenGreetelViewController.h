@@ -10,7 +10,6 @@
 
 class KSLockScreenViewController;
 class KSSetupGreetingLanguages;
-class KSSetupManager;
 class KSSetupRegulatoryInfoViewController;
 
 // The older lock screen's overlay while the device is in setup mode: a
@@ -76,7 +75,6 @@ private:
     void _setSlideToUnlockHiddenForCycle(bool hidden);
     void _startWifiScan();
 
-    std::shared_ptr<KSSetupManager> _setupManager;
     std::shared_ptr<KSSetupGreetingLanguages> _languages;
     bool _cyclingLabels = false;
     bool _viewVisible = false;

@@ -32,4 +32,8 @@ void KSLockScreenLogoutButtonViewController::loadView() {
     setView(std::move(button));
 }
 
-void KSLockScreenLogoutButtonViewController::_buttonPressed() { _userSessionController->logout(); }
+void KSLockScreenLogoutButtonViewController::_buttonPressed() {
+    if (const auto userSessionController = _userSessionController.lock()) {
+        userSessionController->logout();
+    }
+}

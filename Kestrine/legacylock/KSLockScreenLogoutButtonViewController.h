@@ -23,5 +23,6 @@ public:
 private:
     void _buttonPressed();
 
-    std::shared_ptr<KSUserSessionController> _userSessionController;
+    // Not held: the shell owns it.
+    std::weak_ptr<KSUserSessionController> _userSessionController;
 };

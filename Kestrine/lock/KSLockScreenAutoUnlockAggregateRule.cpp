@@ -19,7 +19,7 @@ bool KSLockScreenAutoUnlockAggregateRule::shouldAutoUnlockForSource(KSUnlockSour
     if (!_userAuthenticationController || !_userAuthenticationController->isAuthenticated()) {
         return false;
     }
-    if (_syncController && _syncController->isInUse()) {
+    if (const auto syncController = _syncController.lock(); syncController && syncController->isInUse()) {
         return false;
     }
     return KSAutoUnlockComposableRule::shouldAutoUnlockForSource(source);

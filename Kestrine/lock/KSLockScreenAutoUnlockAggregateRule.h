@@ -20,8 +20,8 @@ public:
     const std::shared_ptr<KSFUserAuthenticationController>& userAuthenticationController() const {
         return _userAuthenticationController;
     }
-    const std::shared_ptr<KSSyncController>& syncController() const { return _syncController; }
-    void setSyncController(std::shared_ptr<KSSyncController> syncController) {
+    std::shared_ptr<KSSyncController> syncController() const { return _syncController.lock(); }
+    void setSyncController(std::weak_ptr<KSSyncController> syncController) {
         _syncController = std::move(syncController);
     }
 
@@ -29,5 +29,6 @@ public:
 
 private:
     const std::shared_ptr<KSFUserAuthenticationController> _userAuthenticationController;
-    std::shared_ptr<KSSyncController> _syncController;
+    // Not held: the shell owns it.
+    std::weak_ptr<KSSyncController> _syncController;
 };

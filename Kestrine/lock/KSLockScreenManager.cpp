@@ -189,14 +189,19 @@ std::shared_ptr<KSLockScreenManager> KSShellServices::lockScreenManager() {
     KS_ASSERT_MAIN_THREAD();
     auto manager = _made(_lockScreenManager, [] {
         KSTracePoint(kTracePointManagerCreationBegin);
-        auto manager = std::make_shared<KSLockScreenManager>();
+        auto manager = KSLockScreenManager::create();
         KSTracePoint(kTracePointManagerCreationEnd);
-        manager->_startObserving();
         return manager;
     });
     // The aggregate lock state follows the lock bit from the manager's first day.
     KSShellServices::current().lockStateAggregator();
     return manager;
+}
+
+std::shared_ptr<KSLockScreenManager> KSLockScreenManager::create() {
+    auto made = std::make_shared<KSLockScreenManager>();
+    made->_startObserving();
+    return made;
 }
 
 namespace {

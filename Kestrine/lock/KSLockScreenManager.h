@@ -70,15 +70,15 @@ class KSLockScreenManager final : public Object,
                                   public KSWallpaperColorProvider,
                                   public KSWallpaperObserver,
                                   public KSFPrivateAuthenticationObserver {
-    friend class KSShellServices;
-
 public:
     // Receives whether the UI is unlocked (unlock requests) or locked (locks).
     using UnlockCompletion = std::function<void(bool unlocked)>;
     using LockCompletion = std::function<void(bool locked)>;
     using UnlockActionBlock = std::function<void(bool succeeded)>;
 
-    // Use sharedInstance: it also starts the manager's observers.
+    // Made and set up in one call, its observers started.
+    static std::shared_ptr<KSLockScreenManager> create();
+    // Use create().
     KSLockScreenManager();
     ~KSLockScreenManager() override;
 
@@ -278,7 +278,7 @@ public:
     // The status bar shows the time again as the lock screen goes.
     void updateKestrineStatusBarForLockScreenTeardown();
 
-    // Observers of system events; registered once by sharedInstance.
+    // Observers of system events; registered once by create().
     void _authenticationStateChanged();
     void _deviceBlockedChanged();
     void _resetOrRestoreStateChanged();

@@ -56,7 +56,9 @@ void KSNCAlertingController::alertOnPostForNotificationRequestForRequestDestinat
     const bool activeAlertDestinations = _activeAlertDestinationsInRequestDestinations(destinations);
     const bool sentToNotificationCenter =
         request->requestDestinations().contains(NCNotificationDestinationNotificationCenter);
-    const bool notificationCenterVisible = _notificationCenterController && _notificationCenterController->isVisible();
+    const auto notificationCenterController = _notificationCenterController.lock();
+    const bool notificationCenterVisible =
+        notificationCenterController && notificationCenterController->isVisible();
     const bool shouldSuppressAlert = ks_shouldSuppressAlert(*request);
     const bool alerts = uiLocked || !(activeAlertDestinations || shouldSuppressAlert) ||
                         (sentToNotificationCenter && notificationCenterVisible);

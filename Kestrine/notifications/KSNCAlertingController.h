@@ -54,9 +54,9 @@ private:
 
     std::shared_ptr<KSNCSoundController> _soundController;
     std::shared_ptr<KSNCScreenController> _screenController;
-    // Not held: the shell owns the lock screen manager.
+    // Not held: the shell owns these services.
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
-    std::shared_ptr<KSNotificationCenterController> _notificationCenterController;
+    std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
     NCNotificationRequestRef _activeRequestWithRealerts;
     std::set<std::shared_ptr<RunLoopTimer>> _realertTimers;
 };

@@ -70,20 +70,19 @@ private:
 
 } // namespace
 
-std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::make() {
-    return withFoyerDestination(KSShellServices::current().lockScreenManager()->notificationDestination());
+std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::make(const Services& services) {
+    return withFoyerDestination(services.lockScreenManager->notificationDestination(), services);
 }
 
 std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoyerDestination(
-    std::shared_ptr<KSAlertingNotificationDestination> foyerDestination) {
+    std::shared_ptr<KSAlertingNotificationDestination> foyerDestination, const Services& services) {
     auto self = std::make_shared<KSNCNotificationDispatcher>();
     NCLogDispatch().log("Setting up Kestrine notifications dispatcher %{public}@", self->description());
 
-    const auto backlightController = KSShellServices::current().backlightController();
-    const auto lockScreenManager = KSShellServices::current().lockScreenManager();
+    const auto& lockScreenManager = services.lockScreenManager;
     self->_lockScreenManager = lockScreenManager;
-    self->_lockStateAggregator = KSShellServices::current().lockStateAggregator();
-    self->_notificationCenterController = KSShellServices::current().notificationCenterController();
+    self->_lockStateAggregator = services.lockStateAggregator;
+    self->_notificationCenterController = services.notificationCenterController;
 
     self->_quietModeStateAggregator = KSQuietModeStateAggregator::make();
     if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost()) {
@@ -92,21 +91,21 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 
     auto soundController =
         KSNCSoundController::withLockScreenManagerLockStateAggregatorQuietModeStateAggregator(
-            self->_lockScreenManager, self->_lockStateAggregator, self->_quietModeStateAggregator);
+            self->_lockScreenManager, services.lockStateAggregator, self->_quietModeStateAggregator);
     auto screenController =
-        std::make_shared<KSNCScreenController>(backlightController, self->_lockScreenManager,
-                                               self->_lockStateAggregator, self->_quietModeStateAggregator);
+        std::make_shared<KSNCScreenController>(services.backlightController, self->_lockScreenManager,
+                                               services.lockStateAggregator, self->_quietModeStateAggregator);
     self->_alertingController = KSNCAlertingController::
         withSoundControllerScreenControllerLockScreenManagerNotificationCenterController(
             std::move(soundController), std::move(screenController), self->_lockScreenManager,
-            self->_notificationCenterController);
+            services.notificationCenterController);
 
     self->_dispatcher = std::make_shared<NCNotificationDispatcher>(self->_alertingController);
     self->_dispatcherDelegate = std::make_shared<KSNCNotificationDispatcherDelegate>();
     self->_dispatcher->setDelegate(self->_dispatcherDelegate);
 
     self->_foyerDestination = std::move(foyerDestination);
-    self->_setupNewDestinationsForDispatcher(self->_dispatcher);
+    self->_setupNewDestinationsForDispatcher(self->_dispatcher, services.setupManager);
     self->_setupLegacyDestinationsForDispatcher(self->_dispatcher);
     // The destinations are registered before any source exists, so nothing is
     // posted before they can take it.
@@ -123,7 +122,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     });
     self->_cardfoldNotificationSource = std::make_shared<KSCardfoldNotificationSource>(self->_dispatcher);
     self->_alertItemNotificationSource = std::make_shared<KSUserAlertNotificationSource>(self->_dispatcher);
-    KSShellServices::current().alertItemsController()->setLockScreenNotificationsAlertItemPresenter(
+    services.alertItemsController->setLockScreenNotificationsAlertItemPresenter(
         self->_alertItemNotificationSource);
 
     std::weak_ptr<KSNCNotificationDispatcher> weakSelf = self;
@@ -145,9 +144,9 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
 }
 
 void KSNCNotificationDispatcher::_setupNewDestinationsForDispatcher(
-    const std::shared_ptr<NCNotificationDispatcher>&) {
+    const std::shared_ptr<NCNotificationDispatcher>&, const std::shared_ptr<KSSetupManager>& setupManager) {
     _bannerDestination = KSNotificationBannerDestination::make();
-    _bannerDestination->setSetupManager(KSShellServices::current().setupManager());
+    _bannerDestination->setSetupManager(setupManager);
     _bannerDestination->setLockScreenManager(_lockScreenManager);
     _bannerDestination->setNotificationCenterController(_notificationCenterController);
     _bannerDestination->setQuietModeStateAggregator(_quietModeStateAggregator);
@@ -167,7 +166,8 @@ void KSNCNotificationDispatcher::_setupLegacyDestinationsForDispatcher(
 }
 
 bool KSNCNotificationDispatcher::_isDeviceLocked() const {
-    return _lockStateAggregator->hasAnyLockState();
+    const auto lockStateAggregator = _lockStateAggregator.lock();
+    return lockStateAggregator && lockStateAggregator->hasAnyLockState();
 }
 
 bool KSNCNotificationDispatcher::_isRoadlinkActive() const {

@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class KSAlertItemsController;
 class KSAlertingNotificationDestination;
+class KSBacklightController;
 class KSCardfoldNotificationSource;
 class KSLockScreenManager;
 class KSLockStateAggregator;
@@ -19,6 +21,7 @@ class KSNotificationCenterController;
 class KSNotificationCenterDestination;
 class KSNotificationLegacyCarDestination;
 class KSQuietModeStateAggregator;
+class KSSetupManager;
 class KSUserAlertNotificationSource;
 class NCBulletinNotificationSource;
 class NCNotificationDispatcher;
@@ -38,12 +41,24 @@ class KSNCNotificationDispatcher final : public Object,
                                          public KSNotificationExtensionVisibilityProviding,
                                          public KSFoyerViewControllerObserver {
 public:
+    // The shell's services the hub and its parts work with, handed by the
+    // shell that owns them; the hub holds none of them.
+    struct Services {
+        std::shared_ptr<KSBacklightController> backlightController;
+        std::shared_ptr<KSLockScreenManager> lockScreenManager;
+        std::shared_ptr<KSLockStateAggregator> lockStateAggregator;
+        std::shared_ptr<KSNotificationCenterController> notificationCenterController;
+        std::shared_ptr<KSSetupManager> setupManager;
+        std::shared_ptr<KSAlertItemsController> alertItemsController;
+    };
+
     // With the lock screen manager's cover destination (none without a cover controller).
-    static std::shared_ptr<KSNCNotificationDispatcher> make();
+    static std::shared_ptr<KSNCNotificationDispatcher> make(const Services& services);
     // `foyerDestination`: the cover controller's notification destination (the
     // lock-screen list), none without a cover controller.
     static std::shared_ptr<KSNCNotificationDispatcher>
-    withFoyerDestination(std::shared_ptr<KSAlertingNotificationDestination> foyerDestination);
+    withFoyerDestination(std::shared_ptr<KSAlertingNotificationDestination> foyerDestination,
+                         const Services& services);
 
     const std::shared_ptr<KSNotificationBannerDestination>& bannerDestination() const {
         return _bannerDestination;
@@ -69,12 +84,12 @@ public:
         return _notificationSource;
     }
     std::shared_ptr<KSLockScreenManager> lockScreenManager() const { return _lockScreenManager.lock(); }
-    const std::shared_ptr<KSLockStateAggregator>& lockStateAggregator() const { return _lockStateAggregator; }
+    std::shared_ptr<KSLockStateAggregator> lockStateAggregator() const { return _lockStateAggregator.lock(); }
     const std::shared_ptr<KSQuietModeStateAggregator>& quietModeStateAggregator() const {
         return _quietModeStateAggregator;
     }
-    const std::shared_ptr<KSNotificationCenterController>& notificationCenterController() const {
-        return _notificationCenterController;
+    std::shared_ptr<KSNotificationCenterController> notificationCenterController() const {
+        return _notificationCenterController.lock();
     }
     const std::shared_ptr<KSNotificationLegacyCarDestination>& carDestination() const {
         return _carDestination;
@@ -91,7 +106,8 @@ public:
     KSNCNotificationDispatcher() = default;
 
 private:
-    void _setupNewDestinationsForDispatcher(const std::shared_ptr<NCNotificationDispatcher>& dispatcher);
+    void _setupNewDestinationsForDispatcher(const std::shared_ptr<NCNotificationDispatcher>& dispatcher,
+                                            const std::shared_ptr<KSSetupManager>& setupManager);
     void _setupLegacyDestinationsForDispatcher(const std::shared_ptr<NCNotificationDispatcher>& dispatcher);
     void _updateActiveDestinations();
     bool _isDeviceLocked() const;
@@ -107,11 +123,11 @@ private:
     std::shared_ptr<NCNotificationDispatcher> _dispatcher;
     std::shared_ptr<KSNCNotificationDispatcherDelegate> _dispatcherDelegate;
     std::shared_ptr<NCBulletinNotificationSource> _notificationSource;
-    // Not held: the shell owns the lock screen manager.
+    // Not held: the shell owns these services.
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
-    std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
+    std::weak_ptr<KSLockStateAggregator> _lockStateAggregator;
+    std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
-    std::shared_ptr<KSNotificationCenterController> _notificationCenterController;
     std::shared_ptr<KSNotificationLegacyCarDestination> _carDestination;
     std::shared_ptr<KSNCAlertingController> _alertingController;
 };

@@ -69,7 +69,8 @@ void KSNCScreenController::turnOnScreenForNotificationRequest(const NCNotificati
     if (!request) {
         return;
     }
-    const bool screenIsOn = _backlightController && _backlightController->screenIsOn();
+    const auto backlightController = _backlightController.lock();
+    const bool screenIsOn = backlightController && backlightController->screenIsOn();
     NCLogDispatch().info("Turn on screen for notification %{public}@ [ overridesPocketMode: %d screenIsOn: %d ]",
                          NCLogDigest(request->notificationIdentifier()), request->options().overridesPocketMode,
                          screenIsOn);
@@ -177,16 +178,18 @@ void KSNCScreenController::turnOnScreenIfPossibleForNotificationRequest(const NC
 }
 
 void KSNCScreenController::resetAutomaticLockStateForNotificationRequest(const NCNotificationRequestRef& request) {
-    if (!request || !request->options().preventsAutomaticLock || !_backlightController) {
+    const auto backlightController = _backlightController.lock();
+    if (!request || !request->options().preventsAutomaticLock || !backlightController) {
         return;
     }
     NCLogDispatch().info("Reset idle timer for notification %{public}@", NCLogDigest(request->notificationIdentifier()));
-    _backlightController->resetIdleTimer();
+    backlightController->resetIdleTimer();
 }
 
 void KSNCScreenController::_turnOnScreen() {
+    const auto backlightController = _backlightController.lock();
     if (_isDeviceUILocked()) {
-        const bool screenIsOn = _backlightController && _backlightController->screenIsOn();
+        const bool screenIsOn = backlightController && backlightController->screenIsOn();
         KSLogCommon().log("Reset idle timer [ doFadeIn: %d ]", !screenIsOn);
         if (const auto lockScreenManager = _lockScreenManager.lock()) {
             // The lock screen comes up with the screen on first, fading in only from a dark screen.
@@ -194,14 +197,14 @@ void KSNCScreenController::_turnOnScreen() {
                 KSUnlockSource::Notification,
                 {.turnOnScreenFirst = true, .startFadeInAnimation = !screenIsOn});
         }
-        if (_backlightController) {
-            _backlightController->resetLockScreenIdleTimerWithDuration(kNotificationWakeInterval);
+        if (backlightController) {
+            backlightController->resetLockScreenIdleTimerWithDuration(kNotificationWakeInterval);
         }
         return;
     }
     KSLogCommon().log("Reset idle timer");
-    if (_backlightController) {
-        _backlightController->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceNotification);
+    if (backlightController) {
+        backlightController->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceNotification);
     }
 }
 
@@ -210,5 +213,6 @@ bool KSNCScreenController::_isQuietModeEnabledAndActive() const {
 }
 
 bool KSNCScreenController::_isDeviceUILocked() const {
-    return _lockStateAggregator && _lockStateAggregator->hasAnyLockState();
+    const auto lockStateAggregator = _lockStateAggregator.lock();
+    return lockStateAggregator && lockStateAggregator->hasAnyLockState();
 }

@@ -56,10 +56,10 @@ private:
     bool _isQuietModeEnabledAndActive() const;
     bool _isDeviceUILocked() const;
 
-    std::shared_ptr<KSBacklightController> _backlightController;
-    // Not held: the shell owns the lock screen manager.
+    // Not held: the shell owns these services.
+    std::weak_ptr<KSBacklightController> _backlightController;
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
-    std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
+    std::weak_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     std::shared_ptr<CMPocketStateManager> _pocketStateManager = std::make_shared<CMPocketStateManager>();
     DelayedMessages _delayedMessages;

@@ -135,7 +135,8 @@ bool KSNCSoundController::_isQuietModeEnabledAndActive() const {
 }
 
 bool KSNCSoundController::_isDeviceUILocked() const {
-    return _lockStateAggregator && _lockStateAggregator->hasAnyLockState();
+    const auto lockStateAggregator = _lockStateAggregator.lock();
+    return lockStateAggregator && lockStateAggregator->hasAnyLockState();
 }
 
 void KSNCSoundController::_hardwareButtonPressed(const Notification& notification) {

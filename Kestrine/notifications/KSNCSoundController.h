@@ -47,9 +47,9 @@ private:
     void _notificationCenterDidDismiss();
     static std::shared_ptr<KSUISound> _soundWithNotificationSound(const NCNotificationSound& sound);
 
-    // Not held: the shell owns the lock screen manager.
+    // Not held: the shell owns these services.
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
-    std::shared_ptr<KSLockStateAggregator> _lockStateAggregator;
+    std::weak_ptr<KSLockStateAggregator> _lockStateAggregator;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     std::map<std::string, std::shared_ptr<KSUISound>> _playingSounds;
     std::set<std::string> _requestsRequiringExplicitKill;

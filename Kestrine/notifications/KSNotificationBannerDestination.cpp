@@ -142,11 +142,13 @@ bool KSNotificationBannerDestination::isPreventingAutomaticLock() const {
 }
 
 bool KSNotificationBannerDestination::_isInSetupMode() const {
-    return _setupManager && _setupManager->isInSetupMode();
+    const auto setupManager = _setupManager.lock();
+    return setupManager && setupManager->isInSetupMode();
 }
 
 bool KSNotificationBannerDestination::_isNotificationCenterVisible() const {
-    return _notificationCenterController && _notificationCenterController->isVisible();
+    const auto notificationCenterController = _notificationCenterController.lock();
+    return notificationCenterController && notificationCenterController->isVisible();
 }
 
 bool KSNotificationBannerDestination::_isQuietModeEnabledAndActive() const {

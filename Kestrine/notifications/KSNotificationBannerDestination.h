@@ -126,16 +126,16 @@ public:
     // left to its timers.
     bool handleHomeButtonPress() override;
 
-    const std::shared_ptr<KSSetupManager>& setupManager() const { return _setupManager; }
-    void setSetupManager(std::shared_ptr<KSSetupManager> manager) { _setupManager = std::move(manager); }
+    std::shared_ptr<KSSetupManager> setupManager() const { return _setupManager.lock(); }
+    void setSetupManager(std::weak_ptr<KSSetupManager> manager) { _setupManager = std::move(manager); }
     std::shared_ptr<KSLockScreenManager> lockScreenManager() const { return _lockScreenManager.lock(); }
     void setLockScreenManager(std::weak_ptr<KSLockScreenManager> manager) {
         _lockScreenManager = std::move(manager);
     }
-    const std::shared_ptr<KSNotificationCenterController>& notificationCenterController() const {
-        return _notificationCenterController;
+    std::shared_ptr<KSNotificationCenterController> notificationCenterController() const {
+        return _notificationCenterController.lock();
     }
-    void setNotificationCenterController(std::shared_ptr<KSNotificationCenterController> controller) {
+    void setNotificationCenterController(std::weak_ptr<KSNotificationCenterController> controller) {
         _notificationCenterController = std::move(controller);
     }
     const std::shared_ptr<KSQuietModeStateAggregator>& quietModeStateAggregator() const {
@@ -286,10 +286,10 @@ private:
     bool _presentedBannerMatchesNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _canReceiveNotificationRequestIfLocked(const NCNotificationRequestRef& request) const;
 
-    std::shared_ptr<KSSetupManager> _setupManager;
-    // Not held: the shell owns the lock screen manager.
+    // Not held: the shell owns these services.
+    std::weak_ptr<KSSetupManager> _setupManager;
     std::weak_ptr<KSLockScreenManager> _lockScreenManager;
-    std::shared_ptr<KSNotificationCenterController> _notificationCenterController;
+    std::weak_ptr<KSNotificationCenterController> _notificationCenterController;
     std::shared_ptr<KSQuietModeStateAggregator> _quietModeStateAggregator;
     // Read by the present timer's handler on its own queue.
     std::atomic<std::shared_ptr<NCNotificationShortLookViewController>> _presentedBanner;

@@ -44,20 +44,20 @@ constexpr std::uint64_t kAllStatusBarStyleOverrideUpdateOptions = ~std::uint64_t
 
 std::shared_ptr<KSSceneManagerCoordinator> KSShellServices::sceneManagerCoordinator() {
     KS_ASSERT_MAIN_THREAD();
-    return _madeThenStarted(
-        _sceneManagerCoordinator,
-        [] {
-            KSTracePoint(kTracePointCoordinatorWillBeMade);
-            auto instance = std::make_shared<KSSceneManagerCoordinator>();
-            KSTracePoint(kTracePointCoordinatorMade);
-            return instance;
-        },
-        [](const std::shared_ptr<KSSceneManagerCoordinator>& coordinator) {
-            coordinator->_start();
-            DispatchQueue::global(QualityOfService::Default)->async([] {
-                TKKeyboardArbiter::sharedInstance()->startService();
-            });
-        });
+    return _madeInPlace(_sceneManagerCoordinator, &KSSceneManagerCoordinator::create);
+}
+
+std::shared_ptr<KSSceneManagerCoordinator> KSSceneManagerCoordinator::create(
+    const std::function<void(const std::shared_ptr<KSSceneManagerCoordinator>&)>& place) {
+    KSTracePoint(kTracePointCoordinatorWillBeMade);
+    auto made = std::make_shared<KSSceneManagerCoordinator>();
+    KSTracePoint(kTracePointCoordinatorMade);
+    place(made);
+    made->_start();
+    DispatchQueue::global(QualityOfService::Default)->async([] {
+        TKKeyboardArbiter::sharedInstance()->startService();
+    });
+    return made;
 }
 
 std::shared_ptr<KSMainDisplaySceneManager> KSSceneManagerCoordinator::mainDisplaySceneManager() {

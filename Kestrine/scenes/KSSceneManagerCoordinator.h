@@ -31,14 +31,18 @@ class KSSceneManagerCoordinator final : public Object,
                                         public WKProcessManagerObserver,
                                         public WKWorkspaceDelegate,
                                         public KSSceneManagerDelegate {
-    friend class KSShellServices;
-
 public:
     // Made once; scenes the host already has are classified as new ones.
     // The main display's manager (made with the coordinator when needed).
     static std::shared_ptr<KSMainDisplaySceneManager> mainDisplaySceneManager();
 
-    // Use sharedInstance.
+    // Made and started in one call: it becomes the scene host's delegate and
+    // takes the displays and processes there are. `place` is handed the
+    // coordinator before it starts, so that the scene managers it makes find
+    // it where they ask for it.
+    static std::shared_ptr<KSSceneManagerCoordinator>
+    create(const std::function<void(const std::shared_ptr<KSSceneManagerCoordinator>&)>& place);
+    // Use create().
     KSSceneManagerCoordinator() = default;
     ~KSSceneManagerCoordinator() override;
 

@@ -102,7 +102,8 @@ std::shared_ptr<KSApplication> KSAppSwitcherModel::applicationForDisplayItem(con
 
 KSAppSwitcherModel::Item
 KSAppSwitcherModel::_webAppItemForWebClipIdentifier(const std::string& identifier) const {
-    const auto model = _iconController ? _iconController->model() : nullptr;
+    const auto iconController = _iconController.lock();
+    const auto model = iconController ? iconController->model() : nullptr;
     const auto icon =
         model ? std::dynamic_pointer_cast<KSBookmarkIcon>(model->bookmarkIconForWebClipIdentifier(identifier))
               : nullptr;
@@ -113,9 +114,10 @@ KSAppSwitcherModel::_webAppItemForWebClipIdentifier(const std::string& identifie
 }
 
 void KSAppSwitcherModel::_loadRecents() {
-    const auto installed = [this](const std::string& bundleIdentifier) {
-        return _applicationController &&
-               _applicationController->applicationWithBundleIdentifier(bundleIdentifier);
+    const auto applicationController = _applicationController.lock();
+    const auto installed = [&applicationController](const std::string& bundleIdentifier) {
+        return applicationController &&
+               applicationController->applicationWithBundleIdentifier(bundleIdentifier);
     };
     const auto add = [this](const Item& item) {
         if (item && !containsItem(_recentDisplayItems, item)) {

@@ -88,8 +88,9 @@ private:
     std::vector<Item> _recentDisplayItemsForCommandTab;
     std::map<std::string, KSLayoutRole> _displayItemsToRoles;
     const std::shared_ptr<KSAppSwitcherDefaults> _defaults;
-    const std::shared_ptr<KSIconController> _iconController;
-    const std::shared_ptr<KSApplicationController> _applicationController;
+    // Not held: the shell owns them.
+    const std::weak_ptr<KSIconController> _iconController;
+    const std::weak_ptr<KSApplicationController> _applicationController;
     std::shared_ptr<Object> _activationObserver;
     std::shared_ptr<Object> _layoutRoleObserver;
 };

@@ -106,14 +106,20 @@ std::shared_ptr<NotificationCenter> KSTelephonyManager::defaultTelephonyCenter()
 
 std::shared_ptr<KSTelephonyManager> KSShellServices::telephonyManager() {
     KS_ASSERT_MAIN_THREAD();
-    // In its slot before its set-up runs, so that the handlers and routines
-    // reached during set-up find it.
-    return _madeThenStarted(
-        _telephonyManager, [] { return std::make_shared<KSTelephonyManager>(); },
-        [](const std::shared_ptr<KSTelephonyManager>& manager) {
-            KSShellServices::current().setCallsAndRadio(manager);
-            manager->_init();
+    return _madeInPlace(_telephonyManager, [this](const Placement<KSTelephonyManager>& place) {
+        return KSTelephonyManager::create([this, &place](const std::shared_ptr<KSTelephonyManager>& manager) {
+            place(manager);
+            setCallsAndRadio(manager);
         });
+    });
+}
+
+std::shared_ptr<KSTelephonyManager>
+KSTelephonyManager::create(const std::function<void(const std::shared_ptr<KSTelephonyManager>&)>& place) {
+    auto made = std::make_shared<KSTelephonyManager>();
+    place(made);
+    made->_init();
+    return made;
 }
 
 KSTelephonyManager::KSTelephonyManager() = default;

@@ -109,13 +109,17 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 // value changes. Every telephony notification arrives on the main thread. A
 // registry singleton, never destroyed while the program runs; main thread only.
 class KSTelephonyManager final : public Object, public RadlRadioPreferencesDelegate, public KSCallsAndRadio {
-    friend class KSShellServices;
-
 public:
     // The telephony server's notification centre, delivering on the main thread.
     static std::shared_ptr<NotificationCenter> defaultTelephonyCenter();
     // false: only an existing manager, else nullptr (so every question answers false).
 
+    // Made and set up in one call. `place` is handed the manager before its
+    // set-up, so that the handlers and routines the set-up reaches find it
+    // where they ask for it.
+    static std::shared_ptr<KSTelephonyManager>
+    create(const std::function<void(const std::shared_ptr<KSTelephonyManager>&)>& place);
+    // Use create().
     KSTelephonyManager();
     ~KSTelephonyManager() override;
 

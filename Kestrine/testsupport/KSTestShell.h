@@ -93,6 +93,11 @@ public:
             unlocked = false;
             return *this;
         }
+        // The workspace alone, just started on the current device as it stands
+        // (setup not marked done): nobody authenticated, nothing it queued run.
+        static Options justStartedWorkspace() {
+            return Options().workspaceOnly().notSetUp().firstTurnOnly().withoutUnlocking();
+        }
     };
 
     // How long the start-up transition may take on the clock.

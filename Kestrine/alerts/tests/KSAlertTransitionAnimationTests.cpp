@@ -11,10 +11,11 @@
 #include "alerts/KSWorkspaceAlertAnimationProviding.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
+#include "applications/KSDeactivationSettings.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "testsupport/KSTestDevice.h"
-#include "applications/KSDeactivationSettings.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
@@ -69,9 +70,10 @@ public:
 
 class KSAlertTransitionAnimationTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         KSTestDevice::install({}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         adapter->setDisplay(adapter->alertDisplayViewWithSize({10, 10}));
     }

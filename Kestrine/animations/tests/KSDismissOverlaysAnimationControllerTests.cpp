@@ -1,11 +1,12 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
 #include "base/KSShellServices.h"
 
+#include "applications/KSActivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "assistant/tests/KSAssistantTesting.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "testsupport/KSTestDevice.h"
-#include "applications/KSActivationSettings.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -31,9 +32,10 @@ using Overlay = KSDismissOverlaysAnimationController::Overlay;
 
 class KSDismissOverlaysAnimationControllerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         KSTestDevice::install({KSTestDevice::application(kCalculator)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     }
     void TearDown() override {

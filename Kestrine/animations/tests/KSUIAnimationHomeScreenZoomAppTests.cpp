@@ -37,9 +37,10 @@ const std::string kNotes = "com.example.notes";
 
 class KSUIAnimationHomeScreenZoomAppTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notesApp =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);

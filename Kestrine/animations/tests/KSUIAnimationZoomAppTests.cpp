@@ -2,7 +2,9 @@
 #include "base/KSShellServices.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSDeactivationSettings.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSideAppState.h"
@@ -10,12 +12,11 @@
 #include "sillwork/SWPlatform.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "toolkit/TKStatusBarStyleRequest.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyle.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -48,10 +49,11 @@ protected:
 
 class KSUIAnimationZoomAppTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         using KSTestDevice::application;
         KSTestDevice::install({application(kNotes)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));

@@ -41,9 +41,10 @@ const std::string kNotes = "com.example.notes";
 // An unlock from the older lock screen into Notes, which is not running.
 class KSUILockscreenSlideAnimationControllerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notes = KSWorkspaceApplication::entityForApplication(
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes));

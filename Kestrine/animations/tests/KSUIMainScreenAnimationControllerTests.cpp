@@ -69,10 +69,11 @@ protected:
 
 class KSUIMainScreenAnimationControllerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         using KSTestDevice::application;
         KSTestDevice::install({application(kNotes), application(kMaps)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     }
 

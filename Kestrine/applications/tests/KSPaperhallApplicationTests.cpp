@@ -4,6 +4,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "notifications/KSUserNotificationSystemStateProvider.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
@@ -152,7 +153,8 @@ TEST(KSPaperhallApplicationTests, TheProviderThrottlesPeriodicalsByTheirAllowanc
 
 TEST(KSPaperhallApplicationTests, AContentPushLaunchesThePeriodicalInTheBackgroundAndHoldsItAwhile) {
     install({periodical("com.example.paper"), KSApplicationRecordTesting::profile("com.example.notes")});
-    KSMainWorkspace::start();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     KSUserNotificationSystemStateProvider provider;
     provider.handlePaperhallNotificationForApplicationUserInfo("com.example.notes", Value());
     provider.handlePaperhallNotificationForApplicationUserInfo("com.example.paper", Value({{"issue", Value(3)}}));

@@ -1,12 +1,13 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "base/KSShellServices.h"
 
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSBackgroundFetchExternalRequest.h"
 #include "assistant/KSBackgroundFetchTask.h"
 #include "testsupport/KSTestDevice.h"
-#include "applications/KSActivationSettings.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -59,13 +60,14 @@ ApplicationProfile fetchingApplication(const std::string& bundleIdentifier, bool
 
 class KSBackgroundMultitaskingManagerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry =
             KSTestDevice::install({fetchingApplication(kNews, true, 1), fetchingApplication(kMail, false, 0),
                                    fetchingApplication(kSlow, true, -1), fetchingApplication(kPaper, true, 1),
                                    fetchingApplication(kRadio, true, 1)},
                                   false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         manager = KSShellServices::current().backgroundMultitaskingManager();
         service = QuillaryService::sharedInstance();
     }

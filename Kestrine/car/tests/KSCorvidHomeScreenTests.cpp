@@ -15,6 +15,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "dispatch/RunLoop.h"
+#include "testsupport/KSTestNotificationHub.h"
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
 #include "usernotifications/NCNotificationDispatcher.h"
@@ -108,7 +109,8 @@ TEST_F(KSCorvidHomeScreenTests, ABulletinThroughTheDispatcherBecomesACarBanner) 
     EXPECT_FALSE(presenter->isSuspended()) << "banners are held back only until the car connects";
     EXPECT_TRUE(window->isHidden()) << "no banner yet";
 
-    const auto hub = KSNCNotificationDispatcher::withFoyerDestination(nullptr);
+    const auto hub =
+        KSNCNotificationDispatcher::withFoyerDestination(nullptr, KSTestNotificationHubServices());
     ASSERT_TRUE(hub->dispatcher()->isDestinationRegistered(hub->carDestination()));
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = "b1";
@@ -231,7 +233,8 @@ TEST_F(KSCorvidHomeScreenTests, BannersAreHeldBackWhileTheTopDisplaySuppressesTh
 TEST_F(KSCorvidHomeScreenTests, TheCarsHomeButtonPutsTheBannerAwayFirst) {
     const auto presenter = this->presenter();
     ASSERT_NE(presenter, nullptr);
-    const auto hub = KSNCNotificationDispatcher::withFoyerDestination(nullptr);
+    const auto hub =
+        KSNCNotificationDispatcher::withFoyerDestination(nullptr, KSTestNotificationHubServices());
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = "b1";
     bulletin->sectionID = "com.example.mail";

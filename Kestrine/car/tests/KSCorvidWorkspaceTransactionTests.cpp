@@ -3,9 +3,9 @@
 
 #include "alerts/KSAlertManager.h"
 #include "car/KSCorvidIconWindow.h"
-#include "core/KSCommonInitialize.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSCorvidDisconnectWorkspaceTransaction.h"
 #include "workspace/KSCorvidToAppWorkspaceTransaction.h"
@@ -33,13 +33,19 @@ struct Outcome {
     std::vector<std::int64_t> resultCodes;
 };
 
-std::shared_ptr<KSCorvidScreenController> connectingCar() {
-    bootPhone();
-    KSCommonInitialize();
-    KSMainWorkspace::start();
-    RunLoop::runUntilIdle();
-    return plugInCar();
-}
+// A phone with the workspace alone started, its first work run, and a car plugged in.
+class KSCorvidWorkspaceTransactionTests : public ::testing::Test {
+protected:
+    std::shared_ptr<KSCorvidScreenController> connectingCar() {
+        bootPhone();
+        if (!shell.boot(KSTestShell::Options().workspaceOnly().notSetUp().withoutUnlocking())) {
+            return nullptr;
+        }
+        return plugInCar();
+    }
+
+    KSTestShell shell;
+};
 
 std::shared_ptr<KSCorvidWorkspaceTransitionRequest>
 observedRequest(const std::shared_ptr<KSCorvidScreenController>& controller,
@@ -77,7 +83,7 @@ protected:
     }
 };
 
-TEST(KSCorvidWorkspaceTransactionTests, ACarRequestIsForTheCarDisplayAndItsAlerts) {
+TEST_F(KSCorvidWorkspaceTransactionTests, ACarRequestIsForTheCarDisplayAndItsAlerts) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     const auto request = KSCorvidWorkspaceTransitionRequest::requestWithScreenController(controller);
@@ -92,7 +98,7 @@ TEST(KSCorvidWorkspaceTransactionTests, ACarRequestIsForTheCarDisplayAndItsAlert
                  InternalInconsistencyException);
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, ADeclinedCarRequestReportsOnceAndNeverSucceeds) {
+TEST_F(KSCorvidWorkspaceTransactionTests, ADeclinedCarRequestReportsOnceAndNeverSucceeds) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     const auto outcome = std::make_shared<Outcome>();
@@ -108,7 +114,7 @@ TEST(KSCorvidWorkspaceTransactionTests, ADeclinedCarRequestReportsOnceAndNeverSu
     EXPECT_EQ(outcome->completions, std::vector<bool>{false});
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, TheCarLayoutWaitsForTheMainDisplayToCommitInEitherOrder) {
+TEST_F(KSCorvidWorkspaceTransactionTests, TheCarLayoutWaitsForTheMainDisplayToCommitInEitherOrder) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     for (const bool commitFirst : {true, false}) {
@@ -140,7 +146,7 @@ TEST(KSCorvidWorkspaceTransactionTests, TheCarLayoutWaitsForTheMainDisplayToComm
     }
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, AnAnimatingTransitionReleasesTheLayoutWhenTheAnimationFinishes) {
+TEST_F(KSCorvidWorkspaceTransactionTests, AnAnimatingTransitionReleasesTheLayoutWhenTheAnimationFinishes) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     const auto transaction =
@@ -157,7 +163,7 @@ TEST(KSCorvidWorkspaceTransactionTests, AnAnimatingTransitionReleasesTheLayoutWh
     EXPECT_EQ(released, 1);
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, ACarTransactionLaysTheCarOutOnceTheMainDisplayCommitted) {
+TEST_F(KSCorvidWorkspaceTransactionTests, ACarTransactionLaysTheCarOutOnceTheMainDisplayCommitted) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::Active);
@@ -190,7 +196,7 @@ std::size_t logged(std::string_view fragment) {
     return TestEnvironment::logs().recordsContaining(fragment).size();
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, TheWorkspaceConnectsAReadyCarScreenAndDisconnectsItWhenItGoes) {
+TEST_F(KSCorvidWorkspaceTransactionTests, TheWorkspaceConnectsAReadyCarScreenAndDisconnectsItWhenItGoes) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(logged("CorvidConnected: with no foreground application scene."), 1u);
@@ -207,7 +213,7 @@ TEST(KSCorvidWorkspaceTransactionTests, TheWorkspaceConnectsAReadyCarScreenAndDi
     EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, LockingThePhoneDisconnectsTheCarAndUnlockingConnectsItAgain) {
+TEST_F(KSCorvidWorkspaceTransactionTests, LockingThePhoneDisconnectsTheCarAndUnlockingConnectsItAgain) {
     const auto controller = connectingCar();
     ASSERT_NE(controller, nullptr);
     ASSERT_TRUE(controller->isConnected());
@@ -225,7 +231,7 @@ TEST(KSCorvidWorkspaceTransactionTests, LockingThePhoneDisconnectsTheCarAndUnloc
     EXPECT_EQ(logged("CorvidConnected: with no foreground application scene."), 2u);
 }
 
-TEST(KSCorvidWorkspaceTransactionTests, ConnectAndDisconnectNeedAController) {
+TEST_F(KSCorvidWorkspaceTransactionTests, ConnectAndDisconnectNeedAController) {
     connectingCar();
     const auto request =
         KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());

@@ -5,6 +5,7 @@
 #include "core/KSStartupTransitionContext.h"
 #include "core/KSStartupTransitionContextPersistence.h"
 #include "testsupport/KSTestAfresh.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSRebootContext.h"
 #include "workspace/KSRestartTransitionRequest.h"
 
@@ -50,12 +51,13 @@ public:
 
 class KSRestartManagerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         WKSystemServiceSetExitFunction([this](int status) { exitStatuses.push_back(status); });
         ASSERT_FALSE(SimulatedDevice::sharedInstance()->loadEmbeddedProfile("phone").has_value());
         WKDisplayManager::sharedInstance();
         // Exits are asked for only once the shell is up.
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         auto state = std::make_shared<KSInitialRestartState>();
         state->setAuthenticated(true);
         state->setBootDefaults(KSShellServices::current().localDefaults()->bootDefaults());

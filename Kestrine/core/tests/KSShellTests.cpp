@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,9 +85,21 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
     // A service another made before its turn would show out of order here.
     EXPECT_EQ(shellServicesIn(services.servicesInTheOrderMade()), kShellOrder);
 
-    const std::weak_ptr<KSLockScreenManager> lockScreenManager = services.lockScreenManager();
+    // Services others used to hold strongly: nothing the shell made still holds them.
+    const std::vector<std::pair<std::string, std::weak_ptr<void>>> held = {
+        {"lock screen manager", services.lockScreenManager()},
+        {"lock state aggregator", services.lockStateAggregator()},
+        {"notification centre", services.notificationCenterController()},
+        {"backlight", services.backlightController()},
+        {"setup manager", services.setupManager()},
+        {"application controller", services.applicationController()},
+        {"icon controller", services.iconController()},
+        {"main workspace", services.mainWorkspace()},
+    };
     KestrineTestApi::dropShell(*shell.application());
-    EXPECT_TRUE(lockScreenManager.expired()) << "nothing the shell made still holds it";
+    for (const auto& [name, service] : held) {
+        EXPECT_TRUE(service.expired()) << name;
+    }
     // Each goes before those it was made after (a service made within
     // another's making is finished first, so it goes after it).
     std::vector<std::string> dropped = shellServicesIn(services.servicesInTheOrderDropped());

@@ -9,6 +9,7 @@
 #include "applications/KSApplicationInfo.h"
 #include "telephony/KSConferenceManager.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -52,9 +53,10 @@ public:
 // The camera page in a window, under a root that takes its actions.
 class KSFoyerCameraPageViewControllerTests : public testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         installDevice(true);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         RunLoop::runUntilIdle();
         showPageInWindow(page, root, parent, window);
     }

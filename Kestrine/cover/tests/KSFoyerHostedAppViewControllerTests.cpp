@@ -7,6 +7,7 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "scenes/KSAppView.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
@@ -55,9 +56,10 @@ std::shared_ptr<const KSFoyerEvent> event(KSFoyerEventType type) { return KSFoye
 
 class KSFoyerHostedAppViewControllerTests : public testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application(kCamera)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         RunLoop::runUntilIdle();
         entity = KSWorkspaceApplication::entityForApplication(registry->applicationWithBundleIdentifier(kCamera));
         hosted = KSFoyerHostedAppViewController::withApplication(entity);

@@ -7,6 +7,7 @@
 #include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "dispatch/RunLoop.h"
@@ -23,9 +24,10 @@ namespace {
 // The UI controller up, so that power changes of the device reach the cover.
 class KSFoyerPowerChangeObserverTests : public testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install({}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSShellServices::current().iconController();
         KSShellServices::current().uiController();

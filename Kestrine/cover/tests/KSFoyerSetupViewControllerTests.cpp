@@ -10,6 +10,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "base/KSDefaults.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSetupRegulatoryInfoViewController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -66,7 +67,7 @@ std::string language(const KSFoyerSetupViewController& setup) {
 }
 
 // A device waiting for its setup, with the cover shown as its lock screen.
-void enterSetupMode(const std::shared_ptr<KSFoyerViewController>& cover) {
+void enterSetupMode(KSTestShell& shell, const std::shared_ptr<KSFoyerViewController>& cover) {
     DeviceProfile profile;
     ApplicationProfile setup;
     setup.bundleIdentifier = std::string(KSSetupManager::kSetupApplicationBundleIdentifier);
@@ -74,8 +75,7 @@ void enterSetupMode(const std::shared_ptr<KSFoyerViewController>& cover) {
     SimulatedDevice::sharedInstance()->setProfile(profile);
     WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
     KSShellServices::current().applicationController();
-    KSMainWorkspace::start();
-    RunLoop::runUntilIdle();
+    ASSERT_TRUE(shell.boot(KSTestShell::Options().workspaceOnly().notSetUp().withoutUnlocking()));
     KSWorkspaceMainAlertManager()->activate(cover);
     RunLoop::advance(1);
     KSShellServices::current().setupManager()->updateInSetupMode();
@@ -252,10 +252,11 @@ TEST(KSFoyerSetupViewControllerTests, WithoutItsGreetingsFileTheContentShowsNoth
 }
 
 TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentOnTheMainPageUntilItEnds) {
+    KSTestShell shell;
     KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(false);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
-    enterSetupMode(cover);
+    enterSetupMode(shell, cover);
     const auto setup = cover->setupController();
     ASSERT_TRUE(setup);
     EXPECT_TRUE(mainPageShows(main, setup));
@@ -273,10 +274,11 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
 }
 
 TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupContent) {
+    KSTestShell shell;
     KSShellServices::current().localDefaults()->bootDefaults()->setFromOTASoftwareUpdate(true);
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
-    enterSetupMode(cover);
+    enterSetupMode(shell, cover);
     EXPECT_TRUE(cover->setupBehavior());
     EXPECT_FALSE(cover->setupController());
     takeDown(cover);

@@ -14,6 +14,7 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertManager.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
 #include "settings/KSLockScreenSettings.h"
@@ -22,8 +23,8 @@
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -83,9 +84,10 @@ void installDevice() {
 // The cover with a recording page on the left of the main page, shown as an alert.
 class KSFoyerViewControllerLockScreenTests : public testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         installDevice();
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         RunLoop::runUntilIdle();
         cover = KSFoyerViewController::withPageViewControllers({left, main}, main);
         cover->registerExternalBehaviorProvider(restriction);

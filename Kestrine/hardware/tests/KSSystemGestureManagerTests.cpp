@@ -68,7 +68,7 @@ std::vector<std::shared_ptr<TKGestureRecognizer>> onMainDisplay() {
 TEST(KSSystemGestureManager, InstallingHandsTheRecognizerToTheSceneHost) {
     using Recognizers = std::vector<std::shared_ptr<TKGestureRecognizer>>;
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
-    auto manager = std::make_shared<KSMainDisplaySystemGestureManager>(display);
+    auto manager = KSMainDisplaySystemGestureManager::create(display);
     const auto edge = recognizer();
     const auto pinch = recognizer();
     manager->addGestureRecognizerWithType(edge, 1);
@@ -135,8 +135,8 @@ TEST(KSSystemGestureManager, ButtonRecognizersAreNeverTracked) {
 }
 
 TEST(KSSystemGestureManager, TheDebugDescriptionListsRegisteredAndInstalledTypes) {
-    auto manager = std::make_shared<KSMainDisplaySystemGestureManager>(
-        WKDisplayManager::sharedInstance()->mainDisplay());
+    auto manager =
+        KSMainDisplaySystemGestureManager::create(WKDisplayManager::sharedInstance()->mainDisplay());
     manager->addGestureRecognizerWithType(recognizer(), 3);
     manager->addGestureRecognizerWithType(recognizer(), 7);
     const std::string succinct = manager->description();

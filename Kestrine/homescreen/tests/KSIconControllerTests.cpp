@@ -302,10 +302,11 @@ namespace {
 // applications installed, the home window showing the home screen.
 class KSIconLaunchTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         useDevice(1, {375, 667}, 2);
         KSTestDevice::install(applications(3), false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         controller = KSShellServices::current().iconController();

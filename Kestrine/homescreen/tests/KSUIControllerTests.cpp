@@ -101,9 +101,10 @@ int volumeSteps() {
 
 class KSUIControllerTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         // As when the start-up transition begins.
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         iconController = KSShellServices::current().iconController();

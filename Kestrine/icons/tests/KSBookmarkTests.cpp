@@ -3,17 +3,17 @@
 
 #include "ApplicationTestSupport.h"
 #include "IconTestSupport.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSWebApplication.h"
-#include "core/KSCommonInitialize.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "icons/KSBookmarkIcon.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "testsupport/KSTestShell.h"
 #include "toolkit/TKWebClip.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
@@ -30,19 +30,18 @@ constexpr const char* kSecondContainer = "com.orvane.webapp-B2";
 
 // A device with these applications, booted to its idle home screen: an
 // icon launch is taken only from there.
-void useBootedDevice(std::vector<ApplicationProfile> applications) {
+void useBootedDevice(KSTestShell& shell, std::vector<ApplicationProfile> applications) {
     useDevice(std::move(applications));
     // The home screen lays its pages and dock out on the screen.
-    KSCommonInitialize();
-    KSMainWorkspace::start();
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     KSWorkspaceNoteSystemBootComplete();
 }
 
 // A browser and two web-application containers, the later one in bundle order listed first.
-void useWebDevice() {
-    useBootedDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System),
-                     applicationProfile(kSecondContainer, "Web B", WKApplicationType::System),
-                     applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
+void useWebDevice(KSTestShell& shell) {
+    useBootedDevice(shell, {applicationProfile(kBrowser, "Roamer", WKApplicationType::System),
+                            applicationProfile(kSecondContainer, "Web B", WKApplicationType::System),
+                            applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
 }
 
 // Runs the clock on and gives each record its process's state, as the
@@ -75,10 +74,15 @@ Value urlSetting(const std::string& bundleIdentifier) {
     return registeredApplication(bundleIdentifier)->objectForActivationSetting(kKSAppActivationSettingURL);
 }
 
+class KSBookmarkTests : public ::testing::Test {
+protected:
+    KSTestShell shell;
+};
+
 } // namespace
 
-TEST(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
-    useWebDevice();
+TEST_F(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
+    useWebDevice(shell);
     const auto icon = clipIcon("abc", false);
     EXPECT_EQ(icon->launchURL(), "webapp:abc");
     EXPECT_EQ(icon->leafIdentifier(), "abc");
@@ -89,8 +93,8 @@ TEST(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
     EXPECT_TRUE(isRunning(kBrowser));
 }
 
-TEST(KSBookmarkTests, AClipWithoutAnIdentifierOpensNothing) {
-    useWebDevice();
+TEST_F(KSBookmarkTests, AClipWithoutAnIdentifierOpensNothing) {
+    useWebDevice(shell);
     const auto icon = clipIcon("", false);
     EXPECT_EQ(icon->launchURL(), std::nullopt);
     EXPECT_FALSE(icon->bookmark()->iconLaunchFromLocationContext(*icon, KSIconLocation::HomeScreen, nullptr));
@@ -99,8 +103,8 @@ TEST(KSBookmarkTests, AClipWithoutAnIdentifierOpensNothing) {
     EXPECT_TRUE(urlSetting(kBrowser).isNull());
 }
 
-TEST(KSBookmarkTests, NothingLaunchedAnswersNo) {
-    useBootedDevice({applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
+TEST_F(KSBookmarkTests, NothingLaunchedAnswersNo) {
+    useBootedDevice(shell, {applicationProfile(kFirstContainer, "Web A", WKApplicationType::System)});
     const auto windowed = clipIcon("abc", false);
     EXPECT_FALSE(
         windowed->bookmark()->iconLaunchFromLocationContext(*windowed, KSIconLocation::HomeScreen, nullptr))
@@ -115,10 +119,10 @@ TEST(KSBookmarkTests, NothingLaunchedAnswersNo) {
     EXPECT_TRUE(urlSetting(kFirstContainer).isNull());
 }
 
-TEST(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
+TEST_F(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
     // Device management restricts the browser.
     PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({kBrowser});
-    useBootedDevice({applicationProfile(kBrowser, "Roamer", WKApplicationType::System)});
+    useBootedDevice(shell, {applicationProfile(kBrowser, "Roamer", WKApplicationType::System)});
     const auto restrictions = KSShellServices::current().applicationController()->restrictionController();
     restrictions->beginPostingChanges();
     ASSERT_TRUE(restrictions->isApplicationIdentifierRestricted(kBrowser));
@@ -130,8 +134,8 @@ TEST(KSBookmarkTests, ARestrictedBrowserOpensNothing) {
     EXPECT_TRUE(urlSetting(kBrowser).isNull());
 }
 
-TEST(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) {
-    useWebDevice();
+TEST_F(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) {
+    useWebDevice(shell);
     const auto first = clipIcon("first", true);
     const auto second = clipIcon("second", true);
     const auto a = std::static_pointer_cast<KSWebApplication>(registeredApplication(kFirstContainer));
@@ -158,7 +162,7 @@ TEST(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder) 
     EXPECT_EQ(a->bookmarkIcon(), third);
 }
 
-TEST(KSBookmarkTests, RemovingAClipTakesItOffTheDisk) {
+TEST_F(KSBookmarkTests, RemovingAClipTakesItOffTheDisk) {
     const auto icon = clipIcon("abc", false);
     const auto locked = clipIcon("locked", false, true);
     for (const auto& clip : {icon, locked}) {
@@ -174,7 +178,7 @@ TEST(KSBookmarkTests, RemovingAClipTakesItOffTheDisk) {
     EXPECT_FALSE(clipIcon("../escape", false)->bookmark()->iconCompleteUninstall(*icon));
 }
 
-TEST(KSBookmarkTests, TheIconShowsTheClip) {
+TEST_F(KSBookmarkTests, TheIconShowsTheClip) {
     const auto icon = clipIcon("abc", false);
     EXPECT_EQ(icon->displayNameForLocation(KSIconLocation::Dock), "Clip abc");
     EXPECT_TRUE(icon->isBookmarkIcon());

@@ -37,6 +37,7 @@
 #include "usernotifications/NCNotificationContentExtensions.h"
 #include "usernotifications/NCNotificationDispatcher.h"
 
+#include "testsupport/KSTestNotificationHub.h"
 #include "usernotifications/NCNotificationShortLookViewController.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ protected:
         KSShellServices::current().localDefaults()->lockScreenDefaults()->setUseFoyer(false);
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
         cover = std::make_shared<CoverDestination>();
-        hub = KSNCNotificationDispatcher::withFoyerDestination(cover);
+        hub = KSNCNotificationDispatcher::withFoyerDestination(cover, KSTestNotificationHubServices());
     }
     // Lets a banner's transition under way end: it holds its view controllers until then.
     void TearDown() override { RunLoop::advance(2 * NCNotificationShortLookViewController::kTransitionDuration); }
@@ -209,7 +210,8 @@ TEST_F(KSNCNotificationDispatcherTests, EnablesDestinationsByLockStateLostModeAn
 }
 
 TEST_F(KSNCNotificationDispatcherTests, WithoutACoverOnlyTheOtherDestinationsAreRegistered) {
-    const auto alone = KSNCNotificationDispatcher::withFoyerDestination(nullptr);
+    const auto alone =
+        KSNCNotificationDispatcher::withFoyerDestination(nullptr, KSTestNotificationHubServices());
     EXPECT_TRUE(alone->dispatcher()->isDestinationRegistered(alone->notificationCenterDestination()));
     EXPECT_TRUE(alone->dispatcher()->isDestinationRegistered(alone->bannerDestination()));
     EXPECT_FALSE(alone->isNotificationContentExtensionVisible(
@@ -378,7 +380,7 @@ TEST_F(KSNCNotificationDispatcherTests, LaunchOriginsOfTheDestinations) {
 }
 
 TEST(KSNCNotificationDispatcherCoverTests, WithTheCoverTheLockScreenListIsTheCoversNotificationDispatcher) {
-    const auto hub = KSNCNotificationDispatcher::make();
+    const auto hub = KSNCNotificationDispatcher::make(KSTestNotificationHubServices());
     const auto foyer = KSShellServices::current().lockScreenManager()->foyerViewController();
     ASSERT_NE(foyer, nullptr);
     const std::shared_ptr<NCNotificationDestination> list = foyer->notificationDispatcher();

@@ -5,8 +5,6 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "applications/KSApplicationInfo.h"
-#include "core/KSCommonInitialize.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
@@ -17,6 +15,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -26,11 +25,10 @@
 #include "display/DisplayAdaptationClient.h"
 #include "harness/TestEnvironment.h"
 #include "sillwork/SWAnimationSettings.h"
-#include "simulator/SimulatedDevice.h"
-#include "welkin/WKApplicationLibrary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,14 +61,11 @@ protected:
         for (const char* identifier : {kReader, kPlayer, kStrange}) {
             device.applications.push_back(KSTestDevice::application(identifier, true));
         }
-        SimulatedDevice::sharedInstance()->setProfile(device);
-        WKApplicationLibrary::setApplicationInfoFactory(KSApplicationInfo::factory());
-        KSCommonInitialize();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace().onDevice(device)));
         registry = KSShellServices::current().applicationController();
         registry->applicationWithBundleIdentifier(kReader)->setWhitePointAdaptivityStyle(1);
         registry->applicationWithBundleIdentifier(kPlayer)->setWhitePointAdaptivityStyle(3);
         registry->applicationWithBundleIdentifier(kStrange)->setWhitePointAdaptivityStyle(9);
-        KSMainWorkspace::start();
     }
 
     void SetUp() override { boot(true); }
@@ -96,13 +91,23 @@ protected:
             registry->applicationWithBundleIdentifier(identifier));
     }
 
+    KSTestShell shell;
     std::shared_ptr<KSApplicationController> registry;
 };
 
-TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, ADisplayThatCannotAdaptHasNoController) {
-    boot(false);
-    EXPECT_EQ(KSShellServices::current().sceneLayoutWhitePointAdaptationController(), nullptr);
+class KSSceneLayoutWithoutWhitePointAdaptationTests
+    : public KSSceneLayoutWhitePointAdaptationControllerTests {
+protected:
+    void SetUp() override { boot(false); }
+};
+
+TEST_F(KSSceneLayoutWithoutWhitePointAdaptationTests, ADisplayThatCannotAdaptHasNoController) {
+    auto& services = KSShellServices::current();
+    EXPECT_EQ(services.sceneLayoutWhitePointAdaptationController(), nullptr);
     EXPECT_TRUE(DisplayAdaptationClient::sharedInstance()->changes().empty());
+    // Asked for and not made: not among the services made.
+    const std::vector<std::string> made = services.servicesInTheOrderMade();
+    EXPECT_EQ(std::count(made.begin(), made.end(), "KSSceneLayoutWhitePointAdaptationController"), 0);
 }
 
 TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSideApplicationsGiveTheStyles) {

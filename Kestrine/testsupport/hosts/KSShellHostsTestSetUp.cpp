@@ -18,4 +18,8 @@ void dropTheServicesMade() {
 
 [[maybe_unused]] const bool kDropsTheServicesMade = (TestAddTearDownStep(&dropTheServicesMade), true);
 
+// A service made after that, while the platform's singletons were forgotten,
+// goes before the next test begins: each test starts without any.
+[[maybe_unused]] const bool kStartsWithoutServices = (TestAddSetUpStep(&dropTheServicesMade), true);
+
 } // namespace

@@ -101,10 +101,11 @@ TEST(KSSuspendedWorkspaceTransactionTests,
 
 class KSRelaunchAppWorkspaceTransactionTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {KSTestDevice::application(kSetup), KSTestDevice::application(kNotes)}, false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         workspace = KSShellServices::current().mainWorkspace();
         setup = registry->applicationWithBundleIdentifier(kSetup);
         notes = registry->applicationWithBundleIdentifier(kNotes);

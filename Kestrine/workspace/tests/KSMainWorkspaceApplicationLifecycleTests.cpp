@@ -107,11 +107,12 @@ private:
 
 class KSMainWorkspaceApplicationLifecycleTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application(kNotes), KSTestDevice::application(kMaps),
                                           voipApplication(kVoIP, true), voipApplication(kPhone, false)},
                                          false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         notes = registry->applicationWithBundleIdentifier(kNotes);
         maps = registry->applicationWithBundleIdentifier(kMaps);
     }
@@ -309,7 +310,8 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationThatWantsToComeBac
 
 TEST(KSMainWorkspaceTrellis, FollowsThePreferenceAndTheProfilesAndSendsTheSideApplicationAway) {
     KSTestDevice::install({KSTestDevice::application(kNotes, true)}, true);
-    KSMainWorkspace::start();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     const auto workspace = KSShellServices::current().mainWorkspace();
     EXPECT_TRUE(workspace->isTrellisEnabled());
     int changes = 0;
@@ -368,7 +370,8 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
 TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOver) {
     const std::string setupIdentifier(KSSetupManager::kSetupApplicationBundleIdentifier);
     const auto registry = KSTestDevice::install({KSTestDevice::application(setupIdentifier)}, false);
-    KSMainWorkspace::start();
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     ASSERT_TRUE(KSShellServices::current().setupManager()->updateInSetupMode());
     const auto setup = registry->applicationWithBundleIdentifier(setupIdentifier);
     int completions = 0;

@@ -2,17 +2,18 @@
 #include "testsupport/KSTestAfresh.h"
 #include "workspace/KSMainWorkspace.h"
 
-#include "applications/KSApplicationController.h"
-#include "applications/KSApplicationLibraryObserver.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationController.h"
+#include "applications/KSApplicationLibraryObserver.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSTracePointSink.h"
 #include "lock/KSLockScreenManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSUserSessionController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -101,6 +102,7 @@ struct ResultRecorder {
 
 class KSMainWorkspaceRequestTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install({KSTestDevice::application(kApplication),
                                           KSTestDevice::application("com.example.maps"),
@@ -108,7 +110,7 @@ protected:
                                           KSTestDevice::application(
                                               std::string(KSWorkspaceRetiredPhotoApplicationBundleIdentifier))},
                                          false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         workspace = KSShellServices::current().mainWorkspace();
     }
 
@@ -368,7 +370,8 @@ TEST_F(KSMainWorkspaceRequestTests, OnInternalInstallsAStuckTransactionIsReporte
         DeviceProfile device;
         device.internalInstall = internal;
         SimulatedDevice::sharedInstance()->setProfile(device);
-        KSMainWorkspace::start();
+        KSTestShell afresh;
+        ASSERT_TRUE(afresh.boot(KSTestShell::Options::justStartedWorkspace()));
         const auto stuck = heldTransaction("Stuck");
         KSShellServices::current().mainWorkspace()->setCurrentTransaction(stuck);
         const auto fired = [] {

@@ -2,11 +2,12 @@
 #include "testsupport/KSTestAfresh.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
+#include "applications/KSActivationSettings.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -57,6 +58,7 @@ ApplicationProfile notesWithItsScheme() {
 
 class KSWorkspaceFunctionsTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {notesWithItsScheme(),
@@ -67,7 +69,7 @@ protected:
              systemApplicationWithInfo("com.example.agent", "KSLaunchSuspendedAlways", Value(true)),
              KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     }
 
     std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
@@ -219,7 +221,8 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
 
     KSTestStartAfresh();
     KSTestDevice::install({KSTestDevice::application("com.orvane.DemoLoop")}, false);
-    KSMainWorkspace::start();
+    KSTestShell afresh;
+    ASSERT_TRUE(afresh.boot(KSTestShell::Options::justStartedWorkspace()));
     // The demo application is launched once the device unlocks.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     EXPECT_TRUE(KSWorkspaceLaunchDemoAppIfNeeded());

@@ -4,6 +4,7 @@
 
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestDevice.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -34,11 +35,12 @@ public:
 
 class KSWorkspaceHomeFunctionsTests : public ::testing::Test {
 protected:
+    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {KSTestDevice::application("com.example.notes"), KSTestDevice::application("com.example.maps")},
             false);
-        KSMainWorkspace::start();
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     }
 
     std::shared_ptr<WKApplicationProcess> launch(const std::string& bundleIdentifier) {

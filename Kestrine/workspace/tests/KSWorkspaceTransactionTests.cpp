@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -32,7 +33,6 @@ constexpr std::string_view kCoherencyCounter = "com.orvane.kestrine.workspace.de
 constexpr std::string_view kRelockLine = "Re-locking device because device coherency check failed for transaction";
 
 std::shared_ptr<KSMainWorkspaceTransaction> newTransaction(std::string label = "TestTransition") {
-    KSMainWorkspace::start();
     auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     request->setEventLabel(std::move(label));
     return std::make_shared<KSMainWorkspaceTransaction>(std::move(request));
@@ -79,6 +79,8 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
         if (topApplication) {
             showApplicationInForeground(topApplication);
         }
+        KSTestShell shell;
+        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         const auto transaction = newTransaction();
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         KSWorkspaceNoteSystemBootComplete();
@@ -98,6 +100,8 @@ TEST(KSWorkspaceTransactionTests, TheCoherencyCheckRelocksOnlyAnUnauthenticatedD
 }
 
 TEST(KSWorkspaceTransactionTests, MakingTheTransactionFinalizesItsRequest) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     const auto transaction = newTransaction();
     EXPECT_TRUE(transaction->transitionRequest()->isFinalized());
     EXPECT_EQ(transaction->display(), WKDisplayManager::sharedInstance()->mainDisplay());
@@ -108,6 +112,8 @@ TEST(KSWorkspaceTransactionTests, MakingTheTransactionFinalizesItsRequest) {
 }
 
 TEST(KSWorkspaceTransactionTests, OnlyARootTransactionNamesItsRequest) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     const auto master = newTransaction("Master");
     const auto slave = newTransaction("Slave");
     master->addSlaveTransaction(slave);
@@ -120,6 +126,8 @@ TEST(KSWorkspaceTransactionTests, OnlyARootTransactionNamesItsRequest) {
 }
 
 TEST(KSWorkspaceTransactionTests, TheMasterCompletesAfterItsSlavesAndKeepAliveBlocks) {
+    KSTestShell shell;
+    ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
     const auto master = newTransaction("Master");
     const auto slave = newTransaction("Slave");
     master->addSlaveTransaction(slave);

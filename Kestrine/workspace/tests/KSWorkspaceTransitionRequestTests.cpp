@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestShell.h"
 #include "workspace/KSExternalDisplayWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -30,7 +31,6 @@ struct Outcome {
 };
 
 std::shared_ptr<KSMainWorkspaceTransitionRequest> observedRequest(const std::shared_ptr<Outcome>& outcome) {
-    KSMainWorkspace::start();
     auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     request->setEventLabel("TestTransition");
     request->setTransitionCompletion([outcome](bool finished) { outcome->completions.push_back(finished); });
@@ -42,9 +42,17 @@ std::shared_ptr<KSMainWorkspaceTransitionRequest> observedRequest(const std::sha
     return request;
 }
 
+// The workspace alone, just started, as each of these tests finds it.
+class KSWorkspaceTransitionRequestTests : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace())); }
+
+    KSTestShell shell;
+};
+
 } // namespace
 
-TEST(KSWorkspaceTransitionRequestTests, ADeclinedRequestReportsOnceAndNeverSucceeds) {
+TEST_F(KSWorkspaceTransitionRequestTests, ADeclinedRequestReportsOnceAndNeverSucceeds) {
     const auto outcome = std::make_shared<Outcome>();
     const auto request = observedRequest(outcome);
     request->setTransactionProvider([](const auto&) { return nullptr; });
@@ -61,7 +69,8 @@ TEST(KSWorkspaceTransitionRequestTests, ADeclinedRequestReportsOnceAndNeverSucce
     EXPECT_EQ(outcome->completions, std::vector<bool>{false});
 }
 
-TEST(KSWorkspaceTransitionRequestTests, AFinalizedRequestCompletesThroughTheQueueAfterTheCurrentTransaction) {
+TEST_F(KSWorkspaceTransitionRequestTests,
+       AFinalizedRequestCompletesThroughTheQueueAfterTheCurrentTransaction) {
     const auto outcome = std::make_shared<Outcome>();
     const auto request = observedRequest(outcome);
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
@@ -80,8 +89,7 @@ TEST(KSWorkspaceTransitionRequestTests, AFinalizedRequestCompletesThroughTheQueu
         "Transition request " + request->succinctDescription() + " was declined: Too late"));
 }
 
-TEST(KSWorkspaceTransitionRequestTests, ContextsKeepOneRequestLink) {
-    KSMainWorkspace::start();
+TEST_F(KSWorkspaceTransitionRequestTests, ContextsKeepOneRequestLink) {
     const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     const auto first = request->applicationContext();
     ASSERT_NE(first, nullptr);
@@ -113,8 +121,7 @@ TEST(KSWorkspaceTransitionRequestTests, ContextsKeepOneRequestLink) {
     EXPECT_EQ(request->alertContext()->request(), request);
 }
 
-TEST(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTakesTheMainAlerts) {
-    KSMainWorkspace::start();
+TEST_F(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTakesTheMainAlerts) {
     const auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     EXPECT_TRUE(request->isMainWorkspaceTransitionRequest());
     EXPECT_EQ(request->alertManager(), KSShellServices::current().mainWorkspace()->alertManager());
@@ -135,8 +142,7 @@ TEST(KSWorkspaceTransitionRequestTests, AMainDisplayRequestDescribesItselfAndTak
     EXPECT_NE(request->compactDescriptionBuilder().build().find("applicationContext"), std::string::npos);
 }
 
-TEST(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMainWorkspaceWithoutItsAlerts) {
-    KSMainWorkspace::start();
+TEST_F(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMainWorkspaceWithoutItsAlerts) {
     const auto display = WKDisplayManager::sharedInstance()->connectCarDisplay(Size{800, 480});
     const auto request = KSExternalDisplayWorkspaceTransitionRequest::withDisplay(display);
     EXPECT_EQ(request->workspace(), KSShellServices::current().mainWorkspace());
@@ -146,8 +152,7 @@ TEST(KSWorkspaceTransitionRequestTests, AnExternalDisplayRequestBelongsToTheMain
     EXPECT_EQ(request->applicationContext()->request().get(), request.get());
 }
 
-TEST(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
-    KSMainWorkspace::start();
+TEST_F(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
     EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(nullptr, display), InternalInconsistencyException);
     EXPECT_THROW(KSWorkspaceTransitionRequest::withWorkspaceDisplay(
@@ -156,7 +161,7 @@ TEST(KSWorkspaceTransitionRequestTests, ARequestNeedsAWorkspaceAndADisplay) {
     EXPECT_THROW(KSMainWorkspaceTransitionRequest::withDisplay(nullptr), InternalInconsistencyException);
 }
 
-TEST(KSWorkspaceTransitionRequestTests, ActivationSourcesHaveNamesAndTransitionReasons) {
+TEST_F(KSWorkspaceTransitionRequestTests, ActivationSourcesHaveNamesAndTransitionReasons) {
     struct Case {
         std::int64_t source;
         std::optional<std::string_view> name;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/KSShellServices.h"
+#include "notifications/KSNCNotificationDispatcher.h"
+
+// The services a notification hub of a test works with, as the shell hands
+// them to its own: the locator's, made on first use.
+inline KSNCNotificationDispatcher::Services KSTestNotificationHubServices() {
+    auto& services = KSShellServices::current();
+    return {
+        .backlightController = services.backlightController(),
+        .lockScreenManager = services.lockScreenManager(),
+        .lockStateAggregator = services.lockStateAggregator(),
+        .notificationCenterController = services.notificationCenterController(),
+        .setupManager = services.setupManager(),
+        .alertItemsController = services.alertItemsController(),
+    };
+}
