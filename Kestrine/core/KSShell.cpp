@@ -71,6 +71,7 @@
 #include "switcher/KSAppSuggestionManager.h"
 #include "switcher/KSAppSwitcherModel.h"
 #include "telephony/KSConferenceManager.h"
+#include "telephony/KSTelephonyAlerts.h"
 #include "update/KSSetupManager.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -334,6 +335,14 @@ KSShell::KSShell(const Options& options) {
     services.mainStatusBarStateProvider()->forceUpdateLocalStatusBarData();
     host.holdStatusBarBackstop();
     KSTracePoint(kTracePointDidFinishLaunchingEnd);
+}
+
+KSShell::~KSShell() = default;
+
+void KSShell::startTelephonyAlerts() {
+    if (!_telephonyAlerts) {
+        _telephonyAlerts = std::make_unique<KSTelephonyAlerts>();
+    }
 }
 
 void KSShell::_makeWhatTheWorkspaceStandsOn() {

@@ -18,6 +18,7 @@ class KSNCNotificationDispatcher;
 class KSPressSequenceQMXLogger;
 class KSRestartManager;
 class KSScreenshotManager;
+class KSTelephonyAlerts;
 class TDDataProviderConnection;
 
 // The shell's long-lived services, made in one written order when the
@@ -75,7 +76,8 @@ class TDDataProviderConnection;
 //  9. The conference manager, which the lock the first screen may take asks
 //     about calls; the restart manager, which starts the start-up transition:
 //     what follows runs while the first screen comes up.
-// 10. The deferred items (one turn after the first screen was asked for);
+// 10. The deferred items (one turn after the first screen was asked for),
+//     the cellular alerts among them;
 //     the bulletin server with the controllers around it and the notification
 //     dispatcher, which lets bulletins be published once they are all there;
 //     the banner controller; the work that waits for the end of setup; the
@@ -146,6 +148,7 @@ public:
     // A whole shell without its application object is refused (an internal
     // inconsistency).
     explicit KSShell(const Options& options);
+    ~KSShell();
     KSShell(const KSShell&) = delete;
     KSShell& operator=(const KSShell&) = delete;
 
@@ -182,6 +185,10 @@ public:
     }
     const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
 
+    // The cellular alerts, started with the deferred items once the telephony
+    // manager exists; none before.
+    void startTelephonyAlerts();
+
 private:
     void _makeWhatTheWorkspaceStandsOn();
 
@@ -216,4 +223,5 @@ private:
     std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<KSCardItemsController> _cardItemsController;
+    std::unique_ptr<KSTelephonyAlerts> _telephonyAlerts;
 };

@@ -118,7 +118,6 @@
 #include "switcher/KSAppSwitcherModel.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "telephony/KSConferenceManager.h"
-#include "telephony/KSTelephonyAlerts.h"
 #include "telephony/KSTelephonyManager.h"
 #include "update/KSResetManager.h"
 #include "update/KSSetupManager.h"
@@ -696,7 +695,7 @@ void Kestrine::_initializeDeferredItems() {
     KSTracePoint(kTracePointDeferredItemsBegin);
     KSShellServices::current().syncController()->startObserving();
     KSShellServices::current().telephonyManager();
-    KSRegisterForTelephonyAlerts();
+    _shell->startTelephonyAlerts();
     if (DeviceInfo::capabilityAnswer(kBluetoothCapability).boolValue()) {
         KSShellServices::current().bluetoothController()->startWatchingForDevices();
     }
