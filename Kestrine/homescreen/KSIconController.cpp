@@ -183,7 +183,8 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
 
 KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)
     : _launcher(std::move(launcher)),
-      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
+      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
+      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -1153,7 +1154,7 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
         zoom->setCrossfadeType(push ? 3 : 4);
         iconAnimator = std::move(zoom);
     }
-    auto hint = std::make_shared<KSValueConvergenceAnimator>();
+    auto hint = std::make_shared<KSValueConvergenceAnimator>(_convergenceEngine);
     hint->setCurrentValue(1);
     hint->setConvergenceFunctionWithConstant(1);
     hint->setFinishesOnValueConvergence(false);
