@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "accounts/AccountStore.h"
@@ -18,7 +19,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
@@ -1305,7 +1305,7 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
         }
     } else if (const auto backlight = KSShellServices::current().backlightControllerIfExists();
                backlight && backlight->screenIsOn()) {
-        duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
+        duration = KSDeviceIsTablet() ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;
