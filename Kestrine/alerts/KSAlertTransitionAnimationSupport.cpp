@@ -7,6 +7,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
@@ -26,14 +27,12 @@
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
 #include "toolkit/TKView.h"
 #include "toolkit/TKViewAnimation.h"
 
 namespace {
 
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr TimeInterval kTabletDuration = 0.5;
 constexpr TimeInterval kPhoneDuration = 0.4;
 constexpr TKViewAnimationOptions kStandardFadeOptions =
@@ -86,7 +85,7 @@ bool KSAlertRequestGoesToMainSwitcher(const KSWorkspaceTransitionRequest& reques
 }
 
 TimeInterval KSAlertAnimationDeviceDuration() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kTabletDuration : kPhoneDuration;
+    return KSDeviceIsTablet() ? kTabletDuration : kPhoneDuration;
 }
 
 void KSAlertAnimationStandardFade(TimeInterval duration, TimeInterval delay, const std::function<void()>& changes,

@@ -1,6 +1,7 @@
 #include "animations/KSScreenFadeAnimationController.h"
 
 #include "assistant/KSAssistantController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightController.h"
@@ -26,7 +27,6 @@
 #include "foundation/SingletonRegistry.h"
 #include "graphics/AffineTransform.h"
 #include "graphics/TKColor.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLayer.h"
@@ -246,7 +246,7 @@ void KSScreenFadeAnimationController::updateDateFrameHorizontalOffsetVerticalOff
     Rect frame = date->frame();
     const double left = _originalDateLeftEdge;
     const double bottom = _originalDateBottomEdge;
-    if (SWPlatform::sharedInstance()->deviceClass() == 2) {
+    if (KSDeviceIsTablet()) {
         // The copy lies in the fixed window; the lock screen turns with the interface.
         const Size screen = TKScreen::mainScreen()->bounds().size;
         const auto& host = KSShellServices::current().interfaceOrientationHost();

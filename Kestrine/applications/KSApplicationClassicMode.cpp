@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "applications/KSApplicationInfo.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr std::int64_t kTabletDeviceClass = 2;
 // The bundle launch images among a scene's snapshots.
 constexpr std::uint64_t kLaunchImageContentTypeMask = 4;
 
@@ -35,7 +35,7 @@ constexpr std::uint32_t kType1366 = 1024;
 constexpr std::uint32_t kPhoneScreenTypes = kType568 | kType667 | kType736;
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 bool isPhoneClassDevice() {

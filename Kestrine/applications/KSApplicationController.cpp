@@ -12,6 +12,7 @@
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/KSWebApplication.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
@@ -27,7 +28,6 @@
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "rearward/RWSApplicationStateMonitor.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKMemoryWarning.h"
 #include "welkin/WKAppLibraryLogger.h"
 #include "welkin/WKApplicationLibrary.h"
@@ -69,7 +69,6 @@ SnapshotFlags& snapshotFlags() {
 // Process states the event server reports.
 constexpr std::uint32_t kBackgroundTaskSuspendedState = 2;
 constexpr std::uint32_t kForegroundRunningState = 8;
-constexpr std::int64_t kTabletDeviceClass = 2;
 // The process launch intent of a launch in the background.
 constexpr std::int64_t kBackgroundProcessLaunchIntent = 1;
 
@@ -847,7 +846,7 @@ void KSApplicationController::_registerForAudioSystemControllerNotifications() {
                                 self->_mediaServerConnectionDied();
                             }
                         });
-    if (SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass) {
+    if (KSDeviceIsTablet()) {
         center->addObserver(weakSelf, std::string(AudioSystemControllerUnusuallyMutedAudioIsPlayingNotification), audio,
                             [weakSelf](const Notification& notification) {
                                 if (const auto self = weakSelf.lock()) {

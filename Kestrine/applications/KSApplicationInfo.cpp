@@ -2,13 +2,13 @@
 
 #include "applications/KSPlatformController.h"
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/PropertyList.h"
 #include "foundation/SingletonRegistry.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWPluginClassRegistry.h"
 
 #include <algorithm>
@@ -94,8 +94,6 @@ constexpr std::array<std::string_view, 5> kWhitePointAdaptivityStyleNames = {
 // down, landscape right and left).
 constexpr std::array<std::int64_t, 4> kAllInterfaceOrientations = {1, 2, 3, 4};
 
-constexpr std::int64_t kTabletDeviceClass = 2;
-
 // Booleans are numbers in property lists written by other tools.
 bool isNumber(const Value& value) {
     return value.isNumber() || value.isBoolean();
@@ -155,7 +153,7 @@ std::uint32_t typeForDeviceFamily(const Value& family) {
 }
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 // The local application defaults' forcesTrellisAdoption, read at the first

@@ -64,14 +64,16 @@ std::string format(std::string_view pattern, const std::string& name) {
 
 std::shared_ptr<KSScreenTimeTrackingController>
 KSScreenTimeTrackingController::withAlertManager(const std::shared_ptr<KSAlertManager>& alertManager) {
-    auto controller = std::make_shared<KSScreenTimeTrackingController>(alertManager);
+    auto controller =
+        std::make_shared<KSScreenTimeTrackingController>(alertManager, AnalyticsCounters::sharedInstance());
     controller->_init();
     return controller;
 }
 
-KSScreenTimeTrackingController::KSScreenTimeTrackingController(std::shared_ptr<KSAlertManager> alertManager)
+KSScreenTimeTrackingController::KSScreenTimeTrackingController(std::shared_ptr<KSAlertManager> alertManager,
+                                                               std::weak_ptr<AnalyticsCounters> counters)
     : _thisCategoryStartTime(mediaNow()), _lastCategoryChangeTime(mediaNow()),
-      _alertManager(std::move(alertManager)) {}
+      _alertManager(std::move(alertManager)), _counters(std::move(counters)) {}
 
 KSScreenTimeTrackingController::~KSScreenTimeTrackingController() {
     if (_alertManager) {
@@ -170,11 +172,12 @@ void KSScreenTimeTrackingController::_init() {
              [this](const Notification& notification) { _countControlCenterControl(notification, false); });
     _observe("KSControlCenterControlDidDeactivate",
              [this](const Notification& notification) { _countControlCenterControl(notification, true); });
-    _observe(KSSignificantTimeChangedNotification, [](const Notification& notification) {
-        if (notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
+    _observe(KSSignificantTimeChangedNotification, [this](const Notification& notification) {
+        const auto counters = _counters.lock();
+        if (counters && notification.userInfo()[KSSignificantTimeChangeWasMidnight].boolValue()) {
             const auto backlight = KSShellServices::current().backlightControllerIfExists();
-            AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
-                "com.orvane.kestrine.auto-lock", backlight ? backlight->autoLockTime() : 0);
+            counters->pushValueForDistributionKey("com.orvane.kestrine.auto-lock",
+                                                  backlight ? backlight->autoLockTime() : 0);
         }
     });
 }
@@ -221,9 +224,9 @@ void KSScreenTimeTrackingController::_setActiveCategory(std::int32_t category) {
         return;
     }
     const double now = mediaNow();
-    if (now - _lastCategoryChangeTime > kMinimumReportedInterval) {
+    if (const auto counters = _counters.lock();
+        counters && now - _lastCategoryChangeTime > kMinimumReportedInterval) {
         const std::string context = _nameForCurrentContext();
-        const auto counters = AnalyticsCounters::sharedInstance();
         if (const auto name = KSFScreenTimeNameForCategoryContext(_activeCategory, context)) {
             counters->pushValueForDistributionKey(format("com.orvane.kestrine.%@.screenOnTime", *name),
                                                   now - _thisCategoryStartTime);
@@ -273,8 +276,9 @@ void KSScreenTimeTrackingController::_countWake(const Notification& notification
     } else {
         return;
     }
-    AnalyticsCounters::sharedInstance()->addValueForScalarKey(
-        "com.orvane.kestrine.lockscreen." + cause + ".wakeCount", 1);
+    if (const auto counters = _counters.lock()) {
+        counters->addValueForScalarKey("com.orvane.kestrine.lockscreen." + cause + ".wakeCount", 1);
+    }
 }
 
 void KSScreenTimeTrackingController::_countControlCenterControl(const Notification& notification,
@@ -283,7 +287,9 @@ void KSScreenTimeTrackingController::_countControlCenterControl(const Notificati
     if (deactivated && (control == "brightness" || control == "flashlight")) {
         return;
     }
-    AnalyticsCounters::sharedInstance()->addValueForScalarKey(
-        "com.orvane.kestrine." + _nameForCurrentContext() + ".controlcenter." + control + ".activationCount",
-        1);
+    if (const auto counters = _counters.lock()) {
+        counters->addValueForScalarKey("com.orvane.kestrine." + _nameForCurrentContext() + ".controlcenter." +
+                                           control + ".activationCount",
+                                       1);
+    }
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class AnalyticsCounters;
 class KSAlertManager;
 class Notification;
 
@@ -30,11 +31,13 @@ class KSScreenTimeTrackingController final : public Object,
 public:
     static constexpr double kMinimumReportedInterval = 0.1;
 
-    // Observes the alert manager and the notifications; `_init` finishes the making.
+    // Observes the alert manager and the notifications, and counts into the
+    // device's analytics counters; `_init` finishes the making.
     static std::shared_ptr<KSScreenTimeTrackingController>
     withAlertManager(const std::shared_ptr<KSAlertManager>& alertManager);
 
-    explicit KSScreenTimeTrackingController(std::shared_ptr<KSAlertManager> alertManager);
+    KSScreenTimeTrackingController(std::shared_ptr<KSAlertManager> alertManager,
+                                   std::weak_ptr<AnalyticsCounters> counters);
     ~KSScreenTimeTrackingController() override;
 
     std::int32_t activeCategory() const { return _activeCategory; }
@@ -68,6 +71,8 @@ private:
     std::int32_t _activeCategory = 0;
     std::int32_t _previousCategory = 0;
     std::shared_ptr<KSAlertManager> _alertManager;
+    // The device's: they may go first at the end of a run.
+    std::weak_ptr<AnalyticsCounters> _counters;
     bool _lastCameraActivationWasForBottomCorner = false;
     std::vector<std::shared_ptr<Object>> _observers;
 };

@@ -8,6 +8,7 @@
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
@@ -48,7 +49,6 @@
 #include "rearward/RWSHIDServicesBacklight.h"
 #include "rearward/RWSUserEventTimer.h"
 #include "sillwork/SWFloat.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKMotionEffects.h"
 #include "toolkit/TKStoreDemoMode.h"
 #include "welkin/WKDisplayLayoutTransition.h"
@@ -104,7 +104,7 @@ constexpr float kMaximumAutoLockPreference = 3600;
 constexpr std::string_view kBatterySaverModeDidChangeNotification = "KSBatterySaverModeDidChangeNotification";
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == 2;
+    return KSDeviceIsTablet();
 }
 
 double now() {

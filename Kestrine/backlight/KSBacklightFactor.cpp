@@ -1,6 +1,7 @@
 #include "backlight/KSBacklightFactor.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSProximity.h"
 #include "base/KSShellServices.h"
@@ -223,7 +224,7 @@ void KSSetPocketTouchesExpected(bool expected) {
 }
 
 void KSSetMinimumBrightnessLevel(bool animated, float level) {
-    const bool tablet = SWPlatform::sharedInstance()->deviceClass() == 2;
+    const bool tablet = KSDeviceIsTablet();
     const float duration = animated ? (tablet ? kTabletMinimumBrightnessFade : kMinimumBrightnessFade) : 0.0f;
     RWSHIDServicesSetMinimumBrightnessLevelWithFadeDuration(level, duration);
 }

@@ -31,7 +31,7 @@ Logger& KSLogLiquidDetection() {
 } // namespace
 
 std::shared_ptr<KSLiquidDetectionManager> KSLiquidDetectionManager::create() {
-    auto manager = std::make_shared<KSLiquidDetectionManager>();
+    auto manager = std::make_shared<KSLiquidDetectionManager>(SystemNotificationCenter::sharedInstance());
     manager->_start();
     return manager;
 }
@@ -40,8 +40,9 @@ std::shared_ptr<KSLiquidDetectionManager> KSShellServices::liquidDetectionManage
     return _made(_liquidDetectionManager, &KSLiquidDetectionManager::create);
 }
 
-KSLiquidDetectionManager::KSLiquidDetectionManager()
-    : _detectionEnabled(!KSDeviceIsTablet() && DeviceInfo::capabilityAnswer(kCapability).boolValue()) {}
+KSLiquidDetectionManager::KSLiquidDetectionManager(std::weak_ptr<SystemNotificationCenter> systemCenter)
+    : _systemCenter(std::move(systemCenter)),
+      _detectionEnabled(!KSDeviceIsTablet() && DeviceInfo::capabilityAnswer(kCapability).boolValue()) {}
 
 bool KSLiquidDetectionManager::showStatusBarIcon() {
     const auto manager = KSShellServices::current().liquidDetectionManagerIfExists();
@@ -49,8 +50,8 @@ bool KSLiquidDetectionManager::showStatusBarIcon() {
 }
 
 KSLiquidDetectionManager::~KSLiquidDetectionManager() {
-    if (_wetToken > 0) {
-        SystemNotificationCenter::sharedInstance()->cancel(_wetToken);
+    if (const auto center = _systemCenter.lock(); center && _wetToken > 0) {
+        center->cancel(_wetToken);
     }
 }
 
@@ -59,16 +60,19 @@ void KSLiquidDetectionManager::_start() {
         KSLogLiquidDetection().log("KSLiquidDetectionManager is not supported on this device.");
         return;
     }
+    const auto center = _systemCenter.lock();
+    if (!center) {
+        return;
+    }
     const std::weak_ptr<KSLiquidDetectionManager> weakSelf = sharedFromThis<KSLiquidDetectionManager>();
     const std::string name(LiquidSensor::kWetDryStateNotification);
     _wetToken = -1;
-    _wetToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
-        name, DispatchQueue::main(), [weakSelf, name](int) {
-            if (const auto self = weakSelf.lock()) {
-                KSLogLiquidDetection().log("KSLiquidDetectionManager received notification %s", name);
-                self->_updateWetState();
-            }
-        });
+    _wetToken = center->registerDispatch(name, DispatchQueue::main(), [weakSelf, name](int) {
+        if (const auto self = weakSelf.lock()) {
+            KSLogLiquidDetection().log("KSLiquidDetectionManager received notification %s", name);
+            self->_updateWetState();
+        }
+    });
     _updateWetState();
     // The first status-bar update and the first notice carry the state read now.
     DispatchQueue::main()->async([weakSelf] {
@@ -85,8 +89,8 @@ void KSLiquidDetectionManager::_finishInit() {
 }
 
 void KSLiquidDetectionManager::_updateWetState() {
-    const auto center = SystemNotificationCenter::sharedInstance();
-    if (!center->isValidToken(_wetToken)) {
+    const auto center = _systemCenter.lock();
+    if (!center || !center->isValidToken(_wetToken)) {
         KSLogLiquidDetection().error(
             "KSLiquidDetectionManager was unable to obtain the wet/dry state; notify error code %u.",
             kNotifyStatusInvalidToken);

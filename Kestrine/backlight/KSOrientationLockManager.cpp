@@ -1,6 +1,7 @@
 #include "backlight/KSOrientationLockManager.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "base/KSWindowHost.h"
@@ -16,7 +17,6 @@
 #include "rearward/RWLogCategories.h"
 #include "rearward/RWSHIDServicesOrientation.h"
 #include "sillwork/SWDescriptionBuilder.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKDevice.h"
 
 namespace {
@@ -84,8 +84,7 @@ void KSOrientationLockManager::restoreStateFromPrefs() {
 }
 
 void KSOrientationLockManager::lock() {
-    lock(SWPlatform::sharedInstance()->deviceClass() == 2 ? activeInterfaceOrientation()
-                                                          : TKInterfaceOrientation::Portrait);
+    lock(KSDeviceIsTablet() ? activeInterfaceOrientation() : TKInterfaceOrientation::Portrait);
 }
 
 void KSOrientationLockManager::lock(TKInterfaceOrientation orientation) {

@@ -41,7 +41,7 @@ bool sameElements(const std::vector<std::shared_ptr<const WKSDisplayLayoutElemen
 } // namespace
 
 std::shared_ptr<KSOrientationTallydLogger> KSOrientationTallydLogger::create() {
-    auto logger = std::make_shared<KSOrientationTallydLogger>();
+    auto logger = std::make_shared<KSOrientationTallydLogger>(AnalyticsCounters::sharedInstance());
     logger->_startObserving();
     return logger;
 }
@@ -50,8 +50,9 @@ std::shared_ptr<KSOrientationTallydLogger> KSShellServices::orientationTallydLog
     return _made(_orientationTallydLogger, &KSOrientationTallydLogger::create);
 }
 
-KSOrientationTallydLogger::KSOrientationTallydLogger()
-    : _layoutMonitor(WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main)) {
+KSOrientationTallydLogger::KSOrientationTallydLogger(std::weak_ptr<AnalyticsCounters> counters)
+    : _counters(std::move(counters)),
+      _layoutMonitor(WKDisplayLayoutMonitor::sharedMonitorForDisplayType(WKSDisplayType::Main)) {
     _startPeriod(_layoutMonitor->currentLayout().get());
 }
 
@@ -76,12 +77,18 @@ void KSOrientationTallydLogger::_startObserving() {
         }
     });
     center->addObserver(weakSelf, std::string(KSOrientationLockChangedNotification), nullptr,
-                        [](const Notification&) { _saveOrientationLockTallydValues(); });
+                        [weakSelf](const Notification&) {
+                            if (const auto self = weakSelf.lock()) {
+                                self->_saveOrientationLockTallydValues();
+                            }
+                        });
     // At least once a day, for a user who never touches the lock.
     center->addObserver(weakSelf, std::string(KSSignificantTimeChangedNotification), nullptr,
-                        [](const Notification& notification) {
-                            if (notification.userInfo()["KSSignificantTimeChangeWasMidnight"].boolValue()) {
-                                _saveOrientationLockTallydValues();
+                        [weakSelf](const Notification& notification) {
+                            const auto self = weakSelf.lock();
+                            if (self &&
+                                notification.userInfo()["KSSignificantTimeChangeWasMidnight"].boolValue()) {
+                                self->_saveOrientationLockTallydValues();
                             }
                         });
 }
@@ -103,13 +110,15 @@ void KSOrientationTallydLogger::layoutMonitorDidUpdateDisplayLayout(const std::s
     }
     const double seconds = bucketedElapsedTime(now() - _currentOrientationStartTime);
     const std::string orientation = TKInterfaceOrientationName(_currentOrientation);
-    const auto counters = AnalyticsCounters::sharedInstance();
-    for (const auto& element : _currentElements) {
-        const std::string key =
-            element->isTKApplicationElement()
-                ? fmt::format(fmt::runtime(kApplicationUsageKeyFormat), element->identifier(), orientation)
-                : fmt::format(fmt::runtime(kShellUsageKeyFormat), lastComponent(element->identifier()), orientation);
-        counters->pushValueForDistributionKey(key, seconds);
+    if (const auto counters = _counters.lock()) {
+        for (const auto& element : _currentElements) {
+            const std::string key = element->isTKApplicationElement()
+                                        ? fmt::format(fmt::runtime(kApplicationUsageKeyFormat),
+                                                      element->identifier(), orientation)
+                                        : fmt::format(fmt::runtime(kShellUsageKeyFormat),
+                                                      lastComponent(element->identifier()), orientation);
+            counters->pushValueForDistributionKey(key, seconds);
+        }
     }
     _startPeriod(layout.get());
 }
@@ -120,17 +129,20 @@ void KSOrientationTallydLogger::_keyboardDidShow() {
 }
 
 void KSOrientationTallydLogger::_keyboardWillHide() {
-    if (_keyboardOnScreen) {
-        AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
-            fmt::format(fmt::runtime(kKeyboardUsageKeyFormat), TKInterfaceOrientationName(_currentOrientation)),
-            bucketedElapsedTime(now() - _keyboardOnScreenStartTime));
+    if (const auto counters = _counters.lock(); counters && _keyboardOnScreen) {
+        counters->pushValueForDistributionKey(fmt::format(fmt::runtime(kKeyboardUsageKeyFormat),
+                                                          TKInterfaceOrientationName(_currentOrientation)),
+                                              bucketedElapsedTime(now() - _keyboardOnScreenStartTime));
     }
     _keyboardOnScreen = false;
 }
 
 void KSOrientationTallydLogger::_saveOrientationLockTallydValues() {
+    const auto counters = _counters.lock();
+    if (!counters) {
+        return;
+    }
     const auto lock = KSShellServices::current().orientationLockManager();
-    const auto counters = AnalyticsCounters::sharedInstance();
     counters->setValueForScalarKey(kRotationLockEnabledKey, lock->isUserLocked() ? 1 : 0);
     counters->setValueForScalarKey(kRotationLockOrientationKey,
                                    lock->isUserLocked() ? static_cast<std::int64_t>(lock->userLockOrientation()) : 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class WKSDisplayLayoutElement;
+class AnalyticsCounters;
 
 // Counts, for the analytics counters, how long the main display is used in
 // each interface orientation (per application and per shell surface), how
@@ -26,10 +27,11 @@ public:
     static constexpr const char* kRotationLockOrientationKey =
         "com.orvane.kestrine.orientation.rotationLockOrientation";
 
-    // Made with the main workspace; listens from then on.
+    // Made with the main workspace, over the device's analytics counters;
+    // listens from then on.
     static std::shared_ptr<KSOrientationTallydLogger> create();
 
-    KSOrientationTallydLogger();
+    explicit KSOrientationTallydLogger(std::weak_ptr<AnalyticsCounters> counters);
     ~KSOrientationTallydLogger() override;
 
     // Closes the period of what was showing when the orientation or the
@@ -49,8 +51,10 @@ private:
     void _startPeriod(const WKDisplayLayout* layout);
     void _keyboardDidShow();
     void _keyboardWillHide();
-    static void _saveOrientationLockTallydValues();
+    void _saveOrientationLockTallydValues();
 
+    // The device's: they may go first at the end of a run.
+    std::weak_ptr<AnalyticsCounters> _counters;
     std::shared_ptr<WKDisplayLayoutMonitor> _layoutMonitor;
     TKInterfaceOrientation _currentOrientation = TKInterfaceOrientation::Portrait;
     TimeInterval _currentOrientationStartTime = 0;

@@ -99,14 +99,17 @@ std::optional<std::string> KSThermalLevelDescription(std::int64_t level) {
 
 std::shared_ptr<KSThermalController> KSThermalController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return std::make_shared<KSThermalController>();
+    return std::make_shared<KSThermalController>(SystemNotificationCenter::sharedInstance(),
+                                                 KSDeviceLockOutController::sharedInstance());
 }
 
 std::shared_ptr<KSThermalController> KSShellServices::thermalController() {
     return _made(_thermalController, &KSThermalController::create);
 }
 
-KSThermalController::KSThermalController() {
+KSThermalController::KSThermalController(std::weak_ptr<SystemNotificationCenter> systemCenter,
+                                         std::weak_ptr<KSFLockOutController> lockOut)
+    : _systemCenter(std::move(systemCenter)), _lockOut(std::move(lockOut)) {
     KSLogThermal().log("Thermal controller initialized: %{public}@", description());
 }
 
@@ -115,7 +118,7 @@ KSThermalController::~KSThermalController() {
     if (!_listening) {
         return;
     }
-    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto center = _systemCenter.lock()) {
         center->cancel(_coldTempToken);
         center->cancel(_sunlightStateToken);
         center->cancel(_warningAssertionToken);
@@ -141,7 +144,9 @@ void KSThermalController::startListeningForThermalEvents() {
     }
     _listening = true;
     // The block persisted before a restart holds until the first reading says otherwise.
-    KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(isThermalBlocked());
+    if (const auto lockOut = _lockOut.lock()) {
+        lockOut->setThermallyBlocked(isThermalBlocked());
+    }
     const std::weak_ptr<KSThermalController> weakSelf = sharedFromThis<KSThermalController>();
     const auto respond = [weakSelf] {
         if (const auto self = weakSelf.lock()) {
@@ -151,7 +156,10 @@ void KSThermalController::startListeningForThermalEvents() {
     NotificationCenter::defaultCenter()->addObserver(weakSelf,
                                                      std::string(ThermalSensor::kDidChangeNotification),
                                                      nullptr, [respond](const Notification&) { respond(); });
-    const auto center = SystemNotificationCenter::sharedInstance();
+    const auto center = _systemCenter.lock();
+    if (!center) {
+        return;
+    }
     _coldTempToken = center->registerDispatch(std::string(ThermalSensor::kColdPressureName),
                                               DispatchQueue::main(), [respond](int) { respond(); });
     _respondToCurrentThermalCondition();
@@ -162,7 +170,7 @@ void KSThermalController::startListeningForThermalEvents() {
     _warningAssertionToken = center->registerDispatch(
         std::string(ThermalSensor::kWarningAlertName), DispatchQueue::main(), [weakSelf](int token) {
             const auto self = weakSelf.lock();
-            const auto center = SystemNotificationCenter::sharedInstanceIfExists();
+            const auto center = self ? self->_systemCenter.lock() : nullptr;
             if (self && center) {
                 self->_didReceiveWarningAction(center->getState(token) == 1);
             }
@@ -188,8 +196,9 @@ void KSThermalController::_respondToCurrentThermalCondition() {
         KSLogThermal().log("Canceling CPU usage sampling.");
         _sampling = false;
     }
-    const auto center = SystemNotificationCenter::sharedInstance();
-    const std::uint64_t cold = center->isValidToken(_coldTempToken) ? center->getState(_coldTempToken) : 0;
+    const auto center = _systemCenter.lock();
+    const std::uint64_t cold =
+        center && center->isValidToken(_coldTempToken) ? center->getState(_coldTempToken) : 0;
     const std::int64_t oldLevel = _level;
     _level = levelForRawLevel(raw, cold);
     _updateSunlight(_level != oldLevel);
@@ -201,8 +210,8 @@ void KSThermalController::_respondToCurrentThermalCondition() {
 void KSThermalController::_updateSunlight(bool levelChanged) {
     bool sunlightChanged = false;
     if (SWPlatform::sharedInstance()->isInternalInstall() && _level != 0) {
-        const auto center = SystemNotificationCenter::sharedInstance();
-        if (!center->isValidToken(_sunlightStateToken)) {
+        const auto center = _systemCenter.lock();
+        if (!center || !center->isValidToken(_sunlightStateToken)) {
             KSLogThermal().error("notify_get_state(thermalSunlightStateToken) failed");
         } else {
             const bool inSunlight = center->getState(_sunlightStateToken) != 0;
@@ -381,7 +390,9 @@ void KSThermalController::_setBlocked(bool blocked) {
     const auto securityDefaults = KSShellServices::current().localDefaults()->securityDefaults();
     securityDefaults->setBlockedForThermal(blocked);
     securityDefaults->synchronizeDefaults();
-    KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(blocked);
+    if (const auto lockOut = _lockOut.lock()) {
+        lockOut->setThermallyBlocked(blocked);
+    }
     KSLogThermal().log("Did toggle bricked state to: %{public}@", boolString(blocked));
     KSLogStatusBarish().info("Did toggle bricked state to: %{public}@", boolString(blocked));
     std::erase_if(_observers, [](const auto& observer) { return observer.expired(); });
@@ -436,8 +447,9 @@ void KSThermalController::_didReceiveWarningAction(bool show) {
 }
 
 void KSThermalController::thermalWarningAlertDidTriggerAction(KSThermalWarningAlertItem& alert, std::int32_t action) {
-    const auto center = SystemNotificationCenter::sharedInstance();
-    if (action == KSThermalWarningAlertItem::kActionIgnore || action == KSThermalWarningAlertItem::kActionCoolDown) {
+    const auto center = _systemCenter.lock();
+    if (center && (action == KSThermalWarningAlertItem::kActionIgnore ||
+                   action == KSThermalWarningAlertItem::kActionCoolDown)) {
         center->setState(_warningResponseToken, action == KSThermalWarningAlertItem::kActionCoolDown ? 1 : 0);
         center->post(ThermalSensor::kWarningDecisionName);
     }

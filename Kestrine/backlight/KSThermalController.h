@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+class KSFLockOutController;
 class KSThermalController;
+class SystemNotificationCenter;
 
 // Told after every change of the thermal block.
 class KSThermalObserver {
@@ -39,10 +41,12 @@ class KSThermalController final : public Object,
                                   public KSAssertionDelegate,
                                   public KSThermalWarningAlertItemDelegate {
 public:
-    // A registry singleton.
+    // Over the device's system-wide notification centre and the lock-out
+    // controller its block is told to.
     static std::shared_ptr<KSThermalController> create();
 
-    KSThermalController();
+    KSThermalController(std::weak_ptr<SystemNotificationCenter> systemCenter,
+                        std::weak_ptr<KSFLockOutController> lockOut);
     ~KSThermalController() override;
 
     std::string description() const override;
@@ -101,6 +105,9 @@ private:
     void _didReceiveWarningAction(bool show);
 
     std::int64_t _level = 0;
+    // The device's: either may go first at the end of a run.
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
+    std::weak_ptr<KSFLockOutController> _lockOut;
     bool _inSunlight = false;
     int _coldTempToken = 0;
     int _sunlightStateToken = 0;

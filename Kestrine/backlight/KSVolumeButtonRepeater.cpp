@@ -1,18 +1,17 @@
 #include "backlight/KSVolumeButtonRepeater.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 
 #include "dispatch/DelayedMessages.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/Value.h"
 #include "rearward/RWSHIDEvent.h"
-#include "sillwork/SWPlatform.h"
 
 namespace {
 
 constexpr std::string_view kIncreaseVolumeMessage = "increaseVolume";
 constexpr std::string_view kDecreaseVolumeMessage = "decreaseVolume";
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 DelayedMessages& delayedMessages() { return RunLoop::main().delayedMessages(); }
 
@@ -67,8 +66,7 @@ void KSVolumeButtonRepeater::increaseVolume() {
 void KSVolumeButtonRepeater::decreaseVolume() {
     const double delay = _calcButtonRepeatDelay();
     delayedMessages().cancelPreviousPerformRequests(this, kDecreaseVolumeMessage, Value());
-    _steps.down(SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
-                _numberOfVolumeDecreasesSinceDownButtonDown > 1);
+    _steps.down(KSDeviceIsTablet() && _numberOfVolumeDecreasesSinceDownButtonDown > 1);
     delayedMessages().performAfterDelay(this, std::string(kDecreaseVolumeMessage), Value(), delay,
                                         [this] { decreaseVolume(); });
     _debounce = false;

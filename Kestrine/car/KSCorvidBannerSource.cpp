@@ -7,9 +7,11 @@
 
 #include <algorithm>
 
-KSCorvidBannerSource::KSCorvidBannerSource(std::shared_ptr<KSCorvidSessionConfiguring> configuration,
+KSCorvidBannerSource::KSCorvidBannerSource(std::weak_ptr<KSUIBannerTargetManager> manager,
+                                           std::shared_ptr<KSCorvidSessionConfiguring> configuration,
                                            const void* allowedTargetIdentifier)
-    : _configuration(std::move(configuration)), _allowedTargetIdentifier(allowedTargetIdentifier) {
+    : _manager(std::move(manager)), _configuration(std::move(configuration)),
+      _allowedTargetIdentifier(allowedTargetIdentifier) {
     if (!_configuration) {
         RaiseInternalInconsistency("must pass a configuration");
     }
@@ -19,11 +21,16 @@ KSCorvidBannerSource::KSCorvidBannerSource(std::shared_ptr<KSCorvidSessionConfig
 }
 
 KSCorvidBannerSource::~KSCorvidBannerSource() {
-    KSUIBannerTargetManager::sharedInstance()->removeObserver(this);
+    if (const auto manager = _manager.lock()) {
+        manager->removeObserver(this);
+    }
 }
 
 void KSCorvidBannerSource::_startObserving() {
-    const auto manager = KSUIBannerTargetManager::sharedInstance();
+    const auto manager = _manager.lock();
+    if (!manager) {
+        return;
+    }
     manager->addObserver(sharedFromThis<KSCorvidBannerSource>());
     // A target that registered before this source was made.
     for (const auto& target : manager->targets()) {

@@ -19,8 +19,10 @@ class KSCorvidSessionConfiguring;
 // kind with make<Kind>(); main thread only.
 class KSCorvidBannerSource : public Object, public KSUIBannerSource, public KSUIBannerTargetManagerObserver {
 public:
-    // Both are required.
-    KSCorvidBannerSource(std::shared_ptr<KSCorvidSessionConfiguring> configuration,
+    // Watches `manager` (the process's banner targets); the configuration
+    // and the identifier are required.
+    KSCorvidBannerSource(std::weak_ptr<KSUIBannerTargetManager> manager,
+                         std::shared_ptr<KSCorvidSessionConfiguring> configuration,
                          const void* allowedTargetIdentifier);
     ~KSCorvidBannerSource() override;
 
@@ -60,6 +62,8 @@ public:
     virtual void _startObserving();
 
 private:
+    // It may go first at the end of a run.
+    std::weak_ptr<KSUIBannerTargetManager> _manager;
     std::shared_ptr<KSCorvidSessionConfiguring> _configuration;
     const void* _allowedTargetIdentifier;
     std::shared_ptr<KSUIBannerTargetBase> _target;

@@ -31,20 +31,24 @@ void runBlock(const KSUIBannerActionBlock& block, const std::shared_ptr<KSUIBann
 
 } // namespace
 
-std::shared_ptr<KSCorvidBannerTarget> KSCorvidBannerTarget::make() {
-    auto target = std::make_shared<KSCorvidBannerTarget>();
+std::shared_ptr<KSCorvidBannerTarget>
+KSCorvidBannerTarget::make(std::weak_ptr<KSUIBannerTargetManager> manager) {
+    auto target = std::make_shared<KSCorvidBannerTarget>(std::move(manager));
     const std::weak_ptr<KSCorvidBannerTarget> weakTarget = target;
     DispatchQueue::main()->async([weakTarget] {
         const auto target = weakTarget.lock();
-        if (target && !target->_invalidated) {
-            KSUIBannerTargetManager::sharedInstance()->_registerTargetImplementation(target);
+        const auto manager = target ? target->_manager.lock() : nullptr;
+        if (manager && !target->_invalidated) {
+            manager->_registerTargetImplementation(target);
         }
     });
     return target;
 }
 
 KSCorvidBannerTarget::~KSCorvidBannerTarget() {
-    KSUIBannerTargetManager::sharedInstance()->_unregisterTargetImplementation(this);
+    if (const auto manager = _manager.lock()) {
+        manager->_unregisterTargetImplementation(this);
+    }
     RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
     _stopSound(_currentSound);
 }
@@ -57,7 +61,9 @@ void KSCorvidBannerTarget::invalidate() {
     _invalidated = true;
     _sources.clear();
     _pended.clear();
-    KSUIBannerTargetManager::sharedInstance()->_unregisterTargetImplementation(this);
+    if (const auto manager = _manager.lock()) {
+        manager->_unregisterTargetImplementation(this);
+    }
     if (const auto current = _currentContext) {
         _cancelTimersForContext(current);
         _currentContext = nullptr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 class KSCorvidBannerTarget;
+class KSUIBannerTargetManager;
 class KSUISound;
 
 // Told each time the car screen's current banner changes; the new one is the
@@ -58,8 +59,10 @@ public:
     static constexpr double kDismissInterval = 10;
     static constexpr double kKillInterval = 900;
 
-    static std::shared_ptr<KSCorvidBannerTarget> make();
-    KSCorvidBannerTarget() = default;
+    // Registers with `manager` (the process's banner targets) one turn later.
+    static std::shared_ptr<KSCorvidBannerTarget> make(std::weak_ptr<KSUIBannerTargetManager> manager);
+    explicit KSCorvidBannerTarget(std::weak_ptr<KSUIBannerTargetManager> manager)
+        : _manager(std::move(manager)) {}
     ~KSCorvidBannerTarget() override;
 
     std::shared_ptr<KSCorvidBannerTargetObserver> observer() const { return _observer.lock(); }
@@ -117,6 +120,8 @@ private:
 
     std::weak_ptr<KSCorvidBannerTargetObserver> _observer;
     std::vector<std::shared_ptr<KSUIBannerSource>> _sources;
+    // The manager it registers with; it may go first at the end of a run.
+    std::weak_ptr<KSUIBannerTargetManager> _manager;
     bool _invalidated = false;
     std::set<std::string> _suspensionReasons;
     std::vector<std::shared_ptr<KSUIBannerContext>> _pended;

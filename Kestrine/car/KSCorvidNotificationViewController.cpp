@@ -12,6 +12,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
+#include "kestrineui/KSUIBannerTargetManager.h"
 #include "kestrineui/KSUIBannerContext.h"
 #include "kestrineui/KSUIBannerView.h"
 #include "toolkit/TKAlertController.h"
@@ -34,8 +35,8 @@ void applyAttributes(TKView& view, const KSCorvidNotificationLayoutAttributes& a
 std::shared_ptr<KSCorvidNotificationViewController>
 KSCorvidNotificationViewController::make(std::shared_ptr<KSCorvidSessionConfiguring> configuration,
                                          std::shared_ptr<KSCorvidSystemGestureManager> systemGestureManager) {
-    auto controller = std::make_shared<KSCorvidNotificationViewController>(std::move(configuration),
-                                                                           std::move(systemGestureManager));
+    auto controller = std::make_shared<KSCorvidNotificationViewController>(
+        std::move(configuration), std::move(systemGestureManager), KSUIBannerTargetManager::sharedInstance());
     controller->_bannerTarget->setObserver(
         std::static_pointer_cast<KSCorvidBannerTargetObserver>(controller));
     return controller;
@@ -43,16 +44,17 @@ KSCorvidNotificationViewController::make(std::shared_ptr<KSCorvidSessionConfigur
 
 KSCorvidNotificationViewController::KSCorvidNotificationViewController(
     std::shared_ptr<KSCorvidSessionConfiguring> configuration,
-    std::shared_ptr<KSCorvidSystemGestureManager> systemGestureManager)
+    std::shared_ptr<KSCorvidSystemGestureManager> systemGestureManager,
+    const std::weak_ptr<KSUIBannerTargetManager>& bannerTargets)
     : _configuration(std::move(configuration)), _systemGestureManager(std::move(systemGestureManager)),
       _touchCapable(_configuration && (_configuration->interactionAffordances() &
                                        (kKSCorvidInteractionAffordanceHighFidelityTouch |
                                         kKSCorvidInteractionAffordanceLowFidelityTouch)) != 0),
-      _bannerTarget(KSCorvidBannerTarget::make()),
+      _bannerTarget(KSCorvidBannerTarget::make(bannerTargets)),
       _alertItemSource(KSCorvidBannerSource::make<KSCorvidAlertItemBannerSource>(
-          _configuration, _bannerTarget->bannerTargetIdentifier())),
+          bannerTargets, _configuration, _bannerTarget->bannerTargetIdentifier())),
       _bulletinSource(KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(
-          _configuration, _bannerTarget->bannerTargetIdentifier())) {}
+          bannerTargets, _configuration, _bannerTarget->bannerTargetIdentifier())) {}
 
 KSCorvidNotificationViewController::~KSCorvidNotificationViewController() {
     if (_cancelNotificationTapGestureRecognizer && _systemGestureManager) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class KSUIBannerTargetManager;
 class KSCarBannerNotificationView;
 class KSCorvidAlertItemBannerSource;
 class KSCorvidBannerCell;
@@ -123,8 +124,11 @@ public:
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
                                              const std::shared_ptr<TKTouch>& touch) override;
 
+    // Its banner target and sources register with `bannerTargets`, the
+    // process's banner target manager.
     KSCorvidNotificationViewController(std::shared_ptr<KSCorvidSessionConfiguring> configuration,
-                                       std::shared_ptr<KSCorvidSystemGestureManager> systemGestureManager);
+                                       std::shared_ptr<KSCorvidSystemGestureManager> systemGestureManager,
+                                       const std::weak_ptr<KSUIBannerTargetManager>& bannerTargets);
 
 private:
     void _setState(std::int32_t state);

@@ -8,6 +8,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSStateSettings.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSScreenScale.h"
 #include "car/KSCorvidScreenController.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
@@ -17,7 +18,6 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"
 #include "sillwork/SWAnimationSettings.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSceneHostView.h"
 
@@ -63,7 +63,7 @@ double KSUICorvidAnimationZoomDownApp::animationDuration() const {
             numberForDeactivationSetting(*deactivatingApp(), kKSDeactivationSettingAppAnimationDuration)) {
         return *duration;
     }
-    return SWPlatform::sharedInstance()->deviceClass() == 2 ? kTabletDuration : kPhoneDuration;
+    return KSDeviceIsTablet() ? kTabletDuration : kPhoneDuration;
 }
 
 double KSUICorvidAnimationZoomDownApp::animationStartTime() const {

@@ -365,7 +365,7 @@ void KSShell::_startDeferredItems(Host& host) {
     KSTracePoint(kTracePointDeferredItemsBegin);
     services.syncController()->startObserving();
     services.telephonyManager();
-    KSRegisterForTelephonyAlerts();
+    startTelephonyAlerts();
     if (DeviceInfo::capabilityAnswer(KSPlatformController::kBluetoothCapability).boolValue()) {
         services.bluetoothController()->startWatchingForDevices();
     }
@@ -386,6 +386,14 @@ void KSShell::_makeDeferredServices(Host& host) {
     host.announceFrontDisplayAndLoadPlugins();
     services.softwareUpdateController();
     KSTracePoint(kTracePointDeferredItemsBlockEnd);
+}
+
+KSShell::~KSShell() = default;
+
+void KSShell::startTelephonyAlerts() {
+    if (!_telephonyAlerts) {
+        _telephonyAlerts = std::make_unique<KSTelephonyAlerts>();
+    }
 }
 
 void KSShell::_makeWhatTheWorkspaceStandsOn() {

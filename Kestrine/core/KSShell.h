@@ -19,6 +19,7 @@ class KSNCNotificationDispatcher;
 class KSPressSequenceQMXLogger;
 class KSRestartManager;
 class KSScreenshotManager;
+class KSTelephonyAlerts;
 class TDDataProviderConnection;
 
 // The shell's long-lived services, made in one written order when the
@@ -77,7 +78,7 @@ class TDDataProviderConnection;
 //     about calls; the restart manager, which starts the start-up transition:
 //     what follows runs while the first screen comes up.
 // 10. The deferred items (one turn after the first screen was asked for: the
-//     sync controller observed, the telephony manager, the telephony alerts
+//     sync controller observed, the telephony manager, the cellular alerts
 //     and the bluetooth watch, the audio routes, the demo application; one
 //     turn later voice control, the volume control, the Wi-Fi manager, the
 //     low-disk watch, the video-on-demand and battery widget controllers,
@@ -155,6 +156,7 @@ public:
     // A whole shell without its application object is refused (an internal
     // inconsistency).
     explicit KSShell(const Options& options);
+    ~KSShell();
     KSShell(const KSShell&) = delete;
     KSShell& operator=(const KSShell&) = delete;
 
@@ -190,6 +192,10 @@ public:
         return _notificationDispatcher;
     }
     const std::shared_ptr<KSCardItemsController>& cardItemsController() const { return _cardItemsController; }
+
+    // The cellular alerts, started with the deferred items once the telephony
+    // manager exists; none before.
+    void startTelephonyAlerts();
 
 private:
     void _makeWhatTheWorkspaceStandsOn();
@@ -234,4 +240,5 @@ private:
     std::shared_ptr<TDDataProviderConnection> _tidingsConnection;
     std::shared_ptr<KSNCNotificationDispatcher> _notificationDispatcher;
     std::shared_ptr<KSCardItemsController> _cardItemsController;
+    std::unique_ptr<KSTelephonyAlerts> _telephonyAlerts;
 };

@@ -6,6 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "banners/KSBulletinWindowController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "core/KSInitialRestartState.h"
@@ -14,7 +15,6 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSBootDefaults.h"
 #include "lock/KSLockScreenManager.h"
-#include "sillwork/SWPlatform.h"
 #include "update/KSSetupManager.h"
 #include "welkin/WKWorkspaceLog.h"
 #include "workspace/KSMainWorkspace.h"
@@ -39,7 +39,7 @@ KSStartupTransitionToSetup::KSStartupTransitionToSetup(
 
 void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
-    if (SWPlatform::sharedInstance()->deviceClass() != 2) {
+    if (!KSDeviceIsTablet()) {
         if (const auto application = KSApp()) {
             application->noteInterfaceOrientationChangedForceLogMessage(
                 TKInterfaceOrientation::Portrait, true, "Setting orientation to Portrait for boot to Setup.");

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerDeviceBlockViewController.h"
 
+#include "base/KSDeviceClass.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerBehavior.h"
 
@@ -17,7 +18,6 @@ namespace {
 // The subtitle follows the block by the second.
 constexpr double kUpdateInterval = 1;
 constexpr double kSecondsPerMinute = 60;
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 } // namespace
 
@@ -28,7 +28,7 @@ KSFoyerDeviceBlockViewController::~KSFoyerDeviceBlockViewController() {
 }
 
 bool KSFoyerDeviceBlockViewController::_isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 std::string KSFoyerDeviceBlockViewController::titleText() {

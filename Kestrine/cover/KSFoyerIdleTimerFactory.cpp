@@ -1,5 +1,6 @@
 #include "cover/KSFoyerIdleTimerFactory.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "cover/KSDeferredWorkBuilder.h"
 #include "cover/KSFoyerBehavior.h"
@@ -25,7 +26,6 @@
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWFloat.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKStoreDemoMode.h"
 
 #include <algorithm>
@@ -42,11 +42,10 @@ constexpr double kWarnDelta = 20;
 constexpr double kWarnFactorLimit = 30;
 constexpr double kFaceDownFactor = 0.25;
 constexpr double kUnwarnInterval = 2.0;
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr std::int64_t kPocketStateFaceDown = 3;
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 double defaultTotalInterval() {

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerMainPageView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPresentation.h"
@@ -16,7 +17,6 @@
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrinefoundation/KSFTouchPassThroughView.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKMediaTimingFunction.h"
@@ -30,7 +30,6 @@ constexpr double kLogoutBottomInset = 42;
 constexpr double kLogoutTrailingInset = 48;
 constexpr double kGrabberMarginPhone = 7;
 constexpr double kGrabberMarginTablet = 10;
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr std::uint64_t kGrabberBackgroundTransformOptions = 2;
 constexpr double kShakeDistance = 75;
 
@@ -239,8 +238,7 @@ void KSFoyerMainPageView::_layoutSlideUpAppGrabber() {
     _slideUpAppGrabberView->sizeToFit();
     const Rect area = bounds();
     const Size size = _slideUpAppGrabberView->frame().size;
-    const double margin =
-        SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kGrabberMarginTablet : kGrabberMarginPhone;
+    const double margin = KSDeviceIsTablet() ? kGrabberMarginTablet : kGrabberMarginPhone;
     const double x = _layoutRightToLeft ? area.size.width - size.width - margin : margin;
     _slideUpAppGrabberView->setFrame(Rect::make(x, area.size.height - size.height - margin, size.width, size.height));
 }

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerScrollGestureController.h"
 
+#include "base/KSDeviceClass.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
@@ -11,11 +12,9 @@
 #include "hardware/KSSystemGestureManager.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
-#include "sillwork/SWPlatform.h"
 
 namespace {
 
-constexpr std::int64_t kTabletDeviceClass = 2;
 // The toolkit's kind of edge pan for paging the cover.
 constexpr TKScreenEdgePanType kFoyerEdgePanType = 3;
 
@@ -82,7 +81,7 @@ KSFoyerScrollGestureController::~KSFoyerScrollGestureController() {
 std::uint64_t KSFoyerScrollGestureController::gestureSetForStrategy(KSFoyerScrollingStrategy strategy) {
     switch (strategy) {
     case KSFoyerScrollingStrategy::RegionDefined:
-        return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass
+        return KSDeviceIsTablet()
                    ? KSFoyerScrollGesturePan | KSFoyerScrollGestureSwallow | KSFoyerScrollGestureFailure
                    : KSFoyerScrollGesturePan | KSFoyerScrollGestureEdge | KSFoyerScrollGestureSwallow |
                          KSFoyerScrollGestureFailure;

@@ -1,11 +1,11 @@
 #include "cover/KSFoyerSetupView.h"
+#include "base/KSDeviceClass.h"
 #include "legacylock/KSSetupGreetingViews.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScreen.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr double kPhoneTitleBaselineOffset = -16.0;
 constexpr double kInfoButtonSize = kKSSetupInformationButtonSize;
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 } // namespace
 
@@ -38,7 +37,7 @@ KSFoyerSetupView::KSFoyerSetupView(const Rect& frame) : KSFoyerViewBase(frame) {
 }
 
 bool KSFoyerSetupView::_isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 void KSFoyerSetupView::setTitleStringForLanguage(const std::string& title, const std::string& language) {

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerStatusTextView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "settings/KSLegibilitySettings.h"
@@ -10,7 +11,6 @@
 #include "graphics/TKMutableAttributedString.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "sillwork/SWFloat.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
@@ -22,7 +22,6 @@ constexpr double kParagraphSpacing = 23;
 constexpr double kTabletLandscapeParagraphSpacing = 18.5;
 constexpr double kLegalTextGap = 2;
 constexpr double kLegalTextAlpha = 0.6;
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 std::shared_ptr<const TKFont> labelFont() { return TKFont::systemFontOfSize(kFontSize); }
 
@@ -159,8 +158,8 @@ void KSFoyerStatusTextView::_updateLegibilityStrength() {
 
 double KSFoyerStatusTextView::_spacingBetweenLabels() const {
     const auto& host = KSShellServices::current().windowHost();
-    const bool landscapeTablet = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass && host &&
-                                 !TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
+    const bool landscapeTablet =
+        KSDeviceIsTablet() && host && !TKInterfaceOrientationIsPortrait(host->activeInterfaceOrientation());
     const double spacing = landscapeTablet ? kTabletLandscapeParagraphSpacing : kParagraphSpacing;
     return SWFloatFloorForScale(spacing - labelLineHeight(), TKScreen::mainScreen()->scale());
 }

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "base/KSDeviceClass.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -18,7 +19,6 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWInterval.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKActionSlider.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -38,13 +38,12 @@ constexpr std::int64_t kAnimatedTransitionMode = 2;
 constexpr const char* kIsTransitioningReason = "KSFoyerIsTransitioning";
 constexpr const char* kInteractiveOrientationReason = "KSFoyerLockOrientationForInteractiveTransition";
 constexpr const char* kScrollTransitionReason = "com.orvane.kestrine.lock-screen.scroll";
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 // How far (as a fraction) a transition must have gone before the idle timer is held off.
 double idleTimerDisabledFraction() {
     const auto settings =
         KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass
+    return KSDeviceIsTablet()
                ? settings->unlockSlideForIdleTimerDisabledPercentageSlabra()
                : settings->unlockSlideForIdleTimerDisabledPercentage();
 }

@@ -1,5 +1,6 @@
 #include "cover/KSHorizontalScrollFailureRecognizer.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "cover/KSHorizontalScrollFailureTriangleView.h"
@@ -11,7 +12,6 @@
 
 #include "graphics/TKColor.h"
 #include "sillwork/SWDescriptionBuilder.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKView.h"
@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr double kAngleTolerance = 0.001;
 
 std::shared_ptr<KSHorizontalScrollFailureRecognizerSettings> recognizerSettings() {
@@ -174,7 +173,7 @@ Point KSHorizontalScrollFailureRecognizer::_averagePointFromTouches() const {
 
 double KSHorizontalScrollFailureRecognizer::allowedVerticalOffsetAtPoint(const Point& point) const {
     const double maximum = static_cast<double>(_maxAllowableVerticalOffset);
-    if (SWPlatform::sharedInstance()->deviceClass() != kTabletDeviceClass) {
+    if (!KSDeviceIsTablet()) {
         return maximum;
     }
     const double height = TKScreen::mainScreen()->bounds().size.height;

@@ -147,7 +147,9 @@ std::shared_ptr<KSHomeHardwareButton> KSHomeHardwareButton::homeHardwareButton(
     std::shared_ptr<KSHomeHardwareButtonGestureRecognizerConfiguration> configuration) {
     KS_ASSERT_MAIN_THREAD();
     auto button = std::make_shared<KSHomeHardwareButton>(
-        screenshotGestureRecognizer, actions ? std::move(actions) : std::make_shared<KSHomeHardwareButtonActions>(),
+        screenshotGestureRecognizer,
+        actions ? std::move(actions)
+                : std::make_shared<KSHomeHardwareButtonActions>(TKAccessibilitySettings::sharedInstance()),
         configuration ? std::move(configuration)
                       : std::make_shared<KSHomeHardwareButtonGestureRecognizerConfiguration>());
     button->_createGestureRecognizers();

@@ -160,8 +160,11 @@ void KSHardwareButtonActionList::performQueuedButtonUpActions() {
 
 // --- Actions
 
-KSHomeHardwareButtonActions::KSHomeHardwareButtonActions()
-    : _isOnefoldActive(TKAccessibilitySettings::sharedInstance()->isOnefoldBlockingEvents()),
+KSHomeHardwareButtonActions::KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility)
+    : _accessibility(std::move(accessibility)), _isOnefoldActive([this] {
+          const auto settings = _accessibility.lock();
+          return settings && settings->isOnefoldBlockingEvents();
+      }()),
       _buttonUpActions(std::make_shared<KSHardwareButtonActionList>()),
       _buttonUpPostActions(std::make_shared<KSHardwareButtonActionList>()),
       _hardwareButtonService(*KSShellServices::current().hardwareButtonService()) {
@@ -187,7 +190,9 @@ bool KSHomeHardwareButtonActions::_swallowForOnefold(const char* operation,
     logResult(operation, (_hardwareButtonService.*consume)(kOnefoldConsumerPriority)
                              ? "external consumer (at onefold priority)"
                              : "onefold");
-    TKAccessibilitySettings::sharedInstance()->noteHomeButtonPressSwallowed();
+    if (const auto settings = _accessibility.lock()) {
+        settings->noteHomeButtonPressSwallowed();
+    }
     return true;
 }
 
@@ -210,7 +215,7 @@ bool KSHomeHardwareButtonActions::_shouldIgnorePressesDueToProxOrIdle(std::strin
     if (!_screenWasDimOnMenuDown && !KSShellServices::current().backlightController()->screenIsDim()) {
         return false;
     }
-    if (TKAccessibilitySettings::sharedInstance()->isScreenReaderRunning()) {
+    if (const auto settings = _accessibility.lock(); settings && settings->isScreenReaderRunning()) {
         return false;
     }
     if (KSProximityIsActive()) {
@@ -592,7 +597,9 @@ void KSHomeHardwareButtonActions::performTriplePressUpActions() {
         return;
     }
     logResult(kTriplePressUpOperation, "accessibility handled it");
-    TKAccessibilitySettings::sharedInstance()->handleTripleClick();
+    if (const auto settings = _accessibility.lock()) {
+        settings->handleTripleClick();
+    }
 }
 
 void KSHomeHardwareButtonActions::performDoubleTapUpActions() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class TKAccessibilitySettings;
 class KSHardwareButtonService;
 
 // Blocks that wait for the button to come up: while the button is down they
@@ -53,8 +54,9 @@ public:
     static constexpr const char* kHoldDurationKey = "com.orvane.homebutton.holdDuration";
     static constexpr const char* kHandleMenuButtonEventName = "HandleMenuButton";
 
-    // Follows the accessibility single-application mode from now on.
-    KSHomeHardwareButtonActions();
+    // Follows the accessibility single-application mode of `accessibility`
+    // (the device's settings) from now on.
+    explicit KSHomeHardwareButtonActions(std::weak_ptr<TKAccessibilitySettings> accessibility);
     ~KSHomeHardwareButtonActions() override;
 
     bool isButtonDown() const { return _buttonDown; }
@@ -97,6 +99,8 @@ private:
 
     bool _screenWasDimOnMenuDown = false;
     bool _dontUnlockOnButtonUp = false;
+    // The device's: they may go first at the end of a run.
+    std::weak_ptr<TKAccessibilitySettings> _accessibility;
     bool _isOnefoldActive = false;
     std::vector<std::shared_ptr<Object>> _notificationTokens;
     std::shared_ptr<KSHardwareButtonActionList> _buttonUpActions;

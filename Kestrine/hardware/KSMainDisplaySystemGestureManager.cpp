@@ -1,6 +1,7 @@
 #include "hardware/KSMainDisplaySystemGestureManager.h"
 
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSHomeScreenInteraction.h"
@@ -10,7 +11,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "sillwork/SWPlatform.h"
 #include "welkin/WKSDisplay.h"
 
 namespace {
@@ -97,7 +97,7 @@ bool KSMainDisplaySystemGestureManager::_shouldEnableSystemGestureWithType(KSSys
     case KSSystemGestureTypeSuspendApp:
     case KSSystemGestureTypeSwitcherSlideUp:
     case KSSystemGestureTypeSwitchApp:
-        return SWPlatform::sharedInstance()->deviceClass() == 2 && _multitaskingGesturesEnabled;
+        return KSDeviceIsTablet() && _multitaskingGesturesEnabled;
     case KSSystemGestureTypeSwitcherForcePress:
         return deviceHasCapability("hasSphelCapability");
     default:

@@ -20,7 +20,7 @@ constexpr const char* kUIDidLockNotification = "KSLockScreenUIDidLockNotificatio
 } // namespace
 
 std::shared_ptr<KSPowerDownController> KSPowerDownController::powerDownController() {
-    auto controller = std::make_shared<KSPowerDownController>();
+    auto controller = std::make_shared<KSPowerDownController>(AnalyticsCounters::sharedInstance());
     controller->_observeLock();
     controller->setSuppressesBanners(true);
     return controller;
@@ -82,14 +82,16 @@ bool KSPowerDownController::showsKestrineStatusBar() const {
 void KSPowerDownController::displayWillAppear() {
     KSAlert::displayWillAppear();
     _shownStartTime = Clock::current().mediaTime();
-    AnalyticsCounters::sharedInstance()->addValueForScalarKey(kActivatedCountKey, 1);
+    if (const auto counters = _counters.lock()) {
+        counters->addValueForScalarKey(kActivatedCountKey, 1);
+    }
 }
 
 void KSPowerDownController::displayWillDisappear() {
     KSAlert::displayWillDisappear();
-    if (const std::optional<double> start = std::exchange(_shownStartTime, std::nullopt)) {
-        AnalyticsCounters::sharedInstance()->pushValueForDistributionKey(
-            kActivatedDurationKey, Clock::current().mediaTime() - *start);
+    const std::optional<double> start = std::exchange(_shownStartTime, std::nullopt);
+    if (const auto counters = _counters.lock(); counters && start) {
+        counters->pushValueForDistributionKey(kActivatedDurationKey, Clock::current().mediaTime() - *start);
     }
 }
 
@@ -150,5 +152,7 @@ void KSPowerDownController::_finishOrderOut() {
 }
 
 void KSPowerDownController::powerDownViewIncrementValueForTallydKey(KSPowerDownView&, const std::string& key) {
-    AnalyticsCounters::sharedInstance()->addValueForScalarKey(key, 1);
+    if (const auto counters = _counters.lock()) {
+        counters->addValueForScalarKey(key, 1);
+    }
 }

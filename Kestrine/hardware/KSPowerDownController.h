@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class AnalyticsCounters;
+
 // The power-down screen: a translucent full-screen alert brought up by a long
 // lock press. While it is up banners are held back, the home button's long
 // press lasts 5 s, and a lock of the device takes it away. The application
@@ -21,8 +23,11 @@ public:
         "com.orvane.kestrine.powerdown.uiActivatedDurationSeconds";
     static constexpr double kHomeButtonLongPressDuration = 5;
 
-    // Observes the lock of the UI and holds banners back.
+    // Observes the lock of the UI and holds banners back; counts into the
+    // device's analytics counters.
     static std::shared_ptr<KSPowerDownController> powerDownController();
+    explicit KSPowerDownController(std::weak_ptr<AnalyticsCounters> counters)
+        : _counters(std::move(counters)) {}
     ~KSPowerDownController() override;
 
     std::shared_ptr<KSPowerDownControllerDelegate> delegate() const { return _delegate.lock(); }
@@ -61,6 +66,8 @@ private:
     void _lockedOnTop();
     void _restoreIconListIfNecessary();
 
+    // The device's: they may go first at the end of a run.
+    std::weak_ptr<AnalyticsCounters> _counters;
     std::weak_ptr<KSPowerDownControllerDelegate> _delegate;
     std::shared_ptr<KSPowerDownView> _powerDownView;
     std::function<void()> _orderOutCompletion;

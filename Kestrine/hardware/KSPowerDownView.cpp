@@ -1,6 +1,7 @@
 #include "hardware/KSPowerDownView.h"
 
 #include "backlight/KSBacklightFactor.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSGraphicsQuality.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
@@ -18,7 +19,6 @@
 #include "graphics/TKBezierPath.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBackdropViewSettings.h"
 #include "toolkit/TKButton.h"
@@ -50,7 +50,7 @@ void KSGetPowerDownViewMetrics(KSPowerDownViewMetrics* metrics, TKInterfaceOrien
     if (!metrics) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: metrics");
     }
-    const bool tablet = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    const bool tablet = KSDeviceIsTablet();
     const auto screen = TKScreen::mainScreen();
     const Rect reference = screen ? screen->bounds() : Rect();
     const bool largeTablet =

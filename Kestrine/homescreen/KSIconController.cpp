@@ -2,6 +2,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "accounts/AccountStore.h"
@@ -18,7 +19,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKKeyboardNotifications.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
@@ -191,7 +191,8 @@ KSIconController::create(std::unique_ptr<KSLauncher> launcher,
 
 KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)
     : _launcher(std::move(launcher)),
-      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
+      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
+      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -1161,7 +1162,7 @@ std::shared_ptr<KSViewControllerAnimatedTransitioning> KSIconController::treeNod
         zoom->setCrossfadeType(push ? 3 : 4);
         iconAnimator = std::move(zoom);
     }
-    auto hint = std::make_shared<KSValueConvergenceAnimator>();
+    auto hint = std::make_shared<KSValueConvergenceAnimator>(_convergenceEngine);
     hint->setCurrentValue(1);
     hint->setConvergenceFunctionWithConstant(1);
     hint->setFinishesOnValueConvergence(false);
@@ -1312,7 +1313,7 @@ void KSIconController::_recenterMotionEffectsAndMovePictureInPictureForStep(
         }
     } else if (const auto backlight = KSShellServices::current().backlightControllerIfExists();
                backlight && backlight->screenIsOn()) {
-        duration = SWPlatform::sharedInstance()->deviceClass() == 2 ? 0.5 : 0.4;
+        duration = KSDeviceIsTablet() ? 0.5 : 0.4;
     }
     // Floating video keeps clear of the dock only while the root pages show.
     const bool root = toViewController && toViewController == _rootFolderControllerStorage;

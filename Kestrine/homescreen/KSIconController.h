@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class KSValueConvergenceAnimatorEngine;
 class KSFolder;
 class KSFolderController;
 enum class KSIconProposedOrder : std::int32_t;
@@ -874,4 +875,6 @@ private:
     std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
     std::int64_t _appIconFirmpressEditingScore = 0;
     bool _appIconFirmpressSkipCancelAllTouches = false;
+    // Steps the hint animators of the folder transitions.
+    std::shared_ptr<KSValueConvergenceAnimatorEngine> _convergenceEngine;
 };

@@ -34,121 +34,123 @@ std::int64_t greatestCommonDivisor(std::int64_t a, std::int64_t b) {
 
 } // namespace
 
-// The one display link that steps every running animator.
-class KSValueConvergenceAnimatorEngine {
-public:
-    static KSValueConvergenceAnimatorEngine& sharedEngine() {
-        static KSValueConvergenceAnimatorEngine engine;
-        return engine;
+KSValueConvergenceAnimatorEngine::~KSValueConvergenceAnimatorEngine() {
+    if (_displayLink) {
+        _displayLink->invalidate();
     }
+}
 
-    void startAnimator(KSValueConvergenceAnimator& animator) {
-        if (animator._finishesOnValueConvergence &&
-            SWFloatEqualToFloat(animator._currentValue, animator._targetValue)) {
-            animator._currentValue = animator._targetValue;
-            animator._apply();
-            animator._invokeCompletionWithFinished(true);
-            return;
-        }
-        const auto now = mediaNow();
-        animator._previousForce = 0;
-        animator._startTime = now;
-        animator._lastFireTime = now;
-        _animators.insert(animator.sharedFromThis<KSValueConvergenceAnimator>());
+void KSValueConvergenceAnimatorEngine::startAnimator(KSValueConvergenceAnimator& animator) {
+    if (animator._finishesOnValueConvergence &&
+        SWFloatEqualToFloat(animator._currentValue, animator._targetValue)) {
+        animator._currentValue = animator._targetValue;
+        animator._apply();
+        animator._invokeCompletionWithFinished(true);
+        return;
+    }
+    const auto now = mediaNow();
+    animator._previousForce = 0;
+    animator._startTime = now;
+    animator._lastFireTime = now;
+    _animators.insert(animator.sharedFromThis<KSValueConvergenceAnimator>());
+    _updateDisplayLink();
+}
+
+void KSValueConvergenceAnimatorEngine::updateAnimator(KSValueConvergenceAnimator& animator) {
+    if (isRunningAnimator(animator)) {
         _updateDisplayLink();
     }
+}
 
-    void updateAnimator(KSValueConvergenceAnimator& animator) {
-        if (isRunningAnimator(animator)) {
-            _updateDisplayLink();
+void KSValueConvergenceAnimatorEngine::stopAnimator(KSValueConvergenceAnimator& animator) {
+    const auto found = _find(animator);
+    if (found == _animators.end()) {
+        return;
+    }
+    // Keeps the animator alive through its completion.
+    const auto running = *found;
+    _animators.erase(found);
+    running->_invokeCompletionWithFinished(false);
+    _updateDisplayLink();
+}
+
+bool KSValueConvergenceAnimatorEngine::isRunningAnimator(const KSValueConvergenceAnimator& animator) const {
+    return _find(animator) != _animators.end();
+}
+
+KSValueConvergenceAnimatorEngine::Animators::const_iterator
+KSValueConvergenceAnimatorEngine::_find(const KSValueConvergenceAnimator& animator) const {
+    return std::find_if(_animators.begin(), _animators.end(),
+                        [&](const auto& running) { return running.get() == &animator; });
+}
+
+void KSValueConvergenceAnimatorEngine::_updateDisplayLink() {
+    if (_animators.empty()) {
+        if (_displayLink) {
+            _displayLink->invalidate();
+            _displayLink = nullptr;
+        }
+        return;
+    }
+    auto interval = (*_animators.begin())->_frameInterval;
+    for (const auto& animator : _animators) {
+        interval = greatestCommonDivisor(interval, animator->_frameInterval);
+    }
+    if (!_displayLink) {
+        _displayLink = TKDisplayLink::displayLinkWithTarget([this](TKDisplayLink&) { _onDisplayLink(); });
+        _displayLink->addToRunLoopForMode(RunLoop::main(), RunLoopMode::Common);
+    }
+    _displayLink->setFrameInterval(static_cast<long>(interval));
+}
+
+void KSValueConvergenceAnimatorEngine::_onDisplayLink() {
+    const auto now = mediaNow();
+    const auto running = _animators;
+    for (const auto& animator : running) {
+        // Frame times are multiples of 1/60 s: compare within the float tolerance.
+        const bool due = animator->_frameInterval == 1 ||
+                         SWFloatGreaterThanOrEqualToFloat(now - animator->_lastFireTime,
+                                                          static_cast<double>(animator->_frameInterval) *
+                                                              KSValueConvergenceAnimator::kFrameTime);
+        if (!due) {
+            continue;
+        }
+        animator->_convergeValue();
+        animator->_apply();
+        animator->_lastFireTime = now;
+        if (animator->_finishesOnValueConvergence && animator->_isConverged()) {
+            animator->_currentValue = animator->_targetValue;
+            _finishedAnimators.insert(animator);
         }
     }
-
-    void stopAnimator(KSValueConvergenceAnimator& animator) {
-        const auto found = _find(animator);
-        if (found == _animators.end()) {
-            return;
-        }
-        // Keeps the animator alive through its completion.
-        const auto running = *found;
-        _animators.erase(found);
-        running->_invokeCompletionWithFinished(false);
-        _updateDisplayLink();
+    if (_finishedAnimators.empty()) {
+        return;
     }
-
-    bool isRunningAnimator(const KSValueConvergenceAnimator& animator) const { return _find(animator) != _animators.end(); }
-
-private:
-    using Animators = std::set<std::shared_ptr<KSValueConvergenceAnimator>>;
-
-    Animators::const_iterator _find(const KSValueConvergenceAnimator& animator) const {
-        return std::find_if(_animators.begin(), _animators.end(),
-                            [&](const auto& running) { return running.get() == &animator; });
+    const auto finished = std::exchange(_finishedAnimators, {});
+    for (const auto& animator : finished) {
+        _animators.erase(animator);
     }
-
-    void _updateDisplayLink() {
-        if (_animators.empty()) {
-            if (_displayLink) {
-                _displayLink->invalidate();
-                _displayLink = nullptr;
-            }
-            return;
-        }
-        auto interval = (*_animators.begin())->_frameInterval;
-        for (const auto& animator : _animators) {
-            interval = greatestCommonDivisor(interval, animator->_frameInterval);
-        }
-        if (!_displayLink) {
-            _displayLink = TKDisplayLink::displayLinkWithTarget([this](TKDisplayLink&) { _onDisplayLink(); });
-            _displayLink->addToRunLoopForMode(RunLoop::main(), RunLoopMode::Common);
-        }
-        _displayLink->setFrameInterval(static_cast<long>(interval));
+    for (const auto& animator : finished) {
+        animator->_invokeCompletionWithFinished(true);
     }
+    _updateDisplayLink();
+}
 
-    void _onDisplayLink() {
-        const auto now = mediaNow();
-        const auto running = _animators;
-        for (const auto& animator : running) {
-            // Frame times are multiples of 1/60 s: compare within the float tolerance.
-            const bool due = animator->_frameInterval == 1 ||
-                             SWFloatGreaterThanOrEqualToFloat(now - animator->_lastFireTime,
-                                                              static_cast<double>(animator->_frameInterval) *
-                                                                  KSValueConvergenceAnimator::kFrameTime);
-            if (!due) {
-                continue;
-            }
-            animator->_convergeValue();
-            animator->_apply();
-            animator->_lastFireTime = now;
-            if (animator->_finishesOnValueConvergence && animator->_isConverged()) {
-                animator->_currentValue = animator->_targetValue;
-                _finishedAnimators.insert(animator);
-            }
-        }
-        if (_finishedAnimators.empty()) {
-            return;
-        }
-        const auto finished = std::exchange(_finishedAnimators, {});
-        for (const auto& animator : finished) {
-            _animators.erase(animator);
-        }
-        for (const auto& animator : finished) {
-            animator->_invokeCompletionWithFinished(true);
-        }
-        _updateDisplayLink();
+void KSValueConvergenceAnimator::start() {
+    if (const auto engine = _engine.lock()) {
+        engine->startAnimator(*this);
     }
+}
 
-    Animators _animators;
-    Animators _finishedAnimators;
-    std::shared_ptr<TKDisplayLink> _displayLink;
-};
-
-void KSValueConvergenceAnimator::start() { KSValueConvergenceAnimatorEngine::sharedEngine().startAnimator(*this); }
-
-void KSValueConvergenceAnimator::stop() { KSValueConvergenceAnimatorEngine::sharedEngine().stopAnimator(*this); }
+void KSValueConvergenceAnimator::stop() {
+    if (const auto engine = _engine.lock()) {
+        engine->stopAnimator(*this);
+    }
+}
 
 bool KSValueConvergenceAnimator::isRunning() const {
-    return KSValueConvergenceAnimatorEngine::sharedEngine().isRunningAnimator(*this);
+    const auto engine = _engine.lock();
+    return engine && engine->isRunningAnimator(*this);
 }
 
 void KSValueConvergenceAnimator::setFrameInterval(std::int64_t interval) {
@@ -159,7 +161,9 @@ void KSValueConvergenceAnimator::setFrameInterval(std::int64_t interval) {
         return;
     }
     _frameInterval = interval;
-    KSValueConvergenceAnimatorEngine::sharedEngine().updateAnimator(*this);
+    if (const auto engine = _engine.lock()) {
+        engine->updateAnimator(*this);
+    }
 }
 
 void KSValueConvergenceAnimator::setConvergenceFunctionWithConstant(std::int64_t constant) {

@@ -6,12 +6,45 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+
+class KSValueConvergenceAnimator;
+class TKDisplayLink;
+
+// The one display link that steps the running animators made with it, which
+// it holds while they run. Its owner makes it once (the icon controller for
+// the home screen's animators); its animators stop stepping when it goes.
+// Main thread only.
+class KSValueConvergenceAnimatorEngine {
+public:
+    KSValueConvergenceAnimatorEngine() = default;
+    ~KSValueConvergenceAnimatorEngine();
+    KSValueConvergenceAnimatorEngine(const KSValueConvergenceAnimatorEngine&) = delete;
+    KSValueConvergenceAnimatorEngine& operator=(const KSValueConvergenceAnimatorEngine&) = delete;
+
+    void startAnimator(KSValueConvergenceAnimator& animator);
+    void updateAnimator(KSValueConvergenceAnimator& animator);
+    void stopAnimator(KSValueConvergenceAnimator& animator);
+    bool isRunningAnimator(const KSValueConvergenceAnimator& animator) const;
+
+private:
+    using Animators = std::set<std::shared_ptr<KSValueConvergenceAnimator>>;
+
+    Animators::const_iterator _find(const KSValueConvergenceAnimator& animator) const;
+    void _updateDisplayLink();
+    void _onDisplayLink();
+
+    Animators _animators;
+    Animators _finishedAnimators;
+    std::shared_ptr<TKDisplayLink> _displayLink;
+};
 
 // Moves one number toward a target a little on every display frame and hands
 // each new value to an applier. The target may change at any time, so the
-// animation is a chase rather than a timed curve. All running animators share
-// one display link on the main run loop (common modes), which fires at the
-// greatest common divisor of their frame intervals.
+// animation is a chase rather than a timed curve. The running animators of
+// one engine share its display link on the main run loop (common modes),
+// which fires at the greatest common divisor of their frame intervals; an
+// animator whose engine is gone does not run.
 //
 // Appliers run while the running animators are being stepped and must not
 // start or stop animators; completions run after the step and may. Each
@@ -35,6 +68,9 @@ public:
         Spring = 4,     // damped spring, stiffness 150
         StiffSpring = 5, // damped spring, stiffness 600
     };
+
+    explicit KSValueConvergenceAnimator(std::weak_ptr<KSValueConvergenceAnimatorEngine> engine)
+        : _engine(std::move(engine)) {}
 
     void start();
     void stop();
@@ -71,6 +107,7 @@ private:
     void _invokeCompletionWithFinished(bool finished);
     double _springStep(double current, double target, double stiffness);
 
+    std::weak_ptr<KSValueConvergenceAnimatorEngine> _engine;
     double _currentValue = 0;
     double _targetValue = 0;
     bool _finishesOnValueConvergence = false;

@@ -2,12 +2,12 @@
 
 #include "base/KSBounceBehavior.h"
 #include "base/KSBouncingSystem.h"
+#include "base/KSDeviceClass.h"
 #include "legacylock/KSBouncingItem.h"
 #include "legacylock/KSPresentingDelegate.h"
 #include "settings/KSBounceSettings.h"
 
 #include "foundation/InternalInconsistencyException.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKTouch.h"
@@ -80,7 +80,7 @@ void KSLockScreenBounceAnimator::_updateSettings() {
     _behavior->setElasticity(s ? s->elasticity() : 0);
     _item->setMultiplier(s ? s->multiplier() : 0);
     // A tablet's larger screen takes a wider window of assisted speeds.
-    const double factor = SWPlatform::sharedInstance()->deviceClass() == 2 ? 1.5 : 1.0;
+    const double factor = KSDeviceIsTablet() ? 1.5 : 1.0;
     _behavior->setMinVelocityToAssist(s ? s->minVelocityToAssist() / factor : 0);
     _behavior->setMaxVelocityToAssist(s ? s->maxVelocityToAssist() * factor : 0);
     _behavior->setMaxVelocityAssistance(s ? s->maxVelocityAssistance() * factor : 0);

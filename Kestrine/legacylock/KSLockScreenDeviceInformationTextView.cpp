@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenDeviceInformationTextView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 
@@ -7,7 +8,6 @@
 #include "graphics/TKFont.h"
 #include "graphics/TKParagraphStyle.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 
@@ -112,7 +112,7 @@ double KSLockScreenDeviceInformationTextView::_deviceInformationParagraphSpacing
     const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
     const bool portrait =
         orientation == TKInterfaceOrientation::Portrait || orientation == TKInterfaceOrientation::PortraitUpsideDown;
-    return SWPlatform::sharedInstance()->deviceClass() == 2 && !portrait ? 18.5 : 23;
+    return KSDeviceIsTablet() && !portrait ? 18.5 : 23;
 }
 
 Size KSLockScreenDeviceInformationTextView::sizeThatFits(const Size& size) const {

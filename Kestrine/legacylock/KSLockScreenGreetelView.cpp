@@ -1,10 +1,10 @@
 #include "legacylock/KSLockScreenGreetelView.h"
 
+#include "base/KSDeviceClass.h"
 #include "legacylock/KSSetupGreetingViews.h"
 
 #include "graphics/TKFont.h"
 #include "kestrineuiservices/KSUIOrvaneLogoView.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLabel.h"
@@ -18,7 +18,6 @@ constexpr double kTitleMargin = 30;
 // On a phone the greeting stands a little under the middle.
 constexpr double kPhoneTitleDrop = 16;
 constexpr double kButtonInset = 15;
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 } // namespace
 
@@ -43,7 +42,7 @@ KSLockScreenGreetelView::KSLockScreenGreetelView(const Rect& frame, bool useWhit
 }
 
 bool KSLockScreenGreetelView::_isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 void KSLockScreenGreetelView::setGreetelDelegate(const std::shared_ptr<KSLockScreenGreetelViewDelegate>& delegate) {

@@ -1,12 +1,12 @@
 #include "legacylock/KSLockScreenInfoOverlayView.h"
+#include "base/KSDeviceClass.h"
 
 #include "graphics/TKFont.h"
-#include "sillwork/SWPlatform.h"
 
 namespace {
 
 std::shared_ptr<const TKFont> noteFont() {
-    return TKFont::systemFontOfSize(SWPlatform::sharedInstance()->deviceClass() == 2 ? 29 : 19);
+    return TKFont::systemFontOfSize(KSDeviceIsTablet() ? 29 : 19);
 }
 
 } // namespace

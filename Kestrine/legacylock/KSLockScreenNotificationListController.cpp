@@ -5,6 +5,7 @@
 #include "assistant/KSPolicyAggregator.h"
 #include "banners/KSBulletinUtilities.h"
 #include "banners/KSDefaultBannerView.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "kestrineservices/KSSCardItem.h"
@@ -36,7 +37,6 @@
 #include "foundation/NotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineuiservices/KSLockOverlayStylePropertiesFactory.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 
@@ -253,7 +253,7 @@ std::shared_ptr<KSCoordinatedPresenting> KSLockScreenNotificationListController:
 }
 
 double KSLockScreenNotificationListController::hintDisplacement() const {
-    return SWPlatform::sharedInstance()->deviceClass() == 2 ? kTabletHintDisplacement : kPhoneHintDisplacement;
+    return KSDeviceIsTablet() ? kTabletHintDisplacement : kPhoneHintDisplacement;
 }
 
 bool KSLockScreenNotificationListController::respondsToCoordinatedPresentingOperation(

@@ -9,6 +9,7 @@
 #include "applications/KSBestAppSuggestion.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSViewAnimationRemoval.h"
 #include "base/KSWindowHost.h"
@@ -52,7 +53,6 @@
 #include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFLockOutController.h"
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
@@ -94,7 +94,7 @@ TKInterfaceOrientation activeOrientation() {
 }
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == 2;
+    return KSDeviceIsTablet();
 }
 
 void setDisplayModeOfWrapper(const std::shared_ptr<TKView>& view, KSAppViewDisplayMode mode) {

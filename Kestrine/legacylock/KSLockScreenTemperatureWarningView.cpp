@@ -1,12 +1,12 @@
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 
 #include "graphics/TKFont.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKButton.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKScreen.h"
@@ -40,7 +40,9 @@ std::shared_ptr<KSLockScreenTemperatureWarningView> KSLockScreenTemperatureWarni
     return view;
 }
 
-bool KSLockScreenTemperatureWarningView::_isTablet() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+bool KSLockScreenTemperatureWarningView::_isTablet() {
+    return KSDeviceIsTablet();
+}
 
 bool KSLockScreenTemperatureWarningView::_isPortrait() {
     const auto& host = KSShellServices::current().windowHost();

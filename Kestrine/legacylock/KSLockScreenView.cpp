@@ -1,5 +1,6 @@
 #include "legacylock/KSLockScreenView.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "legacylock/KSLockScreenBatteryChargingView.h"
@@ -42,7 +43,6 @@
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "kestrineuiservices/KSUIVibrantButton.h"
 #include "praxwarden/PWProfileConnection.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKBackdropView.h"
 #include "toolkit/TKBasicAnimation.h"
@@ -403,7 +403,7 @@ void KSLockScreenView::_notificationCenterWillDismiss() {
     setSlideToUnlockHiddenForRequester(false, kNotificationCenterRequester);
 }
 
-bool KSLockScreenView::_isTablet() const { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+bool KSLockScreenView::_isTablet() const { return KSDeviceIsTablet(); }
 
 void KSLockScreenView::setLayoutRightToLeft(bool rightToLeft) {
     if (_rightToLeft == rightToLeft)

@@ -8,6 +8,7 @@
 #include "banners/KSBulletinSoundController.h"
 #include "base/KSAnalytics.h"
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
 #include "base/KSProximity.h"
@@ -70,7 +71,6 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWMutableAnimationSettings.h"
 #include "sillwork/SWTimingFunction.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -148,7 +148,7 @@ public:
     }
 };
 
-bool isTablet() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+bool isTablet() { return KSDeviceIsTablet(); }
 
 std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
     return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();

@@ -3,6 +3,7 @@
 // one) and of the hint manager, and its answers to the notification and
 // control centres' system gestures.
 #include "base/KSShellServices.h"
+#include "base/KSDeviceClass.h"
 #include "legacylock/KSLockScreenViewController.h"
 
 #include "applications/KSApplication.h"
@@ -28,7 +29,6 @@
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKWindow.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool policyAllows(Capability capability) {
     return policy && policy->allowsCapability(capability);
 }
 
-bool isTabletIdiom() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+bool isTabletIdiom() { return KSDeviceIsTablet(); }
 
 const Object* notificationCenterObject() {
     return KSShellServices::current().notificationCenterControllerIfExists().get();

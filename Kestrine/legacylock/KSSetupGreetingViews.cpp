@@ -1,9 +1,10 @@
 #include "legacylock/KSSetupGreetingViews.h"
 
+#include "base/KSDeviceClass.h"
+
 #include "graphics/TKColor.h"
 #include "graphics/TKFont.h"
 #include "toolkit/TKControl.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKScreen.h"
 
@@ -13,7 +14,6 @@ constexpr double kGlyphFontSize = 15.0;
 constexpr double kTabletTitleFontSize = 90.0;
 constexpr double kPhoneTitleFontSize = 72.0;
 constexpr double kTitleMinimumScaleFactor = 0.5;
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 } // namespace
 
@@ -35,7 +35,7 @@ std::shared_ptr<TKControl> ks_setupInformationButton() {
 std::shared_ptr<TKLabel> ks_setupGreetingTitleLabel() {
     auto label = std::make_shared<TKLabel>();
     label->setTextColor(TKColor::blackColor());
-    const bool tablet = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass;
+    const bool tablet = KSDeviceIsTablet();
     label->setFont(TKFont::systemFontOfSizeWeight(tablet ? kTabletTitleFontSize : kPhoneTitleFontSize, TKFontWeightThin));
     label->setAdjustsFontSizeToFitWidth(true);
     label->setMinimumScaleFactor(kTitleMinimumScaleFactor);

@@ -1,6 +1,7 @@
 #include "legacylock/KSSlideUpAppGrabberView.h"
 
 #include "applications/KSBestAppSuggestion.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
@@ -15,7 +16,6 @@
 #include "kestrinefoundation/KSFVibrantSettings.h"
 #include "kestrineuiservices/KSUICommon.h"
 #include "kestrineuiservices/KSUILegibilityView.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKExclusiveTouch.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -30,7 +30,7 @@ constexpr std::int64_t kTintedVibrantStyle = 2;
 constexpr double kMediumStrength = 0.5;
 
 bool isTablet() {
-    return SWPlatform::sharedInstance()->deviceClass() == 2;
+    return KSDeviceIsTablet();
 }
 
 } // namespace

@@ -247,7 +247,8 @@ void KSPasscodeComplianceAlertItem::configureRequirePasscodeForActions(bool lock
 // --- The controller
 
 std::shared_ptr<KSPasscodeController> KSPasscodeController::create() {
-    auto controller = std::make_shared<KSPasscodeController>();
+    auto controller = std::make_shared<KSPasscodeController>(
+        SystemNotificationCenter::sharedInstance(), KSUserAuthenticationController::sharedInstance());
     controller->_startObservingEffectiveSettings();
     return controller;
 }
@@ -256,7 +257,9 @@ std::shared_ptr<KSPasscodeController> KSShellServices::passcodeController() {
     return _made(_passcodeController, &KSPasscodeController::create);
 }
 
-KSPasscodeController::KSPasscodeController() = default;
+KSPasscodeController::KSPasscodeController(std::weak_ptr<SystemNotificationCenter> systemCenter,
+                                           std::weak_ptr<KSFUserAuthenticationController> authentication)
+    : _systemCenter(std::move(systemCenter)), _authentication(std::move(authentication)) {}
 
 KSPasscodeController::~KSPasscodeController() {
     const auto center = NotificationCenter::defaultCenter();
@@ -322,8 +325,12 @@ void KSPasscodeController::_startListeningToRestoreCompletedAlertStateChangedNot
     if (_restoreCompletedAlertStateChangedToken != 0) {
         return;
     }
+    const auto center = _systemCenter.lock();
+    if (!center) {
+        return;
+    }
     const std::weak_ptr<KSPasscodeController> weakSelf = sharedFromThis<KSPasscodeController>();
-    _restoreCompletedAlertStateChangedToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+    _restoreCompletedAlertStateChangedToken = center->registerDispatch(
         kRestoreCompletedAlertStateChangedNotification, DispatchQueue::main(), [weakSelf](int) {
             if (const auto self = weakSelf.lock()) {
                 self->_restoreCompletedAlertStateChanged();
@@ -335,15 +342,16 @@ void KSPasscodeController::_stopListeningToRestoreCompletedAlertStateChangedNoti
     if (_restoreCompletedAlertStateChangedToken == 0) {
         return;
     }
-    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto center = _systemCenter.lock()) {
         center->cancel(_restoreCompletedAlertStateChangedToken);
     }
     _restoreCompletedAlertStateChangedToken = 0;
 }
 
 bool KSPasscodeController::_isRestoreCompletedAlertActive() const {
-    const auto center = SystemNotificationCenter::sharedInstance();
-    return _restoreCompletedAlertStateChangedToken != 0 && center->isValidToken(_restoreCompletedAlertStateChangedToken) &&
+    const auto center = _systemCenter.lock();
+    return center && _restoreCompletedAlertStateChangedToken != 0 &&
+           center->isValidToken(_restoreCompletedAlertStateChangedToken) &&
            center->getState(_restoreCompletedAlertStateChangedToken) == 1;
 }
 
@@ -472,9 +480,10 @@ void KSPasscodeController::_passwordEntered(const std::string& password) {
     case KSPasscodeMode::EnterCurrent: {
         bool success = false;
         // An empty passcode is judged like any other: a failed attempt.
-        KSUserAuthenticationController::sharedInstance()->processAuthenticationRequest(
-            KSFAuthenticationRequest::forPasscode(password, kShellRequestSource,
-                                                  [&success](bool succeeded) { success = succeeded; }));
+        if (const auto authentication = _authentication.lock()) {
+            authentication->processAuthenticationRequest(KSFAuthenticationRequest::forPasscode(
+                password, kShellRequestSource, [&success](bool succeeded) { success = succeeded; }));
+        }
         if (success) {
             _previousPasscode = password;
             _advance();

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class KSFUserAuthenticationController;
+class SystemNotificationCenter;
 class TKAlertAction;
 class TKTextField;
 struct PWPasscodeError;
@@ -96,9 +98,11 @@ private:
 // One per process; main thread only.
 class KSPasscodeController final : public Object {
 public:
+    // Over the device's system-wide notification centre and the
+    // authentication controller; it also starts observing the profiles.
     static std::shared_ptr<KSPasscodeController> create();
-    // Use sharedInstance: it also starts observing the profiles.
-    KSPasscodeController();
+    KSPasscodeController(std::weak_ptr<SystemNotificationCenter> systemCenter,
+                         std::weak_ptr<KSFUserAuthenticationController> authentication);
     ~KSPasscodeController() override;
 
     // Asks the profiles whether a message is due and shows it.
@@ -141,6 +145,9 @@ private:
     void _advance();
     void _failWithError(const std::string& password, const std::optional<PWPasscodeError>& error);
 
+    // The device's: either may go first at the end of a run.
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
+    std::weak_ptr<KSFUserAuthenticationController> _authentication;
     std::shared_ptr<KSPasscodeAlertItem> _passcodeAlertItem;
     KSPasscodeMode _mode = KSPasscodeMode::EnterCurrent;
     std::optional<std::string> _previousPasscode;

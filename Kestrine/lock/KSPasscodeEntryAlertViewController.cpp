@@ -2,6 +2,7 @@
 
 #include "backlight/KSBacklightChangeSource.h"
 #include "backlight/KSBacklightController.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenManager.h"
@@ -11,12 +12,11 @@
 #include "dispatch/DispatchQueue.h"
 #include "kestrinefoundation/KSFAuthenticationRequest.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
-#include "sillwork/SWPlatform.h"
 
 namespace {
 // Every device class but tablets keeps the entry in portrait.
 bool forcesPortrait() {
-    return SWPlatform::sharedInstance()->deviceClass() != 2;
+    return !KSDeviceIsTablet();
 }
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "multitasking/KSPIPContentViewLayoutSettings.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "foundation/SingletonRegistry.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ KSPIPContentViewLayoutSettings::KSPIPContentViewLayoutSettings()
 
 bool KSPIPContentViewLayoutSettings::_isLargeTablet() {
     const auto screen = TKScreen::mainScreen();
-    return SWPlatform::sharedInstance()->deviceClass() == 2 && screen && screen->bounds().size.height > 1024;
+    return KSDeviceIsTablet() && screen && screen->bounds().size.height > 1024;
 }
 
 void KSPIPContentViewLayoutSettings::setPosition(KSPIPContentViewPosition position) {

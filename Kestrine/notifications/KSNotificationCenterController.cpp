@@ -129,7 +129,7 @@ public:
 std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::create() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointSharedInstanceBegin);
-    auto controller = std::make_shared<KSNotificationCenterController>();
+    auto controller = std::make_shared<KSNotificationCenterController>(TKMotionEffects::sharedInstance());
     controller->_init();
     KSTracePoint(kTracePointSharedInstanceEnd);
     DispatchQueue::main()->async([weakController = std::weak_ptr(controller)] {
@@ -143,8 +143,6 @@ std::shared_ptr<KSNotificationCenterController> KSNotificationCenterController::
 std::shared_ptr<KSNotificationCenterController> KSShellServices::notificationCenterController() {
     return _made(_notificationCenterController, &KSNotificationCenterController::create);
 }
-
-KSNotificationCenterController::KSNotificationCenterController() = default;
 
 KSNotificationCenterController::~KSNotificationCenterController() {
     delayedMessages().cancelAllPerformRequests(this);
@@ -1038,7 +1036,9 @@ void KSNotificationCenterController::_setupForViewPresentation() {
     _partialPulldownFeedbackBehavior = std::make_shared<TKImpactFeedbackGenerator>(kPartialPulldownImpactStyle);
     bulletinWindowController()->setBusyForReason(true, std::string(kBusyForHideShowListReason));
     _setViewUserInteractionEnabled(false);
-    TKMotionEffects::sharedInstance()->suspendForReason(std::string(kBusyForHideShowListReason));
+    if (const auto effects = _motionEffects.lock()) {
+        effects->suspendForReason(std::string(kBusyForHideShowListReason));
+    }
     _viewController->beginAppearanceTransitionAnimated(true, true);
 }
 
@@ -1079,7 +1079,9 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
         }
         _viewController->endAppearanceTransition();
         _setViewUserInteractionEnabled(true);
-        TKMotionEffects::sharedInstance()->endSuspensionForReason(std::string(kBusyForHideShowListReason));
+        if (const auto effects = _motionEffects.lock()) {
+            effects->endSuspensionForReason(std::string(kBusyForHideShowListReason));
+        }
         _setGrabberEnabled(false);
         center->post(std::string(KSNotificationCenterControllerDidDismissNotification), shared_from_this());
     } else if (_presentedState == 2) {
@@ -1111,7 +1113,8 @@ void KSNotificationCenterController::_cleanupAfterTransition(bool finished) {
 }
 
 void KSNotificationCenterController::_updateCoveredContentSnapshot() {
-    if (KSGraphicsQuality() == kFullGraphicsQuality || TKMotionEffects::sharedInstance()->areMotionEffectsSupported()) {
+    const auto effects = _motionEffects.lock();
+    if (KSGraphicsQuality() == kFullGraphicsQuality || (effects && effects->areMotionEffectsSupported())) {
         return;
     }
     const auto image = KSCreateScreenSnapshotImage();

@@ -19,6 +19,7 @@
 #include <string_view>
 
 class KSBulletinWindowController;
+class TKMotionEffects;
 class KSLockScreenActionContext;
 class KSNotificationCenterBounceAnimator;
 class KSNotificationCenterSettings;
@@ -257,7 +258,9 @@ public:
     // Whether a first swipe now shows only the tab.
     bool _shouldShowGrabberOnFirstSwipe() const;
 
-    KSNotificationCenterController();
+    // Over the toolkit's motion effects, suspended while the list comes and goes.
+    explicit KSNotificationCenterController(std::weak_ptr<TKMotionEffects> motionEffects)
+        : _motionEffects(std::move(motionEffects)) {}
     ~KSNotificationCenterController() override;
 
 private:
@@ -342,4 +345,6 @@ private:
     std::shared_ptr<KSLockScreenActionContext> _lockScreenActionContext;
     std::shared_ptr<TKEdgeFeedbackBehavior> _feedbackBehavior;
     std::shared_ptr<TKImpactFeedbackGenerator> _partialPulldownFeedbackBehavior;
+    // The process's: they may go first at the end of a run.
+    std::weak_ptr<TKMotionEffects> _motionEffects;
 };

@@ -6,6 +6,7 @@
 #include "applications/KSApplicationController.h"
 #include "applications/KSPlatformController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
@@ -34,7 +35,6 @@
 #include "graphics/InterfaceOrientation.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "kestrineservices/KSSDisplayLayoutElement.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKDynamicValueAnimation.h"
 #include "toolkit/TKGestureRecognizer.h"
@@ -253,7 +253,7 @@ Size KSMainDisplaySceneLayoutViewController::_layoutSizeForRoleWithLayoutContext
     switch (role) {
     case KSLayoutRole::Breadcrumb:
     case KSLayoutRole::Primary:
-        if (role == KSLayoutRole::Primary && SWPlatform::sharedInstance()->deviceClass() == 2 &&
+        if (role == KSLayoutRole::Primary && KSDeviceIsTablet() &&
             context.layoutContainsRole(KSLayoutRole::Breadcrumb)) {
             width -= kBreadcrumbWidth;
         }

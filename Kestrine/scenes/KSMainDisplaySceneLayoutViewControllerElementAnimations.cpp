@@ -4,6 +4,7 @@
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 
 #include "animations/KSAnimationUtilities.h"
+#include "base/KSDeviceClass.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementContainerView.h"
@@ -11,7 +12,6 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWMutableAnimationSettings.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKView.h"
@@ -47,7 +47,7 @@ std::string describe(const std::shared_ptr<KSLayoutState>& state) { return state
 } // namespace
 
 double KSMainDisplaySceneLayoutViewController::_standardPushAndPopDuration() {
-    return SWPlatform::sharedInstance()->deviceClass() == 2 ? kTabletPushAndPopDuration : kPushAndPopDuration;
+    return KSDeviceIsTablet() ? kTabletPushAndPopDuration : kPushAndPopDuration;
 }
 
 std::shared_ptr<SWAnimationSettings>

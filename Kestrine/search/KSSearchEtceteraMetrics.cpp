@@ -1,17 +1,15 @@
 #include "search/KSSearchEtceteraMetrics.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
 
 #include "kestrinefoundation/KSFFoyerViewMetrics.h"
 #include "sillwork/SWFloat.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKScrollView.h"
 
 namespace {
-
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 bool isTabletIdiom() {
     const auto screen = TKScreen::mainScreen();
@@ -29,8 +27,7 @@ bool KSSearchEtceteraMetrics::isShowingTwoWidgetColumns() {
     if (!isTabletIdiom()) {
         return false;
     }
-    if (SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
-        TKScreen::mainScreen()->bounds().height() > kTwoWidgetColumnsScreenHeight) {
+    if (KSDeviceIsTablet() && TKScreen::mainScreen()->bounds().height() > kTwoWidgetColumnsScreenHeight) {
         return true;
     }
     return !_isPortrait();

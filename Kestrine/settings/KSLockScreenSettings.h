@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/KSDeviceClass.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSBounceSettings.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
@@ -7,8 +8,6 @@
 #include "settings/KSLockScreenPasscodeSettings.h"
 #include "settings/KSLockScreenTesselSettings.h"
 #include "settings/KSUISettingsSubclass.h"
-
-#include "sillwork/SWPlatform.h"
 
 #include <memory>
 #include <string>
@@ -103,5 +102,5 @@ public:
     static std::shared_ptr<KWSModule> settingsControllerModule();
 
 private:
-    static bool _isTabletClassDevice() { return SWPlatform::sharedInstance()->deviceClass() == 2; }
+    static bool _isTabletClassDevice() { return KSDeviceIsTablet(); }
 };

@@ -29,16 +29,24 @@ std::shared_ptr<UserDefaults> widgetDefaults() {
 
 std::shared_ptr<KSBatteryWidgetVisibilityController> KSBatteryWidgetVisibilityController::create() {
     KS_ASSERT_MAIN_THREAD();
-    return std::make_shared<KSBatteryWidgetVisibilityController>();
+    return std::make_shared<KSBatteryWidgetVisibilityController>(TQBatteryDeviceController::sharedInstance(),
+                                                                 SystemNotificationCenter::sharedInstance());
 }
 
 std::shared_ptr<KSBatteryWidgetVisibilityController> KSShellServices::batteryWidgetVisibilityController() {
     return _made(_batteryWidgetVisibilityController, &KSBatteryWidgetVisibilityController::create);
 }
 
-KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
+KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController(
+    std::weak_ptr<TQBatteryDeviceController> batteries, std::weak_ptr<SystemNotificationCenter> systemCenter)
+    : _batteries(std::move(batteries)), _systemCenter(std::move(systemCenter)) {
+    const auto devices = _batteries.lock();
+    const auto center = _systemCenter.lock();
+    if (!devices || !center) {
+        return;
+    }
     // The library tells of changes on its own queue; the evaluation runs on the main one.
-    TQBatteryDeviceController::sharedInstance()->addDeviceChangeHandlerWithIdentifier(
+    devices->addDeviceChangeHandlerWithIdentifier(
         [](const std::shared_ptr<const TQBatteryDevice>&) {
             DispatchQueue::main()->async([] {
                 if (const auto controller =
@@ -48,8 +56,8 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
             });
         },
         kDeviceChangeHandlerIdentifier);
-    _alwaysAvailableToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
-        kAlwaysAvailableChangedNotification, DispatchQueue::main(), [](int) {
+    _alwaysAvailableToken =
+        center->registerDispatch(kAlwaysAvailableChangedNotification, DispatchQueue::main(), [](int) {
             if (const auto controller =
                     KSShellServices::current().batteryWidgetVisibilityControllerIfExists()) {
                 controller->_connectedDevicesDidChange();
@@ -58,10 +66,10 @@ KSBatteryWidgetVisibilityController::KSBatteryWidgetVisibilityController() {
 }
 
 KSBatteryWidgetVisibilityController::~KSBatteryWidgetVisibilityController() {
-    if (const auto devices = TQBatteryDeviceController::sharedInstanceIfExists()) {
+    if (const auto devices = _batteries.lock()) {
         devices->removeDeviceChangeHandlerWithIdentifier(kDeviceChangeHandlerIdentifier);
     }
-    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto center = _systemCenter.lock()) {
         center->cancel(_alwaysAvailableToken);
     }
 }
@@ -73,8 +81,9 @@ void KSBatteryWidgetVisibilityController::_connectedDevicesDidChange() {
 }
 
 bool KSBatteryWidgetVisibilityController::_containsExternalBattery() const {
-    return std::ranges::any_of(TQBatteryDeviceController::sharedInstance()->connectedDevices(),
-                               [](const auto& device) { return !device->isInternal(); });
+    const auto devices = _batteries.lock();
+    return devices && std::ranges::any_of(devices->connectedDevices(),
+                                          [](const auto& device) { return !device->isInternal(); });
 }
 
 bool KSBatteryWidgetVisibilityController::_isAlwaysVisible() const {
@@ -103,5 +112,7 @@ void KSBatteryWidgetVisibilityController::_makeVisible() {
     const std::shared_ptr<UserDefaults> defaults = widgetDefaults();
     defaults->setObjectForKey(Value(true), kIconVisibilityKey);
     defaults->synchronize();
-    SystemNotificationCenter::sharedInstance()->post(kIconVisibilityChangedNotification);
+    if (const auto center = _systemCenter.lock()) {
+        center->post(kIconVisibilityChangedNotification);
+    }
 }

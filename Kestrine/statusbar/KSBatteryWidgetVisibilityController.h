@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+class SystemNotificationCenter;
+class TQBatteryDeviceController;
+
 // Whether the notification centre's battery widget has content: while a
 // battery other than the device's own is connected, or while the
 // always-available preference says so. The first time it has content it is
@@ -19,11 +22,13 @@ public:
     static constexpr const char* kIconVisibilityChangedNotification =
         "com.orvane.kestrine.appIconVisibilityPreferencesChanged";
 
+    // Over the device's batteries and system-wide notification centre.
     static std::shared_ptr<KSBatteryWidgetVisibilityController> create();
 
     // Observes the connected batteries and the preference; evaluates first
     // when one of them changes.
-    KSBatteryWidgetVisibilityController();
+    KSBatteryWidgetVisibilityController(std::weak_ptr<TQBatteryDeviceController> batteries,
+                                        std::weak_ptr<SystemNotificationCenter> systemCenter);
     ~KSBatteryWidgetVisibilityController() override;
 
     void _connectedDevicesDidChange();
@@ -35,5 +40,8 @@ public:
     void _makeVisible();
 
 private:
+    // The device's: either may go first at the end of a run.
+    std::weak_ptr<TQBatteryDeviceController> _batteries;
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
     int _alwaysAvailableToken = 0;
 };

@@ -159,7 +159,8 @@ std::shared_ptr<KSClockDataProvider> KSClockDataProvider::create() {
     const auto clock = applicationController ? applicationController->clockApplication() : nullptr;
     std::shared_ptr<KSClockDataProvider> provider;
     if (clock) {
-        provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier());
+        provider = std::make_shared<KSClockDataProvider>(clock->bundleIdentifier(),
+                                                         ClockSleepStore::sharedInstance());
         const auto& presentation = KSShellServices::current().presentationHost();
         provider->_dataProviderProxy = presentation ? presentation->addTidingsDataProvider(provider) : nullptr;
         provider->_startObserving();
@@ -174,8 +175,9 @@ std::shared_ptr<KSClockDataProvider> KSShellServices::clockDataProvider() {
     return _made(_clockDataProvider, &KSClockDataProvider::create);
 }
 
-KSClockDataProvider::KSClockDataProvider(std::string clockBundleIdentifier)
-    : _clockBundleIdentifier(std::move(clockBundleIdentifier)) {}
+KSClockDataProvider::KSClockDataProvider(std::string clockBundleIdentifier,
+                                         std::weak_ptr<ClockSleepStore> sleepStore)
+    : _clockBundleIdentifier(std::move(clockBundleIdentifier)), _sleepStore(std::move(sleepStore)) {}
 
 KSClockDataProvider::~KSClockDataProvider() { NotificationCenter::defaultCenter()->removeObserver(this); }
 
@@ -436,12 +438,16 @@ void KSClockDataProvider::handleBulletinActionResponse(const ActionResponse& res
             _noteUserWokeUp();
         }
     } else if (identifier == "bedtime.stop" || identifier == "bedtime.dismiss") {
-        ClockSleepStore::sharedInstance()->saveBedtime(Date::now());
+        if (const auto store = _sleepStore.lock()) {
+            store->saveBedtime(Date::now());
+        }
     }
 }
 
 void KSClockDataProvider::_noteUserWokeUp() {
-    ClockSleepStore::sharedInstance()->saveWakeTime(Date::now());
+    if (const auto store = _sleepStore.lock()) {
+        store->saveWakeTime(Date::now());
+    }
     _saveTimeInBedSamples();
 }
 
@@ -449,7 +455,9 @@ void KSClockDataProvider::_saveTimeInBedSamples() {
     const auto& host = KSShellServices::current().deviceAccessHost();
     const auto& authentication = host ? host->authenticationController() : nullptr;
     if (!authentication || authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
-        ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
+        if (const auto store = _sleepStore.lock()) {
+            store->saveTimeInBedSamples();
+        }
         return;
     }
     // The health store opens only once the device was first unlocked.
@@ -473,7 +481,9 @@ void KSClockDataProvider::_saveTimeInBedSamples() {
 void KSClockDataProvider::_deviceFirstUnlocked() {
     NotificationCenter::defaultCenter()->removeObserver(this, KSFUserAuthenticationStateDidChangeNotification, nullptr);
     _waitingForFirstUnlock = false;
-    ClockSleepStore::sharedInstance()->saveTimeInBedSamples();
+    if (const auto store = _sleepStore.lock()) {
+        store->saveTimeInBedSamples();
+    }
 }
 
 TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const UserNotificationRequestRef& request) {

@@ -19,6 +19,7 @@
 // and, with the cover pages, shows a countdown bulletin while it waits. Made
 // once at start-up through the application object's data-provider
 // connection; none when no clock application is installed. Main thread.
+class ClockSleepStore;
 class KSClockDataProvider final : public Object, public TDRemoteDataProvider {
 public:
     // Section subtypes.
@@ -46,9 +47,10 @@ public:
         Value context;
     };
 
+    // Over the clock application and the device's sleep store.
     static std::shared_ptr<KSClockDataProvider> create();
 
-    explicit KSClockDataProvider(std::string clockBundleIdentifier);
+    KSClockDataProvider(std::string clockBundleIdentifier, std::weak_ptr<ClockSleepStore> sleepStore);
     ~KSClockDataProvider() override;
 
     std::string sectionIdentifier() const override { return _clockBundleIdentifier; }
@@ -97,6 +99,8 @@ private:
     void _deviceFirstUnlocked();
 
     std::string _clockBundleIdentifier;
+    // The device's: it may go first at the end of a run.
+    std::weak_ptr<ClockSleepStore> _sleepStore;
     std::shared_ptr<TDDataProviderProxy> _dataProviderProxy;
     std::map<std::string, UserNotificationRequestRef> _snoozedAlarmRequests;
     bool _waitingForFirstUnlock = false;

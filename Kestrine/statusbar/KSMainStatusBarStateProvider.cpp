@@ -1,5 +1,6 @@
 #include "statusbar/KSMainStatusBarStateProvider.h"
 
+#include "base/KSDeviceClass.h"
 #include "base/KSLoginSessionState.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
@@ -11,7 +12,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
-#include "sillwork/SWPlatform.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarServer.h"
 
@@ -26,7 +26,6 @@ constexpr int kBatteryPercentItem = 9;
 constexpr int kNotChargingItem = 10;
 constexpr int kActivityItem = 26;
 constexpr int kTelephonyAndBluetoothItems[] = {3, 4, 6, 11, 12, 24, 26};
-constexpr std::int64_t kTabletDeviceClass = 2;
 
 bool isUILocked() {
     const auto& host = KSShellServices::current().modelsHost();
@@ -134,8 +133,7 @@ bool KSMainStatusBarStateProvider::_shouldPostForVisitedItemWithUpdatesToAggrega
     }
     if (item == kBatteryPercentItem) {
         const auto controller = KSShellServices::current().uiControllerIfExists();
-        const bool overridePercent = SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
-                                     !data.itemIsEnabled[kBatteryPercentItem] &&
+        const bool overridePercent = KSDeviceIsTablet() && !data.itemIsEnabled[kBatteryPercentItem] &&
                                      !data.itemIsEnabled[kNotChargingItem] && isUILocked() && controller &&
                                      controller->isOnAC();
         updates = updates || overridePercent != _overridePercent;

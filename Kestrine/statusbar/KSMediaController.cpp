@@ -73,7 +73,8 @@ void setApplicationNowPlayingWithAudio(std::int32_t pid, bool nowPlaying) {
 std::shared_ptr<KSMediaController> KSMediaController::create() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointWillBeMade);
-    auto controller = std::make_shared<KSMediaController>();
+    auto controller = std::make_shared<KSMediaController>(AudioSystemController::sharedInstance(),
+                                                          SystemNotificationCenter::sharedInstance());
     controller->_startObserving();
     KSTracePoint(kTracePointMade);
     return controller;
@@ -84,8 +85,8 @@ std::shared_ptr<KSMediaController> KSShellServices::mediaController() {
 }
 
 float KSMediaController::volume() const {
-    const auto audio = AudioSystemController::sharedInstance();
-    return audio->isFullMuted() ? 0 : audio->volumeForCategory(kMediaCategory);
+    const auto audio = _audio.lock();
+    return !audio || audio->isFullMuted() ? 0 : audio->volumeForCategory(kMediaCategory);
 }
 
 void KSMediaController::_startObserving() {
@@ -117,12 +118,14 @@ void KSMediaController::_startObserving() {
                             }
                         });
     _registerForAudioSystemNotifications();
-    _videoOutAdapterToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
-        kVideoOutAdapterConnectedNotification, DispatchQueue::main(), [weakSelf](int) {
-            if (const auto self = weakSelf.lock()) {
-                self->_startVideoOutStatusBarStyleOverride();
-            }
-        });
+    if (const auto system = _systemCenter.lock()) {
+        _videoOutAdapterToken = system->registerDispatch(kVideoOutAdapterConnectedNotification,
+                                                         DispatchQueue::main(), [weakSelf](int) {
+                                                             if (const auto self = weakSelf.lock()) {
+                                                                 self->_startVideoOutStatusBarStyleOverride();
+                                                             }
+                                                         });
+    }
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->_updateAVRoutes();
@@ -132,7 +135,7 @@ void KSMediaController::_startObserving() {
 
 KSMediaController::~KSMediaController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto system = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto system = _systemCenter.lock()) {
         system->cancel(_videoOutAdapterToken);
     }
     for (const auto& band :
@@ -269,7 +272,10 @@ void KSMediaController::_softMuteChanged(const Value& userInfo) {
 
 void KSMediaController::setRingerMuted(bool muted) {
     KS_ASSERT_MAIN_THREAD();
-    const auto systemNotifications = SystemNotificationCenter::sharedInstance();
+    const auto systemNotifications = _systemCenter.lock();
+    if (!systemNotifications) {
+        return;
+    }
     if (_ringerStateToken == -1) {
         // Nothing was published yet: the first state always is.
         _ringerStateToken = systemNotifications->registerCheck(kRingerStateNotification);
@@ -401,7 +407,9 @@ void KSMediaController::_offerNowPlayingInfoForProcess(std::optional<Value::Dict
     activity->setNowPlayingProcessPID(pid);
     _nowPlayingProcessPID = pid;
     setNowPlayingInfo(std::move(info));
-    SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);
+    if (const auto system = _systemCenter.lock()) {
+        system->post(kNowPlayingAppChangedNotification);
+    }
     const auto ui = KSShellServices::current().uiControllerIfExists();
     if (ui && ui->isOnAC()) {
         KSShellServices::current().backlightController()->resetIdleTimer();
@@ -531,8 +539,8 @@ void KSMediaController::setVolume(float volume) {
 }
 
 void KSMediaController::_commitVolumeChange() {
-    if (_pendingVolume &&
-        AudioSystemController::sharedInstance()->setVolumeForCategory(*_pendingVolume, kMediaCategory)) {
+    const auto audio = _audio.lock();
+    if (_pendingVolume && audio && audio->setVolumeForCategory(*_pendingVolume, kMediaCategory)) {
         ++_manualVolumeChangeCount;
     }
     _cancelPendingVolumeChange();
@@ -626,8 +634,7 @@ KSVolumeButtonRepeater::Steps KSMediaController::_volumeButtonSteps() {
 }
 
 void KSMediaController::_changeVolumeBy(float delta) {
-    if (delta != 0) {
-        const auto audio = AudioSystemController::sharedInstance();
+    if (const auto audio = _audio.lock(); audio && delta != 0) {
         audio->setVolumeForCategory(audio->volumeForCategory(kMediaCategory) + delta, kMediaCategory);
     }
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+class SystemNotificationCenter;
 class KSApplication;
 class KSSStatusBarStyleOverridesAssertion;
 struct NowPlayingState;
@@ -40,9 +41,12 @@ public:
     // The media volume before anyone changed it.
     static constexpr float kDefaultVolume = AudioSystemController::kInitialVolume;
 
+    // Over the device's audio system and system-wide notification centre.
     static std::shared_ptr<KSMediaController> create();
 
-    KSMediaController() = default;
+    KSMediaController(std::weak_ptr<AudioSystemController> audio,
+                      std::weak_ptr<SystemNotificationCenter> systemCenter)
+        : _audio(std::move(audio)), _systemCenter(std::move(systemCenter)) {}
     ~KSMediaController() override;
 
     // The audio system's "Audio/Video" volume (0 to 1), 0 while every sound
@@ -223,4 +227,7 @@ private:
     bool _suppressHUD = false;
     // What the now-playing service reported last.
     std::shared_ptr<const NowPlayingState> _lastNowPlayingState;
+    // The device's: either may go first at the end of a run.
+    std::weak_ptr<AudioSystemController> _audio;
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
 };

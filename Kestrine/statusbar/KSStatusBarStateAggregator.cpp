@@ -1,6 +1,7 @@
 #include "statusbar/KSStatusBarStateAggregator.h"
 
 #include "applications/KSApplication.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 
 #include "applications/KSPlatformController.h"
@@ -34,7 +35,6 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "kestrinefoundation/KSStatusBarDefaults.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "sillwork/SWPlatform.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -578,7 +578,7 @@ void KSStatusBarStateAggregator::_updateAllInternalBatteryItems() {
 
 bool KSStatusBarStateAggregator::_shouldShowNotChargingItem() const {
     // Only tablets say so: on external power that cannot charge them, short of full.
-    if (SWPlatform::sharedInstance()->deviceClass() != 2) {
+    if (!KSDeviceIsTablet()) {
         return false;
     }
     const Value status = PowerSource::current()->status();

@@ -2,6 +2,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/SingletonRegistry.h"
+#include "base/KSDeviceClass.h"
 #include "scenes/KSDisplayItem.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "sillwork/SWPlatform.h"
@@ -45,7 +46,7 @@ double mainScreenReferenceHeight() {
 } // namespace
 
 bool KSDeckSwitcherLayout::isTabletDevice() {
-    return SWPlatform::sharedInstance()->deviceClass() == kPadDeviceClass;
+    return KSDeviceIsTablet();
 }
 
 const KSDeckSwitcherLayout::Constants& KSDeckSwitcherLayout::constants() {

@@ -104,15 +104,15 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
     if (!call || !call->video) {
         return;
     }
+    const auto telephony = KSShellServices::current().telephonyManagerIfExists();
     if (call->status == RadlCallStatus::Disconnected || call->status == RadlCallStatus::None) {
-        const auto telephony = KSShellServices::current().telephonyManagerIfExists();
         const auto& host = KSShellServices::current().modelsHost();
         if (!(telephony && telephony->inCall()) && host && host->isUILocked()) {
             NotificationCenter::defaultCenter()->post("KSLockScreenVidlinkCallUINeedsUpdateNotification",
                                                       sharedFromThis<KSConferenceManager>());
         }
     }
-    KSTelephonyManager::_announceActiveCallState();
+    KSTelephonyManager::_announceActiveCallState(telephony && telephony->lastAnnouncedCallState());
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyCallUIDidChangeNotification));
     NotificationCenter::defaultCenter()->post("KSVidlinkStateChangedNotification",
                                               sharedFromThis<KSConferenceManager>());

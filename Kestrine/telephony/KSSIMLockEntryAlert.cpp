@@ -1,12 +1,12 @@
 #include "telephony/KSSIMLockEntryAlert.h"
 
 #include "applications/KSDeactivationSettings.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
 #include "telephony/KSSIMLockEntryAlertView.h"
 #include "telephony/KSSIMLockManager.h"
 #include "telephony/KSSIMLockPUKEntryAlertView.h"
 
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWSettingFlag.h"
 
 std::shared_ptr<KSAlertView> KSSIMLockEntryAlert::alertDisplayViewWithSize(const Size& size) {
@@ -44,7 +44,7 @@ std::int64_t KSSIMLockEntryAlert::status() const {
 }
 
 bool KSSIMLockEntryAlert::_forcesPortraitOrientation() const {
-    return SWPlatform::sharedInstance()->deviceClass() != 2;
+    return !KSDeviceIsTablet();
 }
 
 bool KSSIMLockEntryAlert::shouldAutorotate() const {

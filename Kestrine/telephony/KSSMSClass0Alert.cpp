@@ -11,7 +11,6 @@
 #include "audio/TonesAndVibrationsService.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "telephony/RadlTelephonyServer.h"
 
@@ -21,71 +20,80 @@ namespace {
 
 constexpr std::string_view kInCallAlertStateNotification = "MediaInCallAlertStateChangeNotification";
 
-// The messages waiting to be shown and the tone of the last one.
-struct KSSMSClass0State final : public Object {
-    std::vector<std::string> pending;
-    int inCallStateToken = -1;
-    std::shared_ptr<ToneAlert> tonePlayer;
-    static std::shared_ptr<KSSMSClass0State> shared() {
-        return SharedInstance<KSSMSClass0State>::get([] { return std::make_shared<KSSMSClass0State>(); });
-    }
-    ~KSSMSClass0State() override {
-        if (const auto system = SystemNotificationCenter::sharedInstanceIfExists()) {
-            system->cancel(inCallStateToken);
-        }
-    }
-};
-
 } // namespace
 
-KSSMSClass0Alert::KSSMSClass0Alert(const std::string& string) {
+KSSMSClass0Alert::KSSMSClass0Alert(const std::string& string, std::weak_ptr<KSSMSClass0Messages> messages)
+    : _messages(std::move(messages)) {
     setObjectForKey(Value(string), "KSSMSClass0String");
     setObjectForKey(Value(false), "KSUSSDAllowsResponse");
     setObjectForKey(Value(false), "KSUSSDAlertSentResponse");
     _markReceivedString();
 }
 
-void KSSMSClass0Alert::registerForAlerts() {
-    if (!KSShellServices::current().telephonyManager()->containsCellularRadio()) {
-        return;
+std::shared_ptr<KSSMSClass0Messages> KSSMSClass0Messages::create() {
+    auto messages = std::make_shared<KSSMSClass0Messages>(Key{});
+    if (KSShellServices::current().telephonyManager()->containsCellularRadio()) {
+        const std::weak_ptr<KSSMSClass0Messages> weakMessages = messages;
+        const auto telephony = KSTelephonyManager::defaultTelephonyCenter();
+        messages->_telephonyCenter = telephony;
+        messages->_observer =
+            telephony->addObserverForName(std::string(Radl::Class0Message), nullptr, nullptr,
+                                          [weakMessages](const Notification& notification) {
+                                              if (const auto self = weakMessages.lock()) {
+                                                  self->_messageHandler(notification.userInfo());
+                                              }
+                                          });
     }
-    // The observer lasts as long as the program.
-    KSTelephonyManager::defaultTelephonyCenter()->addObserverForName(
-        std::string(Radl::Class0Message), nullptr, nullptr,
-        [](const Notification& notification) { _messageHandler(notification.userInfo()); });
+    return messages;
 }
 
-void KSSMSClass0Alert::alertWithStringAddress(const std::string& string, const std::string& address) {
+KSSMSClass0Messages::~KSSMSClass0Messages() {
+    if (const auto telephony = _telephonyCenter.lock(); telephony && _observer) {
+        telephony->removeObserver(_observer);
+    }
+    if (_inCallStateToken >= 0) {
+        if (const auto system = SystemNotificationCenter::sharedInstanceIfExists()) {
+            system->cancel(_inCallStateToken);
+        }
+    }
+}
+
+void KSSMSClass0Messages::alertWithStringAddress(const std::string& string, const std::string& address) {
     KS_ASSERT(!string.empty(), "Invalid parameter not satisfying: string");
     KS_ASSERT(!address.empty(), "Invalid parameter not satisfying: address");
     _messageHandler(Value{{std::string(Radl::KeyMessageText), Value(string)},
                           {std::string(Radl::KeyMessageAddress), Value(address)}});
 }
 
-void KSSMSClass0Alert::playMessageReceived() {
-    const auto state = KSSMSClass0State::shared();
-    if (state->tonePlayer) {
-        state->tonePlayer->stop();
+void KSSMSClass0Messages::stopTone() {
+    if (_tonePlayer) {
+        _tonePlayer->stop();
+        _tonePlayer.reset();
+    }
+}
+
+void KSSMSClass0Messages::playMessageReceived() {
+    if (_tonePlayer) {
+        _tonePlayer->stop();
     }
     // The text-message tone (alert type 2).
     const auto tone = TonesAndVibrationsService::sharedInstance()->currentToneIdentifierForAlertType(2);
-    state->tonePlayer =
-        tone ? ToneAlert::alertWithConfiguration(Value{{"toneIdentifier", Value(*tone)}}) : nullptr;
-    if (state->tonePlayer) {
-        state->tonePlayer->playWithCompletionHandler(nullptr);
+    _tonePlayer = tone ? ToneAlert::alertWithConfiguration(Value{{"toneIdentifier", Value(*tone)}}) : nullptr;
+    if (_tonePlayer) {
+        _tonePlayer->playWithCompletionHandler(nullptr);
     }
 }
 
-std::size_t KSSMSClass0Alert::pendingMessageCount() {
-    return KSSMSClass0State::shared()->pending.size();
-}
-
-void KSSMSClass0Alert::_messageHandler(const Value& userInfo) {
+void KSSMSClass0Messages::_messageHandler(const Value& userInfo) {
     KS_ASSERT_MAIN_THREAD();
-    const auto state = KSSMSClass0State::shared();
-    if (state->inCallStateToken < 0) {
-        state->inCallStateToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
-            std::string(kInCallAlertStateNotification), DispatchQueue::main(), [](int) { _flush(false); });
+    const std::weak_ptr<KSSMSClass0Messages> weakSelf = sharedFromThis<KSSMSClass0Messages>();
+    if (_inCallStateToken < 0) {
+        _inCallStateToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
+            std::string(kInCallAlertStateNotification), DispatchQueue::main(), [weakSelf](int) {
+                if (const auto self = weakSelf.lock()) {
+                    self->_flush(false);
+                }
+            });
     }
     const std::string message = userInfo[Radl::KeyMessageText].stringValue("");
     if (message.empty()) {
@@ -98,21 +106,25 @@ void KSSMSClass0Alert::_messageHandler(const Value& userInfo) {
         text = KSIconStringWithName(KSIconLocalizedString("CLASS_0_ALERT_MESSAGE_FROM"), address) + "\n" +
                message;
     }
-    state->pending.push_back(std::move(text));
+    _pending.push_back(std::move(text));
     _flush(false);
-    DispatchQueue::main()->after(kLongestWait, [] { _flush(true); });
+    DispatchQueue::main()->after(KSSMSClass0Alert::kLongestWait, [weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->_flush(true);
+        }
+    });
 }
 
-void KSSMSClass0Alert::_flush(bool forced) {
-    const auto state = KSSMSClass0State::shared();
+void KSSMSClass0Messages::_flush(bool forced) {
     if (!forced && SystemNotificationCenter::sharedInstance()->getState(kInCallAlertStateNotification) != 0) {
         return;
     }
-    const auto pending = std::move(state->pending);
-    state->pending.clear();
+    const auto pending = std::move(_pending);
+    _pending.clear();
     for (const auto& text : pending) {
         playMessageReceived();
-        KSWorkspaceActivateAlert(std::make_shared<KSSMSClass0Alert>(text));
+        KSWorkspaceActivateAlert(
+            std::make_shared<KSSMSClass0Alert>(text, sharedFromThis<KSSMSClass0Messages>()));
     }
 }
 
@@ -124,10 +136,8 @@ std::shared_ptr<KSAlertView> KSSMSClass0Alert::alertDisplayViewWithSize(const Si
 
 void KSSMSClass0Alert::deactivate() {
     KSUSSDAlert::deactivate();
-    const auto state = KSSMSClass0State::shared();
-    if (state->tonePlayer) {
-        state->tonePlayer->stop();
-        state->tonePlayer.reset();
+    if (const auto messages = _messages.lock()) {
+        messages->stopTone();
     }
 }
 

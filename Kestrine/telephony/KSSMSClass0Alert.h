@@ -2,9 +2,14 @@
 
 #include "telephony/KSUSSDAlert.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 class KSSMSClass0AlertView;
+class KSSMSClass0Messages;
+class NotificationCenter;
+class ToneAlert;
 
 // Hears the learn-more button of a class-0 message's card.
 class KSSMSClass0AlertDisplayDelegate {
@@ -20,16 +25,8 @@ class KSSMSClass0Alert final : public KSUSSDAlert, public KSSMSClass0AlertDispla
 public:
     static constexpr TimeInterval kLongestWait = 300;
 
-    explicit KSSMSClass0Alert(const std::string& string);
-
-    // With a cellular radio: observes the class-0 message notification; once, at start-up.
-    static void registerForAlerts();
-    // Shows `string` as a message from `address`.
-    static void alertWithStringAddress(const std::string& string, const std::string& address);
-    // Plays the text-message tone, stopping the one before.
-    static void playMessageReceived();
-    // Messages waiting for the in-call alert to go.
-    static std::size_t pendingMessageCount();
+    // `messages`: the messages that made it, whose tone stops as it goes.
+    KSSMSClass0Alert(const std::string& string, std::weak_ptr<KSSMSClass0Messages> messages);
 
     std::shared_ptr<KSAlertView> alertDisplayViewWithSize(const Size& size) override;
     void deactivate() override;
@@ -37,6 +34,39 @@ public:
     // Presents the page that explains class-0 messages.
     void smsClass0AlertDisplayDidTapLearnMoreButton(KSSMSClass0AlertView& view) override;
 
-    static void _messageHandler(const Value& userInfo);
-    static void _flush(bool forced);
+private:
+    std::weak_ptr<KSSMSClass0Messages> _messages;
+};
+
+// The class-0 messages waiting to be shown and the tone of the last one
+// shown. Made once by the telephony alerts' owner; with a cellular radio it
+// follows the class-0 message notification while it lives. Main thread only.
+class KSSMSClass0Messages final : public Object {
+    struct Key {};
+
+public:
+    static std::shared_ptr<KSSMSClass0Messages> create();
+    explicit KSSMSClass0Messages(Key) {}
+    ~KSSMSClass0Messages() override;
+    KSSMSClass0Messages(const KSSMSClass0Messages&) = delete;
+    KSSMSClass0Messages& operator=(const KSSMSClass0Messages&) = delete;
+
+    // Shows `string` as a message from `address`.
+    void alertWithStringAddress(const std::string& string, const std::string& address);
+    // Plays the text-message tone, stopping the one before.
+    void playMessageReceived();
+    // Stops the tone of the last message shown.
+    void stopTone();
+    // Messages waiting for the in-call alert to go.
+    std::size_t pendingMessageCount() const { return _pending.size(); }
+
+private:
+    void _messageHandler(const Value& userInfo);
+    void _flush(bool forced);
+
+    std::vector<std::string> _pending;
+    int _inCallStateToken = -1;
+    std::shared_ptr<ToneAlert> _tonePlayer;
+    std::weak_ptr<NotificationCenter> _telephonyCenter;
+    std::shared_ptr<Object> _observer;
 };

@@ -7,10 +7,11 @@
 #include "telephony/KSSMSClass0Alert.h"
 #include "telephony/KSUSSDAlert.h"
 
-void KSRegisterForTelephonyAlerts() {
-    KSSMSClass0Alert::registerForAlerts();
-    KSUSSDAlert::registerForAlerts();
+KSTelephonyAlerts::KSTelephonyAlerts()
+    : _class0Messages(KSSMSClass0Messages::create()), _ussdSessions(KSUSSDSessions::create()) {
     KSNetworkReselectionAlert::registerForAlerts();
     KSMobilityManagementAlert::registerForAlerts();
     KSShellServices::current().simLockManager()->registerForAlerts();
 }
+
+KSTelephonyAlerts::~KSTelephonyAlerts() = default;

@@ -182,9 +182,11 @@ public:
     void updateKestrine();
     void telephonyAudioChangeHandler();
     void updateCalls();
-    // Posts KSActiveCallStateChangedNotification: a video call or the last
-    // announced call state. The conference manager announces the same way.
-    static void _announceActiveCallState();
+    // Posts KSActiveCallStateChangedNotification: a video call or
+    // `callState`, the last call state announced (the manager's own, false
+    // without one). The conference manager announces the same way.
+    static void _announceActiveCallState(bool callState);
+    bool lastAnnouncedCallState() const { return _activeCallState; }
 
     // --- Data connection type and network indicators
     std::int32_t dataConnectionType();
@@ -383,6 +385,10 @@ private:
     std::shared_ptr<RadlCall> _activeCall;
     std::shared_ptr<RadlCall> _heldCall;
     std::shared_ptr<RadlCall> _outgoingCall;
+    // The active-call state last announced (without the video-call term) and
+    // the call count seen at the end of the last event.
+    bool _activeCallState = false;
+    std::uint32_t _lastCallCount = 0;
     std::optional<std::string> _lastOperatorDefaults;
     bool _playSoundOnBasebandReset = false;
     std::optional<std::uint32_t> _basebandResetSound;

@@ -18,24 +18,12 @@
 #include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
-#include "foundation/SingletonRegistry.h"
 #include "sillwork/SWSettingFlag.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 
 namespace {
-
-// The active-call state last announced (without the video-call term) and the
-// call count seen at the end of the last event.
-struct KSCallTrackingState final : public Object {
-    bool activeCallState = false;
-    std::uint32_t lastCallCount = 0;
-    static std::shared_ptr<KSCallTrackingState> shared() {
-        return SharedInstance<KSCallTrackingState>::get(
-            [] { return std::make_shared<KSCallTrackingState>(); });
-    }
-};
 
 std::shared_ptr<RadlCallCenter> callCenter() {
     return RadlCallCenter::sharedInstance();
@@ -48,9 +36,9 @@ void postCallUIDidChange() {
 
 } // namespace
 
-void KSTelephonyManager::_announceActiveCallState() {
+void KSTelephonyManager::_announceActiveCallState(bool callState) {
     const bool inVidlink = KSShellServices::current().conferenceManager()->inVidlink();
-    const bool active = inVidlink || KSCallTrackingState::shared()->activeCallState;
+    const bool active = inVidlink || callState;
     NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
                                               std::make_shared<KSActiveCallState>(active));
 }
@@ -205,7 +193,6 @@ void KSTelephonyManager::_callStatusChanged(const Notification& notification) {
 
 void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call) {
     KS_ASSERT_MAIN_THREAD();
-    const auto tracking = KSCallTrackingState::shared();
     const auto center = callCenter();
     const RadlCallStatus status = call->status;
     const std::uint32_t count = center->currentCallCount();
@@ -271,16 +258,16 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
         NotificationCenter::defaultCenter()->post(std::string(KSIncomingCallPendingNotification), call);
     }
     if (postState || stateValue) {
-        tracking->activeCallState = stateValue;
-        _announceActiveCallState();
+        _activeCallState = stateValue;
+        _announceActiveCallState(_activeCallState);
     }
-    if (count != tracking->lastCallCount) {
+    if (count != _lastCallCount) {
         NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
     }
     if (update) {
         updateKestrine();
     }
-    tracking->lastCallCount = count;
+    _lastCallCount = count;
 }
 
 void KSTelephonyManager::updateCalls() {
@@ -315,18 +302,18 @@ void KSTelephonyManager::updateCalls() {
     }
     if (!metRinging) {
         // Rebuilt without a ringing call: the state is whether a call is in progress.
-        KSCallTrackingState::shared()->activeCallState = inCall();
-        _announceActiveCallState();
+        _activeCallState = inCall();
+        _announceActiveCallState(_activeCallState);
     }
-    KSCallTrackingState::shared()->lastCallCount = center->currentCallCount();
+    _lastCallCount = center->currentCallCount();
     updateKestrine();
 }
 
 void KSTelephonyManager::handleCallControlFailure() {
     KS_ASSERT_MAIN_THREAD();
     updateCalls();
-    KSCallTrackingState::shared()->activeCallState = _activeCall || _outgoingCall;
-    _announceActiveCallState();
+    _activeCallState = _activeCall || _outgoingCall;
+    _announceActiveCallState(_activeCallState);
     NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
 }
 

@@ -16,7 +16,7 @@
 #include "dispatch/RunLoop.h"
 #include "dispatch/RunLoopTimer.h"
 #include "foundation/Date.h"
-#include "foundation/SingletonRegistry.h"
+#include "foundation/NotificationCenter.h"
 #include "sillwork/SWSettingFlag.h"
 #include "telephony/RadlTelephonyServer.h"
 
@@ -27,18 +27,6 @@
 #include <regex>
 
 namespace {
-
-// The sessions, the replaceable alert and the filter state of the process.
-struct KSUSSDState final : public Object {
-    std::vector<std::shared_ptr<KSUSSDAlert>> sessions;
-    std::shared_ptr<KSUSSDAlert> replaceable;
-    std::map<std::string, std::optional<std::regex>> patterns;
-    double lastShown = std::numeric_limits<double>::denorm_min();
-    static std::shared_ptr<KSUSSDState> shared() {
-        return SharedInstance<KSUSSDState>::get([] { return std::make_shared<KSUSSDState>(); });
-    }
-    static std::shared_ptr<KSUSSDState> ifExists() { return SharedInstance<KSUSSDState>::ifExists(); }
-};
 
 constexpr SystemSoundID kIncomingUSSDSound = 1050;
 
@@ -103,9 +91,9 @@ std::optional<std::regex> compiledFilterPattern(const std::string& pattern) {
 
 } // namespace
 
-bool KSStringMatchesCachedPattern(const std::string& pattern, const std::string& string,
-                                  std::vector<std::string>* groups) {
-    auto& cache = KSUSSDState::shared()->patterns;
+bool KSUSSDSessions::stringMatchesCachedPattern(const std::string& pattern, const std::string& string,
+                                                std::vector<std::string>* groups) {
+    auto& cache = _patterns;
     auto found = cache.find(pattern);
     if (found == cache.end()) {
         found = cache.emplace(pattern, compiledFilterPattern(pattern)).first;
@@ -131,27 +119,32 @@ bool KSStringMatchesCachedPattern(const std::string& pattern, const std::string&
     return true;
 }
 
-void KSResetUSSDFilterState() {
-    const auto state = KSUSSDState::shared();
-    state->patterns.clear();
-    state->lastShown = std::numeric_limits<double>::denorm_min();
+void KSUSSDSessions::forgetReplaceableAlert(const KSUSSDAlert& alert) {
+    if (_replaceable.get() == &alert) {
+        _replaceable.reset();
+    }
 }
 
-bool KSShouldFilterUSSDString(const std::string& string, bool& replace) {
+void KSUSSDSessions::resetFilterState() {
+    _patterns.clear();
+    _lastShown = std::numeric_limits<double>::denorm_min();
+}
+
+bool KSUSSDSessions::shouldFilterString(const std::string& string, bool& replace) {
     replace = false;
     if (string.empty()) {
         return true;
     }
     const auto carrier = KSShellServices::current().externalDefaults()->carrierDefaults();
     for (const auto& pattern : carrier->ussdFilterStrings().value_or(std::vector<std::string>())) {
-        if (KSStringMatchesCachedPattern(pattern, string, nullptr)) {
+        if (stringMatchesCachedPattern(pattern, string, nullptr)) {
             return true;
         }
     }
     std::vector<std::string> groups;
     bool matched = false;
     for (const auto& pattern : carrier->ussdFilterSometimesStrings().value_or(std::vector<std::string>())) {
-        if (KSStringMatchesCachedPattern(pattern, string, &groups)) {
+        if (stringMatchesCachedPattern(pattern, string, &groups)) {
             matched = true;
             break;
         }
@@ -159,9 +152,8 @@ bool KSShouldFilterUSSDString(const std::string& string, bool& replace) {
     if (!matched) {
         return false;
     }
-    const auto state = KSUSSDState::shared();
     const double now = Date::now().timeIntervalSinceReferenceDate();
-    const double since = std::fabs(now - state->lastShown);
+    const double since = std::fabs(now - _lastShown);
     bool filtered;
     if (since > 300) {
         filtered = false;
@@ -179,95 +171,110 @@ bool KSShouldFilterUSSDString(const std::string& string, bool& replace) {
         }
     }
     if (!filtered) {
-        state->lastShown = now;
+        _lastShown = now;
         replace = true;
     }
     return filtered;
 }
 
-// --- Class-level
+// --- Sessions
 
-void KSUSSDAlert::registerForAlerts() {
-    if (!KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
-        return;
+std::shared_ptr<KSUSSDSessions> KSUSSDSessions::create() {
+    auto sessions = std::make_shared<KSUSSDSessions>(Key{});
+    if (KSShellServices::current().telephonyManager()->hasCellularTelephony()) {
+        sessions->_observe();
     }
-    // The observers last as long as the program.
+    return sessions;
+}
+
+KSUSSDSessions::~KSUSSDSessions() {
+    if (const auto telephony = _telephonyCenter.lock()) {
+        for (const auto& observer : _telephonyObservers) {
+            telephony->removeObserver(observer);
+        }
+    }
+    if (const auto center = _center.lock()) {
+        for (const auto& observer : _observers) {
+            center->removeObserver(observer);
+        }
+    }
+}
+
+void KSUSSDSessions::_observe() {
+    const std::weak_ptr<KSUSSDSessions> weakSelf = sharedFromThis<KSUSSDSessions>();
     const auto telephony = KSTelephonyManager::defaultTelephonyCenter();
+    _telephonyCenter = telephony;
+    const auto follow = [&](std::string_view name, void (KSUSSDSessions::*handler)(const Notification&)) {
+        _telephonyObservers.push_back(telephony->addObserverForName(
+            std::string(name), nullptr, nullptr, [weakSelf, handler](const Notification& notification) {
+                if (const auto self = weakSelf.lock()) {
+                    ((*self).*handler)(notification);
+                }
+            }));
+    };
     for (const std::string_view name :
          {Radl::USSDSessionBegin, Radl::USSDStringReceived, Radl::USSDSessionEnd, Radl::USSDSessionError,
           Radl::USSDSessionTerminated}) {
-        telephony->addObserverForName(std::string(name), nullptr, nullptr,
-                                      &KSUSSDAlert::_sessionNotification);
+        follow(name, &KSUSSDSessions::_sessionNotification);
     }
-    const auto center = NotificationCenter::defaultCenter();
-    center->addObserverForName(std::string(KSTelephonyDaemonRestartNotification), nullptr, nullptr,
-                               [](const Notification&) {
-                                   const auto state = KSUSSDState::shared();
-                                   const auto sessions = std::move(state->sessions);
-                                   state->sessions.clear();
-                                   for (const auto& alert : sessions) {
-                                       alert->_dismissDisplay();
-                                   }
-                               });
-    center->addObserverForName("KSNewSIMNotification", nullptr, nullptr,
-                               [](const Notification&) { KSResetUSSDFilterState(); });
-    registerForSettingsAlerts();
-}
-
-void KSUSSDAlert::registerForSettingsAlerts() {
-    const auto telephony = KSTelephonyManager::defaultTelephonyCenter();
     for (const std::string_view name :
          {Radl::SSRequestSuccess, Radl::SSRequestError, Radl::SSSaveSuccess, Radl::SSSaveError}) {
-        telephony->addObserverForName(std::string(name), nullptr, nullptr,
-                                      &KSUSSDAlert::_settingsNotification);
+        follow(name, &KSUSSDSessions::_settingsNotification);
     }
+    const auto center = NotificationCenter::defaultCenter();
+    _center = center;
+    _observers.push_back(center->addObserverForName(std::string(KSTelephonyDaemonRestartNotification),
+                                                    nullptr, nullptr, [weakSelf](const Notification&) {
+                                                        const auto self = weakSelf.lock();
+                                                        if (!self) {
+                                                            return;
+                                                        }
+                                                        const auto sessions = std::move(self->_sessions);
+                                                        self->_sessions.clear();
+                                                        for (const auto& alert : sessions) {
+                                                            alert->_dismissDisplay();
+                                                        }
+                                                    }));
+    _observers.push_back(
+        center->addObserverForName("KSNewSIMNotification", nullptr, nullptr, [weakSelf](const Notification&) {
+            if (const auto self = weakSelf.lock()) {
+                self->resetFilterState();
+            }
+        }));
 }
 
-void KSUSSDAlert::test() {
-    _sessionNotification(Notification(std::string(Radl::USSDStringReceived), nullptr,
-                                      Value{{std::string(Radl::KeyUSSDString), Value("Test USSD Alert")},
-                                            {std::string(Radl::KeyUSSDStringIsOutgoing), Value(false)}}));
-}
+// --- Alerts
 
 std::string KSUSSDAlert::errorStringForCode(const std::string& code) {
     const std::string text = ussd(code);
     return text.empty() ? code : text;
 }
 
-std::vector<std::shared_ptr<KSUSSDAlert>> KSUSSDAlert::sessionAlerts() {
-    return KSUSSDState::shared()->sessions;
-}
-
-std::shared_ptr<KSUSSDAlert> KSUSSDAlert::replaceableAlert() {
-    return KSUSSDState::shared()->replaceable;
-}
-
-void KSUSSDAlert::_sessionNotification(const Notification& notification) {
+void KSUSSDSessions::_sessionNotification(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
-    const auto state = KSUSSDState::shared();
     const std::string& name = notification.name();
     const Value& info = notification.userInfo();
     if (name == Radl::USSDSessionBegin) {
-        const auto alert = std::make_shared<KSUSSDAlert>();
+        const auto alert = std::make_shared<KSUSSDAlert>(sharedFromThis<KSUSSDSessions>());
         KSWorkspaceActivateAlert(alert);
-        state->sessions.push_back(alert);
+        _sessions.push_back(alert);
         return;
     }
     if (name == Radl::USSDStringReceived) {
         const std::string string = info[Radl::KeyUSSDString].stringValue("");
         const bool responseRequested = info[Radl::KeyUSSDResponseRequested].boolValue();
-        std::shared_ptr<KSUSSDAlert> alert = state->sessions.empty() ? nullptr : state->sessions.back();
+        std::shared_ptr<KSUSSDAlert> alert = _sessions.empty() ? nullptr : _sessions.back();
         if (!alert) {
             bool replace = false;
-            if (responseRequested || !KSShouldFilterUSSDString(string, replace)) {
-                alert = std::make_shared<KSUSSDAlert>();
+            if (responseRequested || !shouldFilterString(string, replace)) {
+                alert = std::make_shared<KSUSSDAlert>(sharedFromThis<KSUSSDSessions>());
                 if (replace) {
-                    if (const auto previous = state->replaceable) {
+                    if (const auto previous = _replaceable) {
                         previous->setFlagForDeactivationSetting(SWSettingFlagNo,
                                                                 kKSDeactivationSettingAlertEventOnly);
                         KSWorkspaceDeactivateAlert(previous);
                     }
-                    state->replaceable = alert;
+                    _replaceable = alert;
                 }
                 KSWorkspaceActivateAlert(alert);
             }
@@ -282,17 +289,17 @@ void KSUSSDAlert::_sessionNotification(const Notification& notification) {
         }
         return;
     }
-    if (state->sessions.empty()) {
+    if (_sessions.empty()) {
         return;
     }
-    const auto alert = state->sessions.back();
-    state->sessions.pop_back();
+    const auto alert = _sessions.back();
+    _sessions.pop_back();
     const Value list = alert->objectForKey("PrefNotifications");
     const bool hasResults = list.isArray() && list.count() > 0;
     if (name == Radl::USSDSessionError) {
         std::string text = ussd("USSD_ERROR");
         if (const auto code = info[Radl::KeyUSSDErrorString].asString()) {
-            text += "\n" + errorStringForCode(*code);
+            text += "\n" + KSUSSDAlert::errorStringForCode(*code);
         }
         if (hasResults) {
             text += "\n\n" + ks_prefsNotificationsAlertString(list);
@@ -318,13 +325,12 @@ void KSUSSDAlert::_sessionNotification(const Notification& notification) {
     }
 }
 
-void KSUSSDAlert::_settingsNotification(const Notification& notification) {
+void KSUSSDSessions::_settingsNotification(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
-    const auto state = KSUSSDState::shared();
-    if (state->sessions.empty()) {
+    if (_sessions.empty()) {
         return;
     }
-    const auto alert = state->sessions.back();
+    const auto alert = _sessions.back();
     Value list = alert->objectForKey("PrefNotifications");
     ks_addPrefNotificationWithUserInfo(list, notification.name(), notification.userInfo());
     alert->setObjectForKey(list, "PrefNotifications");
@@ -399,8 +405,8 @@ void KSUSSDAlert::deactivate() {
     if (SWSettingFlagIsYes(flagForDeactivationSetting(kKSDeactivationSettingAlertEventOnly))) {
         return;
     }
-    if (const auto state = KSUSSDState::ifExists(); state && state->replaceable.get() == this) {
-        state->replaceable.reset();
+    if (const auto sessions = _sessions.lock()) {
+        sessions->forgetReplaceableAlert(*this);
     }
     if (allowsResponse() && !sentResponse()) {
         RadlTelephonyServer::sharedInstance()->cancelUSSDSession();

@@ -35,7 +35,8 @@ std::shared_ptr<KSModelessSyncController> KSShellServices::modelessSyncControlle
         _modelessSyncController,
         [] {
             KSTracePoint(kTracePointControllerWillBeMade);
-            auto made = std::make_shared<KSModelessSyncController>();
+            auto made =
+                std::make_shared<KSModelessSyncController>(SystemNotificationCenter::sharedInstance());
             KSTracePoint(kTracePointControllerMade);
             return made;
         },
@@ -44,8 +45,10 @@ std::shared_ptr<KSModelessSyncController> KSShellServices::modelessSyncControlle
         });
 }
 
-KSModelessSyncController::KSModelessSyncController() {
-    _isAppSyncing = SystemNotificationCenter::sharedInstance()->getState(KSWirelessAppSyncStateNotification) != 0;
+KSModelessSyncController::KSModelessSyncController(std::weak_ptr<SystemNotificationCenter> systemCenter)
+    : _systemCenter(std::move(systemCenter)) {
+    const auto center = _systemCenter.lock();
+    _isAppSyncing = center && center->getState(KSWirelessAppSyncStateNotification) != 0;
 }
 
 KSModelessSyncController::~KSModelessSyncController() {
@@ -57,7 +60,10 @@ void KSModelessSyncController::beginMonitoring() {
     if (_syncRegistrationToken != 0) {
         return;
     }
-    const auto center = SystemNotificationCenter::sharedInstance();
+    const auto center = _systemCenter.lock();
+    if (!center) {
+        return;
+    }
     const std::weak_ptr<KSModelessSyncController> weakSelf = sharedFromThis<KSModelessSyncController>();
     _skyvaultRestoreToken = center->registerDispatch(std::string(KSSkyvaultRestoreStateNotification),
                                                      DispatchQueue::main(), [weakSelf](int) {
@@ -79,7 +85,7 @@ void KSModelessSyncController::beginMonitoring() {
 }
 
 void KSModelessSyncController::endMonitoring() {
-    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto center = _systemCenter.lock()) {
         center->cancel(_skyvaultRestoreToken);
         center->cancel(_syncRegistrationToken);
     }
@@ -97,7 +103,8 @@ void KSModelessSyncController::gotLowBatteryWarning() {
 }
 
 void KSModelessSyncController::_readAppSyncState() {
-    const bool syncing = SystemNotificationCenter::sharedInstance()->getState(KSWirelessAppSyncStateNotification) != 0;
+    const auto center = _systemCenter.lock();
+    const bool syncing = center && center->getState(KSWirelessAppSyncStateNotification) != 0;
     if (syncing == _isAppSyncing) {
         return;
     }
@@ -120,7 +127,8 @@ void KSModelessSyncController::_readAppSyncState() {
 }
 
 void KSModelessSyncController::_readSkyvaultRestoreState() {
-    const std::uint64_t state = SystemNotificationCenter::sharedInstance()->getState(KSSkyvaultRestoreStateNotification);
+    const auto center = _systemCenter.lock();
+    const std::uint64_t state = center ? center->getState(KSSkyvaultRestoreStateNotification) : 0;
     const bool restoring = state == 1 || state == 2;
     if (restoring == _restoringFromSkyvault) {
         return;

@@ -29,10 +29,13 @@ inline constexpr std::string_view KSSkyvaultRestoreDidEndNotification = "KSSkyva
 // the device restores from the cloud. While monitoring it keeps a media-sync
 // connection registered for status, as its delegate. A registry singleton;
 // main thread only.
+class SystemNotificationCenter;
+
 class KSModelessSyncController final : public Object, public MDSConnectionDelegate, public KSWirelessSyncState {
 public:
-    // Reads the application-sync state once.
-    KSModelessSyncController();
+    // Over the device's system-wide notification centre; reads the
+    // application-sync state once.
+    explicit KSModelessSyncController(std::weak_ptr<SystemNotificationCenter> systemCenter);
     ~KSModelessSyncController() override;
 
     void beginMonitoring();
@@ -60,6 +63,8 @@ public:
 private:
     void _setSyncing(bool syncing);
 
+    // The device's: it may go first at the end of a run.
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
     bool _isAppSyncing = false;
     bool _isSyncing = false;
     bool _isAutoSyncing = false;

@@ -45,7 +45,7 @@ constexpr std::uint32_t kTracePointSyncControllerMade = 730083468;
 std::shared_ptr<KSSyncController> KSSyncController::create() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointSyncControllerWillBeMade);
-    auto controller = std::make_shared<KSSyncController>();
+    auto controller = std::make_shared<KSSyncController>(SystemNotificationCenter::sharedInstance());
     KSTracePoint(kTracePointSyncControllerMade);
     return controller;
 }
@@ -85,12 +85,15 @@ void KSSyncController::startObserving() {
     if (_observing) {
         return;
     }
+    const auto center = _systemCenter.lock();
+    if (!center) {
+        return;
+    }
     _observing = true;
-    const auto center = SystemNotificationCenter::sharedInstance();
     const std::weak_ptr<KSSyncController> weakSelf = sharedFromThis<KSSyncController>();
     const auto started = [weakSelf](int token) {
         const auto self = weakSelf.lock();
-        const auto notifications = SystemNotificationCenter::sharedInstanceIfExists();
+        const auto notifications = self ? self->_systemCenter.lock() : nullptr;
         if (self && notifications && notifications->getState(token) != 0) {
             KSLogCommon().log("KS RESTORE: KSRestoreStarted");
             self->beginRestoring();
@@ -127,7 +130,7 @@ void KSSyncController::startObserving() {
 }
 
 void KSSyncController::stopObserving() {
-    if (const auto center = SystemNotificationCenter::sharedInstanceIfExists()) {
+    if (const auto center = _systemCenter.lock()) {
         center->cancel(_restoreStartedToken);
         center->cancel(_restoreEndedToken);
     }
@@ -231,7 +234,9 @@ void KSSyncController::finishedTerminatingApplications() {
     _quitPending = false;
     NotificationCenter::defaultCenter()->post(std::string(KSResetOrRestoreStateDidChangeNotification));
     KSLogCommon().log("KS RESTORE: _notifyRestoreCanProceed %d", _restoreState);
-    SystemNotificationCenter::sharedInstance()->post(KSReadyForRestoreNotification);
+    if (const auto center = _systemCenter.lock()) {
+        center->post(KSReadyForRestoreNotification);
+    }
 }
 
 void KSSyncController::_didEndRestoringWithState(std::int64_t state) {

@@ -33,14 +33,18 @@ inline constexpr std::string_view KSTunevaleRestoreStateDidChangeNotification =
 inline constexpr std::string_view KSResetOrRestoreStateDidChangeNotification =
     "KSResetOrRestoreStateDidChangeNotification";
 
+class SystemNotificationCenter;
+
 // Follows restores, resets and wireless syncs, and brings the shell down for
 // them. Starts observing among the deferred start-up items. A registry
 // singleton; main thread only.
 class KSSyncController final : public Object {
 public:
+    // Over the device's system-wide notification centre.
     static std::shared_ptr<KSSyncController> create();
 
-    KSSyncController() = default;
+    explicit KSSyncController(std::weak_ptr<SystemNotificationCenter> systemCenter)
+        : _systemCenter(std::move(systemCenter)) {}
 
     ~KSSyncController() override;
 
@@ -106,6 +110,9 @@ public:
 
 private:
     void _setStateAndPost(bool& state, bool value);
+
+    // The device's: it may go first at the end of a run.
+    std::weak_ptr<SystemNotificationCenter> _systemCenter;
     void _delayedBeginReset();
     void _pollResetProgress();
     void _resetEnded();

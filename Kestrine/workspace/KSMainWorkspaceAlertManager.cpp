@@ -2,6 +2,7 @@
 // manager: how alerts turn, and what their coming and going changes in the
 // rest of the shell.
 #include "base/KSShellServices.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSWindowHost.h"
 #include "icons/KSModelsHost.h"
 #include "workspace/KSInterfaceOrientationHost.h"
@@ -25,7 +26,6 @@
 #include "workspace/KSWorkspaceStatusBarUpdating.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "sillwork/SWPlatform.h"
 #include "welkin/WKWorkspaceLog.h"
 
 namespace {
@@ -40,7 +40,6 @@ void updateStatusBarTimeEnabled() {
 }
 constexpr std::int64_t kLockScreenVariant = 0;
 constexpr std::int64_t kHomeScreenVariant = 1;
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr TKInterfaceOrientationMask kPortraitOnly = 2;
 constexpr TKInterfaceOrientationMask kAllOrientations = 30;
 constexpr TKInterfaceOrientationMask kAllButUpsideDown = 26;
@@ -77,7 +76,7 @@ KSMainWorkspace::alertManagerDefaultSupportedInterfaceOrientationsForAlert(const
     if (!homeScreenRotates()) {
         return kPortraitOnly;
     }
-    return SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kAllOrientations : kAllButUpsideDown;
+    return KSDeviceIsTablet() ? kAllOrientations : kAllButUpsideDown;
 }
 
 void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_ptr<KSAlertManager>&,

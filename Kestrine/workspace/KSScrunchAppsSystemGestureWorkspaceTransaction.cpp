@@ -2,6 +2,7 @@
 
 #include "animations/KSUIAnimationZoomDownApp.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "base/KSStateDescriptions.h"
@@ -19,7 +20,6 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
-#include "sillwork/SWPlatform.h"
 #include "sillwork/SWTimingFunction.h"
 #include "toolkit/TKStatusBarAnimationParameters.h"
 #include "welkin/TKApplicationSceneDeactivationAssertion.h"
@@ -30,7 +30,6 @@
 namespace {
 
 constexpr std::int64_t kResignActiveReason = 0;
-constexpr std::int64_t kTabletDeviceClass = 2;
 constexpr double kTabletDuration = 0.5;
 constexpr double kPhoneDuration = 0.4;
 
@@ -77,8 +76,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_begin() {
 }
 
 void KSScrunchAppsSystemGestureWorkspaceTransaction::_setupAnimation() {
-    const double duration =
-        SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass ? kTabletDuration : kPhoneDuration;
+    const double duration = KSDeviceIsTablet() ? kTabletDuration : kPhoneDuration;
     const auto settings = SWAnimationSettings::settingsWithDurationTimingFunction(
         duration, SWTimingFunction::functionWithName(SWTimingFunctionName::EaseInEaseOut));
     _animationController = std::make_shared<KSUIAnimationZoomDownApp>(transitionRequest());

@@ -75,10 +75,11 @@ protected:
 
     std::shared_ptr<KSCorvidSessionConfiguration> configuration =
         KSCorvidSessionConfiguration::configurationForSettingsLayoutWithId("test");
-    std::shared_ptr<KSCorvidBannerTarget> target = KSCorvidBannerTarget::make();
+    std::shared_ptr<KSCorvidBannerTarget> target =
+        KSCorvidBannerTarget::make(KSUIBannerTargetManager::sharedInstance());
     std::shared_ptr<KSCorvidBulletinBannerSource> source =
-        KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(configuration,
-                                                                 target->bannerTargetIdentifier());
+        KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(
+            KSUIBannerTargetManager::sharedInstance(), configuration, target->bannerTargetIdentifier());
     std::shared_ptr<ChangeRecorder> recorder = std::make_shared<ChangeRecorder>();
 };
 
@@ -207,7 +208,7 @@ TEST_F(KSCorvidBannerTargetTests, ChoosingABannerPutsItAwayAndInvalidatingTakesT
 
 TEST_F(KSCorvidBannerTargetTests, AnAlertItemAllowedInTheCarComesAheadOfBulletinsAndStaysUntilItIsTakenDown) {
     const auto alerts = KSCorvidBannerSource::make<KSCorvidAlertItemBannerSource>(
-        configuration, target->bannerTargetIdentifier());
+        KSUIBannerTargetManager::sharedInstance(), configuration, target->bannerTargetIdentifier());
     const auto& controller = *KSShellServices::current().alertItemsController();
     const auto notForTheCar = std::make_shared<KSTestAlertItem>();
     alerts->alertItemsControllerWillActivateAlertItem(controller, notForTheCar);
@@ -238,10 +239,11 @@ TEST_F(KSCorvidBannerTargetTests, AnAlertItemAllowedInTheCarComesAheadOfBulletin
 }
 
 TEST_F(KSCorvidBannerTargetTests, AProgrammingErrorIsRaisedForAMissingConfigurationOrTarget) {
-    EXPECT_THROW(
-        KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(nullptr, target->bannerTargetIdentifier()),
-        InternalInconsistencyException);
-    EXPECT_THROW(KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(configuration, nullptr),
+    EXPECT_THROW(KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(
+                     KSUIBannerTargetManager::sharedInstance(), nullptr, target->bannerTargetIdentifier()),
+                 InternalInconsistencyException);
+    EXPECT_THROW(KSCorvidBannerSource::make<KSCorvidBulletinBannerSource>(
+                     KSUIBannerTargetManager::sharedInstance(), configuration, nullptr),
                  InternalInconsistencyException);
     EXPECT_THROW(KSCorvidBulletinBannerItem::withBulletinFeedConfiguration(nullptr, 128, configuration),
                  InternalInconsistencyException);

@@ -665,7 +665,8 @@ TEST(KSHardwareButtonActionList, ReentrantSchedulingStopsAfterNineRoundsAndKeeps
 }
 
 TEST(KSHomeHardwareButtonActions, UpBlocksRunBeforeThePostUpBlocksAtTheFinalRelease) {
-    const auto actions = std::make_shared<KSHomeHardwareButtonActions>();
+    const auto actions =
+        std::make_shared<KSHomeHardwareButtonActions>(TKAccessibilitySettings::sharedInstance());
     std::vector<std::string> ran;
     actions->setButtonDown(true);
     actions->performAfterMenuButtonUpIsHandledUsingBlock([&] { ran.push_back("post"); });

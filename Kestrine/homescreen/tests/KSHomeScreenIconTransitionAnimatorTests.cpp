@@ -121,7 +121,8 @@ TEST(KSHomeScreenIconTransitionAnimator, ACancelRunsBackAndOnlyTheNewestAnimatio
 TEST(KSHomeScreenIconTransitionAnimator, AnInteractiveCloseHintsAndSettlesBackWhenReleasedEarly) {
     auto interactor = std::make_shared<ManualInteractor>();
     Transition transition(Operation::Closing, interactor);
-    auto hint = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto hint = std::make_shared<KSValueConvergenceAnimator>(engine);
     hint->setCurrentValue(1.0);
     hint->setTargetValue(1.0);
     hint->setConvergenceFunctionWithConstant(1);
@@ -151,7 +152,8 @@ TEST(KSHomeScreenIconTransitionAnimator, AnInteractiveCloseHintsAndSettlesBackWh
 TEST(KSHomeScreenIconTransitionAnimator, ARestartedCloseIgnoresTheSettlingOfTheCancelledHint) {
     auto interactor = std::make_shared<ManualInteractor>();
     Transition transition(Operation::Closing, interactor);
-    auto hint = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto hint = std::make_shared<KSValueConvergenceAnimator>(engine);
     hint->setCurrentValue(1.0);
     hint->setConvergenceFunctionWithConstant(1);
     transition.iconAnimator->setHintAnimator(hint);

@@ -25,8 +25,9 @@ struct Recorded {
 } // namespace
 
 TEST(KSValueConvergenceAnimator, LowPassFunctionsConvergeExactlyOnTheTargetAndCompleteOnce) {
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
     for (const std::int64_t constant : {1, 2}) {
-        auto animator = std::make_shared<KSValueConvergenceAnimator>();
+        auto animator = std::make_shared<KSValueConvergenceAnimator>(engine);
         Recorded recorded;
         recorded.attach(*animator);
         animator->setConvergenceFunctionWithConstant(constant);
@@ -51,7 +52,8 @@ TEST(KSValueConvergenceAnimator, LowPassFunctionsConvergeExactlyOnTheTargetAndCo
 }
 
 TEST(KSValueConvergenceAnimator, WithoutAFunctionTheFirstStepJumpsToTheTarget) {
-    auto animator = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto animator = std::make_shared<KSValueConvergenceAnimator>(engine);
     Recorded recorded;
     recorded.attach(*animator);
     animator->setTargetValue(0.6);
@@ -70,7 +72,8 @@ TEST(KSValueConvergenceAnimator, WithoutAFunctionTheFirstStepJumpsToTheTarget) {
 }
 
 TEST(KSValueConvergenceAnimator, TheSpringWaitsOneStepThenAccelerates) {
-    auto animator = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto animator = std::make_shared<KSValueConvergenceAnimator>(engine);
     Recorded recorded;
     recorded.attach(*animator);
     animator->setConvergenceFunctionWithConstant(4);
@@ -87,8 +90,9 @@ TEST(KSValueConvergenceAnimator, TheSpringWaitsOneStepThenAccelerates) {
 }
 
 TEST(KSValueConvergenceAnimator, TheSharedLinkServesEveryFrameInterval) {
-    auto everySecond = std::make_shared<KSValueConvergenceAnimator>();
-    auto everyThird = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto everySecond = std::make_shared<KSValueConvergenceAnimator>(engine);
+    auto everyThird = std::make_shared<KSValueConvergenceAnimator>(engine);
     Recorded second;
     Recorded third;
     second.attach(*everySecond);
@@ -110,7 +114,8 @@ TEST(KSValueConvergenceAnimator, TheSharedLinkServesEveryFrameInterval) {
 }
 
 TEST(KSValueConvergenceAnimator, StartingOnTheTargetCompletesAtOnce) {
-    auto animator = std::make_shared<KSValueConvergenceAnimator>();
+    const auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto animator = std::make_shared<KSValueConvergenceAnimator>(engine);
     Recorded recorded;
     recorded.attach(*animator);
     animator->setFinishesOnValueConvergence(true);
@@ -120,4 +125,25 @@ TEST(KSValueConvergenceAnimator, StartingOnTheTargetCompletesAtOnce) {
     EXPECT_EQ(recorded.values, std::vector<double>{0.4});
     EXPECT_EQ(recorded.completions, std::vector<bool>{true});
     EXPECT_FALSE(animator->isRunning());
+}
+
+TEST(KSValueConvergenceAnimator, AnAnimatorWhoseEngineHasGoneNeitherRunsNorSteps) {
+    auto engine = std::make_shared<KSValueConvergenceAnimatorEngine>();
+    auto animator = std::make_shared<KSValueConvergenceAnimator>(engine);
+    Recorded recorded;
+    recorded.attach(*animator);
+    animator->setTargetValue(1.0);
+    animator->setConvergenceFunctionWithConstant(1);
+    animator->start();
+    RunLoop::advance(kFrame);
+    const std::size_t steps = recorded.values.size();
+    ASSERT_GT(steps, 0u);
+
+    engine.reset();
+    RunLoop::advance(10 * kFrame);
+    EXPECT_EQ(recorded.values.size(), steps);
+    EXPECT_FALSE(animator->isRunning());
+    animator->start();
+    RunLoop::advance(10 * kFrame);
+    EXPECT_EQ(recorded.values.size(), steps);
 }

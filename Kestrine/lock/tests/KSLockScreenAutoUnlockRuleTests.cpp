@@ -17,6 +17,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSLockScreenDefaults.h"
 
+#include "foundation/SystemNotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,7 +62,7 @@ TEST(KSAutoUnlockComposableRuleTests, AnyMemberSayingYesIsEnoughAndEachIsAskedOn
 
 TEST(KSLockScreenAutoUnlockAggregateRuleTests, AuthenticationAndARunningRestoreOrResetComeFirst) {
     const auto authentication = KSUserAuthenticationController::sharedInstance();
-    const auto sync = std::make_shared<KSSyncController>();
+    const auto sync = std::make_shared<KSSyncController>(SystemNotificationCenter::sharedInstance());
     KSLockScreenAutoUnlockAggregateRule rule(authentication, sync);
     const auto yes = std::make_shared<FixedRule>(true);
 

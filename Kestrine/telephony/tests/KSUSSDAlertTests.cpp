@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         KSTelephonyTestCase::SetUp();
         start();
-        KSUSSDAlert::registerForAlerts();
+        sessions = KSUSSDSessions::create();
     }
     void received(const std::string& string, bool responseRequested = false,
                   std::optional<bool> outgoing = {}) {
@@ -56,18 +56,20 @@ protected:
         carrier->setObjectForKey(a, "USSDFilterPatterns");
         carrier->setObjectForKey(s, "USSDFilterSometimesPatterns");
     }
-    static bool filtered(const std::string& string) {
+    bool filtered(const std::string& string) {
         bool replace = false;
-        return KSShouldFilterUSSDString(string, replace);
+        return sessions->shouldFilterString(string, replace);
     }
+
+    std::shared_ptr<KSUSSDSessions> sessions;
 };
 
 } // namespace
 
 TEST_F(KSUSSDAlertTests, ASessionShowsItsStringsAndEndsWithItsResults) {
     server->post(Radl::USSDSessionBegin);
-    ASSERT_EQ(KSUSSDAlert::sessionAlerts().size(), 1u);
-    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    ASSERT_EQ(sessions->sessionAlerts().size(), 1u);
+    const auto alert = sessions->sessionAlerts().back();
     received("Balance: 12.00", true);
     EXPECT_TRUE(alert->allowsResponse());
     EXPECT_EQ(alert->objectForKey("KSUSSDString").stringValue(), "Balance: 12.00");
@@ -79,7 +81,7 @@ TEST_F(KSUSSDAlertTests, ASessionShowsItsStringsAndEndsWithItsResults) {
                        {std::string(Radl::KeySSCallClass), Value(std::string(Radl::SSCallClassVoice))},
                        {std::string(Radl::KeySSEnabled), Value(true)}});
     server->post(Radl::USSDSessionError, Value{{std::string(Radl::KeyUSSDErrorString), Value("E42")}});
-    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    EXPECT_TRUE(sessions->sessionAlerts().empty());
     EXPECT_EQ(alert->objectForKey("KSUSSDString").stringValue(),
               "The request could not be completed.\nE42\n\nSetting PIN Succeeded\n\nSetting Interrogation SucceededVoice Call "
               "Waiting\nEnabled");
@@ -88,9 +90,9 @@ TEST_F(KSUSSDAlertTests, ASessionShowsItsStringsAndEndsWithItsResults) {
 
 TEST_F(KSUSSDAlertTests, ASessionEndingWithoutAStringGoesAwayAfterActivation) {
     server->post(Radl::USSDSessionBegin);
-    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    const auto alert = sessions->sessionAlerts().back();
     server->post(Radl::USSDSessionEnd);
-    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    EXPECT_TRUE(sessions->sessionAlerts().empty());
     EXPECT_FALSE(alert->receivedString());
 }
 
@@ -103,7 +105,7 @@ TEST_F(KSUSSDAlertTests, StringsOutsideASessionAreFilteredByTheCarrierPatterns) 
     EXPECT_FALSE(filtered("xPromo"));
 
     bool replace = false;
-    EXPECT_FALSE(KSShouldFilterUSSDString("Rate 1 of 3", replace));
+    EXPECT_FALSE(sessions->shouldFilterString("Rate 1 of 3", replace));
     EXPECT_TRUE(replace);
     struct Case {
         const char* string;
@@ -121,13 +123,12 @@ TEST_F(KSUSSDAlertTests, StringsOutsideASessionAreFilteredByTheCarrierPatterns) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.string);
         TestEnvironment::clock().jumpWallClock(c.after);
-        EXPECT_EQ(KSShouldFilterUSSDString(c.string, replace), c.filtered);
+        EXPECT_EQ(sessions->shouldFilterString(c.string, replace), c.filtered);
         EXPECT_EQ(replace, !c.filtered);
     }
 }
 
-TEST(KSUSSDFilterPatternTests, APatternThatCouldStallTheMatcherMatchesNothing) {
-    KSResetUSSDFilterState();
+TEST_F(KSUSSDAlertTests, APatternThatCouldStallTheMatcherMatchesNothing) {
     const std::string hostileText = std::string(40, 'a') + "!";
     struct Case {
         std::string pattern;
@@ -144,7 +145,7 @@ TEST(KSUSSDFilterPatternTests, APatternThatCouldStallTheMatcherMatchesNothing) {
         {".*", std::string(600, 'x'), false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KSStringMatchesCachedPattern(c.pattern, c.text, nullptr), c.matches) << c.pattern;
+        EXPECT_EQ(sessions->stringMatchesCachedPattern(c.pattern, c.text, nullptr), c.matches) << c.pattern;
     }
 }
 
@@ -157,11 +158,30 @@ TEST_F(KSUSSDAlertTests, OneOrThreeCaptureGroupsFilterEveryMatchSoonAfterAShownO
     EXPECT_FALSE(filtered("Note c"));
 }
 
+TEST_F(KSUSSDAlertTests, AShownOccasionalMatchIsReplaceableUntilItGoes) {
+    carrierPatterns({}, {"Note (.*)"});
+    received("Note a");
+    const auto shown = sessions->replaceableAlert();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->objectForKey("KSUSSDString").stringValue(), "Note a");
+    shown->deactivate();
+    EXPECT_FALSE(sessions->replaceableAlert());
+}
+
+TEST_F(KSUSSDAlertTests, DroppedSessionsNoLongerFollowTheNetwork) {
+    const std::weak_ptr<KSUSSDSessions> dropped = sessions;
+    sessions.reset();
+    EXPECT_TRUE(dropped.expired());
+    server->post(Radl::USSDSessionBegin);
+    received("Balance: 12.00");
+    NotificationCenter::defaultCenter()->post(std::string(KSTelephonyDaemonRestartNotification));
+}
+
 TEST_F(KSUSSDAlertTests, AnOutsideStringAskingForAReplyIsShownEvenIfFiltered) {
     carrierPatterns({".*"}, {});
     received("Reply 1 for yes", true, false);
     received("Chatter");
-    EXPECT_TRUE(KSUSSDAlert::sessionAlerts().empty());
+    EXPECT_TRUE(sessions->sessionAlerts().empty());
     const auto& plays = SystemSoundServices::sharedInstance()->playRecords();
     ASSERT_EQ(plays.size(), 1u);
     EXPECT_EQ(plays[0].soundID, 1050u);
@@ -169,7 +189,7 @@ TEST_F(KSUSSDAlertTests, AnOutsideStringAskingForAReplyIsShownEvenIfFiltered) {
 
 TEST_F(KSUSSDAlertTests, LeavingAnAlertThatExpectsAReplyCancelsTheSession) {
     server->post(Radl::USSDSessionBegin);
-    const auto alert = KSUSSDAlert::sessionAlerts().back();
+    const auto alert = sessions->sessionAlerts().back();
     received("Reply?", true);
     alert->deactivate();
     EXPECT_EQ(server->ussdCancels, 1);
@@ -282,32 +302,46 @@ TEST(KSPrefsNotificationsTests, ResultsReadAsTheirHeadingAndBody) {
 // --- Class-0 messages
 
 TEST_F(KSUSSDAlertTests, Class0MessagesWaitForTheInCallAlertButNotLongerThan300Seconds) {
-    KSSMSClass0Alert::registerForAlerts();
+    const auto messages = KSSMSClass0Messages::create();
     const auto system = SystemNotificationCenter::sharedInstance();
     system->setState("MediaInCallAlertStateChangeNotification", 1);
     server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("")}});
-    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+    EXPECT_EQ(messages->pendingMessageCount(), 0u);
     server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("First")}});
     RunLoop::advance(100);
     server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Second")}});
-    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 2u);
+    EXPECT_EQ(messages->pendingMessageCount(), 2u);
     // The forced flush of the first message shows the later one too.
     RunLoop::advance(200.5);
-    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+    EXPECT_EQ(messages->pendingMessageCount(), 0u);
 
     server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Third")}});
     system->setState("MediaInCallAlertStateChangeNotification", 0);
     system->post("MediaInCallAlertStateChangeNotification");
     RunLoop::runUntilIdle();
-    EXPECT_EQ(KSSMSClass0Alert::pendingMessageCount(), 0u);
+    EXPECT_EQ(messages->pendingMessageCount(), 0u);
+}
+
+TEST_F(KSUSSDAlertTests, DroppedClass0MessagesNoLongerFollowTheNetwork) {
+    auto messages = KSSMSClass0Messages::create();
+    SystemNotificationCenter::sharedInstance()->setState("MediaInCallAlertStateChangeNotification", 1);
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Waiting")}});
+    ASSERT_EQ(messages->pendingMessageCount(), 1u);
+    const std::weak_ptr<KSSMSClass0Messages> dropped = messages;
+    messages.reset();
+    EXPECT_TRUE(dropped.expired());
+    // Neither the network nor the forced flush after the longest wait reaches it.
+    server->post(Radl::Class0Message, Value{{std::string(Radl::KeyMessageText), Value("Later")}});
+    RunLoop::advance(KSSMSClass0Alert::kLongestWait + 1);
 }
 
 TEST_F(KSUSSDAlertTests, TheSenderLineShowsOnlyWhenTheCarrierAsks) {
-    auto alert = std::make_shared<KSSMSClass0Alert>("Hello");
+    const auto messages = KSSMSClass0Messages::create();
+    auto alert = std::make_shared<KSSMSClass0Alert>("Hello", messages);
     EXPECT_EQ(alert->objectForKey("KSSMSClass0String").stringValue(), "Hello");
     EXPECT_TRUE(alert->receivedString());
     EXPECT_FALSE(alert->allowsResponse());
-    EXPECT_THROW(KSSMSClass0Alert::alertWithStringAddress("Hi", ""), InternalInconsistencyException);
+    EXPECT_THROW(messages->alertWithStringAddress("Hi", ""), InternalInconsistencyException);
 }
 
 // --- Network reselection and mobility management
