@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int64_t kTabletDeviceClass = 2;
+constexpr std::int64_t kSearchTabletDeviceClass = 2;
 
 bool isTabletIdiom() {
     const auto screen = TKScreen::mainScreen();
@@ -29,7 +29,7 @@ bool KSSearchEtceteraMetrics::isShowingTwoWidgetColumns() {
     if (!isTabletIdiom()) {
         return false;
     }
-    if (SWPlatform::sharedInstance()->deviceClass() == kTabletDeviceClass &&
+    if (SWPlatform::sharedInstance()->deviceClass() == kSearchTabletDeviceClass &&
         TKScreen::mainScreen()->bounds().height() > kTwoWidgetColumnsScreenHeight) {
         return true;
     }
