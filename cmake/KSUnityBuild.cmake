@@ -9,12 +9,11 @@
 # joins one batch and moves no other source, and when G doubles each batch splits in two: no
 # two sources that were apart come together. Two sources of a batch share one translation unit,
 # so their file-local names (an anonymous namespace, a static function) must differ: a clash
-# is a compile error in the new source's own batch. A source that cannot join one (it defines
-# a macro the others must not see, say) is marked SKIP_UNITY_BUILD_INCLUSION; CMake also
-# leaves out any source with compile options of its own.
+# is a compile error in the new source's own batch. A source that cannot join one goes in
+# KS_UNITY_ALONE below; CMake also leaves out any source with compile options of its own.
 
-# The sources compiled alone, each with why: their file-local names are those of a neighbour
-# and used too widely to rename in passing.
+# The sources compiled alone, each with why: a file-local name of a neighbour's, used too
+# widely to rename in passing, or macros the sources after them must not see.
 set(KS_UNITY_ALONE
   # kMail and makeApplication, as the folder's scene fixture names them.
   platform/welkin/tests/WKProcessLifeCycleTests.cpp
