@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 16> kKeyNames = {
+constexpr std::array<std::string_view, 16> kDeactivationKeyNames = {
     "notASetting",
     "appAnimationDuration",
     "appAnimationDelay",
@@ -26,4 +26,4 @@ constexpr std::array<std::string_view, 16> kKeyNames = {
 
 } // namespace
 
-KSDeactivationSettings::KSDeactivationSettings() : KSSettingsRecord(kKeyNames) {}
+KSDeactivationSettings::KSDeactivationSettings() : KSSettingsRecord(kDeactivationKeyNames) {}

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool isLandscape(TKInterfaceOrientation orientation) {
+bool orientationIsLandscape(TKInterfaceOrientation orientation) {
     return orientation == TKInterfaceOrientation::LandscapeRight ||
            orientation == TKInterfaceOrientation::LandscapeLeft;
 }
@@ -39,7 +39,7 @@ void KSAssistantRootViewController::loadView() {
     const auto& host = KSShellServices::current().windowHost();
     const auto orientation = host && homeScreenRotates() ? host->activeInterfaceOrientation()
                                                                 : TKInterfaceOrientation::Portrait;
-    const Rect frame = _boundsForLandscape(isLandscape(orientation));
+    const Rect frame = _boundsForLandscape(orientationIsLandscape(orientation));
     const auto root = std::make_shared<TKView>(frame);
     _clippingView = std::make_shared<TKView>(frame);
     _clippingView->setBackgroundColor(TKColor::clearColor());

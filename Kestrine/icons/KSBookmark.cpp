@@ -14,19 +14,12 @@
 #include "graphics/TKImage.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
+#include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "icons/KSBookmarkIcon.h"
 #include "icons/KSIconImageFormat.h"
 #include "icons/KSIconStrings.h"
 #include "toolkit/TKWebClip.h"
 #include "applications/KSActivationSettings.h"
-
-namespace {
-
-// Posted by the foundation library at the user's first authentication since the device started.
-constexpr std::string_view KSFUserAuthenticatedForFirstTimeNotification =
-    "KSFUserAuthenticatedForFirstTimeNotification";
-
-} // namespace
 
 std::shared_ptr<KSBookmark> KSBookmark::bookmarkWithWebClip(std::shared_ptr<TKWebClip> webClip) {
     auto bookmark = std::shared_ptr<KSBookmark>(new KSBookmark(std::move(webClip)));

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr double kLargeTabletReferenceHeight = 1024;
+constexpr double kLabelLargeTabletReferenceHeight = 1024;
 constexpr double kTextInset = 6;
 // A car label's side inset follows the car screen's width: 10 points on a
 // screen 374 points wide, a point less for each 10 points more, never under 5.
@@ -62,7 +62,7 @@ struct LabelFonts {
         a = TKFont::systemFontOfSize(tablet ? 17 : 13);
         b = TKFont::systemFontOfSize(tablet ? 17 : 11);
         c = TKFont::systemFontOfSize(
-            !tablet ? 12 : TKScreen::mainScreen()->bounds().height() > kLargeTabletReferenceHeight ? 15 : 13);
+            !tablet ? 12 : TKScreen::mainScreen()->bounds().height() > kLabelLargeTabletReferenceHeight ? 15 : 13);
         d = TKFont::systemFontOfSize(14);
     }
 };

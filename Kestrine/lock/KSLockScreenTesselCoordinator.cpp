@@ -45,7 +45,7 @@ const char* stateName(std::uint64_t state) {
     }
 }
 
-const char* yesOrNo(bool value) {
+const char* yesOrNoOf(bool value) {
     return value ? "YES" : "NO";
 }
 
@@ -121,7 +121,7 @@ void KSLockScreenTesselCoordinator::setAuthenticated(bool authenticated) {
     _authenticated = authenticated;
     _biometricResource->setAuthenticated(authenticated);
     _updateMatchingForReason(std::string("Authentication state changed (authenticated: ") +
-                             yesOrNo(authenticated) + ")");
+                             yesOrNoOf(authenticated) + ")");
 }
 
 // MARK: - Disable assertions

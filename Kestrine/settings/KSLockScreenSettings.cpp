@@ -34,7 +34,7 @@ void setCustomCurve(KSAnimationSettings& settings, double duration, Point first,
     settings.controlPoint2 = second;
 }
 
-std::shared_ptr<KWSRow> slider(const char* title, const std::string& keyPath, double minimum, double maximum) {
+std::shared_ptr<KWSRow> lockScreenSlider(const char* title, const std::string& keyPath, double minimum, double maximum) {
     return KWSSliderRow::rowWithTitleValueKeyPath(title, keyPath)->minValueMaxValue(minimum, maximum);
 }
 
@@ -43,7 +43,7 @@ KWSModule::Rows bounceSliders(const std::string& child,
                               std::initializer_list<std::tuple<const char*, const char*, double, double>> rows) {
     KWSModule::Rows sliders;
     for (const auto& [title, key, minimum, maximum] : rows) {
-        sliders.push_back(slider(title, child + "." + key, minimum, maximum));
+        sliders.push_back(lockScreenSlider(title, child + "." + key, minimum, maximum));
     }
     return sliders;
 }
@@ -188,7 +188,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
           std::tuple{"Unlock Swipe Wallpaper Alpha", "unlockSwipeWallpaperAlpha", 0.0, 1.0},
           std::tuple{"App Grabber Slide Up Velocity Threshold", "appGrabberSlideUpVelocityThreshold", 300.0,
                      2000.0}}) {
-        contents.push_back(KWSModule::sectionWithRowsTitle({slider("", key, minimum, maximum)}, title));
+        contents.push_back(KWSModule::sectionWithRowsTitle({lockScreenSlider("", key, minimum, maximum)}, title));
     }
     contents.push_back(KWSModule::sectionWithRowsTitle(
         {KWSSwitchRow::rowWithTitleValueKeyPath("Always put plugins below scroll view",

@@ -16,7 +16,7 @@ struct TimeZone::Zone {
 
 namespace {
 
-UDate icuDate(Date date) {
+UDate zoneDate(Date date) {
     return date.timeIntervalSince1970() * 1000.0;
 }
 
@@ -29,7 +29,7 @@ struct Offsets {
 Offsets offsetsAt(const icu::BasicTimeZone& zone, Date date) {
     Offsets offsets;
     UErrorCode status = U_ZERO_ERROR;
-    zone.getOffset(icuDate(date), false, offsets.raw, offsets.daylight, status);
+    zone.getOffset(zoneDate(date), false, offsets.raw, offsets.daylight, status);
     return U_SUCCESS(status) ? offsets : Offsets{};
 }
 
@@ -107,7 +107,7 @@ bool TimeZone::isDaylightSavingTimeForDate(Date date) const {
 
 std::optional<Date> TimeZone::nextDaylightSavingTimeTransitionAfterDate(Date date) const {
     icu::TimeZoneTransition transition;
-    UDate after = icuDate(date);
+    UDate after = zoneDate(date);
     while (_zone->zone->getNextTransition(after, false, transition)) {
         if (changesClock(transition)) {
             return Date::withTimeIntervalSince1970(transition.getTime() / 1000.0);

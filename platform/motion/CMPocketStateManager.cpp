@@ -16,7 +16,7 @@ struct CMPocketStateManagerRegistry final : Object {
     CMPocketState state = 0;
 };
 
-std::shared_ptr<CMPocketStateManagerRegistry> registry() {
+std::shared_ptr<CMPocketStateManagerRegistry> pocketRegistry() {
     return SharedInstance<CMPocketStateManagerRegistry>::get(
         [] { return std::make_shared<CMPocketStateManagerRegistry>(); });
 }
@@ -24,7 +24,7 @@ std::shared_ptr<CMPocketStateManagerRegistry> registry() {
 } // namespace
 
 CMPocketStateManager::CMPocketStateManager() {
-    auto shared = registry();
+    auto shared = pocketRegistry();
     std::lock_guard lock(shared->mutex);
     shared->managers.push_back(this);
 }
@@ -51,7 +51,7 @@ void CMPocketStateManager::queryStateOntoQueueAndMonitorForWithTimeoutAndHandler
     }
     CMPocketState state = 0;
     {
-        auto shared = registry();
+        auto shared = pocketRegistry();
         std::lock_guard lock(shared->mutex);
         state = shared->state;
     }
@@ -64,7 +64,7 @@ void CMPocketStateManager::simulatePocketState(CMPocketState state) {
     }
     std::vector<std::pair<CMPocketStateManager*, std::shared_ptr<CMPocketStateDelegate>>> targets;
     {
-        auto shared = registry();
+        auto shared = pocketRegistry();
         std::lock_guard lock(shared->mutex);
         shared->state = state;
         for (CMPocketStateManager* manager : shared->managers) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/TKRectEdge.h"
 #include "toolkit/TKViewController.h"
 
 #include <functional>
@@ -10,16 +11,6 @@
 class TKGestureRecognizer;
 class TKNavigationController;
 class TKView;
-
-// Edges along which a view controller's view runs under its container's bars.
-enum TKRectEdgeMask : unsigned {
-    TKRectEdgeNone = 0,
-    TKRectEdgeTop = 1 << 0,
-    TKRectEdgeLeft = 1 << 1,
-    TKRectEdgeBottom = 1 << 2,
-    TKRectEdgeRight = 1 << 3,
-    TKRectEdgeAll = 15,
-};
 
 class TKNavigationControllerDelegate {
 public:

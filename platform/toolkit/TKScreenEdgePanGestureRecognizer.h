@@ -1,19 +1,11 @@
 #pragma once
 
 #include "toolkit/TKPanGestureRecognizer.h"
+#include "toolkit/TKRectEdge.h"
 
 #include "graphics/InterfaceOrientation.h"
 
 #include <memory>
-
-// The edges of a rectangle, as a mask.
-using TKRectEdge = unsigned long;
-constexpr TKRectEdge TKRectEdgeNone = 0;
-constexpr TKRectEdge TKRectEdgeTop = 1 << 0;
-constexpr TKRectEdge TKRectEdgeLeft = 1 << 1;
-constexpr TKRectEdge TKRectEdgeBottom = 1 << 2;
-constexpr TKRectEdge TKRectEdgeRight = 1 << 3;
-constexpr TKRectEdge TKRectEdgeAll = TKRectEdgeTop | TKRectEdgeLeft | TKRectEdgeBottom | TKRectEdgeRight;
 
 // The kind of an edge pan, which its owner names at making and the toolkit
 // keeps with it; 0 when none was named.

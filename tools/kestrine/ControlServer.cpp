@@ -24,7 +24,7 @@ namespace {
 constexpr int kBacklog = 16;
 constexpr mode_t kSocketMode = 0600;
 
-std::string systemError(const std::string& what) {
+std::string socketError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
@@ -44,7 +44,7 @@ ControlServer::~ControlServer() {
 std::optional<std::string> ControlServer::listen(const std::string& path) {
     const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (listener < 0) {
-        return systemError("cannot make the control socket");
+        return socketError("cannot make the control socket");
     }
     struct stat status {};
     const bool replacing = ::lstat(path.c_str(), &status) == 0;
@@ -65,7 +65,7 @@ std::optional<std::string> ControlServer::listen(const std::string& path) {
         return "the control socket: " + bindError.message;
     }
     if (::chmod(place->boundPath().c_str(), kSocketMode) != 0 || ::listen(listener, kBacklog) != 0) {
-        const std::string error = systemError("cannot listen on the control socket at " + place->boundPath());
+        const std::string error = socketError("cannot listen on the control socket at " + place->boundPath());
         ::close(listener);
         return error;
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr auto Unknown = TKInterfaceOrientation::Unknown;
 constexpr auto Portrait = TKInterfaceOrientation::Portrait;
 constexpr auto UpsideDown = TKInterfaceOrientation::PortraitUpsideDown;

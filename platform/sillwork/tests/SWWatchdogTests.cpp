@@ -18,7 +18,7 @@
 
 namespace {
 
-TimeInterval now() {
+TimeInterval mediaNow() {
     return TestEnvironment::clock().mediaTime();
 }
 
@@ -33,10 +33,10 @@ public:
     std::vector<Call> calls;
 
     void watchdogStarted(const std::shared_ptr<SWWatchdog>& watchdog) override {
-        calls.push_back({"started", watchdog.get(), now(), DispatchQueue::isMainThread()});
+        calls.push_back({"started", watchdog.get(), mediaNow(), DispatchQueue::isMainThread()});
     }
     void watchdogFired(const std::shared_ptr<SWWatchdog>& watchdog) override {
-        calls.push_back({"fired", watchdog.get(), now(), DispatchQueue::isMainThread()});
+        calls.push_back({"fired", watchdog.get(), mediaNow(), DispatchQueue::isMainThread()});
     }
     std::vector<std::string> names() const {
         std::vector<std::string> list;
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(SWWatchdogTests, APlainWatchdogFiresAtExactlyItsTimeOut) {
     auto watchdog = watched(std::make_shared<SWWatchdog>(3.0, DispatchQueue::main()));
-    const TimeInterval start = now();
+    const TimeInterval start = mediaNow();
     watchdog->start();
     EXPECT_EQ(delegate->names(), Names({"started"}));
 
@@ -95,7 +95,7 @@ TEST_F(SWWatchdogTests, AProviderGivesTheTimeOutWhenTheWatchdogStarts) {
     auto provider = std::make_shared<TestProvider>(10.0);
     auto watchdog = watched(std::make_shared<SWWatchdog>(provider, DispatchQueue::main()));
     provider->timeout = 30.0;
-    const TimeInterval start = now();
+    const TimeInterval start = mediaNow();
     watchdog->start();
     provider->timeout = 1.0;
     EXPECT_EQ(watchdog->provider(), provider);

@@ -8,7 +8,7 @@
 
 namespace {
 
-TDBulletinRef bulletin(const std::string& identifier, const std::string& section) {
+TDBulletinRef clearedBulletin(const std::string& identifier, const std::string& section) {
     auto made = std::make_shared<TDBulletin>();
     made->bulletinID = identifier;
     made->sectionID = section;
@@ -19,9 +19,9 @@ TDBulletinRef bulletin(const std::string& identifier, const std::string& section
 
 TEST(TDObserverClearingTests, ClearingWithdrawsOnlyTheNamedBulletinsOfTheSection) {
     const auto server = TDBulletinServer::sharedInstance();
-    server->publishBulletin(bulletin("a", "com.example.mail"), TDObserverFeedNotifications);
-    server->publishBulletin(bulletin("b", "com.example.mail"), TDObserverFeedNotifications);
-    server->publishBulletin(bulletin("c", "com.example.chat"), TDObserverFeedNotifications);
+    server->publishBulletin(clearedBulletin("a", "com.example.mail"), TDObserverFeedNotifications);
+    server->publishBulletin(clearedBulletin("b", "com.example.mail"), TDObserverFeedNotifications);
+    server->publishBulletin(clearedBulletin("c", "com.example.chat"), TDObserverFeedNotifications);
     const auto observer = std::make_shared<TDObserver>();
     observer->clearBulletinsInSection({"a", "c", "unknown"}, "com.example.mail");
     EXPECT_FALSE(server->bulletinWithID("a"));

@@ -1,5 +1,7 @@
 #include "toolkit/TKNavigationController.h"
 
+// The edge pan names the same edges: a source may include both headers.
+#include "toolkit/TKScreenEdgePanGestureRecognizer.h"
 #include "toolkit/TKView.h"
 
 #include "foundation/InternalInconsistencyException.h"

@@ -11,9 +11,9 @@
 
 namespace {
 
-class ImageProvider final : public VGSnapshotDataProvider {
+class StoredImageProvider final : public VGSnapshotDataProvider {
 public:
-    explicit ImageProvider(std::shared_ptr<TKImage> image) : _image(std::move(image)) { _context->setScale(2); }
+    explicit StoredImageProvider(std::shared_ptr<TKImage> image) : _image(std::move(image)) { _context->setScale(2); }
     std::shared_ptr<VGSnapshotDataProviderContext> context() const override { return _context; }
     std::shared_ptr<TKImage> fetchImage() override { return _image; }
 
@@ -57,7 +57,7 @@ std::shared_ptr<TKImage> imageOfFile(const std::string& path, double scale) {
 
 std::shared_ptr<VGApplicationSnapshot> save(VGApplicationSnapshotManifest& manifest, std::shared_ptr<TKImage> image) {
     auto snapshot = manifest.createSnapshotWithGroupID("scene");
-    ImageProvider provider(std::move(image));
+    StoredImageProvider provider(std::move(image));
     EXPECT_TRUE(manifest.saveSnapshotWithDataProvider(snapshot, provider));
     return snapshot;
 }
