@@ -95,7 +95,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
-#include "workspace/KSWorkspaceLauncher.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -174,15 +174,15 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
     // Set up once it is in its slot, so that work done here that asks for the
     // icon controller gets this one.
     return _madeThenStarted(
-        _iconController, [] { return std::make_shared<KSIconController>(std::make_unique<KSWorkspaceLauncher>()); },
+        _iconController, [this] { return std::make_shared<KSIconController>(mainWorkspace()->launcher()); },
         [this](const std::shared_ptr<KSIconController>& controller) {
             setHomeScreenInteraction(controller);
             controller->_startObserving();
         });
 }
 
-KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)
-    : _launcher(std::move(launcher)),
+KSIconController::KSIconController(KSLauncher& launcher)
+    : _launcher(launcher),
       _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
@@ -1404,7 +1404,7 @@ void KSIconController::_scheduleLaunchRetry() {
     _launchRetryTimer->scheduleWithFireIntervalQueueHandler(kLaunchRetryDelay, DispatchQueue::main(),
                                                             [weakSelf](SWTimer&) {
                                                                 if (const auto self = weakSelf.lock()) {
-                                                                    self->_launchIcon(nullptr);
+                                                                    self->_launchIcon(nullptr, KSLaunchSource::HomeScreen);
                                                                 }
                                                             });
 }
@@ -1437,11 +1437,11 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
             firmpressView->icon() == icon) {
             const std::weak_ptr<KSIconController> weakSelf = self;
             self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-                if (const auto self = weakSelf.lock()) self->_launchIcon(icon);
+                if (const auto self = weakSelf.lock()) self->_launchIcon(icon, KSLaunchSource::HomeScreen);
             });
             return;
         }
-        self->_launchIcon(icon);
+        self->_launchIcon(icon, KSLaunchSource::HomeScreen);
     };
     if (const auto folder = _currentFolderController()) {
         folder->prepareToLaunchTappedIcon(icon, handler);
@@ -1450,7 +1450,7 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
     }
 }
 
-void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
+void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested, KSLaunchSource source) {
     KS_ASSERT_MAIN_THREAD();
     _cancelPendingLaunchRetry();
     const std::shared_ptr<KSIcon> icon = requested ? requested : _launchingIcon;
@@ -1463,7 +1463,7 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     queue->cancelEventsWithName(kLaunchIconEventName);
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon, source] {
         const auto self = weakSelf.lock();
         if (!self) return;
         if (const auto folder = icon->folder()) {
@@ -1476,10 +1476,10 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
             return;
         }
         // The launcher alone decides whether the workspace takes the launch.
-        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(KSLaunchSource::HomeScreen);
+        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(source);
         if (!intent) return;
         self->removeAllIconAnimations();
-        if (!self->_launcher->launch(intent)) self->clearHighlightedIcon();
+        if (!self->_launcher.launch(intent)) self->clearHighlightedIcon();
     }));
 }
 

@@ -41,6 +41,7 @@ class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
 class KSLauncher;
+enum class KSLaunchSource;
 class KSLeafIconViewController;
 class KSDockIconListView;
 class KSUIFirmpressGestureRecognizer;
@@ -92,8 +93,9 @@ public:
 
     // None in a login session: every caller tolerates that.
 
-    // Made by its accessor; `launcher` opens what a tap launches.
-    explicit KSIconController(std::unique_ptr<KSLauncher> launcher);
+    // Made by its accessor; `launcher` (the main workspace's, which outlives
+    // it) opens what a tap launches.
+    explicit KSIconController(KSLauncher& launcher);
     ~KSIconController() override;
 
     // Run once after start-up: on a device that may force debugging
@@ -276,8 +278,9 @@ public:
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
-    // The deferred part of the launch; none means the icon waiting for its retry.
-    void _launchIcon(const std::shared_ptr<KSIcon>& icon);
+    // The deferred part of the launch, from a tap or a search result; none
+    // means the icon waiting for its retry.
+    void _launchIcon(const std::shared_ptr<KSIcon>& icon, KSLaunchSource source);
     const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
     const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
     void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
@@ -814,7 +817,7 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    const std::unique_ptr<KSLauncher> _launcher;
+    KSLauncher& _launcher;
     std::shared_ptr<KSIcon> _launchingIcon;
     std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;
