@@ -38,4 +38,4 @@ void KSDiskSpaceAlertItem::configureRequirePasscodeForActions(bool locked, bool 
         }));
 }
 
-void KSDiskSpaceAlertItem::_showUsagePrefs() { KSWorkspaceOpenURL(kUsagePrefsURL, false, {}); }
+void KSDiskSpaceAlertItem::_showUsagePrefs() { KSWorkspaceOpenURL(kUsagePrefsURL, KSLaunchSource::Alert, false, {}); }

@@ -133,5 +133,5 @@ void KSLaunchAlertItem::turnOffAirplaneMode() {
 }
 
 void KSLaunchAlertItem::sendUserToSettings() {
-    KSWorkspaceOpenURL(kAirplaneModeSettingsURL, false, {});
+    KSWorkspaceOpenURL(kAirplaneModeSettingsURL, KSLaunchSource::Alert, false, {});
 }

@@ -5,7 +5,6 @@
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
 #include "alerts/_KSRemoteAlertContentHostViewController.h"
-#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
@@ -528,14 +527,13 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
         return;
     }
     std::shared_ptr<KSApplication> application;
+    KSLaunchIntent intent{.source = KSLaunchSource::Alert};
     if (_defaultResponseLaunchURL) {
         std::string resolvedURL = *_defaultResponseLaunchURL;
         if (const auto bundleID = KSWorkspaceApplicationIdentifierForURL(*_defaultResponseLaunchURL, nullptr, false,
                                                                          &resolvedURL)) {
             application = applications->applicationWithBundleIdentifier(*bundleID);
-            if (application) {
-                application->setObjectForActivationSetting(Value(resolvedURL), kKSAppActivationSettingURL);
-            }
+            intent.url = resolvedURL;
         }
     } else if (_defaultResponseLaunchBundleID) {
         application = applications->applicationWithBundleIdentifier(*_defaultResponseLaunchBundleID);
@@ -543,9 +541,10 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     if (!application) {
         return;
     }
+    intent.bundleIdentifier = application->bundleIdentifier();
     if (KSUserAuthenticationController::sharedInstance()->isAuthenticated()) {
         _defaultResponseAppLaunchWaitingForPasscode = false;
-        KSWorkspaceActivateApplication(application);
+        KSWorkspaceLaunch(std::move(intent));
         return;
     }
     _defaultResponseAppLaunchWaitingForPasscode = true;
@@ -554,16 +553,14 @@ void KSUserNotificationAlert::_launchDefaultResponseApplication() {
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
     request->setName(kUnlockRequestName);
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
-    const std::weak_ptr<KSApplication> weakApplication = application;
     KSShellServices::current().lockScreenManager()->unlockWithRequestCompletion(
-        request, [weakSelf, weakApplication](bool unlocked) {
+        request, [weakSelf, intent = std::move(intent)](bool unlocked) {
             if (const auto self = weakSelf.lock()) {
                 self->_defaultResponseAppLaunchWaitingForPasscode = false;
             }
             // Only a successful unlock opens the application.
-            const auto application = weakApplication.lock();
-            if (unlocked && application) {
-                KSWorkspaceActivateApplication(application);
+            if (unlocked) {
+                KSWorkspaceLaunch(intent);
             }
         });
 }

@@ -1377,9 +1377,12 @@ bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIcon
                                                   const std::shared_ptr<Object>& context) {
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const std::shared_ptr<KSApplication> self = sharedFromThis<KSApplication>();
+    const KSLaunchIntent intent{.bundleIdentifier = _bundleIdentifier,
+                                .source = KSLaunchSourceForIconLocation(location),
+                                .leafIdentifier = icon.leafIdentifier()};
     if (location != KSIconLocation::CarDisplay) {
         if (host) {
-            host->activateApplicationFromIconLocation(self, icon, location);
+            host->launch(intent);
         }
         return true;
     }
@@ -1396,11 +1399,12 @@ bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIcon
         }
     }
     if (policy->canDisplayOnCarScreen || policy->launchUsingMusicUIService) {
-        setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
+        // The assistant's hand-over just asked for the application: this
+        // launch is the car screen's, not the assistant's.
         if (handled) {
             setFlagForActivationSetting(SWSettingFlagNo, kKSAppActivationSettingFromAssistant);
         }
-        host->activateApplicationFromIconLocation(self, icon, location);
+        host->launch(intent);
         return true;
     }
     return handled;

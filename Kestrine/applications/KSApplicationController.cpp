@@ -8,6 +8,7 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSCameraApplication.h"
+#include "applications/KSLaunchIntent.h"
 #include "applications/KSPaperhallApplication.h"
 #include "applications/KSReverseCountedSemaphore.h"
 #include "applications/KSSMSApplication.h"
@@ -419,7 +420,9 @@ void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::s
         application->setObjectForActivationSetting(Value(kBackgroundProcessLaunchIntent),
                                                    kKSAppActivationSettingProcessLaunchIntent);
         if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-            host->activateApplicationInBackground(application);
+            host->launch({.bundleIdentifier = application->bundleIdentifier(),
+                          .source = KSLaunchSource::Background,
+                          .background = true});
         }
     });
 }
@@ -777,7 +780,9 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
                          !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
     if (!application->isAnyTerminationAssertionHeld() && returns) {
         if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-            host->launchApplicationInBackgroundIfNotRunning(application);
+            host->launchIfNotRunning({.bundleIdentifier = application->bundleIdentifier(),
+                                      .source = KSLaunchSource::Restart,
+                                      .background = true});
         }
     }
 }

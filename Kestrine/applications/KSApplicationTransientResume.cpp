@@ -2,6 +2,7 @@
 #include "base/KSShellServices.h"
 
 #include "applications/KSApplicationWakeSchedule.h"
+#include "applications/KSLaunchIntent.h"
 #include "icons/KSModelsHost.h"
 
 #include "rearward/RWSProcessAssertion.h"
@@ -61,7 +62,8 @@ const std::shared_ptr<KSApplicationWakeSchedule>& KSApplication::wakeSchedule() 
 
 void KSApplication::spdResumeForTrafficRequested() {
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->launchApplicationInBackgroundIfNotRunning(sharedFromThis<KSApplication>());
+        host->launchIfNotRunning(
+            {.bundleIdentifier = _bundleIdentifier, .source = KSLaunchSource::Background, .background = true});
     }
     wakeSchedule()->_resumeForPeriodicWakeWithReason(kSPDResumeReason);
 }

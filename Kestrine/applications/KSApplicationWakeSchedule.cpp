@@ -1,6 +1,7 @@
 #include "applications/KSApplicationWakeSchedule.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSLaunchIntent.h"
 #include "base/KSShellServices.h"
 #include "icons/KSModelsHost.h"
 
@@ -108,7 +109,8 @@ void KSApplicationWakeSchedule::_wakeTimerFired() {
         return;
     }
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->launchApplicationInBackgroundIfNotRunning(application);
+        host->launchIfNotRunning(
+            {.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Background, .background = true});
     }
     application->remoteApplication()->applicationWakeTimerFired();
 }

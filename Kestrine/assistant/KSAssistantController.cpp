@@ -5,6 +5,7 @@
 
 #include "alerts/KSMainAlertManager.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantCorvidScreenHost.h"
 #include "assistant/KSAssistantWindow.h"
@@ -608,25 +609,25 @@ bool KSAssistantController::uiPluginLaunchApplicationWithBundleIDOpenURLAllowDis
         }
     }
     const auto settings = _activationSettingsWithDismissalDisallowed(!allowDismissal);
+    // Whether the assistant may go as the application comes is the request's.
+    const auto withSettings = [&settings](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
+        request->modifyApplicationContext([&settings](KSWorkspaceApplicationTransitionContext& context) {
+            if (const auto activating = context.activatingApplication()) {
+                activating->applyActivationSettings(settings);
+            }
+        });
+    };
     if (!application) {
-        KSWorkspaceOpenURL(*url, false,
-                           [&settings](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
-                               request->modifyApplicationContext(
-                                   [&settings](KSWorkspaceApplicationTransitionContext& context) {
-                                       if (const auto activating = context.activatingApplication()) {
-                                           activating->applyActivationSettings(settings);
-                                       }
-                                   });
-                           });
+        KSWorkspaceOpenURL(*url, KSLaunchSource::Assistant, false, withSettings);
         return true;
     }
     const auto workspace = KSShellServices::current().mainWorkspace();
-    const auto entity = KSWorkspaceApplication::entityForApplication(application);
-    entity->applyActivationSettings(settings);
-    if (url) {
-        entity->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
+    const auto request = workspace->launcher().requestForLaunch(std::make_shared<const KSLaunchIntent>(
+        KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Assistant, .url = url}));
+    if (request) {
+        withSettings(request);
+        workspace->executeTransitionRequest(request);
     }
-    workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0));
     return true;
 }
 

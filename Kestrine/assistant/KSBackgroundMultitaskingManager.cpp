@@ -300,8 +300,10 @@ bool KSBackgroundMultitaskingManager::_launchAppForUpdatingTriggerPushNotificati
     } else {
         action = std::make_shared<WKUIFetchContentInBackgroundAction>(std::move(handler));
     }
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-    if (!KSWorkspaceActivateApplicationWithActions(application, {action}, nullptr)) {
+    if (!KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(),
+                            .source = KSLaunchSource::Background,
+                            .background = true,
+                            .actions = {action}})) {
         callIfGiven(completion);
         return false;
     }

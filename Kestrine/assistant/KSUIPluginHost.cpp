@@ -226,7 +226,7 @@ bool KSUIPluginHost::uiPluginOpenURL(const std::shared_ptr<KSUIPluginController>
     if (!url) {
         return false;
     }
-    KSWorkspaceOpenURL(*url, false, nullptr);
+    KSWorkspaceOpenURL(*url, KSLaunchSource::Assistant, false, nullptr);
     return true;
 }
 

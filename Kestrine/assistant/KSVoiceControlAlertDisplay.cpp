@@ -569,7 +569,7 @@ std::optional<SpeechError> KSVoiceControlAlertDisplay::recognitionSessionOpenURL
             alert->setFlagForDeactivationSetting(SWSettingFlagNo, kKSDeactivationSettingAlertAnimateOthersResumption);
         }
     }
-    if (!KSWorkspaceOpenURL(url, false, nullptr)) {
+    if (!KSWorkspaceOpenURL(url, KSLaunchSource::Assistant, false, nullptr)) {
         return SpeechError{SpeechError::kOpenURLFailedCode, "could not open " + url};
     }
     return std::nullopt;

@@ -9,8 +9,8 @@
 #include "car/KSCorvidIconWindow.h"
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
-#include "homescreen/KSUIController.h"
 #include "statusbar/KSMediaController.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "audio/NowPlayingService.h"
 #include "dispatch/DispatchQueue.h"
@@ -85,14 +85,10 @@ void KSCorvidScreenController::_launchNowPlaying() {
         }
         application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsNowPlaying);
     }
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-    application->setObjectForActivationSetting(Value(std::string(KSCorvidNowPlayingIdentifier)),
-                                               kKSAppActivationSettingFromIconWithLeafIdentifier);
-    if (application == music) {
-        application->setObjectForActivationSetting(Value(std::string(kMusicNowPlayingURL)),
-                                                   kKSAppActivationSettingURL);
-    }
-    KSShellServices::current().uiController()->activateApplication(application);
+    KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(),
+                       .source = KSLaunchSource::CorvidScreen,
+                       .leafIdentifier = std::string(KSCorvidNowPlayingIdentifier),
+                       .url = application == music ? std::optional<std::string>(kMusicNowPlayingURL) : std::nullopt});
 }
 
 bool KSCorvidScreenController::_scrollToFirstIconPageIfPossible() {

@@ -31,7 +31,6 @@
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSCorvidStatusBarWindow.h"
 #include "hardware/KSHardwareButtonsHost.h"
-#include "homescreen/KSUIController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSLayoutState.h"
@@ -600,10 +599,7 @@ void KSCorvidScreenController::_openApplicationForButton(const std::shared_ptr<K
     if (const auto alert = _alertManager ? _alertManager->activeAlert() : nullptr) {
         alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
     }
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-    if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
-        ui->activateApplication(application);
-    }
+    KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::CorvidScreen});
 }
 
 void KSCorvidScreenController::_screenAvailabilityChanged(bool available) {
@@ -644,13 +640,7 @@ void KSCorvidScreenController::carDeviceShowUIForURL(const std::shared_ptr<RLCar
                                 url);
             return;
         }
-        KSWorkspaceOpenURL(url, false, [](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
-            request->modifyApplicationContext([](KSWorkspaceApplicationTransitionContext& context) {
-                if (const auto application = context.activatingApplication()) {
-                    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-                }
-            });
-        });
+        KSWorkspaceOpenURL(url, KSLaunchSource::CorvidScreen, false, nullptr);
     });
 }
 

@@ -71,15 +71,7 @@ void KSControlCenterSystemAgent::activateAppWithDisplayIDURLUnlockIfNecessary(co
         if (!succeeded) {
             return;
         }
-        const auto application =
-            KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
-                bundleIdentifier);
-        if (!application) {
-            return;
-        }
-        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCC);
-        application->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
-        KSWorkspaceActivateApplication(application);
+        KSWorkspaceLaunch({.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::ControlCenter, .url = url});
     };
     if (!isPasscodeLocked() || !unlockIfNecessary) {
         launch(true);

@@ -309,12 +309,6 @@ public:
         return KSShellServices::current().iconControllerIfExists();
     }
 
-    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon& icon,
-                                             KSIconLocation location) override {
-        KSShellServices::current().uiController()->activateApplicationFromIconLocation(application, icon,
-                                                                                       location);
-    }
-
     void resetIdleTimerAndUndim() override {
         KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceProgrammatic);
@@ -430,13 +424,9 @@ public:
         KSWorkspaceTerminateApplication(application, reason, report, description, nullptr);
     }
 
-    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
-        KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(application);
-    }
+    void launch(const KSLaunchIntent& intent) override { KSWorkspaceLaunch(intent); }
 
-    void activateApplicationInBackground(const std::shared_ptr<KSApplication>& application) override {
-        KSWorkspaceActivateApplicationInBackground(application);
-    }
+    void launchIfNotRunning(const KSLaunchIntent& intent) override { KSWorkspaceLaunchIfNotRunning(intent); }
 
     void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
         KSWorkspaceReturnHomeIfApplicationIsForeground(application);

@@ -55,7 +55,7 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
     KS_PARAMETER_ASSERT(url.has_value() && "applicationLaunchURL");
     const std::weak_ptr<KSMainWorkspace> weakWorkspace = mainWorkspace();
     const auto overlay = context()->overlay();
-    const bool opened = KSWorkspaceOpenURL(*url, false, [weakWorkspace, overlay, completionBlock](
+    const bool opened = KSWorkspaceOpenURL(*url, KSLaunchSource::Restart, false, [weakWorkspace, overlay, completionBlock](
                                                             const KSMainWorkspace::Request& request) {
         request->modifyApplicationContext([overlay](KSWorkspaceApplicationTransitionContext& applicationContext) {
             // The request's activating application, which the layout places in the primary role.

@@ -156,7 +156,7 @@ void Kestrine::runFieldTestScript() {
         KSLogCommon().info("Unable to find the field test app.");
         return;
     }
-    KSWorkspaceActivateApplication(application);
+    KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::ServicesPort});
 }
 
 bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended) {
@@ -166,10 +166,8 @@ bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundl
     if (!application) {
         return false;
     }
-    if (suspended) {
-        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-    }
-    return KSWorkspaceActivateApplication(application);
+    return KSWorkspaceLaunch(
+        {.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::ServicesPort, .background = suspended});
 }
 
 void Kestrine::launchMusicPlayerSuspended() {

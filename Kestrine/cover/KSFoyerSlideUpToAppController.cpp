@@ -76,7 +76,6 @@ constexpr double kMinimumContentAlpha = 0.25;
 constexpr KSUIPluginEventSource kHandoffEventSource = 12;
 // Moves the slideable content out of sight: the root reads it as the full height.
 constexpr double kOffscreenOffset = -202020.0;
-constexpr std::int64_t kLaunchSourceLockScreen = 0;
 constexpr std::int64_t kPellisIconTypeMusic = 0;
 constexpr std::int64_t kPellisIconTypeVeska = 1;
 constexpr std::int64_t kPellisIconTypeCall = 2;
@@ -758,21 +757,21 @@ void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
         reset();
         return;
     }
-    if (url) {
-        application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-    }
-    KSWorkspaceApplication::Actions actions;
-    if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(KSActivityContinuationActionForSuggestion(
-            info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
-    }
+    // The slide lays the application out in the primary role itself; the
+    // request carries the launch it makes.
+    const auto intent =
+        KSLaunchIntentForSuggestion(application->bundleIdentifier(), info, url, animated, KSLaunchSource::Cover);
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = sharedFromThis<KSFoyerSlideUpToAppController>();
     const std::string identifier = foyerIdentifier();
-    const auto builder = [weakSelf, application, actions, animated, identifier](const KSMainWorkspace::Request& request) {
+    const auto builder = [weakSelf, application, intent, identifier](const KSMainWorkspace::Request& request) {
         request->setSource(KSActivationSource::LockScreenCorner);
+        request->setLaunchIntent(intent);
         request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
-            auto entity = KSWorkspaceApplication::entityForApplicationActions(application, actions);
-            entity->setFlagForActivationSetting(SWSettingFlagForBool(!animated), kKSAppActivationSettingNoAnimate);
+            auto entity = KSWorkspaceApplication::entityForApplicationActions(application, intent->actions);
+            if (intent->url) {
+                entity->setObjectForActivationSetting(Value(*intent->url), kKSAppActivationSettingURL);
+            }
+            entity->setFlagForActivationSetting(SWSettingFlagForBool(!intent->animated), kKSAppActivationSettingNoAnimate);
             entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromLockScreenBottomCorner);
             entity->setObjectForActivationSetting(Value(identifier), kKSAppActivationSettingIgnoringOcclusionsReason);
             context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);

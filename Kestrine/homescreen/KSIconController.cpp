@@ -95,7 +95,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
-#include "workspace/KSWorkspaceLauncher.h"
+#include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -172,7 +172,7 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
     const auto& session = loginSessionState();
     if (session && session->isLoginSession()) return nullptr;
     return _madeInPlace(_iconController, [this](const Placement<KSIconController>& place) {
-        return KSIconController::create(std::make_unique<KSWorkspaceLauncher>(),
+        return KSIconController::create(mainWorkspace()->launcher(),
                                         [this, &place](const std::shared_ptr<KSIconController>& controller) {
                                             place(controller);
                                             setHomeScreenInteraction(controller);
@@ -181,16 +181,16 @@ std::shared_ptr<KSIconController> KSShellServices::iconController() {
 }
 
 std::shared_ptr<KSIconController>
-KSIconController::create(std::unique_ptr<KSLauncher> launcher,
+KSIconController::create(KSLauncher& launcher,
                          const std::function<void(const std::shared_ptr<KSIconController>&)>& place) {
-    auto made = std::make_shared<KSIconController>(std::move(launcher));
+    auto made = std::make_shared<KSIconController>(launcher);
     place(made);
     made->_startObserving();
     return made;
 }
 
-KSIconController::KSIconController(std::unique_ptr<KSLauncher> launcher)
-    : _launcher(std::move(launcher)),
+KSIconController::KSIconController(KSLauncher& launcher)
+    : _launcher(launcher),
       _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
       _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()) {
     _maxIconViewsInHierarchy =
@@ -1413,7 +1413,7 @@ void KSIconController::_scheduleLaunchRetry() {
     _launchRetryTimer->scheduleWithFireIntervalQueueHandler(kLaunchRetryDelay, DispatchQueue::main(),
                                                             [weakSelf](SWTimer&) {
                                                                 if (const auto self = weakSelf.lock()) {
-                                                                    self->_launchIcon(nullptr);
+                                                                    self->_launchIcon(nullptr, KSLaunchSource::HomeScreen);
                                                                 }
                                                             });
 }
@@ -1446,11 +1446,11 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
             firmpressView->icon() == icon) {
             const std::weak_ptr<KSIconController> weakSelf = self;
             self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-                if (const auto self = weakSelf.lock()) self->_launchIcon(icon);
+                if (const auto self = weakSelf.lock()) self->_launchIcon(icon, KSLaunchSource::HomeScreen);
             });
             return;
         }
-        self->_launchIcon(icon);
+        self->_launchIcon(icon, KSLaunchSource::HomeScreen);
     };
     if (const auto folder = _currentFolderController()) {
         folder->prepareToLaunchTappedIcon(icon, handler);
@@ -1459,7 +1459,7 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
     }
 }
 
-void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
+void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested, KSLaunchSource source) {
     KS_ASSERT_MAIN_THREAD();
     _cancelPendingLaunchRetry();
     const std::shared_ptr<KSIcon> icon = requested ? requested : _launchingIcon;
@@ -1472,7 +1472,7 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
     const auto queue = WKWorkspaceEventQueue::sharedInstance();
     queue->cancelEventsWithName(kLaunchIconEventName);
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon] {
+    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon, source] {
         const auto self = weakSelf.lock();
         if (!self) return;
         if (const auto folder = icon->folder()) {
@@ -1485,10 +1485,10 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested) {
             return;
         }
         // The launcher alone decides whether the workspace takes the launch.
-        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(KSLaunchSource::HomeScreen);
+        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(source);
         if (!intent) return;
         self->removeAllIconAnimations();
-        if (!self->_launcher->launch(intent)) self->clearHighlightedIcon();
+        if (!self->_launcher.launch(intent)) self->clearHighlightedIcon();
     }));
 }
 

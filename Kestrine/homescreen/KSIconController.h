@@ -42,6 +42,7 @@ class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
 class KSLauncher;
+enum class KSLaunchSource;
 class KSLeafIconViewController;
 class KSDockIconListView;
 class KSUIFirmpressGestureRecognizer;
@@ -91,14 +92,15 @@ public:
 
     // None in a login session: every caller tolerates that.
 
-    // Made and set up in one call; `launcher` opens what a tap launches.
+    // Made and set up in one call; `launcher` (the main workspace's, which outlives
+    // it) opens what a tap launches.
     // `place` is handed the controller before its set-up, so that the work
     // the set-up does that asks for the icon controller gets this one.
     static std::shared_ptr<KSIconController>
-    create(std::unique_ptr<KSLauncher> launcher,
+    create(KSLauncher& launcher,
            const std::function<void(const std::shared_ptr<KSIconController>&)>& place);
     // Use create().
-    explicit KSIconController(std::unique_ptr<KSLauncher> launcher);
+    explicit KSIconController(KSLauncher& launcher);
     ~KSIconController() override;
 
     // Run once after start-up: on a device that may force debugging
@@ -281,8 +283,9 @@ public:
 
     // --- Launch from a tap
     void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
-    // The deferred part of the launch; none means the icon waiting for its retry.
-    void _launchIcon(const std::shared_ptr<KSIcon>& icon);
+    // The deferred part of the launch, from a tap or a search result; none
+    // means the icon waiting for its retry.
+    void _launchIcon(const std::shared_ptr<KSIcon>& icon, KSLaunchSource source);
     const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
     const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
     void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
@@ -819,7 +822,7 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    const std::unique_ptr<KSLauncher> _launcher;
+    KSLauncher& _launcher;
     std::shared_ptr<KSIcon> _launchingIcon;
     std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;

@@ -9,6 +9,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "applications/KSLaunchIntent.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "base/KSScreenScale.h"
@@ -179,21 +180,17 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
         _appIconFirmpressController = std::make_shared<KSUIAppIconFirmpressController>();
         _appIconFirmpressController->setDataSource(sharedFromThis<KSIconController>());
         _appIconFirmpressController->setDelegate(sharedFromThis<KSIconController>());
+        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         _appIconFirmpressController->setApplicationShortcutItemActivationHandler(
-            [](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
-                const auto application =
-                    KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
-                        bundleIdentifier);
-                if (!application) {
-                    KSLogIcon().error("Not activating shortcut item %@: no application %@", item.type(),
-                                      bundleIdentifier);
-                    return;
-                }
+            [weakSelf](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
+                const auto self = weakSelf.lock();
+                if (!self) return;
                 KSLogIcon().log("Activating shortcut item %@ of %@", item.type(), bundleIdentifier);
                 // The application learns which item brought it to the front.
                 const std::shared_ptr<WKSAction> action = std::make_shared<TKApplicationShortcutItemAction>(
                     item.type(), item.localizedTitle(), item.userInfo());
-                KSWorkspaceActivateApplicationWithActions(application, {action}, nullptr);
+                self->_launcher.launch(std::make_shared<const KSLaunchIntent>(KSLaunchIntent{
+                    .bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::QuickAction, .actions = {action}}));
             });
     }
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
@@ -691,15 +688,11 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
         return false;
     }
     if (item.type() == kShortcutItemTypeUnreadNotifications) {
-        const auto controller = KSShellServices::current().applicationController();
-        const auto chosen = item.bundleIdentifierToLaunch()
-                                ? controller->applicationWithBundleIdentifier(*item.bundleIdentifierToLaunch())
-                                : nullptr;
-        if (chosen) {
-            KSWorkspaceActivateApplication(chosen);
+        if (const auto& chosen = item.bundleIdentifierToLaunch()) {
+            _launcher.launch(std::make_shared<const KSLaunchIntent>(
+                KSLaunchIntent{.bundleIdentifier = *chosen, .source = KSLaunchSource::QuickAction}));
         } else {
-            KSLogIcon().error("Not opening the unread notifications of %@: no such application",
-                              item.bundleIdentifierToLaunch().value_or("(none)"));
+            KSLogIcon().error("Not opening the unread notifications of %@: no such application", "(none)");
         }
     } else if (item.type() == kShortcutItemTypeRenameFolder) {
         _renameFolderFromQuickAction(icon);

@@ -558,12 +558,6 @@ void KSUIController::endRequiringContentForReason(const std::string& reason) {
     }
 }
 
-void KSUIController::stopRestoringIconList() {
-    if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
-        iconController->removeAllIconAnimations();
-    }
-}
-
 void KSUIController::_setHidden(bool hidden) {
     _contentView->setAlpha(hidden ? 0 : 1);
 }
@@ -744,7 +738,7 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
     if (setupManager && setupManager->isInSetupMode() && authenticated && !KSWorkspaceActiveAlert()) {
         KSLogHome().info("%{public}@ result: activating setup", kHandleButtonEventMethod);
         if (setupApplication) {
-            KSWorkspaceActivateApplication(setupApplication);
+            KSWorkspaceLaunch({.bundleIdentifier = setupApplication->bundleIdentifier(), .source = KSLaunchSource::Setup});
         }
         return true;
     }
@@ -906,40 +900,6 @@ void KSUIController::cancelVolumeEvent() {
     if (_volumeHandler) {
         _volumeHandler->cancelVolumeEvent();
     }
-}
-
-// --- Icon launch
-
-void KSUIController::activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
-                                                         const KSLeafIcon& icon, KSIconLocation location) {
-    KS_ASSERT_MAIN_THREAD();
-    KS_PARAMETER_ASSERT(application != nullptr);
-    stopRestoringIconList();
-    if (!KSWorkspaceIsIdleOnHomeScreen(location == KSIconLocation::CarDisplay)) {
-        KSLogCommon().info("Dropping the launch of %@ from its icon: the home screen is busy",
-                           application->bundleIdentifier());
-        application->clearActivationSettings();
-        application->clearProcessSettings();
-        return;
-    }
-    if (location == KSIconLocation::CarDisplay) {
-        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromCorvid);
-    } else if (location == KSIconLocation::HomeScreen) {
-        application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromHomeScreen);
-    }
-    if (const auto leafIdentifier = icon.leafIdentifier()) {
-        application->setObjectForActivationSetting(Value(*leafIdentifier),
-                                                   kKSAppActivationSettingFromIconWithLeafIdentifier);
-    }
-    activateApplication(application);
-}
-
-void KSUIController::activateApplication(const std::shared_ptr<KSApplication>& application) {
-    KS_ASSERT_MAIN_THREAD();
-    KS_PARAMETER_ASSERT(application != nullptr);
-    stopRestoringIconList();
-    application->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingSuspended);
-    KSWorkspaceActivateApplication(application);
 }
 
 void KSUIController::setAllowIconRotationForReason(bool allow, const std::string& reason) {

@@ -144,7 +144,6 @@ public:
     void endRequiringContentForReason(const std::string& reason);
     bool wasTornDownWhenBeganRequiring() const { return _wasTornDownWhenBeganRequiring; }
     void setWasTornDownWhenBeganRequiring(bool tornDown) { _wasTornDownWhenBeganRequiring = tornDown; }
-    void stopRestoringIconList();
     void _setHidden(bool hidden);
     void _closeOpenFolderIfNecessary();
     void _switchToHomeScreenWallpaperAnimated(bool animated);
@@ -210,14 +209,7 @@ public:
     // A held volume key is dropped: the steps its handler would still take go.
     void cancelVolumeEvent();
 
-    // --- Icon launch
-    // Activates the application when the workspace is idle on the home
-    // screen (for a car-display icon: idle at all), marked with where the
-    // launch came from and the icon's leaf identifier; otherwise the launch
-    // is dropped with the application's pending settings.
-    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application,
-                                             const KSLeafIcon& icon, KSIconLocation location);
-    void activateApplication(const std::shared_ptr<KSApplication>& application);
+    // --- Launch
     // Asks the main workspace to bring the application to the front for
     // accessibility (activation source 20).
     void _activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application);

@@ -145,9 +145,11 @@ bool KSBookmark::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLoc
     if (!target) {
         return false;
     }
-    target->application->setObjectForActivationSetting(Value(target->url), kKSAppActivationSettingURL);
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->activateApplicationFromIconLocation(target->application, icon, location);
+        host->launch({.bundleIdentifier = target->application->bundleIdentifier(),
+                      .source = KSLaunchSourceForIconLocation(location),
+                      .leafIdentifier = icon.leafIdentifier(),
+                      .url = target->url});
     }
     return true;
 }

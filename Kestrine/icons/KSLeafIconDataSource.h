@@ -29,6 +29,12 @@ inline constexpr std::string_view KSLeafIconDataSourceDidGenerateImageFormatKey 
 inline constexpr std::string_view KSLeafIconDataSourceDidInvalidateNotification =
     "KSLeafIconDataSourceDidInvalidateNotification";
 
+// Where a launch from an icon in `location` comes from: the corvid screen
+// for its display, else the home screen.
+inline KSLaunchSource KSLaunchSourceForIconLocation(KSIconLocation location) {
+    return location == KSIconLocation::CarDisplay ? KSLaunchSource::CorvidScreen : KSLaunchSource::HomeScreen;
+}
+
 // What feeds a leaf icon: an installed application, a download placeholder, a
 // web clip, the car display's icon controller, the shell itself. Each
 // operation takes the asking icon, so that one source can serve several. A

@@ -22,6 +22,7 @@ class KSIconModel;
 class KSIconView;
 class KSLeafIcon;
 class KSUIActiveOrientationObserver;
+struct KSLaunchIntent;
 class VGSnapshotImageStore;
 class KSWindow;
 class TKView;
@@ -87,9 +88,6 @@ public:
     virtual bool iconViewDisplaysBadges(const KSIconView&) { return true; }
     // Who decides how many badge and label accessory views the home screen keeps for reuse.
     virtual std::shared_ptr<KSReusableViewMapDelegate> homeScreenAccessoryViewMapDelegate() { return nullptr; }
-    // Opens the application as a tap on the icon at this location does (nothing by default).
-    virtual void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>&, const KSLeafIcon&,
-                                                     KSIconLocation) {}
 
     // --- What the application records ask of the shell (by default: nothing
     // happens, nothing is in front, playing, recording or connected, the shell
@@ -125,8 +123,10 @@ public:
     // Ends the application's processes for `reason`, as the workspace does.
     virtual void terminateApplication(const std::shared_ptr<KSApplication>&, WKSApplicationTerminationReason,
                                       bool /*report*/, const std::string& /*description*/) {}
-    virtual void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>&) {}
-    virtual void activateApplicationInBackground(const std::shared_ptr<KSApplication>&) {}
+    // Hands the launch to the workspace's launcher; the second does nothing
+    // when the application already has a process.
+    virtual void launch(const KSLaunchIntent&) {}
+    virtual void launchIfNotRunning(const KSLaunchIntent&) {}
     // The shell goes home when the application is in the foreground.
     virtual void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>&) {}
     // The ringer's HUD shows, silent, for a moment.

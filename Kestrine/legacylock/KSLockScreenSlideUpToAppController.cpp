@@ -75,7 +75,6 @@ constexpr double kIdleTimerSuspendedDuration = 3.4028234663852886e38;
 constexpr double kPresentDuration = 0.3;
 constexpr double kSlideUpBoundaryPull = 0.3;
 constexpr double kSlideUpDecelerationFactor = 0.97;
-constexpr std::int64_t kLaunchSourceLockScreen = 0;
 // The workspace's request options: deactivate the side role, no animation.
 constexpr std::uint64_t kPreactivateCameraOptions =
     kKSWorkspaceRequestOptionDeactivateSide | kKSWorkspaceRequestOptionAnimationDisabled;
@@ -1059,29 +1058,22 @@ void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
     if (const auto owner = delegate()) {
         owner->prepareForSlideUpAppLaunchAnimated(animated);
     }
-    application->setFlagForActivationSetting(SWSettingFlagForBool(!animated),
-                                             kKSAppActivationSettingNoAnimate);
-    application->setFlagForActivationSetting(SWSettingFlagYes,
-                                             kKSAppActivationSettingFromLockScreenBottomCorner);
-    if (url) {
-        application->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-    }
-    KSWorkspaceApplication::Actions actions;
-    if (info && !info->uniqueIdentifier().empty()) {
-        actions.insert(KSActivityContinuationActionForSuggestion(
-            info->uniqueIdentifier(), info->activityType(), info, kLaunchSourceLockScreen));
-    }
+    const auto intent = KSLaunchIntentForSuggestion(application->bundleIdentifier(), info, url, animated,
+                                                    KSLaunchSource::LockScreenCorner);
+    const auto workspace = KSShellServices::current().mainWorkspace();
     if (!_slideUpTransaction) {
-        KSWorkspaceActivateApplicationWithActions(application, actions, nullptr);
+        workspace->launcher().launch(intent);
         return;
     }
     if (_slideUpTransaction->isGestureCompleted()) {
         return;
     }
-    const auto workspace = KSShellServices::current().mainWorkspace();
-    const auto request = workspace->createRequestForApplicationActivationOptions(
-        KSWorkspaceApplication::entityForApplicationActions(application, actions),
-        _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0);
+    // The slide's own transaction carries the launch to its end.
+    const auto request = workspace->launcher().requestForLaunch(
+        intent, _launchingAppFromNonOccludedState ? kKSWorkspaceRequestOptionAnimationDisabled : 0);
+    if (!request) {
+        return;
+    }
     request->applicationContext()->setInterfaceOrientation(activeOrientation());
     _slideUpTransaction->noteGestureCompletedSuccessfullyCleanupTransaction(
         true, workspace->transactionForTransitionRequestDeactivatingAlerts(request));

@@ -3,7 +3,6 @@
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
@@ -97,28 +96,27 @@ void activatePluginApplication(const KSLockScreenPluginAction& action, const std
         KSLogCommon().info("The action of plugin %@ names no application that can be opened", pluginName);
         return;
     }
-    const std::optional<std::string> url = action.url();
     const bool animated = action.transitionStyle() != KSLockScreenPluginAction::kTransitionStyleNone;
-    const auto lockScreen = currentLockScreen();
-    workspace->requestTransitionWithBuilder([&](const KSMainWorkspace::Request& request) {
-        request->setEventLabelWithFormat("Activate {} from plugin {}", application->bundleIdentifier(), pluginName);
-        request->setSource(KSActivationSource::LockScreen);
-        request->modifyApplicationContext([&](KSWorkspaceApplicationTransitionContext& context) {
-            const auto entity = KSWorkspaceApplication::entityForApplication(application);
-            if (url) {
-                entity->setObjectForActivationSetting(Value(*url), kKSAppActivationSettingURL);
-            }
-            context.setActivatingEntity(entity);
-            context.setAnimationDisabled(!animated);
+    const auto request = workspace->launcher().requestForLaunch(
+        std::make_shared<const KSLaunchIntent>(KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(),
+                                                              .source = KSLaunchSource::LockScreen,
+                                                              .url = action.url(),
+                                                              .animated = animated}));
+    if (!request) {
+        return;
+    }
+    request->setEventLabelWithFormat("Activate {} from plugin {}", application->bundleIdentifier(), pluginName);
+    request->setSource(KSActivationSource::LockScreen);
+    request->modifyApplicationContext(
+        [animated](KSWorkspaceApplicationTransitionContext& context) { context.setAnimationDisabled(!animated); });
+    if (const auto lockScreen = currentLockScreen()) {
+        request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
+            const auto entity = KSWorkspaceAlert::entityForAlert(lockScreen);
+            entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
+            context.setAlertToDeactivate(entity);
         });
-        if (lockScreen) {
-            request->modifyAlertContext([&](KSWorkspaceAlertTransitionContext& context) {
-                const auto entity = KSWorkspaceAlert::entityForAlert(lockScreen);
-                entity->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAfterNextLaunch);
-                context.setAlertToDeactivate(entity);
-            });
-        }
-    });
+    }
+    workspace->executeTransitionRequest(request);
 }
 
 // The pass of a card item's seed index; none when the index is past the card's passes.
@@ -298,7 +296,7 @@ KSLockScreenActionContextFactory::lockScreenActionContextForAction(
         });
     } else if (action->isCallAction()) {
         context = lockScreenContext([url = action->url().value_or(std::string())] {
-            KSWorkspaceOpenURL(url, false, nullptr);
+            KSWorkspaceOpenURL(url, KSLaunchSource::LockScreen, false, nullptr);
         });
     } else if (action->isInCallAction()) {
         context = lockScreenContext([] {

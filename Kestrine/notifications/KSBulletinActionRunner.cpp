@@ -28,7 +28,7 @@ void KSBulletinActionRunner::executeAction(const NCNotificationActionRef&, std::
         return;
     }
     if (_action.launchURL.empty()) {
-        if (KSWorkspaceActivateApplication(application)) {
+        if (KSWorkspaceLaunch({.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::Notification})) {
             ran = true;
         } else {
             NCLogDispatch().error("Bulletin %{public}@ could not open %{public}@", _bulletin->bulletinID,
@@ -42,7 +42,7 @@ void KSBulletinActionRunner::executeAction(const NCNotificationActionRef&, std::
     // The URL goes to the application the action names, else to the one that handles it.
     const std::string bulletinID = _bulletin->bulletinID;
     KSWorkspaceOpenURLInApplication(
-        _action.launchURL, application, false, nullptr,
+        _action.launchURL, application, KSLaunchSource::Notification, false, nullptr,
         [bulletinID, ran, completion](const std::shared_ptr<const WKSOpenApplicationError>& error) {
             if (error) {
                 NCLogDispatch().error("Bulletin %{public}@ could not open its URL: %{public}@", bulletinID,

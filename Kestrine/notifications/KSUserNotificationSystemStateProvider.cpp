@@ -120,9 +120,11 @@ void KSUserNotificationSystemStateProvider::handlePaperhallNotificationForApplic
         if (!paperhall) {
             return;
         }
-        paperhall->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
         const auto action = std::make_shared<WKUIHandleRemoteNotificationAction>(userInfo);
-        if (KSWorkspaceActivateApplicationWithActions(paperhall, {action}, nullptr)) {
+        if (KSWorkspaceLaunch({.bundleIdentifier = paperhall->bundleIdentifier(),
+                               .source = KSLaunchSource::Background,
+                               .background = true,
+                               .actions = {action}})) {
             paperhall->resumeForContentAvailable();
         }
     });

@@ -728,8 +728,9 @@ void KSMainDisplaySceneLayoutViewController::handleDimmingViewTapForLayoutElemen
         return;
     }
     if (&controller == breadcrumbLayoutElementController().get()) {
-        if (const auto* container = dynamic_cast<KSAppContainerViewController*>(&controller)) {
-            KSWorkspaceActivateApplication(container->application());
+        const auto* container = dynamic_cast<KSAppContainerViewController*>(&controller);
+        if (const auto application = container ? container->application() : nullptr) {
+            KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Breadcrumb});
         }
     }
 }

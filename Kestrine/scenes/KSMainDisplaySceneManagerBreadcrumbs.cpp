@@ -310,7 +310,7 @@ void KSMainDisplaySceneManager::_activateAppLinkWithAppLinkStateTransitionContex
     const std::string url = appLinkURL(link);
     const std::string previousSide =
         context ? bundleIdentifierOf(context->previousApplicationForLayoutRole(KSLayoutRole::Side)) : std::string();
-    KSWorkspaceOpenURL(url, false, [link, url, appLinkState, previousBreadcrumb,
+    KSWorkspaceOpenURL(url, KSLaunchSource::Breadcrumb, false, [link, url, appLinkState, previousBreadcrumb,
                                     previousSide](const std::shared_ptr<KSMainWorkspaceTransitionRequest>& request) {
         request->setSource(KSActivationSource::Breadcrumb);
         request->setEventLabel("ActivateFromAppLinkEscape");

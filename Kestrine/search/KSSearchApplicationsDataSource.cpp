@@ -1,5 +1,6 @@
 #include "search/KSSearchApplicationsDataSource.h"
 
+#include "applications/KSLaunchIntent.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -36,6 +37,6 @@ bool KSSearchApplicationsDataSource::openItemWithURL(const std::string& url) {
     const std::shared_ptr<KSLeafIcon> icon =
         model ? model->applicationIconForBundleIdentifier(url.substr(kScheme.size())) : nullptr;
     if (!icon) return false;
-    controller->_launchIcon(icon);
+    controller->_launchIcon(icon, KSLaunchSource::Search);
     return true;
 }

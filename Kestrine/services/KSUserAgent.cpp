@@ -318,7 +318,7 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
             return true;
         }
         application->applyActivationSettings(settings);
-        return KSWorkspaceActivateApplication(application);
+        return KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::PlugIn});
     };
     const auto app = KSApp();
     const auto& lockOut = app ? app->lockOutController() : nullptr;

@@ -7,7 +7,7 @@
 
 std::shared_ptr<KSActivityContinuationAction> KSActivityContinuationActionForSuggestion(
     const std::optional<std::string>& identifier, const std::optional<std::string>& activityTypeIdentifier,
-    std::shared_ptr<KSBestAppSuggestion> appSuggestion, std::int64_t launchSource) {
+    std::shared_ptr<KSBestAppSuggestion> appSuggestion, KSLaunchSource launchSource) {
     Value::Dictionary settings;
     const auto put = [&settings](unsigned key, const std::optional<std::string>& value) {
         if (value && !value->empty()) {
@@ -28,4 +28,20 @@ std::shared_ptr<KSActivityContinuationAction> KSActivityContinuationActionForSug
     action->setLaunchSource(launchSource);
     action->setAppSuggestion(std::move(appSuggestion));
     return action;
+}
+
+std::shared_ptr<const KSLaunchIntent> KSLaunchIntentForSuggestion(const std::string& bundleIdentifier,
+                                                                  const std::shared_ptr<KSBestAppSuggestion>& suggestion,
+                                                                  const std::optional<std::string>& url, bool animated,
+                                                                  KSLaunchSource source) {
+    KSLaunchIntent::Actions actions;
+    if (suggestion && !suggestion->uniqueIdentifier().empty()) {
+        actions.insert(KSActivityContinuationActionForSuggestion(suggestion->uniqueIdentifier(),
+                                                                 suggestion->activityType(), suggestion, source));
+    }
+    return std::make_shared<const KSLaunchIntent>(KSLaunchIntent{.bundleIdentifier = bundleIdentifier,
+                                                                 .source = source,
+                                                                 .url = url,
+                                                                 .animated = animated,
+                                                                 .actions = std::move(actions)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "applications/KSLaunchIntent.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,4 +17,12 @@ class KSBestAppSuggestion;
 // and the launch source.
 std::shared_ptr<KSActivityContinuationAction> KSActivityContinuationActionForSuggestion(
     const std::optional<std::string>& identifier, const std::optional<std::string>& activityTypeIdentifier,
-    std::shared_ptr<KSBestAppSuggestion> appSuggestion, std::int64_t launchSource);
+    std::shared_ptr<KSBestAppSuggestion> appSuggestion, KSLaunchSource launchSource);
+
+// A slide-up's launch of the suggested application: the URL it opens, whether
+// it animates, and the suggestion's activity to continue when the suggestion
+// names one.
+std::shared_ptr<const KSLaunchIntent> KSLaunchIntentForSuggestion(const std::string& bundleIdentifier,
+                                                                  const std::shared_ptr<KSBestAppSuggestion>& suggestion,
+                                                                  const std::optional<std::string>& url, bool animated,
+                                                                  KSLaunchSource source);

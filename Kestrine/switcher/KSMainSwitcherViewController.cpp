@@ -19,6 +19,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
+#include "applications/KSLaunchIntent.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
@@ -429,6 +430,12 @@ void KSMainSwitcherViewController::_configureRequestForDismissalWithEventLabel(
     } else if (type == KSDisplayItemTypeApp || type == KSDisplayItemTypeWebApp ||
                type == KSDisplayItemTypeSwitcherService) {
         context->setEntityForLayoutRole(_entityForDisplayItem(returnTo), KSLayoutRole::Primary);
+        // The card chosen is the launch the request carries; the layout above
+        // is the switcher's own way back into it.
+        if (const auto application = _applicationForDisplayItem(returnTo)) {
+            request->setLaunchIntent(std::make_shared<const KSLaunchIntent>(
+                KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Switcher}));
+        }
         // A pinned side application comes back whatever was chosen; one laid
         // over the primary only when the user goes back where they came from.
         const auto sideState = _initialLayoutState ? _initialLayoutState->sideAppState() : nullptr;

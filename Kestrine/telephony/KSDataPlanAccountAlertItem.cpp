@@ -32,10 +32,10 @@ void KSDataPlanAccountAlertItem::takeAction() {
     if (!application) {
         return;
     }
-    if (_accountURL) {
-        application->setObjectForActivationSetting(Value(*_accountURL), kKSAppActivationSettingURL);
-    }
-    KSWorkspaceActivateApplicationInBackground(application);
+    KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(),
+                       .source = KSLaunchSource::Background,
+                       .url = _accountURL,
+                       .background = true});
 }
 
 std::string KSDataPlanAccountAlertItem::laterButtonTitle() const {

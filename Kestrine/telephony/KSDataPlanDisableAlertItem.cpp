@@ -27,5 +27,5 @@ void KSDataPlanDisableAlertItem::configureRequirePasscodeForActions(bool locked,
 }
 
 void KSDataPlanDisableAlertItem::_showSettings() {
-    KSWorkspaceOpenURL(kMobileDataSettingsURL, false, {});
+    KSWorkspaceOpenURL(kMobileDataSettingsURL, KSLaunchSource::Alert, false, {});
 }

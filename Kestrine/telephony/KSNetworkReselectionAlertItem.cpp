@@ -31,7 +31,7 @@ void KSNetworkReselectionAlertItem::configureRequirePasscodeForActions(bool lock
 }
 
 void KSNetworkReselectionAlertItem::_showPrefs() {
-    KSWorkspaceOpenURL(kCarrierSettingsURL, false, {});
+    KSWorkspaceOpenURL(kCarrierSettingsURL, KSLaunchSource::Alert, false, {});
 }
 
 std::string KSNetworkReselectionAlertItem::lockLabel() const {

@@ -21,7 +21,7 @@ void KSBaseSoftwareUpdateAlertItem::activateSoftwareUpdateSettingsDisplay() {
 }
 
 void KSBaseSoftwareUpdateAlertItem::activateDisplayWithURL(const std::string& url) {
-    KSWorkspaceOpenURL(url, false, {});
+    KSWorkspaceOpenURL(url, KSLaunchSource::Alert, false, {});
 }
 
 void KSBaseSoftwareUpdateAlertItem::willDeactivateForReason(KSAlertItemDeactivateReason reason) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "applications/KSLaunchIntent.h"
+
 #include "welkin/WKSActivityContinuationAction.h"
 
-#include <cstdint>
 #include <memory>
 
 class KSBestAppSuggestion;
@@ -16,14 +17,14 @@ class KSActivityContinuationAction final : public WKSActivityContinuationAction 
 public:
     using WKSActivityContinuationAction::WKSActivityContinuationAction;
 
-    std::int64_t launchSource() const { return _launchSource; }
-    void setLaunchSource(std::int64_t launchSource) { _launchSource = launchSource; }
+    KSLaunchSource launchSource() const { return _launchSource; }
+    void setLaunchSource(KSLaunchSource launchSource) { _launchSource = launchSource; }
     const std::shared_ptr<KSBestAppSuggestion>& appSuggestion() const { return _appSuggestion; }
     void setAppSuggestion(std::shared_ptr<KSBestAppSuggestion> appSuggestion) {
         _appSuggestion = std::move(appSuggestion);
     }
 
 private:
-    std::int64_t _launchSource = 0;
+    KSLaunchSource _launchSource = KSLaunchSource::LockScreenCorner;
     std::shared_ptr<KSBestAppSuggestion> _appSuggestion;
 };

@@ -5,6 +5,7 @@
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 #include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSWorkspaceLauncher.h"
 
 #include "foundation/Date.h"
 #include "foundation/Object.h"
@@ -134,6 +135,9 @@ public:
     bool isInitialized() const { return _initialized; }
     // The main screen's alerts.
     const std::shared_ptr<KSAlertManager>& alertManager() const { return _alertManager; }
+    // The one launcher: every launch of an application on the main display
+    // goes through it.
+    KSWorkspaceLauncher& launcher() { return _launcher; }
     // The alert manager's delegate: the screen's bounds and the alert
     // window's level; a dismissed alert goes through a "DeactivateAlert"
     // request (directly when that is refused); "UnlockedAlerts" windows.
@@ -610,6 +614,7 @@ private:
     // The main screen's KSMainAlertManager, with the workspace as its delegate;
     // made by sharedInstance right after the workspace.
     std::shared_ptr<KSAlertManager> _alertManager;
+    KSWorkspaceLauncher _launcher{*this};
     std::shared_ptr<KSWindow> _reachabilityWindow;
     std::shared_ptr<KSWindowSelfHostWrapper> _reachabilityHostWrapper;
     std::shared_ptr<KSWindow> _reachabilityEffectWindow;

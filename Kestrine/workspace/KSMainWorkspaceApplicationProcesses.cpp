@@ -249,7 +249,8 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
                 _returnToLockScreenEventForExitedApplication(application, setupRelaunch));
         }
         if (suspendedRelaunch) {
-            KSWorkspaceActivateApplicationInBackground(application);
+            KSWorkspaceLaunch(
+                {.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Restart, .background = true});
         }
     } else {
         if (foregroundExit && !relaunch) {
@@ -267,8 +268,9 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
         // During setup, a foreground application that ends gives the screen back to setup.
         const std::shared_ptr<KSSetupManager> setup = KSShellServices::current().setupManagerIfExists();
         if (setup && setup->isInSetupMode() && foregroundExit && !application->isSetup()) {
-            KSWorkspaceActivateApplicationWithActions(
-                KSShellServices::current().applicationController()->setupApplication(), {}, nullptr);
+            if (const auto setupApplication = KSShellServices::current().applicationController()->setupApplication()) {
+                KSWorkspaceLaunch({.bundleIdentifier = setupApplication->bundleIdentifier(), .source = KSLaunchSource::Setup});
+            }
         }
     }
     // A foreground exit is handled before every queued request; a suspended
@@ -341,7 +343,8 @@ KSMainWorkspace::_relaunchEventForApplication(const std::shared_ptr<KSApplicatio
                 return;
             }
             if (suspended) {
-                KSWorkspaceActivateApplicationInBackground(exited);
+                KSWorkspaceLaunch(
+                    {.bundleIdentifier = exited->bundleIdentifier(), .source = KSLaunchSource::Restart, .background = true});
                 return;
             }
             const auto entity = KSWorkspaceApplication::entityForApplication(exited);
@@ -401,7 +404,8 @@ void KSMainWorkspace::_launchNextPendedAutoLaunchApp() {
     if (!_pendingRelaunches.empty()) {
         const std::shared_ptr<KSApplication> application = _pendingRelaunches.front();
         _pendingRelaunches.erase(_pendingRelaunches.begin());
-        KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(application);
+        KSWorkspaceLaunchIfNotRunning(
+            {.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Restart, .background = true});
     }
     if (_pendingRelaunches.empty()) {
         _invalidateRelaunchTimer();

@@ -153,6 +153,20 @@ bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {
                       *origin == kCorvidLaunchOriginWorkspace);
 }
 
+// The road a request on the services port comes by, from the launch origin
+// its requester names: a widget of the today view, a banner, the notification
+// list, the corvid screen, a quick action; any other origin, or none, is the
+// port's own. A search's requests keep the port's road: the home screen's
+// search launches through its icons.
+KSLaunchSource launchSourceOfOrigin(const std::optional<std::string>& origin) {
+    if (isCorvidLaunchOrigin(origin)) return KSLaunchSource::CorvidScreen;
+    if (origin == NCLaunchOriginWidget) return KSLaunchSource::TodayView;
+    if (origin == NCNotificationDestinationBanner) return KSLaunchSource::Banner;
+    if (origin == NCNotificationDestinationNotificationCenter) return KSLaunchSource::Notification;
+    if (origin == KSSOpenApplicationLaunchOriginShortcutItem) return KSLaunchSource::QuickAction;
+    return KSLaunchSource::ServicesPort;
+}
+
 bool isBackgroundContentFetch(const Value& options, std::string_view key) {
     return dictionaryOption(options, WKSOpenApplicationOptionKeyActivateForEvent).contains(key);
 }
@@ -887,16 +901,23 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         return;
     }
 
-    const auto entity = KSWorkspaceApplication::entityForApplicationActions(app, actions);
     const auto sideEntity = sideApp ? KSWorkspaceApplication::entityForApplication(sideApp) : nullptr;
     if (sideEntity && !(sideEntity->supportedLayoutRoles() & KSLayoutRoleMaskForRole(KSLayoutRole::Side))) {
         fail(Code::InvalidRequest, fmt::format("Application {} does not support layout role {}",
                                                sideApp->bundleIdentifier(), KSLayoutRoleDescription(KSLayoutRole::Side)));
         return;
     }
-    const bool background = suspended || entity->boolForActivationSetting(kKSAppActivationSettingSuspended);
-    const auto request =
-        createRequestForApplicationActivationOptions(entity, background ? kKSWorkspaceRequestOptionBackground : 0);
+    // The request's own settings, laid on the record above, may ask for the background too.
+    const auto request = _launcher.requestForLaunch(std::make_shared<const KSLaunchIntent>(
+        KSLaunchIntent{.bundleIdentifier = app->bundleIdentifier(),
+                       .source = launchSourceOfOrigin(launchOrigin),
+                       .background = suspended || app->boolForActivationSetting(kKSAppActivationSettingSuspended),
+                       .actions = std::move(actions)}));
+    if (!request) {
+        fail(Code::UnknownApplication, "The application is no longer installed");
+        return;
+    }
+    const auto entity = request->applicationContext()->activatingApplication();
     if (origin) {
         request->setAuditToken(std::const_pointer_cast<SWAuditToken>(origin->auditToken()));
     }
@@ -1114,14 +1135,17 @@ void KSMainWorkspace::_handleOpenURLRequestApplicationOptionsActivationSettingsO
         }
         if (dataActivation) {
             target->applyActivationSettings(activationSettings);
-            target->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
-            target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-            if (!KSWorkspaceActivateApplicationWithActions(target, {}, result)) {
+            if (!KSWorkspaceLaunch({.bundleIdentifier = target->bundleIdentifier(),
+                                    .source = launchSourceOfOrigin(launchOrigin),
+                                    .url = url,
+                                    .background = true},
+                                   result)) {
                 fail(Code::NotPossibleNow, "The request could not be handled at this time");
             }
             return;
         }
-        KSWorkspaceOpenURLInApplication(url, target, publicURLsOnly && !sensitive, activationSettings, result);
+        KSWorkspaceOpenURLInApplication(url, target, launchSourceOfOrigin(launchOrigin), publicURLsOnly && !sensitive,
+                                        activationSettings, result);
         return;
     }
 

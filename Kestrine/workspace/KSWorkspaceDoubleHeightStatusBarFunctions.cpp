@@ -72,7 +72,7 @@ bool mayActOnTap(const std::shared_ptr<KSApplication>& application,
 }
 
 void openSettingsURL(const char* url) {
-    KSWorkspaceOpenURL(url, false, nullptr);
+    KSWorkspaceOpenURL(url, KSLaunchSource::StatusBar, false, nullptr);
 }
 
 // The first running application holding an assertion for the call band (override bit 1).
@@ -174,18 +174,19 @@ void KSWorkspaceLaunchDoubleHeightStatusBarApplication(const std::string& bundle
         target->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
         target->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingAnimate);
     }
+    const KSLaunchIntent intent{.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::StatusBar};
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     if (!lockScreen->isUILocked()) {
-        KSWorkspaceActivateApplication(target);
+        KSWorkspaceLaunch(intent);
         return;
     }
     auto request = std::make_shared<KSLockScreenUnlockRequest>();
     request->setName("Unlock to launch double height status bar app.");
     request->setSource(KSUnlockSource::DeviceUnlockRequest);
     request->setIntent(KSLockScreenUnlockRequest::AuthenticateAndDismiss);
-    lockScreen->unlockWithRequestCompletion(request, [target](bool unlocked) {
+    lockScreen->unlockWithRequestCompletion(request, [intent](bool unlocked) {
         if (unlocked) {
-            KSWorkspaceActivateApplication(target);
+            KSWorkspaceLaunch(intent);
         }
     });
 }

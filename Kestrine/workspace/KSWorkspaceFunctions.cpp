@@ -161,7 +161,7 @@ bool launchDemoApplication(int attempt) {
     request->setName("KSWorkspaceLaunchDemoAppIfNeeded");
     lockScreen->unlockWithRequestCompletion(request, [application, attempt](bool unlocked) {
         if (unlocked) {
-            KSWorkspaceActivateApplication(application);
+            KSWorkspaceLaunch({.bundleIdentifier = application->bundleIdentifier(), .source = KSLaunchSource::Demo});
         } else if (attempt + 1 < kKSWorkspaceDemoUnlockAttempts) {
             DispatchQueue::main()->after(1.0, [attempt] { launchDemoApplication(attempt + 1); });
         } else {
@@ -267,42 +267,18 @@ std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::st
     return KSShellServices::current().mainWorkspace()->_applicationForIdentifier(bundleIdentifier);
 }
 
-bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplication>& application,
-                                               KSWorkspaceApplication::Actions actions,
-                                               KSWorkspaceApplicationTransitionContext::ResultBlock result) {
+bool KSWorkspaceLaunch(KSLaunchIntent intent, KSLauncher::Result result) {
+    return KSShellServices::current().mainWorkspace()->launcher().launch(
+        std::make_shared<const KSLaunchIntent>(std::move(intent)), std::move(result));
+}
+
+bool KSWorkspaceLaunchIfNotRunning(KSLaunchIntent intent) {
     KS_ASSERT_MAIN_THREAD();
-    if (!application) {
-        return false;
-    }
-    const auto workspace = KSShellServices::current().mainWorkspace();
-    const auto entity = KSWorkspaceApplication::entityForApplicationActions(application, std::move(actions));
-    const auto request = workspace->createRequestForApplicationActivationOptions(entity, 0);
-    request->applicationContext()->setResultBlock(std::move(result));
-    return workspace->executeTransitionRequest(request);
-}
-
-bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& application) {
-    return KSWorkspaceActivateApplicationWithActions(application, {}, nullptr);
-}
-
-bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application) {
-    if (!application) {
-        return false;
-    }
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-    return KSWorkspaceActivateApplication(application);
-}
-
-bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!application) {
-        return false;
-    }
     const auto processManager = WKProcessManager::sharedInstance();
-    if (!processManager->applicationProcessesForBundleIdentifier(application->bundleIdentifier()).empty()) {
+    if (!processManager->applicationProcessesForBundleIdentifier(intent.bundleIdentifier).empty()) {
         return false;
     }
-    return KSWorkspaceActivateApplicationInBackground(application);
+    return KSWorkspaceLaunch(std::move(intent));
 }
 
 bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
@@ -319,7 +295,8 @@ bool KSWorkspaceRelaunchMusicApplicationIfNeeded() {
     if (std::ranges::find(foreground, music) != foreground.end()) {
         return false;
     }
-    return KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(music);
+    return KSWorkspaceLaunchIfNotRunning(
+        {.bundleIdentifier = music->bundleIdentifier(), .source = KSLaunchSource::Restart, .background = true});
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForURL(const std::string& url,
@@ -399,12 +376,12 @@ namespace {
 
 enum class OpenURLOutcome { NotHandled, Refused, Accepted };
 
-// Activates `application`, or the application that handles the URL when none
+// Launches `application`, or the application that handles the URL when none
 // is given, with the URL to open and the activation settings (may be none),
 // in the background when asked or when the settings say so.
 OpenURLOutcome openURLInApplication(
-    const std::string& url, std::shared_ptr<KSApplication> application, bool publicURLsOnly, bool background,
-    const std::shared_ptr<KSActivationSettings>& activationSettings,
+    const std::string& url, std::shared_ptr<KSApplication> application, KSLaunchSource source, bool publicURLsOnly,
+    bool background, const std::shared_ptr<KSActivationSettings>& activationSettings,
     const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder) {
     std::string effectiveURL = url;
     if (!application) {
@@ -418,10 +395,14 @@ OpenURLOutcome openURLInApplication(
         background = background || activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
     }
     const auto workspace = KSShellServices::current().mainWorkspace();
-    const auto entity = KSWorkspaceApplication::entityForApplication(application);
-    const auto request = workspace->createRequestForApplicationActivationOptions(
-        entity, background ? kKSWorkspaceRequestOptionBackground : 0);
-    entity->setObjectForActivationSetting(Value(effectiveURL), kKSAppActivationSettingURL);
+    const auto request = workspace->launcher().requestForLaunch(
+        std::make_shared<const KSLaunchIntent>(KSLaunchIntent{.bundleIdentifier = application->bundleIdentifier(),
+                                                              .source = source,
+                                                              .url = effectiveURL,
+                                                              .background = background}));
+    if (!request) {
+        return OpenURLOutcome::NotHandled;
+    }
     if (builder) {
         builder(request);
     }
@@ -431,15 +412,16 @@ OpenURLOutcome openURLInApplication(
 } // namespace
 
 bool KSWorkspaceOpenURL(
-    const std::string& url, bool background,
+    const std::string& url, KSLaunchSource source, bool background,
     const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder) {
     KS_ASSERT_MAIN_THREAD();
-    return !url.empty() &&
-           openURLInApplication(url, nullptr, false, background, nullptr, builder) == OpenURLOutcome::Accepted;
+    return !url.empty() && openURLInApplication(url, nullptr, source, false, background, nullptr, builder) ==
+                               OpenURLOutcome::Accepted;
 }
 
 void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_ptr<KSApplication>& application,
-                                     bool publicURLsOnly, const std::shared_ptr<KSActivationSettings>& activationSettings,
+                                     KSLaunchSource source, bool publicURLsOnly,
+                                     const std::shared_ptr<KSActivationSettings>& activationSettings,
                                      KSWorkspaceApplicationTransitionContext::ResultBlock result) {
     KS_ASSERT_MAIN_THREAD();
     // A request the workspace declines may have answered already.
@@ -449,7 +431,7 @@ void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_p
     };
     const OpenURLOutcome outcome =
         url.empty() ? OpenURLOutcome::NotHandled
-                    : openURLInApplication(url, application, publicURLsOnly, false, activationSettings,
+                    : openURLInApplication(url, application, source, publicURLsOnly, false, activationSettings,
                                            [&result, answered](const auto& request) {
                                                request->applicationContext()->setResultBlock(
                                                    [result, answered](const auto& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "applications/KSLaunchIntent.h"
+#include "workspace/KSLauncher.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 // The home-screen, busy and termination functions come with these.
@@ -47,15 +49,12 @@ KSWorkspaceOccludedForegroundApplicationsOnDisplay(const std::shared_ptr<WKSDisp
 std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedForegroundApplications();
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier);
 
-// Activation requests; each answers whether the workspace accepted the request.
-bool KSWorkspaceActivateApplicationWithActions(const std::shared_ptr<KSApplication>& application,
-                                               KSWorkspaceApplication::Actions actions,
-                                               KSWorkspaceApplicationTransitionContext::ResultBlock result);
-bool KSWorkspaceActivateApplication(const std::shared_ptr<KSApplication>& application);
-// Marks the application "suspended" first.
-bool KSWorkspaceActivateApplicationInBackground(const std::shared_ptr<KSApplication>& application);
-// false, doing nothing, when the application has a process.
-bool KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application);
+// Hands the launch to the main workspace's launcher (KSLauncher::launch):
+// whether it was taken.
+bool KSWorkspaceLaunch(KSLaunchIntent intent, KSLauncher::Result result = nullptr);
+
+// KSWorkspaceLaunch, unless the application already has a process: then false.
+bool KSWorkspaceLaunchIfNotRunning(KSLaunchIntent intent);
 // Launches the music application in the background unless it is missing, a
 // sync restore or reset runs, boot is not complete, a transaction runs or it
 // is in the foreground.
@@ -88,11 +87,11 @@ std::optional<std::string> KSWorkspaceApplicationIdentifierForURL(const std::str
                                                                   std::string* resolvedURL);
 // Whether the shell opens `url` itself instead of handing it to an application.
 bool KSWorkspaceURLIsHandledInternally(const std::string& url);
-// Activates the URL's application with the URL to open (in the background
-// when asked); `builder` (may be empty) finishes the request. false when no
-// application opens it or the workspace refused.
+// Launches the URL's application with the URL to open (in the background
+// when asked), from `source`; `builder` (may be empty) finishes the request.
+// false when no application opens it or the workspace refused.
 bool KSWorkspaceOpenURL(
-    const std::string& url, bool background,
+    const std::string& url, KSLaunchSource source, bool background,
     const std::function<void(const std::shared_ptr<KSMainWorkspaceTransitionRequest>&)>& builder);
 
 // Opens the URL in `application`, or, when none is given, in the application
@@ -101,7 +100,8 @@ bool KSWorkspaceOpenURL(
 // empty) hears once: the activation's result, code 1 when nothing handles
 // the URL, code 6 when the workspace refused the request.
 void KSWorkspaceOpenURLInApplication(const std::string& url, const std::shared_ptr<KSApplication>& application,
-                                     bool publicURLsOnly, const std::shared_ptr<KSActivationSettings>& activationSettings,
+                                     KSLaunchSource source, bool publicURLsOnly,
+                                     const std::shared_ptr<KSActivationSettings>& activationSettings,
                                      KSWorkspaceApplicationTransitionContext::ResultBlock result);
 // Whether a dial URL may be opened by any process: a prompting one, or a
 // plain one whose number carries no service codes or pauses ("*", "#", ",",

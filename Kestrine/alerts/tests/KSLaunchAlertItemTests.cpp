@@ -9,6 +9,7 @@
 #include "applications/KSApplicationController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconStrings.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -35,7 +36,7 @@ TEST(KSLaunchAlertItemTests, TheAlertGoesAwayWhenItsApplicationLeavesTheForegrou
     const auto maps = applications->applicationWithBundleIdentifier("com.orvane.maps");
     const auto clock = applications->applicationWithBundleIdentifier("com.orvane.clock");
     ASSERT_TRUE(maps && clock);
-    KSShellServices::current().uiController()->activateApplication(maps);
+    KSTestLaunch(maps);
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), maps);
 
@@ -121,7 +122,7 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationIsRefusedWithTheNoticeTha
         } else {
             FileManager::removeItem(library);
         }
-        KSShellServices::current().uiController()->activateApplication(pixbook);
+        KSTestLaunch(pixbook);
         RunLoop::advance(2);
         EXPECT_FALSE(pixbook->isRunning());
         const auto notice = std::dynamic_pointer_cast<KSPixbookLaunchDeniedAlertItem>(controller->visibleAlertItem());

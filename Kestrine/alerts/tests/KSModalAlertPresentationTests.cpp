@@ -8,6 +8,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSUIController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(maps);
     }
     void open() {
-        KSShellServices::current().uiController()->activateApplication(maps);
+        KSTestLaunch(maps);
         RunLoop::advance(10);
     }
     static std::uint64_t systemState() {

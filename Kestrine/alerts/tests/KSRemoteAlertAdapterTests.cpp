@@ -26,6 +26,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrineservices/KSSRemoteAlertConfiguration.h"
 #include "sillwork/SWSettingFlag.h"
+#include "testsupport/KSTestLaunch.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "viewservices/TKViewServiceError.h"
 #include "welkin/WKApplicationProcess.h"
@@ -668,7 +669,7 @@ TEST_F(KSRemoteAlertAdapterTests, AServiceEndingWhileItsOwnApplicationIsInFrontG
     ASSERT_TRUE(application);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        ASSERT_TRUE(KSWorkspaceActivateApplication(application));
+        ASSERT_TRUE(KSTestLaunch(application));
         RunLoop::advance(3);
         RunLoop::runUntilIdle();
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);

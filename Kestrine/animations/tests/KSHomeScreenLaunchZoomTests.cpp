@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationHomeScreenZoomApp.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -266,7 +267,7 @@ TEST_F(KSHomeScreenLaunchZoomTests, AnApplicationWithoutAVisibleIconZoomsFromThe
     const auto hidden = icon(12);
     ASSERT_NE(hidden, nullptr);
     ASSERT_FALSE(page->containsIcon(hidden.get()));
-    ASSERT_TRUE(KSWorkspaceActivateApplication(application(12)));
+    ASSERT_TRUE(KSTestLaunch(application(12)));
     ASSERT_TRUE(waitForTheZoomToBegin());
     const auto leaf = expandedLeaf();
     ASSERT_NE(leaf, nullptr);

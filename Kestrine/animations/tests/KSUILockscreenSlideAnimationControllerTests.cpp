@@ -1,5 +1,6 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
@@ -200,8 +201,7 @@ TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApp
     const auto workspace = KSShellServices::current().mainWorkspace();
     KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
     const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
-                                                          nullptr));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), std::optional<std::string>(kNotes));
 

@@ -1,4 +1,5 @@
 #include "applications/KSApplicationController.h"
+#include "applications/KSLaunchIntent.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
 
@@ -64,12 +65,8 @@ public:
                               bool, const std::string& description) override {
         terminations.push_back({application->bundleIdentifier(), reason, description});
     }
-    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
-        backgroundLaunches.push_back(application->bundleIdentifier());
-    }
-    void activateApplicationInBackground(const std::shared_ptr<KSApplication>& application) override {
-        backgroundActivations.push_back(application->bundleIdentifier());
-    }
+    void launchIfNotRunning(const KSLaunchIntent& intent) override { backgroundLaunches.push_back(intent); }
+    void launch(const KSLaunchIntent& intent) override { backgroundActivations.push_back(intent.bundleIdentifier); }
     void returnHomeIfApplicationIsForeground(const std::shared_ptr<KSApplication>& application) override {
         sentHome.push_back(application->bundleIdentifier());
     }
@@ -78,7 +75,7 @@ public:
     std::int32_t nowPlayingPID = 0;
     bool nowPlaying = false;
     std::vector<Termination> terminations;
-    std::vector<std::string> backgroundLaunches;
+    std::vector<KSLaunchIntent> backgroundLaunches;
     std::vector<std::string> backgroundActivations;
     std::vector<std::string> sentHome;
     int silentRingers = 0;
@@ -200,7 +197,8 @@ TEST_F(KSApplicationControllerServicesTests, ATakenAssertionEndsTheApplicationAn
 
     notes->setObjectForActivationSetting(Value{{"origin", Value("test")}}, kKSAppActivationSettingLaunchOptions);
     controller->serviceDidRelinquishTerminationAssertion(service, taken);
-    EXPECT_EQ(host->backgroundLaunches, std::vector<std::string>{kNotes});
+    EXPECT_EQ(host->backgroundLaunches, (std::vector<KSLaunchIntent>{
+                                            {.bundleIdentifier = kNotes, .source = KSLaunchSource::Restart, .background = true}}));
 
     controller->serviceDidAcquireTerminationAssertion(service, assertion("com.example.gone", "Critical"));
     EXPECT_EQ(host->terminations.size(), 1u);
@@ -280,7 +278,8 @@ TEST_F(KSApplicationControllerServicesTests, AWakeDateLaunchesTheApplicationInTh
     RunLoop::advance(29);
     EXPECT_TRUE(host->backgroundLaunches.empty());
     RunLoop::advance(2);
-    EXPECT_EQ(host->backgroundLaunches, std::vector<std::string>{kNotes});
+    EXPECT_EQ(host->backgroundLaunches, (std::vector<KSLaunchIntent>{
+                                            {.bundleIdentifier = kNotes, .source = KSLaunchSource::Background, .background = true}}));
     EXPECT_EQ(TKRemoteApplication::receivedMessages(kNotes), std::vector<std::string>{"applicationWakeTimerFired"});
     EXPECT_EQ(controller->applicationNextWakeDate(kNotes), std::nullopt);
 

@@ -2,6 +2,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSApplicationWakeSchedule.h"
+#include "applications/KSLaunchIntent.h"
 #include "applications/KSProcessSettings.h"
 #include "applications/KSStateSettings.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
@@ -477,9 +478,7 @@ public:
         int count = 0;
         bool invalidated = false;
     };
-    void launchApplicationInBackgroundIfNotRunning(const std::shared_ptr<KSApplication>& application) override {
-        launched.push_back(application);
-    }
+    void launchIfNotRunning(const KSLaunchIntent& intent) override { launched.push_back(intent); }
     std::shared_ptr<KSApplicationModalAlertPresenting>
     modalAlertPresenterForApplication(const std::shared_ptr<KSApplication>&) override {
         presenters.push_back(std::make_shared<Presenter>());
@@ -490,7 +489,7 @@ public:
         dismissals.push_back(std::move(dismissed));
         return true;
     }
-    std::vector<std::shared_ptr<KSApplication>> launched;
+    std::vector<KSLaunchIntent> launched;
     std::vector<std::shared_ptr<Presenter>> presenters;
     std::vector<std::function<void()>> dismissals;
 };
@@ -504,7 +503,8 @@ TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsIt
     const auto application = record(profile(kNotes));
     application->setProcessState(runningState());
     application->spdResumeForTrafficRequested();
-    EXPECT_EQ(host->launched, std::vector<std::shared_ptr<KSApplication>>{application});
+    EXPECT_EQ(host->launched, (std::vector<KSLaunchIntent>{
+                                  {.bundleIdentifier = kNotes, .source = KSLaunchSource::Background, .background = true}}));
     const auto holds = RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes);
     ASSERT_EQ(holds.size(), 1u);
     EXPECT_EQ(holds.front().name, "SPD resume for incoming traffic");
@@ -582,14 +582,11 @@ public:
         ++assistantLaunches;
         return assistantEnabled;
     }
-    void activateApplicationFromIconLocation(const std::shared_ptr<KSApplication>& application, const KSLeafIcon&,
-                                             KSIconLocation location) override {
-        activated.emplace_back(application, location);
-    }
+    void launch(const KSLaunchIntent& intent) override { activated.push_back(intent); }
     std::optional<CarLaunchPolicy> policy;
     bool assistantEnabled = true;
     int assistantLaunches = 0;
-    std::vector<std::pair<std::shared_ptr<KSApplication>, KSIconLocation>> activated;
+    std::vector<KSLaunchIntent> activated;
 };
 
 } // namespace
@@ -628,16 +625,21 @@ TEST(KSApplicationLifecycle, ACarIconLaunchesOnlyWhatItsPolicyAllowsOnTheCar) {
         KSShellServices::current().setModelsHost(host);
         const auto application = record(profile(kNotes));
         EXPECT_EQ(application->iconLaunchFromLocationContext(icon, KSIconLocation::CarDisplay, nullptr), c.handled);
-        EXPECT_EQ(host->activated.size(), c.activated ? 1u : 0u);
+        const KSLaunchIntent onTheCar{
+            .bundleIdentifier = kNotes, .source = KSLaunchSource::CorvidScreen, .leafIdentifier = kNotes};
+        EXPECT_EQ(host->activated, c.activated ? std::vector<KSLaunchIntent>{onTheCar} : std::vector<KSLaunchIntent>{});
         EXPECT_EQ(host->assistantLaunches, c.assistantLaunches);
-        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromCorvid),
-                  c.activated ? SWSettingFlagYes : SWSettingFlagNotSet);
+        EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromCorvid), SWSettingFlagNotSet)
+            << "the launch says where it comes from, not the record";
         EXPECT_EQ(application->flagForActivationSetting(kKSAppActivationSettingFromAssistant), c.fromAssistant);
     }
     const auto host = std::make_shared<CarHost>();
     KSShellServices::current().setModelsHost(host);
     EXPECT_TRUE(record(profile(kNotes))->iconLaunchFromLocationContext(icon, KSIconLocation::Dock, nullptr));
-    EXPECT_EQ(host->activated.size(), 1u) << "anywhere else the icon just opens the application";
+    EXPECT_EQ(host->activated, (std::vector<KSLaunchIntent>{{.bundleIdentifier = kNotes,
+                                                             .source = KSLaunchSource::HomeScreen,
+                                                             .leafIdentifier = kNotes}}))
+        << "anywhere else the icon just opens the application";
     KSShellServices::current().setModelsHost(nullptr);
 }
 

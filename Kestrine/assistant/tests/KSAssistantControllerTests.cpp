@@ -5,6 +5,7 @@
 
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
 #include "assistant/KSUIPluginManager.h"
 #include "base/KSFeatureNotifications.h"
 #include "base/KSNotifications.h"
@@ -14,7 +15,12 @@
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -240,6 +246,29 @@ TEST_F(KSAssistantControllerTests, DialRequestsWaitForARunningAssistantAndUnknow
     const auto settings = controller->activationSettings();
     EXPECT_TRUE(settings->boolForActivationSetting(kKSAppActivationSettingFromAssistant));
     EXPECT_FALSE(settings->boolForActivationSetting(kKSAppActivationSettingFromCorvid));
+}
+
+// What the assistant opens names the assistant's road and the URL it asks
+// for; whether the assistant may go as the application comes is the request's.
+TEST_F(KSAssistantControllerTests, AnApplicationTheAssistantOpensNamesItsRoadAndWhetherTheAssistantMayGo) {
+    for (const bool allowDismissal : {true, false}) {
+        SCOPED_TRACE(allowDismissal ? "may go" : "stays");
+        KSWorkspaceActivateKestrine();
+        RunLoop::advance(5);
+        ASSERT_TRUE(controller->uiPluginLaunchApplicationWithBundleIDOpenURLAllowDismissal(
+            plugin, std::string("com.orvane.messages"), std::string("sms:5551234"), allowDismissal));
+        EXPECT_EQ(KSTestRunningLaunch(), (KSLaunchIntent{.bundleIdentifier = "com.orvane.messages",
+                                                         .source = KSLaunchSource::Assistant,
+                                                         .url = "sms:5551234"}));
+        const auto request = KSTestRunningRequest();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->applicationContext()->activatingApplication()->flagForActivationSetting(
+                      kKSAppActivationSettingFromAssistant),
+                  allowDismissal ? SWSettingFlagYes : SWSettingFlagNo);
+        RunLoop::advance(5);
+        ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
+        EXPECT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), "com.orvane.messages");
+    }
 }
 
 TEST_F(KSAssistantControllerTests, TheRunningFlagIsAnnounced) {

@@ -1,5 +1,6 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -177,7 +178,7 @@ TEST_F(KSBackgroundMultitaskingManagerTests, TheWatchdogReleasesTheCallerOnceAnd
     // The task waits on.
     EXPECT_EQ(listedTriggers(kSlow), std::vector<Trigger>{Trigger::PushNotification});
 
-    ASSERT_TRUE(KSWorkspaceActivateApplication(application(kSlow)));
+    ASSERT_TRUE(KSTestLaunch(application(kSlow)));
     RunLoop::advance(5);
     EXPECT_TRUE(listedTriggers(kSlow).empty());
     EXPECT_EQ(released, 1) << "a caller is released only once";
@@ -224,7 +225,7 @@ TEST_F(KSBackgroundMultitaskingManagerTests, AParkedPushIsDroppedWhenTheApplicat
     push(kNews, 10, released);
     RunLoop::advance(1);
     ASSERT_EQ(manager->pendingWorkStore()->keysWithWork(), std::vector<std::string>{kNews});
-    ASSERT_TRUE(KSWorkspaceActivateApplication(application(kNews)));
+    ASSERT_TRUE(KSTestLaunch(application(kNews)));
     RunLoop::advance(5);
     EXPECT_TRUE(manager->pendingWorkStore()->keysWithWork().empty());
 }
@@ -255,8 +256,7 @@ TEST_F(KSBackgroundMultitaskingManagerTests, AnExternalRequestIsTrackedAsAFetchT
     KSBackgroundFetchExternalRequest request(kNews);
     EXPECT_EQ(request.sequenceNumber(), 2);
     const auto news = application(kNews);
-    news->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(news, {request.action()}, nullptr));
+    ASSERT_TRUE(KSTestLaunchInBackground(news, {request.action()}));
     request.execute();
     EXPECT_EQ(listedTriggers(kNews), std::vector<Trigger>{Trigger::ExternalNotification});
     RunLoop::advance(5);

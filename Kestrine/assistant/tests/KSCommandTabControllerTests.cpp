@@ -11,6 +11,7 @@
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSLayoutRole.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -177,7 +178,7 @@ TEST_F(KSCommandTabControllerTests, FirstCommandTabOverAnApplicationGoesToTheOne
     addRecents(3);
     const auto front =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplications[2]);
-    ASSERT_TRUE(KSWorkspaceActivateApplication(front));
+    ASSERT_TRUE(KSTestLaunch(front));
     RunLoop::advance(3);
     ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
     controller->activateWithKeyCommand(kCommandTab);

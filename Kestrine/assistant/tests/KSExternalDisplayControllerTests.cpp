@@ -4,6 +4,7 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSExternalDisplayTearDownSlaveTransaction.h"
 #include "workspace/KSExternalDisplayUpdateSlaveTransaction.h"
@@ -109,7 +110,7 @@ TEST_F(KSExternalDisplayControllerTests, AnExternalScreenConnectsAtOnceAndFollow
 
     const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
-    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
     EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{maps})
         << "the application in front";
@@ -129,7 +130,7 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     ASSERT_NE(external->windowForDisplay(display), nullptr);
     EXPECT_EQ(external->windowForDisplay(display)->screen(), displays->screenForDisplay(display));
 
-    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(maps->sceneIdentifierForDisplay(display));
     ASSERT_NE(scene, nullptr) << "made for the application in front";
@@ -144,12 +145,12 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
     EXPECT_TRUE(scene->settings()->isBackgrounded());
     EXPECT_EQ(external->shownSceneOnDisplay(display), nullptr);
 
-    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
     EXPECT_EQ(external->shownSceneOnDisplay(display), scene) << "the same scene comes forward again";
     const auto messages = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
-    ASSERT_TRUE(KSWorkspaceActivateApplication(messages));
+    ASSERT_TRUE(KSTestLaunch(messages));
     RunLoop::advance(3);
     const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->sceneIdentifierForDisplay(display));
     ASSERT_NE(second, nullptr);
@@ -247,7 +248,7 @@ TEST_F(KSExternalDisplayControllerTests, TheDisplayStaysCurrentUntilItsTearDownA
     // An application's transition holds the workspace, so the disconnect waits its turn.
     const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
-    ASSERT_TRUE(KSWorkspaceActivateApplication(maps));
+    ASSERT_TRUE(KSTestLaunch(maps));
     displays->disconnectDisplay(first);
     EXPECT_EQ(controller->_currentDisplay(), first) << "until the tear-down transaction is done";
     const auto second = displays->connectDisplayOfTypeSizeProcessIdentifier(WKSDisplayType::External, {1280, 720}, 0);

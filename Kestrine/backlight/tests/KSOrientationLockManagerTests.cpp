@@ -1,6 +1,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSApplicationController.h"
 #include "base/KSDefaults.h"
@@ -133,7 +134,7 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly));
     RunLoop::advance(10);
     ASSERT_FALSE(KSWorkspaceIsHomeScreenVisible());
     ASSERT_TRUE(KSApp()->wantsOrientationEvents());

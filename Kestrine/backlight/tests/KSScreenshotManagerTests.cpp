@@ -8,6 +8,7 @@
 #include "core/Kestrine.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -180,7 +181,7 @@ TEST_F(KSScreenshotManagerSetUpDeviceTests, TheForegroundApplicationHearsThatASc
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly));
     RunLoop::advance(10);
     const auto scenes =
         KSSceneManagerCoordinator::mainDisplaySceneManager()->externalForegroundApplicationScenes();

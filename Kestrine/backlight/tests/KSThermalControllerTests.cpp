@@ -9,6 +9,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -205,7 +206,7 @@ protected:
         const auto application =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 bundleIdentifier);
-        ASSERT_TRUE(application && KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+        ASSERT_TRUE(application && KSTestLaunch(application));
         RunLoop::advance(10);
     }
     static std::shared_ptr<WKApplicationProcess> process(const std::string& bundleIdentifier) {
@@ -377,7 +378,7 @@ TEST_F(KSThermalWarningTests, CoolingDownLocksEndsTheApplicationsAndShowsTheWarn
     const auto calculator =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.calculator");
-    ASSERT_TRUE(calculator && KSWorkspaceActivateApplicationWithActions(calculator, {}, nullptr));
+    ASSERT_TRUE(calculator && KSTestLaunch(calculator));
     RunLoop::advance(10);
     ASSERT_FALSE(
         WKProcessManager::sharedInstance()->applicationProcessesForBundleIdentifier("com.orvane.calculator").empty());

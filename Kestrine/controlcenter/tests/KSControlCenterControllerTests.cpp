@@ -21,6 +21,7 @@
 #include "statusbar/KSMediaController.h"
 #include "statusbar/KSWiFiManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "controlcenterui/CCUIControlCenterModule.h"
@@ -437,6 +438,9 @@ TEST_F(KSControlCenterControllerTests, TheAgentOpensApplicationsAtOnceWhenNotPas
     const auto agent = controlCenter->systemAgent();
     ASSERT_TRUE(agent);
     agent->activateAppWithDisplayIDURL("com.orvane.calculator", "calc://");
+    EXPECT_EQ(KSTestRunningLaunch(), (KSLaunchIntent{.bundleIdentifier = "com.orvane.calculator",
+                                                     .source = KSLaunchSource::ControlCenter,
+                                                     .url = "calc://"}));
     RunLoop::advance(5);
     EXPECT_EQ(agent->frontmostApplicationDisplayID(), "com.orvane.calculator");
     EXPECT_FALSE(controlCenter->isPresented()) << "the application it opens takes the panel down";

@@ -6,6 +6,7 @@
 #include "hardware/KSSystemGestureManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -44,7 +45,7 @@ protected:
             "com.example.weatherly");
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(app));
         RunLoop::advance(10);
     }
     static void goHome() {

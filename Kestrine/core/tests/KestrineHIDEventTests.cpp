@@ -6,6 +6,7 @@
 #include "backlight/KSSoundController.h"
 #include "core/KSRestartManager.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -116,7 +117,7 @@ TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGet
     pressKey(kRWSHIDUsageConsumerVolumeUp);
     EXPECT_EQ(volumeChanges, 2) << "not in the foreground: the shell takes it";
 
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly));
     RunLoop::advance(3);
     volumeChanges = 0;
     pressKey(kRWSHIDUsageConsumerVolumeDown);

@@ -3,6 +3,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -72,7 +73,7 @@ protected:
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 "com.example.weatherly");
         ASSERT_NE(player, nullptr);
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(player, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(player));
         RunLoop::advance(10);
         ASSERT_GT(player->pid(), 0);
         playing(player->pid());

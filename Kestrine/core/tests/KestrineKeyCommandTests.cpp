@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -63,14 +64,14 @@ TEST_F(KestrineKeyCommandTests, TheShellOffersHomeSearchAndScreenshotShortcuts) 
 }
 
 TEST_F(KestrineKeyCommandTests, CommandHGoesHomeFromAnApplicationButNotPastTheLock) {
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly(), {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly()));
     RunLoop::advance(10);
     ASSERT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications());
     shell.perform("key h --modifiers command");
     RunLoop::advance(10);
     EXPECT_FALSE(KSWorkspaceMainDisplayHasForegroundApplications());
 
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly(), {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly()));
     RunLoop::advance(10);
     shell.perform("press lock");
     RunLoop::advance(2);

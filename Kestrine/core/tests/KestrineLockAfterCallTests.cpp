@@ -9,6 +9,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "rearward/RWSHIDServicesProximity.h"
 #include "rearward/RWSProximitySensor.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
@@ -77,7 +78,7 @@ TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThat
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(weatherly);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(weatherly));
     RunLoop::advance(5);
     EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt);
 

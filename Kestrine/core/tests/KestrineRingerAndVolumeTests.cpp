@@ -8,6 +8,7 @@
 #include "backlight/KSSwitchHUDs.h"
 #include "statusbar/KSMediaController.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -142,7 +143,7 @@ TEST_F(KestrineRingerAndVolumeTests, ARegisteredApplicationGetsTheReleaseOfItsPr
     const auto app = weatherly();
     ASSERT_NE(app, nullptr);
     application->setAppRegisteredForVolumeEventsIsActive(app, true);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(app));
     RunLoop::advance(10);
     volumeKey(kRWSHIDUsageConsumerVolumeUp, true);
     // A volume-down press meanwhile is the shell's once the application is gone.
@@ -174,7 +175,7 @@ TEST_F(KestrineCoverVolumeTests, WhileTheMediaControlsShowTheyTakeTheVolumeKeys)
     const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.Music");
     ASSERT_NE(music, nullptr);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(music));
     RunLoop::advance(5);
     struct Case {
         bool playing;

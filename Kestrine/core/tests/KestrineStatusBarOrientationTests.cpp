@@ -9,6 +9,7 @@
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -268,7 +269,7 @@ TEST_F(KestrineStatusBarOrientationTests, AStatusBarOfAnotherHeightLaysTheHomeSc
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(application);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(application));
     RunLoop::advance(5);
     const std::size_t immediate = rowUpdates("0.000000 s");
     statusBar.setStyle(0, 1);

@@ -7,6 +7,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -33,7 +34,7 @@ protected:
         const auto music =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMusic);
         ASSERT_TRUE(music);
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(music));
         RunLoop::advance(5);
         shell.perform(std::string("now-playing ") + kMusic);
         shell.perform("press lock");

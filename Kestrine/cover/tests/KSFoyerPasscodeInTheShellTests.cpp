@@ -11,6 +11,7 @@
 #include "base/KSDefaults.h"
 #include "core/Kestrine.h"
 #include "settings/KSPrototypeController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSUILockOptions.h"
@@ -56,7 +57,7 @@ protected:
         shown =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(shown, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(shown));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), shown);
     }

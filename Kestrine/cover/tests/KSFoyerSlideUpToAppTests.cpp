@@ -5,6 +5,7 @@
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerView.h"
 #include "cover/tests/KSFoyerLockedShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShippedPlugIns.h"
 
 #include "applications/KSApplication.h"
@@ -259,6 +260,10 @@ TEST_F(KSFoyerSlideUpToAppTests, UnlockedTheApplicationLaunchesWithoutAnimation)
     RunLoop::advance(0.2);
     EXPECT_TRUE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertAfterNextLaunch));
     EXPECT_TRUE(cover->boolForDeactivationSetting(kKSDeactivationSettingAlertDisableAnimating));
+    const auto launch = KSTestRunningLaunch();
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->bundleIdentifier, KSApplicationController::kMusicApplicationBundleIdentifier);
+    EXPECT_EQ(launch->source, KSLaunchSource::Cover);
     RunLoop::advance(5);
     const auto front = KSWorkspaceFrontmostApplication();
     ASSERT_TRUE(front);

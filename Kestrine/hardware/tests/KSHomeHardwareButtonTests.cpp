@@ -19,6 +19,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "update/KSSyncController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -108,7 +109,7 @@ protected:
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 "com.example.weatherly");
         EXPECT_NE(weatherly, nullptr);
-        EXPECT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+        EXPECT_TRUE(weatherly && KSTestLaunch(weatherly));
         RunLoop::advance(10);
         return weatherly;
     }

@@ -5,6 +5,7 @@
 #include "applications/KSApplicationController.h"
 #include "core/Kestrine.h"
 #include "homescreen/KSUIController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSScrunchAppsSystemGestureWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -35,7 +36,7 @@ protected:
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 "com.orvane.weather");
         ASSERT_TRUE(weather);
-        ui->activateApplication(weather);
+        ASSERT_TRUE(KSTestLaunch(weather));
         RunLoop::advance(10);
         ASSERT_TRUE(frontmostIs("com.orvane.weather"));
     }

@@ -2,6 +2,7 @@
 #include "hardware/KSTouchRegionManager.h"
 
 #include "applications/KSApplicationController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "settings/KSPrototypeController.h"
@@ -184,7 +185,7 @@ TEST(KSTouchRegionManagerShellTests, TheShellTellsTheEventServerWhereItsScenesLi
     const auto weatherly =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
-    ASSERT_TRUE(weatherly && KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+    ASSERT_TRUE(weatherly && KSTestLaunch(weatherly));
     RunLoop::advance(10);
     const auto regions = RWSHIDEventServer::sharedInstance()->hitTestRegionsForDisplay(display);
     ASSERT_EQ(regions.size(), 1U);

@@ -9,6 +9,8 @@
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
+#include "search/KSSearchApplicationsDataSource.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -100,3 +102,23 @@ INSTANTIATE_TEST_SUITE_P(Icons, KSHomeScreenTapTests,
                          ::testing::Values(Tap{"DockIcon", 0}, Tap{"PageIcon", 2}, Tap{"IconInAFolder", 10, true},
                                            Tap{"FolderIcon", std::nullopt}),
                          [](const ::testing::TestParamInfo<Tap>& info) { return std::string(info.param.name); });
+
+// A search result launches its application as a tap on its icon does, and the
+// launch says it came from the search; a result naming no icon launches nothing.
+TEST(KSHomeScreenSearchResultTests, AResultLaunchesItsIconAndSaysItCameFromTheSearch) {
+    KSTestShell shell;
+    const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
+    ASSERT_TRUE(controller);
+    KSSearchApplicationsDataSource results([controller] { return controller; });
+    const std::string identifier = hometest::appID(2);
+
+    EXPECT_FALSE(results.openItemWithURL("search://com.example.none"));
+    ASSERT_TRUE(results.openItemWithURL("search://" + identifier));
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(KSTestRunningLaunch(), (KSLaunchIntent{.bundleIdentifier = identifier,
+                                                     .source = KSLaunchSource::Search,
+                                                     .leafIdentifier = identifier}));
+    RunLoop::advance(kLaunchTime);
+    ASSERT_NE(KSWorkspaceFrontmostApplication(), nullptr);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), identifier);
+}

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSApplicationPlaceholder.h"
 #include "applications/KSApplicationController.h"
@@ -165,6 +166,12 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     EXPECT_EQ(controller->appIconFirmpressIconView(), nullptr);
     EXPECT_EQ(pressedView->iconImageAlpha(), 1);
     EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "thirdParty"), 1);
+    // The launch names its road and carries the chosen item to the application.
+    const auto launch = KSTestRunningLaunch();
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->bundleIdentifier, appID(2));
+    EXPECT_EQ(launch->source, KSLaunchSource::QuickAction);
+    EXPECT_EQ(launch->actions.size(), 1u);
     RunLoop::advance(10);
     const auto foreground = KSWorkspaceForegroundApplications();
     ASSERT_EQ(foreground.size(), 1u);

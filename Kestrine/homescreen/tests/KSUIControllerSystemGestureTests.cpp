@@ -12,6 +12,7 @@
 #include "switcher/KSSwitchAppList.h"
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -37,7 +38,7 @@ void open(const std::string& identifier) {
     const auto application =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
     ASSERT_TRUE(application);
-    KSShellServices::current().uiController()->activateApplication(application);
+    ASSERT_TRUE(KSTestLaunch(application));
     RunLoop::advance(10);
 }
 

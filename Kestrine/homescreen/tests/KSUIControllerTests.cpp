@@ -13,7 +13,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconListView.h"
 #include "icons/KSFolderIcon.h"
-#include "icons/KSLeafIcon.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSSheetController.h"
@@ -240,32 +239,6 @@ TEST_F(KSUIControllerTests, ADoublePressTogglesTheSwitcherAndASinglePressDismiss
     EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "dismissAppSwitcherForHomeButtonPress result: dismissing app switcher"));
-}
-
-TEST_F(KSUIControllerTests, AnIconTapOnTheHomePageBecomesAnActivationWithWhereItCameFrom) {
-    KSWorkspaceNoteSystemBootComplete();
-    const auto application = registry->applicationWithBundleIdentifier("com.example.notes");
-    ASSERT_NE(application, nullptr);
-    const auto icon = std::make_shared<KSLeafIcon>("com.example.notes", "com.example.notes");
-    auto& logs = TestEnvironment::logs();
-
-    controller->activateApplicationFromIconLocation(application, *icon, KSIconLocation::HomeScreen);
-
-    EXPECT_FALSE(logs.recordsContaining("ActivateApplication = com.example.notes").empty());
-    EXPECT_TRUE(application->boolForActivationSetting(kKSAppActivationSettingFromHomeScreen));
-    EXPECT_FALSE(application->boolForActivationSetting(kKSAppActivationSettingFromCorvid));
-}
-
-TEST_F(KSUIControllerTests, AnIconTapWhileTheWorkspaceIsBusyIsDroppedWithItsSettings) {
-    const auto application = registry->applicationWithBundleIdentifier("com.example.notes");
-    ASSERT_NE(application, nullptr);
-    application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
-    const auto icon = std::make_shared<KSLeafIcon>("com.example.notes", "com.example.notes");
-
-    controller->activateApplicationFromIconLocation(application, *icon, KSIconLocation::HomeScreen);
-
-    EXPECT_FALSE(application->boolForActivationSetting(kKSAppActivationSettingNoAnimate));
-    EXPECT_FALSE(application->boolForActivationSetting(kKSAppActivationSettingFromHomeScreen));
 }
 
 TEST_F(KSUIControllerTests, APressThatEndsACallForTheLockButtonGoesNowhereElse) {

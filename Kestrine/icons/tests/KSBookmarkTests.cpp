@@ -11,6 +11,7 @@
 #include "icons/KSBookmarkIcon.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "testsupport/KSTestShell.h"
+#include "testsupport/KSTestLaunch.h"
 #include "toolkit/TKWebClip.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
@@ -79,6 +80,12 @@ protected:
     KSTestShell shell;
 };
 
+// The URL of the launch running now, when it is one of `bundleIdentifier`.
+std::optional<std::string> launchedURL(const std::string& bundleIdentifier) {
+    const auto launch = KSTestRunningLaunch();
+    return launch && launch->bundleIdentifier == bundleIdentifier ? launch->url : std::nullopt;
+}
+
 } // namespace
 
 TEST_F(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
@@ -88,7 +95,8 @@ TEST_F(KSBookmarkTests, AClipOpensInTheBrowserWithItsWebApplicationURL) {
     EXPECT_EQ(icon->leafIdentifier(), "abc");
     EXPECT_EQ(icon->applicationBundleID(), std::nullopt);
     EXPECT_TRUE(icon->bookmark()->iconLaunchFromLocationContext(*icon, KSIconLocation::HomeScreen, nullptr));
-    EXPECT_EQ(urlSetting(kBrowser), Value("webapp:abc")) << "the activation carries the URL";
+    EXPECT_EQ(launchedURL(kBrowser), "webapp:abc") << "the launch carries the URL";
+    EXPECT_TRUE(urlSetting(kBrowser).isNull()) << "and leaves the record alone";
     advanceAndNoteProcessStates(1);
     EXPECT_TRUE(isRunning(kBrowser));
 }
@@ -143,13 +151,13 @@ TEST_F(KSBookmarkTests, FullScreenClipsTakeFreeContainersInBundleIdentifierOrder
 
     // Each activation carries its clip's URL to the container that shows it.
     first->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-    EXPECT_EQ(urlSetting(kFirstContainer), Value("webapp:first"));
+    EXPECT_EQ(launchedURL(kFirstContainer), "webapp:first");
     advanceAndNoteProcessStates(1);
     // The second icon is tapped back on the home screen, once the zoom home is over.
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
     advanceAndNoteProcessStates(10);
     second->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-    EXPECT_EQ(urlSetting(kSecondContainer), Value("webapp:second"));
+    EXPECT_EQ(launchedURL(kSecondContainer), "webapp:second");
     advanceAndNoteProcessStates(1);
     EXPECT_EQ(a->bookmarkIcon(), first);
     EXPECT_EQ(b->bookmarkIcon(), second);

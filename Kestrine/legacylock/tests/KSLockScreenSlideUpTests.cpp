@@ -87,14 +87,14 @@ TEST(KSActivityContinuationActionTests, OnlyWhatIsKnownTravelsInTheSettings) {
         auto suggestion = std::make_shared<HandedOverActivity>();
         suggestion->deviceName = c.deviceName;
         const auto action = KSActivityContinuationActionForSuggestion(
-            c.identifier, std::string("com.example.notes.editing"), suggestion, 0);
+            c.identifier, std::string("com.example.notes.editing"), suggestion, KSLaunchSource::LockScreenCorner);
         std::vector<std::string> keys;
         for (const auto& [key, value] : action->settings().dictionaryValue()) {
             keys.push_back(key);
         }
         EXPECT_EQ(keys, c.keys) << c.deviceName;
         EXPECT_EQ(action->appSuggestion(), suggestion);
-        EXPECT_EQ(action->launchSource(), 0);
+        EXPECT_EQ(action->launchSource(), KSLaunchSource::LockScreenCorner);
     }
 }
 

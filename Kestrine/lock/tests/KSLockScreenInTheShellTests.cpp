@@ -21,6 +21,7 @@
 #include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSMainWorkspace.h"
@@ -322,7 +323,7 @@ TEST_P(KSLockScreenInTheShellTests, AnApplicationOpenedOverTheLockScreenLeavesTh
     const auto notes =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
     ASSERT_TRUE(notes);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(10);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), notes);
     EXPECT_FALSE(KSWorkspaceActiveAlert());

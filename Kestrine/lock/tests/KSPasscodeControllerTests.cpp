@@ -11,6 +11,7 @@
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "telephony/KSTelephonyManager.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -230,7 +231,7 @@ TEST_F(KSPasscodeControllerTests, BackOnTheHomeScreenTheMessageShows) {
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_TRUE(application);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(application));
     RunLoop::advance(10);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), application);
     EXPECT_FALSE(controller->complianceAlertItem()) << "not while the application is in front";

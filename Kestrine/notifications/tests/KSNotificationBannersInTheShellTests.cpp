@@ -8,6 +8,7 @@
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 
 #include "notifications/tests/KSNotificationsTesting.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -177,7 +178,7 @@ TEST(KSNotificationBannersInTheShell, TheApplicationInFrontHoldsBackTheBannersIt
     const auto front = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.messages");
     ASSERT_TRUE(front);
-    ASSERT_TRUE(KSWorkspaceActivateApplication(front));
+    ASSERT_TRUE(KSTestLaunch(front));
     RunLoop::advance(3);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), front);
     front->setAlertSuppressionContextsBySectionIdentifier({{"com.example.chat", {"thread-7"}}});
@@ -238,6 +239,8 @@ TEST(KSNotificationBannersInTheShell, ATappedNotificationOpensItsApplication) {
     const auto banners = shell.application()->notificationDispatcher()->bannerDestination();
     ASSERT_TRUE(banners->isPresentingBanner());
     shell.perform("touch 187 40");
+    EXPECT_EQ(KSTestRunningLaunch(),
+              (KSLaunchIntent{.bundleIdentifier = "com.orvane.messages", .source = KSLaunchSource::Notification}));
     RunLoop::advance(3);
     EXPECT_EQ(KSWorkspaceFrontmostApplication(), messages) << "the banner's tap opened it";
 

@@ -6,6 +6,7 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "banners/KSBulletinWindow.h"
 #include "banners/KSBulletinWindowController.h"
@@ -186,7 +187,7 @@ TEST_F(KSNotificationCenterPullOverAnApplication, AShortSlowPullStopsAtSearchUnd
     const auto notes =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);
     ASSERT_TRUE(notes);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceForegroundPrimaryApplication(), notes);
 

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSMainDisplaySceneManager.h"
+#include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -29,7 +30,7 @@ protected:
         KSShellTest::SetUp();
         weather =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
-        ASSERT_TRUE(KSWorkspaceActivateApplication(weather));
+        ASSERT_TRUE(KSTestLaunch(weather));
         shell.perform("advance 6");
         ASSERT_NE(weather->mainScene(), nullptr);
     }

@@ -14,6 +14,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "switcher/KSSwitchAppList.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -97,7 +98,7 @@ protected:
                                  "com.orvane.webapp-" + identifier + "/Main/Default@2x.png");
     }
     static void activate(const std::string& bundleIdentifier) {
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(application(bundleIdentifier), {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(application(bundleIdentifier)));
         RunLoop::advance(10);
     }
 

@@ -5,6 +5,7 @@
 #include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "audio/AudioSystemController.h"
@@ -179,7 +180,7 @@ protected:
         weatherly = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
         ASSERT_NE(weatherly, nullptr);
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(weatherly));
         RunLoop::advance(10);
         ASSERT_GT(weatherly->pid(), 0);
         service = SimulatedNowPlaying::sharedInstance();
@@ -304,7 +305,7 @@ TEST_F(KSMediaControllerNowPlayingTests, TheMusicApplicationAloneIsToldToResetIt
     const auto music = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         KSApplicationController::kMusicApplicationBundleIdentifier);
     ASSERT_NE(music, nullptr);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(music, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(music));
     RunLoop::advance(10);
     KSMediaController::sendResetPlaybackTimeoutCommand();
     ASSERT_EQ(service->commands().size(), 1u);

@@ -11,6 +11,7 @@
 #include "backlight/KSThermalController.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
 #include "notifications/KSQuietModeStateAggregator.h"
+#include "testsupport/KSTestLaunch.h"
 #include "update/KSUserSessionController.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -368,7 +369,7 @@ TEST_F(KSStatusBarDeviceItemsTests, TheHomeScreensRequestCountsOnlyWhileNoApplic
     aggregator->setShowsActivityIndicatorOnHomeScreen(true);
     ASSERT_TRUE(enabled(26));
 
-    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier("com.example.notes")));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier("com.example.notes")));
     RunLoop::advance(5);
     aggregator->updateStatusBarItem(26);
     EXPECT_FALSE(enabled(26)) << "the application in front decides";

@@ -4,6 +4,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "statusbar/tests/KSStatusBarTelephony.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -87,7 +88,7 @@ protected:
 
     // Weatherly in front, its process entitled to ask for bands of its own.
     void bringWeatherlyToTheFront() {
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(weatherly, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(weatherly));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceForegroundApplications(),
                   (std::vector<std::shared_ptr<KSApplication>>{weatherly}));

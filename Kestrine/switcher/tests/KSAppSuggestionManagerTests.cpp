@@ -7,6 +7,7 @@
 #include "lock/KSEventObserverRegistry.h"
 #include "switcher/KSAppSuggestions.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "augur/AGRPrediction.h"
@@ -63,7 +64,7 @@ protected:
         const auto clock =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kClock);
         ASSERT_TRUE(clock);
-        KSShellServices::current().uiController()->activateApplication(clock);
+        KSTestLaunch(clock);
         RunLoop::advance(10);
     }
     void TearDown() override { NotificationCenter::defaultCenter()->removeObserver(token); }

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertManager.h"
@@ -299,6 +300,8 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     const auto transaction =
         std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_NE(transaction, nullptr);
+    EXPECT_EQ(KSTestRunningLaunch(), (KSLaunchIntent{.bundleIdentifier = kMaps, .source = KSLaunchSource::Switcher}))
+        << "the chosen card is the launch the request carries";
     for (int steps = 0; steps < 50 && !transaction->animationController(); ++steps) {
         RunLoop::advance(0.01);
     }

@@ -8,6 +8,7 @@
 #include "icons/KSIconModel.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "dispatch/RunLoop.h"
@@ -144,7 +145,7 @@ TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgno
     const auto weather =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
     ASSERT_TRUE(weather);
-    ui->activateApplication(weather);
+    KSTestLaunch(weather);
     RunLoop::advance(10);
     ASSERT_FALSE(shared->list().empty());
     EXPECT_EQ(shared->list().front(), kWeather) << "the switch to weather reset the list from the recents";

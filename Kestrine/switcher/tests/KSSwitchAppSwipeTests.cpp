@@ -11,6 +11,7 @@
 #include "switcher/KSSwitchAppList.h"
 #include "switcher/KSSwitchAppSwipeTransaction.h"
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -62,7 +63,7 @@ protected:
         const auto application =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
-        KSShellServices::current().uiController()->activateApplication(application);
+        KSTestLaunch(application);
         RunLoop::advance(10);
     }
 

@@ -14,6 +14,7 @@
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSSwitcherForcePressSystemGestureRecognizer.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -75,7 +76,7 @@ protected:
         const auto application =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         ASSERT_TRUE(application);
-        KSShellServices::current().uiController()->activateApplication(application);
+        KSTestLaunch(application);
         RunLoop::advance(10);
     }
 
@@ -291,7 +292,7 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     const auto application =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps);
     ASSERT_TRUE(application);
-    ui->activateApplication(application);
+    KSTestLaunch(application);
     RunLoop::advance(10);
     firmPressAtTheLeadingEdge();
     ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
@@ -316,7 +317,7 @@ TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgeP
     const auto ui = KSShellServices::current().uiController();
     const auto recognizer = ui->switcherForcePressRecognizer();
     ASSERT_NE(recognizer, nullptr);
-    ui->activateApplication(
+    KSTestLaunch(
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kMaps));
     RunLoop::advance(10);
 

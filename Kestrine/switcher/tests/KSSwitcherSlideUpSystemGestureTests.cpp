@@ -8,6 +8,7 @@
 #include "homescreen/KSUIController.h"
 #include "switcher/KSMainSwitcherGestureCoordinator.h"
 #include "switcher/KSSwitchAppSystemGestureRecognizer.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -40,7 +41,7 @@ protected:
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
                 "com.orvane.weather");
         ASSERT_TRUE(weather);
-        ui->activateApplication(weather);
+        KSTestLaunch(weather);
         RunLoop::advance(10);
         ASSERT_TRUE(KSWorkspaceFrontmostApplication());
     }

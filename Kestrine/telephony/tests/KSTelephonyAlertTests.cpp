@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "telephony/tests/KSTelephonyTesting.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSAlertController.h"
@@ -161,7 +162,7 @@ TEST_F(KSTelephonyAlertTests, AFailedPlanActivationPromptsOnlyAnApplicationInFro
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "nothing in front";
 
-    ASSERT_TRUE(KSWorkspaceActivateApplication(notes));
+    ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(5);
     notes->_setDataUsage(0);
     server->post(Radl::DataPlanActivateFailed);

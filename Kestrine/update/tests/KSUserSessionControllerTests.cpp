@@ -5,6 +5,7 @@
 #include "applications/KSApplicationController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "update/KSLogoutProgressAlertViewController.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -71,7 +72,7 @@ TEST_F(KSUserSessionControllerTests, LoggingOutEndsTheApplicationsBehindTheAlert
     makeSharedDevice();
     const auto weatherly =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
-    ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
+    ASSERT_TRUE(KSTestLaunchInBackground(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());
     ASSERT_TRUE(session->canLogout());
@@ -112,7 +113,7 @@ TEST_F(KSUserSessionControllerTests, ALoginSessionLeavesTheLoginOverlayWithoutEn
     makeSharedDevice();
     const auto weatherly =
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly);
-    ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
+    ASSERT_TRUE(KSTestLaunchInBackground(weatherly));
     RunLoop::advance(5);
     ASSERT_TRUE(weatherly->isRunning());
     session->setLoginSession(true);

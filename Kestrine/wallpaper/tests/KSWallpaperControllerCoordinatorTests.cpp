@@ -3,6 +3,7 @@
 #include "wallpaper/KSWallpaperControllerCoordinator.h"
 
 #include "applications/KSApplication.h"
+#include "testsupport/KSTestLaunch.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "wallpaper/KSWallpaperStyleInfo.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         registry = KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {kNotes, kMaps});
         wallpaper = KSShellServices::current().wallpaperController();
-        ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
+        ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
         RunLoop::advance(10);
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), registry->applicationWithBundleIdentifier(kNotes));
     }

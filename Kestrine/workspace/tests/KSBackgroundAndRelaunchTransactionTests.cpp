@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
 #include "base/KSDefaults.h"
@@ -60,7 +61,7 @@ TEST(KSSuspendedWorkspaceTransactionTests,
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     const auto maps = registry->applicationWithBundleIdentifier(kMaps);
 
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(maps, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(maps));
     const auto foreground = workspace->currentTransaction();
     ASSERT_NE(foreground, nullptr);
 
@@ -121,7 +122,7 @@ protected:
 
 TEST_F(KSRelaunchAppWorkspaceTransactionTests,
        TheSetupApplicationComesBackAfterItsCrashWithItsLogoAndNoAnimation) {
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(setup, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(setup));
     RunLoop::advance(5);
     ASSERT_NE(setup->process(), nullptr);
     const auto firstProcess = setup->process();
@@ -199,7 +200,7 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     ASSERT_NE(notes, nullptr);
     // Without the zoom: only the layout matters here.
     notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication(), notes);
     const auto authentication = KSUserAuthenticationController::sharedInstance();

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 
@@ -71,7 +72,7 @@ protected:
 
     // Activates the application through the workspace; answers the transaction that carried it.
     std::shared_ptr<KSWorkspaceTransaction> activate(const std::shared_ptr<KSApplication>& application) {
-        EXPECT_TRUE(KSWorkspaceActivateApplicationWithActions(
+        EXPECT_TRUE(KSTestLaunch(
             application, {}, [this](const std::shared_ptr<const WKSOpenApplicationError>& error) {
                 results.push_back(error ? static_cast<std::int64_t>(error->code()) : 0);
             }));

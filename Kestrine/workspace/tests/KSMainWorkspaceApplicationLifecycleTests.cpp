@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -121,7 +122,7 @@ protected:
     // transition to its end; answers the activation results.
     std::vector<std::int64_t> activate(const std::shared_ptr<KSApplication>& application) {
         std::vector<std::int64_t> results;
-        EXPECT_TRUE(KSWorkspaceActivateApplicationWithActions(
+        EXPECT_TRUE(KSTestLaunch(
             application, {}, [&results](const std::shared_ptr<const WKSOpenApplicationError>& error) {
                 results.push_back(error ? static_cast<std::int64_t>(error->code()) : 0);
             }));

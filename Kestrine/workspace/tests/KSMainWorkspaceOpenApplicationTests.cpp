@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "applications/KSApplication.h"
@@ -369,7 +370,7 @@ protected:
             bundleIdentifier);
     }
     static void launchInBackground(const char* bundleIdentifier) {
-        ASSERT_TRUE(KSWorkspaceActivateApplicationInBackground(app(bundleIdentifier)));
+        ASSERT_TRUE(KSTestLaunchInBackground(app(bundleIdentifier)));
         RunLoop::advance(5);
         ASSERT_TRUE(app(bundleIdentifier)->isRunning());
     }

@@ -6,6 +6,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "testsupport/KSTestLaunch.h"
 #include "welkin/WKApplicationProcess.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
             bundleIdentifier);
     }
     static void bringForward(const std::shared_ptr<KSApplication>& app) {
-        ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(app, {}, nullptr));
+        ASSERT_TRUE(KSTestLaunch(app));
         RunLoop::advance(10);
     }
 };

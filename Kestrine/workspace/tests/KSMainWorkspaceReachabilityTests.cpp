@@ -9,6 +9,7 @@
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -40,7 +41,7 @@ protected:
     void openWeather() {
         const auto weather =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
-        ASSERT_TRUE(KSWorkspaceActivateApplication(weather));
+        ASSERT_TRUE(KSTestLaunch(weather));
         shell.perform("advance 3");
         ASSERT_EQ(KSWorkspaceFrontmostApplication(), weather);
     }

@@ -12,6 +12,7 @@
 #include "lock/KSLockStateAggregator.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "update/KSResetManager.h"
 #include "workspace/KSActionHandler.h"
 #include "workspace/KSRestartTransitionRequest.h"
@@ -160,7 +161,7 @@ TEST_F(KSMainWorkspaceSystemServiceTests, ARefusedActionStopsTheBatch) {
 }
 
 TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereInFrontWhenSecureModeBegan) {
-    ASSERT_TRUE(KSWorkspaceActivateApplication(
+    ASSERT_TRUE(KSTestLaunch(
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeatherly)));
     RunLoop::advance(5);
     const auto weatherly =

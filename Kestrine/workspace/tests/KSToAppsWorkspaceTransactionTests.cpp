@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
 
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(KSToAppsWorkspaceTransactionTests, AnActivatedApplicationLaunchesComesToTheForegroundAndGoesBackHome) {
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, recordResult()));
+    ASSERT_TRUE(KSTestLaunch(notes, {}, recordResult()));
     const auto activation = runToEnd();
     ASSERT_NE(std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(activation), nullptr);
     EXPECT_EQ(activation->transitionRequest()->eventLabel(), "ActivateApplication = com.example.notes");
@@ -189,10 +190,10 @@ TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChanges
                                           info[KSMainDisplaySceneLayoutViewController::kNewLayoutRoleKey].asInteger().value_or(-1)));
         });
     const auto statusBar = KSShellServices::current().appStatusBarManager();
-    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_TRUE(statusBar->isStatusBarHidden()) << "the shell's own status bar gives way to the application's";
-    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kMaps)));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kMaps)));
     runToEnd();
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
     runToEnd();
@@ -204,7 +205,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, EveryApplicationWhoseLayoutRoleChanges
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShellAndComesBackWithIt) {
     const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
-    ASSERT_TRUE(KSWorkspaceActivateApplication(registry->applicationWithBundleIdentifier(kNotes)));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_TRUE(statusBar.isHidden());
 
@@ -215,16 +216,14 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
     KSShellServices::current().commandTabController()->_showWindow(true);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
-                                                          nullptr));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
     KSShellServices::current().commandTabController()->_showWindow(true);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
-                                                          nullptr));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_NE(transaction, nullptr);
     std::shared_ptr<KSDismissOverlaysAnimationController> dismissal;
@@ -239,8 +238,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimat
     EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
 
     // Nothing floats over the screen: the launch animates on its own.
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kMaps), {},
-                                                          nullptr));
+    ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kMaps)));
     const auto next = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_NE(next, nullptr);
     for (int step = 0; step < 100 && !next->isComplete(); ++step) {
@@ -331,7 +329,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ALaunchCancelsTheTouchesOnTheMainDispl
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABannerTakesTheBannerAway) {
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
-    ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(notes, {}, nullptr));
+    ASSERT_TRUE(KSTestLaunch(notes));
     runToEnd();
     const auto banners = KSShellServices::current().bannerController();
     for (const bool fromBanner : {false, true}) {

@@ -9,6 +9,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "telephony/KSInCallAlertManager.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -114,7 +115,7 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheRecordingBarOpensTheApplication
     RunLoop::advance(3);
     ASSERT_EQ(frontmost(), "") << "nothing records yet";
 
-    ASSERT_TRUE(KSWorkspaceLaunchApplicationInBackgroundIfNotRunning(weatherly));
+    ASSERT_TRUE(KSTestLaunchInBackground(weatherly));
     RunLoop::advance(5);
     ASSERT_GT(weatherly->pid(), 0);
     AudioSystemController::sharedInstance()->setRecordingPID(weatherly->pid());

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
+#include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "applications/KSActivationSettings.h"
@@ -127,15 +128,23 @@ TEST_F(KSWorkspaceFunctionsTests, URLsResolveToTheApplicationTheyNameOrSayWhyNot
             .recordsContaining("Unable to launch url search://com.orvane.secret due to restrictions on "
                                "com.orvane.secret")
             .empty());
-    EXPECT_FALSE(KSWorkspaceOpenURL("search://com.orvane.secret", false, nullptr));
-    // The application opens the URL its override gave.
+    EXPECT_FALSE(KSWorkspaceOpenURL("search://com.orvane.secret", KSLaunchSource::Alert, false, nullptr));
+    // The application opens the URL its override gave; the request carries
+    // the launch with the road it came by.
     std::string opened;
-    EXPECT_TRUE(KSWorkspaceOpenURL("http://jot.example/list/7", false, [&opened](const auto& request) {
-        const auto entity = request->applicationContext()->activatingApplication();
-        ASSERT_NE(entity, nullptr);
-        opened = entity->objectForActivationSetting(kKSAppActivationSettingURL).stringValue();
-    }));
+    std::optional<KSLaunchIntent> intent;
+    EXPECT_TRUE(KSWorkspaceOpenURL("http://jot.example/list/7", KSLaunchSource::Alert, false,
+                                   [&opened, &intent](const auto& request) {
+                                       const auto entity = request->applicationContext()->activatingApplication();
+                                       ASSERT_NE(entity, nullptr);
+                                       opened = entity->objectForActivationSetting(kKSAppActivationSettingURL).stringValue();
+                                       ASSERT_NE(request->launchIntent(), nullptr);
+                                       intent = *request->launchIntent();
+                                   }));
     EXPECT_EQ(opened, "notes://list/7");
+    EXPECT_EQ(intent, (KSLaunchIntent{.bundleIdentifier = "com.example.notes",
+                                      .source = KSLaunchSource::Alert,
+                                      .url = "notes://list/7"}));
     EXPECT_EQ(KSWorkspaceApplicationForURL("notes:open", nullptr, false, nullptr), application("com.example.notes"));
 }
 
@@ -197,9 +206,8 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
 TEST_F(KSWorkspaceFunctionsTests, ALaunchThatFailsPreflightReportsItsCodeAndIsNeverQueued) {
     ASSERT_TRUE(enterSetupMode());
     std::optional<std::int64_t> code;
-    EXPECT_FALSE(KSWorkspaceActivateApplicationWithActions(
-        application("com.example.notes"), {},
-        [&code](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+    EXPECT_FALSE(KSTestLaunch(
+        application("com.example.notes"), {}, [&code](const std::shared_ptr<const WKSOpenApplicationError>& error) {
             code = error ? static_cast<std::int64_t>(error->code()) : 0;
         }));
     EXPECT_EQ(code, 7);

@@ -10,16 +10,19 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 #include "workspace/KSWorkspaceTransaction.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
+#include "welkin/WKSOpenApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -52,9 +55,11 @@ protected:
         return registry->applicationWithBundleIdentifier(bundleIdentifier);
     }
 
+    // The main workspace's one launcher.
+    KSLauncher& launcher() const { return workspace->launcher(); }
+
     std::shared_ptr<KSApplicationController> registry;
     std::shared_ptr<KSMainWorkspace> workspace;
-    KSWorkspaceLauncher launcher;
 };
 
 } // namespace
@@ -62,7 +67,7 @@ protected:
 TEST_F(KSWorkspaceLauncherTests, ALaunchBecomesOneRequestThatCarriesItAndLeavesTheRecordAlone) {
     const auto intent = intentFor({.bundleIdentifier = kNotes, .leafIdentifier = "notes-leaf", .url = "notes:42"});
 
-    ASSERT_TRUE(launcher.launch(intent));
+    ASSERT_TRUE(launcher().launch(intent));
     const auto request = runningRequest();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->launchIntent(), intent);
@@ -83,13 +88,13 @@ TEST_F(KSWorkspaceLauncherTests, ALaunchBecomesOneRequestThatCarriesItAndLeavesT
 // Only the intent says whether a launch comes up in the background: not a
 // background launch left pending on the record.
 TEST_F(KSWorkspaceLauncherTests, TheIntentAloneMakesALaunchABackgroundOne) {
-    ASSERT_TRUE(launcher.launch(intentFor({.bundleIdentifier = kMaps, .background = true})));
+    ASSERT_TRUE(launcher().launch(intentFor({.bundleIdentifier = kMaps, .background = true})));
     RunLoop::advance(5);
     EXPECT_TRUE(record(kMaps)->isRunning());
     EXPECT_NE(KSWorkspaceFrontmostApplication(), record(kMaps)) << "a background launch stays behind";
 
     record(kNotes)->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
-    ASSERT_TRUE(launcher.launch(intentFor({.bundleIdentifier = kNotes})));
+    ASSERT_TRUE(launcher().launch(intentFor({.bundleIdentifier = kNotes})));
     ASSERT_NE(runningRequest(), nullptr);
     EXPECT_FALSE(runningRequest()->applicationContext()->isBackground());
     RunLoop::advance(5);
@@ -101,14 +106,14 @@ TEST_F(KSWorkspaceLauncherTests, TheIntentAloneMakesALaunchABackgroundOne) {
 TEST_F(KSWorkspaceLauncherTests, ALaunchTheWorkspaceCannotTakeIsRefusedOnceAndOpensNothing) {
     const auto refused = [&](const char* bundleIdentifier, const std::string& logged) {
         TestEnvironment::logs().clear();
-        EXPECT_FALSE(launcher.launch(intentFor({.bundleIdentifier = bundleIdentifier})));
+        EXPECT_FALSE(launcher().launch(intentFor({.bundleIdentifier = bundleIdentifier})));
         EXPECT_EQ(TestEnvironment::logs().recordsContaining(logged).size(), 1u);
         EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication").empty());
     };
     const std::string busy = "Dropping the launch of com.example.notes from its icon: the home screen is busy";
 
     refused("com.example.none", "Not launching com.example.none: no application has that identifier");
-    ASSERT_TRUE(launcher.launch(intentFor({.bundleIdentifier = kMaps})));
+    ASSERT_TRUE(launcher().launch(intentFor({.bundleIdentifier = kMaps})));
     {
         SCOPED_TRACE("while a transaction runs");
         refused(kNotes, busy);
@@ -121,4 +126,75 @@ TEST_F(KSWorkspaceLauncherTests, ALaunchTheWorkspaceCannotTakeIsRefusedOnceAndOp
     }
     RunLoop::advance(5);
     EXPECT_FALSE(record(kNotes)->isRunning());
+}
+
+// Each road says where a launch comes from by its source alone: the request
+// tells the application the place where the road names one, and only an
+// icon's or a search result's launch waits for the home screen to be idle.
+TEST_F(KSWorkspaceLauncherTests, TheSourceSaysWhereTheLaunchComesFromAndWhetherItWaitsForTheHomeScreen) {
+    struct Case {
+        KSLaunchSource source;
+        std::optional<std::uint32_t> fromSetting;
+        bool waitsForTheHomeScreen;
+    };
+    const Case cases[] = {
+        {KSLaunchSource::HomeScreen, kKSAppActivationSettingFromHomeScreen, true},
+        {KSLaunchSource::Search, kKSAppActivationSettingFromHomeScreen, true},
+        {KSLaunchSource::ControlCenter, kKSAppActivationSettingFromCC, false},
+        {KSLaunchSource::LockScreenCorner, kKSAppActivationSettingFromLockScreenBottomCorner, false},
+        {KSLaunchSource::Notification, std::nullopt, false},
+        {KSLaunchSource::Restart, std::nullopt, false},
+    };
+    const std::uint32_t places[] = {kKSAppActivationSettingFromHomeScreen, kKSAppActivationSettingFromCC,
+                                    kKSAppActivationSettingFromLockScreenBottomCorner};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.source));
+        // Maps in front: the home screen is not idle.
+        ASSERT_TRUE(launcher().launch(intentFor({.bundleIdentifier = kMaps, .source = KSLaunchSource::Restart})));
+        RunLoop::advance(5);
+        ASSERT_EQ(KSWorkspaceFrontmostApplication(), record(kMaps));
+
+        const auto intent = intentFor({.bundleIdentifier = kNotes, .source = c.source, .animated = false});
+        ASSERT_EQ(launcher().launch(intent), !c.waitsForTheHomeScreen);
+        if (c.waitsForTheHomeScreen) {
+            KSWorkspaceActivateKestrine();
+            RunLoop::advance(5);
+            ASSERT_TRUE(launcher().launch(intent));
+        }
+        const auto request = runningRequest();
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->launchIntent(), intent);
+        const auto entity = request->applicationContext()->applications().front();
+        for (const std::uint32_t place : places) {
+            EXPECT_EQ(entity->boolForActivationSetting(place), c.fromSetting == place) << place;
+        }
+        EXPECT_TRUE(entity->boolForActivationSetting(kKSAppActivationSettingNoAnimate));
+        RunLoop::advance(5);
+        ASSERT_EQ(KSWorkspaceFrontmostApplication(), record(kNotes));
+    }
+}
+
+// The workspace's launch function hands the intent and its result to the
+// same launcher.
+TEST_F(KSWorkspaceLauncherTests, TheLaunchFunctionGoesThroughTheOneLauncherAndReportsItsResult) {
+    int results = 0;
+    std::shared_ptr<const WKSOpenApplicationError> heard;
+    ASSERT_TRUE(KSWorkspaceLaunch({.bundleIdentifier = kNotes, .source = KSLaunchSource::Notification},
+                                  [&](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+                                      ++results;
+                                      heard = error;
+                                  }));
+    const auto request = runningRequest();
+    ASSERT_NE(request, nullptr);
+    ASSERT_NE(request->launchIntent(), nullptr);
+    EXPECT_EQ(*request->launchIntent(),
+              (KSLaunchIntent{.bundleIdentifier = kNotes, .source = KSLaunchSource::Notification}));
+    RunLoop::advance(5);
+    EXPECT_EQ(KSWorkspaceFrontmostApplication(), record(kNotes));
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(heard, nullptr);
+
+    EXPECT_FALSE(KSWorkspaceLaunch({.bundleIdentifier = "com.example.none", .source = KSLaunchSource::Notification},
+                                   [&](const auto&) { ++results; }));
+    EXPECT_EQ(results, 1) << "a refused launch reports nothing";
 }
