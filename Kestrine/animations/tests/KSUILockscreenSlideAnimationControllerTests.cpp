@@ -1,5 +1,6 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 #include "base/KSShellServices.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
@@ -52,7 +53,7 @@ protected:
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
         });
-        lockScreenView = lockScreen->_lockScreenViewCreatingIfNecessary();
+        lockScreenView = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         lockScreenView->setFrame(TKScreen::mainScreen()->bounds());
     }
 
