@@ -14,8 +14,10 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertManager.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "cover/KSFoyerViewControllerTestApi.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -23,7 +25,6 @@
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestDevice.h"
 #include "update/KSSyncController.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -150,7 +151,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
     const auto modal = cover->modalPresentationController();
     EXPECT_EQ(modal->parentViewController(), nullptr);
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
-    cover->_setBottomPresentationControllerVisibility(true);
+    KSFoyerViewControllerTestApi::setBottomPresentationControllerVisibility(*cover, true);
     const auto bottom = cover->bottomPresentationController();
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->parentViewController(), cover);
@@ -170,7 +171,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
 
     int completions = 0;
-    cover->_dismissModalViewControllersWithIdentifierAnimatedCompletion("NoSuchCard", false, [&] { ++completions; });
+    KSFoyerViewControllerTestApi::dismissModalViewControllersWithIdentifierAnimatedCompletion(
+        *cover, "NoSuchCard", false, [&] { ++completions; });
     EXPECT_EQ(completions, 1) << "nothing to dismiss completes at once";
 }
 
@@ -386,7 +388,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRight
                                                  kKSAppActivationSettingFromTrustedSystemServiceRequest);
         request->modifyApplicationContext(
             [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
-        EXPECT_EQ(cover->_canHandleTransitionRequest(request), c.taken) << c.bundleIdentifier;
+        EXPECT_EQ(KSFoyerViewControllerTestApi::canHandleTransitionRequest(*cover, request), c.taken)
+            << c.bundleIdentifier;
     }
 }
 
@@ -435,11 +438,13 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
         << "the first application no longer counts among the hosters";
 
     int completions = 0;
-    EXPECT_TRUE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    EXPECT_TRUE(
+        KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     RunLoop::advance(1);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(cover->bottomPresentationController(), nullptr);
-    EXPECT_FALSE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    EXPECT_FALSE(
+        KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     EXPECT_EQ(completions, 2) << "nothing to dismiss completes at once";
 
     // The screen going off takes it away too.
