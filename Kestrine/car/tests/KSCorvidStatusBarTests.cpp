@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "car/KSCorvidStatusBarStateProviderTestApi.h"
 #include "car/tests/KSCorvidTesting.h"
 
 #include "car/KSCorvidSessionConfiguration.h"
@@ -106,7 +107,7 @@ TEST(KSCorvidStatusBarTests, TheCarShowsTimeSignalNetworkAndOnlyAWirelessCarShow
 TEST(KSCorvidStatusBarTests, OnlyTheCarsItemsCount) {
     for (int item = 0; item < 40; ++item) {
         const bool shown = item == 0 || item == 3 || item == 6 || item == 8 || item == 28 || item == 29;
-        EXPECT_EQ(Provider::_itemIsIgnored(item), !shown) << item;
+        EXPECT_EQ(KSCorvidStatusBarStateProviderTestApi::itemIsIgnored(item), !shown) << item;
     }
 }
 
@@ -123,7 +124,7 @@ TEST(KSCorvidStatusBarTests, TheCarTimeHasNoAMPMMarkerAndIsRemadeOnATimeOrLocale
     const std::string stale = carTime();
     provider->updateStatusBarItem(KSCorvidStatusBarStateProvider::kTimeItem);
     EXPECT_EQ(carTime(), stale);
-    provider->_resetStatusBarTime();
+    KSCorvidStatusBarStateProviderTestApi::resetStatusBarTime(*provider);
     EXPECT_NE(carTime(), stale);
     for (const char* name :
          {"KSSignificantTimeChangedNotification", "KSCurrentLocaleDidChangeNotification"}) {
