@@ -37,6 +37,8 @@ public:
     // Presents the page that explains class-0 messages.
     void smsClass0AlertDisplayDidTapLearnMoreButton(KSSMSClass0AlertView& view) override;
 
-    static void _messageHandler(const Value& userInfo);
     static void _flush(bool forced);
+
+private:
+    static void _messageHandler(const Value& userInfo);
 };
