@@ -2,6 +2,7 @@
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
@@ -179,7 +180,7 @@ TEST_F(KSRemoteAlertAnimationTests, TheFadeInOverApplicationsTakesTheDeviceDurat
         SCOPED_TRACE(test.name);
         SWPlatform::sharedInstance()->setDeviceClass(test.deviceClass);
         remote->_setShouldDisableFadeInAnimation(test.disablesFadeIn);
-        remote->_setWantsWallpaperTunnelImmediately(true, false);
+        KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
         remote->setWallpaperTunnelActive(false);
         remote->setRequestedBackgroundStyle(3);
         setAlerts(remote, nullptr);
@@ -202,7 +203,7 @@ TEST_F(KSRemoteAlertAnimationTests, TheFadeInOverApplicationsTakesTheDeviceDurat
 
 TEST_F(KSRemoteAlertAnimationTests, TheFadesOutTakeTheRemoteAlertsTunnelViewAndBackgroundAway) {
     setAlerts(nullptr, remote);
-    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
     remote->setWallpaperTunnelActive(true);
     remote->setBackgroundStyleWithAnimationFactory(3, nullptr);
     const auto home = std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(request);
@@ -267,7 +268,7 @@ TEST_F(KSRemoteAlertAnimationTests, ACrossFadeIsImmediateWhenTheRemoteAlertSaysN
 
 TEST_F(KSRemoteAlertAnimationTests, ACrossFadeShowsTheRemoteAlertAndGivesItsStatusBarBackAtCleanUp) {
     setAlerts(remote, other);
-    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
     remote->setRequestedBackgroundStyle(2);
     const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
     // The shell's status bar shows: the remote alert may not manage its visibility meanwhile.
