@@ -1,3 +1,4 @@
+#include "banners/KSBannerControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSToAppsWorkspaceTransaction.h"
@@ -273,7 +274,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
         KSShellServices::current().commandTabController()->_showWindow(testCase.commandTabVisible);
         const auto banners = KSShellServices::current().bannerController();
         if (testCase.bannerShown) {
-            banners->_noteBannerShownModalBusy(false, false);
+            KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
         } else {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(false, 3, true);
         }
@@ -336,7 +337,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
     const auto banners = KSShellServices::current().bannerController();
     for (const bool fromBanner : {false, true}) {
         SCOPED_TRACE(fromBanner);
-        banners->_noteBannerShownModalBusy(false, false);
+        KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
         const auto entity = KSWorkspaceApplication::entityForApplication(notes);
         entity->setFlagForActivationSetting(SWSettingFlagForBool(fromBanner), kKSAppActivationSettingFromBanner);
         ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));
