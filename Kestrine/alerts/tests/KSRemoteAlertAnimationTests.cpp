@@ -15,6 +15,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -337,7 +338,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         ASSERT_TRUE(adapter);
         const auto workspace = KSShellServices::current().mainWorkspace();
         const auto up = activationRequest(adapter, test.animateOthers);
-        KSShellServices::current().commandTabController()->_showWindow(true);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());

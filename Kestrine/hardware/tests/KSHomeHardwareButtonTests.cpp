@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSHomeHardwareButton.h"
 
@@ -457,7 +458,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
 TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
     EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));

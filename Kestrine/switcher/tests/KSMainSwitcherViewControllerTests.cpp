@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "switcher/KSDeckSwitcherItemContainerTestApi.h"
 #include "switcher/KSDeckSwitcherViewControllerTestApi.h"
@@ -276,7 +277,7 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
     launch(kNotes);
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSShellServices::current().commandTabController()->isVisible());
     switcher->activateSwitcherNoninteractively();
     settle();

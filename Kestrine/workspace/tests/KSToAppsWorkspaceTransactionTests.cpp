@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "banners/KSBannerControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestShell.h"
@@ -215,7 +216,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     runToEnd();
@@ -223,7 +224,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransiti
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSWorkspaceActivateApplicationWithActions(registry->applicationWithBundleIdentifier(kNotes), {},
                                                           nullptr));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
@@ -271,7 +272,8 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSShellServices::current().commandTabController()->_showWindow(testCase.commandTabVisible);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+                                                  testCase.commandTabVisible);
         const auto banners = KSShellServices::current().bannerController();
         if (testCase.bannerShown) {
             KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
