@@ -26,6 +26,11 @@ public:
     KSBatteryWidgetVisibilityController();
     ~KSBatteryWidgetVisibilityController() override;
 
+private:
+    int _alwaysAvailableToken = 0;
+
+    friend class KSBatteryWidgetVisibilityControllerTestApi;
+
     void _connectedDevicesDidChange();
     bool _containsExternalBattery() const;
     bool _isAlwaysVisible() const;
@@ -33,7 +38,4 @@ public:
     bool _isVisible() const;
     void _setVisibleIfNecessary(bool visible);
     void _makeVisible();
-
-private:
-    int _alwaysAvailableToken = 0;
 };

@@ -12,6 +12,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
+#include "statusbar/KSStatusBarStateAggregatorTestApi.h"
 #include "telephony/RadlCallStatusManager.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKStatusBarView.h"
@@ -32,7 +33,7 @@ std::shared_ptr<KSCorvidScreenController> activeCar(RLCarDevice::Description car
     const auto aggregator = KSShellServices::current().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
     for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {
-        aggregator->_setItemEnabled(item, true);
+        KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, item, true);
     }
     aggregator->endCoalescentBlock();
     const auto controller = plugInCar(std::move(car));
