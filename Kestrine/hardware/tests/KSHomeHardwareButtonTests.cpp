@@ -13,6 +13,7 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSHomeHardwareButtonTestApi.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "homescreen/KSIconController.h"
@@ -196,7 +197,7 @@ TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTur
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because triple click is enabled"));
 
     const auto handledBefore = TKAccessibilitySettings::sharedInstance()->tripleClicksHandled();
@@ -363,11 +364,11 @@ TEST_F(KSHomeHardwareButtonTests, AnOccludedApplicationDoesNotHoldBackTheDoubleP
     RunLoop::advance(1);
 
     std::string reason;
-    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason)) << reason;
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason)) << reason;
 
     scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setOccluded(false); });
     RunLoop::advance(1);
-    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     EXPECT_EQ(reason, "not authenticated and has foreground application");
 }
 
@@ -520,9 +521,9 @@ TEST_F(KSHomeHardwareButtonTests, WithTheHomeButtonDisabledNoPressBegins) {
 
 TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsReason) {
     std::string reason;
-    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     setDefault("disableHomeButtonDoublePress", true);
-    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     EXPECT_EQ(reason, "disabled by user default");
 }
 
@@ -532,12 +533,12 @@ TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInt
     const auto weatherly = openWeatherly();
     ASSERT_NE(weatherly, nullptr);
     KSShellServices::current().iconController()->setIsEditing(true);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
     KSShellServices::current().iconController()->setIsEditing(false);
 
     application->setMenuButtonInterceptAppForever(weatherly, false);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- intercept app:com.example.weatherly"));
     application->setMenuButtonInterceptAppForever(nullptr, false);
 }
@@ -550,7 +551,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPres
         SCOPED_TRACE(restoring ? "restoring" : "resetting");
         restoring ? sync->setRestoring(true) : sync->setResetting(true);
         std::string reason;
-        EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+        EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
         EXPECT_EQ(reason, "syncing data");
         EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
         restoring ? sync->setRestoring(false) : sync->setResetting(false);
@@ -572,11 +573,11 @@ TEST_F(KSHomeHardwareButtonTests, HintSuppressionTakesOnlyInvalidatableAssertion
     button->addHintSuppressionAssertion(std::make_shared<Object>());
     button->addHintSuppressionAssertion(nullptr);
     TestEnvironment::logs().clear();
-    button->_acceleratedSinglePressRecognizerShouldBegin();
+    KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
 
     button->addHintSuppressionAssertion(assertion);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
     button->removeHintSuppressionAssertion(assertion);
 }

@@ -9,6 +9,7 @@
 #include "backlight/VolumeControl.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSReachabilityManagerTestApi.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
@@ -330,7 +331,8 @@ TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
 // application cannot end it, a system client can.
 TEST_F(KSServicesCallerTests, OnlyASystemClientEndsReachability) {
     const auto reachability = KSShellServices::current().reachabilityManager();
-    reachability->_updateReachabilityModeActiveWithRequestingObserver(true, nullptr);
+    KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*reachability, true,
+                                                                                     nullptr);
     for (Caller caller : {Caller::NeverAdmitted, Caller::ForegroundApplication, Caller::SystemApplication,
                           Caller::AdmittedIconStateClient}) {
         EXPECT_EQ(send(caller, "_KSXXDeactivateReachability", {}), KSSReturnRefused) << nameOf(caller);
