@@ -7,6 +7,7 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "backlight/VolumeControlTestApi.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSReachabilityManagerTestApi.h"
@@ -513,7 +514,7 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
 // category leaves it up.
 TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
     const auto volume = KSShellServices::current().volumeControl();
-    volume->_effectiveVolumeChanged("Audio/Video", 0.5F, "ExplicitVolumeChange");
+    VolumeControlTestApi::effectiveVolumeChanged(*volume, "Audio/Video", 0.5F, "ExplicitVolumeChange");
     const auto hud = KSShellServices::current().hudController();
     ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr);
     EXPECT_EQ(volume->lastDisplayedCategory(), "Audio/Video");
