@@ -25,11 +25,6 @@ public:
     // How long confirming waits for the health store's answer at most.
     static constexpr double kVitalkitResponseTimeout = 30;
 
-    // Whether the application left data the user is asked about: health data
-    // (the health store's answer, waited for once) or game history with a
-    // player signed in.
-    bool _hasRelatedData();
-
     bool shouldShowInLockScreen() const override { return false; }
     bool dismissOnLock() const override { return true; }
     std::string alertTitle() const override;
@@ -64,4 +59,9 @@ private:
     bool _appHasPlaykitData = false;
     std::shared_ptr<VitalkitResponse> _vitalkitResponse;
     std::string _message;
+
+    // Whether the application left data the user is asked about: health data
+    // (the health store's answer, waited for once) or game history with a
+    // player signed in.
+    bool _hasRelatedData();
 };

@@ -32,7 +32,6 @@ public:
 
     // One timer at a time: a second call while one runs changes nothing.
     void scheduleToShowWithTimeInterval(double seconds);
-    void _activateAlertItem(RunLoopTimer& timer);
 
     bool shouldShowInLockScreen() const override { return false; }
     bool dismissOnLock() const override { return true; }
@@ -49,4 +48,6 @@ private:
     std::shared_ptr<RunLoopTimer> _timer;
     FileProgress::Token _subscriber = 0;
     std::shared_ptr<TKActivityIndicatorView> _activityIndicator;
+
+    void _activateAlertItem(RunLoopTimer& timer);
 };

@@ -45,7 +45,6 @@ public:
     // that application leaves the foreground.
     std::shared_ptr<KSApplication> associatedDisplay() const { return _associatedDisplay.lock(); }
     void setAssociatedWithDisplay(const std::shared_ptr<KSApplication>& application);
-    void _displayDeactivated(const Notification& notification);
 
 private:
     void _addAction(const std::string& key, TKAlertActionStyle style, void (KSLaunchAlertItem::*action)());
@@ -56,4 +55,6 @@ private:
     std::optional<std::string> _bundleID;
     std::weak_ptr<KSApplication> _associatedDisplay;
     std::shared_ptr<Object> _displayDeactivationObserver;
+
+    void _displayDeactivated(const Notification& notification);
 };

@@ -35,14 +35,14 @@ public:
     std::string alertMessage() const override;
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
 
-    // The document goes into the application's container and opens there;
-    // a refusal of the container is logged and nothing opens.
-    void _openDocumentWithApplication(const std::string& bundleIdentifier);
-
 private:
     void _dismissForButton();
 
     const std::string _url;
     const std::vector<std::shared_ptr<WKApplicationInfo>> _applications;
     const Completion _completion;
+
+    // The document goes into the application's container and opens there;
+    // a refusal of the container is logged and nothing opens.
+    void _openDocumentWithApplication(const std::string& bundleIdentifier);
 };

@@ -38,8 +38,6 @@ public:
     const std::shared_ptr<WKScene>& scene() const { return _scene; }
     void _setScene(std::shared_ptr<WKScene> scene) { _scene = std::move(scene); }
 
-    // Backgrounded, under the lock, or no settings at all.
-    static bool _areSettingsBackground(const std::shared_ptr<const WKSSceneSettings>& settings);
     // The scene going to or coming from the background unregisters or registers it.
     void sceneManagerWillUpdateSceneWithSettingsTransitionContext(
         const std::shared_ptr<WKSceneManager>& manager, const std::shared_ptr<WKScene>& scene,
@@ -58,6 +56,9 @@ private:
     std::uint64_t _visibleAlertCount = 0;
     bool _invalidated = false;
     bool _isSystemPresenter = false;
+
+    // Backgrounded, under the lock, or no settings at all.
+    static bool _areSettingsBackground(const std::shared_ptr<const WKSSceneSettings>& settings);
 };
 
 class KSApplication;

@@ -28,15 +28,17 @@ public:
     std::string alertMessage() const override;
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
 
-    // The store's lookup for the type of the document's extension; nothing
-    // when the extension names no type.
-    void _openWareloft();
-    // The lookup URL for the document, none without a type.
-    std::optional<std::string> _storeLookupURL() const;
-
 private:
     void _dismissForButton();
 
     const std::string _url;
     const Completion _completion;
+
+    friend class KSNoLocalApplicationAlertItemTestApi;
+
+    // The store's lookup for the type of the document's extension; nothing
+    // when the extension names no type.
+    void _openWareloft();
+    // The lookup URL for the document, none without a type.
+    std::optional<std::string> _storeLookupURL() const;
 };

@@ -13,11 +13,13 @@ public:
 
     using Completion = std::function<void(const std::optional<std::string>& error)>;
 
-    // Loads the service once; whether it is there.
-    static bool _loadPlayhallIfNecessary();
     // A player is signed in to the service.
     static bool hasAuthenticatedAccount();
     // Removes the history of the game with `bundleIdentifier`; `completion`,
     // when given, hears how it went (an error without the service).
     static void removeHistoryForGameWithBundleIdentifier(const std::string& bundleIdentifier, Completion completion);
+
+private:
+    // Loads the service once; whether it is there.
+    static bool _loadPlayhallIfNecessary();
 };

@@ -23,8 +23,6 @@ public:
     const std::shared_ptr<KSApplicationIcon>& icon() const { return _icon; }
     void setHasVitalkitData(bool has);
     void setHasPlaykitData(bool has);
-    // The store asked about now: the first one still to ask about.
-    std::optional<DataStore> _currentDataStoreCandidate() const;
     bool _hasUnconsideredDataStores() const { return _currentDataStoreCandidate().has_value(); }
     const std::set<DataStore>& dataStoresToPurge() const { return _dataStoresToPurge; }
 
@@ -48,4 +46,9 @@ private:
     std::shared_ptr<KSApplicationIcon> _icon;
     std::set<DataStore> _relatedDataStores;
     std::set<DataStore> _dataStoresToPurge;
+
+    friend class KSRelatedDataDeletionAlertItemTestApi;
+
+    // The store asked about now: the first one still to ask about.
+    std::optional<DataStore> _currentDataStoreCandidate() const;
 };

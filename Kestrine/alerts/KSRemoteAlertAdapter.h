@@ -187,10 +187,6 @@ public:
         _impersonatedApplicationBundleID = std::move(bundleID);
     }
     void _setDismissWithHomeButton(bool dismiss) { _dismissWithHomeButton = dismiss; }
-    // Stores the wish; with `immediately`, while the alert is shown by the
-    // main workspace and the app switcher is not showing, opens or closes the tunnel.
-    void _setWantsWallpaperTunnelImmediately(bool wants, bool immediately);
-    void _setDismissalAnimationStyle(std::int64_t style);
     void _setLaunchingInterfaceOrientation(std::int64_t orientation) {
         _desiredLaunchingInterfaceOrientation = orientation;
     }
@@ -262,4 +258,11 @@ private:
     Handler _clientDeactivationHandler;
     std::int64_t _whitePointAdaptivityStyle = 0;
     bool _beingPresentedObscured = false;
+
+    friend class KSRemoteAlertAdapterTestApi;
+
+    // Stores the wish; with `immediately`, while the alert is shown by the
+    // main workspace and the app switcher is not showing, opens or closes the tunnel.
+    void _setWantsWallpaperTunnelImmediately(bool wants, bool immediately);
+    void _setDismissalAnimationStyle(std::int64_t style);
 };

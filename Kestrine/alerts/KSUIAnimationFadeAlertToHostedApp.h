@@ -39,7 +39,6 @@ public:
 
     // 0.35 s after 0.15 s, on the curve below.
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    static SWTimingFunction _animationTimingFunction();
     static bool _shouldAnimateWallpaper() { return true; }
 
     const std::shared_ptr<KSAlert>& _deactivatingAlert() const { return _deactivatingAlertValue; }
@@ -87,4 +86,6 @@ private:
     TKInterfaceOrientation _launchingOrientation = TKInterfaceOrientation::Portrait;
     std::shared_ptr<TKView> _fakeStatusBarViewContainer;
     bool _appIsTranslucent = false;
+
+    static SWTimingFunction _animationTimingFunction();
 };

@@ -109,11 +109,6 @@ public:
     std::string description() const override;
     std::string _publicDescription() const override;
 
-    // A string becomes its localization from `bundle`'s default table, a list
-    // the list of its strings' localizations (other elements are dropped);
-    // without a bundle strings and lists stay as they are; anything else is null.
-    static Value _safeLocalizedValueWithBundle(const Value& value, const std::shared_ptr<SWBundle>& bundle);
-
 private:
     void _watchReplyPort();
     void _present();
@@ -192,4 +187,9 @@ private:
     std::shared_ptr<KSUISound> _sound;
     std::shared_ptr<RWSProcessAssertion> _processAssertion;
     bool _allowLockscreenDismissal = true;
+
+    // A string becomes its localization from `bundle`'s default table, a list
+    // the list of its strings' localizations (other elements are dropped);
+    // without a bundle strings and lists stay as they are; anything else is null.
+    static Value _safeLocalizedValueWithBundle(const Value& value, const std::shared_ptr<SWBundle>& bundle);
 };

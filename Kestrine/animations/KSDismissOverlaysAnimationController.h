@@ -32,7 +32,6 @@ public:
     // Whether a controller for the options would dismiss anything: one of
     // its overlays, or a shown banner.
     static bool willDismissOverlaysForDismissOptions(std::uint64_t options);
-    static Overlay _overlayToDismissForOptions(std::uint64_t options);
 
     std::uint64_t dismissOptions() const { return _dismissOptions; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
@@ -40,4 +39,8 @@ public:
 
 private:
     const std::uint64_t _dismissOptions;
+
+    friend class KSDismissOverlaysAnimationControllerTestApi;
+
+    static Overlay _overlayToDismissForOptions(std::uint64_t options);
 };

@@ -84,11 +84,9 @@ public:
 
     void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
 
-    void _setStretchFactor(double factor);
     // The strips for `stretchFactor`, written over the mesh's vertices (made
     // the first time).
     void updateMeshTransformStretchFactor(KSStretchMesh& mesh, double stretchFactor) const;
-    void _animateToZeroStretchFactor();
 
     // The unit positions of the six strip edges at a stretch factor, rest at 1.
     static std::array<double, 6> columnPositionsForStretchFactor(double factor);
@@ -103,4 +101,7 @@ private:
     std::shared_ptr<TKView> _view;
     const std::uint64_t _anchorEdge;
     const TKInterfaceOrientation _orientation;
+
+    void _setStretchFactor(double factor);
+    void _animateToZeroStretchFactor();
 };

@@ -494,13 +494,6 @@ KSUIAnimationController::__waitForAppActivationTransactionForApplication(const s
     return std::make_shared<KSWaitForAppActivationTransaction>(application, true);
 }
 
-void KSUIAnimationController::_addDebugLogCategoryToDependencies(const Logger& category) {
-    _addDebugLogCategory(category);
-    for (const auto& dependency : _waitForActivationDependencies) {
-        dependency->_addDebugLogCategory(category);
-    }
-}
-
 void KSUIAnimationController::_begin() {
     _assertState("_begin", {KSUIAnimationControllerState::None});
     *_selfReference = sharedFromThis<KSUIAnimationController>();

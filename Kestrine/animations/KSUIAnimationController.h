@@ -154,8 +154,6 @@ public:
     // animation finished or failed.
     std::function<void(bool finished)> _completionNotingAnimationEnd();
     void _noteAnimationDidRevealApplication();
-    // Also given to every wait-for-activation dependency.
-    void _addDebugLogCategoryToDependencies(const Logger& category);
 
     // For the animators.
     virtual void _startAnimation();

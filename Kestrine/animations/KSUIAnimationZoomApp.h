@@ -75,7 +75,6 @@ public:
         TKInterfaceOrientation homeOrientation = TKInterfaceOrientation::Portrait;
     };
     static KSAppStatusBarTransitionInfo statusBarTransitionInfoForState(const StatusBarState& state);
-    KSAppStatusBarTransitionInfo _appStatusBarTransitionInfo() const;
 
     // The shell's fake status bar goes from the transition's start to its
     // end with the parameters (KSUIController draws it).
@@ -129,4 +128,6 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionStorage;
     // The application's own view, hidden while its copy zooms down.
     std::shared_ptr<TKView> _hiddenPrimaryElementView;
+
+    KSAppStatusBarTransitionInfo _appStatusBarTransitionInfo() const;
 };

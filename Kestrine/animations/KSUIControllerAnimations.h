@@ -55,6 +55,10 @@ public:
         TKInterfaceOrientation orientation, double scaleFactor,
         std::shared_ptr<const TKStatusBarStyleRequest> styleRequest,
         const std::shared_ptr<const KSAppViewStatusBarDescriptor>& descriptor, bool hidden);
+
+private:
+    friend class KSUIControllerAnimationsTestApi;
+
     static AffineTransform _transformForStatusBarWithOrientationScaleFactor(TKInterfaceOrientation orientation,
                                                                             double scaleFactor);
     // The snapshot's own settings for a real snapshot of the content; the

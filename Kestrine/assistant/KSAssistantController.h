@@ -195,11 +195,6 @@ public:
         return _hideApplicationModalAlertsAssertion;
     }
 
-    // The main-screen presentation and dismissal, each an event of the own queue.
-    void _presentForMainScreenAnimatedCompletion(bool animated, std::function<void(bool)> completion);
-    void _dismissForMainScreenWithFactoryCompletion(std::shared_ptr<SWUIAnimationFactory> factory,
-                                                    std::function<void()> completion);
-
     // The sensor matched a finger while the main-screen view is up: an
     // unlock attempt for the assistant.
     void _bioAuthenticated();
@@ -277,4 +272,9 @@ private:
     std::shared_ptr<SWEventQueueLock> _queueLock;
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBar;
     std::shared_ptr<KSUIPluginAppearanceContext> _appearanceContext;
+
+    // The main-screen presentation and dismissal, each an event of the own queue.
+    void _presentForMainScreenAnimatedCompletion(bool animated, std::function<void(bool)> completion);
+    void _dismissForMainScreenWithFactoryCompletion(std::shared_ptr<SWUIAnimationFactory> factory,
+                                                    std::function<void()> completion);
 };

@@ -65,23 +65,10 @@ public:
     static WKSAction::ResponseHandler fetchResponseHandlerForApplicationSequenceNumber(std::string bundleIdentifier,
                                                                                      std::int32_t sequenceNumber);
 
-    // true when the launch request was issued. Main thread.
-    bool _launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
-        const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger,
-        const std::optional<Value>& pushNotificationUserInfo, Completion completion);
-    // The identifiers launched, in order.
-    std::vector<std::string> _opportunisticallyUpdateApplicationsTrigger(const std::vector<std::string>& bundleIdentifiers,
-                                                                       KSBackgroundFetchTrigger trigger);
     // Main thread; lists the task synchronously on `queue`.
     void _startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
         const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger, std::int32_t sequenceNumber,
         Completion completion);
-    // Asynchronously on `queue`.
-    void _appFinishedBackgroundUpdatingSequenceNumberResult(const std::string& bundleIdentifier,
-                                                            std::int32_t sequenceNumber, std::uint64_t result);
-    // Main queue only.
-    void _performPendingWorkForBundleID(const std::string& bundleIdentifier);
-    bool _appIsBeingDebugged(const std::string& bundleIdentifier) const;
 
     void workDidChange(const std::shared_ptr<KSWorkStore>& store) override;
 
@@ -123,4 +110,23 @@ private:
 
 public:
     KSBackgroundMultitaskingManager();
+
+private:
+    friend class KSBackgroundMultitaskingManagerTestApi;
+
+    // true when the launch request was issued. Main thread.
+    bool _launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
+        const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger,
+        const std::optional<Value>& pushNotificationUserInfo, Completion completion);
+    // The identifiers launched, in order.
+    std::vector<std::string>
+    _opportunisticallyUpdateApplicationsTrigger(const std::vector<std::string>& bundleIdentifiers,
+                                                KSBackgroundFetchTrigger trigger);
+    // Asynchronously on `queue`.
+    void _appFinishedBackgroundUpdatingSequenceNumberResult(const std::string& bundleIdentifier,
+                                                            std::int32_t sequenceNumber,
+                                                            std::uint64_t result);
+    // Main queue only.
+    void _performPendingWorkForBundleID(const std::string& bundleIdentifier);
+    bool _appIsBeingDebugged(const std::string& bundleIdentifier) const;
 };

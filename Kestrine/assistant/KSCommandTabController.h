@@ -71,9 +71,6 @@ public:
     // again for the same key.
     bool handleApplicationKeyEvent(const TKKeyEvent& event);
 
-    // Shows the bar's window (first activation) or takes it down.
-    void _showWindow(bool show);
-
     const std::shared_ptr<KSCommandTabViewController>& commandTabViewController() const {
         return _commandTabViewController;
     }
@@ -102,4 +99,9 @@ private:
     std::shared_ptr<SWTimer> _timer;
     std::shared_ptr<TKApplicationSceneDeactivationAssertion> _resignActiveAssertion;
     std::shared_ptr<KSWindow> _window;
+
+    friend class KSCommandTabControllerTestApi;
+
+    // Shows the bar's window (first activation) or takes it down.
+    void _showWindow(bool show);
 };

@@ -62,10 +62,6 @@ public:
 
     bool _application(const std::shared_ptr<KSApplication>& application,
                       const std::shared_ptr<WKSDisplay>& display) const;
-    bool _shouldConnectDisplayNow(const std::shared_ptr<WKSDisplay>& display) const;
-    bool _displayConnectShouldWaitForAppRunning(const std::shared_ptr<WKSDisplay>& display) const;
-    static Event _eventForMainDisplayTransitionRequest(const KSMainWorkspaceTransitionRequest& request);
-    static std::optional<std::string> _eventLabelForEvent(Event event);
 
 private:
     void _startObserving();
@@ -88,4 +84,11 @@ private:
     // been connected since.
     std::vector<std::shared_ptr<WKSDisplay>> _displaysAwaitingTearDown;
     std::shared_ptr<WKSDisplay> _currentDisplayInUse;
+
+    friend class KSExternalDisplayControllerTestApi;
+
+    bool _shouldConnectDisplayNow(const std::shared_ptr<WKSDisplay>& display) const;
+    bool _displayConnectShouldWaitForAppRunning(const std::shared_ptr<WKSDisplay>& display) const;
+    static Event _eventForMainDisplayTransitionRequest(const KSMainWorkspaceTransitionRequest& request);
+    static std::optional<std::string> _eventLabelForEvent(Event event);
 };

@@ -103,7 +103,6 @@ public:
     void _setAuthenticationController(std::shared_ptr<KSUserAuthenticationController> controller) {
         _lazyAuthenticationController = std::move(controller);
     }
-    std::shared_ptr<KSDeviceLockOutController> _deviceLockOutController();
     void _setDeviceLockOutController(std::shared_ptr<KSDeviceLockOutController> controller) {
         _lazyDeviceLockOutController = std::move(controller);
     }
@@ -172,4 +171,6 @@ private:
     bool _storeDemoAppLockEnabled = false;
     std::shared_ptr<UserDefaultsObservation> _demoDefaultsObservation;
     std::shared_ptr<Object> _effectiveSettingsObservation;
+
+    std::shared_ptr<KSDeviceLockOutController> _deviceLockOutController();
 };

@@ -43,15 +43,6 @@ public:
     std::int32_t activeCategory() const { return _activeCategory; }
     std::int32_t previousCategory() const { return _previousCategory; }
 
-    void _setActiveCategory(std::int32_t category);
-    // Category 2 for context 1 (home screen), 3 for 2 (application), 9 for
-    // 3 (lock screen), 1 for any other.
-    void _resetCategoryForContext(std::int32_t context);
-    // 3 under a lock-screen alert, 0 under another alert, else 2 with
-    // foreground applications and 1 without.
-    std::int32_t _activeContext() const;
-    std::string _nameForCurrentContext() const;
-
     // KSAlertManagerObserver
     void alertManagerDidActivateAlertOverAlerts(const Manager& manager, const Alert& alert,
                                                 const Alerts& overAlerts) override;
@@ -75,4 +66,13 @@ private:
     std::weak_ptr<AnalyticsCounters> _counters;
     bool _lastCameraActivationWasForBottomCorner = false;
     std::vector<std::shared_ptr<Object>> _observers;
+
+    void _setActiveCategory(std::int32_t category);
+    // Category 2 for context 1 (home screen), 3 for 2 (application), 9 for
+    // 3 (lock screen), 1 for any other.
+    void _resetCategoryForContext(std::int32_t context);
+    // 3 under a lock-screen alert, 0 under another alert, else 2 with
+    // foreground applications and 1 without.
+    std::int32_t _activeContext() const;
+    std::string _nameForCurrentContext() const;
 };

@@ -39,7 +39,6 @@ public:
     std::vector<std::shared_ptr<KSUIPluginHost>> loadedUIPluginHosts() const {
         return _loadedUIPluginHostsVisible(false);
     }
-    std::vector<std::shared_ptr<KSUIPluginHost>> _loadedUIPluginHostsVisible(bool visibleOnly) const;
 
     // The first host whose plug-in takes the press answers true.
     bool handleButtonDownEventFromSource(KSUIPluginEventSource source);
@@ -80,4 +79,6 @@ private:
     std::map<std::string, LoadedPlugin> _uiPlugins;
     mutable std::mutex _pendingMutex;
     std::weak_ptr<KSUIPluginHost> _hostPendingActivation;
+
+    std::vector<std::shared_ptr<KSUIPluginHost>> _loadedUIPluginHostsVisible(bool visibleOnly) const;
 };

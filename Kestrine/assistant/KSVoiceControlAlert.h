@@ -51,9 +51,8 @@ public:
     static void setNextRecognitionAudioInputPaths(std::vector<std::string> paths);
     static void _setNextRecognitionAudioInputPathForSessionResetting(SpeechRecognitionSession& session,
                                                                      bool resetting);
-    static void _configureSessionForAlert(SpeechRecognitionSession& session, const KSVoiceControlAlert& alert);
-    // A wireless route is among the voice-command routes.
-    static bool _bluetoothDevicesPickable();
+    static void _configureSessionForAlert(SpeechRecognitionSession& session,
+                                          const KSVoiceControlAlert& alert);
 
     // --- Making one: each becomes the pending alert, cancelling the one before.
     // nullptr when the headphone jack has no microphone; the alert made on
@@ -81,9 +80,6 @@ public:
     void cancel();
 
     void handleHeadsetButtonUpFromActivation(bool wasHold);
-
-    // The display, a voice-control one (nullptr before the workspace shows the alert).
-    std::shared_ptr<KSVoiceControlAlertDisplay> _voiceControlDisplay() const;
 
     // --- KSAlert
     // A home-button alert gets the menued display.
@@ -125,4 +121,11 @@ private:
     std::shared_ptr<Object> _proximityToken;
     // Bumped by cancel: a scheduled activation of an earlier round is dropped.
     unsigned _activationGeneration = 0;
+
+    friend class KSVoiceControlAlertTestApi;
+
+    // A wireless route is among the voice-command routes.
+    static bool _bluetoothDevicesPickable();
+    // The display, a voice-control one (nullptr before the workspace shows the alert).
+    std::shared_ptr<KSVoiceControlAlertDisplay> _voiceControlDisplay() const;
 };

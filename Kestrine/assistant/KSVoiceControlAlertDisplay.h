@@ -53,7 +53,6 @@ public:
 
     void alertDisplayWillBecomeVisible() override;
     void dismiss() override;
-    void _dismissSlightlyLater();
     void alertWillBeDismissed();
     bool didDismiss() const { return _didDismiss; }
 
@@ -83,10 +82,6 @@ public:
         return nextSuggestionsWithMaxSuggestions(maxSuggestions);
     }
     float audioLevelForFlamesView(VUFlamesView&) override { return audioLevel(); }
-
-    // The route the alert asks for among the pickable ones; nothing (logged) when none fits.
-    std::optional<AudioInputRoute> _desiredRoute() const;
-    void _configureRoutingIfNecessary();
 
     const std::function<void()>& postSoundBlock() const { return _postSoundBlock; }
     void setPostSoundBlock(std::function<void()> block) { _postSoundBlock = std::move(block); }
@@ -142,6 +137,11 @@ private:
     std::function<void()> _postSoundBlock;
     std::vector<std::shared_ptr<Object>> _observerTokens;
     std::shared_ptr<Object> _keywordsToken;
+
+    void _dismissSlightlyLater();
+    // The route the alert asks for among the pickable ones; nothing (logged) when none fits.
+    std::optional<AudioInputRoute> _desiredRoute() const;
+    void _configureRoutingIfNecessary();
 };
 
 // The display of a voice control started by holding the home button.

@@ -70,7 +70,6 @@ public:
     // Idle timer and undim.
     void resetIdleTimer();
     void resetIdleTimerAndUndimForSource(KSBacklightChangeSource source);
-    void _undimFromSource(KSBacklightChangeSource source);
     void clearIdleTimer();
     // The lock screen's short idle timer, and its length as long as
     // notifications are on it.
@@ -98,8 +97,6 @@ public:
     // Seconds; -1 never.
     float autoDimTime() const { return _autoDimTime; }
     float autoLockTime() const { return _autoLockTime; }
-    double _nextIdleTimeDuration() const;
-    double _nextLockTimeDuration() const;
     // The lock duration must not be 0; a negative one is left as it is.
     void adjustIdleLockDuration(double& lockDuration, double* dimDuration) const;
 
@@ -107,8 +104,6 @@ public:
     void setBacklightFactor(float factor, KSBacklightChangeSource source);
     void animateBacklightToFactor(float factor, double duration, KSBacklightChangeSource source,
                                   Completion completion);
-    void _animateBacklightToFactor(float factor, double duration, KSBacklightChangeSource source,
-                                   bool silently, Completion completion);
     void turnOnScreenFullyWithBacklightSource(KSBacklightChangeSource source);
     // Fades the screen out and locks the UI for the lock source once it is off.
     void startFadeOutAnimationFromLockSource(KSLockSource lockSource);
@@ -188,4 +183,12 @@ private:
     std::shared_ptr<Object> _unblankObserverToken;
     std::shared_ptr<Object> _batterySaverObserverToken;
     std::shared_ptr<UserDefaultsObservation> _powerPreferenceObservation;
+
+    friend class KSBacklightControllerTestApi;
+
+    void _undimFromSource(KSBacklightChangeSource source);
+    double _nextIdleTimeDuration() const;
+    double _nextLockTimeDuration() const;
+    void _animateBacklightToFactor(float factor, double duration, KSBacklightChangeSource source,
+                                   bool silently, Completion completion);
 };

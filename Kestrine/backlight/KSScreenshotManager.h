@@ -41,10 +41,6 @@ public:
     // are saved, with what was captured (empty when nothing was).
     void saveScreenshotsWithCompletion(const Completion& completion);
 
-    // The providers of the screens the policy lets be captured, in order.
-    std::vector<std::shared_ptr<_KSScreenshotProvider>> _fetchEligibleScreenshotProvidersForSnapshotting();
-    std::shared_ptr<_KSScreenshotProvider> _providerForScreen(const std::shared_ptr<TKScreen>& screen) const;
-
     const std::shared_ptr<_KSScreenshotPersistenceCoordinator>& _persistenceCoordinator() const {
         return _persistenceCoordinatorStorage;
     }
@@ -57,4 +53,8 @@ private:
 
     const std::shared_ptr<KSScreenshotManagerDataSourceProtocol> _dataSource;
     std::shared_ptr<_KSScreenshotPersistenceCoordinator> _persistenceCoordinatorStorage;
+
+    // The providers of the screens the policy lets be captured, in order.
+    std::vector<std::shared_ptr<_KSScreenshotProvider>> _fetchEligibleScreenshotProvidersForSnapshotting();
+    std::shared_ptr<_KSScreenshotProvider> _providerForScreen(const std::shared_ptr<TKScreen>& screen) const;
 };

@@ -19,15 +19,10 @@ class _KSScreenshotPersistenceCoordinator final : public Object {
 public:
     // While any save is unfinished.
     bool isSaving() const { return _isWritingSnapshot(); }
-    bool _isWritingSnapshot() const;
 
     // Starts saving one image, which must be given; the library chooses the
     // file's name and place.
     void saveScreenshot(const std::shared_ptr<TKImage>& image);
-
-    // The library's answer for one save; its error is not looked at.
-    void _finishedWritingScreenshotDidFinishSavingWithError(const std::shared_ptr<TKImage>& image,
-                                                            const std::optional<std::string>& error);
 
 private:
     void _incrementWriteCount();
@@ -38,4 +33,9 @@ private:
     std::uint64_t _screenshotWriteCount = 0;
     // Found on the first save, then kept.
     std::shared_ptr<PhotoLibrary> _photoLibrary;
+
+    bool _isWritingSnapshot() const;
+    // The library's answer for one save; its error is not looked at.
+    void _finishedWritingScreenshotDidFinishSavingWithError(const std::shared_ptr<TKImage>& image,
+                                                            const std::optional<std::string>& error);
 };

@@ -42,14 +42,14 @@ public:
     // The server posts one "occurred" notification at the next user event.
     void callbackOnNextUserEvent();
 
-    // Modes 1 (presence), 2 (idle) and 3 (idle since the last user event)
-    // pass unchanged; any other value switches the timer off (0).
-    static std::int32_t _hidModeForMode(std::int64_t mode);
-
 private:
     KSUserEventInterface() = default;
     void _startObserving();
 
     std::weak_ptr<KSUserEventInterfaceObserver> _observer;
     std::vector<int> _tokens;
+
+    // Modes 1 (presence), 2 (idle) and 3 (idle since the last user event)
+    // pass unchanged; any other value switches the timer off (0).
+    static std::int32_t _hidModeForMode(std::int64_t mode);
 };

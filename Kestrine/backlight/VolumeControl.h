@@ -53,7 +53,6 @@ public:
     void addAlwaysHiddenCategory(const std::string& category);
     void removeAlwaysHiddenCategory(const std::string& category);
     void clearAlwaysHiddenCategories() { _alwaysHiddenCategories.clear(); }
-    bool _isCategoryAlwaysHidden(const std::string& category) const;
     // The route sound plays through is a wired headset or headphones.
     bool headphonesPresent() const;
     // Fades the volume HUD out when it shows.
@@ -66,10 +65,6 @@ public:
     float euVolumeLimit() const { return _euVolumeLimit; }
     // The audio category of the volume HUD shown last (empty before any).
     const std::string& lastDisplayedCategory() const { return _lastDisplayedCategory; }
-
-    // The audio system's report of a volume change: the HUD shows it when
-    // the category may show one.
-    void _effectiveVolumeChanged(const std::string& category, float volume, const std::string& reason);
 
     // Made through sharedVolumeControl, which starts it.
     VolumeControl() = default;
@@ -106,4 +101,11 @@ private:
     float _euVolumeLimit = 1.0F;
     bool _euVolumeLimitEnforced = false;
     bool _lastVolumeChangedWasBlocked = false;
+
+    friend class VolumeControlTestApi;
+
+    bool _isCategoryAlwaysHidden(const std::string& category) const;
+    // The audio system's report of a volume change: the HUD shows it when
+    // the category may show one.
+    void _effectiveVolumeChanged(const std::string& category, float volume, const std::string& reason);
 };

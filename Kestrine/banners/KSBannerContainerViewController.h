@@ -138,10 +138,6 @@ public:
     // runs and the banner opens fully.
     void didReceiveRaiseGesture() override;
     void transitionToActionWithIdentifier(const std::string& identifier);
-    // A tap on the banner runs its default action, once.
-    void _handleBannerTapGesture(TKGestureRecognizer& recognizer);
-    // A tap around a pulled-down banner asks for its dismissal.
-    void _handleBannerContainerTapGesture(TKGestureRecognizer& recognizer);
     void buttonViewControllerDidSelectButtonAtIndex(KSBannerButtonViewController& controller,
                                                     std::size_t index) override;
     const std::shared_ptr<TKGestureRecognizer>& bannerTapGestureRecognizer() const {
@@ -205,11 +201,6 @@ public:
         const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) override;
     void animationEnded(bool transitionCompleted) override;
 
-    // --- Geometry
-    Rect _bannerFrameForOrientation(TKInterfaceOrientation orientation);
-    Rect _bannerFrame();
-    void _updateMaximumHeightsWithOrientation(TKInterfaceOrientation orientation);
-    void _updateMaximumHeights();
     void _noteDidPullDown();
 
 private:
@@ -277,4 +268,16 @@ private:
     std::shared_ptr<TKImage> _backgroundImage;
     std::shared_ptr<TKGestureRecognizer> _bannerTapGestureRecognizer;
     std::shared_ptr<KSBulletinWindowPresentationController> _presentationController;
+
+    friend class KSBannerContainerViewControllerTestApi;
+
+    // A tap on the banner runs its default action, once.
+    void _handleBannerTapGesture(TKGestureRecognizer& recognizer);
+    // A tap around a pulled-down banner asks for its dismissal.
+    void _handleBannerContainerTapGesture(TKGestureRecognizer& recognizer);
+    // --- Geometry
+    Rect _bannerFrameForOrientation(TKInterfaceOrientation orientation);
+    Rect _bannerFrame();
+    void _updateMaximumHeightsWithOrientation(TKInterfaceOrientation orientation);
+    void _updateMaximumHeights();
 };

@@ -127,11 +127,6 @@ public:
         return _bannerViewController;
     }
 
-    // Test hook of the other areas: puts a banner in place at once, without a
-    // context or a presentation; `modal` leaves it pulled down, `busy` sticky
-    // (the way a banner being handled is).
-    void _noteBannerShownModalBusy(bool modal, bool busy);
-
     // --- Gestures (a pan on the banner, type 1; the system dismiss gesture
     // below it, type 2)
     bool isTrackingDismissGesture() const { return _activeGestureType != 0; }
@@ -144,12 +139,6 @@ public:
                                              const std::shared_ptr<TKTouch>& touch) override;
     // From the gesture handler: the banner follows the finger.
     void handlerPulledBannerByDisplacement(KSBannerGestureHandler& handler, double displacement) override;
-    // The two gestures' actions.
-    void _handleBannerPanGesture(TKGestureRecognizer& recognizer);
-    void _handleDismissBannerSystemGesture(TKGestureRecognizer& recognizer);
-    // The system dismiss gesture at `position` (in the banner's superview).
-    void _handleSystemDismissGestureWithStatePositionVelocity(std::int64_t state, const Point& position,
-                                                              double velocity);
     const std::shared_ptr<TKGestureRecognizer>& _dismissSystemGestureRecognizerValue() const {
         return _dismissSystemGestureRecognizer;
     }
@@ -198,10 +187,6 @@ public:
     bool _hasCachedBannerForContext(const std::shared_ptr<KSUIBannerContext>& context) const {
         return _bannerContextToViewControllerCache.contains(context);
     }
-    // Every reveal, replace and hide passes here; misuse raises.
-    void _performTransitionWithAnimationContextReasonCompletion(
-        KSBannerTransitionKind kind, bool animated, const std::shared_ptr<KSUIBannerContext>& context,
-        KSBannerDismissReason reason, std::function<void()> completion);
 
 private:
     friend class KSBannerControllerTestApi;
@@ -293,4 +278,19 @@ private:
     std::shared_ptr<TKGestureRecognizer> _dismissSystemGestureRecognizer;
     std::shared_ptr<TKPanGestureRecognizer> _bannerPanGestureRecognizer;
     std::optional<KSBannerDismissReason> _lastDismissReason;
+
+    // Test hook of the other areas: puts a banner in place at once, without a
+    // context or a presentation; `modal` leaves it pulled down, `busy` sticky
+    // (the way a banner being handled is).
+    void _noteBannerShownModalBusy(bool modal, bool busy);
+    // The two gestures' actions.
+    void _handleBannerPanGesture(TKGestureRecognizer& recognizer);
+    void _handleDismissBannerSystemGesture(TKGestureRecognizer& recognizer);
+    // The system dismiss gesture at `position` (in the banner's superview).
+    void _handleSystemDismissGestureWithStatePositionVelocity(std::int64_t state, const Point& position,
+                                                              double velocity);
+    // Every reveal, replace and hide passes here; misuse raises.
+    void _performTransitionWithAnimationContextReasonCompletion(
+        KSBannerTransitionKind kind, bool animated, const std::shared_ptr<KSUIBannerContext>& context,
+        KSBannerDismissReason reason, std::function<void()> completion);
 };

@@ -54,15 +54,15 @@ public:
     // are; otherwise how many there are in all.
     static std::string bannerTextForAdditionalAttachmentsShowingImage(std::uint64_t count, bool showingImage);
 
+private:
+    static std::shared_ptr<TKImage>
+    _listImageForAttachmentTypeThumbnailDataForFloatingAlert(std::int64_t type, const Value::Bytes& data,
+                                                             bool floatingAlert);
+
     static std::shared_ptr<TKImage> _imageFromPNGData(const Value::Bytes& data);
     // Centres the image on a transparent canvas of `size`, cutting off what overflows.
     static std::shared_ptr<TKImage>
     _imageByCroppingOrPaddingImageToSize(const std::shared_ptr<TKImage>& image, const Size& size);
     static std::string _nMoreAttachments(std::uint64_t count);
     static std::string _nAttachments(std::uint64_t count);
-
-private:
-    static std::shared_ptr<TKImage>
-    _listImageForAttachmentTypeThumbnailDataForFloatingAlert(std::int64_t type, const Value::Bytes& data,
-                                                             bool floatingAlert);
 };

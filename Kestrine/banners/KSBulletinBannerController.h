@@ -42,13 +42,6 @@ public:
     KSBulletinBannerController() = default;
     ~KSBulletinBannerController() override;
 
-    // The time since an application last cleared its badge decides whether
-    // the banner of a withdrawn bulletin goes at once; the application's
-    // record answers it (seconds since the reference date, 0 for never)
-    // unless a provider is set here.
-    static void
-    _setLastBadgeClearTimeProvider(std::function<double(const std::string& bundleIdentifier)> provider);
-
     // --- For the lock screen's list
     void modallyPresentBannerForBulletinAction(const TDBulletinRef& bulletin, const TDBulletinAction& action);
     void cacheBannerForBulletinCompletion(const TDBulletinRef& bulletin, std::function<void()> completion);
@@ -129,4 +122,13 @@ private:
     // Weak: the target holds its sources, and lives as long as its own owner.
     std::weak_ptr<KSUIBannerTargetBase> _bannerTarget;
     std::map<std::string, std::shared_ptr<KSUIBannerContext>> _bulletinIdentifierToBannerContextCache;
+
+    friend class KSBulletinBannerControllerTestApi;
+
+    // The time since an application last cleared its badge decides whether
+    // the banner of a withdrawn bulletin goes at once; the application's
+    // record answers it (seconds since the reference date, 0 for never)
+    // unless a provider is set here.
+    static void
+    _setLastBadgeClearTimeProvider(std::function<double(const std::string& bundleIdentifier)> provider);
 };

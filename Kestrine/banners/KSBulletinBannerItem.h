@@ -72,6 +72,16 @@ public:
     std::shared_ptr<Object>
     lockScreenActionContextWithContext(const std::shared_ptr<Object>& context) const override;
 
+private:
+    TDBulletinRef _seedBulletin;
+    std::shared_ptr<TDObserver> _observer;
+    std::vector<TDBulletinRef> _additionalBulletins;
+    mutable std::shared_ptr<TKImage> _iconImage;
+    mutable bool _iconImageMade = false;
+    std::shared_ptr<KSUISound> _sound;
+
+    friend class KSBulletinBannerItemTestApi;
+
     // The bulletin action a tap runs: the seed's own default action (unless
     // a plug-in carries it out); for a folded item, opening the section's
     // application when the home screen shows its icon.
@@ -82,14 +92,6 @@ public:
     _uiBannerActionForBBActionContext(const std::optional<TDBulletinAction>& action,
                                       const std::shared_ptr<Object>& context) const;
     bool _runBannerAction(const std::optional<TDBulletinAction>& action, const Value& parameters) const;
-
-private:
-    TDBulletinRef _seedBulletin;
-    std::shared_ptr<TDObserver> _observer;
-    std::vector<TDBulletinRef> _additionalBulletins;
-    mutable std::shared_ptr<TKImage> _iconImage;
-    mutable bool _iconImageMade = false;
-    std::shared_ptr<KSUISound> _sound;
 };
 
 // When a queued bulletin arrived; kept beside the bulletin for as long as it lives.

@@ -54,8 +54,6 @@ public:
 
     bool _hasPlayedSound() const { return _playedSound; }
     const std::vector<Entry>& _currentActions() const { return _actions; }
-    // A button was pressed.
-    void _handleAction(const Entry& entry);
 
 private:
     void _configureSheetWithBulletinButtons();
@@ -74,4 +72,9 @@ private:
     std::vector<Entry> _actions;
     bool _actionsSet = false;
     std::shared_ptr<KSUISound> _sound;
+
+    friend class KSBulletinModalAlertTestApi;
+
+    // A button was pressed.
+    void _handleAction(const Entry& entry);
 };

@@ -45,7 +45,6 @@ public:
     void removeBusyClient(const std::shared_ptr<KSBulletinBusyClient>& client);
 
     bool wantsKeyWindow() const { return _wantsKeyWindow; }
-    void _setWantsKeyWindow(bool wants);
     // Makes the window key, or resigns it, to match what the clients want.
     void updateKeyWindowStatusIfNecessary();
 
@@ -70,7 +69,6 @@ public:
     // While the banner controller shows a banner.
     bool allowsDismissBannerGesture() const;
 
-
     // From the window's key hooks: tell the key clients.
     void _didBecomeKeyWindow();
     void _didResignKeyWindow();
@@ -87,4 +85,6 @@ private:
     std::set<std::string> _busyReasons;
     std::shared_ptr<KSBulletinRootViewController> _rootVC;
     bool _wantsKeyWindow = false;
+
+    void _setWantsKeyWindow(bool wants);
 };

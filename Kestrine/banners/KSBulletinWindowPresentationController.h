@@ -33,7 +33,6 @@ public:
     void _adjustOrientationIfNecessaryInWindowForViewControllerPreservingViewController(
         const std::shared_ptr<TKWindow>& window, const std::shared_ptr<TKViewController>& viewController,
         const std::shared_ptr<TKViewController>& preserving) override;
-    void _removeCounterRotationIfNecessary();
     void presentationTransitionDidEnd(bool completed) override;
     void dismissalTransitionDidEnd(bool completed) override;
 
@@ -46,4 +45,6 @@ private:
     std::shared_ptr<TKView> _counterRotatedViewValue;
     double _counterRotatedAngle = 0;
     Rect _counterRotatedOriginalBounds;
+
+    void _removeCounterRotationIfNecessary();
 };

@@ -26,11 +26,6 @@ public:
     explicit KSDefaultBannerTextView(const Rect& frame = {});
     ~KSDefaultBannerTextView() override;
 
-    static std::shared_ptr<const TKFont> _primaryTextFont();
-    static std::shared_ptr<const TKFont> _secondaryTextFont();
-    static std::shared_ptr<const TKFont> _secondaryItalicTextFont();
-    static std::shared_ptr<const TKFont> _defaultRelevanceDateFont();
-
     const std::optional<std::string>& primaryText() const { return _primaryText; }
     void setPrimaryText(const std::optional<std::string>& text);
     const std::shared_ptr<TKImage>& primaryTextAccessoryImage() const {
@@ -78,19 +73,7 @@ public:
     void layoutSubviews() override;
     void drawRect(const Rect& rect) override;
 
-    // The composed title line (title, no-break space and picture), made on
-    // demand and kept until the title or picture changes.
-    const std::shared_ptr<const TKAttributedString>& _primaryTextAttributedString() const;
     bool _hasComposedPrimaryText() const { return _composedPrimaryText != nullptr; }
-
-    // Geometry, for a given bounds.
-    double _primaryTextBaselineForBounds(const Rect& bounds) const;
-    Size _primaryTextSizeForBounds(const Rect& bounds) const;
-    Rect _primaryTextRectForBounds(const Rect& bounds) const;
-    // Null rects where there is no such text.
-    Rect _subtitleTextRectForBounds(const Rect& bounds) const;
-    Rect _secondaryTextRectForBoundsText(const Rect& bounds, const TKAttributedString* text) const;
-    Rect _maximumSecondaryTextRectForBounds(const Rect& bounds) const;
 
 protected:
     bool _drawsContent() const override { return true; }
@@ -113,4 +96,22 @@ private:
     std::shared_ptr<KSRelativeDateLabel> _relevanceDateLabel;
     double _secondaryTextAlpha = 1;
     double _alternateSecondaryTextAlpha = 0;
+
+    friend class KSDefaultBannerTextViewTestApi;
+
+    static std::shared_ptr<const TKFont> _primaryTextFont();
+    static std::shared_ptr<const TKFont> _secondaryTextFont();
+    static std::shared_ptr<const TKFont> _secondaryItalicTextFont();
+    static std::shared_ptr<const TKFont> _defaultRelevanceDateFont();
+    // The composed title line (title, no-break space and picture), made on
+    // demand and kept until the title or picture changes.
+    const std::shared_ptr<const TKAttributedString>& _primaryTextAttributedString() const;
+    // Geometry, for a given bounds.
+    double _primaryTextBaselineForBounds(const Rect& bounds) const;
+    Size _primaryTextSizeForBounds(const Rect& bounds) const;
+    Rect _primaryTextRectForBounds(const Rect& bounds) const;
+    // Null rects where there is no such text.
+    Rect _subtitleTextRectForBounds(const Rect& bounds) const;
+    Rect _secondaryTextRectForBoundsText(const Rect& bounds, const TKAttributedString* text) const;
+    Rect _maximumSecondaryTextRectForBounds(const Rect& bounds) const;
 };

@@ -58,13 +58,6 @@ public:
     const std::shared_ptr<TKImageView>& attachmentImageView() const { return _attachmentImageView; }
     const std::shared_ptr<TKView>& secondaryContentView() const { return _secondaryContentView; }
 
-    // Frames for a given bounds.
-    Rect _attachmentFrameForBounds(const Rect& bounds) const;
-    Rect _contentFrameForBounds(const Rect& bounds) const;
-    Rect _iconFrameForBounds(const Rect& bounds) const;
-    Rect _textFrameForBounds(const Rect& bounds) const;
-    Rect _secondaryContentFrameForBounds(const Rect& bounds) const;
-    double _iconInsetY(const Rect& contentFrame) const;
     double _secondaryContentInsetY() const { return _secondaryContentView ? 4 : 0; }
 
 private:
@@ -78,4 +71,12 @@ private:
     std::shared_ptr<KSDefaultBannerTextView> _textView;
     std::shared_ptr<TKImageView> _attachmentImageView;
     std::shared_ptr<TKView> _secondaryContentView;
+
+    // Frames for a given bounds.
+    Rect _attachmentFrameForBounds(const Rect& bounds) const;
+    Rect _contentFrameForBounds(const Rect& bounds) const;
+    Rect _iconFrameForBounds(const Rect& bounds) const;
+    Rect _textFrameForBounds(const Rect& bounds) const;
+    Rect _secondaryContentFrameForBounds(const Rect& bounds) const;
+    double _iconInsetY(const Rect& contentFrame) const;
 };

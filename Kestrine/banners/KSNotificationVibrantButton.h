@@ -38,14 +38,6 @@ public:
     const std::shared_ptr<TKButton>& overlayButton() const { return _overlayButton; }
     void setOverlayButton(std::shared_ptr<TKButton> button) { _overlayButton = std::move(button); }
 
-    // The footnote size.
-    static std::shared_ptr<const TKFont> _buttonFont();
-    // The 17-point rounded fill of `color`, stretchable, cached per colour and flag.
-    static std::shared_ptr<TKImage> _buttonImageForColorSelected(const std::shared_ptr<const TKColor>& color,
-                                                                 bool selected);
-    // How many rounded fills have been drawn so far (the cache's size).
-    static std::size_t _buttonImageCacheCount();
-
 private:
     void _configureVibrantViewWithSettings(const std::shared_ptr<const KSControlColorSettings>& settings);
     void _configureOverlayViewWithSettings(const std::shared_ptr<const KSControlColorSettings>& settings);
@@ -55,4 +47,14 @@ private:
 
     std::shared_ptr<TKButton> _vibrantButton;
     std::shared_ptr<TKButton> _overlayButton;
+
+    friend class KSNotificationVibrantButtonTestApi;
+
+    // The footnote size.
+    static std::shared_ptr<const TKFont> _buttonFont();
+    // The 17-point rounded fill of `color`, stretchable, cached per colour and flag.
+    static std::shared_ptr<TKImage> _buttonImageForColorSelected(const std::shared_ptr<const TKColor>& color,
+                                                                 bool selected);
+    // How many rounded fills have been drawn so far (the cache's size).
+    static std::size_t _buttonImageCacheCount();
 };

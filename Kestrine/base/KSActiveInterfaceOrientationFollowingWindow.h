@@ -25,8 +25,9 @@ public:
     void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
     void activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
         TKInterfaceOrientation orientation, double duration, TKInterfaceOrientation fromOrientation) override;
-    void _updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(double duration);
 
 private:
     bool _passesTouchesThrough = false;
+
+    void _updateInterfaceOrientationToCurrentActiveInterfaceOrientationWithDuration(double duration);
 };

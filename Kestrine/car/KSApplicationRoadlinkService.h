@@ -23,10 +23,6 @@ public:
     // when it starts its system services.
     static std::shared_ptr<KSApplicationRoadlinkService> create();
 
-    // Main thread: the connected car's launcher when it is that vehicle's,
-    // else a new one for the vehicle.
-    std::shared_ptr<KSCorvidIconController> _iconControllerForVehicleId(const std::string& vehicleId) const;
-
     void applicationServerClientFetchIconOrderForVehicleIdWithCompletion(
         KSApplicationServer& server, const Client& client, const std::string& vehicleId,
         IconOrderCompletion completion) override;
@@ -48,4 +44,8 @@ private:
     // Runs `work` on the main queue when the client passes, else `refused` at once.
     static void _authenticateClientThen(const Client& client, std::function<void()> work,
                                         std::function<void()> refused = nullptr);
+
+    // Main thread: the connected car's launcher when it is that vehicle's,
+    // else a new one for the vehicle.
+    std::shared_ptr<KSCorvidIconController> _iconControllerForVehicleId(const std::string& vehicleId) const;
 };

@@ -36,16 +36,11 @@ public:
     const std::shared_ptr<TKButton>& scrollLeftButton() const { return _scrollLeftButton; }
     const std::shared_ptr<TKButton>& scrollRightButton() const { return _scrollRightButton; }
     const EdgeInsets& listViewInsets() const { return _listViewInsets; }
-    // The side margin of the pages in `bounds`.
-    double _listViewSideInsetForBounds(const Rect& bounds) const;
 
     // The knob's focus goes on from one page to the next.
     bool shouldInstallFocusGuides() const override { return true; }
     void resetIconListViews() override;
     void updateIconListViews() override;
-    void _updateScrollButtonStatesForIndex(std::int64_t index);
-    // The left (false) or right (true) arrow was pressed.
-    void _scrollButtonPressed(bool right);
 
 protected:
     void _layoutSubviews() override;
@@ -66,4 +61,10 @@ private:
     Size _scrollButtonSize;
     EdgeInsets _listViewInsets;
     EdgeInsets _statusBarInsets;
+
+    // The side margin of the pages in `bounds`.
+    double _listViewSideInsetForBounds(const Rect& bounds) const;
+    void _updateScrollButtonStatesForIndex(std::int64_t index);
+    // The left (false) or right (true) arrow was pressed.
+    void _scrollButtonPressed(bool right);
 };

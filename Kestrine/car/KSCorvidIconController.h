@@ -111,7 +111,6 @@ public:
     // An absent image is ignored.
     void setIconImageForBundleIdentifier(std::shared_ptr<const TKImage> image,
                                          const std::string& bundleIdentifier);
-    static std::shared_ptr<KSFMappedImageCache> _iconImageCache();
 
     const std::shared_ptr<KSCorvidFakeIconOperationController>& fakeIconOperationController() const {
         return _fakeIconOperationController;
@@ -126,7 +125,6 @@ public:
     const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
     // The icon that had the focus last (or the first of the page it goes to).
     const std::optional<KSIndexPath>& lastFocusedIndex() const { return _lastFocusedIndex; }
-    std::shared_ptr<KSIconView> _preferredFocusedItem() const;
     // The focus moved onto the icon view.
     void didUpdateFocusToIconView(const std::shared_ptr<KSIconView>& iconView);
     // TKFocusEnvironment: the focus goes to the preferred item when there is
@@ -262,4 +260,7 @@ private:
     // Delayed launches and highlight clears are cancelled by moving on the generation.
     std::uint64_t _delayedLaunchGeneration = 0;
     std::uint64_t _highlightClearGeneration = 0;
+
+    static std::shared_ptr<KSFMappedImageCache> _iconImageCache();
+    std::shared_ptr<KSIconView> _preferredFocusedItem() const;
 };

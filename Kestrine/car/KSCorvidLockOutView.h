@@ -52,14 +52,9 @@ public:
     }
     const std::vector<double>& baselineSeparations() const { return _baselineSeparations; }
 
-    // Asks the car for its own interface.
-    void _backToOEM();
     void layoutSubviews() override;
     // The button.
     std::shared_ptr<TKView> preferredFocusedItem();
-
-    static std::shared_ptr<const TKFont> _titleFontOfSize(double size);
-    static std::shared_ptr<const TKFont> _messageFontOfSize(double size);
 
 private:
     void _addControls();
@@ -78,4 +73,9 @@ private:
     std::shared_ptr<TKButton> _backToOEMButton;
     std::shared_ptr<TKTapGestureRecognizer> _backToOEMGestureRecognizer;
     std::vector<double> _baselineSeparations;
+
+    // Asks the car for its own interface.
+    void _backToOEM();
+    static std::shared_ptr<const TKFont> _titleFontOfSize(double size);
+    static std::shared_ptr<const TKFont> _messageFontOfSize(double size);
 };

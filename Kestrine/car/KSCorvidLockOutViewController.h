@@ -51,8 +51,6 @@ public:
     }
     // The lock-out screen's button when one is up.
     std::shared_ptr<TKView> preferredFocusedItem();
-    // The screen a mode shows; nullptr for modes without one.
-    std::shared_ptr<KSCorvidLockOutView> _newModeViewForMode(std::int64_t mode) const;
 
     void loadView() override;
     void viewWillLayoutSubviews() override;
@@ -82,4 +80,7 @@ private:
     // Held by the running set until it completes (it draws in this
     // controller's window, which holds this controller).
     std::weak_ptr<KSUIAnimationController> _startupAnimation;
+
+    // The screen a mode shows; nullptr for modes without one.
+    std::shared_ptr<KSCorvidLockOutView> _newModeViewForMode(std::int64_t mode) const;
 };

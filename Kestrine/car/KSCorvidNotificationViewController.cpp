@@ -136,10 +136,6 @@ bool KSCorvidNotificationViewController::_wheelChangedWithEvent(std::int64_t det
     return true;
 }
 
-void KSCorvidNotificationViewController::_showTestNotificationWithTitle(const std::string& title) {
-    _bulletinSource->_showTestBanner(title);
-}
-
 void KSCorvidNotificationViewController::dismissCurrent() {
     _bannerTarget->noteContextCanceled(_currentContext);
 }

@@ -97,8 +97,6 @@ public:
     // shown, with no choice of its sub-actions up, goes away. Answers whether
     // the turn was taken; the choice's own turns are the focus system's.
     bool _wheelChangedWithEvent(std::int64_t detents);
-    // Debug aid: a sample banner with the title, through the bulletin source.
-    void _showTestNotificationWithTitle(const std::string& title);
     // Puts the banner away as the user does (its ignore action runs).
     void dismissCurrent();
     // The driver chose the banner (the knob's select button, a tap on it):
@@ -111,12 +109,6 @@ public:
     void corvidBannerTargetDidChangeContextWithDismissReason(KSCorvidBannerTarget& target,
                                                              std::int32_t dismissReason) override;
 
-    // What the recognizers do: the knob's back and select buttons, an
-    // upward touchpad swipe, a tap outside the banner.
-    void _performBackGesture();
-    void _performSelectGesture();
-    void _performSwipeGesture(TKGestureRecognizer& recognizer);
-    void _performCancelNotificationTapGesture();
     // A tap on the banner cell selects it; the presenter shows one item only.
     void collectionViewDidSelectItem(std::size_t item);
 
@@ -162,4 +154,13 @@ private:
     std::shared_ptr<TKTapGestureRecognizer> _cancelNotificationTapGestureRecognizer;
     std::shared_ptr<TKSwipeGestureRecognizer> _dismissNotificationTouchpadSwipeGestureRecognizer;
     std::weak_ptr<KSCorvidNotificationViewControllerDelegate> _delegate;
+
+    friend class KSCorvidNotificationViewControllerTestApi;
+
+    // What the recognizers do: the knob's back and select buttons, an
+    // upward touchpad swipe, a tap outside the banner.
+    void _performBackGesture();
+    void _performSelectGesture();
+    void _performSwipeGesture(TKGestureRecognizer& recognizer);
+    void _performCancelNotificationTapGesture();
 };

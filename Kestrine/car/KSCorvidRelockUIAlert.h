@@ -35,8 +35,6 @@ public:
 
     bool isAnimatingDismiss() const { return _animatingDismiss; }
     static std::shared_ptr<SWUIAnimationFactory> _animationFactory();
-    void _animateDismiss();
-    void _dismissAndLock();
 
 private:
     void _scheduleDismissAndLock();
@@ -44,4 +42,7 @@ private:
 
     bool _animatingDismiss = false;
     std::uint64_t _dismissAndLockGeneration = 0;
+
+    void _animateDismiss();
+    void _dismissAndLock();
 };

@@ -261,9 +261,6 @@ public:
     void handleBackPress() override;
     std::shared_ptr<KSWindow> animationWindowForIconController(KSCorvidIconController& controller) override;
     bool iconControllerShouldPersistIconsForFakeApps(KSCorvidIconController&) override { return true; }
-    // Brings the car's now playing forward: the application playing now, else
-    // the music application, launched for the car from the now-playing icon.
-    static void _launchNowPlaying();
     // Back while the status bar has focus.
     void handleStatusBarBackPress() override;
     // A knob movement the car scene manager got from a scene.
@@ -271,7 +268,6 @@ public:
     // The car's back button is enabled while nothing holds it back.
     bool _isACBackEnabled() const { return _acBackDisabledReasons.empty(); }
     const std::set<std::string>& acBackDisabledReasons() const { return _acBackDisabledReasons; }
-    void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
 
     // Focus of the car screen; the focus controller is remade at each lock-out.
     const std::shared_ptr<KSCorvidScreenFocusController>& focusController() const { return _focusController; }
@@ -435,4 +431,11 @@ private:
     std::shared_ptr<RLCarScreenBorrowToken> _alertBorrowScreenToken;
     std::int64_t _veskaState = 0;
     std::shared_ptr<RLCarScreenBorrowToken> _veskaBorrowScreenToken;
+
+    friend class KSCorvidScreenControllerTestApi;
+
+    // Brings the car's now playing forward: the application playing now, else
+    // the music application, launched for the car from the now-playing icon.
+    static void _launchNowPlaying();
+    void _setACBackEnabledForRequester(bool enabled, const std::string& requester);
 };

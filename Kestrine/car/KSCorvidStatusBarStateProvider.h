@@ -32,13 +32,8 @@ public:
     explicit KSCorvidStatusBarStateProvider(std::shared_ptr<KSCorvidSessionConfiguring> configuration);
     ~KSCorvidStatusBarStateProvider() override;
 
-    static bool _itemIsIgnored(int item);
     // The abbreviated call text for the in-call style; none for other styles.
     std::optional<std::string> doubleHeightStatusStringForStyle(long style) const;
-
-    void _electronicTollCollectionChanged();
-    void _resetStatusBarTime();
-    void _callDurationChanged();
 
 protected:
     bool _shouldPostForVisitedItemWithUpdatesToAggregatorData(int item, bool updates,
@@ -61,4 +56,11 @@ private:
     bool _electronicTollCollectionAvailable = false;
     std::string _inCallDetail;
     std::shared_ptr<Object> _observer = std::make_shared<Object>();
+
+    friend class KSCorvidStatusBarStateProviderTestApi;
+
+    static bool _itemIsIgnored(int item);
+    void _electronicTollCollectionChanged();
+    void _resetStatusBarTime();
+    void _callDurationChanged();
 };

@@ -86,8 +86,6 @@ public:
     const std::shared_ptr<TKGestureRecognizer>& backPressRecognizer() const { return _backPressRecognizer; }
     double statusBarWidth() const { return _statusBarWidth; }
 
-    void _backPressed(TKGestureRecognizer& recognizer);
-
 private:
     void _layoutStatusBar(TKStatusBarView& bar);
     // The bar draws the car's own data, made by the state provider.
@@ -109,4 +107,6 @@ private:
     bool _separatorHidden = false;
     std::shared_ptr<TKGestureRecognizer> _backPressRecognizer;
     std::weak_ptr<KSCorvidStatusBarViewControllerDelegate> _delegate;
+
+    void _backPressed(TKGestureRecognizer& recognizer);
 };

@@ -25,12 +25,12 @@ public:
         _contextHostManager = std::move(manager);
     }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    // The first call only: success or failure.
-    void _finishedAnimation(bool success);
     const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
-    static std::shared_ptr<SWUIAnimationFactory> _zoomInFactory();
 
     void _startAnimation() override;
+
+    // The first call only: success or failure.
+    void _finishedAnimation(bool success);
 
 protected:
     virtual std::shared_ptr<TKView> _createViewToAnimate();
@@ -48,6 +48,8 @@ private:
     std::shared_ptr<WKSceneHostManager> _contextHostManager;
     // A copy of the car status bar drawn inside the animation.
     std::shared_ptr<TKStatusBarView> _fakeStatusBar;
+
+    static std::shared_ptr<SWUIAnimationFactory> _zoomInFactory();
 };
 
 // The same motion with the car's now-playing scene.

@@ -180,14 +180,8 @@ public:
     void hideGrabberAnimated(bool animated) { hideGrabberAnimatedCompletion(animated, nullptr); }
     void hideGrabberAnimatedCompletion(bool animated, std::function<void()> completion);
     bool _shouldShowGrabberOnFirstSwipe() const;
-    bool _shouldUseControlCenterRevealConfirmation() const;
-    double _ambiguousActivationMargin() const;
 
-    // --- Geometry
-    double _yValueForOpen() const;
     double _yValueForClosed() const { return 0; }
-    double _controlCenterHeightForTouchLocationInitialTouchLocation(const Point& location,
-                                                                    const Point& initialLocation) const;
 
     // --- KSCoordinatedPresenting
     std::int64_t coordinatedPresentingControllerIdentifier() const override {
@@ -349,4 +343,13 @@ private:
     bool _fullyRevealed = false;
     double _ambiguousActivationMarginValue = 0;
     std::shared_ptr<TKEdgeFeedbackBehavior> _feedbackBehavior;
+
+    friend class KSControlCenterControllerTestApi;
+
+    bool _shouldUseControlCenterRevealConfirmation() const;
+    double _ambiguousActivationMargin() const;
+    // --- Geometry
+    double _yValueForOpen() const;
+    double _controlCenterHeightForTouchLocationInitialTouchLocation(const Point& location,
+                                                                    const Point& initialLocation) const;
 };

@@ -49,7 +49,6 @@ public:
     ~KSFoyerMainPageContentViewController() override;
 
     ViewClass viewClass() const override;
-    std::shared_ptr<KSFoyerMainPageView> _foyerMainPageView();
 
     const std::shared_ptr<KSFoyerNotificationListViewController>& notificationListViewController() const {
         return _notificationViewController;
@@ -128,4 +127,8 @@ private:
     std::string _cachedTesselFailureText;
     bool _temporaryTesselFailureTextActive = false;
     bool _useFakeBlur = false;
+
+    friend class KSFoyerMainPageContentViewControllerTestApi;
+
+    std::shared_ptr<KSFoyerMainPageView> _foyerMainPageView();
 };

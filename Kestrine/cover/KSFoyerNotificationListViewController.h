@@ -154,8 +154,6 @@ public:
     // A request's content is hidden when its content-preview setting is 2,
     // or is 1 while the device is not authenticated.
     bool _isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
-    // "section:thread".
-    static std::string _threadIdentifierForNotificationRequest(const NCNotificationRequestRef& request);
     // The hidden-preview providers by thread key.
     const std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>>&
     hiddenPreviewContentProviders() const {
@@ -165,8 +163,6 @@ public:
     // --- Requests of one contact, and snoozed alarms
     // The clock's category of a snoozed alarm's countdown.
     static constexpr const char* kAlarmSnoozeCountdownCategory = "AlarmSnoozeCountdown";
-    // "section:notification".
-    static std::string _identifierForNotificationRequest(const NCNotificationRequestRef& request);
     const std::vector<std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>>&
     phoneCoalescingContentProviders() const {
         return _phoneCoalescingContentProviders;
@@ -175,10 +171,6 @@ public:
     const std::map<std::string, std::shared_ptr<NCNotificationStaticContentProvider>>& staticContentProviders() const {
         return _staticContentProviders;
     }
-    // None when no provider shows a request of the same contact (a request
-    // that names no contact never matches).
-    std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>
-    _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(const NCNotificationRequestRef& request) const;
 
     // --- TKViewController
     void viewDidLoad() override;
@@ -186,9 +178,6 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-
-    // The list's frame for the current header (in this controller's view).
-    Rect _suggestedListViewFrame() const;
 
 private:
     void _setListHasContent(bool hasContent);
@@ -241,4 +230,18 @@ private:
     std::vector<std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>> _phoneCoalescingContentProviders;
     std::map<std::string, std::shared_ptr<NCNotificationStaticContentProvider>> _staticContentProviders;
     NCNotificationRequestRef _activeRaiseToListenNotificationRequest;
+
+    friend class KSFoyerNotificationListViewControllerTestApi;
+
+    // "section:thread".
+    static std::string _threadIdentifierForNotificationRequest(const NCNotificationRequestRef& request);
+    // "section:notification".
+    static std::string _identifierForNotificationRequest(const NCNotificationRequestRef& request);
+    // None when no provider shows a request of the same contact (a request
+    // that names no contact never matches).
+    std::shared_ptr<NCNotificationPhoneCoalescingContentProvider>
+    _phoneCoalescingContentProviderWithSameContactAsNotificationRequest(
+        const NCNotificationRequestRef& request) const;
+    // The list's frame for the current header (in this controller's view).
+    Rect _suggestedListViewFrame() const;
 };

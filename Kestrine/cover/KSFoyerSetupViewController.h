@@ -41,11 +41,7 @@ public:
     }
     const std::shared_ptr<KSSetupWiFiScanner>& wifiScanner() const;
 
-    std::vector<std::string> _importantLanguageIdentifiers() const;
-    void _updateWifiPrimaryLanguageFromGuessedCountries(const std::vector<std::string>& countries);
     void _resetDisplayedLocalizedStringsImmediately(bool immediately);
-    // The language shown now; none when the order has no entry at the index.
-    std::optional<std::string> _currentLanguageIdentifier() const;
     void _infoButtonTapped();
 
     std::int64_t presentationType() const override { return 2; }
@@ -80,4 +76,11 @@ private:
     bool _cyclingLabels = false;
     bool _viewVisible = false;
     std::shared_ptr<KSSetupRegulatoryInfoViewController> _regulatoryInfoViewController;
+
+    friend class KSFoyerSetupViewControllerTestApi;
+
+    std::vector<std::string> _importantLanguageIdentifiers() const;
+    void _updateWifiPrimaryLanguageFromGuessedCountries(const std::vector<std::string>& countries);
+    // The language shown now; none when the order has no entry at the index.
+    std::optional<std::string> _currentLanguageIdentifier() const;
 };

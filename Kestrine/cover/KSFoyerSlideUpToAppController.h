@@ -123,15 +123,8 @@ public:
 
     // Choosing and setting the target.
     void _suggestedAppDidChange();
-    void _setTargetAppWithAppSuggestion(const std::shared_ptr<KSApplication>& application,
-                                        const std::shared_ptr<KSBestAppSuggestion>& suggestion);
 
-    // The slide, as the pan gesture drives it (translations: 0 at the bottom
-    // edge, negative upward; velocities in points per second).
-    void _beginSlideWithYTranslation(double translation);
     void _updateSlideWithYTranslation(double translation) { _translateSlidingViewByY(translation); }
-    void _endSlideWithYTranslationVelocityCancelled(double translation, double velocity, bool cancelled);
-    void _translateSlidingViewByY(double offset);
 
     // KSFoyerViewTransitionSource
     std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
@@ -221,4 +214,14 @@ private:
     std::weak_ptr<KSFoyerSlideUpToAppControllerDelegate> _delegate;
     State _currentState = State::Inactive;
     mutable KSFoyerTransitionContext _context;
+
+    friend class KSFoyerSlideUpToAppControllerTestApi;
+
+    void _setTargetAppWithAppSuggestion(const std::shared_ptr<KSApplication>& application,
+                                        const std::shared_ptr<KSBestAppSuggestion>& suggestion);
+    // The slide, as the pan gesture drives it (translations: 0 at the bottom
+    // edge, negative upward; velocities in points per second).
+    void _beginSlideWithYTranslation(double translation);
+    void _endSlideWithYTranslationVelocityCancelled(double translation, double velocity, bool cancelled);
+    void _translateSlidingViewByY(double offset);
 };

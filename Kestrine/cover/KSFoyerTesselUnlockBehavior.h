@@ -43,9 +43,6 @@ public:
         _tesselUnlockBehaviorDelegate = delegate;
     }
     const std::shared_ptr<KSTesselUnlockTrigger>& trigger() const { return _trigger; }
-    void _setTrigger(std::shared_ptr<KSTesselUnlockTrigger> trigger);
-    // The injected button, else the application's.
-    std::shared_ptr<KSHomeHardwareButton> _getHomeHardwareButton() const;
     void _setHomeHardwareButton(std::shared_ptr<KSHomeHardwareButton> button) { _homeHardwareButton = std::move(button); }
     const std::shared_ptr<KSLockScreenTesselSettings>& tesselSettings() const { return _tesselSettings; }
     std::int64_t failedTesselUnlockAttempts() const { return _failedTesselUnlockAttempts; }
@@ -66,4 +63,8 @@ private:
     std::shared_ptr<KSHomeHardwareButton> _homeHardwareButton;
     std::weak_ptr<KSTesselUnlockBehaviorDelegate> _tesselUnlockBehaviorDelegate;
     std::shared_ptr<KSTesselUnlockTrigger> _trigger;
+
+    void _setTrigger(std::shared_ptr<KSTesselUnlockTrigger> trigger);
+    // The injected button, else the application's.
+    std::shared_ptr<KSHomeHardwareButton> _getHomeHardwareButton() const;
 };

@@ -312,20 +312,6 @@ void KSFoyerTodayViewController::_changeQuesaVisibleAnimationBeganCompletion(boo
                                                         });
 }
 
-void KSFoyerTodayViewController::_focusSearchFieldWithCompletion(TestCompletion completion) {
-    searchFieldDidFocus();
-    if (completion) {
-        completion();
-    }
-}
-
-void KSFoyerTodayViewController::_hitCancelButtonWithCompletion(TestCompletion completion) {
-    dismissSearchViewWithReason(kCancelButtonReason);
-    if (completion) {
-        completion();
-    }
-}
-
 // --- Events
 
 bool KSFoyerTodayViewController::handleEvent(const std::shared_ptr<const KSFoyerEvent>& event) {

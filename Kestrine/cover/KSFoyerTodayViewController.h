@@ -66,20 +66,6 @@ public:
 
     // Whether the widget list shows the widget.
     bool isWidgetVisible(const std::string& bundleIdentifier) const;
-    // The list whose scrolling moves the date view: the minor one in the
-    // two-column layout, else the major one.
-    std::shared_ptr<TKScrollView> _dateMovingScrollView() const;
-    // How far the content has been pulled up under the search bar, for the blur.
-    double _maxClippingOffset() const;
-    void _setFoyerScrollingDisabledForReason(bool disabled, const std::string& reason);
-
-    // For the performance tests: search shown or hidden (leaving it as the
-    // cancel button does), the field focused, the cancel button hit.
-    void _changeQuesaVisibleCompletion(bool visible, TestCompletion completion);
-    void _changeQuesaVisibleAnimationBeganCompletion(bool visible, Animations animationBegan,
-                                                     TestCompletion completion);
-    void _focusSearchFieldWithCompletion(TestCompletion completion);
-    void _hitCancelButtonWithCompletion(TestCompletion completion);
 
     // --- KSSearchEtceteraMultiplexingViewController
     KSSearchPresentationSource defaultSearchViewPresentationSource() const override;
@@ -163,4 +149,18 @@ private:
     ContentViews _contentViews;
     std::set<std::string> _scrollingDisabledReasons;
     std::weak_ptr<KSFoyerPageViewController> _pageController;
+
+    friend class KSFoyerTodayViewControllerTestApi;
+
+    // The list whose scrolling moves the date view: the minor one in the
+    // two-column layout, else the major one.
+    std::shared_ptr<TKScrollView> _dateMovingScrollView() const;
+    // How far the content has been pulled up under the search bar, for the blur.
+    double _maxClippingOffset() const;
+    void _setFoyerScrollingDisabledForReason(bool disabled, const std::string& reason);
+    // For the performance tests: search shown or hidden (leaving it as the
+    // cancel button does).
+    void _changeQuesaVisibleCompletion(bool visible, TestCompletion completion);
+    void _changeQuesaVisibleAnimationBeganCompletion(bool visible, Animations animationBegan,
+                                                     TestCompletion completion);
 };

@@ -257,9 +257,6 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void noteResetRestoreStateUpdated() override { noteDeviceBlockedStatusUpdated(); }
     bool isShowingOverheatUI() const override;
-    // In setup mode after a normal boot (not an over-the-air update) the
-    // setup content shows on the main page; out of it, it goes.
-    void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
     const std::shared_ptr<KSFoyerSetupViewController>& setupController() const { return _setupController; }
     // The running transition source stops.
     void didCompleteTransitionOutOfLockScreen() override;
@@ -269,12 +266,6 @@ public:
     // change (sources 20 and 21) shows the battery card while on power, any
     // other source but lift to wake (5) the charge text under the date.
     void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
-    // Unless a fade-in runs, the charging indication with the battery card.
-    void _powerStatusChangedToConnectedState(bool connected);
-    // Shown for 2.5 s from when it was shown, however often power changes
-    // meanwhile: the battery card in the modal layer, or the charge text
-    // under the date (which follows the battery).
-    void _transitionChargingViewToVisibleShowBatteryAnimated(bool visible, bool showBattery, bool animated);
     // Blacks the screen out over the cover and fades it in as the backlight
     // comes up; nothing while a fade-in runs or before the view is loaded.
     void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
@@ -287,8 +278,6 @@ public:
     const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const { return _timerViewController; }
     void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
     void timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) override;
-    // The countdown line as the date's subtitle, only while its end date is ahead.
-    void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
 
     // The call, shown again from the lock screen (no unlock, animated).
     void launchInCallAlert() override;
@@ -328,23 +317,14 @@ public:
     void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
                                                          const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
     // Refused (false, logged): plug-in actions have no lock-screen action context yet.
-    bool pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
-                                         const std::shared_ptr<KSLockScreenPlugin>& plugin,
-                                         const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
-    // The content replaces the current one: the old is dismissed (animated
-    // only when no new content follows), the new presented animated.
-    void _setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller);
-    void _presentPluginViewControllerWithStyleAnimatedCompletion(
-        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
-        std::function<void()> completion);
-    void _dismissPluginViewControllerWithStyleAnimatedCompletion(
-        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
-        std::function<void()> completion);
+    bool
+    pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
+                                    const std::shared_ptr<KSLockScreenPlugin>& plugin,
+                                    const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
 
     // --- Workspace requests while locked: true when the cover took the request
     // (the caller then runs no transaction for it).
     bool handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
 
     // --- Hosting applications: through the pages that host one.
     bool canHostAnApp() const override { return true; }
@@ -352,38 +332,9 @@ public:
     std::shared_ptr<KSApplication> hostedApp() const;
     void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override;
 
-    // The modal layer lists content of the identifier.
-    bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
-    void _setupShimraWallpaperGesture();
     // At once, or for the end of playing after a short delay.
     void _updateUIForPlayingImmediately(bool playing, bool immediately);
     void _actuallyUpdateUIForShimraPlaying(bool playing);
-    // An application shown below the cover, in the bottom layer: the one
-    // already shown there takes the actions, another replaces it.
-    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                           KSAppViewController::Actions actions);
-    // true when there was something to dismiss; the completion runs either way.
-    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
-    // Drops the controller (and every hoster that has gone) from the application hosters.
-    void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
-    // The full-screen notification cards on the modal layer, front first.
-    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> _fullscreenNotificationViewControllers() const;
-    std::shared_ptr<KSFoyerFullscreenNotificationViewController>
-    _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
-    void _presentModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
-                                                       bool animated, std::function<void()> completion);
-    // Each restarts the idle timer; nothing to present or dismiss only completes.
-    void _dismissModalViewControllerAnimatedCompletion(const std::shared_ptr<KSFoyerViewControllerBase>& controller,
-                                                       bool animated, std::function<void()> completion);
-    void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier, bool animated,
-                                                                      std::function<void()> completion);
-    // The modal layer is a child exactly while it has content; showing it
-    // hides the bottom layer and ends the touches under way.
-    void _updateModalPresentationControllerVisibility();
-    void _setModalPresentationControllerVisibility(bool visible);
-    // The layer for the application shown below the cover, made when shown
-    // and dropped when hidden.
-    void _setBottomPresentationControllerVisibility(bool visible);
 
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
@@ -409,9 +360,6 @@ public:
     void activateTodayViewWithCompletion(std::function<void()> completion);
     // The allowed pages that host applications.
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
-    std::uint64_t _indexOfMainPage() const;
-    std::uint64_t _indexOfCameraPage() const;
-    std::uint64_t _indexOfTodayPage() const;
     // The pages last settled on the today page.
     bool isShowingTodayView() const { return _indexOfTodayPage() == _lastSettledPageIndex; }
     // The today page's host; nullptr without a today page.
@@ -475,8 +423,6 @@ public:
     const std::shared_ptr<KSFoyerIdleTimerEventPublisher>& idleTimerEventPublisher() const {
         return _idleTimerEventPublisher;
     }
-    // Restarts the idle timer while the cover is the main screen's active alert.
-    void _resetIdleTimerIfTopMost();
     // The paging gestures, while the view is loaded.
     const std::shared_ptr<KSFoyerScrollGestureController>& scrollGestureController() const {
         return _scrollGestureController;
@@ -499,10 +445,6 @@ public:
     bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
     // The running transition's source is finger-driven (mode 3).
     bool isTransitioningInteractively() const;
-    // true for the controller itself and its root view.
-    bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
-    // The slideable content is on screen while it is not pushed further up than the view's height.
-    bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
     bool _isSlideableContentOnscreen() const { return _isSlideableContentOffsetOnscreen(_slideableContentOffset()); }
 
     // KSFoyerViewTransitionSource: the root controller as the source of the
@@ -838,4 +780,70 @@ private:
     std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
     std::int64_t _pluginViewControllerPresentationStyle = 0;
     std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
+
+    friend class KSFoyerViewControllerTestApi;
+
+    // In setup mode after a normal boot (not an over-the-air update) the
+    // setup content shows on the main page; out of it, it goes.
+    void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
+    // Unless a fade-in runs, the charging indication with the battery card.
+    void _powerStatusChangedToConnectedState(bool connected);
+    // Shown for 2.5 s from when it was shown, however often power changes
+    // meanwhile: the battery card in the modal layer, or the charge text
+    // under the date (which follows the battery).
+    void _transitionChargingViewToVisibleShowBatteryAnimated(bool visible, bool showBattery, bool animated);
+    // The countdown line as the date's subtitle, only while its end date is ahead.
+    void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
+    // The content replaces the current one: the old is dismissed (animated
+    // only when no new content follows), the new presented animated.
+    void _setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller);
+    void _presentPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
+    void _dismissPluginViewControllerWithStyleAnimatedCompletion(
+        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
+        std::function<void()> completion);
+    bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
+    // The modal layer lists content of the identifier.
+    bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
+    void _setupShimraWallpaperGesture();
+    // An application shown below the cover, in the bottom layer: the one
+    // already shown there takes the actions, another replaces it.
+    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
+                                           KSAppViewController::Actions actions);
+    // true when there was something to dismiss; the completion runs either way.
+    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
+    // Drops the controller (and every hoster that has gone) from the application hosters.
+    void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
+    // The full-screen notification cards on the modal layer, front first.
+    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>>
+    _fullscreenNotificationViewControllers() const;
+    std::shared_ptr<KSFoyerFullscreenNotificationViewController>
+    _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
+    void _presentModalViewControllerAnimatedCompletion(
+        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
+        std::function<void()> completion);
+    // Each restarts the idle timer; nothing to present or dismiss only completes.
+    void _dismissModalViewControllerAnimatedCompletion(
+        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
+        std::function<void()> completion);
+    void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier,
+                                                                      bool animated,
+                                                                      std::function<void()> completion);
+    // The modal layer is a child exactly while it has content; showing it
+    // hides the bottom layer and ends the touches under way.
+    void _updateModalPresentationControllerVisibility();
+    void _setModalPresentationControllerVisibility(bool visible);
+    // The layer for the application shown below the cover, made when shown
+    // and dropped when hidden.
+    void _setBottomPresentationControllerVisibility(bool visible);
+    std::uint64_t _indexOfMainPage() const;
+    std::uint64_t _indexOfCameraPage() const;
+    std::uint64_t _indexOfTodayPage() const;
+    // Restarts the idle timer while the cover is the main screen's active alert.
+    void _resetIdleTimerIfTopMost();
+    // true for the controller itself and its root view.
+    bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
+    // The slideable content is on screen while it is not pushed further up than the view's height.
+    bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
 };

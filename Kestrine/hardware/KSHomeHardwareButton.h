@@ -145,14 +145,6 @@ public:
     void alertManagerDidChangeTopAlertFromAlertToAlert(const Manager& manager, const Alert& fromAlert,
                                                        const Alert& toAlert) override;
 
-    // The event server configuration, again (after a change of its inputs).
-    void _reconfigureHomeButton();
-    // false with the reason when a double press may not be taken now.
-    bool _isMenuDoublePressAllowed(std::string* reason) const;
-    // Ends the press whose double press was refused as its second click came up.
-    void _endRefusedDoublePress();
-    bool _acceleratedSinglePressRecognizerShouldBegin() const;
-
     // TKGestureRecognizerDelegate
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
     bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
@@ -200,4 +192,14 @@ private:
     std::shared_ptr<RWSButtonDefinition> _buttonDefinition;
     std::shared_ptr<UserDefaultsObservation> _hardwareDefaultsObservation;
     std::shared_ptr<UserDefaultsObservation> _reachabilityDefaultsObservation;
+
+    friend class KSHomeHardwareButtonTestApi;
+
+    // The event server configuration, again (after a change of its inputs).
+    void _reconfigureHomeButton();
+    // false with the reason when a double press may not be taken now.
+    bool _isMenuDoublePressAllowed(std::string* reason) const;
+    // Ends the press whose double press was refused as its second click came up.
+    void _endRefusedDoublePress();
+    bool _acceleratedSinglePressRecognizerShouldBegin() const;
 };

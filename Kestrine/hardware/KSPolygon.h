@@ -37,13 +37,8 @@ public:
     double distanceOfFarthestPointFromCentroid() const;
     // Only a five-point hand can be left-handed: its first gap is narrower than its last.
     bool _isLeftHanded() const;
-    std::size_t _thumbIndex() const;
-    double _baseOrientation() const;
     double _meanFingertipRowAngle() const;
     double _meanRadius() const;
-
-    // The canonical order of a set of points.
-    static std::vector<Point> _sortPoints(std::vector<Point> points);
 
     void _rotate(double radians);
     void _scale(double factor);
@@ -65,4 +60,11 @@ private:
     Point _centroidPoint;
     std::vector<double> _weightList;
     Point _weightedCentroidPoint;
+
+    friend class KSPolygonTestApi;
+
+    std::size_t _thumbIndex() const;
+    double _baseOrientation() const;
+    // The canonical order of a set of points.
+    static std::vector<Point> _sortPoints(std::vector<Point> points);
 };

@@ -54,8 +54,6 @@ public:
     void setReachabilityTemporarilyDisabledForReason(bool disabled, const std::string& reason);
     // When active, makes it inactive and tells every observer but `observer`.
     void deactivateReachabilityModeForObserver(const KSReachabilityObserver* observer);
-    // On a change, takes the state and tells every observer but the requesting one.
-    void _updateReachabilityModeActiveWithRequestingObserver(bool active, const KSReachabilityObserver* observer);
 
 private:
     void _handleReachabilityActivated();
@@ -69,6 +67,12 @@ private:
     std::atomic<std::uint64_t> _reachabilityExtensionGenerationCount = 0;
     bool _reachabilityModeEnabled = false;
     std::set<std::string> _temporaryDisabledReasons;
+
+    friend class KSReachabilityManagerTestApi;
+
+    // On a change, takes the state and tells every observer but the requesting one.
+    void _updateReachabilityModeActiveWithRequestingObserver(bool active,
+                                                             const KSReachabilityObserver* observer);
 };
 
 // The analytics key that counts a shift of a shell view controller's content, by its class name.

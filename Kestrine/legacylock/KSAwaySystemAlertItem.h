@@ -14,8 +14,6 @@ public:
     explicit KSAwaySystemAlertItem(const std::shared_ptr<KSAlertItem>& alert);
 
     const std::shared_ptr<KSAlertItem>& currentAlert() const { return _currentAlert; }
-    // Nothing for nullptr or the alert already held.
-    void _setCurrentAlert(const std::shared_ptr<KSAlertItem>& alert);
     const std::string& title() const { return _title; }
     const std::string& message() const { return _message; }
     bool showingButton() const { return _showingButton; }
@@ -30,4 +28,7 @@ private:
     std::string _title;
     std::string _message;
     bool _showingButton = false;
+
+    // Nothing for nullptr or the alert already held.
+    void _setCurrentAlert(const std::shared_ptr<KSAlertItem>& alert);
 };

@@ -22,10 +22,12 @@ public:
     bool initWithBundleActivationContext(const std::shared_ptr<SWPluginBundle>& bundle,
                                          const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
 
+private:
+    std::vector<std::shared_ptr<Object>> _observerTokens;
+
+    friend class KSCallLockScreenPluginTestApi;
+
     std::int64_t _effectivePresentationStyle() const;
     void _updateCallPluginPresentationStyle();
     void _passcodeLockedStateChanged(bool wasAuthenticated);
-
-private:
-    std::vector<std::shared_ptr<Object>> _observerTokens;
 };

@@ -56,7 +56,6 @@ public:
                                            const std::shared_ptr<ServiceConnection>& connection);
     const std::vector<std::shared_ptr<ServiceConnection>>& connections() const { return _connections; }
     bool cardWhileLockedAllowed() const { return _cardWhileLockedAllowed; }
-    void _updateRestrictions();
 
 private:
     class Listening;
@@ -86,4 +85,8 @@ private:
     bool _modernLockScreenEnabled = false;
     bool _cardWhileLockedAllowed = false;
     std::shared_ptr<KSCardfoldNotificationSource> _cardfoldNotificationSource;
+
+    friend class KSCardItemsControllerTestApi;
+
+    void _updateRestrictions();
 };

@@ -35,9 +35,6 @@ public:
     const std::shared_ptr<KSUILegibilityLabel>& deviceInformationLabel() const { return _deviceInformationLabel; }
     const std::shared_ptr<TKView>& containerView() const { return _containerView; }
 
-    // The space between the notice and the information line: 23, 18.5 on a
-    // tablet held in landscape.
-    static double _deviceInformationParagraphSpacing();
     Size sizeThatFits(const Size& size) const override;
     void layoutSubviews() override;
 
@@ -53,4 +50,8 @@ private:
     std::shared_ptr<KSUILegibilityLabel> _supervisionLabel;
     std::vector<std::string> _deviceInformationText;
     std::shared_ptr<KSUILegibilityLabel> _deviceInformationLabel;
+
+    // The space between the notice and the information line: 23, 18.5 on a
+    // tablet held in landscape.
+    static double _deviceInformationParagraphSpacing();
 };

@@ -41,9 +41,12 @@ public:
     void viewServiceDidTerminateWithError(const std::optional<std::string>& error) override;
     std::shared_ptr<const TKColor> tintColorForBackgroundStyle(std::int64_t style,
                                                                double* outBlurRadius) const override;
-    // The blur-only wallpaper style behind an application of that background style.
-    static std::int64_t _wallpaperStyleFromBackgroundStyle(std::int64_t style);
 
 private:
     std::weak_ptr<KSLockScreenEmergencyCallViewControllerDelegate> _delegate;
+
+    friend class KSLockScreenEmergencyCallViewControllerTestApi;
+
+    // The blur-only wallpaper style behind an application of that background style.
+    static std::int64_t _wallpaperStyleFromBackgroundStyle(std::int64_t style);
 };

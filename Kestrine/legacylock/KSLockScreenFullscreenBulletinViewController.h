@@ -39,7 +39,6 @@ public:
     void viewDidAppear(bool animated) override;
     // The title and button from the item's active bulletin.
     void updateContent();
-    std::optional<std::string> _titleForAlternateActionButton() const;
     // What the slide-to-unlock line says unlocking will do.
     std::string slideToUnlockText() const;
 
@@ -66,4 +65,8 @@ private:
     bool _performedAction = false;
     std::shared_ptr<KSAwayBulletinListItem> _bulletinItem;
     std::shared_ptr<Object> _observerToken;
+
+    friend class KSLockScreenFullscreenBulletinViewControllerTestApi;
+
+    std::optional<std::string> _titleForAlternateActionButton() const;
 };

@@ -50,8 +50,6 @@ public:
         return _regulatoryInfoViewController;
     }
 
-    void _didShowBootSetupLogo();
-    void _didHideBootSetupLogo();
     void _infoButtonTapped();
     void _cycleTimerDidFire();
     void _resetDisplayedLocalizedStringsImmediately(bool immediately);
@@ -82,4 +80,7 @@ private:
     bool _startsWithBlackBackground = false;
     std::weak_ptr<KSLockScreenViewController> _lockScreenViewController;
     std::shared_ptr<KSSetupRegulatoryInfoViewController> _regulatoryInfoViewController;
+
+    void _didShowBootSetupLogo();
+    void _didHideBootSetupLogo();
 };

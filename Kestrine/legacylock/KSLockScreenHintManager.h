@@ -148,9 +148,7 @@ public:
 
     // The targets of the local gestures.
     void _handleTap(const std::shared_ptr<TKGestureRecognizer>& recognizer);
-    void _handlePress(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     void _handlePan(const std::shared_ptr<TKGestureRecognizer>& recognizer);
-    void _tapPeriodElapsed();
 
 private:
     struct Registration {
@@ -229,4 +227,7 @@ private:
     std::shared_ptr<RunLoopTimer> _tapPeriodTimer;
     std::shared_ptr<Object> _observerToken;
     bool _observingControlCenter = false;
+
+    void _handlePress(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    void _tapPeriodElapsed();
 };

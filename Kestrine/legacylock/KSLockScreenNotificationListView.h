@@ -104,9 +104,6 @@ public:
 
     void layoutSubviews() override;
 
-    // The process-wide idle-timer hold of every list view; answers whether it changed.
-    static bool _setIdleTimerDisabled(bool disabled);
-
 private:
     void _fillCell(const std::shared_ptr<KSLockScreenNotificationCell>& cell,
                    const std::shared_ptr<KSAwayListItem>& item, long row);
@@ -158,4 +155,7 @@ private:
     std::shared_ptr<KSNotificationRowActionFactory> _cellButtonFactory;
     bool _updateCellsToVisibleOnPluginWillDisable = false;
     std::shared_ptr<Object> _pluginObserverToken;
+
+    // The process-wide idle-timer hold of every list view; answers whether it changed.
+    static bool _setIdleTimerDisabled(bool disabled);
 };

@@ -67,9 +67,6 @@ public:
     // A usable plug-in name: one path component of letters, digits, dots,
     // dashes and underscores, and not "." or "..".
     static bool isValidPluginName(std::string_view name);
-    // The bundle of that name in the shell's own plug-in folder, or nullptr
-    // (logged) for a name that is not valid or a bundle found elsewhere.
-    static std::shared_ptr<SWPluginBundle> _pluginBundleForPluginWithName(const std::string& name);
     // The plug-in, of the call plug-in's class for its bundle; nullptr
     // (logged) when there is no such bundle or it does not load.
     static std::shared_ptr<KSLockScreenPlugin>
@@ -176,4 +173,8 @@ private:
     KSLockScreenPluginContext::AuxiliaryAnimation _auxiliaryActivationAnimationBlock;
     KSLockScreenPluginContext::AuxiliaryAnimation _auxiliaryDeactivationAnimationBlock;
     std::weak_ptr<KSLockScreenPluginDelegate> _delegate;
+
+    // The bundle of that name in the shell's own plug-in folder, or nullptr
+    // (logged) for a name that is not valid or a bundle found elsewhere.
+    static std::shared_ptr<SWPluginBundle> _pluginBundleForPluginWithName(const std::string& name);
 };

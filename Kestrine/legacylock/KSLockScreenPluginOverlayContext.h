@@ -13,10 +13,6 @@ class KSLockScreenViewControllerBase;
 // screen; none for a plug-in whose background style asks for none.
 class KSLockScreenPluginOverlayViewController final : public KSLockOverlayViewController {
 public:
-    // Whether the plug-in gets a backdrop: not for background style 0, and
-    // for style 3 only while the lock wallpaper's legibility is of style 2
-    // and the plug-in's own is not.
-    static bool _pluginNeedsOverlay(const std::shared_ptr<KSLockScreenPlugin>& plugin);
     // nullptr when the plug-in needs no backdrop.
     static std::shared_ptr<KSLockScreenPluginOverlayViewController>
     overlayViewControllerForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
@@ -30,6 +26,11 @@ private:
     std::shared_ptr<TKView> _newOverlayView() const;
 
     std::weak_ptr<KSLockScreenPlugin> _plugin;
+
+    // Whether the plug-in gets a backdrop: not for background style 0, and
+    // for style 3 only while the lock wallpaper's legibility is of style 2
+    // and the plug-in's own is not.
+    static bool _pluginNeedsOverlay(const std::shared_ptr<KSLockScreenPlugin>& plugin);
 };
 
 // A displayed plug-in's place among the overlays (priority 2). While it is

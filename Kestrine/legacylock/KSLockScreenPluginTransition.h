@@ -76,6 +76,8 @@ public:
     transitionFromPluginToPluginLockScreenViewController(const std::shared_ptr<KSLockScreenPlugin>& fromPlugin,
                                                          const std::shared_ptr<KSLockScreenPlugin>& toPlugin,
                                                          const std::shared_ptr<KSLockScreenViewControllerBase>& host);
+
+private:
     static bool _shouldAnimateTransitionFromPluginToPlugin(const std::shared_ptr<KSLockScreenPlugin>& fromPlugin,
                                                            const std::shared_ptr<KSLockScreenPlugin>& toPlugin);
 };

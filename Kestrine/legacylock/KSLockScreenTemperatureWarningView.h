@@ -15,9 +15,6 @@ public:
     explicit KSLockScreenTemperatureWarningView(const Rect& frame) : KSLockOverlayView(frame, 3) {}
 
     const std::shared_ptr<TKImageView>& warningIconView() const { return _warningIconView; }
-    double _titleBaseline() const;
-    double _subtitleBaseline() const;
-    double _iconYPosition() const;
     void layoutSubviews() override;
 
 protected:
@@ -29,4 +26,10 @@ private:
     static bool _isPortrait();
 
     std::shared_ptr<TKImageView> _warningIconView;
+
+    friend class KSLockScreenTemperatureWarningViewTestApi;
+
+    double _titleBaseline() const;
+    double _subtitleBaseline() const;
+    double _iconYPosition() const;
 };

@@ -55,11 +55,6 @@ public:
 
     void loadView() override;
 
-    // The running countdown among the clock's pending requests: the first
-    // one whose user info names a timer.
-    void _pendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
-    void _scheduledTimerDidChange(const UserNotificationRequestRef& request);
-
 private:
     void _startTimer();
     void _stopTimer() { _stopTimerNotifyingDelegate(true); }
@@ -72,4 +67,11 @@ private:
     std::optional<Date> _endDate;
     std::weak_ptr<KSLockScreenTimerViewControllerDelegate> _delegate;
     std::shared_ptr<Object> _clockToken;
+
+    friend class KSLockScreenTimerViewControllerTestApi;
+
+    // The running countdown among the clock's pending requests: the first
+    // one whose user info names a timer.
+    void _pendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
+    void _scheduledTimerDidChange(const UserNotificationRequestRef& request);
 };

@@ -1024,10 +1024,6 @@ bool KSLockScreenView::_isScrollOffsetOnPage() const {
     return std::fabs(_foregroundScrollView->contentOffset().x - expected) < 1;
 }
 
-bool KSLockScreenView::_reachedThreshold() const {
-    return _currentPage == kMainPage && _percentScrolled() > kThresholdPercentage;
-}
-
 void KSLockScreenView::scrollToPageAnimatedCompletion(std::int64_t page, bool animated, Completion completion) {
     if (page == _currentPage || pageNumberForLockScreenPage(page) >= 2) {
         if (completion)

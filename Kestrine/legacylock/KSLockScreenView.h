@@ -147,11 +147,6 @@ public:
     std::int64_t pageNumberForLockScreenPage(std::int64_t page) const;
     std::int64_t lockScreenPageForPageNumber(std::int64_t number) const;
     double horizontalOffsetForLockScreenPage(std::int64_t page) const;
-    // 0 on the main page, 1 on the passcode page, in both directions.
-    double _percentScrolledForOffset(double x) const;
-    double _percentScrolled() const;
-    bool _isScrollOffsetOnPage() const;
-    bool _reachedThreshold() const;
     void _setEnableTemporaryPasscodeButtonHysteresis(bool enable);
     // Vertical slide of everything above the blur (slide-up to an application).
     void slideForegroundVerticallyBy(double translation);
@@ -201,15 +196,14 @@ public:
     // --- Slide to unlock
     void setCustomSlideToUnlockText(const std::optional<std::string>& text);
     void setCustomSlideToUnlockLanguage(const std::string& language);
-    static std::string _defaultSlideToUnlockText();
     void startAnimating();
     void stopAnimating();
     void shakeSlideToUnlockTextWithCustomText(const std::string& text);
     bool isShakingSlideToUnlockText() const { return _isShakingSlideToUnlockText; }
     void setSlideToUnlockHiddenForRequester(bool hidden, const std::string& requester);
     void setSlideToUnlockBlurHiddenForRequester(bool hidden, const std::string& requester);
-    void setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses, const std::string& requester);
-    void _adjustTextBlurForPercentScrolled(double percentage);
+    void setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(bool uses,
+                                                                         const std::string& requester);
 
     // --- Grabbers
     void setTopGrabberHiddenForRequester(bool hidden, const std::string& requester);
@@ -225,11 +219,6 @@ public:
     bool isCameraGrabberHidden() const;
     bool isBottomLeftGrabberHidden() const;
     void invalidateGrabberOrigins();
-    void _layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber, bool atTop,
-                                                double percentage);
-    double _topGrabberYOriginForPercentScrolled(double percentage) const;
-    double _bottomGrabberYOriginForPercentScrolled(double percentage) const;
-    void _adjustTopAndBottomGrabbersForPercentScrolled(double percentage);
 
     // --- Hidden elements
     void setForegroundHiddenForRequester(bool hidden, const std::string& requester) override;
@@ -268,8 +257,6 @@ public:
     void _setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
     void _addLockContentOverlay(const std::shared_ptr<TKView>& view);
     void _removeLockContentOverlay(const std::shared_ptr<TKView>& view);
-    void _passcodePropertiesChanged();
-    void _evaluateOverlaysForChange();
     const std::shared_ptr<const TKColor>& _effectivePasscodeTintColor() const { return _effectivePasscodeTint; }
     double _effectivePasscodeTintAlpha() const { return _effectivePasscodeAlpha; }
     double currentBlurRadius() const { return _currentBlurRadius; }
@@ -280,8 +267,6 @@ public:
     // Places a plug-in's view at the depth its presentation style (1-4) asks.
     // Places the plug-in's view by its presentation style; none takes the old one out of place.
     void configureForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin);
-    void _configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
-                                 std::int64_t notificationBehavior);
     const std::shared_ptr<TKView>& pluginView() const { return _pluginView; }
     std::int64_t pluginPresentationStyle() const { return _pluginPresentationStyle; }
     bool _isPluginBelowForegroundScrollView() const { return _pluginView && _pluginPresentationStyle == 3; }
@@ -296,24 +281,12 @@ public:
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
     bool legibilitySettingsOverrideVibrancy() const { return _legibilitySettingsOverrideVibrancy; }
     void setLegibilitySettingsOverrideVibrancy(bool overrides);
-    bool _shouldUseVibrancy() const;
 
     // --- The application's status bar, coloured by the legibility, and the
     // fake bars crossfaded while the pages scroll: with dark content (style 2)
     // the bar is white over the passcode page; tablets fade in a bar with the time.
     bool statusBarLegibilityEnabled() const { return _statusBarLegibilityEnabled; }
     void setStatusBarLegibilityEnabled(bool enabled);
-    std::shared_ptr<const TKColor> _effectiveStatusBarColor() const;
-    std::int64_t _effectiveStatusBarLegibilityStyle() const;
-    void _updateStatusBarLegibility();
-    bool _shouldCrossfadeStatusBars() const;
-    bool _shouldCrossfadeStatusBarsForLegibility() const;
-    void _addOrRemoveFakeStatusBars();
-    void _layoutFakeStatusBars();
-    void _beginCrossfadingFakeStatusBars();
-    void _updateFakeStatusBarsForPercentScrolled(double percentage);
-    void _endCrossfadingFakeStatusBars();
-    void _hideTimeOfPageFakeStatusBars();
     const std::shared_ptr<KSFakeStatusBarView>& fakeLockStatusBarView() const { return _fakeLockStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakePasscodeStatusBarView() const { return _fakePasscodeStatusBarView; }
     const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarWithTimeView() const { return _fakeStatusBarWithTimeView; }
@@ -325,7 +298,6 @@ public:
     void _noteAppearing() { _evaluateOverlaysForChange(); }
     void _noteWillDisappear();
     void layoutSubviews() override;
-    std::string _debugDescription() const;
 
     // TKScrollViewDelegate
     void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
@@ -527,4 +499,35 @@ private:
     std::shared_ptr<const TKColor> _effectivePasscodeTint;
     double _effectivePasscodeAlpha = 0;
     std::shared_ptr<Object> _observerToken;
+
+    friend class KSLockScreenViewTestApi;
+
+    // 0 on the main page, 1 on the passcode page, in both directions.
+    double _percentScrolledForOffset(double x) const;
+    double _percentScrolled() const;
+    bool _isScrollOffsetOnPage() const;
+    static std::string _defaultSlideToUnlockText();
+    void _adjustTextBlurForPercentScrolled(double percentage);
+    void _layoutGrabberViewAtTopPercentScrolled(const std::shared_ptr<KSUIChevronView>& grabber, bool atTop,
+                                                double percentage);
+    double _topGrabberYOriginForPercentScrolled(double percentage) const;
+    double _bottomGrabberYOriginForPercentScrolled(double percentage) const;
+    void _adjustTopAndBottomGrabbersForPercentScrolled(double percentage);
+    void _passcodePropertiesChanged();
+    void _evaluateOverlaysForChange();
+    void _configureForPluginView(std::shared_ptr<TKView> view, std::int64_t presentationStyle,
+                                 std::int64_t notificationBehavior);
+    bool _shouldUseVibrancy() const;
+    std::shared_ptr<const TKColor> _effectiveStatusBarColor() const;
+    std::int64_t _effectiveStatusBarLegibilityStyle() const;
+    void _updateStatusBarLegibility();
+    bool _shouldCrossfadeStatusBars() const;
+    bool _shouldCrossfadeStatusBarsForLegibility() const;
+    void _addOrRemoveFakeStatusBars();
+    void _layoutFakeStatusBars();
+    void _beginCrossfadingFakeStatusBars();
+    void _updateFakeStatusBarsForPercentScrolled(double percentage);
+    void _endCrossfadingFakeStatusBars();
+    void _hideTimeOfPageFakeStatusBars();
+    std::string _debugDescription() const;
 };

@@ -88,7 +88,6 @@ public:
     // The view once loaded, else nullptr; the second loads it.
     std::shared_ptr<KSLockScreenView> lockScreenViewIfLoaded() const;
     std::shared_ptr<KSLockScreenForeground> lockScreenForegroundIfLoaded() const override;
-    std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
     const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
     const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const {
         return _timerViewController;
@@ -157,8 +156,6 @@ public:
     void setForcesPasscodeViewDuringCall(bool forces) override;
     bool isHidingPasscodeViewDuringCall() const override { return _isHidingPasscodeWhileInCall; }
     void noteNextUnlockShouldReturnToCallIfPossible(bool returnToCall) override;
-    bool __shouldHidePasscodeForActiveCall() const;
-    void _evaluateLockUIForActiveCalls();
 
     // --- Passcode page
     bool isPasscodeLockVisible() const override;
@@ -192,11 +189,6 @@ public:
     bool isChargingViewControllerVisible() const { return _chargingViewControllerVisible; }
     void chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
 
-    // --- What the time, date and status bar show, from the overlays and the charging view.
-    double _effectiveOpacityForVisibleDateView() const;
-    double _effectiveVisibleStatusBarAlpha() const;
-    bool _shouldShowDate() const;
-    bool _shouldShowChargingText() const;
     // The assertion on the shell's status bar's alpha while this is the active alert.
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarSettingsAssertion() const {
         return _statusBarSettingsAssertion;
@@ -234,8 +226,6 @@ public:
     // Typing on the alphanumeric keyboard holds the page still for a moment
     // after each change, since its keys report no presses of their own.
     static constexpr double kTimedPasscodeHysteresisDuration = 0.25;
-    void _beginTimedPasscodeHysteresis();
-    void _endTimedPasscodeHysteresis();
 
     // KSLockScreenActionProvider: the custom action context of the base.
     std::shared_ptr<KSLockScreenActionContext> lockScreenActionContext() const override {
@@ -255,7 +245,6 @@ public:
                                                               bool transition, bool animated, Completion completion);
     // The top overlay, with transition and animation.
     void removeOverlay();
-    void _removeAllOverlays();
     const std::vector<std::shared_ptr<KSLockOverlayContext>>& prioritizedOverlays() const { return _prioritizedOverlays; }
     void noteModalBannerIsVisible(bool visible) override;
     // The blocked overlay, then the temperature one, each animated.
@@ -297,8 +286,9 @@ public:
     const std::shared_ptr<TDObserver>& bulletinObserver() const { return _bulletinObserver; }
     bool isNotificationListVisible() const { return _notificationListVisible; }
     // The media controls' feed: made and enabled while the view is up.
-    const std::shared_ptr<KSLockScreenNowPlayingController>& nowPlayingController() const { return _nowPlayingController; }
-    void _setNowPlayingControllerEnabled(bool enabled);
+    const std::shared_ptr<KSLockScreenNowPlayingController>& nowPlayingController() const {
+        return _nowPlayingController;
+    }
     bool lockScreenIsShowingBulletins() const override;
     // Card items from the card-items service go to the notification list.
     void activateCardItemAnimated(const std::shared_ptr<KSSCardItem>& cardItem, bool animated);
@@ -326,9 +316,6 @@ public:
     const std::shared_ptr<KSLockOverlayContext>& fullScreenBulletinOverlayContext() const {
         return _fullScreenBulletinOverlayContext;
     }
-    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item);
-    void _removeFullscreenBulletinViewAnimated(bool animated);
-    void _dismissFullscreenBulletinAlertAnimatedReason(bool animated, const std::string& reason);
     // Geometry for the animation that unlocks from a notification.
     void _translateNotificationListView();
     void _translateTopGrabber();
@@ -344,12 +331,10 @@ public:
     bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
     std::shared_ptr<KSLockScreenPlugin> activeLockScreenPlugin() const;
     bool isLockScreenPluginViewVisible() const;
-    bool _activePluginHidesNotificationList() const;
     bool suppressesNotificationCenter() const override;
     bool suppressesControlCenter() const override;
     bool shouldShowSlideToUnlockTextImmediately() override;
     bool lockScreenViewPhonePluginIsActive() override;
-    void _updateAppearanceForPlugin();
     bool handleMenuButtonTap() override;
     bool handleMenuButtonDoubleTap() override { return false; }
     bool handleLockButtonPressed() override;
@@ -395,7 +380,6 @@ public:
         const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const;
     bool isBounceEnabledForPresentingControllerLocationInWindow(
         const std::shared_ptr<KSCoordinatedPresenting>& controller, const Point& location) const;
-    void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enabled, bool removingView);
     void _setHintManagerEnabledIfPossible(bool enabled) {
         _setHintManagerEnabledIfPossibleRemovingLockScreenView(enabled, false);
     }
@@ -407,7 +391,6 @@ public:
     // false for a touch at the bottom edge under either slide-up grabber.
     bool allowSystemGestureAtLocation(const Point& location) const override;
     void setLockHUDAndBottomGrabberHiddenForRequester(bool hidden, const std::string& requester) override;
-    void _handleSuggestedAppChanged(const Value& userInfo);
     bool isAllowingWallpaperBlurUpdates() override;
 
     // KSLockScreenSlideUpToAppControllerDelegate
@@ -424,9 +407,6 @@ public:
     bool isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) override;
     void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController& controller) override;
 
-    // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
-    static bool _disableIdleTimer(bool disable);
-
     // --- Moving-photo wallpaper. Pressed between the date and slide to
     // unlock, it plays: the idle timer holds, the texts fade and the pages
     // stand still until it ends or the finger has been up a moment.
@@ -436,8 +416,6 @@ public:
     // still picture once any playing clip has ended.
     void _prepareWallpaperForLockedMode();
     void _prepareWallpaperForUnlockedMode();
-    // While any requester disables the press, the view holds no recognizer.
-    void _setShimraGestureDisabledForRequester(bool disabled, const std::string& requester);
     const std::set<std::string>& shimraGestureDisabledReasons() const { return _shimraGestureDisabledReasons; }
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
     bool shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes() const {
@@ -611,4 +589,30 @@ private:
     std::set<std::string> _shimraGestureDisabledReasons;
     std::shared_ptr<RunLoopTimer> _shimraNotPlayingTimer;
     std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
+
+    friend class KSLockScreenViewControllerTestApi;
+
+    std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
+    bool __shouldHidePasscodeForActiveCall() const;
+    void _evaluateLockUIForActiveCalls();
+    // --- What the time, date and status bar show, from the overlays and the charging view.
+    double _effectiveOpacityForVisibleDateView() const;
+    double _effectiveVisibleStatusBarAlpha() const;
+    bool _shouldShowDate() const;
+    bool _shouldShowChargingText() const;
+    void _beginTimedPasscodeHysteresis();
+    void _endTimedPasscodeHysteresis();
+    void _removeAllOverlays();
+    void _setNowPlayingControllerEnabled(bool enabled);
+    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item);
+    void _removeFullscreenBulletinViewAnimated(bool animated);
+    void _dismissFullscreenBulletinAlertAnimatedReason(bool animated, const std::string& reason);
+    bool _activePluginHidesNotificationList() const;
+    void _updateAppearanceForPlugin();
+    void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enabled, bool removingView);
+    void _handleSuggestedAppChanged(const Value& userInfo);
+    // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
+    static bool _disableIdleTimer(bool disable);
+    // While any requester disables the press, the view holds no recognizer.
+    void _setShimraGestureDisabledForRequester(bool disabled, const std::string& requester);
 };

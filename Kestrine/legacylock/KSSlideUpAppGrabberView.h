@@ -46,8 +46,6 @@ public:
     // How far beyond its bounds the view takes touches (negative values enlarge).
     const EdgeInsets& hitTestEdgeInsets() const { return _hitTestEdgeInsets; }
 
-    // Whether the backdrop and the vibrant tint are in use.
-    bool _usesVibrancy() const;
     // A change to allowed drops the legibility shadow.
     void setVibrancyAllowed(bool allowed) override;
     // Both only while vibrancy is in use, and only for a change.
@@ -78,4 +76,9 @@ private:
     std::shared_ptr<TKView> _tintView;
     std::shared_ptr<KSSaturatedIconView> _saturatedIconView;
     std::shared_ptr<KSUILegibilityView> _legibilityView;
+
+    friend class KSSlideUpAppGrabberViewTestApi;
+
+    // Whether the backdrop and the vibrant tint are in use.
+    bool _usesVibrancy() const;
 };

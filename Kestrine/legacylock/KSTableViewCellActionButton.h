@@ -35,13 +35,13 @@ public:
     void layoutSubviews() override;
     void willMoveToSuperview(const std::shared_ptr<TKView>& newSuperview) override;
 
-    // The number of words (line-break units) in `text`.
-    static std::size_t _wordCountForText(const std::string& text);
-
 private:
     double _titleLabelHeightThatFits(const Size& size) const;
 
     std::shared_ptr<TKView> _backgroundView;
     // The title label, kept for the measuring done in const members.
     std::shared_ptr<TKLabel> _title;
+
+    // The number of words (line-break units) in `text`.
+    static std::size_t _wordCountForText(const std::string& text);
 };

@@ -44,9 +44,6 @@ public:
     std::int32_t pidToPiP() const { return _pidToPiP; }
     KSAutoPiPTransitionStyle transitionStyle() const { return _transitionStyle; }
     void setTransitionStyle(KSAutoPiPTransitionStyle style) { _transitionStyle = style; }
-    // The style the transaction itself goes by: the one set, else the one
-    // worked out at creation.
-    KSAutoPiPTransitionStyle _effectiveTransitionStyle() const;
     // The reason it hides the floating window with.
     const std::string& _hideReason() const { return _reason; }
 
@@ -65,4 +62,8 @@ private:
     KSAutoPiPTransitionStyle _transitionStyle = KSAutoPiPTransitionStyle::Automatic;
     KSAutoPiPTransitionStyle _inferredTransitionStyle = KSAutoPiPTransitionStyle::Automatic;
     std::string _reason;
+
+    // The style the transaction itself goes by: the one set, else the one
+    // worked out at creation.
+    KSAutoPiPTransitionStyle _effectiveTransitionStyle() const;
 };

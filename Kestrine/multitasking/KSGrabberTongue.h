@@ -88,12 +88,6 @@ public:
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
                                              const std::shared_ptr<TKTouch>& touch) override;
 
-    // The tab's frame in the containing view, shown or hidden (tucked
-    // beyond the edge), for its current size.
-    Rect _frameForTongueWhenVisible(bool visible);
-    AffineTransform _transformForTongue() const;
-    Rect _chevronFrameForTongueBounds(const Rect& bounds) const;
-
 private:
     bool _tongueOrPullEnabled();
     bool _requiresTongue();
@@ -138,4 +132,12 @@ private:
     const KSSystemGestureType _systemGestureType;
     std::shared_ptr<TKView> _containingView;
     std::shared_ptr<RunLoopTimer> _pendingDismiss;
+
+    friend class KSGrabberTongueTestApi;
+
+    // The tab's frame in the containing view, shown or hidden (tucked
+    // beyond the edge), for its current size.
+    Rect _frameForTongueWhenVisible(bool visible);
+    AffineTransform _transformForTongue() const;
+    Rect _chevronFrameForTongueBounds(const Rect& bounds) const;
 };

@@ -118,21 +118,6 @@ public:
         return _currentSideSwitcherRevealWorkspaceTransaction;
     }
 
-    // Whether a reveal pulled the whole way succeeds: by its velocity and by
-    // the share of the side element it shows (or the side switcher's progress).
-    static bool _sidePullSucceeds(double velocity, double fraction);
-    // The side switcher follows the finger past its end as a rubber band
-    // approaching 2.
-    static double _rubberBandedProgress(double x);
-    // After release, overshoot is damped towards 1.5.
-    static double _effectiveValue(double x);
-    // 0 or 1 for a stored outcome, kNotFound otherwise.
-    std::int64_t _sidePullGestureSucceededForRequestID(const std::optional<UUID>& requestID) const;
-    // true: disabled, by the first rule that fails (system gestures refused,
-    // notification centre, active alert, alert item, switcher, lock state),
-    // else when side applications are switched off.
-    bool _disableGestureWithTypeForCommonReasons(KSSystemGestureType type) const;
-
     // --- KSGrabberTongueDelegate
     bool grabberTongueOrPullEnabled(KSGrabberTongue& tongue) override;
     bool grabberTongueRequiredForWholeEdge(KSGrabberTongue& tongue) override;
@@ -235,4 +220,21 @@ private:
     // divider and the grabber press take no touches over it.
     Rect _effectiveKeyboardFrame;
     std::shared_ptr<TKLongPressGestureRecognizer> _sideSwitcherPressGestureRecognizer;
+
+    friend class KSMainDisplaySceneLayoutGestureManagerTestApi;
+
+    // Whether a reveal pulled the whole way succeeds: by its velocity and by
+    // the share of the side element it shows (or the side switcher's progress).
+    static bool _sidePullSucceeds(double velocity, double fraction);
+    // The side switcher follows the finger past its end as a rubber band
+    // approaching 2.
+    static double _rubberBandedProgress(double x);
+    // After release, overshoot is damped towards 1.5.
+    static double _effectiveValue(double x);
+    // 0 or 1 for a stored outcome, kNotFound otherwise.
+    std::int64_t _sidePullGestureSucceededForRequestID(const std::optional<UUID>& requestID) const;
+    // true: disabled, by the first rule that fails (system gestures refused,
+    // notification centre, active alert, alert item, switcher, lock state),
+    // else when side applications are switched off.
+    bool _disableGestureWithTypeForCommonReasons(KSSystemGestureType type) const;
 };

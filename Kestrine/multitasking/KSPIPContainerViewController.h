@@ -113,10 +113,6 @@ public:
     void viewWillTransitionToSizeWithTransitionCoordinator(
         const Size& size, const std::shared_ptr<TKViewControllerTransitionCoordinator>& coordinator) override;
 
-    // The content's frame in the display's fixed portrait space; the null
-    // rect unless the view is loaded and in a window.
-    Rect _contentViewFrameInDisplayReferenceSpace() const;
-
 private:
     struct GestureConstraints {
         double centerX = 0;
@@ -192,4 +188,8 @@ private:
     std::shared_ptr<WKDisplayLayoutElement> _displayLayoutElement;
     double _displayLayoutElementLevel = 0;
     std::shared_ptr<HGPictureInPictureViewController> _pictureInPictureViewController;
+
+    // The content's frame in the display's fixed portrait space; the null
+    // rect unless the view is loaded and in a window.
+    Rect _contentViewFrameInDisplayReferenceSpace() const;
 };

@@ -45,10 +45,6 @@ public:
     double size() const { return _size; }
     void setSize(double size);
 
-    // Observers, held weakly, are told in the order they were added.
-    void _addObserver(const std::shared_ptr<KSPIPContentViewLayoutSettingsObserver>& observer);
-    void _removeObserver(const KSPIPContentViewLayoutSettingsObserver* observer);
-
     // --- On the shared instance
     static KSPIPContentViewPosition currentContentViewPosition();
     static void setContentViewPosition(KSPIPContentViewPosition position);
@@ -73,4 +69,8 @@ private:
     KSPIPContentViewPosition _position = KSPIPContentViewPosition::BottomRight;
     double _size;
     ObserverList<KSPIPContentViewLayoutSettingsObserver> _observers;
+
+    // Observers, held weakly, are told in the order they were added.
+    void _addObserver(const std::shared_ptr<KSPIPContentViewLayoutSettingsObserver>& observer);
+    void _removeObserver(const KSPIPContentViewLayoutSettingsObserver* observer);
 };

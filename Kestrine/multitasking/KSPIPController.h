@@ -116,9 +116,6 @@ public:
     // beyond the right edge counts as the last column.
     bool _pointInside(const Point& point) const;
 
-    // The level the window has now.
-    TKWindowLevel _pictureInPictureWindowLevel() const;
-
     // --- HGPictureInPictureControllerDelegate
     void pictureInPictureControllerDidCreatePictureInPictureViewController(
         HGPictureInPictureController& controller,
@@ -173,4 +170,7 @@ private:
     EdgeInsets _windowMargin;
     std::set<std::string> _pictureInPictureWindowHiddenReasons;
     std::map<KSPIPInsetsSource, EdgeInsets> _pictureInPictureInsetsForSource;
+
+    // The level the window has now.
+    TKWindowLevel _pictureInPictureWindowLevel() const;
 };

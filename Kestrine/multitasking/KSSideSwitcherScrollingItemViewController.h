@@ -88,13 +88,6 @@ public:
     // In points per millisecond.
     double contentOffsetSpeedInScrollingDirection() const;
 
-    // --- Geometry for a progress
-    Size _itemSizeForProgress(double progress);
-    Point _centerOfIndexForProgress(std::size_t index, double progress);
-    Rect _frameForItemProgressPresented(std::size_t index, double progress);
-    Size _contentSizeForProgress(double progress);
-    Point _contentOffsetForProgress(double progress);
-
     // --- View controller
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -144,4 +137,13 @@ private:
     Point _beginningOfDismissalContentOffset;
     bool _shouldResetContentOffset = false;
     std::weak_ptr<KSSideSwitcherScrollingItemViewDelegate> _delegate;
+
+    friend class KSSideSwitcherScrollingItemViewControllerTestApi;
+
+    // --- Geometry for a progress
+    Size _itemSizeForProgress(double progress);
+    Point _centerOfIndexForProgress(std::size_t index, double progress);
+    Rect _frameForItemProgressPresented(std::size_t index, double progress);
+    Size _contentSizeForProgress(double progress);
+    Point _contentOffsetForProgress(double progress);
 };

@@ -63,8 +63,6 @@ public:
     static std::shared_ptr<const TKColor> grabberColorForGrabberStatePressed(std::int64_t state, bool pressed);
     // 3 for grabber state 1, else 1.
     static std::int64_t overlayBlendModeForGrabberStatePressed(std::int64_t state, bool pressed);
-    // false where the shell draws at reduced graphics quality; asked once.
-    static bool _supportsHighQualityBlurInOverlayMode();
 
     // Use sharedInstance.
     explicit KSSideSwitcherViewController(std::shared_ptr<WKSDisplay> display);
@@ -148,14 +146,6 @@ public:
     std::string appViewRequesterIdentifier(const KSAppView&) const override { return kRequesterIdentifier; }
     std::int64_t appViewRequesterPriority(const KSAppView&) const override { return kRequesterPriority; }
 
-    // The items the list opens with: the three latest side applications, the
-    // main switcher's recents, then every other application by name; only
-    // applications that may go beside the primary one, each once.
-    std::vector<Item> _initialDisplayItemsList() const;
-    // 2 (none) without a scene of the application or while it hides its
-    // status bar, else 1 for a status bar of style 1, 0 otherwise.
-    std::int64_t _sideSwitcherGrabberStyleForDisplayItem(const Item& item) const;
-
 protected:
     std::shared_ptr<KSLayoutElementContainerView> _newContainerView() const override;
 
@@ -183,4 +173,16 @@ private:
     bool _hasActivatedItemWhileVisible = false;
     bool _viewCurrentlyAppeared = false;
     Size _itemSize;
+
+    friend class KSSideSwitcherViewControllerTestApi;
+
+    // false where the shell draws at reduced graphics quality; asked once.
+    static bool _supportsHighQualityBlurInOverlayMode();
+    // The items the list opens with: the three latest side applications, the
+    // main switcher's recents, then every other application by name; only
+    // applications that may go beside the primary one, each once.
+    std::vector<Item> _initialDisplayItemsList() const;
+    // 2 (none) without a scene of the application or while it hides its
+    // status bar, else 1 for a status bar of style 1, 0 otherwise.
+    std::int64_t _sideSwitcherGrabberStyleForDisplayItem(const Item& item) const;
 };

@@ -114,9 +114,6 @@ public:
     // second, expands); the completion hears whether it did and gets a block
     // that takes it down again.
     using TestCompletion = std::function<void(bool finished, std::function<void()> cleanUp)>;
-    void _runBannerPresentationTestWithBeginBlockCompletion(std::function<void()> begin, TestCompletion completion);
-    void _runLongLookPresentationTestWithBeginBlockCompletion(std::function<void()> begin,
-                                                              TestCompletion completion);
     // Dismisses whatever banner is up (the dispatcher hears it first, also
     // when nothing is up).
     void _dismissPresentedBannerAnimated(bool animated);
@@ -310,4 +307,11 @@ private:
     std::mutex _userInteractionLock;
     bool _userInteractionInProgress = false;
     bool _readyForNotificationRequests = true;
+
+    friend class KSNotificationBannerDestinationTestApi;
+
+    void _runBannerPresentationTestWithBeginBlockCompletion(std::function<void()> begin,
+                                                            TestCompletion completion);
+    void _runLongLookPresentationTestWithBeginBlockCompletion(std::function<void()> begin,
+                                                              TestCompletion completion);
 };

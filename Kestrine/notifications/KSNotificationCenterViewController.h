@@ -130,15 +130,8 @@ public:
     // Whether touches outside the sheet's own views stay with it.
     bool viewHitTestsAsOpaque() const { return _viewHitTestsAsOpaque; }
 
-    // The sheet's frame in the root view; with presentation, where it is on screen.
-    Rect _containerFrame(bool usePresentation = false) const;
-    void _setContainerFrame(const Rect& frame);
     // The sheet's bottom edge.
     double _currentDragPosition() const { return _containerFrame().maxY(); }
-    // From the search field's bottom to the hairline at the sheet's bottom.
-    double _initialStatusBarSearchFieldOffset() const;
-    double _speedupOffsetForNotificationPulldown() const;
-    static bool _velocityIsSufficientToRevealNotificationCenter(const Point& velocity);
     const std::shared_ptr<TKView>& containerView() const { return _containerView; }
     const std::shared_ptr<TKView>& contentClippingView() const { return _contentClippingView; }
     const std::shared_ptr<TKView>& contentView() const { return _contentView; }
@@ -164,9 +157,6 @@ public:
     // Answers the chevron that was lent.
     std::shared_ptr<KSUIChevronView> unregisterSharedGrabberView();
     const std::shared_ptr<KSUIChevronView>& registeredGrabberView() const { return _registeredGrabberView; }
-    // The tab's frame over the lent chevron, in the root view: worked out
-    // once, until the registration or the root view's width changes.
-    Rect _grabberContentViewFrameForRegisteredGrabber();
     const std::shared_ptr<TKView>& grabberBackgroundView() const { return _grabberBackgroundView; }
 
     // false while the list or the shared search content presents something of its own.
@@ -339,4 +329,17 @@ private:
     Point _preReachabilitySeparatorOrigin;
     Point _reachabilitySeparatorOrigin;
     std::shared_ptr<TKTapGestureRecognizer> _tapToCancelReachabilityGestureRecognizer;
+
+    friend class KSNotificationCenterViewControllerTestApi;
+
+    // The sheet's frame in the root view; with presentation, where it is on screen.
+    Rect _containerFrame(bool usePresentation = false) const;
+    void _setContainerFrame(const Rect& frame);
+    // From the search field's bottom to the hairline at the sheet's bottom.
+    double _initialStatusBarSearchFieldOffset() const;
+    double _speedupOffsetForNotificationPulldown() const;
+    static bool _velocityIsSufficientToRevealNotificationCenter(const Point& velocity);
+    // The tab's frame over the lent chevron, in the root view: worked out
+    // once, until the registration or the root view's width changes.
+    Rect _grabberContentViewFrameForRegisteredGrabber();
 };

@@ -34,9 +34,6 @@ public:
     // Tells the proximity sensor manager when the answer changed.
     void updateFaceContactExpectation();
 
-    // "KSFaceContactExpectationManager-KSMainDisplaySceneManager" for the main display's.
-    std::string _proximitySensorClientID() const;
-
     std::string description() const override;
 
 private:
@@ -46,4 +43,9 @@ private:
     const std::weak_ptr<KSSceneManager> _sceneManager;
     const std::weak_ptr<KSProximitySensorManager> _proximitySensorManager;
     bool _faceExpected = false;
+
+    friend class KSFaceContactExpectationManagerTestApi;
+
+    // "KSFaceContactExpectationManager-KSMainDisplaySceneManager" for the main display's.
+    std::string _proximitySensorClientID() const;
 };

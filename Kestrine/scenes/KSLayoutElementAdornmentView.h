@@ -141,9 +141,6 @@ public:
                                              const std::shared_ptr<TKEvent>& event) override;
     bool pointInsideWithEvent(const Point& point, const std::shared_ptr<TKEvent>& event) override;
 
-    // The grabber's frame grown by 30 points at top and bottom, 15 on the right and 22.5 on the left.
-    Rect _pinResizeGrabberHitTestFrame() const;
-
 private:
     // "zPosition" too.
     bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
@@ -157,4 +154,7 @@ private:
     std::shared_ptr<KSLayoutElementPinResizeGrabberView> _pinResizeGrabberView;
     double _pinResizeGrabberHorizontalOffset = 0;
     double _pinResizeGrabberVerticalOffset = 0;
+
+    // The grabber's frame grown by 30 points at top and bottom, 15 on the right and 22.5 on the left.
+    Rect _pinResizeGrabberHitTestFrame() const;
 };

@@ -98,9 +98,6 @@ public:
 
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
-    void _keyboardFrameWillChange(const Notification& notification);
-    void _updatePinResizeGrabberVerticalOffsetWithAnimationDuration(double duration);
-
 private:
     void _handleDimmingViewGesture();
 
@@ -114,4 +111,7 @@ private:
     bool _keyboardVisible = false;
     Rect _keyboardFrame;
     bool _resizing = false;
+
+    void _keyboardFrameWillChange(const Notification& notification);
+    void _updatePinResizeGrabberVerticalOffsetWithAnimationDuration(double duration);
 };

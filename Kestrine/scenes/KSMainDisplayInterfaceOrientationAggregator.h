@@ -31,11 +31,6 @@ public:
     // together, show. Unknown when no shell window shows.
     TKInterfaceOrientation activeInterfaceOrientation() const;
 
-    // Sorts by ascending level; equal levels keep their order.
-    static void _sortSources(Sources& sources);
-    // The highest active source at or below `level`; when none qualifies,
-    // the lowest source, active or not. nullptr for no sources. Sorts them.
-    static std::shared_ptr<KSWindow> _highestSourceAtOrBelowAmongSources(double level, Sources& sources);
     // The orientation of the main display's current layout.
     static TKInterfaceOrientation _layoutOrientation();
 
@@ -45,4 +40,12 @@ public:
 
 private:
     std::shared_ptr<SWStateCaptureHandle> _stateCaptureHandle;
+
+    friend class KSMainDisplayInterfaceOrientationAggregatorTestApi;
+
+    // Sorts by ascending level; equal levels keep their order.
+    static void _sortSources(Sources& sources);
+    // The highest active source at or below `level`; when none qualifies,
+    // the lowest source, active or not. nullptr for no sources. Sorts them.
+    static std::shared_ptr<KSWindow> _highestSourceAtOrBelowAmongSources(double level, Sources& sources);
 };

@@ -82,13 +82,9 @@ public:
         return _sceneLayoutGestureManager;
     }
     void viewWillLayoutSubviews() override;
-    // Stacks the element views by their preferred layout level, a side
-    // overlay on top; not during a transition nor while reordering is held.
-    void _checkSubviewOrdering();
     // Holds the stacking of the element views as it is; the last release
     // stacks them again.
     void _disableSubviewReordering() { ++_disableSubviewReorderingCount; }
-    void _reenableSubviewReordering();
     void appContainerViewControllerPreferredLayoutLevelDidChange(KSLayoutElementViewController&) override {
         _checkSubviewOrdering();
     }
@@ -118,16 +114,11 @@ public:
     Size _layoutSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const;
     Rect _layoutFrameForSizeWithRoleInLayoutState(const Size& size, KSLayoutRole role,
                                                   const KSLayoutState& layoutState) const;
-    // A breadcrumb shows only its strip.
-    Rect _visibleLayoutFrameForElementInLayoutState(const KSLayoutElement& element,
-                                                    const KSLayoutState& layoutState) const;
     Rect _visibleReferenceFrameForElementInLayoutState(const KSLayoutElement& element,
                                                        const std::shared_ptr<KSLayoutState>& layoutState) const;
     // Width and height exchanged in landscape.
-    Size _referenceSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const override;
-    // The full display for an entity that is suspended or not in the state.
-    Size _referenceSizeForEntityInLayoutState(const KSWorkspaceEntity& entity,
-                                              const std::shared_ptr<KSLayoutState>& layoutState) const;
+    Size _referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
+                                                const KSLayoutContext& context) const override;
     Rect referenceFrameForEntityInLayoutState(const KSWorkspaceEntity& entity,
                                               const std::shared_ptr<KSLayoutState>& layoutState) const override;
     Rect referenceFrameForIdentifierInLayoutState(std::string_view identifier,
@@ -171,33 +162,6 @@ public:
     // Only during a rotation: the element views turn with the request's own settings.
     std::shared_ptr<KSUIAnimationController> animationControllerForRotatingWithTransitionRequest(
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request) override;
-    std::shared_ptr<KSUIAnimationController>
-    _rotateAppsAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // A new primary application pushed over the old one, which becomes the
-    // breadcrumb, and the way back; the push-and-pop curve, 0.5 s on tablets, 0.4 s elsewhere.
-    std::shared_ptr<KSUIAnimationController>
-    _primaryAppSlideOverAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    std::shared_ptr<KSUIAnimationController>
-    _primaryAppPopOffAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // A side application slid over the primary one, and slid away (plain, 0.5 s or 0.4 s).
-    std::shared_ptr<KSUIAnimationController>
-    _sideOverlaySlideInAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    std::shared_ptr<KSUIAnimationController>
-    _sideAppPopOffAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // The side application takes the whole screen, 0.25 s.
-    std::shared_ptr<KSUIAnimationController>
-    _sideAppMakePrimaryAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // Primary and side keep their elements and resize, 0.25 s.
-    std::shared_ptr<KSUIAnimationController>
-    _resizeAppsAnimationControllerWithTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
-    // A new side application beside the same primary one, slid in (faded in
-    // with reduced motion) with the given settings; and its way out.
-    std::shared_ptr<KSUIAnimationController> _sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(
-        const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
-        const std::shared_ptr<const SWAnimationSettings>& settings);
-    std::shared_ptr<KSUIAnimationController> _sideAppDismissalAnimationControllerWithTransitionRequestAnimationSettings(
-        const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
-        const std::shared_ptr<const SWAnimationSettings>& settings);
     // Whether a swap of applications animates the whole screen: going back
     // to the home screen, or to fewer applications going back, more going forward.
     bool shouldPerformFullscreenAnimationForTransitionRequest(
@@ -211,22 +175,6 @@ public:
 
     // --- Element animations, while a layout transition runs
     using ElementAnimationCompletion = std::function<void(bool finished)>;
-    // Primary, side and breadcrumb views turn together, inside one view made
-    // for the turn, from the old interface orientation into the new one and
-    // grow into their new frames; their controllers hear of their new sizes
-    // alongside. Only during a rotation. The views end back in the scene
-    // container, in their new frames, unturned, whether or not it finished.
-    void _rotateAppViewsWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                        ElementAnimationCompletion completion);
-    // The turn a rotation from `from` to `to` gives the views: the angle of
-    // `from` less that of `to` (portrait 0, upside down pi, landscape right
-    // pi/2, landscape left -pi/2).
-    static double _rotationAngleFromInterfaceOrientationToInterfaceOrientation(TKInterfaceOrientation from,
-                                                                               TKInterfaceOrientation to);
-    // The given duration, no delay, the push-and-pop curve.
-    static std::shared_ptr<SWAnimationSettings> _animationSettingsForPushAndPopWithDuration(double duration);
-    // 0.5 s on tablets, 0.4 s elsewhere.
-    static double _standardPushAndPopDuration();
     // Pushes `controller` as the new primary element over the old one,
     // which dims into the breadcrumb as the old breadcrumb goes; popping
     // brings the breadcrumb back as primary. Only during a transition that
@@ -240,38 +188,14 @@ public:
     void popLayoutElementViewControllerWithCompletion(ElementAnimationCompletion completion);
     void popLayoutElementViewControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
-    // The side application slides (or fades) in over the primary one; the
-    // others dim always (overlay), or only when the target state shows an
-    // overlay (revealed by the switcher).
-    void _pushSideAppOverlayControllerWithAnimationSettingsCompletion(
-        const std::shared_ptr<KSLayoutElementViewController>& controller,
-        const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
     void _pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
-        const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn, ElementAnimationCompletion completion);
-    void _pushSideAppOverlayControllerDimOtherViewsWithAnimationSettingsFadeInCompletion(
-        const std::shared_ptr<KSLayoutElementViewController>& controller, bool dimOtherViews,
-        const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn, ElementAnimationCompletion completion);
+        const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn,
+        ElementAnimationCompletion completion);
     // The side application slides away past its edge; beside a pinned one
     // the primary grows back over the whole screen.
-    void _popSideAppControllerWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                              ElementAnimationCompletion completion);
-    // The side application grows over the screen as the primary slides away.
-    void _makeSideAppControllerPrimaryWithAnimationSettingsCompletion(
+    void _popSideAppControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
-    // Primary and side (and the breadcrumb) move to their frames in the new
-    // state, at once while the user resizes.
-    void _resizeAppViewsWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                        ElementAnimationCompletion completion);
-    // The side application of the target state in, or of the start state out.
-    void _slideInSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                        ElementAnimationCompletion completion);
-    void _slideOutSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                         ElementAnimationCompletion completion);
-    void _fadeInSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                       ElementAnimationCompletion completion);
-    void _fadeOutSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
-                                                        ElementAnimationCompletion completion);
     // The side application sliding alongside another animation of the request.
     std::shared_ptr<KSUIAnimationSideAppSlide>
     sideAppAnimationControllerWithTransitionRequestAnimationSettings(
@@ -410,4 +334,93 @@ private:
     std::multiset<float> _recoilRequesters;
     std::shared_ptr<TKView> _layoutOrientedAdornmentContainer;
     std::uint64_t _disableSubviewReorderingCount = 0;
+
+    friend class KSMainDisplaySceneLayoutViewControllerTestApi;
+
+    // Stacks the element views by their preferred layout level, a side
+    // overlay on top; not during a transition nor while reordering is held.
+    void _checkSubviewOrdering();
+    void _reenableSubviewReordering();
+    // A breadcrumb shows only its strip.
+    Rect _visibleLayoutFrameForElementInLayoutState(const KSLayoutElement& element,
+                                                    const KSLayoutState& layoutState) const;
+    // The full display for an entity that is suspended or not in the state.
+    Size _referenceSizeForEntityInLayoutState(const KSWorkspaceEntity& entity,
+                                              const std::shared_ptr<KSLayoutState>& layoutState) const;
+    std::shared_ptr<KSUIAnimationController> _rotateAppsAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // A new primary application pushed over the old one, which becomes the
+    // breadcrumb, and the way back; the push-and-pop curve, 0.5 s on tablets, 0.4 s elsewhere.
+    std::shared_ptr<KSUIAnimationController> _primaryAppSlideOverAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    std::shared_ptr<KSUIAnimationController> _primaryAppPopOffAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // A side application slid over the primary one, and slid away (plain, 0.5 s or 0.4 s).
+    std::shared_ptr<KSUIAnimationController> _sideOverlaySlideInAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    std::shared_ptr<KSUIAnimationController> _sideAppPopOffAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // The side application takes the whole screen, 0.25 s.
+    std::shared_ptr<KSUIAnimationController> _sideAppMakePrimaryAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // Primary and side keep their elements and resize, 0.25 s.
+    std::shared_ptr<KSUIAnimationController> _resizeAppsAnimationControllerWithTransitionRequest(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request);
+    // A new side application beside the same primary one, slid in (faded in
+    // with reduced motion) with the given settings; and its way out.
+    std::shared_ptr<KSUIAnimationController>
+    _sideAppPresentationAnimationControllerWithTransitionRequestAnimationSettings(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+        const std::shared_ptr<const SWAnimationSettings>& settings);
+    std::shared_ptr<KSUIAnimationController>
+    _sideAppDismissalAnimationControllerWithTransitionRequestAnimationSettings(
+        const std::shared_ptr<KSWorkspaceTransitionRequest>& request,
+        const std::shared_ptr<const SWAnimationSettings>& settings);
+    // Primary, side and breadcrumb views turn together, inside one view made
+    // for the turn, from the old interface orientation into the new one and
+    // grow into their new frames; their controllers hear of their new sizes
+    // alongside. Only during a rotation. The views end back in the scene
+    // container, in their new frames, unturned, whether or not it finished.
+    void
+    _rotateAppViewsWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                   ElementAnimationCompletion completion);
+    // The turn a rotation from `from` to `to` gives the views: the angle of
+    // `from` less that of `to` (portrait 0, upside down pi, landscape right
+    // pi/2, landscape left -pi/2).
+    static double _rotationAngleFromInterfaceOrientationToInterfaceOrientation(TKInterfaceOrientation from,
+                                                                               TKInterfaceOrientation to);
+    // The given duration, no delay, the push-and-pop curve.
+    static std::shared_ptr<SWAnimationSettings> _animationSettingsForPushAndPopWithDuration(double duration);
+    // 0.5 s on tablets, 0.4 s elsewhere.
+    static double _standardPushAndPopDuration();
+    // The side application slides (or fades) in over the primary one; the
+    // others dim always (overlay), or only when the target state shows an
+    // overlay (revealed by the switcher).
+    void _pushSideAppOverlayControllerWithAnimationSettingsCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller,
+        const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
+    void _pushSideAppOverlayControllerDimOtherViewsWithAnimationSettingsFadeInCompletion(
+        const std::shared_ptr<KSLayoutElementViewController>& controller, bool dimOtherViews,
+        const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn,
+        ElementAnimationCompletion completion);
+    // The side application grows over the screen as the primary slides away.
+    void _makeSideAppControllerPrimaryWithAnimationSettingsCompletion(
+        const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
+    // Primary and side (and the breadcrumb) move to their frames in the new
+    // state, at once while the user resizes.
+    void
+    _resizeAppViewsWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                   ElementAnimationCompletion completion);
+    // The side application of the target state in, or of the start state out.
+    void
+    _slideInSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                   ElementAnimationCompletion completion);
+    void _slideOutSideAppWithAnimationSettingsCompletion(
+        const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
+    void
+    _fadeInSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                  ElementAnimationCompletion completion);
+    void
+    _fadeOutSideAppWithAnimationSettingsCompletion(const std::shared_ptr<const SWAnimationSettings>& settings,
+                                                   ElementAnimationCompletion completion);
 };

@@ -81,8 +81,6 @@ public:
     void applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
         const std::shared_ptr<KSApplicationRestrictionController>& controller,
         const std::set<std::string>& visibleTags, const std::set<std::string>& hiddenTags) override;
-    // The user quit an application in the switcher.
-    void _appKilledInAppSwitcher(const Notification& notification);
 
     // --- Rotation of the foreground application scenes. The device's turns
     // and the applications' own changes of orientation ask the workspace for
@@ -96,27 +94,6 @@ public:
     std::uint64_t processedValidInterfaceOrientationChangeCount() const {
         return _processedValidInterfaceOrientationChangeCount;
     }
-    // The toolkit device turned: an upright orientation other than the valid
-    // one is asked for, unforced.
-    void _deviceOrientationChanged(const Notification& notification);
-    // An application changed the orientation of its scene: its status-bar
-    // orientation follows; a foreground scene that takes device-orientation
-    // events asks for the turn and, afterwards, has its settings brought into
-    // line with what the application asked for.
-    void _applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
-        const std::shared_ptr<KSApplication>& application, TKInterfaceOrientation from, TKInterfaceOrientation to,
-        const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSSceneSettings>& settings,
-        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
-    void _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(TKInterfaceOrientation orientation,
-                                                                             bool force);
-    // false when a foreground application turns itself (device-orientation
-    // events on in both its settings and its client settings).
-    bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
-    // The window rotation duration times the slow-down factor, doubled for a
-    // half turn, eased in and out.
-    static std::shared_ptr<SWMutableAnimationSettings>
-    _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
-        TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
 
     // --- Breadcrumbs. An application brought to the front from another
     // (by a banner, the notification centre, search, a link or a request of
@@ -131,36 +108,11 @@ public:
     std::vector<std::shared_ptr<WKSAction>> additionalActionsForApplicationWithTransitionContext(
         const std::shared_ptr<KSWorkspaceApplication>& application,
         const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context) override;
-    bool _isActivatingPinnedBreadcrumbAppWithTransitionContext(const KSWorkspaceApplication& application,
-                                                               KSWorkspaceApplicationTransitionContext& context) const;
-    bool _shouldBreadcrumbApplicationWithTransitionContext(const KSWorkspaceApplication& application,
-                                                           const KSWorkspaceApplicationTransitionContext& context) const;
-    std::string _breadcrumbBundleIdForApplicationWithTransitionContext(
-        const KSWorkspaceApplication& application, const KSWorkspaceApplicationTransitionContext& context) const;
-    std::shared_ptr<TKSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
-        const std::shared_ptr<KSWorkspaceApplication>& application,
-        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
-    void _presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source, bool fromBreadcrumb);
-    void _activateBreadcrumbApplication(const std::shared_ptr<KSApplication>& application);
-    void _activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(
-        const Value& appLink, const Value& appLinkState,
-        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, bool wasFromQuesa,
-        const std::string& previousBreadcrumb);
-    static std::int64_t _openStrategyForAppLinkState(const Value& appLinkState);
 
     // The observers of the client settings of other applications' scenes, of
     // plug-in and daemon scenes, and of the shell's own application-style
     // scenes, each made on first use.
     const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
-    const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& _externalClientSettingsDiffInspector();
-    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _internalClientSettingsDiffInspector();
-    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum;
-    // the keyboard's scene the level of the keyboard below.
-    void _updateLevelForSceneTransitionContext(const std::shared_ptr<WKScene>& scene,
-                                               const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
-    // 11 while the keyboard belongs to another scene host or no window is key;
-    // just above the key window while something in it takes typing; else its own preference.
-    static double _effectiveKeyboardSceneLevelForClientSettings(const WKSSceneClientSettings& clientSettings);
     // A window became key: the keyboard's scene takes its level again.
     void _windowDidBecomeKey();
 
@@ -213,4 +165,62 @@ private:
     TKInterfaceOrientation _validInterfaceOrientation = TKInterfaceOrientation::Unknown;
     std::uint64_t _validInterfaceOrientationChangeCount = 0;
     std::uint64_t _processedValidInterfaceOrientationChangeCount = 0;
+
+    friend class KSMainDisplaySceneManagerTestApi;
+
+    // The user quit an application in the switcher.
+    void _appKilledInAppSwitcher(const Notification& notification);
+    // The toolkit device turned: an upright orientation other than the valid
+    // one is asked for, unforced.
+    void _deviceOrientationChanged(const Notification& notification);
+    // An application changed the orientation of its scene: its status-bar
+    // orientation follows; a foreground scene that takes device-orientation
+    // events asks for the turn and, afterwards, has its settings brought into
+    // line with what the application asked for.
+    void
+    _applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+        const std::shared_ptr<KSApplication>& application, TKInterfaceOrientation from,
+        TKInterfaceOrientation to, const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<const WKSSceneSettings>& settings,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
+    void
+    _updateExternalForegroundApplicationScenesToInterfaceOrientationForce(TKInterfaceOrientation orientation,
+                                                                          bool force);
+    // false when a foreground application turns itself (device-orientation
+    // events on in both its settings and its client settings).
+    bool _animateGeometryChangesForExternalForegroundApplicationScenes() const;
+    // The window rotation duration times the slow-down factor, doubled for a
+    // half turn, eased in and out.
+    static std::shared_ptr<SWMutableAnimationSettings>
+    _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
+        TKInterfaceOrientation from, TKInterfaceOrientation to, const KSTrellisSettings& settings);
+    bool _isActivatingPinnedBreadcrumbAppWithTransitionContext(
+        const KSWorkspaceApplication& application, KSWorkspaceApplicationTransitionContext& context) const;
+    bool _shouldBreadcrumbApplicationWithTransitionContext(
+        const KSWorkspaceApplication& application,
+        const KSWorkspaceApplicationTransitionContext& context) const;
+    std::string _breadcrumbBundleIdForApplicationWithTransitionContext(
+        const KSWorkspaceApplication& application,
+        const KSWorkspaceApplicationTransitionContext& context) const;
+    std::shared_ptr<TKSystemNavigationAction> _breadcrumbNavigationActionForApplicationWithTransitionContext(
+        const std::shared_ptr<KSWorkspaceApplication>& application,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context);
+    void _presentQuesaFromSourceFromBreadcrumb(KSSearchPresentationSource source, bool fromBreadcrumb);
+    void _activateBreadcrumbApplication(const std::shared_ptr<KSApplication>& application);
+    void _activateAppLinkWithAppLinkStateTransitionContextWasFromQuesaPreviousBreadcrumb(
+        const Value& appLink, const Value& appLinkState,
+        const std::shared_ptr<KSWorkspaceApplicationTransitionContext>& context, bool wasFromQuesa,
+        const std::string& previousBreadcrumb);
+    static std::int64_t _openStrategyForAppLinkState(const Value& appLinkState);
+    const std::shared_ptr<WKSSceneClientSettingsDiffInspector>& _externalClientSettingsDiffInspector();
+    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>&
+    _internalClientSettingsDiffInspector();
+    // The scene takes the level its client prefers, held to 0...WKSSceneLevelMaximum;
+    // the keyboard's scene the level of the keyboard below.
+    void _updateLevelForSceneTransitionContext(
+        const std::shared_ptr<WKScene>& scene,
+        const std::shared_ptr<WKSSceneTransitionContext>& transitionContext);
+    // 11 while the keyboard belongs to another scene host or no window is key;
+    // just above the key window while something in it takes typing; else its own preference.
+    static double _effectiveKeyboardSceneLevelForClientSettings(const WKSSceneClientSettings& clientSettings);
 };

@@ -109,20 +109,8 @@ public:
     _layoutElementControllerForLayoutRole(KSLayoutRole role) const;
     std::shared_ptr<KSLayoutElementViewController>
     _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole role) const;
-    std::shared_ptr<KSLayoutElementViewController>
-    _existingLayoutElementControllerWithElementIdentifier(std::string_view identifier) const;
-    std::shared_ptr<KSLayoutElementViewController>
-    _previousLayoutElementControllerWithElementIdentifier(std::string_view identifier) const;
     std::vector<std::shared_ptr<KSLayoutElementViewController>>
     _transitioningLayoutElementControllers() const;
-    // How many pooled controllers of the class wait for reuse.
-    std::size_t _reusableLayoutElementControllerCountOfClass(std::string_view className) const;
-
-    // Sets every application container of the current layout in the display
-    // mode; `completion` runs once, after all of them (at once when there is none).
-    void _placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        KSAppViewDisplayMode displayMode, std::uint64_t options,
-        const std::shared_ptr<SWUIAnimationFactory>& animationFactory, std::function<void()> completion);
 
     // --- App views
     // A new app view of the application, sized for the role in the layout
@@ -157,8 +145,6 @@ public:
 
     // --- Orientation
     TKInterfaceOrientation _layoutOrientation() const;
-    TKInterfaceOrientation _transitioningFromLayoutOrientation() const;
-    TKInterfaceOrientation _transitioningToLayoutOrientation() const;
     bool _isCurrentlyRotating() const;
     TKInterfaceOrientation
     _layoutOrientationForInterfaceOrientation(TKInterfaceOrientation orientation) const;
@@ -205,9 +191,6 @@ public:
                                                              const KSLayoutContext&) {
         return nullptr;
     }
-    std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
-    _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
-                                               const std::shared_ptr<KSLayoutState>& layoutState);
 
     // --- Animations
     // An animation that completes at once.
@@ -311,4 +294,23 @@ private:
     std::shared_ptr<WKDisplayLayoutElement> _homescreenLayoutElement;
     bool _userResizing = false;
     std::shared_ptr<TKView> _sceneContainerView;
+
+    friend class KSSceneLayoutViewControllerTestApi;
+
+    std::shared_ptr<KSLayoutElementViewController>
+    _existingLayoutElementControllerWithElementIdentifier(std::string_view identifier) const;
+    std::shared_ptr<KSLayoutElementViewController>
+    _previousLayoutElementControllerWithElementIdentifier(std::string_view identifier) const;
+    // How many pooled controllers of the class wait for reuse.
+    std::size_t _reusableLayoutElementControllerCountOfClass(std::string_view className) const;
+    // Sets every application container of the current layout in the display
+    // mode; `completion` runs once, after all of them (at once when there is none).
+    void _placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
+        KSAppViewDisplayMode displayMode, std::uint64_t options,
+        const std::shared_ptr<SWUIAnimationFactory>& animationFactory, std::function<void()> completion);
+    TKInterfaceOrientation _transitioningFromLayoutOrientation() const;
+    TKInterfaceOrientation _transitioningToLayoutOrientation() const;
+    std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
+    _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
+                                               const std::shared_ptr<KSLayoutState>& layoutState);
 };

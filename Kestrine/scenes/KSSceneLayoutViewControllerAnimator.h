@@ -17,8 +17,6 @@ public:
     std::shared_ptr<TKViewControllerTransitionCoordinator> transitionCoordinator() {
         return sharedFromThis<_KSSceneLayoutViewControllerTransitionContext>();
     }
-    // Runs, at once and once, what was registered alongside.
-    void __runAlongsideAnimations();
     // After the base's completion, the blocks registered for the end.
     void completeTransition(bool didComplete) override;
 
@@ -27,6 +25,9 @@ public:
     TimeInterval transitionDuration() const override;
     bool isCancelled() const override { return transitionWasCancelled(); }
     bool animateAlongsideTransitionCompletion(Block animation, Block completion) override;
+
+    // Runs, at once and once, what was registered alongside.
+    void __runAlongsideAnimations();
 
 private:
     std::vector<Block> _alongside;

@@ -53,13 +53,6 @@ public:
         const std::shared_ptr<KSWorkspaceTransitionRequest>& request, double fromPercentage,
         double toPercentage, const std::shared_ptr<const SWAnimationSettings>& settings, bool interactive);
 
-    // The styles of the layout's primary and side applications that are
-    // valid; nothing when neither is.
-    std::optional<std::vector<std::int64_t>> _whitePointAdaptivityStylesForLayoutState() const;
-    // The active alert's style; -1 without one.
-    static std::int64_t _whitePointAdaptivityStyleForActiveAlert();
-    static std::shared_ptr<const SWAnimationSettings> _defaultAnimationSettings();
-
 private:
     using ApplicationSet = std::vector<std::shared_ptr<KSApplication>>;
 
@@ -83,6 +76,15 @@ private:
     static bool _isInteractiveUpdateEnabled();
 
     const std::shared_ptr<KSSceneLayoutViewController> _layoutViewController;
+
+    friend class KSSceneLayoutWhitePointAdaptationControllerTestApi;
+
+    // The styles of the layout's primary and side applications that are
+    // valid; nothing when neither is.
+    std::optional<std::vector<std::int64_t>> _whitePointAdaptivityStylesForLayoutState() const;
+    // The active alert's style; -1 without one.
+    static std::int64_t _whitePointAdaptivityStyleForActiveAlert();
+    static std::shared_ptr<const SWAnimationSettings> _defaultAnimationSettings();
 };
 
 // Has the display's white point follow the transition of `animation` for

@@ -37,7 +37,6 @@ public:
                                                            bool animated);
     void presentSheetViewAnimated(const std::shared_ptr<KSSheetView>& sheet, bool animated);
     void dismissSheetViewAnimated(const std::shared_ptr<KSSheetView>& sheet, bool animated);
-    void _tearDownSheet(const std::shared_ptr<KSSheetView>& sheet);
     // Each sheet goes the way it came, animated or not.
     void dismissAllSheets();
     // A null application dismisses nothing.
@@ -64,4 +63,6 @@ private:
 
     std::map<std::string, std::vector<std::shared_ptr<KSSheetView>>> _appToSheetMap;
     std::shared_ptr<KSWindow> _presentationWindow;
+
+    void _tearDownSheet(const std::shared_ptr<KSSheetView>& sheet);
 };

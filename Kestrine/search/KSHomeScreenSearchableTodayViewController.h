@@ -68,14 +68,14 @@ public:
     void textSelectionInteractionDidEnd() override;
     void scrollViewDidScroll(const std::shared_ptr<TKScrollView>& scrollView) override;
 
-    // The today list's scroll views whose scrolling blurs the header.
-    std::vector<std::shared_ptr<TKScrollView>> _eligibleScrollViews() const;
-    void _updateAppearanceForScrollViewsAnimated(bool animated);
-
 private:
     // The root folder's view when the parent is the root folder controller.
     std::shared_ptr<KSRootFolderView> _rootFolderView() const;
     void _setRootFolderScrollingDisabledForReason(bool disabled, std::string_view reason);
 
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
+
+    // The today list's scroll views whose scrolling blurs the header.
+    std::vector<std::shared_ptr<TKScrollView>> _eligibleScrollViews() const;
+    void _updateAppearanceForScrollViewsAnimated(bool animated);
 };

@@ -118,16 +118,8 @@ public:
     std::shared_ptr<TKWindow> hostWindowForFirstResponderInIsolation() const;
     // The active requester's host view's next responder, when it has one.
     std::shared_ptr<TKResponder> nextResponder() const override;
-    // Has the first responders inside the tank window resign.
-    void _resignAnyFirstResponderInIsolatedWindow();
-    // Dismisses, without animation, everything presented from inside the
-    // tank; the completion runs on the main queue once all are gone.
-    void _dismissPresentedViewControllersWithCompletion(std::function<void()> completion);
     // The controllers presented from inside the tank that are still up.
     std::vector<std::shared_ptr<TKViewController>> presentedViewControllers() const;
-
-    void _addHIDEventDeferralForRequester(const std::string& requester);
-    void _removeHIDEventDeferralForRequester(const std::string& requester);
 
     void loadView() override;
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
@@ -184,4 +176,12 @@ private:
     std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _touchDeliveryPolicyAssertion;
     std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _cancelTouchesInIsolatedViewAssertion;
     std::shared_ptr<RWSTouchDeliveryPolicyAssertion> _cancelTouchesInHostingViewAssertion;
+
+    // Has the first responders inside the tank window resign.
+    void _resignAnyFirstResponderInIsolatedWindow();
+    // Dismisses, without animation, everything presented from inside the
+    // tank; the completion runs on the main queue once all are gone.
+    void _dismissPresentedViewControllersWithCompletion(std::function<void()> completion);
+    void _addHIDEventDeferralForRequester(const std::string& requester);
+    void _removeHIDEventDeferralForRequester(const std::string& requester);
 };

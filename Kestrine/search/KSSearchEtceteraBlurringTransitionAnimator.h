@@ -55,11 +55,6 @@ public:
     const std::shared_ptr<TKView>& searchView() const { return _searchView; }
     const std::shared_ptr<TKView>& otherView() const { return _otherView; }
 
-    // Style decisions.
-    bool _shouldUseBlurForStyle() const;
-    bool _shouldUseDarkTintForStyle() const;
-    std::uint64_t _searchBackdropLowQualityStyleForStyle() const;
-    std::shared_ptr<TKBackdropViewSettings> _backdropViewSettingsForStyle() const;
     static bool _shouldAllowFullMotion();
 
 protected:
@@ -97,4 +92,13 @@ protected:
     std::shared_ptr<KSSearchBackdropView> _backdropView;
     double _percentComplete = 0;
     std::uint64_t _transitionToken = 0;
+
+private:
+    friend class KSSearchEtceteraBlurringTransitionAnimatorTestApi;
+
+    // Style decisions.
+    bool _shouldUseBlurForStyle() const;
+    bool _shouldUseDarkTintForStyle() const;
+    std::uint64_t _searchBackdropLowQualityStyleForStyle() const;
+    std::shared_ptr<TKBackdropViewSettings> _backdropViewSettingsForStyle() const;
 };

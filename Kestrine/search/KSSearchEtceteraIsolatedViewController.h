@@ -128,12 +128,8 @@ public:
     void _exitQuesaForReason(KSSearchDismissalReason reason);
     void _exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
     void _exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
-                                                             Animations animationBegan, Completion completion);
-    // The one entry of every mode change.
-    void _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModes mode,
-                                                                bool animated, bool interactive,
-                                                                Animations animations, Completion completion);
-    KSSearchEtceteraViewControllerModes _nextModeIfResigningCurrentMode() const;
+                                                             Animations animationBegan,
+                                                             Completion completion);
 
     // --- Children
     std::shared_ptr<WGWidgetGroupViewController> _todayViewController() const { return _todayChild; }
@@ -142,10 +138,6 @@ public:
     std::shared_ptr<KSSearchEtceteraDateViewController> _dateViewController() const { return _dateChild; }
     // On a tablet, the weather widget beside the today list.
     std::shared_ptr<WGWeatherWidgetViewController> _weatherViewController() const { return _weatherChild; }
-    void _setSearchViewController(const std::shared_ptr<QSUISearchViewController>& child);
-    void _setTodayViewController(const std::shared_ptr<WGWidgetGroupViewController>& child);
-    void _setDateViewController(const std::shared_ptr<KSSearchEtceteraDateViewController>& child);
-    void _setWeatherViewController(const std::shared_ptr<WGWeatherWidgetViewController>& child);
     void _setNotificationViewController(const std::shared_ptr<TKViewController>& child);
     // Called by the host when it gives the controller up.
     void _willDeactivateHosting();
@@ -155,9 +147,6 @@ public:
     const std::shared_ptr<KSSearchEtceteraTodayListController>& todayListController() const {
         return _todayListController;
     }
-    // The lists the status-bar tap scrolls up: the today list's columns, or the current page's list.
-    std::vector<std::shared_ptr<TKScrollView>> _scrollViewsForStatusBarTap() const;
-    void _handleStatusBarTap();
 
     // --- The toolkit's view controller
     void loadView() override;
@@ -168,8 +157,6 @@ public:
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
     // Follows where the tank window shows: observes its rectangle notice from the new window.
     void _viewDidMoveToWindow() override;
-    // The navigation bar keeps to the screen as the tank window moves sideways.
-    void _isolationTankRectDidChange(const Notification& notification);
 
     // --- KSViewControllerTransitionContextDelegate
     void transitionWillBegin(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
@@ -193,12 +180,6 @@ public:
     std::shared_ptr<KSSearchEtceteraNavigationController> navigationController() const override;
     bool runningOnPad() const override { return _runningOnPad; }
     bool isWeatherTodayViewVisible() const override;
-
-    // What the navigation controller is doing to `child` while it appears or
-    // disappears; each answers yes only for the search child.
-    bool _isInteractivePopToSearch(const std::shared_ptr<TKViewController>& child) const;
-    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
-    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
 
 private:
     void _installChild(std::shared_ptr<TKViewController> previous, const std::shared_ptr<TKViewController>& child,
@@ -282,6 +263,28 @@ private:
 
     std::weak_ptr<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate> _delegate;
     std::weak_ptr<QSUISearchViewControllerDelegate> _searchDelegate;
+
+    friend class KSSearchEtceteraIsolatedViewControllerTestApi;
+
+    // The one entry of every mode change.
+    void _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModes mode,
+                                                                bool animated, bool interactive,
+                                                                Animations animations, Completion completion);
+    KSSearchEtceteraViewControllerModes _nextModeIfResigningCurrentMode() const;
+    void _setSearchViewController(const std::shared_ptr<QSUISearchViewController>& child);
+    void _setTodayViewController(const std::shared_ptr<WGWidgetGroupViewController>& child);
+    void _setDateViewController(const std::shared_ptr<KSSearchEtceteraDateViewController>& child);
+    void _setWeatherViewController(const std::shared_ptr<WGWeatherWidgetViewController>& child);
+    // The lists the status-bar tap scrolls up: the today list's columns, or the current page's list.
+    std::vector<std::shared_ptr<TKScrollView>> _scrollViewsForStatusBarTap() const;
+    void _handleStatusBarTap();
+    // The navigation bar keeps to the screen as the tank window moves sideways.
+    void _isolationTankRectDidChange(const Notification& notification);
+    // What the navigation controller is doing to `child` while it appears or
+    // disappears; each answers yes only for the search child.
+    bool _isInteractivePopToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPoppingToSearch(const std::shared_ptr<TKViewController>& child) const;
+    bool _isPushingOverSearch(const std::shared_ptr<TKViewController>& child) const;
 };
 
 // Queries of the shared controller for the rest of the shell.

@@ -101,18 +101,13 @@ public:
     void _enterQuesaAnimatedCompletion(bool animated, Completion completion);
     void _enterQuesaAnimatedPresentationSourceCompletion(bool animated, KSSearchPresentationSource source,
                                                          Completion completion);
-    void _enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan, Completion completion);
-    void _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(bool animated,
-                                                                       KSSearchPresentationSource source,
-                                                                       Animations animationBegan,
-                                                                       Completion completion);
+    void _enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan,
+                                                     Completion completion);
     void _exitQuesaForReason(KSSearchDismissalReason reason);
     void _exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
     void _exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
                                                              Animations animationBegan, Completion completion);
     bool isShowingQuesa() const;
-    // For tests: only while disappeared, and only a single mode.
-    void _setCurrentMode(KSSearchEtceteraViewControllerModes mode);
     const std::shared_ptr<WKDisplayLayoutElement>& displayLayoutElement() const { return _displayLayoutElement; }
 
     // --- Reachability
@@ -142,8 +137,6 @@ public:
     void notifyTextSelectionViewWillTranslateForReachability();
     void notifyTextSelectionViewDidTranslateForReachability();
     void setTextSelectionReachabilityOffsetActivating(const Point& offset, bool activating);
-    std::shared_ptr<TKView> _effectiveReachabilityContainerView();
-    std::shared_ptr<TKView> _effectiveReachabilityGestureView();
     // Not while an icon's quick-action menu peeks or shows.
     static bool _shouldRespondToReachability();
     void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
@@ -209,4 +202,15 @@ private:
     bool _reachabilityEnabled = false;
     std::shared_ptr<TKView> _reachabilityContainerView;
     std::shared_ptr<TKTapGestureRecognizer> _dismissReachabilityGesture;
+
+    friend class KSSearchEtceteraMultiplexingViewControllerTestApi;
+
+    void _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(bool animated,
+                                                                       KSSearchPresentationSource source,
+                                                                       Animations animationBegan,
+                                                                       Completion completion);
+    // For tests: only while disappeared, and only a single mode.
+    void _setCurrentMode(KSSearchEtceteraViewControllerModes mode);
+    std::shared_ptr<TKView> _effectiveReachabilityContainerView();
+    std::shared_ptr<TKView> _effectiveReachabilityGestureView();
 };

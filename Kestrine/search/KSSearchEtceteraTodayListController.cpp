@@ -362,26 +362,3 @@ void KSSearchEtceteraTodayListController::handleScrollingEnded(const std::shared
 }
 
 // MARK: Performance tests
-
-void KSSearchEtceteraTodayListController::_scrollToEnterQuesa() {
-    const auto host = _host.lock();
-    const auto scrollView = _majorScrollView();
-    if (!host || !scrollView) {
-        return;
-    }
-    scrollView->panGestureRecognizer()->setTranslationInView({0, 0}, host->layoutView());
-    _pullToSearchPossible = true;
-    scrollView->setContentOffsetAnimated(
-        {scrollView->contentOffset().x, -widgetListViewEdgeInsetsIncludingSearchHeader(true).top}, true);
-}
-
-void KSSearchEtceteraTodayListController::_resetAfterAnimatedScroll() {
-    const auto host = _host.lock();
-    const auto scrollView = _majorScrollView();
-    if (!host || !scrollView) {
-        return;
-    }
-    scrollView->setContentOffset(
-        {scrollView->contentOffset().x, -widgetListViewEdgeInsetsIncludingSearchHeader(false).top});
-    scrollView->panGestureRecognizer()->setTranslationInView({0, 0}, host->layoutView());
-}

@@ -97,7 +97,6 @@ public:
     void _restoreTodayListAfterPullAnimated(bool animated);
     // The today page's insets, then the weather and date offsets of both lists.
     void _updateTodayViewContentInsets();
-    void _updateWeatherAndDateViewOffsetsForScrollView(const std::shared_ptr<TKScrollView>& scrollView);
     // The tank window moved by `offsetX` from its place: the navigation bar
     // follows, and shows its rounded corner once the window is past its place.
     void _updateSearchViewControllerForIsolationTankOffsetX(double offsetX, bool rightToLeft);
@@ -106,10 +105,6 @@ public:
     // refused (and logged) unless the navigation controller is appearing or
     // appeared and the screen is on.
     void _setOrientationLockOverrideForSearch(bool enabled);
-
-    // For the performance tests: scrolls into the header as a pull would, and back.
-    void _scrollToEnterQuesa();
-    void _resetAfterAnimatedScroll();
 
     // WGWidgetGroupViewControllerDelegate
     EdgeInsets widgetListViewEdgeInsetsIncludingSearchHeader(bool includingSearchHeader) override;
@@ -144,4 +139,6 @@ private:
     Point _scrollViewLastContentOffset;
     std::set<std::string> _userInteractionDisabledReasons;
     bool _widgetsBlurContent = false;
+
+    void _updateWeatherAndDateViewOffsetsForScrollView(const std::shared_ptr<TKScrollView>& scrollView);
 };

@@ -77,7 +77,6 @@ public:
 
     // For tests and the shared instance.
     void _setUp();
-    bool _isShowingSearch() const;
     void _updateScrollingEnabled();
 
 private:
@@ -97,4 +96,6 @@ private:
     bool _dismissing = false;
     bool _animatingResetOrReveal = false;
     bool _suppressObserverCallbacks = false;
+
+    bool _isShowingSearch() const;
 };

@@ -52,8 +52,6 @@ public:
     // visible, else in an icon's quick-action platter.
     bool isWidgetExtensionVisible(const std::string& bundleIdentifier) const;
 
-    void _reloadWidgetPreferences();
-
     // KSExtensionHandling: presents the today view, then has the widget
     // launched for debugging.
     void launchExtensionWithBundleIDOptionsCompletion(const std::string& bundleIdentifier, const Value& options,
@@ -84,6 +82,8 @@ private:
 
     std::shared_ptr<WGWidgetDiscoveryController> _discoveryController;
     int _preferencesToken = -1;
+
+    void _reloadWidgetPreferences();
 };
 
 // The bundle of a widget extension, from the folder of its plug-in.

@@ -38,20 +38,21 @@ public:
         std::vector<KSSApplicationShortcutItem> items,
         const std::optional<std::string>& bundleIdentifier) override;
 
-    void _checkEntitlementsForClientWithCompletionHandler(
-        const std::shared_ptr<WKSystemServiceClient>& client,
-        const std::function<void(std::uint64_t)>& completion) const;
     // (allowed, entitlement bits, the bundle identifier acted on).
     void _authenticateClientForBundleIdentifierWithCompletionHandler(
         const std::shared_ptr<WKSystemServiceClient>& client,
         const std::optional<std::string>& bundleIdentifier,
         const std::function<void(bool, std::uint64_t, const std::optional<std::string>&)>& completion) const;
-    // Copies of `items`, in order, with what `entitlements` do not allow cleared (and logged).
-    std::vector<KSSApplicationShortcutItem>
-    _sanitizeApplicationShortcutItemsWithEntitlements(const std::vector<KSSApplicationShortcutItem>& items,
-                                                      std::uint64_t entitlements) const;
 
 private:
     const std::shared_ptr<WKServiceClientAuthenticator> _serviceClientFullAccessEntitlementAuthenticator;
     const std::shared_ptr<WKServiceClientAuthenticator> _serviceClientCustomImageEntitlementAuthenticator;
+
+    void _checkEntitlementsForClientWithCompletionHandler(
+        const std::shared_ptr<WKSystemServiceClient>& client,
+        const std::function<void(std::uint64_t)>& completion) const;
+    // Copies of `items`, in order, with what `entitlements` do not allow cleared (and logged).
+    std::vector<KSSApplicationShortcutItem>
+    _sanitizeApplicationShortcutItemsWithEntitlements(const std::vector<KSSApplicationShortcutItem>& items,
+                                                      std::uint64_t entitlements) const;
 };

@@ -34,8 +34,6 @@ public:
     // How long after a change its save runs.
     static constexpr double kSaveDelay = 10;
 
-    // The folder of every store's file.
-    static std::string _storeURL();
     // Deletes the folder and every file in it.
     static void clearStore();
 
@@ -78,4 +76,9 @@ private:
     std::uint64_t _cachedVersion = 0;
     bool _isLoaded = false;
     bool _isDirty = false;
+
+    friend class KSApplicationShortcutStoreTestApi;
+
+    // The folder of every store's file.
+    static std::string _storeURL();
 };

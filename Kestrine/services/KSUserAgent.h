@@ -146,15 +146,6 @@ public:
     // Never on the car display.
     void activateModalBulletinAlert(const std::shared_ptr<KSAlertItem>& alert);
 
-    bool _launchFromSourceWithURLBundleIDAllowUnlockAnimate(
-        std::int64_t source, const std::optional<std::string>& url,
-        const std::optional<std::string>& bundleIdentifier, bool allowUnlock, bool animate);
-    // Returns whether the launch was started.
-    bool _openApplicationWithURLFromSourceAnimatedOptions(std::optional<std::string> bundleIdentifier,
-                                                          const std::optional<std::string>& url,
-                                                          std::int64_t source, bool animated,
-                                                          const Value& options);
-
 private:
     // Tells the application registry, off the main thread, that the target
     // could not be resolved or may not be launched.
@@ -173,4 +164,13 @@ private:
 
     std::shared_ptr<KSBulletinAlertHandlerRegistry> _modalAlertRegistry;
     std::shared_ptr<Object> _assistantVisibilityObserver;
+
+    bool _launchFromSourceWithURLBundleIDAllowUnlockAnimate(
+        std::int64_t source, const std::optional<std::string>& url,
+        const std::optional<std::string>& bundleIdentifier, bool allowUnlock, bool animate);
+    // Returns whether the launch was started.
+    bool _openApplicationWithURLFromSourceAnimatedOptions(std::optional<std::string> bundleIdentifier,
+                                                          const std::optional<std::string>& url,
+                                                          std::int64_t source, bool animated,
+                                                          const Value& options);
 };

@@ -47,10 +47,6 @@ public:
     void _invalidate();
 
     static std::shared_ptr<KWSModule> settingsControllerModule();
-    // The module that every class embedding animation settings shows for them
-    // (as a submodule under the child's key): one section titled `title` (none
-    // for nothing), with the "Delay" row only when `delay` is true.
-    static std::shared_ptr<KWSModule> _moduleWithSectionTitle(std::optional<std::string> title);
     static std::shared_ptr<KWSModule> _moduleWithSectionTitleDelay(std::optional<std::string> title,
                                                                    bool delay);
 
@@ -59,4 +55,9 @@ protected:
 
 private:
     mutable std::shared_ptr<const ::SWAnimationSettings> _exportedSettings;
+
+    // The module that every class embedding animation settings shows for them
+    // (as a submodule under the child's key): one section titled `title` (none
+    // for nothing), with the "Delay" row only when `delay` is true.
+    static std::shared_ptr<KWSModule> _moduleWithSectionTitle(std::optional<std::string> title);
 };

@@ -113,9 +113,6 @@ public:
     bool _restorePreviousSettings();
 
     void _showSettings();
-    void _hideSettings();
-    // The main screen's bounds, just below the screen.
-    Rect _offscreenFrame() const;
 
 private:
     void _initialize();
@@ -141,4 +138,10 @@ private:
     bool _hasPrevious = false;
     bool _showingSettingsForFallback = false;
     bool _isEnabled = false;
+
+    friend class KSPrototypeControllerTestApi;
+
+    void _hideSettings();
+    // The main screen's bounds, just below the screen.
+    Rect _offscreenFrame() const;
 };

@@ -78,8 +78,8 @@ public:
     void _addDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
     void _removeDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
     void _addDisableAppStatusBarUserInteractionChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
-    void _removeDisableAppStatusBarUserInteractionChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
-    void _cleanUpAllStatusBarSettingsAssertions();
+    void _removeDisableAppStatusBarUserInteractionChangesAssertion(
+        const KSBaseStatusBarChangeAssertion* assertion);
 
     std::string description() const override { return descriptionWithMultilinePrefix({}); }
     SWDescriptionBuilder succinctDescriptionBuilder() const override;
@@ -105,4 +105,6 @@ private:
     std::optional<std::set<unsigned>> _activeLayoutLayers;
     double _defaultWindowLevel = 0;
     std::shared_ptr<SWStateCaptureHandle> _stateCaptureAssertion;
+
+    void _cleanUpAllStatusBarSettingsAssertions();
 };

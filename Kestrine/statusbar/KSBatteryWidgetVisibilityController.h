@@ -31,6 +31,9 @@ public:
                                         std::weak_ptr<SystemNotificationCenter> systemCenter);
     ~KSBatteryWidgetVisibilityController() override;
 
+private:
+    friend class KSBatteryWidgetVisibilityControllerTestApi;
+
     void _connectedDevicesDidChange();
     bool _containsExternalBattery() const;
     bool _isAlwaysVisible() const;
@@ -39,7 +42,6 @@ public:
     void _setVisibleIfNecessary(bool visible);
     void _makeVisible();
 
-private:
     // The device's: either may go first at the end of a run.
     std::weak_ptr<TQBatteryDeviceController> _batteries;
     std::weak_ptr<SystemNotificationCenter> _systemCenter;

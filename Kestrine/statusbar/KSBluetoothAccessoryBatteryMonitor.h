@@ -23,7 +23,6 @@ public:
     ~KSBluetoothAccessoryBatteryMonitor() override;
 
     const std::set<std::string>& accessoryNamesInLowPower() const { return _accessoryNamesInLowPower; }
-    void _popLowPowerAlertForAccessoryIfNecessary(const TQBatteryDevice& device);
 
     std::string description() const override;
 
@@ -31,4 +30,6 @@ private:
     void _startWatching();
 
     std::set<std::string> _accessoryNamesInLowPower;
+
+    void _popLowPowerAlertForAccessoryIfNecessary(const TQBatteryDevice& device);
 };

@@ -61,27 +61,19 @@ public:
     // None when there was no connection to register through.
     const std::shared_ptr<TDDataProviderProxy>& dataProviderProxy() const { return _dataProviderProxy; }
 
-    // Pauses media and locks as the fired request asks (not during a call),
-    // then publishes its bulletin.
-    void _handleDeliveredNotification(const UserNotification& notification);
-    // The bulletin of a fired request, or none for one with no title and
-    // body or of no kind the clock has (logged).
-    TDBulletinRef _bulletinForNotificationRequest(const UserNotificationRequestRef& request);
     // Carries out the chosen action, reading its request back from the
     // bulletin's context; other identifiers do nothing.
     void handleBulletinActionResponse(const ActionResponse& response);
-    // The request kept in a bulletin's context; none without one, and none
-    // (logged) for an archive that is refused.
-    static UserNotificationRequestRef _notificationRequestFromActionResponse(const ActionResponse& response);
-    // A vibration's repeating pattern; none for none, and none (logged) for
-    // one the tones library does not know.
-    static Value _vibrationPatternForVibrationName(const std::string& vibrationIdentifier);
     // The countdown bulletins follow the clock's pending requests that a snooze made.
     void _scheduledClockPendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
     // The countdown bulletins shown, by publisher bulletin identifier.
     const std::map<std::string, UserNotificationRequestRef>& snoozedAlarmRequests() const {
         return _snoozedAlarmRequests;
     }
+
+    // A vibration's repeating pattern; none for none, and none (logged) for
+    // one the tones library does not know.
+    static Value _vibrationPatternForVibrationName(const std::string& vibrationIdentifier);
 
 private:
     void _startObserving();
@@ -104,4 +96,16 @@ private:
     std::shared_ptr<TDDataProviderProxy> _dataProviderProxy;
     std::map<std::string, UserNotificationRequestRef> _snoozedAlarmRequests;
     bool _waitingForFirstUnlock = false;
+
+    friend class KSClockDataProviderTestApi;
+
+    // Pauses media and locks as the fired request asks (not during a call),
+    // then publishes its bulletin.
+    void _handleDeliveredNotification(const UserNotification& notification);
+    // The bulletin of a fired request, or none for one with no title and
+    // body or of no kind the clock has (logged).
+    TDBulletinRef _bulletinForNotificationRequest(const UserNotificationRequestRef& request);
+    // The request kept in a bulletin's context; none without one, and none
+    // (logged) for an archive that is refused.
+    static UserNotificationRequestRef _notificationRequestFromActionResponse(const ActionResponse& response);
 };

@@ -86,13 +86,6 @@ public:
         _quietModeStateAggregator = std::move(aggregator);
     }
 
-    // The primitives of the item rules. `_setItemEnabled` answers whether
-    // the flag changed and marks the item visited or updated.
-    bool _setItemEnabled(int item, bool enabled);
-    void _notifyItemChanged(int item);
-    void _notifyNonItemDataChanged();
-    void _requestActions(std::uint32_t actions);
-
     // The name the log gives an item.
     static std::string itemLogName(int item);
 
@@ -224,4 +217,13 @@ private:
     std::string _activityDisplayIdentifier;
     std::int32_t _locationStatusBarIconType = 0;
     std::shared_ptr<Object> _locationObservationToken;
+
+    friend class KSStatusBarStateAggregatorTestApi;
+
+    // The primitives of the item rules. `_setItemEnabled` answers whether
+    // the flag changed and marks the item visited or updated.
+    bool _setItemEnabled(int item, bool enabled);
+    void _notifyItemChanged(int item);
+    void _notifyNonItemDataChanged();
+    void _requestActions(std::uint32_t actions);
 };

@@ -22,8 +22,9 @@ public:
 
     // The media store's rentals list: <home>/Media/Tunevale_Control/Tunevale/Rentals.plist.
     static std::string rentalsPath();
-    void _launchTunaraIfNecessary();
 
 private:
     int _rentalAddedToken = 0;
+
+    void _launchTunaraIfNecessary();
 };

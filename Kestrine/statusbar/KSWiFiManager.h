@@ -60,7 +60,6 @@ public:
     bool isPrimaryInterface();
     // The queue the Wi-Fi client's callbacks run on; none without a Wi-Fi radio.
     std::shared_ptr<DispatchQueue> wifiRunLoopRef();
-    std::optional<std::string> _wifiInterface();
 
 private:
     // Sets up the Wi-Fi client once the manager is shared.
@@ -103,4 +102,8 @@ private:
     bool _primaryInterfaceHasBeenSet = false;
     bool _isPrimaryInterface = false;
     bool _isPrimaryInterfaceChanging = false;
+
+    friend class KSWiFiManagerTestApi;
+
+    std::optional<std::string> _wifiInterface();
 };

@@ -70,9 +70,6 @@ public:
     // bookmark matches; none for any other item.
     static std::shared_ptr<KSApplication> applicationForDisplayItem(const KSDisplayItem& item);
 
-    // Registers for application activations and role changes.
-    void _startObservingApplications();
-
 private:
     void _loadRecents();
     void _loadRoles();
@@ -93,4 +90,7 @@ private:
     const std::weak_ptr<KSApplicationController> _applicationController;
     std::shared_ptr<Object> _activationObserver;
     std::shared_ptr<Object> _layoutRoleObserver;
+
+    // Registers for application activations and role changes.
+    void _startObservingApplications();
 };

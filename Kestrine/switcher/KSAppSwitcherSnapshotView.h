@@ -119,14 +119,8 @@ public:
     Size sizeThatFits(const Size& size) const override;
     std::string description() const override;
 
-    void _loadSnapshotSync(bool preferringDownscaled);
-    void _loadSnapshotAsync(bool preferringDownscaled);
-    // Shows `image` as the context's: faded in over nothing, cross-faded over
-    // the image shown, or kept for after the running cross-fade.
-    void _crossfadeToNewSnapshotImage(const std::shared_ptr<TKImage>& image, const std::shared_ptr<Context>& context);
     // The orientation the images were taken in, and the one they are laid out in.
     TKInterfaceOrientation _containerOrientation() const;
-    TKInterfaceOrientation _transformOrientation() const;
 
 private:
     TKViewContentMode _contentMode = TKViewContentMode::ScaleToFill;
@@ -178,4 +172,14 @@ private:
     bool _needsZoomUpImage = true;
     bool _needsTwoAppZoomUpBackground = false;
     bool _shouldTransitionToDefaultPng = false;
+
+    friend class KSAppSwitcherSnapshotViewTestApi;
+
+    void _loadSnapshotSync(bool preferringDownscaled);
+    void _loadSnapshotAsync(bool preferringDownscaled);
+    // Shows `image` as the context's: faded in over nothing, cross-faded over
+    // the image shown, or kept for after the running cross-fade.
+    void _crossfadeToNewSnapshotImage(const std::shared_ptr<TKImage>& image,
+                                      const std::shared_ptr<Context>& context);
+    TKInterfaceOrientation _transformOrientation() const;
 };

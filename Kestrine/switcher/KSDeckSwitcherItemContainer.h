@@ -71,7 +71,6 @@ public:
     static double iconSize();
     // How much of a resting card stays visible behind the one above it.
     static double preferredRestingVisibleMarginForBounds(const Rect& bounds);
-    static bool _deviceSupportsBlur();
 
     const std::shared_ptr<const KSDisplayItem>& displayItem() const { return _displayItem; }
     std::shared_ptr<KSDeckSwitcherItemContainerDelegate> delegate() const { return _delegate.lock(); }
@@ -122,11 +121,6 @@ public:
     void interactionDidEnd(bool committed);
     void transitionDidEnd(bool finished, bool presentation);
 
-    // A recognized tap on the page.
-    void _handlePageViewTap();
-    // The blur's input bounds, in the card's coordinates.
-    Rect _blurFrame() const;
-
     void layoutSubviews() override;
     void scrollViewWillBeginDragging(const std::shared_ptr<TKScrollView>& scrollView) override;
     void scrollViewWillEndDraggingWithVelocityTargetContentOffset(const std::shared_ptr<TKScrollView>& scrollView,
@@ -172,4 +166,12 @@ private:
     double _lastBlurRadius = 0;
     Rect _lastBlurFrame;
     double _unobscuredMargin = 0;
+
+    friend class KSDeckSwitcherItemContainerTestApi;
+
+    static bool _deviceSupportsBlur();
+    // A recognized tap on the page.
+    void _handlePageViewTap();
+    // The blur's input bounds, in the card's coordinates.
+    Rect _blurFrame() const;
 };

@@ -67,11 +67,6 @@ public:
     explicit KSDeckSwitcherPageViewProvider(
         const std::shared_ptr<KSDeckSwitcherPageViewProviderDelegate>& delegate);
 
-    // How many snapshot contents this device keeps at once.
-    static std::size_t _totalItemsForWhichToKeepAroundSnapshots();
-    // Whether the live cards show a live snapshot rather than live content.
-    static bool _useSnapshotsWhenPossible();
-
     std::shared_ptr<KSDeckSwitcherPageView> pageViewForDisplayItem(const Item& item, bool synchronously);
     void purgePageViewForDisplayItem(const Item& item);
     // Purges what left the list, and snapshots outside the window around the visible cards.
@@ -130,4 +125,11 @@ private:
     std::map<std::string, std::shared_ptr<KSAppSwitcherSnapshotView>> _appSnapshots;
     // The services' remote views by bundle identifier, kept until their card is purged.
     std::map<std::string, std::shared_ptr<KSAppSwitcherPageServiceRemoteViewController>> _switcherServiceViewControllers;
+
+    friend class KSDeckSwitcherPageViewProviderTestApi;
+
+    // How many snapshot contents this device keeps at once.
+    static std::size_t _totalItemsForWhichToKeepAroundSnapshots();
+    // Whether the live cards show a live snapshot rather than live content.
+    static bool _useSnapshotsWhenPossible();
 };

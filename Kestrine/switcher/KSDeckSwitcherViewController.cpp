@@ -879,10 +879,6 @@ bool KSDeckSwitcherViewController::_isItemTransitioning(const Item& item) const 
     return item && _insertionRemovalStatuses.contains(keyOf(item));
 }
 
-bool KSDeckSwitcherViewController::_isIndexTransitioning(std::size_t index) const {
-    return index < _displayItems.size() && _isItemTransitioning(_displayItems[index]);
-}
-
 void KSDeckSwitcherViewController::_updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
     std::size_t prior, std::size_t subsequent, const Mutation& mutation) {
     std::optional<double> originX;

@@ -73,9 +73,8 @@ public:
     const std::shared_ptr<KSWallpaperEffectView>& wallpaperEffectView() const { return _wallpaperEffectView; }
     // A card's look for its place in the deck: blur (real or rasterized),
     // corner radius, titles, uncovered strip, alpha and scale.
-    virtual void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container, bool forceRealBlur);
-    // The width of the card not covered by the cards in front of it.
-    void _applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container);
+    virtual void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container,
+                                                         bool forceRealBlur);
     // The settings changed: every card is restyled.
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
 
@@ -203,22 +202,10 @@ public:
     };
     // Changes the deck's list of items.
     using Mutation = std::function<void(std::vector<Item>&)>;
-    void _beginInsertionOrRemovalOfDisplayItem(const Item& item, bool direction,
-                                              KSDeckSwitcherInsertionRemovalStatus::Style style, double progress);
-    void _updateProgressOfInsertingOrRemovingDisplayItem(const Item& item, double progress);
     // All zero when the item has none.
     InsertionRemovalStatus _insertionRemovalStatusForDisplayItem(const Item& item) const;
-    void _endInsertionOrRemovalOfDisplayItem(const Item& item);
-    bool _isItemTransitioning(const Item& item) const;
-    bool _isIndexTransitioning(std::size_t index) const;
     double topmostItemMinimumFrameXOrigin() const { return _topmostItemMinimumFrameXOrigin; }
     double topmostItemMinimumScale() const { return _topmostItemMinimumScale; }
-    // Applies `mutation`, then scrolls so that the card at `prior` before it, at `subsequent` after
-    // it, stays where it was on screen.
-    void _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
-        std::size_t prior, std::size_t subsequent, const Mutation& mutation);
-    void _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(
-        const Item& item, std::size_t originalIndex, const Mutation& mutation);
     // The cards on screen: the first index and how many.
     KSDeckSwitcherItemRange _visibleIndexRange() const;
 
@@ -227,12 +214,6 @@ public:
     // When scrolling stops, every completion queued until then runs, in order.
     void setScrolling(bool scrolling);
     bool _scrollViewThinksItsScrolling() const;
-    // Stops the deck where it is, which runs the queued completions.
-    void _cancelScrolling();
-    // Animated, the completion waits for the scrolling to end; otherwise it runs at once.
-    void _setContentOffsetAnimatedCompletion(const Point& offset, bool animated, std::function<void(bool)> completion);
-    // The card in front under a point of the scroll view's content; -1 when there are no items.
-    long _topIndexForLocationInScrollView(const Point& location) const;
     // The last scroll went towards the older cards.
     bool scrollViewLastScrolledForward() const { return _scrollViewLastScrolledForward; }
     std::optional<std::size_t> grabbedDraggingIndex() const { return _grabbedDraggingIndex; }
@@ -357,4 +338,28 @@ private:
     std::map<std::string, std::pair<Item, InsertionRemovalStatus>> _insertionRemovalStatuses;
     double _topmostItemMinimumFrameXOrigin = 0;
     double _topmostItemMinimumScale = 0;
+
+    friend class KSDeckSwitcherViewControllerTestApi;
+
+    // The width of the card not covered by the cards in front of it.
+    void _applyVisibleMarginToItemContainer(KSDeckSwitcherItemContainer& container);
+    void _beginInsertionOrRemovalOfDisplayItem(const Item& item, bool direction,
+                                               KSDeckSwitcherInsertionRemovalStatus::Style style,
+                                               double progress);
+    void _updateProgressOfInsertingOrRemovingDisplayItem(const Item& item, double progress);
+    void _endInsertionOrRemovalOfDisplayItem(const Item& item);
+    bool _isItemTransitioning(const Item& item) const;
+    // Applies `mutation`, then scrolls so that the card at `prior` before it, at `subsequent` after
+    // it, stays where it was on screen.
+    void _updateContentSizePreservingScrollPositionOfPriorIndexSubsequentIndexAcrossMutation(
+        std::size_t prior, std::size_t subsequent, const Mutation& mutation);
+    void _updateContentSizePreservingScrollPositionOfDisplayItemAtOriginalIndexAcrossMutation(
+        const Item& item, std::size_t originalIndex, const Mutation& mutation);
+    // Stops the deck where it is, which runs the queued completions.
+    void _cancelScrolling();
+    // Animated, the completion waits for the scrolling to end; otherwise it runs at once.
+    void _setContentOffsetAnimatedCompletion(const Point& offset, bool animated,
+                                             std::function<void(bool)> completion);
+    // The card in front under a point of the scroll view's content; -1 when there are no items.
+    long _topIndexForLocationInScrollView(const Point& location) const;
 };

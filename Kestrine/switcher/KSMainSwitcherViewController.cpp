@@ -244,10 +244,6 @@ KSMainSwitcherViewController::~KSMainSwitcherViewController() {
     _appSwitcherResignActiveAssertion->relinquish();
 }
 
-void KSMainSwitcherViewController::_setContentControllerFactory(ContentControllerFactory factory) {
-    _contentControllerFactory = std::move(factory);
-}
-
 // --- Requests
 
 bool KSMainSwitcherViewController::_isSwitcherTransitionUnderway() {

@@ -102,11 +102,6 @@ public:
     bool toggleSwitcherNoninteractively() {
         return _toggleSwitcherNoninteractivelyWithSource(Source::Unspecified);
     }
-    bool _activateSwitcherNoninteractivelyWithSource(Source source);
-    bool _dismissSwitcherNoninteractivelyWithSource(Source source);
-    bool _toggleSwitcherNoninteractivelyWithSource(Source source);
-    // A switcher activation or dismissal is the workspace's current transaction.
-    static bool _isSwitcherTransitionUnderway();
 
     // The primary role of the main display's current layout holds the switcher.
     bool isVisible() const;
@@ -121,8 +116,6 @@ public:
 
     KSMainWorkspace::Validator _activateSwitcherValidatorWithEventLabel(std::string eventLabel,
                                                                         TransactionProvider provider);
-    KSMainWorkspace::Validator _dismissSwitcherValidatorWithEventLabel(std::string eventLabel,
-                                                                       TransactionProvider provider);
     // Fills a request that leaves the switcher for the return-to item.
     void _configureRequestForDismissalWithEventLabel(const Request& request, const std::string& eventLabel);
 
@@ -142,8 +135,6 @@ public:
 
     // The card a layout element stands for; the home screen without one.
     Item _displayItemFromLayoutElement(const std::shared_ptr<KSLayoutElement>& element) const;
-    // The entity that activates a card; none for the home screen.
-    std::shared_ptr<KSWorkspaceEntity> _entityForDisplayItem(const Item& item) const;
 
     // --- The animations' side
     void performPresentationAnimationForTransitionRequest(
@@ -166,10 +157,6 @@ public:
     // The cached list; empty when there is none.
     const std::vector<Item>& displayItems() const { return _displayItems; }
     bool hasAppListCache() const { return _hasAppListCache; }
-    void _cacheAppList();
-    void _destroyAppListCache();
-    void _rebuildAppListCache();
-    void _quitAppRepresentedByDisplayItemForReason(const Item& item, KSAppSwitcherRemovalReason reason);
     // What the registries held when the list was built; later changes come
     // through their notifications.
     const std::shared_ptr<KSAppSwitcherServiceSet>& switcherServices() const { return _switcherServices; }
@@ -184,8 +171,6 @@ public:
     const std::shared_ptr<KSMainAppSwitcherContentViewControlling>& contentViewController() const {
         return _contentViewController;
     }
-    // Tests give their own card UI; nullptr goes back to the deck.
-    void _setContentControllerFactory(ContentControllerFactory factory);
 
     // KSMainAppSwitcherContentViewControllerDelegate
     void switcherContentControllerSelectedItem(KSMainAppSwitcherContentViewControlling& controller,
@@ -261,4 +246,20 @@ private:
     std::multiset<std::string> _suppressBackgroundReasons;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::shared_ptr<Object> _activationStateObserver;
+
+    friend class KSMainSwitcherViewControllerTestApi;
+
+    bool _activateSwitcherNoninteractivelyWithSource(Source source);
+    bool _dismissSwitcherNoninteractivelyWithSource(Source source);
+    bool _toggleSwitcherNoninteractivelyWithSource(Source source);
+    // A switcher activation or dismissal is the workspace's current transaction.
+    static bool _isSwitcherTransitionUnderway();
+    KSMainWorkspace::Validator _dismissSwitcherValidatorWithEventLabel(std::string eventLabel,
+                                                                       TransactionProvider provider);
+    // The entity that activates a card; none for the home screen.
+    std::shared_ptr<KSWorkspaceEntity> _entityForDisplayItem(const Item& item) const;
+    void _cacheAppList();
+    void _destroyAppListCache();
+    void _rebuildAppListCache();
+    void _quitAppRepresentedByDisplayItemForReason(const Item& item, KSAppSwitcherRemovalReason reason);
 };

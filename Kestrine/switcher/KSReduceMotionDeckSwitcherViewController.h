@@ -29,8 +29,6 @@ public:
     const std::shared_ptr<TKImageView>& outerShadowView() const { return _outerShadowView; }
     // The row of the item's icon and name, while its card is in the deck.
     std::shared_ptr<TKView> iconTitleContainerForDisplayItem(const Item& item) const;
-    // How visible the title row of the card at `index` is at the present scroll position.
-    double _opacityForIconTitleViewAtIndex(std::size_t index) const;
 
     void _applyStyleToItemContainerForceRealBlur(KSDeckSwitcherItemContainer& container, bool forceRealBlur) override;
     // Paging alone decides where scrolling stops.
@@ -41,9 +39,6 @@ public:
         KSAppSwitcherScrollView&, const Point& offset, const Point&, const Point&, const Point&) override {
         return offset;
     }
-
-    // The factory of every crossfade of this deck.
-    static std::shared_ptr<SWUIAnimationFactory> _reduceMotionAnimationFactory();
 
     // A side application goes at once as the deck comes, and fades back in
     // on the crossfade's timing; the wallpaper shows and goes at once.
@@ -73,4 +68,9 @@ private:
     std::map<std::string, std::shared_ptr<TKView>> _visibleIconTitleContainers;
     std::shared_ptr<TKImageView> _outerShadowView;
     std::shared_ptr<TKImage> _presentationStartImage;
+
+    // How visible the title row of the card at `index` is at the present scroll position.
+    double _opacityForIconTitleViewAtIndex(std::size_t index) const;
+    // The factory of every crossfade of this deck.
+    static std::shared_ptr<SWUIAnimationFactory> _reduceMotionAnimationFactory();
 };

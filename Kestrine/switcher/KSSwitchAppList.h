@@ -33,10 +33,10 @@ public:
     std::shared_ptr<KSSwitchAppList> copy() const;
     std::string description() const override;
 
-    static bool _bundleIDShouldBeRepresentedInList(const std::string& bundleIdentifier);
-
 private:
     std::optional<std::string> _findApplicationInDirection(std::string_view bundleIdentifier, int direction) const;
 
     std::vector<std::string> _list;
+
+    static bool _bundleIDShouldBeRepresentedInList(const std::string& bundleIdentifier);
 };

@@ -70,17 +70,6 @@ public:
 
     // The banner's style for the main display's orientation now.
     KSSwitcherAppSuggestionBottomBannerView::Style currentBannerStyle() const;
-    Rect _idleBannerRect();
-    Rect _offscreenBannerRect();
-    Rect _presentedBannerRect();
-    Rect _presentedContentRect();
-    Rect _offscreenContentRect();
-
-    void _handleBannerTap();
-    // A drag of the banner by `translationY` points (negative upward) moving at `velocityY`.
-    void _handleBannerPan(TKGestureRecognizerState state, double translationY, double velocityY);
-    // Presents or goes back from `progress`, `velocity` in points a second (upward positive).
-    void _finishPresentationOrDismissalForProgressVelocity(double progress, double velocity);
 
     void touchesBeganInBottomBannerView(KSSwitcherAppSuggestionBottomBannerView& banner) override;
     std::int64_t resizingPolicyForPageView(const KSAppSwitcherPageView&) override { return 1; }
@@ -113,4 +102,17 @@ private:
     std::deque<std::shared_ptr<const KSBestAppSuggestion>> _pendingSuggestions;
     bool _suggestionQueueSuspended = false;
     std::weak_ptr<KSSwitcherAppSuggestionViewControllerDelegate> _delegate;
+
+    friend class KSSwitcherAppSuggestionViewControllerTestApi;
+
+    Rect _idleBannerRect();
+    Rect _offscreenBannerRect();
+    Rect _presentedBannerRect();
+    Rect _presentedContentRect();
+    Rect _offscreenContentRect();
+    void _handleBannerTap();
+    // A drag of the banner by `translationY` points (negative upward) moving at `velocityY`.
+    void _handleBannerPan(TKGestureRecognizerState state, double translationY, double velocityY);
+    // Presents or goes back from `progress`, `velocity` in points a second (upward positive).
+    void _finishPresentationOrDismissalForProgressVelocity(double progress, double velocity);
 };

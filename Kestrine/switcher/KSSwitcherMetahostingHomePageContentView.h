@@ -39,10 +39,6 @@ public:
     static constexpr const char* kSnapshotPreventionSignificantAnimation = "significant-animation";
     static constexpr const char* kSnapshotPreventionQuesaDismiss = "quesa-dismiss";
 
-    // Whether cards on this device show still pictures of themselves (low
-    // graphics quality).
-    static bool _usesSnapshots();
-
     // Hosts the home window's scene, not yet shown.
     static std::shared_ptr<KSSwitcherMetahostingHomePageContentView> withFrame(const Rect& frame);
     // Use withFrame.
@@ -66,9 +62,6 @@ public:
     // reason prevents it.
     const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
     const std::set<std::string>& snapshotPreventionReasons() const { return _snapshotPreventionReasons; }
-    // Nothing on a device without still pictures. An empty reason is refused.
-    void _addSnapshotPreventionReason(const std::string& reason);
-    void _removeSnapshotPreventionReason(const std::string& reason);
 
     // The card's own layer carries the radius.
     void setCornerRadius(double radius) override;
@@ -123,4 +116,13 @@ private:
     std::shared_ptr<TKView> _snapshotView;
     std::set<std::string> _snapshotPreventionReasons;
     std::uint64_t _snapshotGenerationToken = 0;
+
+    friend class KSSwitcherMetahostingHomePageContentViewTestApi;
+
+    // Whether cards on this device show still pictures of themselves (low
+    // graphics quality).
+    static bool _usesSnapshots();
+    // Nothing on a device without still pictures. An empty reason is refused.
+    void _addSnapshotPreventionReason(const std::string& reason);
+    void _removeSnapshotPreventionReason(const std::string& reason);
 };

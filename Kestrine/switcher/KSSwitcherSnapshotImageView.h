@@ -45,10 +45,6 @@ public:
     // copy would not be smaller leaves the image.
     void setDrawsCopyAtPixelsPerPoint(std::optional<double> pixelsPerPoint);
 
-    // Own size over the image's size, per axis; the smaller of the two.
-    double _transformHorizontalScale() const;
-    double _transformVerticalScale() const;
-    double _transformScale() const;
     AffineTransform scalingTransform() const;
 
     void layoutSubviews() override;
@@ -65,4 +61,9 @@ private:
     double _cornerRadius = 0;
     bool _usesNonuniformScaling = false;
     bool _hasOpaqueContents = false;
+
+    // Own size over the image's size, per axis; the smaller of the two.
+    double _transformHorizontalScale() const;
+    double _transformVerticalScale() const;
+    double _transformScale() const;
 };

@@ -24,14 +24,14 @@ public:
     bool dismissOnLock() const override { return true; }
     bool allowMenuButtonDismissal() const override { return true; }
 
-    // The destination of a "tel:" or video-call URL, written for display.
-    static std::string _displayedDestinationOfURL(const std::string& url);
-
 private:
     void _answer(bool allowed);
 
     std::string _url;
     std::function<void(bool)> _completion;
+
+    // The destination of a "tel:" or video-call URL, written for display.
+    static std::string _displayedDestinationOfURL(const std::string& url);
 };
 
 // The same for a video call, titled with its destination address (or

@@ -16,6 +16,7 @@ public:
     // Raises the alert of each cause code 2 to 6, in order.
     static void test();
 
+private:
     // Raises the alert for `causeCode` when it is one of 2 to 6.
     static void _registrationCallbackWithCauseCode(std::int64_t causeCode);
 };

@@ -66,12 +66,6 @@ public:
     const std::shared_ptr<KSSIMLockEntryAlert>& lockEntryAlert() const { return _lockEntryAlert; }
     std::shared_ptr<KSSIMLockAlertItem> currentAlert() const { return _weak_currentAlert.lock(); }
 
-    std::int64_t _statusFromRadl() const;
-    void _tryToUpdateStatus();
-    void _updateToStatus(std::int64_t status);
-    void _updateSIMStatusWithOptions(std::string_view name, const Value& userInfo);
-    bool _shouldSuppressAlert() const;
-
 private:
     void _handlePromptForUnlock();
     void _tearDownAlertAndUpdateStatus();
@@ -89,4 +83,12 @@ private:
     int _promptToken = -1;
     std::vector<std::shared_ptr<Object>> _observations;
     std::vector<std::shared_ptr<Object>> _setupObservations;
+
+    friend class KSSIMLockManagerTestApi;
+
+    std::int64_t _statusFromRadl() const;
+    void _tryToUpdateStatus();
+    void _updateToStatus(std::int64_t status);
+    void _updateSIMStatusWithOptions(std::string_view name, const Value& userInfo);
+    bool _shouldSuppressAlert() const;
 };

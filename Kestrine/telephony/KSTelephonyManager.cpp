@@ -335,11 +335,6 @@ void KSTelephonyManager::_serverConnectionDidError(const RadlResult& error) {
     });
 }
 
-void KSTelephonyManager::_avSystemControllerDidError(std::int32_t domain, std::int32_t code) {
-    KSLogCommon().error("AVSystemController returned error: (%i, %i). (Callstack: %{public}@)", domain, code,
-                        CallStackSymbols());
-}
-
 void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kRestartMessage, Value());
     _connection.reset();

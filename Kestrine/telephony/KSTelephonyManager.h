@@ -141,8 +141,6 @@ public:
     void updateAirplaneMode();
     void airplaneModeChanged() override;
     bool _pretendingToSearch() const { return _pretendingToSearchFlag; }
-    std::optional<std::string> _cachedRadlRegistrationCellStatus();
-    std::optional<std::string> _cachedRadlRegistrationDisplayStatus();
 
     // --- Calls
     const std::shared_ptr<RadlCall>& incomingCall() const { return _incomingCall; }
@@ -164,7 +162,6 @@ public:
     bool emergencyCallSupported() const;
     // The displayed call's duration; -1 without one or while it is being set up.
     double inCallDuration() const;
-    std::optional<RadlAudioRoute> _fastPickedRouteForCall() const;
     bool inCallUsingSpeakerOrReceiver() const;
     bool callWouldUseReceiver(bool considerBluetooth) const;
     bool shouldHangUpOnLock() const;
@@ -172,7 +169,6 @@ public:
     void swapCalls();
     void disconnectAllCalls() override;
     void disconnectCallAndActivateHeld();
-    std::shared_ptr<KSApplication> _phoneApp() const;
     // Prepares the activation of an outgoing-call screen for `url`; answers the URL with its animation start.
     std::string updateDisplaySettingsForOutgoingCallURLOutURL(KSActivationSettings& activationSettings,
                                                               KSDeactivationSettings& deactivationSettings,
@@ -194,21 +190,7 @@ public:
     bool isUsingVPNConnection() const;
     bool isNetworkTethering() const { return _isNetworkTethering; }
     std::int32_t numberOfNetworkTetheredDevices() const { return _numberOfNetworkTetheredDevices; }
-    std::int32_t _updateModemDataConnectionTypeWithRadlInfo(const Value& dataStatus);
-    void _updateDataConnectionType();
-    void _resetModemConnectionType();
-    void _postDataConnectionTypeChanged();
-    bool _lteConnectionShows4G();
-    bool _suppressesCellDataIndicator();
-    void _setSuppressesCellDataIndicator(KSTriState state);
-    void _setIsUsingWiFiConnection(bool usingWiFi);
-    void _setIsNetworkTetheringWithNumberOfDevices(bool tethering, std::int32_t devices);
-    void _queue_noteWirelessModemDynamicStoreChanged();
 
-    // --- Modem alerts and radio controls
-    // 0 started, 1 successful, 2 failed.
-    void _provisioningUpdateWithStatus(std::int32_t status);
-    void _setCurrentActivationAlertItem(std::shared_ptr<KSAlertItem> item);
     void setFastDormancySuspended(bool suspended);
     void
     queue_setFastDormancySuspendedWithConnection(bool suspended,
@@ -243,32 +225,13 @@ public:
     void setOperatorName(const std::optional<std::string>& name);
     // Hands the country codes to the phone-number library; always false.
     bool updateLocale();
-    void _setSuppressesCellIndicators(KSTriState state);
-    void _fetchOperatorNameWithCompletion(std::function<void(const std::optional<std::string>&)> completion);
-    void _reallySetOperatorName(const std::optional<std::string>& name);
-    void _operatorBundleChanged();
-    void _carrierBundleChanged();
     void postponementStatusChanged();
-    void _setSIMStatus(const std::string& status);
-    void _setSignalStrengthAndBars(std::int32_t raw, std::int32_t bars);
-    void _setIsInEmergencyCallbackMode(bool enabled);
-    void _updateNetworkLocale();
-    void _updateLastKnownNetworkCountryCode();
-    // The operator defaults file, symbolic links resolved.
-    static std::string _operatorDefaultsPath();
 
     // --- Connection
     // The main connection, made on first use; nullptr when it can't be made.
     std::shared_ptr<RadlServerConnection> _serverConnection();
     void _serverConnectionDidError(const RadlResult& error);
-    void _avSystemControllerDidError(std::int32_t domain, std::int32_t code);
     void KSTelephonyDaemonRestartHandler();
-    // Runs `query` with the background connection on the background query
-    // queue, then `result` on the main queue; both optional, one at a time, in order.
-    void _performQueryInBackgroundWithMainQueueResultHandler(
-        std::function<void(const std::shared_ptr<RadlServerConnection>&)> query,
-        std::function<void()> result);
-    void _postStartupNotification();
 
     // --- Simulation: whoever simulates calls drives the call centre through these.
     // true places a call and connects it; false ends every call.
@@ -395,4 +358,43 @@ private:
     std::shared_ptr<UserDefaultsObservation> _basebandSoundPreferenceObservation;
     std::vector<std::shared_ptr<Object>> _observations;
     std::vector<int> _systemWideTokens;
+
+    friend class KSTelephonyManagerTestApi;
+
+    std::optional<std::string> _cachedRadlRegistrationCellStatus();
+    std::optional<std::string> _cachedRadlRegistrationDisplayStatus();
+    std::optional<RadlAudioRoute> _fastPickedRouteForCall() const;
+    std::shared_ptr<KSApplication> _phoneApp() const;
+    std::int32_t _updateModemDataConnectionTypeWithRadlInfo(const Value& dataStatus);
+    void _updateDataConnectionType();
+    void _resetModemConnectionType();
+    void _postDataConnectionTypeChanged();
+    bool _lteConnectionShows4G();
+    bool _suppressesCellDataIndicator();
+    void _setSuppressesCellDataIndicator(KSTriState state);
+    void _setIsUsingWiFiConnection(bool usingWiFi);
+    void _setIsNetworkTetheringWithNumberOfDevices(bool tethering, std::int32_t devices);
+    void _queue_noteWirelessModemDynamicStoreChanged();
+    // --- Modem alerts and radio controls
+    // 0 started, 1 successful, 2 failed.
+    void _provisioningUpdateWithStatus(std::int32_t status);
+    void _setCurrentActivationAlertItem(std::shared_ptr<KSAlertItem> item);
+    void _setSuppressesCellIndicators(KSTriState state);
+    void _fetchOperatorNameWithCompletion(std::function<void(const std::optional<std::string>&)> completion);
+    void _reallySetOperatorName(const std::optional<std::string>& name);
+    void _operatorBundleChanged();
+    void _carrierBundleChanged();
+    void _setSIMStatus(const std::string& status);
+    void _setSignalStrengthAndBars(std::int32_t raw, std::int32_t bars);
+    void _setIsInEmergencyCallbackMode(bool enabled);
+    void _updateNetworkLocale();
+    void _updateLastKnownNetworkCountryCode();
+    // The operator defaults file, symbolic links resolved.
+    static std::string _operatorDefaultsPath();
+    // Runs `query` with the background connection on the background query
+    // queue, then `result` on the main queue; both optional, one at a time, in order.
+    void _performQueryInBackgroundWithMainQueueResultHandler(
+        std::function<void(const std::shared_ptr<RadlServerConnection>&)> query,
+        std::function<void()> result);
+    void _postStartupNotification();
 };

@@ -33,12 +33,7 @@ public:
     // `insertedLength` may go ahead.
     bool textFieldShouldInsertTextReplacingRange(std::size_t replacedLength,
                                                  std::size_t insertedLength) const;
-    void _updateCharsRemaining();
     void _textChanged() { _updateCharsRemaining(); }
-
-    void _replyClicked();
-    void _okayClicked();
-    void _cancelClicked();
 
     // What is on screen.
     std::string displayedString() const;
@@ -63,4 +58,11 @@ private:
     std::shared_ptr<TKButton> _replyButton;
     bool _showingProgress = false;
     bool _showingReplyPage = false;
+
+    friend class KSUSSDAlertDisplayTestApi;
+
+    void _updateCharsRemaining();
+    void _replyClicked();
+    void _okayClicked();
+    void _cancelClicked();
 };

@@ -76,9 +76,6 @@ public:
     void addLoginObserver(const std::shared_ptr<KSLoginAppContainerViewControllerObserver>& observer);
     void removeLoginObserver(const KSLoginAppContainerViewControllerObserver* observer);
 
-    // The login application's scene has finished launching.
-    void _loginAppDidFinishLaunching();
-
     // The container's view, made on first use.
     std::shared_ptr<KSLoginAppContainerView> loginContainerView();
     void loadView() override;
@@ -91,10 +88,6 @@ public:
     void sceneUpdatedStatusBarUserName(std::optional<std::string> name) override;
     void sceneUpdatedRotationMode(std::int64_t mode) override;
 
-    // Launches the login application's scene, holding the workspace's event
-    // queue meanwhile; on success the scene's content fills the container
-    // and the login observers hear of it.
-    void _setupLoginAppHosting();
     void _killLoginApp() { _sceneHoster->killLoginApp(); }
     std::string _hostedAppBundleID() const { return _sceneHoster->hostedAppBundleID(); }
     std::shared_ptr<TKView> _hostedAppView() { return _sceneHoster->contentView(); }
@@ -115,8 +108,8 @@ public:
     // --- The thermal warning and the charging view.
     void noteDeviceBlockedStatusUpdated() override;
     void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
-    void chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
-    void _showOrHideThermalTrapUIAnimated(bool animated);
+    void
+    chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
     void _updateBatteryChargingViewAnimated(bool animated);
     void _cleanupBatteryChargingViewWithAnimationDuration(double duration);
     void _handleBacklightFadeEnded();
@@ -159,9 +152,6 @@ public:
     // the alert stack) and defers the hardware events to it.
     void activate() override;
     void deactivate() override;
-    // The status bar shows while any reason asks for it (reasons are a set).
-    void _showStatusBarForReason(const std::string& reason);
-    void _hideStatusBarForReason(const std::string& reason);
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _statusBarSettingsAssertion() const {
         return _statusBarAssertion;
     }
@@ -189,4 +179,17 @@ private:
     std::shared_ptr<SWEventQueueLock> _launchLock;
     std::shared_ptr<Object> _observerToken;
     bool _setUp = false;
+
+    friend class KSLoginAppContainerViewControllerTestApi;
+
+    // The login application's scene has finished launching.
+    void _loginAppDidFinishLaunching();
+    // Launches the login application's scene, holding the workspace's event
+    // queue meanwhile; on success the scene's content fills the container
+    // and the login observers hear of it.
+    void _setupLoginAppHosting();
+    void _showOrHideThermalTrapUIAnimated(bool animated);
+    // The status bar shows while any reason asks for it (reasons are a set).
+    void _showStatusBarForReason(const std::string& reason);
+    void _hideStatusBarForReason(const std::string& reason);
 };

@@ -93,10 +93,6 @@ public:
     void sceneDidDeactivateWithError(const std::shared_ptr<WKUIScene>& scene,
                                      const std::optional<std::string>& error) override;
 
-    // Installs or removes the deferral of the shell's hardware events when
-    // the wish and what is installed differ.
-    void _updateHIDEventDeferralsIfNecessary();
-
 private:
     KSUILoginSceneClientSettingsDiffInspector& _appClientSettingsDiffInspector();
     void _applyWallpaperStyle();
@@ -109,4 +105,8 @@ private:
     bool _deferHIDEvents = false;
     bool _hidEventDeferralsInstalled = false;
     std::weak_ptr<KSLoginAppSceneHosterDelegate> _delegate;
+
+    // Installs or removes the deferral of the shell's hardware events when
+    // the wish and what is installed differ.
+    void _updateHIDEventDeferralsIfNecessary();
 };

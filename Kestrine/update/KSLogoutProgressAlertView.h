@@ -47,13 +47,6 @@ public:
     const std::shared_ptr<TKView>& blameContainerView() const { return _blameContainerView; }
     const std::shared_ptr<TKLabel>& blameAppNameLabel() const { return _blameAppNameLabel; }
 
-    // The distances that depend on the screen and orientation: the farewell
-    // baseline below the top, the more line's baseline from the bottom, and
-    // the avatar's centre from the view's centre.
-    static double _goodbyeLabelBaselineOffset();
-    static double _moreDocumentsLabelBaselineOffset();
-    static double _userAvatarVerticalOffsetFromCenter();
-
 private:
     void _updateLegibility();
     void _updateViewData();
@@ -71,4 +64,11 @@ private:
     std::shared_ptr<TKLabel> _savingDocumentsMoreLabel;
     std::shared_ptr<TKView> _blameContainerView;
     std::shared_ptr<TKLabel> _blameAppNameLabel;
+
+    // The distances that depend on the screen and orientation: the farewell
+    // baseline below the top, the more line's baseline from the bottom, and
+    // the avatar's centre from the view's centre.
+    static double _goodbyeLabelBaselineOffset();
+    static double _moreDocumentsLabelBaselineOffset();
+    static double _userAvatarVerticalOffsetFromCenter();
 };

@@ -35,10 +35,6 @@ public:
     void refreshData() { _updateData(); }
     // Just before the process ends: the saving row and the debug table go.
     void prepareForRestart();
-    // On internal installs, unless the multi-user defaults turn it off and
-    // while the data source keeps blocking tasks: the debug table of those
-    // tasks over the left half of the alert.
-    bool _supportsDebugUI() const;
     const std::shared_ptr<KSLogoutDebugBlockingViewController>& debugTasksViewController() const {
         return _debugTasksViewController;
     }
@@ -84,4 +80,11 @@ private:
     std::weak_ptr<KSLogoutProgressDataSource> _dataSource;
     std::shared_ptr<KSLogoutProgressAlertView> _progressView;
     std::shared_ptr<KSLogoutDebugBlockingViewController> _debugTasksViewController;
+
+    friend class KSLogoutProgressAlertViewControllerTestApi;
+
+    // On internal installs, unless the multi-user defaults turn it off and
+    // while the data source keeps blocking tasks: the debug table of those
+    // tasks over the left half of the alert.
+    bool _supportsDebugUI() const;
 };

@@ -57,9 +57,6 @@ public:
     void connectionUpdatedProgress(const Value& status) override;
     void connectionWasInterrupted() override;
 
-    void _readAppSyncState();
-    void _readSkyvaultRestoreState();
-
 private:
     void _setSyncing(bool syncing);
 
@@ -73,6 +70,9 @@ private:
     int _syncRegistrationToken = 0;
     int _skyvaultRestoreToken = 0;
     std::shared_ptr<MDSConnection> _mediaSyncConnection;
+
+    void _readAppSyncState();
+    void _readSkyvaultRestoreState();
 };
 
 // What a sync host left for the shell.

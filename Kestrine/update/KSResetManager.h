@@ -92,8 +92,6 @@ public:
     // How far the settings reset has come, 0 to 1.
     float progress() const;
 
-    // The shell is ready for the work (the sync controller's "reset-ready").
-    void _beginReset(const Notification& notification);
     // Removes every payment card, then runs `completion` on the main queue.
     void performPaymentCardDeletionWithCompletion(std::function<void()> completion);
 
@@ -130,4 +128,7 @@ private:
     KSResetProgressStack* _cardDeletionProgressStack = nullptr;
     std::function<void()> _postCardDeletionHandler;
     std::shared_ptr<Object> _resetReadyObserver;
+
+    // The shell is ready for the work (the sync controller's "reset-ready").
+    void _beginReset(const Notification& notification);
 };

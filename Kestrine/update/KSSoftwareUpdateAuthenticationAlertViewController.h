@@ -49,8 +49,6 @@ public:
     void passcodeLockViewPasscodeEnteredViaTessel(KSUIPasscodeLockView& view) override;
     bool passcodeAlertViewShouldShowAutomaticallyWhenVisible(KSPasscodeEntryAlertView& view) override;
     void deactivate() override;
-    // Install tonight names the night window above the keypad.
-    void _showInstallTonightWindow();
     bool suppressesControlCenter() const override { return true; }
     bool suppressesNotificationCenter() const override { return true; }
     bool suppressesVeska() const override { return true; }
@@ -76,4 +74,7 @@ private:
     bool _showingTermsAndConditions = false;
     std::optional<std::string> _passcode;
     ResponseBlock _completion;
+
+    // Install tonight names the night window above the keypad.
+    void _showInstallTonightWindow();
 };

@@ -76,14 +76,6 @@ public:
     void installTonightWithOperation(const std::shared_ptr<SUAutoInstallOperation>& operation);
     void installTonightWithOperationOptions(const std::shared_ptr<SUAutoInstallOperation>& operation,
                                             const std::optional<KSSoftwareUpdateInstallOptions>& options);
-    // Where every install request goes: now comes without an operation and
-    // tonight with one; authentication first when the manager needs a key bag.
-    void _installUpdateWithInstallOperationSourceOptions(KSSoftwareUpdateInstallType type,
-                                                         const std::shared_ptr<SUAutoInstallOperation>& operation,
-                                                         KSSoftwareUpdateInstallSource source,
-                                                         const std::optional<KSSoftwareUpdateInstallOptions>& options);
-    // Schedules the operation, or a fresh one when it can no longer be.
-    void _doInstallTonightConsent(const std::shared_ptr<SUAutoInstallOperation>& operation, bool consent);
     // The manager's current auto-install operation, possibly none.
     void _createInstallTonightOperationWithResult(
         const std::function<void(const std::shared_ptr<SUAutoInstallOperation>&)>& result);
@@ -91,12 +83,6 @@ public:
     const std::shared_ptr<SUAutoInstallOperation>& tryTonightAutoInstallOperation() const {
         return _tryTonightAutoInstallOperation;
     }
-    void _setTryTonightAutoInstallOperationCancelIfNecessary(const std::shared_ptr<SUAutoInstallOperation>& operation,
-                                                             bool cancelIfNecessary);
-    void _autoInstallOperationWasCancelledWithRepopStrategy(const std::shared_ptr<SUAutoInstallOperation>& operation,
-                                                            KSSoftwareUpdateRepopStrategy strategy);
-    void _autoInstallOperationDidExpireWithRepopStrategy(const std::shared_ptr<SUAutoInstallOperation>& operation,
-                                                         KSSoftwareUpdateRepopStrategy strategy);
 
     // The tracked operation's events.
     void autoInstallOperationWasCancelled(const std::shared_ptr<SUAutoInstallOperation>& operation) override;
@@ -105,13 +91,6 @@ public:
     void autoInstallOperationIsReadyToInstall(const std::shared_ptr<SUAutoInstallOperation>& operation,
                                               ReadyResponse response) override;
 
-    // Asks the manager to install now; the options become the pending ones.
-    void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
-    // Asks for the passcode (when one is set) and the update's terms; `result`
-    // hears whether both were given and the key bag, when needed, was made.
-    void _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
-        std::function<void(bool authenticated)> result, KSSoftwareUpdateInstallType installType,
-        const std::shared_ptr<SUAutoInstallOperation>& installOperation);
     // The installation key bag from the passcode, which is passed on and never kept.
     bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
 
@@ -120,41 +99,8 @@ public:
     // the default date, or a week from the predicted evening.
     void repopInstallAlertWithDefaultDurationFromNowForReason(const std::string& reason);
     void repopInstallAlertWithWeekDurationFromNowForReason(const std::string& reason);
-    void _realertWithStrategyAndReason(KSSoftwareUpdateRepopStrategy strategy, const std::string& reason);
-    void _scheduleInstallAlertReminderWithDate(std::optional<Date> date, KSSoftwareUpdateRepopStrategy strategy,
-                                               const std::string& reason);
-    // The predicted last unlock of the day minus 4 hours, or 20:00 on or after `start`.
-    Date _computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(Date start) const;
-    Date _computeDefaultRealertDate() const;
 
-    // --- Installability and the install alert
-    // The reason bits; 0 when the update can be installed now.
-    void _isUpdateInstallable(const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion);
-    static std::string _stringForInstallNotAllowableReason(KSSoftwareUpdateNonInstallableReason reason);
-    static const std::vector<KSSoftwareUpdateNonInstallableReason>& _allNonInstallableReasons();
-    static const std::vector<KSSoftwareUpdateNonInstallableReason>& _waitableReasonsForShowingInstallAlert();
-    // Whether any value of `reasonsToCheck` has all its bits in `state`; the
-    // matching labels, each followed by ", ", or "None".
-    static bool _doesStateContainNonInstallableReasons(KSSoftwareUpdateNonInstallableReason state,
-                                                       const std::vector<KSSoftwareUpdateNonInstallableReason>& reasonsToCheck,
-                                                       std::string* outMatchingReasonsString);
-    void _showOrScheduleNextInstallAlert();
-    bool _showNextInstallAlertWithReasonsOrScheduleIfNecessary(KSSoftwareUpdateNonInstallableReason reasons,
-                                                               bool scheduleIfNecessary);
-    bool _showNextInstallAlertWithReasonsOrScheduleIfNecessaryWithInstallOptions(
-        KSSoftwareUpdateNonInstallableReason reasons, bool scheduleIfNecessary,
-        const std::optional<KSSoftwareUpdateInstallOptions>& options);
-    void _showInstallAlertWithInstallOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
     void _resetStateForReason(const std::string& reason);
-    void _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(const std::string& reason,
-                                                                                bool includingInstallTonight,
-                                                                                KSSoftwareUpdateRepopStrategy strategy);
-    void _dismissInstallFailureAlertsWithoutRepop();
-    void _handleInstallError(const SUError& error);
-    void _autoDownloadUnknownToUserFailedForDescriptor(const std::string& descriptor,
-                                                       const std::optional<SUError>& error);
-    void _showUpdateAvailableAlertForDescriptor(const std::string& descriptor);
-    void _initializeState();
 
     // --- The manager's events
     void downloadWasInvalidatedForNewUpdate(const std::string& descriptor) override;
@@ -183,17 +129,14 @@ public:
     void _prepareMigrationForSettingsReset();
     void _completeMigrationForSettingsReset();
 
-    // The settings icon's badge of 1 and the settings application's flag for
-    // it, switched together.
-    void _toggleSettingsBadge(bool badged);
-    bool _isSettingsBadgedForSoftwareUpdate() const;
-    void _savePreferencesBadgeFlag(bool badged);
+    static const std::vector<KSSoftwareUpdateNonInstallableReason>& _allNonInstallableReasons();
 
-    void _migrateForNewOSVersionIfNecessary();
-    void _clearLegacyBadgeIfNecessary(const std::optional<std::string>& previousVersion);
-    void _saveLastKnownVersionPreference(const std::string& version);
-    // "<system version>:<build version>".
-    static std::string _stringForCurrentVersionPreference();
+    // Whether any value of `reasonsToCheck` has all its bits in `state`; the
+    // matching labels, each followed by ", ", or "None".
+    static bool _doesStateContainNonInstallableReasons(
+        KSSoftwareUpdateNonInstallableReason state,
+        const std::vector<KSSoftwareUpdateNonInstallableReason>& reasonsToCheck,
+        std::string* outMatchingReasonsString);
 
 private:
     void _adoptAlertModel(std::shared_ptr<KSSoftwareUpdateAlertModel> model);
@@ -219,4 +162,65 @@ private:
     std::shared_ptr<SUAutoInstallOperation> _tryTonightAutoInstallOperation;
     std::weak_ptr<KSUserSessionController> _userSessionController;
     std::vector<std::weak_ptr<KSSoftwareUpdateControllerObserver>> _observers;
+
+    friend class KSSoftwareUpdateControllerTestApi;
+
+    // Where every install request goes: now comes without an operation and
+    // tonight with one; authentication first when the manager needs a key bag.
+    void _installUpdateWithInstallOperationSourceOptions(
+        KSSoftwareUpdateInstallType type, const std::shared_ptr<SUAutoInstallOperation>& operation,
+        KSSoftwareUpdateInstallSource source, const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Schedules the operation, or a fresh one when it can no longer be.
+    void _doInstallTonightConsent(const std::shared_ptr<SUAutoInstallOperation>& operation, bool consent);
+    void _setTryTonightAutoInstallOperationCancelIfNecessary(
+        const std::shared_ptr<SUAutoInstallOperation>& operation, bool cancelIfNecessary);
+    void _autoInstallOperationWasCancelledWithRepopStrategy(
+        const std::shared_ptr<SUAutoInstallOperation>& operation, KSSoftwareUpdateRepopStrategy strategy);
+    void
+    _autoInstallOperationDidExpireWithRepopStrategy(const std::shared_ptr<SUAutoInstallOperation>& operation,
+                                                    KSSoftwareUpdateRepopStrategy strategy);
+    // Asks the manager to install now; the options become the pending ones.
+    void _doInstallNowWithOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    // Asks for the passcode (when one is set) and the update's terms; `result`
+    // hears whether both were given and the key bag, when needed, was made.
+    void _presentAuthenticationUIForInstallationWithInstallTypeWithInstallOperation(
+        std::function<void(bool authenticated)> result, KSSoftwareUpdateInstallType installType,
+        const std::shared_ptr<SUAutoInstallOperation>& installOperation);
+    void _realertWithStrategyAndReason(KSSoftwareUpdateRepopStrategy strategy, const std::string& reason);
+    void _scheduleInstallAlertReminderWithDate(std::optional<Date> date,
+                                               KSSoftwareUpdateRepopStrategy strategy,
+                                               const std::string& reason);
+    // The predicted last unlock of the day minus 4 hours, or 20:00 on or after `start`.
+    Date _computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(Date start) const;
+    Date _computeDefaultRealertDate() const;
+    // --- Installability and the install alert
+    // The reason bits; 0 when the update can be installed now.
+    void _isUpdateInstallable(const std::function<void(KSSoftwareUpdateNonInstallableReason)>& completion);
+    static std::string _stringForInstallNotAllowableReason(KSSoftwareUpdateNonInstallableReason reason);
+    static const std::vector<KSSoftwareUpdateNonInstallableReason>& _waitableReasonsForShowingInstallAlert();
+    void _showOrScheduleNextInstallAlert();
+    bool _showNextInstallAlertWithReasonsOrScheduleIfNecessary(KSSoftwareUpdateNonInstallableReason reasons,
+                                                               bool scheduleIfNecessary);
+    bool _showNextInstallAlertWithReasonsOrScheduleIfNecessaryWithInstallOptions(
+        KSSoftwareUpdateNonInstallableReason reasons, bool scheduleIfNecessary,
+        const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    void _showInstallAlertWithInstallOptions(const std::optional<KSSoftwareUpdateInstallOptions>& options);
+    void _dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+        const std::string& reason, bool includingInstallTonight, KSSoftwareUpdateRepopStrategy strategy);
+    void _dismissInstallFailureAlertsWithoutRepop();
+    void _handleInstallError(const SUError& error);
+    void _autoDownloadUnknownToUserFailedForDescriptor(const std::string& descriptor,
+                                                       const std::optional<SUError>& error);
+    void _showUpdateAvailableAlertForDescriptor(const std::string& descriptor);
+    void _initializeState();
+    // The settings icon's badge of 1 and the settings application's flag for
+    // it, switched together.
+    void _toggleSettingsBadge(bool badged);
+    bool _isSettingsBadgedForSoftwareUpdate() const;
+    void _savePreferencesBadgeFlag(bool badged);
+    void _migrateForNewOSVersionIfNecessary();
+    void _clearLegacyBadgeIfNecessary(const std::optional<std::string>& previousVersion);
+    void _saveLastKnownVersionPreference(const std::string& version);
+    // "<system version>:<build version>".
+    static std::string _stringForCurrentVersionPreference();
 };

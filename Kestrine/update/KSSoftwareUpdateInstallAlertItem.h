@@ -56,14 +56,8 @@ public:
     void willDeactivateForReason(KSAlertItemDeactivateReason reason) override;
     std::string description() const override;
 
-    // Installs now, from the countdown or from the button.
-    void _installUpdateNowFromTimer(bool fromTimer);
     // The dismissal brings the install alert back after the default duration.
     void _scheduleInstallAlertRepopOnDismissWithReason(const std::optional<std::string>& reason);
-    // One tick of the countdown.
-    void _countdownTimerFired();
-    // The later button with a night operation offered.
-    void _attemptInstallTonight();
 
 private:
     bool _countsDown() const { return _style == KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown; }
@@ -85,4 +79,13 @@ private:
     int _secondsLeft = 0;
     bool _repopOnDismiss = false;
     std::string _repopReason;
+
+    friend class KSSoftwareUpdateInstallAlertItemTestApi;
+
+    // Installs now, from the countdown or from the button.
+    void _installUpdateNowFromTimer(bool fromTimer);
+    // One tick of the countdown.
+    void _countdownTimerFired();
+    // The later button with a night operation offered.
+    void _attemptInstallTonight();
 };

@@ -61,15 +61,9 @@ public:
     // backup agent: missing on two ticks in a row, the restore has failed.
     void beginRestoring();
     void cancelRestoring();
-    // A restore that ended reboots 2 s later; a failed one shows the restore
-    // failure alert, whose restart reboots.
-    void _didEndRestoringWithState(std::int64_t state);
     // The applications quit for a restore or a reset; runs once per quit.
     void finishedTerminatingApplications();
-    // One tick of the backup agent's watchdog: 0 watching, 1 missing once, 2 given up.
-    void _restoreTimerFired();
     int restoreTimerState() const { return _restoreTimerState; }
-    static bool _isBackupAgentRunning();
 
     // A restore or a reset of the device is under way; each change is posted.
     bool isRestoring() const { return _restoring; }
@@ -145,4 +139,11 @@ private:
     bool _inExtendedAppSyncCoalescePeriod = false;
     bool _appsChangedDuringSync = false;
     std::vector<std::shared_ptr<Object>> _appSyncObservers;
+
+    // A restore that ended reboots 2 s later; a failed one shows the restore
+    // failure alert, whose restart reboots.
+    void _didEndRestoringWithState(std::int64_t state);
+    // One tick of the backup agent's watchdog: 0 watching, 1 missing once, 2 given up.
+    void _restoreTimerFired();
+    static bool _isBackupAgentRunning();
 };

@@ -38,10 +38,6 @@ public:
     // true at once when complete or nothing has been queued; else waits at
     // most `timeout` seconds and answers whether the work completed in time.
     bool waitForSynchronizeToCompleteWithTimeout(TimeInterval timeout);
-    // Steps queued and not yet finished.
-    std::uint64_t _pendingOperationCount() const;
-    // A step of a test, queued after the others at the start.
-    void _addTestOperation(const std::shared_ptr<_KSSynchronizeOperation>& operation);
 
 private:
     void _queue_startFetchingCloudCriticalData();
@@ -59,4 +55,11 @@ private:
     bool _queue_isComplete;
     Date _queue_startTime;
     std::vector<std::shared_ptr<_KSSynchronizeOperation>> _testOperations;
+
+    friend class KSSynchronizeCloudCriticalDataOperationTestApi;
+
+    // Steps queued and not yet finished.
+    std::uint64_t _pendingOperationCount() const;
+    // A step of a test, queued after the others at the start.
+    void _addTestOperation(const std::shared_ptr<_KSSynchronizeOperation>& operation);
 };

@@ -52,7 +52,6 @@ public:
     // Use sharedInstance, which registers it with the user manager.
     KSUserSessionController() = default;
     ~KSUserSessionController() override;
-    void _initWithUserManager(std::shared_ptr<UMUserManager> userManager);
 
     std::int64_t sessionType() const { return _sessionType; }
     void setSessionType(std::int64_t sessionType) { _sessionType = sessionType; }
@@ -98,16 +97,6 @@ public:
     void readyToSwitchToUser(const std::shared_ptr<UMUser>& user) override;
     void userSwitchBlockingTasksDidUpdate(const Value& bundleIDsToTasks) override;
 
-    void _displayProgressAlertIfNeeded();
-    // The home screen's visible applications, in the main switcher's order
-    // (the others last, by display name).
-    static std::vector<std::shared_ptr<KSApplication>>
-    _massageApplicationListForDisplay(const std::vector<std::shared_ptr<KSApplication>>& applications);
-    void _noteApplicationDidExit(const std::shared_ptr<KSApplication>& application);
-    void _evaluateRunningApplications();
-    // Where the progress indicator of the overlay sits, in portrait.
-    static Point _portraitOrientedProgressLocationForOrientation(TKInterfaceOrientation orientation);
-
     std::string description() const override;
 
 private:
@@ -131,4 +120,17 @@ private:
     Value _debugBlockingTasks;
     bool _loggingOut = false;
     bool _registeredAsStakeholder = false;
+
+    friend class KSUserSessionControllerTestApi;
+
+    void _initWithUserManager(std::shared_ptr<UMUserManager> userManager);
+    void _displayProgressAlertIfNeeded();
+    // The home screen's visible applications, in the main switcher's order
+    // (the others last, by display name).
+    static std::vector<std::shared_ptr<KSApplication>>
+    _massageApplicationListForDisplay(const std::vector<std::shared_ptr<KSApplication>>& applications);
+    void _noteApplicationDidExit(const std::shared_ptr<KSApplication>& application);
+    void _evaluateRunningApplications();
+    // Where the progress indicator of the overlay sits, in portrait.
+    static Point _portraitOrientedProgressLocationForOrientation(TKInterfaceOrientation orientation);
 };

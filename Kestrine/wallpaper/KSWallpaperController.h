@@ -107,8 +107,6 @@ public:
                                                             std::int64_t fromOrientation);
     // The rotation itself: animated when called inside an animation block.
     void willAnimateRotationToInterfaceOrientationDuration(std::int64_t orientation, double duration);
-    void _forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration);
-    bool _isAcceptingOrientationChangesFromSource(KSWallpaperOrientationSource source) const;
     bool isCoalescingGeometryChanges() const { return _coalescingGeometryChanges; }
     // KSUIActiveOrientationObserver
     void activeInterfaceOrientationWillChangeToOrientation(TKInterfaceOrientation) override {}
@@ -160,13 +158,6 @@ public:
     // The cache of downloaded wallpaper assets, in the shell's own data folder
     // ("Wallpaper/Cache", mode 0700), made on first use.
     std::shared_ptr<KSFFileCache> downloadedWallpaperCache();
-    // Every location shown again; with flushing, after emptying the wallpaper
-    // image cache and starting a fresh configuration manager.
-    void _reloadWallpaperAndFlushCachesCompletionHandler(bool flush, const std::function<void()>& completion);
-    // From any thread: stores the image as a still wallpaper of the locations, on the main queue.
-    void _background_setWallpaperForLocationsFromImageName(KSFWallpaperLocations locations,
-                                                           const std::shared_ptr<TKImage>& image,
-                                                           const std::string& name);
     // The lock-screen and home-screen previews, dropped as their wallpaper changes.
     const std::shared_ptr<KSWallpaperPreviewSnapshotCache>& previewCache() const { return _previewCache; }
     // KSWallpaperServerDelegate: answered on the main queue.
@@ -191,8 +182,8 @@ public:
     double contrastForVariant(std::int64_t variant) const;
     double contrastInRectForVariant(const Rect& rect, std::int64_t variant) const;
     double contrastInRectContrastWithinBoxesContrastBetweenBoxesForVariant(const Rect& rect, double* within,
-                                                                          double* between, std::int64_t variant) const;
-    std::shared_ptr<KSFWallpaperView> _wallpaperViewForVariant(std::int64_t variant) const;
+                                                                           double* between,
+                                                                           std::int64_t variant) const;
     std::shared_ptr<KSFWallpaperView> _activeWallpaperView() const { return _wallpaperViewForVariant(_displayedVariant); }
 
     // The home-screen wallpaper lightly blurred and tinted, made on first
@@ -247,11 +238,8 @@ public:
     void suspendWallpaperAnimationForReason(const std::string& reason);
     void resumeWallpaperAnimationForReason(const std::string& reason);
     bool isWallpaperAnimationSuspended() const { return !_suspendWallpaperAnimationReasons.empty(); }
-    void setDisallowsRasterizationForVariantWithReason(bool disallows, std::int64_t variant, const std::string& reason);
-    void _setWallpaperHiddenVariantReason(bool hidden, std::int64_t variant, const std::string& reason);
-    bool _isWallpaperHiddenForVariant(std::int64_t variant) const;
-    void _beginDisallowRasterizationBlock();
-    void _endDisallowRasterizationBlock();
+    void setDisallowsRasterizationForVariantWithReason(bool disallows, std::int64_t variant,
+                                                       const std::string& reason);
 
     // --- Zoom, alpha, contents rectangle. With reduce motion on the scale is always 1.
     double homescreenWallpaperScale() const { return _homescreenWallpaperScale; }
@@ -287,16 +275,11 @@ public:
     void startHostingWallpaperOverlay(const std::shared_ptr<TKView>& overlay);
     std::shared_ptr<TKView> relinquishHostingOfWallpaperOverlay();
 
-    // --- Effect views.
-    std::shared_ptr<KSWallpaperEffectView> _newWallpaperEffectViewForVariantTransitionState(
-        std::int64_t variant, const KSWallpaperStyleTransitionState& state);
-
     // --- Fake blur views: held weakly per variant (the home table for a
     // non-zero variant). A wallpaper view keeps its blurred images only
     // while a blur view of a variant it serves is registered.
     void _registerFakeBlurView(const std::shared_ptr<KSFakeBlur>& view);
     void _unregisterFakeBlurView(const KSFakeBlur* view);
-    std::size_t _fakeBlurViewCountForVariant(std::int64_t variant) const;
     // The wallpaper view of the blur view's variant.
     std::shared_ptr<KSFWallpaperView> _sourceForFakeBlurView(const KSFakeBlur& view) const;
     // A flat tint view for a style other than Normal while Reduce
@@ -415,4 +398,26 @@ private:
     std::shared_ptr<KSFFileCache> _downloadedWallpaperCache;
     std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
     std::shared_ptr<KSWallpaperPreviewSnapshotCache> _previewCache;
+
+    friend class KSWallpaperControllerTestApi;
+
+    void _forceUpdateToKestrineInterfaceOrientationWithAnimationDuration(double duration);
+    bool _isAcceptingOrientationChangesFromSource(KSWallpaperOrientationSource source) const;
+    // Every location shown again; with flushing, after emptying the wallpaper
+    // image cache and starting a fresh configuration manager.
+    void _reloadWallpaperAndFlushCachesCompletionHandler(bool flush, const std::function<void()>& completion);
+    // From any thread: stores the image as a still wallpaper of the locations, on the main queue.
+    void _background_setWallpaperForLocationsFromImageName(KSFWallpaperLocations locations,
+                                                           const std::shared_ptr<TKImage>& image,
+                                                           const std::string& name);
+    std::shared_ptr<KSFWallpaperView> _wallpaperViewForVariant(std::int64_t variant) const;
+    void _setWallpaperHiddenVariantReason(bool hidden, std::int64_t variant, const std::string& reason);
+    bool _isWallpaperHiddenForVariant(std::int64_t variant) const;
+    void _beginDisallowRasterizationBlock();
+    void _endDisallowRasterizationBlock();
+    // --- Effect views.
+    std::shared_ptr<KSWallpaperEffectView>
+    _newWallpaperEffectViewForVariantTransitionState(std::int64_t variant,
+                                                     const KSWallpaperStyleTransitionState& state);
+    std::size_t _fakeBlurViewCountForVariant(std::int64_t variant) const;
 };

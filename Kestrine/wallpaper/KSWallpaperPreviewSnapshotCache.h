@@ -50,13 +50,6 @@ public:
     void nodeDidRemoveContainedNodeIdentifiers(const std::shared_ptr<KSIconIndexNode>& node,
                                                const KSNodeIdentifierSet& identifiers) override;
 
-    // The providers of one render each: a fresh preview every time; none
-    // when the shell gives no preview.
-    std::shared_ptr<KSViewSnapshotProvider> _newLockScreenSnapshotProvider() const;
-    std::shared_ptr<KSViewSnapshotProvider> _newHomeScreenSnapshotProvider() const;
-    std::shared_ptr<KSViewSnapshotProvider>
-    _newSnapshotProviderForLocation(KSFWallpaperLocations location) const;
-
 private:
     std::shared_ptr<const TKImage> _snapshotForLocation(KSFWallpaperLocations location);
     void _regenerateStep(KSFWallpaperLocations location, const std::function<void()>& next);
@@ -70,4 +63,11 @@ private:
     std::shared_ptr<KSIconModel> _model;
     std::shared_ptr<KSRootFolder> _observedRootFolder;
     std::shared_ptr<Object> _notificationObserver = std::make_shared<Object>();
+
+    // The providers of one render each: a fresh preview every time; none
+    // when the shell gives no preview.
+    std::shared_ptr<KSViewSnapshotProvider> _newLockScreenSnapshotProvider() const;
+    std::shared_ptr<KSViewSnapshotProvider> _newHomeScreenSnapshotProvider() const;
+    std::shared_ptr<KSViewSnapshotProvider>
+    _newSnapshotProviderForLocation(KSFWallpaperLocations location) const;
 };

@@ -39,10 +39,6 @@ public:
     std::shared_ptr<KSWallpaperServerDelegate> delegate() const;
     void setDelegate(const std::shared_ptr<KSWallpaperServerDelegate>& delegate);
 
-    // The variant under the variant key when it is 0 or 1 (a missing key
-    // reads 0), else -1.
-    static std::int64_t _wallpaperVariantFromXPCDictionary(const Value& message);
-
 protected:
     void noteDidReceiveMessageWithTypeFromClient(const std::shared_ptr<WKSystemServiceMessage>& message,
                                                  std::int64_t type,
@@ -54,4 +50,8 @@ private:
 
     mutable std::mutex _delegateMutex;
     std::weak_ptr<KSWallpaperServerDelegate> _delegate;
+
+    // The variant under the variant key when it is 0 or 1 (a missing key
+    // reads 0), else -1.
+    static std::int64_t _wallpaperVariantFromXPCDictionary(const Value& message);
 };

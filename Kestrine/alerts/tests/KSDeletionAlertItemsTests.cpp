@@ -2,6 +2,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
 #include "alerts/KSRelatedDataDeletionAlertItem.h"
+#include "alerts/KSRelatedDataDeletionAlertItemTestApi.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconListView.h"
@@ -106,7 +107,8 @@ TEST_F(KSDeletionAlertItemsTests, TwoQuestionsFollowEachOtherHealthFirst) {
     const auto item = std::make_shared<KSRelatedDataDeletionAlertItem>(icon);
     item->setHasPlaykitData(true);
     item->setHasVitalkitData(true);
-    EXPECT_EQ(item->_currentDataStoreCandidate(), KSRelatedDataDeletionAlertItem::Vitalkit);
+    EXPECT_EQ(KSRelatedDataDeletionAlertItemTestApi::currentDataStoreCandidate(*item),
+              KSRelatedDataDeletionAlertItem::Vitalkit);
     alerts->activateAlertItem(item);
     RunLoop::advance(1);
     ASSERT_NE(shown<KSRelatedDataDeletionAlertItem>(), nullptr);
@@ -115,7 +117,8 @@ TEST_F(KSDeletionAlertItemsTests, TwoQuestionsFollowEachOtherHealthFirst) {
 
     tap<KSRelatedDataDeletionAlertItem>("Keep");
     ASSERT_NE(shown<KSRelatedDataDeletionAlertItem>(), nullptr) << "the same item comes back";
-    EXPECT_EQ(item->_currentDataStoreCandidate(), KSRelatedDataDeletionAlertItem::Playhall);
+    EXPECT_EQ(KSRelatedDataDeletionAlertItemTestApi::currentDataStoreCandidate(*item),
+              KSRelatedDataDeletionAlertItem::Playhall);
     EXPECT_NE(shown<KSRelatedDataDeletionAlertItem>()->title().find("Game History"), std::string::npos);
     EXPECT_FALSE(icon->isUninstalled());
 

@@ -3,6 +3,7 @@
 #include "alerts/KSDocumentAccessAlertItem.h"
 #include "alerts/KSManyApplicationsAlertItem.h"
 #include "alerts/KSNoLocalApplicationAlertItem.h"
+#include "alerts/KSNoLocalApplicationAlertItemTestApi.h"
 #include "base/KSShellServices.h"
 #include "icons/KSIconStrings.h"
 #include "testsupport/KSTestShell.h"
@@ -56,7 +57,8 @@ TEST(KSDocumentAlertItemsTests, NoLocalApplicationOffersTheStoresLookupByTheDocu
     EXPECT_EQ(buttonsOf(item), (std::vector<std::pair<std::string, TKAlertActionStyle>>{
                                    {KSIconLocalizedString("NO_LOCAL_APPLICATION_WARELOFT"), TKAlertActionStyle::Default},
                                    {KSIconLocalizedString("NO_LOCAL_APPLICATION_CANCEL"), TKAlertActionStyle::Cancel}}));
-    EXPECT_EQ(item->_storeLookupURL(), "wareloft://docTypeLookup?uti=public.pdf");
+    EXPECT_EQ(KSNoLocalApplicationAlertItemTestApi::storeLookupURL(*item),
+              "wareloft://docTypeLookup?uti=public.pdf");
     // Both buttons end in the completion.
     for (const auto& action : item->alertController()->actions()) {
         action->invokeHandler();
@@ -71,7 +73,10 @@ TEST(KSDocumentAlertItemsTests, NoLocalApplicationOffersTheStoresLookupByTheDocu
                           Case{"file:///a/picture.jpg#top", "wareloft://docTypeLookup?uti=public.jpeg"},
                           Case{"file:///a/no-extension", std::nullopt},
                           Case{"file:///a/bad.ext&uti=evil", std::nullopt}}) {
-        EXPECT_EQ(KSNoLocalApplicationAlertItem(c.url, nullptr)._storeLookupURL(), c.lookup) << c.url;
+        EXPECT_EQ(KSNoLocalApplicationAlertItemTestApi::storeLookupURL(
+                      KSNoLocalApplicationAlertItem(c.url, nullptr)),
+                  c.lookup)
+            << c.url;
     }
     EXPECT_THROW(KSNoLocalApplicationAlertItem("", nullptr), InternalInconsistencyException);
 }

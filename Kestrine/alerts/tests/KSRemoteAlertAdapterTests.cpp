@@ -2,6 +2,7 @@
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertManager.h"
 #include "alerts/KSAppSwitcherRemoteAlertSet.h"
+#include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
@@ -341,7 +342,7 @@ TEST_F(KSRemoteAlertAdapterTests, OnlyTheStepBetweenStylesOneAndTwoChangesAlertI
         const auto adapter = connected();
         ASSERT_TRUE(adapter);
         const auto items = KSShellServices::current().alertItemsController();
-        adapter->_setDismissalAnimationStyle(test.from);
+        KSRemoteAlertAdapterTestApi::setDismissalAnimationStyle(*adapter, test.from);
         // A step from 1 to 2 ends a forcing that an earlier step began.
         if (test.from == 1)
             items->setForceAlertsToPendForReason(true, adapter->_reasonForPendingAlerts());

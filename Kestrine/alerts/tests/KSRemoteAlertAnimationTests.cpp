@@ -2,6 +2,7 @@
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
 #include "alerts/KSMainAlertManager.h"
+#include "alerts/KSRemoteAlertAdapterTestApi.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSUIAnimationFadeAlertToLockscreen.h"
 #include "alerts/KSUIAnimationRemoteAlertCrossFades.h"
@@ -14,6 +15,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -179,7 +181,7 @@ TEST_F(KSRemoteAlertAnimationTests, TheFadeInOverApplicationsTakesTheDeviceDurat
         SCOPED_TRACE(test.name);
         SWPlatform::sharedInstance()->setDeviceClass(test.deviceClass);
         remote->_setShouldDisableFadeInAnimation(test.disablesFadeIn);
-        remote->_setWantsWallpaperTunnelImmediately(true, false);
+        KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
         remote->setWallpaperTunnelActive(false);
         remote->setRequestedBackgroundStyle(3);
         setAlerts(remote, nullptr);
@@ -202,7 +204,7 @@ TEST_F(KSRemoteAlertAnimationTests, TheFadeInOverApplicationsTakesTheDeviceDurat
 
 TEST_F(KSRemoteAlertAnimationTests, TheFadesOutTakeTheRemoteAlertsTunnelViewAndBackgroundAway) {
     setAlerts(nullptr, remote);
-    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
     remote->setWallpaperTunnelActive(true);
     remote->setBackgroundStyleWithAnimationFactory(3, nullptr);
     const auto home = std::make_shared<KSUIAnimationFadeRemoteAlertToHome>(request);
@@ -267,7 +269,7 @@ TEST_F(KSRemoteAlertAnimationTests, ACrossFadeIsImmediateWhenTheRemoteAlertSaysN
 
 TEST_F(KSRemoteAlertAnimationTests, ACrossFadeShowsTheRemoteAlertAndGivesItsStatusBarBackAtCleanUp) {
     setAlerts(remote, other);
-    remote->_setWantsWallpaperTunnelImmediately(true, false);
+    KSRemoteAlertAdapterTestApi::setWantsWallpaperTunnelImmediately(*remote, true, false);
     remote->setRequestedBackgroundStyle(2);
     const auto in = std::make_shared<KSUIAnimationFadeAlertToRemoteAlert>(request);
     // The shell's status bar shows: the remote alert may not manage its visibility meanwhile.
@@ -336,7 +338,7 @@ TEST_F(KSRemoteAlertAnimationTests, AppsToAlertFadesARemoteAlertInOnlyWhenItsEnt
         ASSERT_TRUE(adapter);
         const auto workspace = KSShellServices::current().mainWorkspace();
         const auto up = activationRequest(adapter, test.animateOthers);
-        KSShellServices::current().commandTabController()->_showWindow(true);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
         ASSERT_TRUE(workspace->executeTransitionRequest(up));
         const auto transaction =
             std::dynamic_pointer_cast<KSAppsToAlertWorkspaceTransaction>(workspace->currentTransaction());

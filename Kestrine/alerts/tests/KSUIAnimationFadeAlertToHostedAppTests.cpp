@@ -7,6 +7,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -40,7 +41,7 @@ protected:
         KSHeldLayoutTransitionFixture::SetUp();
         run(transactionFor(kNotes));
         lockScreen = std::make_shared<KSLockScreenViewController>();
-        lockScreen->_lockScreenViewCreatingIfNecessary();
+        KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         alert = lockScreen;
     }
 

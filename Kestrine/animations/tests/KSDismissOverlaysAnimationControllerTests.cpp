@@ -1,4 +1,5 @@
 #include "animations/KSDismissOverlaysAnimationController.h"
+#include "animations/KSDismissOverlaysAnimationControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "applications/KSActivationSettings.h"
@@ -80,7 +81,9 @@ TEST_F(KSDismissOverlaysAnimationControllerTests, TheFirstShownOverlayOfTheOptio
     for (const Case& c : {Case{kKSOverlayDismissAll, Overlay::IconFirmpress, 0.2},
                           Case{kKSOverlayDismissAssistant | kKSOverlayDismissCommandTab, Overlay::Assistant, 0.3},
                           Case{kKSOverlayDismissNotificationCenter | kKSOverlayDismissControlCenter, Overlay::Nothing, 0}}) {
-        EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(c.options), c.overlay) << c.options;
+        EXPECT_EQ(KSDismissOverlaysAnimationControllerTestApi::overlayToDismissForOptions(c.options),
+                  c.overlay)
+            << c.options;
         const auto settings =
             std::make_shared<KSDismissOverlaysAnimationController>(request, c.options)->animationSettings();
         if (c.overlay == Overlay::Nothing) {
@@ -118,8 +121,9 @@ TEST_F(KSDismissOverlaysAnimationControllerTests, AShownControlCentreGoesAndTheA
         SCOPED_TRACE(fromControlCenter ? "opened from the control centre" : "opened elsewhere");
         const auto controlCenter = showControlCenter();
         ASSERT_TRUE(controlCenter->isVisible());
-        EXPECT_EQ(KSDismissOverlaysAnimationController::_overlayToDismissForOptions(kKSOverlayDismissAll),
-                  Overlay::ControlCenter);
+        EXPECT_EQ(
+            KSDismissOverlaysAnimationControllerTestApi::overlayToDismissForOptions(kKSOverlayDismissAll),
+            Overlay::ControlCenter);
         activateCalculator(fromControlCenter);
         const auto animation = std::make_shared<KSDismissOverlaysAnimationController>(request, kKSOverlayDismissAll);
         ASSERT_NE(animation->animationSettings(), nullptr);

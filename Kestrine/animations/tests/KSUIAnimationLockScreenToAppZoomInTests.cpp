@@ -1,22 +1,23 @@
 #include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "base/KSShellServices.h"
 
-#include "animations/KSLockScreenPictureInPicture.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "animations/KSLockScreenPictureInPicture.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSWindow.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenManager.h"
-#include "settings/KSPrototypeController.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
-#include "applications/KSActivationSettings.h"
-#include "workspace/KSWorkspaceApplication.h"
+#include "settings/KSPrototypeController.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "dispatch/RunLoop.h"
@@ -56,7 +57,7 @@ protected:
         KSHeldLayoutTransitionFixture::SetUp();
         run(transactionFor(kNotes));
         lockScreen = std::make_shared<KSLockScreenViewController>();
-        lockScreen->_lockScreenViewCreatingIfNecessary();
+        KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         request = requestFor(kNotes);
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));

@@ -1,4 +1,5 @@
 #include "animations/KSUIControllerAnimations.h"
+#include "animations/KSUIControllerAnimationsTestApi.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -183,11 +184,12 @@ TEST_F(KSUIControllerZoomViewTests, TheFakeStatusBarFollowsTheSnapshotTheApplica
 TEST_F(KSUIControllerZoomViewTests, GeneratedImagesShowTheApplicationsDefaultStatusBar) {
     KSApplication::setDefaultValueForKeyBundleIdentifier(Value(2), std::string(KSDefaultStatusBarStyleKey), kNotes);
     // A real snapshot keeps its own bar; a generated image gets the application's.
-    EXPECT_EQ(KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 0, 1), app(kNotes))
+    EXPECT_EQ(KSUIControllerAnimationsTestApi::effectiveStatusBarSettingsForSnapshotApplication(
+                  snapshotOfScreen(1, 0, 1), app(kNotes))
                   ->style(),
               1);
-    const auto generated =
-        KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(snapshotOfScreen(1, 1, 1, true), app(kNotes));
+    const auto generated = KSUIControllerAnimationsTestApi::effectiveStatusBarSettingsForSnapshotApplication(
+        snapshotOfScreen(1, 1, 1, true), app(kNotes));
     EXPECT_EQ(generated->style(), 2);
     EXPECT_FALSE(generated->isHidden());
 
@@ -222,7 +224,8 @@ TEST_F(KSUIControllerZoomViewTests, StatusBarTransformsTurnTheBarOntoItsEdge) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(static_cast<int>(test.orientation));
-        EXPECT_EQ(KSUIControllerAnimations::_transformForStatusBarWithOrientationScaleFactor(test.orientation, test.scale),
+        EXPECT_EQ(KSUIControllerAnimationsTestApi::transformForStatusBarWithOrientationScaleFactor(
+                      test.orientation, test.scale),
                   test.transform);
     }
     Rect remainder;

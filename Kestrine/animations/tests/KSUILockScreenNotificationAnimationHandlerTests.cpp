@@ -1,5 +1,6 @@
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         KSCommonInitialize();
         lockScreen = std::make_shared<KSLockScreenViewController>();
-        view = lockScreen->_lockScreenViewCreatingIfNecessary();
+        view = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         ASSERT_TRUE(view);
     }
     void TearDown() override { TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false); }
@@ -109,7 +110,7 @@ TEST(KSUIAnimationFadeLockScreenWithNotificationsToKestrineTests, TheExitFromThe
     KSTestShell shell;
     KSWorkspaceTestingApplications::installAndStartWorkspace(shell, {});
     const auto lockScreen = std::make_shared<KSLockScreenViewController>();
-    const auto view = lockScreen->_lockScreenViewCreatingIfNecessary();
+    const auto view = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
     const auto request =
         KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     request->setAlertManager(KSWorkspaceMainAlertManager());

@@ -1,6 +1,7 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
@@ -54,7 +55,7 @@ protected:
         request->modifyAlertContext([this](KSWorkspaceAlertTransitionContext& context) {
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(lockScreen));
         });
-        lockScreenView = lockScreen->_lockScreenViewCreatingIfNecessary();
+        lockScreenView = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         lockScreenView->setFrame(TKScreen::mainScreen()->bounds());
     }
 

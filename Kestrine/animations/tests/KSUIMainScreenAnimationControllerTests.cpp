@@ -4,6 +4,7 @@
 #include "animations/KSZoomView.h"
 #include "applications/KSActivationSettings.h"
 #include "banners/KSBannerController.h"
+#include "banners/KSBannerControllerTestApi.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
@@ -135,7 +136,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, StartingDismissesABusyBannerForWh
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const auto banners = KSShellServices::current().bannerController();
-        banners->_noteBannerShownModalBusy(false, true);
+        KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, true);
         auto app = activate(kNotes, KSLayoutRole::Primary);
         app->setFlagForActivationSetting(SWSettingFlagForBool(test.fromBanner), kKSAppActivationSettingFromBanner);
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);

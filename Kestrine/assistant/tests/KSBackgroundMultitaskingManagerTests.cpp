@@ -1,4 +1,5 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
+#include "assistant/KSBackgroundMultitaskingManagerTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 
@@ -249,8 +250,10 @@ TEST_F(KSBackgroundMultitaskingManagerTests, AnExternalRequestIsTrackedAsAFetchT
 
     // An unknown application takes no number and releases its caller at once.
     int released = 0;
-    EXPECT_FALSE(manager->_launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
-        "com.example.unknown", Trigger::Opportunistic, std::nullopt, [&released] { ++released; }));
+    EXPECT_FALSE(KSBackgroundMultitaskingManagerTestApi::
+                     launchAppForUpdatingTriggerPushNotificationUserInfoWithWatchdoggableCompletion(
+                         *manager, "com.example.unknown", Trigger::Opportunistic, std::nullopt,
+                         [&released] { ++released; }));
     EXPECT_EQ(released, 1);
 
     KSBackgroundFetchExternalRequest request(kNews);
@@ -267,15 +270,18 @@ TEST_F(KSBackgroundMultitaskingManagerTests, AnExternalRequestIsTrackedAsAFetchT
 TEST_F(KSBackgroundMultitaskingManagerTests, AnAnswerWithoutAValidSequenceNumberIsDropped) {
     ASSERT_EQ(service->recommendLaunches({kSlow}), std::vector<std::string>{kSlow});
     RunLoop::advance(1);
-    manager->_appFinishedBackgroundUpdatingSequenceNumberResult(kSlow, 0, 0);
-    manager->_appFinishedBackgroundUpdatingSequenceNumberResult(kSlow, 7, 0);
+    KSBackgroundMultitaskingManagerTestApi::appFinishedBackgroundUpdatingSequenceNumberResult(*manager, kSlow,
+                                                                                              0, 0);
+    KSBackgroundMultitaskingManagerTestApi::appFinishedBackgroundUpdatingSequenceNumberResult(*manager, kSlow,
+                                                                                              7, 0);
     RunLoop::advance(1);
     EXPECT_EQ(listedTriggers(kSlow), std::vector<Trigger>{Trigger::Opportunistic});
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("com.example.slow finished updating but didn't provide a valid sequence number: 0")
                      .empty());
     // Any result but 0 and 1 is an error.
-    manager->_appFinishedBackgroundUpdatingSequenceNumberResult(kSlow, 1, 9);
+    KSBackgroundMultitaskingManagerTestApi::appFinishedBackgroundUpdatingSequenceNumberResult(*manager, kSlow,
+                                                                                              1, 9);
     RunLoop::advance(1);
     EXPECT_TRUE(listedTriggers(kSlow).empty());
     EXPECT_EQ(service->reports().back(), (Report{Report::Kind::End, kSlow, 2, 1, 1}));

@@ -1,4 +1,5 @@
 #include "assistant/KSExternalDisplayController.h"
+#include "assistant/KSExternalDisplayControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
@@ -236,8 +237,10 @@ TEST_F(KSExternalDisplayControllerTests, AProcessDisplayBelongsToItsProcessOnly)
 
 TEST_F(KSExternalDisplayControllerTests, TheMainAndCarDisplaysAreNeverAnswered) {
     EXPECT_TRUE(controller->expectedForegroundAppsOnDisplay(displays->mainDisplay()).empty());
-    EXPECT_FALSE(controller->_shouldConnectDisplayNow(displays->mainDisplay()));
-    EXPECT_FALSE(controller->_displayConnectShouldWaitForAppRunning(displays->mainDisplay()));
+    EXPECT_FALSE(
+        KSExternalDisplayControllerTestApi::shouldConnectDisplayNow(*controller, displays->mainDisplay()));
+    EXPECT_FALSE(KSExternalDisplayControllerTestApi::displayConnectShouldWaitForAppRunning(
+        *controller, displays->mainDisplay()));
     displays->connectCarDisplay({800, 480});
     RunLoop::runUntilIdle();
     EXPECT_EQ(controller->_currentDisplay(), nullptr) << "the car display is the car screen's";

@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "base/KSShellServices.h"
 
@@ -253,7 +254,10 @@ TEST_F(KSPolicyAggregatorTests, TheNotificationAndControlCentresGiveWayInTheirOr
     // Each case adds a state that an earlier check looks at.
     const std::vector<Case> cases = {
         {"Command-Tab is visible",
-         [] { KSShellServices::current().commandTabController()->_showWindow(true); }},
+         [] {
+             KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+                                                       true);
+         }},
         {"Device is in lost mode",
          [] { KSShellServices::current().lockScreenManager()->setInLostMode(true); }},
         {"Device is blocked", [&] { lockOut->setBlocked(true); }},

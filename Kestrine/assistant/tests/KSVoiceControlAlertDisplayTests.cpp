@@ -1,8 +1,9 @@
 #include "assistant/KSVoiceControlAlert.h"
 #include "assistant/KSVoiceControlAlertDisplay.h"
 
-#include "testsupport/KSTestShell.h"
 #include "applications/KSDeactivationSettings.h"
+#include "assistant/KSVoiceControlAlertTestApi.h"
+#include "testsupport/KSTestShell.h"
 
 #include "audio/AudioInputRoutes.h"
 #include "audio/SpeechRecognition.h"
@@ -44,7 +45,7 @@ protected:
         alert = KSVoiceControlAlert::makeFromWiredHeadsetButton();
         ASSERT_NE(alert, nullptr);
         alert->setDisplay(alert->alertDisplayViewWithSize(Size{320, 568}));
-        display = alert->_voiceControlDisplay();
+        display = KSVoiceControlAlertTestApi::voiceControlDisplay(*alert);
         ASSERT_NE(display, nullptr);
         session = display->session();
         ASSERT_NE(session, nullptr);

@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "backlight/tests/KSBacklightTesting.h"
@@ -138,12 +139,12 @@ TEST_F(KSBacklightFoyerInTheShellTests, PluggedInWhenToldSoTheScreenNeitherDimsN
         ->setObjectForKey(true, "dontDimOrLockWhileConnectedToPower");
     controller->autoLockPrefsChanged();
     RunLoop::runUntilIdle();
-    EXPECT_EQ(controller->_nextIdleTimeDuration(), 40);
-    EXPECT_EQ(controller->_nextLockTimeDuration(), 60);
+    EXPECT_EQ(KSBacklightControllerTestApi::nextIdleTimeDuration(*controller), 40);
+    EXPECT_EQ(KSBacklightControllerTestApi::nextLockTimeDuration(*controller), 60);
     SimulatedPowerSource::sharedInstance()->setExternalPowerConnected(true);
     RunLoop::runUntilIdle();
-    EXPECT_EQ(controller->_nextIdleTimeDuration(), -1);
-    EXPECT_EQ(controller->_nextLockTimeDuration(), -1);
+    EXPECT_EQ(KSBacklightControllerTestApi::nextIdleTimeDuration(*controller), -1);
+    EXPECT_EQ(KSBacklightControllerTestApi::nextLockTimeDuration(*controller), -1);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "backlight/KSBacklightController.h"
+#include "backlight/KSBacklightControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "backlight/KSBacklightFactor.h"
@@ -157,15 +158,15 @@ TEST_F(KSBacklightIdleCycleTests, ADarkScreenLightsOnlyForProx) {
 
 TEST_F(KSBacklightIdleCycleTests, ASecondNotificationWaitsForTheUser) {
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);
-    controller->_undimFromSource(KSBacklightChangeSourceNotification);
+    KSBacklightControllerTestApi::undimFromSource(*controller, KSBacklightChangeSourceNotification);
     EXPECT_FALSE(controller->screenIsDim());
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);
-    controller->_undimFromSource(KSBacklightChangeSourceNotification);
+    KSBacklightControllerTestApi::undimFromSource(*controller, KSBacklightChangeSourceNotification);
     EXPECT_TRUE(controller->screenIsDim());
     timer()->noteUserEvent();
     RunLoop::runUntilIdle();
     controller->setBacklightFactor(0.05f, KSBacklightChangeSourceIdleTimer);
-    controller->_undimFromSource(KSBacklightChangeSourceNotification);
+    KSBacklightControllerTestApi::undimFromSource(*controller, KSBacklightChangeSourceNotification);
     EXPECT_FALSE(controller->screenIsDim());
 }
 

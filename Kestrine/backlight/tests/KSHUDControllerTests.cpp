@@ -1,4 +1,5 @@
 #include "backlight/KSHUDController.h"
+#include "backlight/VolumeControlTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "backlight/KSHUDView.h"
@@ -210,14 +211,14 @@ TEST(KSVolumeHUDViewTests, ItSaysWhatTheVolumeIsForAndShowsMuteBelowOneStep) {
 TEST(VolumeControlTests, AnEmptyCategoryHidesTheHUDForEveryCategoryUntilRemoved) {
     const auto volume = KSShellServices::current().volumeControl();
     volume->addAlwaysHiddenCategory("Audio/Video");
-    EXPECT_TRUE(volume->_isCategoryAlwaysHidden("Audio/Video"));
-    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    EXPECT_TRUE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Audio/Video"));
+    EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Ringtone"));
     volume->addAlwaysHiddenCategory("");
-    EXPECT_TRUE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    EXPECT_TRUE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Ringtone"));
     volume->removeAlwaysHiddenCategory("");
-    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Ringtone"));
+    EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Ringtone"));
     volume->clearAlwaysHiddenCategories();
-    EXPECT_FALSE(volume->_isCategoryAlwaysHidden("Audio/Video"));
+    EXPECT_FALSE(VolumeControlTestApi::isCategoryAlwaysHidden(*volume, "Audio/Video"));
 }
 
 TEST(VolumeControlTests, AStepWhileTheRingerIsSilentStartsFromTheMediaVolume) {
@@ -255,7 +256,7 @@ TEST_F(KSHUDControllerTests, AVolumeReportShowsTheHUDUnlessItsCategoryIsHidden) 
     for (const Case& c : cases) {
         hud->hideHUDView();
         RunLoop::advance(1.0);
-        volume->_effectiveVolumeChanged(c.category, c.volume, c.reason);
+        VolumeControlTestApi::effectiveVolumeChanged(*volume, c.category, c.volume, c.reason);
         const auto shown = std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView());
         EXPECT_EQ(shown != nullptr, c.shown) << c.category << " " << c.reason;
         if (shown) {

@@ -1,6 +1,7 @@
 #include "banners/KSBannerButtonView.h"
 #include "banners/KSBannerButtonViewController.h"
 #include "banners/KSNotificationVibrantButton.h"
+#include "banners/KSNotificationVibrantButtonTestApi.h"
 
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
@@ -88,12 +89,12 @@ TEST(KSBannerButtonViewControllerTests, NoTitlesMakeAnEmptyRowAndNewTitlesReplac
 
 TEST(KSBannerButtonViewControllerTests, RoundedFillsAreDrawnOncePerColourAndFlag) {
     const auto colour = TKColor::withWhiteAlpha(0.31, 0.77);
-    const std::size_t before = KSNotificationVibrantButton::_buttonImageCacheCount();
-    const auto plain = KSNotificationVibrantButton::_buttonImageForColorSelected(colour, false);
-    const auto selected = KSNotificationVibrantButton::_buttonImageForColorSelected(colour, true);
-    EXPECT_EQ(KSNotificationVibrantButton::_buttonImageCacheCount(), before + 2);
-    EXPECT_EQ(KSNotificationVibrantButton::_buttonImageForColorSelected(colour, false), plain);
-    EXPECT_EQ(KSNotificationVibrantButton::_buttonImageCacheCount(), before + 2);
+    const std::size_t before = KSNotificationVibrantButtonTestApi::buttonImageCacheCount();
+    const auto plain = KSNotificationVibrantButtonTestApi::buttonImageForColorSelected(colour, false);
+    const auto selected = KSNotificationVibrantButtonTestApi::buttonImageForColorSelected(colour, true);
+    EXPECT_EQ(KSNotificationVibrantButtonTestApi::buttonImageCacheCount(), before + 2);
+    EXPECT_EQ(KSNotificationVibrantButtonTestApi::buttonImageForColorSelected(colour, false), plain);
+    EXPECT_EQ(KSNotificationVibrantButtonTestApi::buttonImageCacheCount(), before + 2);
     EXPECT_NE(plain, selected);
     EXPECT_EQ(plain->size(), (Size{17, 17}));
     EXPECT_EQ(plain->capInsets(), (EdgeInsets{8, 8, 8, 8}));

@@ -2,6 +2,7 @@
 
 #include "banners/KSBannerButtonViewController.h"
 #include "banners/KSBannerContainerView.h"
+#include "banners/KSBannerContainerViewControllerTestApi.h"
 #include "banners/KSBannerContextView.h"
 #include "banners/tests/KSBannerTesting.h"
 
@@ -164,7 +165,8 @@ TEST_F(KSBannerContainerRemoteContentTests, AnInteractiveBannerShowsOnceItsExten
     const auto exported = service->host<NCInteractiveNotificationHostExportedInterface>();
     ASSERT_TRUE(exported);
     exported->serviceSetsDismissalEnabled(false);
-    controller->_handleBannerContainerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerContainerTapGesture(
+        *controller, *controller->bannerTapGestureRecognizer());
     EXPECT_TRUE(delegate->calls.empty() || delegate->calls.back() != "dismissal");
     exported->serviceRequestsDismissalWithContext(Value());
     EXPECT_EQ(delegate->calls.back(), "dismissal");
@@ -175,7 +177,8 @@ TEST_F(KSBannerContainerRemoteContentTests, ATapOnAnInteractiveBannerRunsWithThe
     show();
     RunLoop::advance(1);
     ASSERT_TRUE(controller->interactiveViewController());
-    controller->_handleBannerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerTapGesture(*controller,
+                                                                   *controller->bannerTapGestureRecognizer());
     const auto actionContext = std::dynamic_pointer_cast<NCInteractiveNotificationActionContext>(delegate->actionContext);
     ASSERT_TRUE(actionContext);
     EXPECT_EQ(actionContext->values()["choice"].asString(), "thumbs-up");

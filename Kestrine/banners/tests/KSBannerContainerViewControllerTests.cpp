@@ -2,6 +2,7 @@
 
 #include "banners/KSBannerButtonViewController.h"
 #include "banners/KSBannerContainerView.h"
+#include "banners/KSBannerContainerViewControllerTestApi.h"
 #include "banners/KSBannerContextView.h"
 #include "banners/tests/KSBannerTesting.h"
 #include "base/KSMainScreenMetrics.h"
@@ -141,15 +142,18 @@ TEST_F(KSBannerContainerViewControllerTests, ButtonsAndTapsRunTheirActionsThroug
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select Two", "did-select"}));
 
     delegate->calls.clear();
-    controller->_handleBannerContainerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerContainerTapGesture(
+        *controller, *controller->bannerTapGestureRecognizer());
     EXPECT_TRUE(delegate->calls.empty()) << "a tap around a collapsed banner does not dismiss it";
     controller->setBannerPullPercentage(1);
     delegate->calls.clear();
-    controller->_handleBannerContainerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerContainerTapGesture(
+        *controller, *controller->bannerTapGestureRecognizer());
     EXPECT_EQ(delegate->calls, std::vector<std::string>{"dismissal"});
 
     delegate->calls.clear();
-    controller->_handleBannerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerTapGesture(*controller,
+                                                                   *controller->bannerTapGestureRecognizer());
     EXPECT_FALSE(controller->bannerTapGestureRecognizer()->isEnabled()) << "a banner answers one tap";
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select none", "did-select"}));
 }
@@ -205,7 +209,8 @@ TEST_F(KSBannerContainerViewControllerTests, ATextInputActionOpensTheFieldAndSen
 
     // A tap on the banner takes the field away before its action runs.
     delegate->calls.clear();
-    controller->_handleBannerTapGesture(*controller->bannerTapGestureRecognizer());
+    KSBannerContainerViewControllerTestApi::handleBannerTapGesture(*controller,
+                                                                   *controller->bannerTapGestureRecognizer());
     EXPECT_FALSE(controller->interactiveViewController());
     EXPECT_EQ(delegate->calls, (std::vector<std::string>{"will-select none", "did-select"}));
 }

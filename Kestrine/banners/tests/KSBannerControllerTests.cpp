@@ -1,4 +1,5 @@
 #include "banners/KSBannerController.h"
+#include "banners/KSBannerControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "banners/KSBannerContainerViewController.h"
@@ -26,14 +27,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class KSBannerControllerTestApi {
-public:
-    // A banner whose view controller has not made its view yet.
-    static void showBannerWithoutItsView(KSBannerController& controller) {
-        controller._bannerViewController = KSBannerContainerViewController::make();
-    }
-};
 
 namespace {
 
@@ -280,14 +273,14 @@ TEST_F(KSBannerControllerTests, ACachedBannerIsRevealedWithItsPreparedViewContro
 
 TEST_F(KSBannerControllerTests, TheTransitionHubRefusesMisuse) {
     auto context = std::make_shared<KSUIBannerContext>(source, std::make_shared<Item>("a"));
-    EXPECT_THROW(controller->_performTransitionWithAnimationContextReasonCompletion(
-                     KSBannerTransitionKind::Reveal, true, nullptr, 0, nullptr),
+    EXPECT_THROW(KSBannerControllerTestApi::performTransitionWithAnimationContextReasonCompletion(
+                     *controller, KSBannerTransitionKind::Reveal, true, nullptr, 0, nullptr),
                  InternalInconsistencyException);
-    EXPECT_THROW(controller->_performTransitionWithAnimationContextReasonCompletion(
-                     KSBannerTransitionKind::Hide, true, context, 0, nullptr),
+    EXPECT_THROW(KSBannerControllerTestApi::performTransitionWithAnimationContextReasonCompletion(
+                     *controller, KSBannerTransitionKind::Hide, true, context, 0, nullptr),
                  InternalInconsistencyException);
-    EXPECT_THROW(controller->_performTransitionWithAnimationContextReasonCompletion(
-                     KSBannerTransitionKind::Replace, true, context, 0, nullptr),
+    EXPECT_THROW(KSBannerControllerTestApi::performTransitionWithAnimationContextReasonCompletion(
+                     *controller, KSBannerTransitionKind::Replace, true, context, 0, nullptr),
                  InternalInconsistencyException);
 }
 
@@ -348,16 +341,19 @@ TEST_F(KSBannerControllerTests, TheDismissGestureMovesTheBannerOnlyUpwards) {
     settle();
     const auto view = controller->bannerViewController()->bannerContextView();
     const double height = controller->bannerHeight();
-    controller->_handleSystemDismissGestureWithStatePositionVelocity(1, {100, height + 50}, 0);
+    KSBannerControllerTestApi::handleSystemDismissGestureWithStatePositionVelocity(*controller, 1,
+                                                                                   {100, height + 50}, 0);
     EXPECT_EQ(controller->_activeGestureTypeValue(), KSBannerController::kGestureTypeSystemDismiss);
     EXPECT_TRUE(controller->isTrackingDismissGesture());
     EXPECT_EQ(view->frame().minY(), 0) << "a finger more than a banner height down does not move it";
-    controller->_handleSystemDismissGestureWithStatePositionVelocity(2, {100, height - 20}, 0);
+    KSBannerControllerTestApi::handleSystemDismissGestureWithStatePositionVelocity(*controller, 2,
+                                                                                   {100, height - 20}, 0);
     EXPECT_EQ(view->frame().minY(), -20);
 
     const auto pan = std::make_shared<TKPanGestureRecognizer>();
     EXPECT_FALSE(controller->gestureRecognizerShouldBegin(pan)) << "no pan begins while a gesture is tracked";
-    controller->_handleSystemDismissGestureWithStatePositionVelocity(3, {100, height - 20}, -500);
+    KSBannerControllerTestApi::handleSystemDismissGestureWithStatePositionVelocity(*controller, 3,
+                                                                                   {100, height - 20}, -500);
     EXPECT_FALSE(controller->isTrackingDismissGesture());
     RunLoop::advance(2);
     EXPECT_FALSE(controller->isShowingBanner()) << "a flick up throws the banner away";

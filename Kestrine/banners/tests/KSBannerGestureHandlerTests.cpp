@@ -1,6 +1,7 @@
 #include "banners/KSBannerContainerViewController.h"
 #include "banners/KSBannerContextView.h"
 #include "banners/KSBannerController.h"
+#include "banners/KSBannerControllerTestApi.h"
 #include "banners/KSBannerGestureHandler.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
@@ -42,7 +43,7 @@ protected:
         banner()->setFrame(Rect::make(0, 0, 320, kMinimum));
         banner()->setMaximumHeight(kMaximum);
         // Sticky, so that no timer takes it down while a test settles it.
-        controller->_noteBannerShownModalBusy(false, true);
+        KSBannerControllerTestApi::noteBannerShownModalBusy(*controller, false, true);
     }
     std::shared_ptr<KSBannerContextView> banner() { return container->bannerContextView(); }
     std::shared_ptr<KSBannerGestureHandler> newHandler() {

@@ -1,4 +1,5 @@
 #include "banners/KSBulletinBannerController.h"
+#include "banners/KSBulletinBannerControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "banners/KSBulletinAlertSuppression.h"
@@ -97,7 +98,7 @@ protected:
         target->removedCached.clear();
         target->current = nullptr;
         KSSetBulletinAlertSuppressionHandler(nullptr);
-        KSBulletinBannerController::_setLastBadgeClearTimeProvider(nullptr);
+        KSBulletinBannerControllerTestApi::setLastBadgeClearTimeProvider(nullptr);
     }
 
     void add(const TDBulletinRef& added, bool lightsAndSirens = true) {
@@ -230,7 +231,7 @@ TEST_F(KSBulletinBannerControllerTests, AWithdrawnBulletinTakesItsBannerDown) {
         target->showingModal = c.modal;
         target->dismissals = 0;
         const double now = Date::now().timeIntervalSinceReferenceDate();
-        KSBulletinBannerController::_setLastBadgeClearTimeProvider([&](const std::string&) {
+        KSBulletinBannerControllerTestApi::setLastBadgeClearTimeProvider([&](const std::string&) {
             return c.secondsSinceBadgeClear < 0 ? 0 : now - c.secondsSinceBadgeClear;
         });
         controller->observerRemoveBulletin(*observer, bulletin("unrelated"));

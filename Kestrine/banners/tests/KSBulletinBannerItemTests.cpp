@@ -1,4 +1,5 @@
 #include "banners/KSBulletinBannerItem.h"
+#include "banners/KSBulletinBannerItemTestApi.h"
 
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDObserver.h"
@@ -120,7 +121,9 @@ TEST(KSBulletinBannerItemTests, AfterTheActionTheBulletinIsClearedOnlyWhereAllow
         publish(seed);
         const auto observer = std::make_shared<TDObserver>();
         const auto item = KSBulletinBannerItem::itemWithBulletinAndObserver(seed, observer);
-        EXPECT_EQ(item->_runBannerAction(item->_defaultBBAction(), Value()), c.ran);
+        EXPECT_EQ(KSBulletinBannerItemTestApi::runBannerAction(
+                      *item, KSBulletinBannerItemTestApi::defaultBBAction(*item), Value()),
+                  c.ran);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(!isPublished(seed), c.cleared);
     }

@@ -1,5 +1,7 @@
 #include "banners/KSBulletinBannerItem.h"
+#include "banners/KSBulletinBannerItemTestApi.h"
 #include "banners/KSBulletinModalAlert.h"
+#include "banners/KSBulletinModalAlertTestApi.h"
 #include "banners/KSBulletinModalController.h"
 #include "base/KSShellServices.h"
 
@@ -64,7 +66,8 @@ TEST_F(KSBulletinLockedDeviceTests, AForegroundBannerActionWaitsForTheUnlockAndA
     const auto foreground = bulletinWithAction(TDBulletinAction::ActivationModeForeground, ran);
     const auto item =
         KSBulletinBannerItem::itemWithBulletinAndObserver(foreground, std::make_shared<TDObserver>());
-    EXPECT_FALSE(item->_runBannerAction(item->_defaultBBAction(), Value()));
+    EXPECT_FALSE(KSBulletinBannerItemTestApi::runBannerAction(
+        *item, KSBulletinBannerItemTestApi::defaultBBAction(*item), Value()));
     EXPECT_EQ(ran, 0);
     const auto& request = manager->pendingUnlockRequest();
     ASSERT_TRUE(request);
@@ -76,7 +79,8 @@ TEST_F(KSBulletinLockedDeviceTests, AForegroundBannerActionWaitsForTheUnlockAndA
     const auto background = bulletinWithAction(TDBulletinAction::ActivationModeBackground, ranInBackground);
     const auto backgroundItem =
         KSBulletinBannerItem::itemWithBulletinAndObserver(background, std::make_shared<TDObserver>());
-    EXPECT_TRUE(backgroundItem->_runBannerAction(backgroundItem->_defaultBBAction(), Value()));
+    EXPECT_TRUE(KSBulletinBannerItemTestApi::runBannerAction(
+        *backgroundItem, KSBulletinBannerItemTestApi::defaultBBAction(*backgroundItem), Value()));
     EXPECT_EQ(ranInBackground, 1);
 }
 
@@ -84,7 +88,8 @@ TEST_F(KSBulletinLockedDeviceTests, AModalAlertAsksForTheUnlockBeforeAForeground
     int ran = 0;
     const auto alert = KSBulletinModalAlert::withBulletin(
         bulletinWithAction(TDBulletinAction::ActivationModeForeground, ran));
-    alert->_handleAction({alert->bulletin()->supplementaryActions.front(), std::nullopt});
+    KSBulletinModalAlertTestApi::handleAction(
+        *alert, {alert->bulletin()->supplementaryActions.front(), std::nullopt});
     EXPECT_EQ(ran, 0);
     ASSERT_TRUE(manager->pendingUnlockRequest());
     EXPECT_EQ(manager->pendingUnlockRequest()->name(), "KSBulletinModalAlert");

@@ -1,3 +1,4 @@
+#include "banners/KSBulletinModalAlertTestApi.h"
 #include "banners/KSBulletinModalController.h"
 #include "base/KSShellServices.h"
 
@@ -170,7 +171,7 @@ TEST(KSBulletinModalAlertTests, ThreeSupplementaryActionsGiveDismissAndOptionsTh
     const auto alert = KSBulletinModalAlert::withBulletin(shown);
     EXPECT_EQ(titlesOf(alert), (std::vector<std::string>{"Close", "Options"}));
     EXPECT_EQ(preferredTitle(alert), "Close");
-    alert->_handleAction(alert->_currentActions()[1]);
+    KSBulletinModalAlertTestApi::handleAction(*alert, alert->_currentActions()[1]);
     EXPECT_EQ(titlesOf(alert),
               (std::vector<std::string>{"Do open", "Do one", "Do two", "Do three", "Close"}));
     EXPECT_EQ(preferredTitle(alert), "Close") << "the last of more than two";
@@ -226,6 +227,6 @@ TEST(KSBulletinModalAlertTests, ABackgroundActionRunsAtOnceAndTheAlertGoes) {
     shown->supplementaryActions = {background};
     const auto alert = KSBulletinModalAlert::withBulletin(shown);
     titlesOf(alert);
-    alert->_handleAction(alert->_currentActions()[0]);
+    KSBulletinModalAlertTestApi::handleAction(*alert, alert->_currentActions()[0]);
     EXPECT_EQ(ran, 1);
 }

@@ -1,3 +1,4 @@
+#include "banners/KSBannerControllerTestApi.h"
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
 
@@ -130,7 +131,8 @@ TEST(KSBulletinWindowControllerTests, ThePullDownIsRefusedWhileTheCentreIsUpOrAB
     EXPECT_TRUE(controller()->allowsShowNotificationsGesture());
     EXPECT_FALSE(controller()->allowsHideNotificationsGesture());
 
-    KSShellServices::current().bannerController()->_noteBannerShownModalBusy(false, false);
+    KSBannerControllerTestApi::noteBannerShownModalBusy(*KSShellServices::current().bannerController(), false,
+                                                        false);
     EXPECT_FALSE(controller()->allowsShowNotificationsGesture());
     EXPECT_TRUE(controller()->allowsShowNotificationsSystemGestureFromBanner());
     EXPECT_TRUE(controller()->allowsDismissBannerGesture());

@@ -1,4 +1,5 @@
 #include "banners/KSDefaultBannerTextView.h"
+#include "banners/KSDefaultBannerTextViewTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "banners/KSRelativeDateLabel.h"
@@ -42,11 +43,14 @@ TEST_F(KSDefaultBannerTextViewTests, ALongTitleOnAPhoneLeavesRoomForTenPointsAnd
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), "now");
     view->layoutIfNeeded();
-    const Rect primary = view->_primaryTextRectForBounds(view->bounds());
+    const Rect primary = KSDefaultBannerTextViewTestApi::primaryTextRectForBounds(*view, view->bounds());
     EXPECT_DOUBLE_EQ(primary.width() + 10 + label->frame().width(), 200);
     EXPECT_DOUBLE_EQ(label->frame().minX(), primary.width() + 10);
     // The title line truncates at the tail.
-    EXPECT_EQ(view->_primaryTextAttributedString()->runs().front().attributes.paragraphStyle->lineBreakMode,
+    EXPECT_EQ(KSDefaultBannerTextViewTestApi::primaryTextAttributedString(*view)
+                  ->runs()
+                  .front()
+                  .attributes.paragraphStyle->lineBreakMode,
               TKLineBreakMode::TruncatingTail);
 }
 
@@ -59,15 +63,17 @@ TEST_F(KSDefaultBannerTextViewTests, OnATabletTheDateSitsAtTheTrailingEdge) {
     const auto& label = view->relevanceDateLabel();
     EXPECT_DOUBLE_EQ(label->frame().maxX(), 300);
     // The date shares the title's baseline.
-    const double baseline = view->_primaryTextBaselineForBounds(view->bounds());
-    EXPECT_NEAR(label->frame().minY() + KSDefaultBannerTextView::_defaultRelevanceDateFont()->ascender(),
+    const double baseline =
+        KSDefaultBannerTextViewTestApi::primaryTextBaselineForBounds(*view, view->bounds());
+    EXPECT_NEAR(label->frame().minY() +
+                    KSDefaultBannerTextViewTestApi::defaultRelevanceDateFont()->ascender(),
                 baseline, 0.5);
 }
 
 TEST_F(KSDefaultBannerTextViewTests, TextWillWrapWhenEitherMessageIsWiderThanTheWidth) {
     const auto view = makeView(300);
     const std::string longText = "A message that is certainly too long for a narrow column";
-    const double width = oneLineWidth(longText, KSDefaultBannerTextView::_secondaryTextFont()) - 1;
+    const double width = oneLineWidth(longText, KSDefaultBannerTextViewTestApi::secondaryTextFont()) - 1;
     view->setSecondaryText(std::string("short"));
     EXPECT_FALSE(view->textWillWrapForWidth(width));
     view->setAlternateSecondaryText(longText);
@@ -81,7 +87,8 @@ TEST_F(KSDefaultBannerTextViewTests, WithoutSecondaryTextsTheFittingSizeIsThePri
     const auto view = makeView(300);
     view->setPrimaryText(std::string("Title"));
     const Size size = view->sizeThatFits(Size{300, 100});
-    const Rect primary = view->_primaryTextRectForBounds(Rect::make(0, 0, 300, 100));
+    const Rect primary =
+        KSDefaultBannerTextViewTestApi::primaryTextRectForBounds(*view, Rect::make(0, 0, 300, 100));
     EXPECT_DOUBLE_EQ(size.width, primary.width());
     EXPECT_DOUBLE_EQ(size.height, primary.maxY());
 
@@ -98,22 +105,24 @@ TEST_F(KSDefaultBannerTextViewTests, ItalicTextIsDrawnAtHalfAlphaAndTheSecondary
     EXPECT_DOUBLE_EQ(run.attributes.foregroundColor->alpha(), 0.5);
     view->setSubtitleText(std::string("Subtitle"));
     const Rect bounds = view->bounds();
-    const Rect subtitle = view->_subtitleTextRectForBounds(bounds);
-    EXPECT_DOUBLE_EQ(subtitle.minY(), view->_primaryTextRectForBounds(bounds).maxY());
-    EXPECT_DOUBLE_EQ(
-        view->_secondaryTextRectForBoundsText(bounds, view->secondaryTextAttributedString().get()).minY(),
-        subtitle.maxY());
+    const Rect subtitle = KSDefaultBannerTextViewTestApi::subtitleTextRectForBounds(*view, bounds);
+    EXPECT_DOUBLE_EQ(subtitle.minY(),
+                     KSDefaultBannerTextViewTestApi::primaryTextRectForBounds(*view, bounds).maxY());
+    EXPECT_DOUBLE_EQ(KSDefaultBannerTextViewTestApi::secondaryTextRectForBoundsText(
+                         *view, bounds, view->secondaryTextAttributedString().get())
+                         .minY(),
+                     subtitle.maxY());
 }
 
 TEST_F(KSDefaultBannerTextViewTests, TheSameTitleKeepsTheComposedLine) {
     const auto view = makeView(300);
     view->setPrimaryText(std::string("Title"));
-    const auto composed = view->_primaryTextAttributedString();
+    const auto composed = KSDefaultBannerTextViewTestApi::primaryTextAttributedString(*view);
     view->setPrimaryText(std::string("Title"));
-    EXPECT_EQ(view->_primaryTextAttributedString(), composed);
+    EXPECT_EQ(KSDefaultBannerTextViewTestApi::primaryTextAttributedString(*view), composed);
     view->setPrimaryText(std::string("Other"));
     EXPECT_FALSE(view->_hasComposedPrimaryText());
-    EXPECT_EQ(view->_primaryTextAttributedString()->string(), "Other");
+    EXPECT_EQ(KSDefaultBannerTextViewTestApi::primaryTextAttributedString(*view)->string(), "Other");
 }
 
 TEST_F(KSDefaultBannerTextViewTests, ClearingTheDateRecyclesTheLabel) {

@@ -10,6 +10,7 @@
 #include "car/KSCorvidBulletinBannerSource.h"
 #include "car/KSCorvidNotificationLayout.h"
 #include "car/KSCorvidNotificationViewController.h"
+#include "car/KSCorvidNotificationViewControllerTestApi.h"
 #include "car/KSCorvidNotificationWindow.h"
 #include "car/KSCorvidScreenFocusController.h"
 #include "car/KSCorvidSessionConfiguration.h"
@@ -161,7 +162,7 @@ TEST_F(KSCorvidNotificationPresenterTests, TouchesOutsideTheBannerFallThroughAnd
     ASSERT_NE(presenter->cancelNotificationTapGestureRecognizer(), nullptr)
         << "the outside tap is a system gesture of the car display";
 
-    presenter->_performCancelNotificationTapGesture();
+    KSCorvidNotificationViewControllerTestApi::performCancelNotificationTapGesture(*presenter);
     EXPECT_EQ(presenter->currentContext(), nullptr);
     EXPECT_TRUE(presenter->handleMenuEvent()) << "the tap has put the banner away; the menu press does nothing";
     settle();
@@ -181,11 +182,11 @@ TEST_F(KSCorvidNotificationPresenterTests, TheKnobAndTheTouchpadPutTheBannerAway
     EXPECT_EQ(swipe->direction(), TKSwipeGestureRecognizerDirectionUp);
 
     post("a", "First");
-    presenter->_performBackGesture();
+    KSCorvidNotificationViewControllerTestApi::performBackGesture(*presenter);
     EXPECT_EQ(presenter->currentContext(), nullptr);
     settle();
     post("b", "Second");
-    presenter->_performSwipeGesture(*swipe);
+    KSCorvidNotificationViewControllerTestApi::performSwipeGesture(*presenter, *swipe);
     EXPECT_EQ(presenter->currentContext(), nullptr);
 }
 
@@ -219,7 +220,7 @@ TEST_F(KSCorvidNotificationPresenterTests, ChoosingABannerWithSubActionsBringsUp
     settle();
     ASSERT_NE(presenter->currentCell(), nullptr);
 
-    presenter->_performSelectGesture();
+    KSCorvidNotificationViewControllerTestApi::performSelectGesture(*presenter);
     const auto alert = std::dynamic_pointer_cast<TKAlertController>(presenter->presentedViewController());
     ASSERT_NE(alert, nullptr);
     ASSERT_EQ(alert->actions().size(), 2u);

@@ -3,6 +3,7 @@
 #include "car/KSCorvidNowPlayingController.h"
 #include "car/KSCorvidNowPlayingWindow.h"
 #include "car/KSCorvidScreenController.h"
+#include "car/KSCorvidScreenControllerTestApi.h"
 #include "car/KSCorvidScreenManager.h"
 #include "testsupport/KSTestShell.h"
 
@@ -216,7 +217,7 @@ TEST(KSCorvidNowPlayingOnTheShippedPhoneTests, NowPlayingOnTheCarShowsWhatPlaysW
     EXPECT_EQ(screen->nowPlayingWindow()->alpha(), 0) << "not drawn over the launcher while now playing is not in front";
 
     // The now-playing icon of the car's launcher: nothing plays, so Music comes.
-    KSCorvidScreenController::_launchNowPlaying();
+    KSCorvidScreenControllerTestApi::launchNowPlaying();
     RunLoop::advance(5);
     shell.perform("now-playing com.orvane.Music");
     RunLoop::advance(1);

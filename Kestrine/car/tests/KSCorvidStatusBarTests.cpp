@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "car/KSCorvidStatusBarStateProviderTestApi.h"
 #include "car/tests/KSCorvidTesting.h"
 
 #include "car/KSCorvidSessionConfiguration.h"
@@ -11,6 +12,7 @@
 #include "foundation/UserDefaults.h"
 #include "harness/TestEnvironment.h"
 #include "kestrinefoundation/KSAbstractDefaults.h"
+#include "statusbar/KSStatusBarStateAggregatorTestApi.h"
 #include "telephony/RadlCallStatusManager.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKStatusBarView.h"
@@ -31,7 +33,7 @@ std::shared_ptr<KSCorvidScreenController> activeCar(RLCarDevice::Description car
     const auto aggregator = KSShellServices::current().statusBarStateAggregator();
     aggregator->beginCoalescentBlock();
     for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {
-        aggregator->_setItemEnabled(item, true);
+        KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, item, true);
     }
     aggregator->endCoalescentBlock();
     const auto controller = plugInCar(std::move(car));
@@ -106,7 +108,7 @@ TEST(KSCorvidStatusBarTests, TheCarShowsTimeSignalNetworkAndOnlyAWirelessCarShow
 TEST(KSCorvidStatusBarTests, OnlyTheCarsItemsCount) {
     for (int item = 0; item < 40; ++item) {
         const bool shown = item == 0 || item == 3 || item == 6 || item == 8 || item == 28 || item == 29;
-        EXPECT_EQ(Provider::_itemIsIgnored(item), !shown) << item;
+        EXPECT_EQ(KSCorvidStatusBarStateProviderTestApi::itemIsIgnored(item), !shown) << item;
     }
 }
 
@@ -123,7 +125,7 @@ TEST(KSCorvidStatusBarTests, TheCarTimeHasNoAMPMMarkerAndIsRemadeOnATimeOrLocale
     const std::string stale = carTime();
     provider->updateStatusBarItem(KSCorvidStatusBarStateProvider::kTimeItem);
     EXPECT_EQ(carTime(), stale);
-    provider->_resetStatusBarTime();
+    KSCorvidStatusBarStateProviderTestApi::resetStatusBarTime(*provider);
     EXPECT_NE(carTime(), stale);
     for (const char* name :
          {"KSSignificantTimeChangedNotification", "KSCurrentLocaleDidChangeNotification"}) {

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "controlcenter/KSControlCenterControllerTestApi.h"
 #include "controlcenter/KSControlCenterSystemAgent.h"
 #include "hardware/KSIgnoredForAutorotationSecureWindow.h"
 
@@ -369,7 +370,7 @@ TEST_F(KSControlCenterControllerTests, TheEdgeSwipeIsRefusedWhileSomethingElseHa
 
 TEST_F(KSControlCenterControllerTests, WithAMarginTheRevealWaitsAndAReleaseNearTheEdgeIsCancelled) {
     controlCenter->setAmbiguousActivationMarginForApp(80, nullptr);
-    ASSERT_TRUE(controlCenter->_shouldUseControlCenterRevealConfirmation());
+    ASSERT_TRUE(KSControlCenterControllerTestApi::shouldUseControlCenterRevealConfirmation(*controlCenter));
     const auto fingers = RWSTouchInjector::sharedInstance();
     auto finger = fingers->touchDown({middle(), height() - 1});
     ASSERT_TRUE(finger);
@@ -389,7 +390,8 @@ TEST_F(KSControlCenterControllerTests, WithAMarginTheRevealWaitsAndAReleaseNearT
     EXPECT_FALSE(controlCenter->isVisible());
 
     controlCenter->setAmbiguousActivationMarginForApp(-3, nullptr);
-    EXPECT_FALSE(controlCenter->_shouldUseControlCenterRevealConfirmation()) << "clamped to 0";
+    EXPECT_FALSE(KSControlCenterControllerTestApi::shouldUseControlCenterRevealConfirmation(*controlCenter))
+        << "clamped to 0";
 }
 
 TEST_F(KSControlCenterControllerTests, TheGrabberComesUpAloneAndGoesTwoSecondsAfterTheSwipeOrAtOnceOnAFailure) {

@@ -16,6 +16,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSPagedScrollView.h"
 #include "core/Kestrine.h"
+#include "cover/KSFoyerViewControllerTestApi.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSAccessibilityTesselUnlockTrigger.h"
 #include "lock/KSHomeButtonPressSpeedTesselUnlockTrigger.h"
@@ -204,15 +205,15 @@ TEST_F(KSFoyerInTheShellTests, ASwipeLeftOnTheMainPageOpensTheCameraPage) {
     // The main page shows no notification, so its own content takes nothing
     // of the drag: the pages behind it move.
     drag(300, 60);
-    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
-    const auto camera =
-        std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(cover->pageViewControllerAtIndex(cover->_indexOfCameraPage()));
+    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
+    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(
+        cover->pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover)));
     ASSERT_TRUE(camera);
     EXPECT_TRUE(camera->isHostingAnApp());
 
     // The camera page does not page back (its application has the screen).
     drag(60, 300);
-    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfCameraPage());
+    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
 }
 
 // The today view comes on request where the policy allows it on the lock
@@ -236,18 +237,19 @@ TEST_F(KSFoyerInTheShellTests, ActivatingTheTodayViewFollowsThePolicy) {
 
 // A paging drag that is cancelled ends on the page it started from.
 TEST_F(KSFoyerInTheShellTests, ACancelledPagingEndsOnThePageItStartedFrom) {
-    cover->foyerView()->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(cover->_indexOfCameraPage()));
+    cover->foyerView()->setTargetPageIndexForDraggingEnded(
+        static_cast<std::int64_t>(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover)));
     cover->controllerWillCancelHorizontalScrolling(*cover->scrollGestureController());
     EXPECT_EQ(cover->foyerView()->targetPageIndexForDraggingEnded(),
-              static_cast<std::int64_t>(cover->_indexOfMainPage()));
+              static_cast<std::int64_t>(KSFoyerViewControllerTestApi::indexOfMainPage(*cover)));
 }
 
 TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainPageAgain) {
     drag(60, 300);
-    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfTodayPage());
+    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
     EXPECT_TRUE(cover->isShowingTodayView());
     drag(300, 60);
-    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
+    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
 }
 
 // In search on the today page, a swipe back pops the search stack first:
@@ -295,7 +297,7 @@ TEST_F(KSFoyerInTheShellTests, UnlockingFromTheTodayPageLeavesNoTransitionBehind
 TEST_F(KSFoyerInTheShellTests, AMostlyVerticalDragDoesNotPage) {
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({200, 500}, {150, 250}, 0.3, 18));
     RunLoop::advance(1);
-    EXPECT_EQ(cover->lastSettledPageIndex(), cover->_indexOfMainPage());
+    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerMainPageContentViewController.h"
+#include "cover/KSFoyerMainPageContentViewControllerTestApi.h"
 #include "cover/KSFoyerMainPageView.h"
 #include "cover/KSFoyerNotificationListViewController.h"
 #include "cover/KSFoyerNowPlayingController.h"
@@ -66,7 +67,11 @@ protected:
         RunLoop::runUntilIdle();
     }
 
-    std::string callToAction() { return content->_foyerMainPageView()->callToActionLabel()->text(); }
+    std::string callToAction() {
+        return KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content)
+            ->callToActionLabel()
+            ->text();
+    }
     bool listIsPresented() const {
         const auto presented = content->presentedViewControllers();
         return std::find(presented.begin(), presented.end(), content->notificationListViewController()) != presented.end();
@@ -119,7 +124,8 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, AuthenticationDuringTheFailure
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, AFingerThatDoesNotUnlockBringsTheCallToActionBack) {
-    const auto label = content->_foyerMainPageView()->callToActionLabel();
+    const auto label =
+        KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content)->callToActionLabel();
     struct Case {
         bool biometrics;
         bool unlocks;
@@ -143,7 +149,8 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, AFingerThatDoesNotUnlockBrings
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, TheBacklightFadesTheCallToAction) {
-    const auto label = content->_foyerMainPageView()->callToActionLabel();
+    const auto label =
+        KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content)->callToActionLabel();
     struct Case {
         double level;
         double alpha;
@@ -169,7 +176,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, RestrictedCapabilitiesHideTheG
     KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->showLogoutButton =
         true;
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::BehaviorChanged));
-    const auto pageView = content->_foyerMainPageView();
+    const auto pageView = KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content);
     ASSERT_NE(pageView->logoutButtonView(), nullptr);
     EXPECT_EQ(pageView->slideUpAppGrabberView()->superview(), pageView);
 
@@ -273,7 +280,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, UsingTheSameFakeBlurRebuildsNo
 TEST_F(KSFoyerMainPageContentViewControllerTests, TheMainPageWithNotificationsLooksRight) {
     root->view()->setBackgroundColor(TKColor::withRedGreenBlueAlpha(0.15, 0.3, 0.45, 1));
     // A dark wallpaper: light content.
-    content->_foyerMainPageView()->updateForLegibilitySettings(
+    KSFoyerMainPageContentViewControllerTestApi::foyerMainPageView(*content)->updateForLegibilitySettings(
         std::make_shared<const TKLegibilitySettings>(1, TKColor::whiteColor()));
     content->postNotificationRequest(request("a", "Ada", "Lunch at noon?"));
     content->postNotificationRequest(request("b", "Calendar", "Stand-up in 10 minutes"));

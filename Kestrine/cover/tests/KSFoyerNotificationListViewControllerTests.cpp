@@ -2,6 +2,7 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerClippingLine.h"
 #include "cover/KSFoyerNotificationListViewController.h"
+#include "cover/KSFoyerNotificationListViewControllerTestApi.h"
 #include "cover/tests/KSFoyerTestControllers.h"
 #include "notifications/KSNotificationCenterController.h"
 
@@ -90,7 +91,7 @@ TEST_F(KSFoyerNotificationListViewControllerTests, TheListStartsBelowTheHeaderAn
     EXPECT_EQ(list->headerOffset(), 120);
     EXPECT_EQ(list->footerOffset(), 10);
     list->view()->layoutIfNeeded();
-    const Rect frame = list->_suggestedListViewFrame();
+    const Rect frame = KSFoyerNotificationListViewControllerTestApi::suggestedListViewFrame(*list);
     EXPECT_EQ(frame.origin.y, 121);
     EXPECT_EQ(frame.size.height, list->view()->bounds().size.height - 120) << "the extra point leaves the height";
     EXPECT_EQ(list->clippingLine()->frame().origin.y, 120);

@@ -4,6 +4,7 @@
 #include "cover/KSFoyerSetupView.h"
 #include "cover/KSFoyerSetupViewController.h"
 
+#include "cover/KSFoyerSetupViewControllerTestApi.h"
 #include "cover/KSFoyerViewController.h"
 
 #include "alerts/KSAlertManager.h"
@@ -63,7 +64,7 @@ std::shared_ptr<KSFoyerSetupViewController> appeared() {
 }
 
 std::string language(const KSFoyerSetupViewController& setup) {
-    return setup._currentLanguageIdentifier().value_or("");
+    return KSFoyerSetupViewControllerTestApi::currentLanguageIdentifier(setup).value_or("");
 }
 
 // A device waiting for its setup, with the cover shown as its lock screen.
@@ -109,7 +110,8 @@ TEST(KSFoyerSetupViewControllerTests, TheImportantLanguagesStartWithTheCarriersC
             setCarrierCountry(*languages.carrier);
         }
         const auto setup = KSFoyerSetupViewController::make();
-        EXPECT_EQ(setup->_importantLanguageIdentifiers(), languages.important);
+        EXPECT_EQ(KSFoyerSetupViewControllerTestApi::importantLanguageIdentifiers(*setup),
+                  languages.important);
     }
 }
 
@@ -126,7 +128,8 @@ TEST(KSFoyerSetupViewControllerTests, WiFiCountriesGiveTheFirstChoiceInTheFormTh
           Case{"an unknown country", {"ZZ"}, std::nullopt}, Case{"no country", {}, std::nullopt}}) {
         SCOPED_TRACE(scan.name);
         const auto setup = KSFoyerSetupViewController::make();
-        setup->_updateWifiPrimaryLanguageFromGuessedCountries(scan.countries);
+        KSFoyerSetupViewControllerTestApi::updateWifiPrimaryLanguageFromGuessedCountries(*setup,
+                                                                                         scan.countries);
         EXPECT_EQ(setup->wifiPrimaryLanguage(), scan.wifi);
     }
 }
@@ -134,8 +137,9 @@ TEST(KSFoyerSetupViewControllerTests, WiFiCountriesGiveTheFirstChoiceInTheFormTh
 TEST(KSFoyerSetupViewControllerTests, ANewWiFiLanguageShowsAtOnceWhileTheCycleDoesNotRun) {
     const auto setup = KSFoyerSetupViewController::make();
     EXPECT_EQ(language(*setup), "en");
-    setup->_updateWifiPrimaryLanguageFromGuessedCountries({"FR"});
-    EXPECT_EQ(setup->_importantLanguageIdentifiers(), (Languages{"fr", "en"}));
+    KSFoyerSetupViewControllerTestApi::updateWifiPrimaryLanguageFromGuessedCountries(*setup, {"FR"});
+    EXPECT_EQ(KSFoyerSetupViewControllerTestApi::importantLanguageIdentifiers(*setup),
+              (Languages{"fr", "en"}));
     EXPECT_EQ(language(*setup), "fr");
     EXPECT_EQ(setup->setupView()->titleLabel()->text(), "Bonjour");
     EXPECT_EQ(setup->setupView()->callToActionLabel()->language(), "fr");

@@ -3,6 +3,7 @@
 #include "cover/KSFoyerMainPageContentViewController.h"
 #include "cover/KSFoyerMainPageViewController.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
+#include "cover/KSFoyerSlideUpToAppControllerTestApi.h"
 #include "cover/KSFoyerView.h"
 #include "cover/tests/KSFoyerLockedShellTest.h"
 #include "testsupport/KSTestLaunch.h"
@@ -62,8 +63,9 @@ protected:
     // The finger has moved the content up by `distance` and lets go at `velocity` (upward negative).
     void slideAndRelease(double distance, double velocity, bool cancelled = false) {
         slideUp->_setState(State::Sliding);
-        slideUp->_beginSlideWithYTranslation(-distance);
-        slideUp->_endSlideWithYTranslationVelocityCancelled(-distance, velocity, cancelled);
+        KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, -distance);
+        KSFoyerSlideUpToAppControllerTestApi::endSlideWithYTranslationVelocityCancelled(*slideUp, -distance,
+                                                                                        velocity, cancelled);
     }
 
     static double screenHeight() { return TKScreen::mainScreen()->bounds().size.height; }
@@ -200,7 +202,7 @@ TEST_F(KSFoyerSlideUpToAppTests, OnlyTheReleaseSpeedDecides) {
 TEST_F(KSFoyerSlideUpToAppTests, WhileSlidingTheCoverGetsOutOfTheWay) {
     offerMusic();
     slideUp->_setState(State::Sliding);
-    slideUp->_beginSlideWithYTranslation(-100);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, -100);
     EXPECT_TRUE(cover->isTransitioning());
     EXPECT_FALSE(cover->canUIUnlockFromSource(KSUnlockSource::HomeButton));
     EXPECT_FALSE(cover->slideControllerShouldBeginSliding(*slideUp));
@@ -219,7 +221,7 @@ TEST_F(KSFoyerSlideUpToAppTests, WhileSlidingTheCoverGetsOutOfTheWay) {
 TEST_F(KSFoyerSlideUpToAppTests, TheApplicationFadesInOverTheFirstThreeQuarters) {
     offerMusic();
     slideUp->_setState(State::Sliding);
-    slideUp->_beginSlideWithYTranslation(0);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, 0);
     ASSERT_TRUE(slideUp->appDefaultImageView());
     EXPECT_DOUBLE_EQ(slideUp->appDefaultImageView()->alpha(), 0.25);
     slideUp->_updateSlideWithYTranslation(-screenHeight() * 0.375);
@@ -234,10 +236,10 @@ TEST_F(KSFoyerSlideUpToAppTests, ATargetChangeWaitsForTheSlideDown) {
     offerMusic();
     const auto music = slideUp->targetApp();
     slideUp->_setState(State::Sliding);
-    slideUp->_beginSlideWithYTranslation(-100);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, -100);
     lockScreenSettings()->pellisIconType = 2;
     EXPECT_EQ(slideUp->targetApp(), music);
-    slideUp->_endSlideWithYTranslationVelocityCancelled(-100, 0, false);
+    KSFoyerSlideUpToAppControllerTestApi::endSlideWithYTranslationVelocityCancelled(*slideUp, -100, 0, false);
     RunLoop::advance(3);
     EXPECT_FALSE(slideUp->targetApp());
     ASSERT_TRUE(slideUp->targetAppInfo());
@@ -364,7 +366,7 @@ TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAss
     ASSERT_TRUE(slideUp->targetAppInfo());
     EXPECT_TRUE(slideUp->targetAppInfo()->isVeskaSuggestion());
     slideUp->_setState(State::Sliding);
-    slideUp->_beginSlideWithYTranslation(0);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, 0);
     const auto content = slideUp->appDefaultImageView();
     ASSERT_TRUE(content);
     EXPECT_EQ(content->superview(), slideUp->clippingView());
@@ -373,7 +375,8 @@ TEST_F(KSFoyerSlideUpToAssistantTests, TheHandOverIsRevealedByTheFingerAndTheAss
     EXPECT_TRUE(std::any_of(children.begin(), children.end(),
                             [&](const auto& child) { return child->isViewLoaded() && child->view() == content; }));
 
-    slideUp->_endSlideWithYTranslationVelocityCancelled(-screenHeight() / 4, -3000, false);
+    KSFoyerSlideUpToAppControllerTestApi::endSlideWithYTranslationVelocityCancelled(
+        *slideUp, -screenHeight() / 4, -3000, false);
     RunLoop::advance(3);
     EXPECT_DOUBLE_EQ(slideUp->currentYOffset(), -screenHeight());
     EXPECT_TRUE(content->isUserInteractionEnabled());
@@ -419,14 +422,15 @@ public:
 // (none when it did not come up).
 std::shared_ptr<KSUIPluginActivationContext> handOver(const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUp,
                                                       const std::shared_ptr<KSBestAppSuggestion>& suggestion) {
-    slideUp->_setTargetAppWithAppSuggestion(nullptr, suggestion);
+    KSFoyerSlideUpToAppControllerTestApi::setTargetAppWithAppSuggestion(*slideUp, nullptr, suggestion);
     if (slideUp->targetAppInfo() != suggestion) {
         return nullptr;
     }
     const double height = TKScreen::mainScreen()->bounds().size.height;
     slideUp->_setState(State::Sliding);
-    slideUp->_beginSlideWithYTranslation(-height / 4);
-    slideUp->_endSlideWithYTranslationVelocityCancelled(-height / 4, -3000, false);
+    KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, -height / 4);
+    KSFoyerSlideUpToAppControllerTestApi::endSlideWithYTranslationVelocityCancelled(*slideUp, -height / 4,
+                                                                                    -3000, false);
     RunLoop::advance(3);
     if (!KSAssistantController::isAssistantViewVisible(KSAssistantViewTypeMainScreen)) {
         return nullptr;

@@ -6,6 +6,7 @@
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTodayPageViewController.h"
+#include "cover/KSFoyerTodayViewControllerTestApi.h"
 #include "cover/KSFoyerView.h"
 
 #include "search/KSSearchEtceteraIsolatedViewController.h"
@@ -54,7 +55,7 @@ protected:
                                                    KSFoyerComponentPropertyHidden);
     }
     void enterSearch() {
-        host()->_changeQuesaVisibleCompletion(true, nullptr);
+        KSFoyerTodayViewControllerTestApi::changeQuesaVisibleCompletion(*host(), true, nullptr);
         RunLoop::advance(1.0);
         ASSERT_TRUE(host()->isShowingQuesa());
     }
@@ -109,7 +110,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, AppearingHostsTheSharedControllerAnd
     EXPECT_EQ(widgets()->location(), 1);
     ASSERT_EQ(host()->contentViews().size(), 1u);
     EXPECT_EQ(host()->contentViews()[0], widgets()->majorScrollView());
-    EXPECT_EQ(host()->_dateMovingScrollView(), widgets()->majorScrollView());
+    EXPECT_EQ(KSFoyerTodayViewControllerTestApi::dateMovingScrollView(*host()), widgets()->majorScrollView());
     EXPECT_EQ(foyerRegionRole(*widgets()->majorScrollView()), KSFoyerRegionRole::Content);
     EXPECT_EQ(host()->requestedWallpaperVariantForWidgetBackgroundViews(), std::optional<std::int64_t>(0));
 }
@@ -148,11 +149,13 @@ TEST_F(KSFoyerTodayPageViewControllerTests, ScrollingStaysOffUntilTheLastReasonG
     EXPECT_EQ(scrolling(), KSFoyerScrollingStrategy::Disabled);
     const int afterFirst = root->behaviorUpdates;
     EXPECT_GT(afterFirst, before);
-    host()->_setFoyerScrollingDisabledForReason(true, KSFoyerTodayViewController::kChangingModesReason);
+    KSFoyerTodayViewControllerTestApi::setFoyerScrollingDisabledForReason(
+        *host(), true, KSFoyerTodayViewController::kChangingModesReason);
     host()->presentationControllerDidEndDismissing(nullptr);
     EXPECT_EQ(scrolling(), KSFoyerScrollingStrategy::Disabled);
     EXPECT_EQ(root->behaviorUpdates, afterFirst);
-    host()->_setFoyerScrollingDisabledForReason(false, KSFoyerTodayViewController::kChangingModesReason);
+    KSFoyerTodayViewControllerTestApi::setFoyerScrollingDisabledForReason(
+        *host(), false, KSFoyerTodayViewController::kChangingModesReason);
     EXPECT_EQ(scrolling(), KSFoyerScrollingStrategy::Default);
     EXPECT_GT(root->behaviorUpdates, afterFirst);
 }

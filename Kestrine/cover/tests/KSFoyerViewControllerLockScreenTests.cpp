@@ -17,6 +17,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationInfo.h"
+#include "cover/KSFoyerViewControllerTestApi.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -152,7 +153,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
     const auto modal = cover->modalPresentationController();
     EXPECT_EQ(modal->parentViewController(), nullptr);
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
-    cover->_setBottomPresentationControllerVisibility(true);
+    KSFoyerViewControllerTestApi::setBottomPresentationControllerVisibility(*cover, true);
     const auto bottom = cover->bottomPresentationController();
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->parentViewController(), cover);
@@ -172,7 +173,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
 
     int completions = 0;
-    cover->_dismissModalViewControllersWithIdentifierAnimatedCompletion("NoSuchCard", false, [&] { ++completions; });
+    KSFoyerViewControllerTestApi::dismissModalViewControllersWithIdentifierAnimatedCompletion(
+        *cover, "NoSuchCard", false, [&] { ++completions; });
     EXPECT_EQ(completions, 1) << "nothing to dismiss completes at once";
 }
 
@@ -388,7 +390,8 @@ TEST_F(KSFoyerViewControllerLockScreenTests, OnlyLockOutApplicationsFromTheRight
                                                  kKSAppActivationSettingFromTrustedSystemServiceRequest);
         request->modifyApplicationContext(
             [&](KSWorkspaceApplicationTransitionContext& context) { context.setActivatingApplication(application); });
-        EXPECT_EQ(cover->_canHandleTransitionRequest(request), c.taken) << c.bundleIdentifier;
+        EXPECT_EQ(KSFoyerViewControllerTestApi::canHandleTransitionRequest(*cover, request), c.taken)
+            << c.bundleIdentifier;
     }
 }
 
@@ -437,11 +440,13 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
         << "the first application no longer counts among the hosters";
 
     int completions = 0;
-    EXPECT_TRUE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    EXPECT_TRUE(
+        KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     RunLoop::advance(1);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(cover->bottomPresentationController(), nullptr);
-    EXPECT_FALSE(cover->_dismissAppBelowFoyerCompletion(false, [&] { ++completions; }));
+    EXPECT_FALSE(
+        KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     EXPECT_EQ(completions, 2) << "nothing to dismiss completes at once";
 
     // The screen going off takes it away too.

@@ -17,6 +17,7 @@
 #include "alerts/KSAlertManager.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "cover/KSFoyerViewControllerTestApi.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenManager.h"
@@ -286,7 +287,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage)
     left->handlesButtons = true;
     settleOn(0);
     const auto card = std::make_shared<TestContentViewController>("card");
-    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
+    KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
     ASSERT_EQ(cover->modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
     clearEvents();
@@ -376,7 +377,7 @@ TEST_F(KSFoyerViewControllerTests, AModalCardWithABackgroundStyleDecidesTheBackg
     left->rebuildAppearance();
     const auto card = std::make_shared<TestContentViewController>("card");
     card->style = KSFoyerBackgroundStyle::Light;
-    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
+    KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
     cover->updateActiveAppearanceForReason("card");
     EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
@@ -485,7 +486,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerLeavesTheSettledPageOutOfTh
 
     const auto card = std::make_shared<TestContentViewController>("card");
     card->restricted = KSFoyerCapabilityLogout;
-    cover->_presentModalViewControllerAnimatedCompletion(card, false, nullptr);
+    KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
     EXPECT_FALSE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
     EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityLogout));
@@ -712,7 +713,8 @@ TEST_F(KSFoyerViewControllerPagesTests, PagesAreFoundByIndexAndNoneIsVisibleBetw
     EXPECT_EQ(cover->pageViewControllerAtIndex(1), main);
     EXPECT_EQ(cover->pageViewControllerAtIndex(2), nullptr);
     EXPECT_EQ(cover->pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
-    EXPECT_EQ(cover->_indexOfCameraPage(), static_cast<std::uint64_t>(KSFoyerNoPage));
+    EXPECT_EQ(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover),
+              static_cast<std::uint64_t>(KSFoyerNoPage));
     EXPECT_EQ(cover->_indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
     cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
     EXPECT_EQ(cover->visiblePageViewController(), nullptr);

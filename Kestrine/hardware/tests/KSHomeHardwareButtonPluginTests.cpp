@@ -4,6 +4,7 @@
 #include "assistant/KSAssistantController.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSHomeHardwareButtonTestApi.h"
 #include "homescreen/KSUIController.h"
 #include "testsupport/KSTestShell.h"
 
@@ -167,13 +168,13 @@ TEST_F(KSHomeHardwareButtonPluginTests, ALongPressTheAssistantPrefersSetsTheLong
 
     // A switched-off assistant wants nothing: the default holds.
     plugin->setSupportedAndEnabled(false);
-    button->_reconfigureHomeButton();
+    KSHomeHardwareButtonTestApi::reconfigureHomeButton(*button);
     EXPECT_DOUBLE_EQ(button->buttonActions()->currentLongPressDuration(), 0.5);
 }
 
 TEST_F(KSHomeHardwareButtonPluginTests, NoAcceleratedSinglePressWhileTheAssistantIsUp) {
     plugin->setVisible(true);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- Veska is visible"));
     plugin->setVisible(false);
 }

@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSHomeHardwareButton.h"
 
@@ -12,6 +13,7 @@
 #include "core/KSRestartManager.h"
 #include "core/Kestrine.h"
 #include "hardware/KSHomeHardwareButtonActions.h"
+#include "hardware/KSHomeHardwareButtonTestApi.h"
 #include "hardware/KSPowerDownController.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "homescreen/KSIconController.h"
@@ -196,7 +198,7 @@ TEST_F(KSHomeHardwareButtonTests, TripleClickOptionsRegisterTheTriplePressAndTur
     TKAccessibilitySettings::sharedInstance()->setTripleClickOptions({1});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(KSShellServices::current().mainDisplaySystemGestureManager()->isGestureTypeInstalled(23));
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because triple click is enabled"));
 
     const auto handledBefore = TKAccessibilitySettings::sharedInstance()->tripleClicksHandled();
@@ -363,11 +365,11 @@ TEST_F(KSHomeHardwareButtonTests, AnOccludedApplicationDoesNotHoldBackTheDoubleP
     RunLoop::advance(1);
 
     std::string reason;
-    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason)) << reason;
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason)) << reason;
 
     scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setOccluded(false); });
     RunLoop::advance(1);
-    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     EXPECT_EQ(reason, "not authenticated and has foreground application");
 }
 
@@ -458,7 +460,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileTheScreenIsDimAndUnlockedPressesAreIgnore
 TEST_F(KSHomeHardwareButtonTests, ALongPressBringsUpVoiceControlAndSkipsTheSinglePress) {
     const auto pushes = counter(KSHomeHardwareButtonActions::kPushesKey);
     const auto holds = counter(KSHomeHardwareButtonActions::kHoldsKey);
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     hold(1.0);
     EXPECT_TRUE(logged("Long press (state:Began)"));
     EXPECT_TRUE(logged("performLongPressActions result: voice control handled it"));
@@ -520,9 +522,9 @@ TEST_F(KSHomeHardwareButtonTests, WithTheHomeButtonDisabledNoPressBegins) {
 
 TEST_F(KSHomeHardwareButtonTests, ADoublePressDisabledByTheUserIsRefusedWithItsReason) {
     std::string reason;
-    EXPECT_TRUE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_TRUE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     setDefault("disableHomeButtonDoublePress", true);
-    EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
     EXPECT_EQ(reason, "disabled by user default");
 }
 
@@ -532,12 +534,12 @@ TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInt
     const auto weatherly = openWeatherly();
     ASSERT_NE(weatherly, nullptr);
     KSShellServices::current().iconController()->setIsEditing(true);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
     KSShellServices::current().iconController()->setIsEditing(false);
 
     application->setMenuButtonInterceptAppForever(weatherly, false);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- intercept app:com.example.weatherly"));
     application->setMenuButtonInterceptAppForever(nullptr, false);
 }
@@ -550,7 +552,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPres
         SCOPED_TRACE(restoring ? "restoring" : "resetting");
         restoring ? sync->setRestoring(true) : sync->setResetting(true);
         std::string reason;
-        EXPECT_FALSE(button->_isMenuDoublePressAllowed(&reason));
+        EXPECT_FALSE(KSHomeHardwareButtonTestApi::isMenuDoublePressAllowed(*button, &reason));
         EXPECT_EQ(reason, "syncing data");
         EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.longPressGestureRecognizer));
         restoring ? sync->setRestoring(false) : sync->setResetting(false);
@@ -572,11 +574,11 @@ TEST_F(KSHomeHardwareButtonTests, HintSuppressionTakesOnlyInvalidatableAssertion
     button->addHintSuppressionAssertion(std::make_shared<Object>());
     button->addHintSuppressionAssertion(nullptr);
     TestEnvironment::logs().clear();
-    button->_acceleratedSinglePressRecognizerShouldBegin();
+    KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
 
     button->addHintSuppressionAssertion(assertion);
-    EXPECT_FALSE(button->_acceleratedSinglePressRecognizerShouldBegin());
+    EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("'hint' suppression").empty());
     button->removeHintSuppressionAssertion(assertion);
 }

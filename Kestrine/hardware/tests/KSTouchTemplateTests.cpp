@@ -1,4 +1,5 @@
 #include "hardware/KSPolygon.h"
+#include "hardware/KSPolygonTestApi.h"
 #include "hardware/KSTouchTemplate.h"
 #include "hardware/TKGestureRecognizerTransformAnalyzer.h"
 
@@ -36,7 +37,7 @@ TEST(KSPolygonTests, AHandSortsThumbAndLittleFingerToTheEndsWithTheFingertipsBet
     const KSPolygon hand(kRightHand);
     EXPECT_EQ(hand._points(), kRightHand) << "already in order";
     EXPECT_FALSE(hand._isLeftHanded());
-    EXPECT_EQ(hand._thumbIndex(), 0u);
+    EXPECT_EQ(KSPolygonTestApi::thumbIndex(hand), 0u);
     EXPECT_EQ(hand._weights(), (std::vector<double>{0.5, 1, 1, 1, 1}));
 
     const KSPolygon shuffled({{318, 8}, {0, 268}, {452, 111}, {80, 81}, {189, 0}});
@@ -52,7 +53,7 @@ TEST(KSPolygonTests, AHandSortsThumbAndLittleFingerToTheEndsWithTheFingertipsBet
     const KSPolygon left({{568, 484}, {630, 853}, {129, 543}, {200, 868}, {355, 412}});
     EXPECT_EQ(left._points(), (std::vector<Point>{{200, 868}, {129, 543}, {355, 412}, {568, 484}, {630, 853}}));
     EXPECT_TRUE(left._isLeftHanded());
-    EXPECT_EQ(left._thumbIndex(), 4u);
+    EXPECT_EQ(KSPolygonTestApi::thumbIndex(left), 4u);
 }
 
 TEST(KSPolygonTests, MoreThanFivePointsIsAProgrammingError) {

@@ -3,10 +3,11 @@
 
 #include "core/Kestrine.h"
 #include "legacylock/KSAwayCardListItem.h"
+#include "legacylock/KSCardItemsControllerTestApi.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenViewController.h"
-#include "notifications/KSCardfoldNotificationSource.h"
 #include "lock/KSLockScreenManager.h"
+#include "notifications/KSCardfoldNotificationSource.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
@@ -174,7 +175,7 @@ TEST_F(KSCardItemsControllerTests, AChangeOfTheRestrictionUpdatesEveryCardAndUnc
 
     logs.clear();
     profiles->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::Yes, PWFeatureCardsWhileLockedAllowed);
-    cards->_updateRestrictions();
+    KSCardItemsControllerTestApi::updateRestrictions(*cards);
     RunLoop::advance(0.1);
     EXPECT_FALSE(logs.containsMessage("Updating card item: boarding"));
     profiles->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::Unset, PWFeatureCardsWhileLockedAllowed);

@@ -3,9 +3,11 @@
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenTemperatureWarningView.h"
+#include "legacylock/KSLockScreenTemperatureWarningViewTestApi.h"
 #include "legacylock/KSLockScreenUserPictureView.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "harness/TestEnvironment.h"
@@ -31,7 +33,7 @@ class KSLockOverlayTests : public testing::Test {
 protected:
     void SetUp() override {
         controller = std::make_shared<KSLockScreenViewController>();
-        view = controller->_lockScreenViewCreatingIfNecessary();
+        view = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*controller);
         ASSERT_TRUE(view);
     }
 
@@ -149,8 +151,8 @@ TEST_F(KSLockOverlayTests, RequesterNamesAreTheRecordsOwn) {
 
 TEST_F(KSLockOverlayTests, TheTemperatureViewPlacesItsTextsAtFixedBaselines) {
     const auto warning = KSLockScreenTemperatureWarningView::withFrame(Rect::make(0, 0, 320, 568));
-    EXPECT_DOUBLE_EQ(warning->_titleBaseline(), 114);
-    EXPECT_DOUBLE_EQ(warning->_iconYPosition(), 220.5);
+    EXPECT_DOUBLE_EQ(KSLockScreenTemperatureWarningViewTestApi::titleBaseline(*warning), 114);
+    EXPECT_DOUBLE_EQ(KSLockScreenTemperatureWarningViewTestApi::iconYPosition(*warning), 220.5);
     warning->warningIconView()->setFrame(Rect::make(0, 0, 321, 10));
     warning->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(warning->warningIconView()->frame().origin.x, 0) << "-0.5 truncates towards zero";

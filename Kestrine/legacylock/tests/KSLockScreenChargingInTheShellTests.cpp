@@ -12,6 +12,7 @@
 #include "legacylock/KSLockScreenBatteryFillView.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSAppStatusBarSettings.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
@@ -90,7 +91,7 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
     EXPECT_EQ(charging->chargingView()->alpha(), 1);
     EXPECT_TRUE(controller->isChargingViewControllerVisible());
     EXPECT_TRUE(view->_lockContentOverlaysShouldBeHidden()) << "the other content fades out for the battery";
-    EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
+    EXPECT_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 0);
     EXPECT_EQ(controller->dateViewController()->dateView()->contentAlpha(), 0) << "the battery takes the time's place";
     EXPECT_EQ(charging->chargingView()->chargePercentageAtIndex(0), 100) << "the device's own battery, full";
     {
@@ -112,7 +113,7 @@ TEST_F(KSLockScreenChargingInTheShellTests, ConnectingPowerShowsTheBatteryInPlac
     EXPECT_FALSE(view->batteryChargingView());
     EXPECT_FALSE(controller->isChargingViewControllerVisible());
     EXPECT_FALSE(view->_lockContentOverlaysShouldBeHidden());
-    EXPECT_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 1);
     EXPECT_EQ(controller->statusBarSettingsAssertion()->settings()->alpha(), 1);
 }
 

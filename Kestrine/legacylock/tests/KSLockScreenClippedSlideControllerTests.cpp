@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenClippedSlideController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
 #include "statusbar/KSFakeStatusBarView.h"
 
@@ -18,7 +19,7 @@ class KSLockScreenClippedSlideControllerTests : public testing::Test {
 protected:
     void SetUp() override {
         lockScreen = std::make_shared<KSLockScreenViewController>();
-        view = lockScreen->_lockScreenViewCreatingIfNecessary();
+        view = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen);
         ASSERT_TRUE(view);
         view->setFrame(Rect{Point{0, 0}, Size{320, 568}});
         slide = std::make_unique<KSLockScreenClippedSlideController>(lockScreen);

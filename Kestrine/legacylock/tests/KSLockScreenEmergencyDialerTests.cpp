@@ -1,6 +1,7 @@
 #include "legacylock/KSLockScreenEmergencyDialerController.h"
 
 #include "legacylock/KSLockScreenEmergencyCallViewController.h"
+#include "legacylock/KSLockScreenEmergencyCallViewControllerTestApi.h"
 #include "wallpaper/KSWallpaperStyle.h"
 
 #include "dispatch/RunLoop.h"
@@ -105,7 +106,8 @@ TEST(KSLockScreenEmergencyCallViewControllerTests, TheBackgroundIsTintedFromTheB
     // gives style 1, which is its own blur-only form.
     for (const Case& c : {Case{2, 4}, Case{3, 7}, Case{99, KSWallpaperStyleHidden}, Case{-1, KSWallpaperStyleHidden}}) {
         SCOPED_TRACE(c.backgroundStyle);
-        EXPECT_EQ(KSLockScreenEmergencyCallViewController::_wallpaperStyleFromBackgroundStyle(c.backgroundStyle),
+        EXPECT_EQ(KSLockScreenEmergencyCallViewControllerTestApi::wallpaperStyleFromBackgroundStyle(
+                      c.backgroundStyle),
                   c.wallpaperStyle);
     }
     const auto host = std::make_shared<KSLockScreenEmergencyCallViewController>();

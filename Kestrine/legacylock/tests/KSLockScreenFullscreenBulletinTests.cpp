@@ -2,8 +2,10 @@
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
+#include "legacylock/KSLockScreenFullscreenBulletinViewControllerTestApi.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionManager.h"
 
@@ -76,7 +78,9 @@ TEST_F(KSLockScreenFullscreenBulletinTests, TheVolumeSnoozesOnceAndLaterPressesO
 TEST_F(KSLockScreenFullscreenBulletinTests, WithoutSnoozeOrAlternateTheLockButtonDismisses) {
     const auto controller = controllerFor(alarm(false, false, "Snooze"));
     EXPECT_FALSE(controller->handleVolumeUpButtonPressed());
-    EXPECT_EQ(controller->_titleForAlternateActionButton(), std::nullopt) << "no alternate action, no title";
+    EXPECT_EQ(KSLockScreenFullscreenBulletinViewControllerTestApi::titleForAlternateActionButton(*controller),
+              std::nullopt)
+        << "no alternate action, no title";
     controller->handleTapGestureFromView(*controller->overlayView());
     EXPECT_TRUE(sent.empty()) << "a tap has nothing to do";
     NotificationCenter::defaultCenter()->post(std::string(KSLockButtonPressedNotification));
@@ -85,14 +89,15 @@ TEST_F(KSLockScreenFullscreenBulletinTests, WithoutSnoozeOrAlternateTheLockButto
 
 TEST_F(KSLockScreenFullscreenBulletinTests, AShortAlternateLabelGoesIntoTheShellsPhrase) {
     const auto controller = controllerFor(alarm(false, true, "snooze"));
-    EXPECT_EQ(controller->_titleForAlternateActionButton(), "Tap to snooze");
+    EXPECT_EQ(KSLockScreenFullscreenBulletinViewControllerTestApi::titleForAlternateActionButton(*controller),
+              "Tap to snooze");
     controller->handleTapGestureFromView(*controller->overlayView());
     EXPECT_EQ(sent, std::vector<std::string>{"alternate"});
 }
 
 TEST_F(KSLockScreenFullscreenBulletinTests, TheLockScreenShowsTheAlarmOnTopAndDismissingAfterASnoozeSendsNothingMore) {
     const auto lockScreen = std::make_shared<KSLockScreenViewController>();
-    ASSERT_TRUE(lockScreen->_lockScreenViewCreatingIfNecessary());
+    ASSERT_TRUE(KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen));
     const auto item = alarm(true, true);
     lockScreen->presentFullscreenBulletinAlertWithItem(item);
     ASSERT_NE(lockScreen->fullscreenBulletinController(), nullptr);
@@ -110,7 +115,7 @@ TEST_F(KSLockScreenFullscreenBulletinTests, TheLockScreenShowsTheAlarmOnTopAndDi
 
 TEST_F(KSLockScreenFullscreenBulletinTests, WhileTheAlarmShowsTheUnlockDismissesItOnce) {
     const auto lockScreen = std::make_shared<KSLockScreenViewController>();
-    ASSERT_TRUE(lockScreen->_lockScreenViewCreatingIfNecessary());
+    ASSERT_TRUE(KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen));
     const auto item = alarm(true, true);
     lockScreen->presentFullscreenBulletinAlertWithItem(item);
     auto& actions = lockScreen->lockScreenActionManager();

@@ -4,6 +4,7 @@
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "legacylock/KSSetupGreetingLanguages.h"
 #include "legacylock/KSSetupGreetingViews.h"
 #include "lock/KSLockScreenManager.h"
@@ -77,9 +78,10 @@ TEST_F(KSLockScreenGreetelTests, SetupModeGreetsOverTheLockScreenAtItsPriorityWi
     EXPECT_EQ(view->slideToUnlockView()->textLanguage(), "en");
     EXPECT_TRUE(view->isTopGrabberHidden());
     EXPECT_TRUE(view->notificationsHiddenRequesters().contains("Greetel"));
-    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0) << "the greeting takes the date's place";
-    EXPECT_FALSE(controller->_shouldShowDate());
-    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 0)
+        << "the greeting takes the date's place";
+    EXPECT_FALSE(KSLockScreenViewControllerTestApi::shouldShowDate(*controller));
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveVisibleStatusBarAlpha(*controller), 1);
     EXPECT_FALSE(view->cameraGrabberView()) << "no camera before setup, so nothing in the information button's corner";
 }
 
@@ -152,7 +154,7 @@ TEST_F(KSLockScreenGreetelTests, TheOverlayGoesWhenSetupEnds) {
     for (const auto& overlay : controller->prioritizedOverlays())
         EXPECT_NE(overlay->viewController(), greetel);
     EXPECT_FALSE(view->notificationsHiddenRequesters().contains("Greetel"));
-    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 1);
 }
 
 TEST_F(KSLockScreenGreetelTests, AFingerOnTheInformationButtonReachesItThroughTheTextsAboveIt) {

@@ -1,14 +1,16 @@
 #include "legacylock/KSCallLockScreenPlugin.h"
+#include "legacylock/KSCallLockScreenPluginTestApi.h"
 #include "legacylock/KSLockScreenDateViewController.h"
-#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenNotificationBannerItem.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenPlugin.h"
 #include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenPluginNotifications.h"
 #include "legacylock/KSLockScreenPluginOverlayContext.h"
 #include "legacylock/KSLockScreenPluginTransition.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "testsupport/KSTestLockScreenPluginController.h"
 
@@ -240,7 +242,7 @@ TEST_F(KSLockScreenPluginTests, TheCallPluginFollowsTheCallAndTheAuthentication)
     ASSERT_NE(plugin, nullptr);
     const auto authentication = KSFUserAuthenticationController::sharedInstance();
     authentication->setAuthenticated(false);
-    EXPECT_EQ(plugin->_effectivePresentationStyle(), 2);
+    EXPECT_EQ(KSCallLockScreenPluginTestApi::effectivePresentationStyle(*plugin), 2);
     delegate->log.clear();
     authentication->setAuthenticated(true);
     EXPECT_EQ(plugin->appearance()->presentationStyle(), 4);
@@ -259,7 +261,7 @@ protected:
     void SetUp() override {
         KSLockScreenPluginTests::SetUp();
         controller = std::make_shared<KSLockScreenViewController>();
-        view = controller->_lockScreenViewCreatingIfNecessary();
+        view = KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*controller);
         ASSERT_TRUE(view);
         controller->pluginManager().setDelegate(controller);
         controller->pluginManager().setEnabled(true);
@@ -473,8 +475,8 @@ TEST_F(KSLockScreenPluginHostTests, TheActivePluginsUnlockActionIsTheLockScreens
 TEST_F(KSLockScreenPluginHostTests, APluginsElementsDecideWhatTheTimeDateStatusBarAndUnlockTextShow) {
     const auto plugin = enableOnLockScreen("Test", {});
     ASSERT_NE(plugin, nullptr);
-    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 1);
-    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 1);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveVisibleStatusBarAlpha(*controller), 1);
     EXPECT_FALSE(controller->shouldShowLockStatusBarTime());
 
     // Hidden time and date: the bar shows the time instead; a hidden status bar is gone.
@@ -490,11 +492,12 @@ TEST_F(KSLockScreenPluginHostTests, APluginsElementsDecideWhatTheTimeDateStatusB
     const auto underDate = elementOverride(KSLockScreenPlugin::kElementTextUnderDate, false, "Boarding at 9:10");
     controllerOf(plugin)->updateAppearance(
         [&](auto& appearance) { appearance.setElementOverrides({timeAndDate, statusBar, underDate}); });
-    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0);
-    EXPECT_FALSE(controller->_shouldShowDate());
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 0);
+    EXPECT_FALSE(KSLockScreenViewControllerTestApi::shouldShowDate(*controller));
     EXPECT_TRUE(controller->shouldShowLockStatusBarTime());
-    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 0);
-    EXPECT_FALSE(controller->_shouldShowChargingText()) << "the plug-in's line takes the charge text's place";
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveVisibleStatusBarAlpha(*controller), 0);
+    EXPECT_FALSE(KSLockScreenViewControllerTestApi::shouldShowChargingText(*controller))
+        << "the plug-in's line takes the charge text's place";
     const auto date = controller->dateViewController()->dateViewIfExists();
     ASSERT_TRUE(date);
     const auto subtitle = std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(date->customSubtitleView());
@@ -506,9 +509,9 @@ TEST_F(KSLockScreenPluginHostTests, APluginsElementsDecideWhatTheTimeDateStatusB
         appearance.setElementOverrides({});
         appearance.setBackgroundStyle(KSLockScreenPlugin::kDarkBackgroundStyle);
     });
-    EXPECT_DOUBLE_EQ(controller->_effectiveOpacityForVisibleDateView(), 0.4);
-    EXPECT_DOUBLE_EQ(controller->_effectiveVisibleStatusBarAlpha(), 1);
-    EXPECT_TRUE(controller->_shouldShowChargingText());
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveOpacityForVisibleDateView(*controller), 0.4);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewControllerTestApi::effectiveVisibleStatusBarAlpha(*controller), 1);
+    EXPECT_TRUE(KSLockScreenViewControllerTestApi::shouldShowChargingText(*controller));
     EXPECT_FALSE(date->customSubtitleView());
 
     // Its unlock action names the slide-to-unlock text.

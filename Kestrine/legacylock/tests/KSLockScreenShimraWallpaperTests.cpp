@@ -7,6 +7,7 @@
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
@@ -140,9 +141,11 @@ TEST_F(KSLockScreenShimraWallpaperTests, ThePressRecognizerComesBackOnlyWhenTheL
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
 
     // Releasing a requester that holds nothing changes nothing; an unnamed one is a programming error.
-    controller->_setShimraGestureDisabledForRequester(false, "somebody");
+    KSLockScreenViewControllerTestApi::setShimraGestureDisabledForRequester(*controller, false, "somebody");
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
-    EXPECT_THROW(controller->_setShimraGestureDisabledForRequester(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(
+        KSLockScreenViewControllerTestApi::setShimraGestureDisabledForRequester(*controller, true, ""),
+        InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenShimraWallpaperTests, APressNeverBeginsOverAnOverlay) {

@@ -6,6 +6,7 @@
 #include "legacylock/KSLockScreenSlideUpToAppWorkspaceTransaction.h"
 #include "legacylock/KSLockScreenView.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
+#include "legacylock/KSSlideUpAppGrabberViewTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -143,7 +144,7 @@ TEST(KSSlideUpAppGrabberViewTests, WithVibrancyItTakesABackdropAndATintAndWithou
     KSCommonInitialize();
     const auto grabber = KSSlideUpAppGrabberView::withAdditionalTopPaddingInvertVerticalInsets(false, false);
     grabber->setFrame(Rect::make(0, 0, 40, 40));
-    ASSERT_TRUE(grabber->_usesVibrancy()) << "full graphics quality";
+    ASSERT_TRUE(KSSlideUpAppGrabberViewTestApi::usesVibrancy(*grabber)) << "full graphics quality";
     const auto light = std::make_shared<const TKLegibilitySettings>(2, TKColor::blackColor());
     const auto reference = TKColor::withRedGreenBlueAlpha(0.5, 0.25, 0.75, 0.8);
     grabber->setVibrantSettings(

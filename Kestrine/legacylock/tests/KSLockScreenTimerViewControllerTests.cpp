@@ -3,6 +3,7 @@
 #include "legacylock/KSLockScreenTimerViewController.h"
 
 #include "applications/KSApplicationController.h"
+#include "legacylock/KSLockScreenTimerViewControllerTestApi.h"
 #include "notifications/KSClockNotificationManager.h"
 
 #include "dispatch/RunLoop.h"
@@ -104,7 +105,7 @@ TEST_F(KSLockScreenTimerViewControllerTests, ANewCountdownRestartsWithoutAStopAn
     EXPECT_NEAR(controller->endDate()->timeIntervalSinceNow(), 300, 0.01);
 
     // A change that leaves no valid end date stops the timer without a stop call.
-    controller->_scheduledTimerDidChange(countdown("tea", -5));
+    KSLockScreenTimerViewControllerTestApi::scheduledTimerDidChange(*controller, countdown("tea", -5));
     EXPECT_EQ(delegate->calls, (Calls{"start", "start"}));
     EXPECT_FALSE(controller->isTimerActive());
 
@@ -117,7 +118,7 @@ TEST_F(KSLockScreenTimerViewControllerTests, ANewCountdownRestartsWithoutAStopAn
 TEST_F(KSLockScreenTimerViewControllerTests, AtTheEndTheLineShowsAboutZeroThenTheCountdownStops) {
     const auto controller = makeController();
     // Told directly, so that only the controller's own ticks end it.
-    controller->_scheduledTimerDidChange(countdown("tea", 2.5));
+    KSLockScreenTimerViewControllerTestApi::scheduledTimerDidChange(*controller, countdown("tea", 2.5));
     RunLoop::advance(2);
     EXPECT_TRUE(controller->isTimerActive());
     RunLoop::advance(1);

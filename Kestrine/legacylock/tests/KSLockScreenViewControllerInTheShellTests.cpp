@@ -27,6 +27,7 @@
 #include "legacylock/KSLockScreenUserPictureView.h"
 #include "legacylock/KSLockScreenUserPictureViewController.h"
 #include "legacylock/KSLockScreenView.h"
+#include "legacylock/KSLockScreenViewTestApi.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockScreenActionContext.h"
 #include "lock/KSLockScreenActionContextFactory.h"
@@ -394,7 +395,7 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, AHotDeviceShowsTheTemperatureO
     EXPECT_FALSE(controller->isShowingOverheatUI());
     EXPECT_FALSE(overlayHidesTopGrabber(*view));
     EXPECT_DOUBLE_EQ(view->passcodeView()->alpha(), 1);
-    EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenView::_defaultSlideToUnlockText());
+    EXPECT_EQ(view->slideToUnlockView()->text(), KSLockScreenViewTestApi::defaultSlideToUnlockText());
 }
 
 TEST_F(KSLockScreenViewControllerInTheShellTests, TheEmergencyDialerSlidesOverThePasscodePageAndLeavesOnCancel) {

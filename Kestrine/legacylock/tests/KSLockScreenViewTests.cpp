@@ -6,6 +6,7 @@
 #include "legacylock/KSLockScreenScrollView.h"
 #include "legacylock/KSLockScreenViewDelegate.h"
 #include "legacylock/KSLockScreenViewRequesterTracker.h"
+#include "legacylock/KSLockScreenViewTestApi.h"
 #include "legacylock/KSSlideUpAppGrabberView.h"
 #include "settings/KSLegibilitySettings.h"
 #include "settings/KSLockScreenSettings.h"
@@ -116,12 +117,12 @@ TEST_F(KSLockScreenViewTests, PagesMapToPageNumbersByLayoutDirection) {
 
 TEST_F(KSLockScreenViewTests, ScrollingToAPageSettlesOnItAndRunsTheCompletionThere) {
     EXPECT_EQ(view->currentPage(), KSLockScreenView::kMainPage);
-    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 0);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewTestApi::percentScrolled(*view), 0);
     int ran = 0;
     view->scrollToPageAnimatedCompletion(KSLockScreenView::kPasscodePage, false, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(view->currentPage(), KSLockScreenView::kPasscodePage);
-    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 1);
+    EXPECT_DOUBLE_EQ(KSLockScreenViewTestApi::percentScrolled(*view), 1);
     EXPECT_EQ(delegate->pages, (std::vector<std::int64_t>{KSLockScreenView::kMainPage,
                                                           KSLockScreenView::kPasscodePage}));
 
@@ -211,10 +212,10 @@ TEST_F(KSLockScreenViewTests, ChevronsSpreadAsThePageScrollsAndARelinquishedTopC
     const double topRest = top->frame().origin.y;
     const double bottomRest = bottom->frame().origin.y;
     EXPECT_DOUBLE_EQ(topRest, 6);
-    view->_adjustTopAndBottomGrabbersForPercentScrolled(1);
+    KSLockScreenViewTestApi::adjustTopAndBottomGrabbersForPercentScrolled(*view, 1);
     EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest - KSLockScreenView::kGrabberSpread);
     EXPECT_DOUBLE_EQ(bottom->frame().origin.y, bottomRest + KSLockScreenView::kGrabberSpread);
-    view->_adjustTopAndBottomGrabbersForPercentScrolled(-0.5);
+    KSLockScreenViewTestApi::adjustTopAndBottomGrabbersForPercentScrolled(*view, -0.5);
     EXPECT_DOUBLE_EQ(top->frame().origin.y, topRest) << "overscrolling past the main page does not move them";
 
     view->setRelinquishTopGrabberGeometryForRequester(true, "notification");
@@ -291,7 +292,7 @@ TEST_F(KSLockScreenViewTests, OnlyThePasscodePageWithoutAPasscodeIsTransparent) 
     EXPECT_TRUE(view->isCurrentPageTransparent());
 
     // A plug-in below everything keeps the page opaque.
-    view->_configureForPluginView(std::make_shared<TKView>(), 3, 0);
+    KSLockScreenViewTestApi::configureForPluginView(*view, std::make_shared<TKView>(), 3, 0);
     EXPECT_FALSE(view->isCurrentPageTransparent());
 }
 
@@ -303,7 +304,7 @@ TEST_F(KSLockScreenViewTests, TheSlideToUnlockTextKeepsItsTextAndCountsWhiteDisp
     view->setCustomSlideToUnlockText(std::string("Slide to answer"));
     EXPECT_FALSE(view->needsLayout()) << "the same text again does not lay out";
     view->setCustomSlideToUnlockText(std::nullopt);
-    EXPECT_EQ(text->text(), KSLockScreenView::_defaultSlideToUnlockText());
+    EXPECT_EQ(text->text(), KSLockScreenViewTestApi::defaultSlideToUnlockText());
 
     view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
     view->setUsesCustomSlideToUnlockDisplayForWhiteBackgroundForRequester(true, "plug-in");
@@ -339,7 +340,7 @@ TEST_F(KSLockScreenViewTests, AShakeShowsTheTextThenRestoresTheDelegatesTextAndT
 
 TEST_F(KSLockScreenViewTests, TheDebugDescriptionListsEveryRequesterSet) {
     view->setForegroundHiddenForRequester(true, "power-down");
-    const std::string text = view->_debugDescription();
+    const std::string text = KSLockScreenViewTestApi::debugDescription(*view);
     EXPECT_NE(text.find("<KSLockScreenView:"), std::string::npos);
     EXPECT_NE(text.find("foregroundHiddenRequesters: {(power-down)}"), std::string::npos);
     EXPECT_NE(text.find("modalAlertRequesters: {()}"), std::string::npos);
@@ -355,7 +356,8 @@ TEST_F(KSLockScreenViewTests, AHintDragsTheMainPageSidewaysAndSettlesBackOnIt) {
     EXPECT_FALSE(view->scrollView()->isPagingEnabled());
     view->updateTransitionWithTouchLocationVelocity(Point{40, 0}, Point{});
     EXPECT_TRUE(view->isPresentingControllerTransitioning());
-    EXPECT_DOUBLE_EQ(view->_percentScrolled(), 40 / kWidth) << "toward the passcode page";
+    EXPECT_DOUBLE_EQ(KSLockScreenViewTestApi::percentScrolled(*view), 40 / kWidth)
+        << "toward the passcode page";
     std::optional<bool> finished;
     view->endTransitionWithVelocityWasCancelledCompletion(Point{}, false, [&](bool done) { finished = done; });
     EXPECT_EQ(finished, true);

@@ -7,6 +7,7 @@
 #include "core/KSCommonInitialize.h"
 #include "hardware/KSScreenEdgePanGestureRecognizer.h"
 #include "hardware/KSSystemGestureManager.h"
+#include "multitasking/KSGrabberTongueTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -141,7 +142,8 @@ TEST_F(KSGrabberTongueTests, AnEdgeThatNeedsTheTabShowsItFirstAndTheSecondPullFr
     EXPECT_EQ(delegate->presentations, 1);
     EXPECT_TRUE(overridesRotationLock());
     RunLoop::advance(1);
-    EXPECT_EQ(tongue->tongueContainer()->frame(), tongue->_frameForTongueWhenVisible(true));
+    EXPECT_EQ(tongue->tongueContainer()->frame(),
+              KSGrabberTongueTestApi::frameForTongueWhenVisible(*tongue, true));
 
     // From the tab itself: a pull proper.
     pullAndLift(middleY() + 20, 60);
@@ -161,7 +163,8 @@ TEST_F(KSGrabberTongueTests, AnUnusedTabSlidesBackAfterTwoSecondsAndReleasesTheR
     RunLoop::advance(1);
     EXPECT_FALSE(overridesRotationLock());
     EXPECT_EQ(tongue->tongueContainer()->alpha(), 0);
-    EXPECT_EQ(tongue->tongueContainer()->frame(), tongue->_frameForTongueWhenVisible(false));
+    EXPECT_EQ(tongue->tongueContainer()->frame(),
+              KSGrabberTongueTestApi::frameForTongueWhenVisible(*tongue, false));
 }
 
 TEST_F(KSGrabberTongueTests, APullAwayFromTheShowingTabDismissesItAndIsNotReported) {
@@ -227,7 +230,8 @@ TEST_F(KSGrabberTongueTests, DismissingReleasesTheRotationLockWhateverTheStyle) 
         EXPECT_FALSE(overridesRotationLock());
         EXPECT_EQ(tongue->tongueContainer()->alpha(), 0);
         // Sliding back puts the tab beyond the edge; fading leaves it where it was.
-        EXPECT_EQ(tongue->tongueContainer()->frame(), tongue->_frameForTongueWhenVisible(style != 0));
+        EXPECT_EQ(tongue->tongueContainer()->frame(),
+                  KSGrabberTongueTestApi::frameForTongueWhenVisible(*tongue, style != 0));
     }
 }
 
@@ -250,8 +254,8 @@ TEST_F(KSGrabberTongueTests, TheTabSitsSixPointsBeyondItsEdge) {
             tongue->edgePullGestureRecognizer());
         install(c.edge);
         // The tongue on the top and bottom edges lies flat, on the others upright.
-        tongue->tongueContainer()->setTransform(tongue->_transformForTongue());
-        EXPECT_EQ(tongue->_frameForTongueWhenVisible(true), c.visible);
+        tongue->tongueContainer()->setTransform(KSGrabberTongueTestApi::transformForTongue(*tongue));
+        EXPECT_EQ(KSGrabberTongueTestApi::frameForTongueWhenVisible(*tongue, true), c.visible);
         tongue->invalidate();
     }
 }

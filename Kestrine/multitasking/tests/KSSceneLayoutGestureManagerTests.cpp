@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "multitasking/KSGrabberTongue.h"
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
+#include "multitasking/KSMainDisplaySceneLayoutGestureManagerTestApi.h"
 #include "multitasking/KSSideAppSlideGestureWorkspaceTransaction.h"
 #include "multitasking/KSSideSwitcherViewController.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
@@ -156,20 +157,22 @@ TEST_F(KSSceneLayoutGestureManagerTests, ThePullSucceedsByItsSpeedOrItsDistance)
          }) {
         SCOPED_TRACE(c.velocity);
         SCOPED_TRACE(c.fraction);
-        EXPECT_EQ(KSMainDisplaySceneLayoutGestureManager::_sidePullSucceeds(c.velocity, c.fraction), c.succeeds);
+        EXPECT_EQ(KSMainDisplaySceneLayoutGestureManagerTestApi::sidePullSucceeds(c.velocity, c.fraction),
+                  c.succeeds);
     }
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, TheSideSwitcherProgressStretchesUnderTheFingerAndSettlesBelowOneAndAHalf) {
     using Manager = KSMainDisplaySceneLayoutGestureManager;
-    EXPECT_DOUBLE_EQ(Manager::_rubberBandedProgress(0.5), 0.5);
-    EXPECT_DOUBLE_EQ(Manager::_rubberBandedProgress(1), 1);
-    EXPECT_GT(Manager::_rubberBandedProgress(3), 1.5);
-    EXPECT_LT(Manager::_rubberBandedProgress(100), 2);
-    EXPECT_DOUBLE_EQ(Manager::_effectiveValue(1.12), 1.12);
-    EXPECT_NEAR(Manager::_effectiveValue(1.1201), 1.12, 1e-3) << "the damping meets the value at 1.12";
-    EXPECT_LT(Manager::_effectiveValue(1.9), 1.5);
-    EXPECT_LT(Manager::_effectiveValue(1000), 1.5);
+    EXPECT_DOUBLE_EQ(KSMainDisplaySceneLayoutGestureManagerTestApi::rubberBandedProgress(0.5), 0.5);
+    EXPECT_DOUBLE_EQ(KSMainDisplaySceneLayoutGestureManagerTestApi::rubberBandedProgress(1), 1);
+    EXPECT_GT(KSMainDisplaySceneLayoutGestureManagerTestApi::rubberBandedProgress(3), 1.5);
+    EXPECT_LT(KSMainDisplaySceneLayoutGestureManagerTestApi::rubberBandedProgress(100), 2);
+    EXPECT_DOUBLE_EQ(KSMainDisplaySceneLayoutGestureManagerTestApi::effectiveValue(1.12), 1.12);
+    EXPECT_NEAR(KSMainDisplaySceneLayoutGestureManagerTestApi::effectiveValue(1.1201), 1.12, 1e-3)
+        << "the damping meets the value at 1.12";
+    EXPECT_LT(KSMainDisplaySceneLayoutGestureManagerTestApi::effectiveValue(1.9), 1.5);
+    EXPECT_LT(KSMainDisplaySceneLayoutGestureManagerTestApi::effectiveValue(1000), 1.5);
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, TheSideTongueIsOnlyOfferedForAPrimaryApplicationAlone) {
@@ -186,12 +189,17 @@ TEST_F(KSSceneLayoutGestureManagerTests, TheSideTongueIsOnlyOfferedForAPrimaryAp
     KSShellServices::current().prototypeController()->rootSettings()->trellisSettings()->enableSideApps =
         false;
     EXPECT_FALSE(manager->grabberTongueOrPullEnabled(tongue));
-    EXPECT_TRUE(manager->_disableGestureWithTypeForCommonReasons(KSSystemGestureTypeSceneResize));
+    EXPECT_TRUE(KSMainDisplaySceneLayoutGestureManagerTestApi::disableGestureWithTypeForCommonReasons(
+        *manager, KSSystemGestureTypeSceneResize));
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, NoEarlyOutcomeIsReportedForAnUnknownRequest) {
-    EXPECT_EQ(manager->_sidePullGestureSucceededForRequestID(std::nullopt), KSMainDisplaySceneLayoutGestureManager::kNotFound);
-    EXPECT_EQ(manager->_sidePullGestureSucceededForRequestID(UUID()), KSMainDisplaySceneLayoutGestureManager::kNotFound);
+    EXPECT_EQ(KSMainDisplaySceneLayoutGestureManagerTestApi::sidePullGestureSucceededForRequestID(
+                  *manager, std::nullopt),
+              KSMainDisplaySceneLayoutGestureManager::kNotFound);
+    EXPECT_EQ(
+        KSMainDisplaySceneLayoutGestureManagerTestApi::sidePullGestureSucceededForRequestID(*manager, UUID()),
+        KSMainDisplaySceneLayoutGestureManager::kNotFound);
 }
 
 TEST_F(KSSceneLayoutGestureManagerTests, APullDownOverTheSideApplicationBringsTheSideSwitcherOverIt) {

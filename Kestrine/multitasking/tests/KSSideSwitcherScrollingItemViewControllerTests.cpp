@@ -1,8 +1,9 @@
-#include "multitasking/KSSideSwitcherPageView.h"
-#include "multitasking/KSSideSwitcherScrollingItemViewController.h"
-#include "multitasking/KSSideSwitcherWhiteView.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "kestrineuiservices/KSUIChevronView.h"
+#include "multitasking/KSSideSwitcherPageView.h"
+#include "multitasking/KSSideSwitcherScrollingItemViewController.h"
+#include "multitasking/KSSideSwitcherScrollingItemViewControllerTestApi.h"
+#include "multitasking/KSSideSwitcherWhiteView.h"
 #include "scenes/KSDisplayItem.h"
 #include "switcher/KSAppSwitcherScrollView.h"
 
@@ -87,8 +88,10 @@ protected:
 TEST_F(KSSideSwitcherScrollingItemViewControllerTests, CardsStackUpwardsFromTheFirstAndTheListRestsAtTheBottom) {
     show(10);
     // Item 0 lowest, each next one a card and a gap higher.
-    const Rect first = list->_frameForItemProgressPresented(0, 1);
-    const Rect second = list->_frameForItemProgressPresented(1, 1);
+    const Rect first =
+        KSSideSwitcherScrollingItemViewControllerTestApi::frameForItemProgressPresented(*list, 0, 1);
+    const Rect second =
+        KSSideSwitcherScrollingItemViewControllerTestApi::frameForItemProgressPresented(*list, 1, 1);
     EXPECT_EQ(first.size, kItemSize);
     EXPECT_EQ(first.origin.y - second.origin.y, kItemSize.height + kSpacing);
     const double contentHeight = 10 * (kItemSize.height + kSpacing) + kSpacing;
@@ -112,13 +115,20 @@ TEST_F(KSSideSwitcherScrollingItemViewControllerTests, ADragSnapsToTheCardNeares
     show(12);
     const double step = kItemSize.height + kSpacing;
     // The middle of the view exactly between the centres of items 4 and 5.
-    const double between = (list->_centerOfIndexForProgress(4, 1).y + list->_centerOfIndexForProgress(5, 1).y) / 2;
+    const double between =
+        (KSSideSwitcherScrollingItemViewControllerTestApi::centerOfIndexForProgress(*list, 4, 1).y +
+         KSSideSwitcherScrollingItemViewControllerTestApi::centerOfIndexForProgress(*list, 5, 1).y) /
+        2;
     struct Case {
         double targetY;
         double expectedY;
     };
-    const double centre4 = list->_centerOfIndexForProgress(4, 1).y - kListSize.height / 2;
-    const double centre5 = list->_centerOfIndexForProgress(5, 1).y - kListSize.height / 2;
+    const double centre4 =
+        KSSideSwitcherScrollingItemViewControllerTestApi::centerOfIndexForProgress(*list, 4, 1).y -
+        kListSize.height / 2;
+    const double centre5 =
+        KSSideSwitcherScrollingItemViewControllerTestApi::centerOfIndexForProgress(*list, 5, 1).y -
+        kListSize.height / 2;
     for (const Case& c : std::vector<Case>{{between - kListSize.height / 2, centre4},
                                            {centre5 + step / 4, centre5},
                                            // Past the top end the scroll view's own target stays.
@@ -136,7 +146,7 @@ TEST_F(KSSideSwitcherScrollingItemViewControllerTests, ProgressScalesTheCardsAnd
     list->setSideSwitcherGrabberStyle(0);
     list->startTransitionWithDisplayItemPresenting(moving, true);
     // At 0 the moving card fills the list; its grabber shows fully.
-    EXPECT_EQ(list->_itemSizeForProgress(0), kListSize);
+    EXPECT_EQ(KSSideSwitcherScrollingItemViewControllerTestApi::itemSizeForProgress(*list, 0), kListSize);
     EXPECT_FALSE(list->grabberView()->isHidden());
     EXPECT_EQ(list->grabberView()->alpha(), 1);
 
@@ -146,11 +156,13 @@ TEST_F(KSSideSwitcherScrollingItemViewControllerTests, ProgressScalesTheCardsAnd
     EXPECT_TRUE(list->grabberView()->isHidden());
 
     list->setTransitionProgress(1.5);
-    const Size overshoot = list->_itemSizeForProgress(1.5);
+    const Size overshoot = KSSideSwitcherScrollingItemViewControllerTestApi::itemSizeForProgress(*list, 1.5);
     EXPECT_NEAR(overshoot.width, kItemSize.width / 1.5, 1e-9);
     EXPECT_NEAR(overshoot.height, kItemSize.height / 1.5, 1e-9);
-    const double content = list->_contentSizeForProgress(1.5).height;
-    EXPECT_EQ(list->_contentOffsetForProgress(1.5).y, content - kListSize.height - 0.5 * kListSize.height);
+    const double content =
+        KSSideSwitcherScrollingItemViewControllerTestApi::contentSizeForProgress(*list, 1.5).height;
+    EXPECT_EQ(KSSideSwitcherScrollingItemViewControllerTestApi::contentOffsetForProgress(*list, 1.5).y,
+              content - kListSize.height - 0.5 * kListSize.height);
 
     list->endTransitionWithSuccess(true);
     EXPECT_EQ(list->transitionState(), KSSideSwitcherTransitionState::Idle);

@@ -5,6 +5,7 @@
 #include "multitasking/KSSideSwitcherPageView.h"
 #include "multitasking/KSSideSwitcherScrollingItemViewController.h"
 #include "multitasking/KSSideSwitcherViewController.h"
+#include "multitasking/KSSideSwitcherViewControllerTestApi.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -92,7 +93,8 @@ TEST_F(KSSideSwitcherTests, TheListPutsRecentSideApplicationsFirstThenRecentsThe
     recents->addToFrontRole(app("com.example.full"), KSLayoutRole::Primary);
     recents->addToFrontRole(app("com.example.primary"), KSLayoutRole::Primary);
 
-    const auto listed = identifiersOf(switcher->_initialDisplayItemsList());
+    const auto listed =
+        identifiersOf(KSSideSwitcherViewControllerTestApi::initialDisplayItemsList(*switcher));
     // The three latest side applications; then the recents (the fourth side
     // application among them, once); then the rest by name, ignoring case.
     // Never the primary application, nor one that cannot go beside another.

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationBannerDestination.h"
+#include "notifications/KSNotificationBannerDestinationTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "notifications/KSNotificationCenterController.h"
@@ -295,9 +296,11 @@ TEST_F(KSNotificationBannerDestinationTests, ThePerformanceTestsBringATestBanner
             cleanUp = std::move(block);
         };
         if (longLook) {
-            destination->_runLongLookPresentationTestWithBeginBlockCompletion([&] { began = true; }, completion);
+            KSNotificationBannerDestinationTestApi::runLongLookPresentationTestWithBeginBlockCompletion(
+                *destination, [&] { began = true; }, completion);
         } else {
-            destination->_runBannerPresentationTestWithBeginBlockCompletion([&] { began = true; }, completion);
+            KSNotificationBannerDestinationTestApi::runBannerPresentationTestWithBeginBlockCompletion(
+                *destination, [&] { began = true; }, completion);
         }
         RunLoop::runUntilIdle();
         finishTransition();

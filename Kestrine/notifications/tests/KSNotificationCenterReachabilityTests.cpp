@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "hardware/KSReachabilityManagerTestApi.h"
 #include "notifications/KSNotificationCenterViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
@@ -121,7 +122,8 @@ TEST_F(KSNotificationCenterReachabilityTests, TheContentSlidesDownOnceWhileTheHa
 
 TEST_F(KSNotificationCenterReachabilityTests, ATapAboveTheLoweredContentEndsTheModeAndOnlyThere) {
     manager()->setReachabilityEnabled(true);
-    manager()->_updateReachabilityModeActiveWithRequestingObserver(true, nullptr);
+    KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*manager(), true,
+                                                                                     nullptr);
     controller->handleReachabilityModeActivated();
     RunLoop::advance(kSlideTime);
     const auto tap = controller->tapToCancelReachabilityGestureRecognizer();

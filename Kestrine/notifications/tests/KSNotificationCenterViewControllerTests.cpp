@@ -1,5 +1,6 @@
 #include "notifications/KSNotificationCenterViewController.h"
 
+#include "notifications/KSNotificationCenterViewControllerTestApi.h"
 #include "notifications/KSNotificationSeparatorView.h"
 #include "notifications/tests/KSNotificationsTesting.h"
 
@@ -55,7 +56,10 @@ protected:
         controller->prepareForTransition();
         ASSERT_TRUE(controller->allowPartialPulldownForCurrentTransition());
     }
-    double reveal() const { return height() - controller->_initialStatusBarSearchFieldOffset(); }
+    double reveal() const {
+        return height() -
+               KSNotificationCenterViewControllerTestApi::initialStatusBarSearchFieldOffset(*controller);
+    }
 
     std::shared_ptr<KSNotificationsTestPartialPulldownDelegate> delegate =
         std::make_shared<KSNotificationsTestPartialPulldownDelegate>();
@@ -92,14 +96,16 @@ TEST_F(KSNotificationCenterGeometryTests, WithTheGrabberLockedOnlyTheTabComesDow
         EXPECT_EQ(tab, controller->contentFrame());
     }
     EXPECT_EQ(controller->grabberContentView()->superview(), controller->view());
-    EXPECT_DOUBLE_EQ(controller->_containerFrame().maxY(), 0) << "the sheet stays up";
+    EXPECT_DOUBLE_EQ(KSNotificationCenterViewControllerTestApi::containerFrame(*controller).maxY(), 0)
+        << "the sheet stays up";
     EXPECT_FALSE(controller->viewHitTestsAsOpaque());
 }
 
 TEST_F(KSNotificationCenterGeometryTests, PastTheSearchFieldTheSheetHoldsBackThenCatchesUpWithTheFinger) {
     allowPartialPulldown();
     const double r = reveal();
-    const double s = controller->_speedupOffsetForNotificationPulldown();
+    const double s =
+        KSNotificationCenterViewControllerTestApi::speedupOffsetForNotificationPulldown(*controller);
     EXPECT_DOUBLE_EQ(s, r + 80);
     EXPECT_DOUBLE_EQ(controller->minimumTranslationToEndGestureWithReveal(), r);
     const double scale = TKScreen::mainScreen()->scale();
@@ -119,7 +125,8 @@ TEST_F(KSNotificationCenterGeometryTests, PastTheSearchFieldTheSheetHoldsBackThe
 
 TEST_F(KSNotificationCenterGeometryTests, APullStopsAtTheSearchFieldOnlyWhenSlowAndShort) {
     allowPartialPulldown();
-    const double s = controller->_speedupOffsetForNotificationPulldown();
+    const double s =
+        KSNotificationCenterViewControllerTestApi::speedupOffsetForNotificationPulldown(*controller);
     bottomFor(s - 20);
     EXPECT_TRUE(controller->shouldPresentQuesaFromCurrentPositionWithVelocity({0, 799}));
     EXPECT_FALSE(controller->shouldPresentQuesaFromCurrentPositionWithVelocity({0, 801}));
@@ -254,7 +261,8 @@ TEST_F(KSNotificationCenterGeometryTests,
     EXPECT_EQ(controller->grabberView()->state(), 1) << "the own chevron takes the lent one's state";
     EXPECT_TRUE(controller->grabberBackgroundView()->isHidden()) << "not the look of a tab alone";
 
-    const Rect tab = controller->_grabberContentViewFrameForRegisteredGrabber();
+    const Rect tab =
+        KSNotificationCenterViewControllerTestApi::grabberContentViewFrameForRegisteredGrabber(*controller);
     EXPECT_EQ(tab.minY() + controller->grabberView()->frame().minY(), 40)
         << "the own chevron over the lent one";
     EXPECT_EQ(tab.midX(), controller->view()->bounds().midX()) << "centred, on whole points";
@@ -271,8 +279,10 @@ TEST_F(KSNotificationCenterGeometryTests,
     const Rect bounds = controller->view()->bounds();
     controller->view()->setFrame({bounds.origin, {bounds.size.width + 100, bounds.size.height}});
     EXPECT_FALSE(controller->grabberContentView()->superview());
-    EXPECT_EQ(controller->_grabberContentViewFrameForRegisteredGrabber().midX(),
-              (bounds.size.width + 100) / 2);
+    EXPECT_EQ(
+        KSNotificationCenterViewControllerTestApi::grabberContentViewFrameForRegisteredGrabber(*controller)
+            .midX(),
+        (bounds.size.width + 100) / 2);
 
     EXPECT_EQ(controller->unregisterSharedGrabberView(), chevron);
     EXPECT_FALSE(controller->isGrabberViewEnabled());

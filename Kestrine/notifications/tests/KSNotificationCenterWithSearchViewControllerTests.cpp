@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterViewController.h"
+#include "notifications/KSNotificationCenterViewControllerTestApi.h"
 #include "notifications/KSNotificationCenterWithSearchViewController.h"
 #include "notifications/KSNotificationSeparatorView.h"
 
@@ -69,9 +70,14 @@ protected:
     Rect onScreen(const std::shared_ptr<TKView>& view) const {
         return view->superview()->convertRectToView(view->frame(), sheet->view());
     }
-    double height() const { return sheet->_containerFrame().size.height; }
+    double height() const {
+        return KSNotificationCenterViewControllerTestApi::containerFrame(*sheet).size.height;
+    }
     // The pull at which the search field is fully shown.
-    double reveal() const { return height() - sheet->_initialStatusBarSearchFieldOffset(); }
+    double reveal() const {
+        return height() -
+               KSNotificationCenterViewControllerTestApi::initialStatusBarSearchFieldOffset(*sheet);
+    }
     std::shared_ptr<TKView> navigationBar() const { return host->navigationController()->navigationBar(); }
 
     const std::shared_ptr<KSNotificationsTestPartialPulldownDelegate> delegate =
@@ -195,7 +201,7 @@ TEST_F(KSNotificationCenterWithSearchTests, TheHairlineShowsOnceTheListHasScroll
 TEST_F(KSNotificationCenterPartialPulldownTests,
        TheStatusBarAndSearchHeaderRideDownWithTheSheetThenRestAtTheTop) {
     const double r = reveal();
-    const double s = sheet->_speedupOffsetForNotificationPulldown();
+    const double s = KSNotificationCenterViewControllerTestApi::speedupOffsetForNotificationPulldown(*sheet);
     ASSERT_LT(s, 280) << "the notifications fade in past the rubber band";
     const auto pages = host->notificationAndTodayContainerView();
     ASSERT_TRUE(pages);

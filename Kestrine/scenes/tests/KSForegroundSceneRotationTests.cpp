@@ -1,20 +1,22 @@
 #include "base/KSShellServices.h"
+#include "scenes/KSMainDisplaySceneLayoutViewControllerTestApi.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSStateSettings.h"
 #include "scenes/KSLayoutElementContainerView.h"
 #include "scenes/KSLayoutElementViewController.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSMainDisplaySceneManagerTestApi.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"
 #include "testsupport/KSShellTest.h"
 #include "workspace/KSMainWorkspace.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "foundation/LogCapture.h"
@@ -116,10 +118,10 @@ TEST_F(KSForegroundSceneRotationTests, OfTwoTurnsWaitingTheFirstTakesTheNewestOr
     openCalendar();
     const auto sink = LogCapture::begin();
     const auto lock = KSShellServices::current().mainWorkspace()->eventQueue()->acquireLockForReason("test");
-    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
-        TKInterfaceOrientation::LandscapeRight, false);
-    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
-        TKInterfaceOrientation::LandscapeLeft, false);
+    KSMainDisplaySceneManagerTestApi::updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        *manager(), TKInterfaceOrientation::LandscapeRight, false);
+    KSMainDisplaySceneManagerTestApi::updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        *manager(), TKInterfaceOrientation::LandscapeLeft, false);
     lock->relinquish();
     shell.perform("advance 2");
 
@@ -149,8 +151,8 @@ TEST_F(KSForegroundSceneRotationTests, WithAnAlertOnScreenOnlyAForcedTurnGoesAhe
               manager()->validInterfaceOrientationChangeCount())
         << "a declined request is spent: it does not come back when the alert goes";
 
-    manager()->_updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
-        TKInterfaceOrientation::LandscapeLeft, true);
+    KSMainDisplaySceneManagerTestApi::updateExternalForegroundApplicationScenesToInterfaceOrientationForce(
+        *manager(), TKInterfaceOrientation::LandscapeLeft, true);
     shell.perform("advance 2");
     EXPECT_TRUE(sink->containsMessage("Requesting scene rotate transaction from 1 to 4"));
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
@@ -203,8 +205,10 @@ TEST_F(KSForegroundSceneRotationTests, AFrontApplicationTurningItselfJoinsTheShe
     const auto fence = std::make_shared<TKDrawingFence>();
     context->setAnimationFence(fence);
 
-    manager()->_applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
-        calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight, scene, settings, context);
+    KSMainDisplaySceneManagerTestApi::
+        applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+            *manager(), calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight,
+            scene, settings, context);
     EXPECT_NE(fence->synchronizedCommitCount(), 0u);
     shell.perform("advance 2");
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
@@ -229,8 +233,10 @@ TEST_F(KSForegroundSceneRotationTests, AnApplicationInTheBackgroundChangingItsOr
     settings->setBackgrounded(true);
     const std::uint64_t requests = manager()->validInterfaceOrientationChangeCount();
 
-    manager()->_applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
-        calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeLeft, scene, settings, nullptr);
+    KSMainDisplaySceneManagerTestApi::
+        applicationInitiatedChangefromInterfaceOrientationToInterfaceOrientationSceneSceneSettingsTransitionContext(
+            *manager(), calendar, TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeLeft,
+            scene, settings, nullptr);
 
     EXPECT_EQ(calendar->objectForStateSetting(kKSStateSettingStatusBarOrientation).integerValue(),
               static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
@@ -242,9 +248,9 @@ TEST_F(KSForegroundSceneRotationTests, AHalfTurnTakesTwiceAsLongAsAQuarterTurnSl
         *KSShellServices::current().prototypeController()->rootSettings()->trellisSettings();
     settings.rotationSlowdownFactor = 2.0;
     const auto duration = [&](TKInterfaceOrientation from, TKInterfaceOrientation to) {
-        return KSMainDisplaySceneManager::
-            _rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
-                from, to, settings)
+        return KSMainDisplaySceneManagerTestApi::
+            rotationAnimationSettingsForRotationFromInterfaceOrientationToInterfaceOrientationTrellisSettings(
+                   from, to, settings)
                 ->duration();
     };
     const double quarter = duration(TKInterfaceOrientation::Portrait, TKInterfaceOrientation::LandscapeRight);
@@ -268,10 +274,9 @@ TEST(KSMainDisplayRotationAngleTests, TheViewsTurnByTheSourceAngleLessTheTargetA
     for (const Case& c : {Case{O::Portrait, O::LandscapeLeft, pi / 2}, Case{O::LandscapeLeft, O::LandscapeRight, -pi},
                           Case{O::LandscapeRight, O::LandscapeLeft, pi},
                           Case{O::PortraitUpsideDown, O::LandscapeLeft, 3 * pi / 2}}) {
-        EXPECT_DOUBLE_EQ(
-            KSMainDisplaySceneLayoutViewController::_rotationAngleFromInterfaceOrientationToInterfaceOrientation(c.from,
-                                                                                                               c.to),
-            c.angle)
+        EXPECT_DOUBLE_EQ(KSMainDisplaySceneLayoutViewControllerTestApi::
+                             rotationAngleFromInterfaceOrientationToInterfaceOrientation(c.from, c.to),
+                         c.angle)
             << TKInterfaceOrientationName(c.from) << " to " << TKInterfaceOrientationName(c.to);
     }
 }

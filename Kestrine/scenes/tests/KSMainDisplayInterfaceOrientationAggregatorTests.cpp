@@ -1,4 +1,5 @@
 #include "scenes/KSMainDisplayInterfaceOrientationAggregator.h"
+#include "scenes/KSMainDisplayInterfaceOrientationAggregatorTestApi.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 
 #include "base/KSWindow.h"
@@ -23,20 +24,24 @@ std::shared_ptr<KSWindow> windowAt(double level, bool active, bool shown = true)
 TEST(KSMainDisplayInterfaceOrientationAggregator, TheHighestActiveSourceAtOrBelowALevel) {
     WKSceneTesting::installSceneTestDevice();
     KSMainDisplayInterfaceOrientationAggregator::Sources none;
-    EXPECT_EQ(KSMainDisplayInterfaceOrientationAggregator::_highestSourceAtOrBelowAmongSources(3, none), nullptr);
+    EXPECT_EQ(KSMainDisplayInterfaceOrientationAggregatorTestApi::highestSourceAtOrBelowAmongSources(3, none),
+              nullptr);
 
     const auto one = windowAt(1, true);
     const auto two = windowAt(2, true);
     const auto five = windowAt(5, true);
     KSMainDisplayInterfaceOrientationAggregator::Sources sources{five, one, two};
-    EXPECT_EQ(KSMainDisplayInterfaceOrientationAggregator::_highestSourceAtOrBelowAmongSources(3, sources), two);
+    EXPECT_EQ(
+        KSMainDisplayInterfaceOrientationAggregatorTestApi::highestSourceAtOrBelowAmongSources(3, sources),
+        two);
     EXPECT_EQ(sources, (KSMainDisplayInterfaceOrientationAggregator::Sources{one, two, five})) << "sorted in place";
 
     const auto inactiveLow = windowAt(4, false);
     const auto inactiveHigh = windowAt(6, false);
     KSMainDisplayInterfaceOrientationAggregator::Sources inactive{inactiveHigh, inactiveLow};
-    EXPECT_EQ(KSMainDisplayInterfaceOrientationAggregator::_highestSourceAtOrBelowAmongSources(1, inactive),
-              inactiveLow)
+    EXPECT_EQ(
+        KSMainDisplayInterfaceOrientationAggregatorTestApi::highestSourceAtOrBelowAmongSources(1, inactive),
+        inactiveLow)
         << "with no source that qualifies, the lowest one, even above the limit";
 }
 

@@ -5,6 +5,7 @@
 #include "scenes/KSLayoutElementAdornmentView.h"
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
+#include "scenes/KSMainDisplaySceneLayoutViewControllerTestApi.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
@@ -74,11 +75,11 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ElementViewsStackByLevelUnlessThe
     main()->sceneContainerView()->bringSubviewToFront(primary->view());
     main()->appContainerViewControllerPreferredLayoutLevelDidChange(*primary);
     EXPECT_GT(stackIndexOf(primary), stackIndexOf(side)) << "held: the order is left alone";
-    main()->_reenableSubviewReordering();
+    KSMainDisplaySceneLayoutViewControllerTestApi::reenableSubviewReordering(*main());
     EXPECT_GT(stackIndexOf(primary), stackIndexOf(side)) << "still held once";
-    main()->_reenableSubviewReordering();
+    KSMainDisplaySceneLayoutViewControllerTestApi::reenableSubviewReordering(*main());
     EXPECT_LT(stackIndexOf(primary), stackIndexOf(side)) << "the last release stacks them again";
-    main()->_reenableSubviewReordering();
+    KSMainDisplaySceneLayoutViewControllerTestApi::reenableSubviewReordering(*main());
     EXPECT_LT(stackIndexOf(primary), stackIndexOf(side)) << "a release too many changes nothing";
 }
 
@@ -187,8 +188,8 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTh
     const Rect primaryEnd = main()->referenceFrameForIdentifierInLayoutState(kNotes, to);
     const Rect sideEnd = main()->referenceFrameForIdentifierInLayoutState(kMaps, to);
     std::optional<bool> finished;
-    main()->_rotateAppViewsWithAnimationSettingsCompletion(std::make_shared<SWAnimationSettings>(0.4),
-                                                           [&finished](bool done) { finished = done; });
+    KSMainDisplaySceneLayoutViewControllerTestApi::rotateAppViewsWithAnimationSettingsCompletion(
+        *main(), std::make_shared<SWAnimationSettings>(0.4), [&finished](bool done) { finished = done; });
     // Both views turn inside one view, which starts turned back to portrait.
     const auto rotation = primary->superview();
     ASSERT_NE(rotation, container);
@@ -220,7 +221,8 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTh
 
 TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyARotationAsksForTheTurnOfTheElementViews) {
     showSide(Style::Pinned);
-    EXPECT_THROW(main()->_rotateAppViewsWithAnimationSettingsCompletion(nullptr, nullptr),
+    EXPECT_THROW(KSMainDisplaySceneLayoutViewControllerTestApi::rotateAppViewsWithAnimationSettingsCompletion(
+                     *main(), nullptr, nullptr),
                  InternalInconsistencyException);
 }
 

@@ -4,6 +4,7 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutViewControllerTestApi.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/tests/KSSceneManagerTesting.h"
 #include "workspace/KSWorkspaceEntity.h"
@@ -259,11 +260,15 @@ TEST_F(KSSceneLayoutViewControllerTests,
     EXPECT_EQ(notes->parentViewController(), nullptr);
     EXPECT_EQ(notes->delegate(), nullptr);
     EXPECT_EQ(notes->layoutElement(), nullptr);
-    EXPECT_EQ(controller->_reusableLayoutElementControllerCountOfClass(kPublishing), 1u);
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
+                                                                                              kPublishing),
+              1u);
 
     moveTo(stateWith({{"maps", KSLayoutRole::Primary}}));
     EXPECT_EQ(publishing(KSLayoutRole::Primary), notes) << "taken from the pool";
-    EXPECT_EQ(controller->_reusableLayoutElementControllerCountOfClass(kPublishing), 0u);
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
+                                                                                              kPublishing),
+              0u);
     EXPECT_EQ(*notes->layoutElement()->identifier(), "maps");
 }
 
@@ -272,7 +277,9 @@ TEST_F(KSSceneLayoutViewControllerTests, AControllerThatCannotBeReusedIsInvalida
     const auto single = controller->primaryLayoutElementController();
     ASSERT_NE(std::dynamic_pointer_cast<SingleUseController>(single), nullptr);
     moveTo(stateWith({}));
-    EXPECT_EQ(controller->_reusableLayoutElementControllerCountOfClass(kSingleUse), 0u);
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
+                                                                                              kSingleUse),
+              0u);
     EXPECT_EQ(single->layoutElement(), nullptr);
     EXPECT_EQ(single->parentViewController(), nullptr);
 }
@@ -290,7 +297,9 @@ TEST_F(KSSceneLayoutViewControllerTests, AnElementKeepsItsControllerWhenItChange
     EXPECT_EQ(maps->layoutElement()->layoutRole(), KSLayoutRole::Primary) << "configured again";
     EXPECT_EQ(controller->presentationChanges, 1) << "its element changed";
     EXPECT_EQ(controller->_layoutElementControllerForLayoutRole(KSLayoutRole::Side), nullptr);
-    EXPECT_EQ(controller->_reusableLayoutElementControllerCountOfClass(kPublishing), 1u)
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
+                                                                                              kPublishing),
+              1u)
         << "notes went to the pool";
     EXPECT_EQ(published("maps")->layoutRole(), 1);
 }
@@ -312,7 +321,8 @@ TEST_F(KSSceneLayoutViewControllerTests, ARotationKeepsTheControllersAndTurnsThe
         contextTo(stateWith({{"notes", KSLayoutRole::Primary}}, TKInterfaceOrientation::LandscapeLeft));
     controller->_beginLayoutStateTransitionWithContext(context);
     EXPECT_TRUE(controller->_isCurrentlyRotating());
-    EXPECT_EQ(controller->_transitioningFromLayoutOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::transitioningFromLayoutOrientation(*controller),
+              TKInterfaceOrientation::Portrait);
     EXPECT_EQ(notes->containerView()->orientation(), TKInterfaceOrientation::LandscapeLeft);
     controller->_endLayoutStateTransitionForContext(context);
     EXPECT_EQ(publishing(KSLayoutRole::Primary), notes);
@@ -361,7 +371,9 @@ TEST_F(KSSceneLayoutViewControllerTests, AFailedTransactionRestoresTheStartState
     EXPECT_EQ(publishing(KSLayoutRole::Primary), notes);
     EXPECT_EQ(controller->layoutElementControllers().size(), 1u);
     EXPECT_FALSE(notes->containerView()->isHidden());
-    EXPECT_EQ(controller->_reusableLayoutElementControllerCountOfClass(kPublishing), 2u)
+    EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
+                                                                                              kPublishing),
+              2u)
         << "the controllers made for the target went to the pool";
     EXPECT_NE(published("notes"), nullptr);
     EXPECT_EQ(published("maps"), nullptr);
@@ -380,8 +392,9 @@ TEST_F(KSSceneLayoutViewControllerTests, ABreadcrumbIsDimmedAndNeverPublished) {
 
 TEST_F(KSSceneLayoutViewControllerTests, TheDisplayModeCompletionRunsOnceAfterEveryContainer) {
     int completions = 0;
-    controller->_placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
+    KSSceneLayoutViewControllerTestApi::
+        placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
+            *controller, KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
     EXPECT_EQ(completions, 1) << "at once without containers";
 
     moveTo(stateWith(
@@ -391,8 +404,9 @@ TEST_F(KSSceneLayoutViewControllerTests, TheDisplayModeCompletionRunsOnceAfterEv
     const auto side = std::dynamic_pointer_cast<DeferredAppContainer>(
         controller->_layoutElementControllerForLayoutRole(KSLayoutRole::Side));
     ASSERT_TRUE(primary && side);
-    controller->_placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
-        KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
+    KSSceneLayoutViewControllerTestApi::
+        placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
+            *controller, KSAppViewDisplayMode::LiveContent, 0, nullptr, [&] { ++completions; });
     primary->pending();
     EXPECT_EQ(completions, 1) << "one container is still busy";
     side->pending();

@@ -10,6 +10,7 @@
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSceneLayoutWhitePointAdaptationControllerTestApi.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSAmbrelSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -149,7 +150,10 @@ TEST_F(KSSceneLayoutWhitePointAdaptationControllerTests, TheLayoutsPrimaryAndSid
             elements.push_back(element(identifier, role));
         }
         showLayout(std::move(elements));
-        EXPECT_EQ(controller->_whitePointAdaptivityStylesForLayoutState(), testCase.styles);
+        EXPECT_EQ(
+            KSSceneLayoutWhitePointAdaptationControllerTestApi::whitePointAdaptivityStylesForLayoutState(
+                *controller),
+            testCase.styles);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "scenes/KSFaceContactExpectationManager.h"
+#include "scenes/KSFaceContactExpectationManagerTestApi.h"
 #include "scenes/KSSceneBackgroundedStatusAssertion.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
@@ -228,7 +229,8 @@ TEST(KSSceneManagerTests, OnlyTheFrontmostForegroundScenesThatAskForProximityDec
         EXPECT_FALSE(faces->faceExpected()) << "the first evaluation waits for the main queue";
         RunLoop::runUntilIdle();
         EXPECT_EQ(faces->faceExpected(), c.faceExpected) << c.what;
-        EXPECT_EQ(faces->_proximitySensorClientID(), "KSFaceContactExpectationManager-KSSceneManager");
+        EXPECT_EQ(KSFaceContactExpectationManagerTestApi::proximitySensorClientID(*faces),
+                  "KSFaceContactExpectationManager-KSSceneManager");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "search/KSHomeScreenSearchableTodayViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewControllerTestApi.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchGesture.h"
@@ -78,7 +79,8 @@ TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderI
     const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
-        isolated->_setTodayViewController(
+        KSSearchEtceteraIsolatedViewControllerTestApi::setTodayViewController(
+            *isolated,
             std::make_shared<WGWidgetGroupViewController>(std::make_shared<WGWidgetDiscoveryController>()));
     }
     const auto window = showInWindow(host);
@@ -121,13 +123,15 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     const auto isolated = KSShellServices::current().searchEtceteraIsolatedViewController();
     isolated->view();
     if (!isolated->_todayViewController()) {
-        isolated->_setTodayViewController(
+        KSSearchEtceteraIsolatedViewControllerTestApi::setTodayViewController(
+            *isolated,
             std::make_shared<WGWidgetGroupViewController>(std::make_shared<WGWidgetDiscoveryController>()));
     }
     const auto today = isolated->_todayViewController();
     const auto window = showInWindow(host);
     ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeToday);
-    const auto scrolled = isolated->_scrollViewsForStatusBarTap();
+    const auto scrolled =
+        KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*isolated);
     ASSERT_EQ(scrolled.size(), 2u);
     EXPECT_EQ(scrolled[0], today->majorScrollView());
     EXPECT_EQ(scrolled[1], today->minorScrollView());
@@ -148,7 +152,7 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     // In search no list scrolls.
     host->_enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeSearch);
-    EXPECT_TRUE(isolated->_scrollViewsForStatusBarTap().empty());
+    EXPECT_TRUE(KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*isolated).empty());
 }
 
 TEST(KSHomeScreenSearchHostsTests, TheTodayPageShowsTheSearchFieldUnderTheStatusBarAboveItsList) {

@@ -4,6 +4,7 @@
 #include "base/KSFeatureNotifications.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraDateViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewControllerTestApi.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
@@ -93,7 +94,7 @@ protected:
         controller = KSShellServices::current().searchEtceteraIsolatedViewController();
         controller->contentView()->setFrame({{0, 0}, {375, 667}});
         search = std::make_shared<RecordingSearchViewController>(log);
-        controller->_setSearchViewController(search);
+        KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, search);
         delegate = std::make_shared<RecordingDelegate>(log);
         controller->setDelegate(delegate);
         controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
@@ -157,21 +158,23 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
 
 TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheCurrentModeAgainStartsNothingAndBadModesAreErrors) {
     std::optional<bool> finished;
-    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeToday, true,
-                                                                       false, nullptr,
-                                                                       [&](bool value) { finished = value; });
+    KSSearchEtceteraIsolatedViewControllerTestApi::setCurrentModeAnimatedInteractiveAnimationsCompletion(
+        *controller, KSSearchEtceteraViewControllerModeToday, true, false, nullptr,
+        [&](bool value) { finished = value; });
     EXPECT_EQ(finished, std::optional<bool>(false));
     EXPECT_FALSE(controller->isTransitioning());
     EXPECT_TRUE(log.empty());
 
     EXPECT_THROW(controller->setCurrentMode(3), InternalInconsistencyException);
     EXPECT_THROW(controller->setCurrentMode(0), InternalInconsistencyException);
-    EXPECT_THROW(controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(
-                     KSSearchEtceteraViewControllerModeSearch, false, true, nullptr, nullptr),
-                 InternalInconsistencyException);
-    EXPECT_THROW(controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(
-                     KSSearchEtceteraViewControllerModeSearch, false, false, [] {}, nullptr),
-                 InternalInconsistencyException);
+    EXPECT_THROW(
+        KSSearchEtceteraIsolatedViewControllerTestApi::setCurrentModeAnimatedInteractiveAnimationsCompletion(
+            *controller, KSSearchEtceteraViewControllerModeSearch, false, true, nullptr, nullptr),
+        InternalInconsistencyException);
+    EXPECT_THROW(
+        KSSearchEtceteraIsolatedViewControllerTestApi::setCurrentModeAnimatedInteractiveAnimationsCompletion(
+            *controller, KSSearchEtceteraViewControllerModeSearch, false, false, [] {}, nullptr),
+        InternalInconsistencyException);
 }
 
 TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ARequestDuringAChangeTurnsItAroundAndAgain) {
@@ -180,13 +183,14 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ARequestDuringAChangeTurnsIt
     ASSERT_TRUE(controller->isTransitioning());
 
     std::optional<bool> back;
-    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeToday, true,
-                                                                       false, nullptr, [&](bool value) { back = value; });
+    KSSearchEtceteraIsolatedViewControllerTestApi::setCurrentModeAnimatedInteractiveAnimationsCompletion(
+        *controller, KSSearchEtceteraViewControllerModeToday, true, false, nullptr,
+        [&](bool value) { back = value; });
     EXPECT_EQ(back, std::optional<bool>(true));
     std::optional<bool> again;
-    controller->_setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, true,
-                                                                       false, nullptr,
-                                                                       [&](bool value) { again = value; });
+    KSSearchEtceteraIsolatedViewControllerTestApi::setCurrentModeAnimatedInteractiveAnimationsCompletion(
+        *controller, KSSearchEtceteraViewControllerModeSearch, true, false, nullptr,
+        [&](bool value) { again = value; });
     EXPECT_EQ(again, std::optional<bool>(false));
 
     RunLoop::advance(2.0);
@@ -342,7 +346,7 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, PushingOverSearchAndPoppingBackT
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);
-    controller->_setSearchViewController(search);
+    KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, search);
     controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
     controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
     controller->setDefaultSearchViewPresentationSource(KSSearchPresentationSource::TodayView);
@@ -376,7 +380,7 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, AnInteractivePopBackToSearchIsKn
     controller->contentView()->setFrame({{0, 0}, {375, 667}});
     Log log;
     const auto search = std::make_shared<RecordingSearchViewController>(log);
-    controller->_setSearchViewController(search);
+    KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, search);
     controller->setCurrentStyle(KSSearchEtceteraStyleHomeScreenToday);
     controller->setDefaultMode(KSSearchEtceteraViewControllerModeToday);
     controller->setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
@@ -387,22 +391,27 @@ TEST(KSSearchEtceteraNavigationOverSearchTests, AnInteractivePopBackToSearchIsKn
     RunLoop::runUntilIdle();
     navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(controller->_isInteractivePopToSearch(search));
+    EXPECT_FALSE(
+        KSSearchEtceteraIsolatedViewControllerTestApi::isInteractivePopToSearch(*controller, search));
 
     navigation->_beginInteractivePop();
     navigation->_updateInteractivePop(0.3);
-    EXPECT_TRUE(controller->_isInteractivePopToSearch(search));
-    EXPECT_TRUE(controller->_isPoppingToSearch(search));
-    EXPECT_FALSE(controller->_isInteractivePopToSearch(std::make_shared<TKViewController>())) << "only search";
+    EXPECT_TRUE(KSSearchEtceteraIsolatedViewControllerTestApi::isInteractivePopToSearch(*controller, search));
+    EXPECT_TRUE(KSSearchEtceteraIsolatedViewControllerTestApi::isPoppingToSearch(*controller, search));
+    EXPECT_FALSE(KSSearchEtceteraIsolatedViewControllerTestApi::isInteractivePopToSearch(
+        *controller, std::make_shared<TKViewController>()))
+        << "only search";
     navigation->_endInteractivePop(true);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(controller->_isInteractivePopToSearch(search));
+    EXPECT_FALSE(
+        KSSearchEtceteraIsolatedViewControllerTestApi::isInteractivePopToSearch(*controller, search));
     EXPECT_EQ(navigation->topViewController(), controller);
 
     navigation->pushViewControllerAnimated(std::make_shared<TKViewController>(), false);
     RunLoop::runUntilIdle();
     navigation->popViewControllerAnimated(false);
-    EXPECT_FALSE(controller->_isInteractivePopToSearch(search)) << "a pop by code is not interactive";
+    EXPECT_FALSE(KSSearchEtceteraIsolatedViewControllerTestApi::isInteractivePopToSearch(*controller, search))
+        << "a pop by code is not interactive";
     RunLoop::runUntilIdle();
     window->setHidden(true);
     RunLoop::runUntilIdle();

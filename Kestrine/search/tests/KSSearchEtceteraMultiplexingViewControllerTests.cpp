@@ -3,7 +3,9 @@
 #include "search/KSIsolationManager.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
+#include "search/KSSearchEtceteraIsolatedViewControllerTestApi.h"
 #include "search/KSSearchEtceteraMultiplexingViewController.h"
+#include "search/KSSearchEtceteraMultiplexingViewControllerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -165,7 +167,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheStoredSourceServesOneEn
     const auto window = showInWindow(host);
     const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
     const auto recorder = std::make_shared<PresentationRecorder>();
-    controller->_setSearchViewController(recorder);
+    KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, recorder);
 
     host->setSearchViewPresentationSourceForNextTransition(KSSearchPresentationSource::Breadcrumb);
     host->_enterQuesaAnimatedCompletion(false, nullptr);
@@ -208,11 +210,15 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, AnUnsupportedModeIsLoggedA
 TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheTestOnlyModeSetterGuardsItsUse) {
     Log log;
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
-    EXPECT_THROW(host->_setCurrentMode(3), InternalInconsistencyException);
-    host->_setCurrentMode(KSSearchEtceteraViewControllerModeSearch);
+    EXPECT_THROW(KSSearchEtceteraMultiplexingViewControllerTestApi::setCurrentMode(*host, 3),
+                 InternalInconsistencyException);
+    KSSearchEtceteraMultiplexingViewControllerTestApi::setCurrentMode(
+        *host, KSSearchEtceteraViewControllerModeSearch);
     EXPECT_EQ(host->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     const auto window = showInWindow(host);
-    EXPECT_THROW(host->_setCurrentMode(KSSearchEtceteraViewControllerModeToday), InternalInconsistencyException);
+    EXPECT_THROW(KSSearchEtceteraMultiplexingViewControllerTestApi::setCurrentMode(
+                     *host, KSSearchEtceteraViewControllerModeToday),
+                 InternalInconsistencyException);
 }
 
 TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceTestTimesEntryAndExit) {

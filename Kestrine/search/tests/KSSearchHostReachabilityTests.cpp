@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSReachabilityManagerTestApi.h"
 #include "search/KSHomeScreenPullDownSearchViewController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSReachabilitySettings.h"
@@ -58,7 +59,10 @@ protected:
     static std::shared_ptr<KSReachabilityManager> manager() {
         return KSShellServices::current().reachabilityManager();
     }
-    static void setModeActive(bool active) { manager()->_updateReachabilityModeActiveWithRequestingObserver(active, nullptr); }
+    static void setModeActive(bool active) {
+        KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*manager(), active,
+                                                                                         nullptr);
+    }
     double slideOffset() const {
         return KSShellServices::current()
                    .prototypeController()

@@ -2,6 +2,7 @@
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
+#include "search/KSSearchEtceteraBlurringTransitionAnimatorTestApi.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraPartialPulldownTransitionAnimator.h"
 #include "search/KSSearchEtceteraPercentDrivenInteractiveTransition.h"
@@ -213,14 +214,25 @@ TEST(KSSearchTransitionAnimatorTests, TheStyleChoosesTheBlur) {
     for (const auto& c : cases) {
         auto animator = std::make_shared<KSSearchEtceteraBlurringPushTransitionAnimator>();
         animator->setTransitionStyle(c.style);
-        EXPECT_EQ(animator->_shouldUseBlurForStyle(), c.blur) << c.style;
-        EXPECT_EQ(animator->_shouldUseDarkTintForStyle(), c.tint) << c.style;
-        EXPECT_EQ(animator->_searchBackdropLowQualityStyleForStyle(), c.lowQualityStyle) << c.style;
-        EXPECT_EQ(animator->_backdropViewSettingsForStyle() != nullptr, c.blur) << c.style;
+        EXPECT_EQ(KSSearchEtceteraBlurringTransitionAnimatorTestApi::shouldUseBlurForStyle(*animator), c.blur)
+            << c.style;
+        EXPECT_EQ(KSSearchEtceteraBlurringTransitionAnimatorTestApi::shouldUseDarkTintForStyle(*animator),
+                  c.tint)
+            << c.style;
+        EXPECT_EQ(KSSearchEtceteraBlurringTransitionAnimatorTestApi::searchBackdropLowQualityStyleForStyle(
+                      *animator),
+                  c.lowQualityStyle)
+            << c.style;
+        EXPECT_EQ(KSSearchEtceteraBlurringTransitionAnimatorTestApi::backdropViewSettingsForStyle(
+                      *animator) != nullptr,
+                  c.blur)
+            << c.style;
     }
     auto centre = std::make_shared<KSSearchEtceteraBlurringPushTransitionAnimator>();
     centre->setTransitionStyle(KSSearchEtceteraStyleNotificationCenter);
-    EXPECT_DOUBLE_EQ(centre->_backdropViewSettingsForStyle()->grayscaleTintAlpha, 0);
+    EXPECT_DOUBLE_EQ(KSSearchEtceteraBlurringTransitionAnimatorTestApi::backdropViewSettingsForStyle(*centre)
+                         ->grayscaleTintAlpha,
+                     0);
 
     auto unblurred = std::make_shared<KSSearchEtceteraBlurringPushTransitionAnimator>();
     auto transition = makeTransition(unblurred, 1, 2, KSSearchEtceteraStyleSearchOnly);

@@ -2,6 +2,7 @@
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerTodayViewController.h"
 #include "cover/KSFoyerViewController.h"
+#include "cover/KSFoyerViewControllerTestApi.h"
 #include "search/KSMultiplexedHostView.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraNavigationController.h"
@@ -44,9 +45,9 @@ protected:
 TEST_F(KSTodayPagesInTheShellTests, TheLockScreensTodayPageShowsTheSharedControllerLive) {
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({60, 300}, {300, 300}, 0.3, 18));
     RunLoop::advance(1);
-    ASSERT_EQ(cover->lastSettledPageIndex(), cover->_indexOfTodayPage());
+    ASSERT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
     const auto page = std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(
-        cover->pageViewControllerAtIndex(cover->_indexOfTodayPage()));
+        cover->pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfTodayPage(*cover)));
     ASSERT_TRUE(page);
     const auto host = page->todayViewController();
     EXPECT_EQ(host->appearState(), TKViewControllerAppearState::Appeared);

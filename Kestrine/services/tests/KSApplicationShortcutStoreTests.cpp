@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "services/KSApplicationShortcutStore.h"
 #include "services/KSApplicationShortcutStoreManager.h"
+#include "services/KSApplicationShortcutStoreTestApi.h"
 #include "testsupport/KSTestAfresh.h"
 
 #include "applications/KSApplicationController.h"
@@ -35,13 +36,13 @@ protected:
     void TearDown() override { Locale::setPreferredLanguages({}); }
 
     static std::string fileOf(const std::string& bundleIdentifier) {
-        return FileManager::join(KSApplicationShortcutStore::_storeURL(), bundleIdentifier + ".plist");
+        return FileManager::join(KSApplicationShortcutStoreTestApi::storeURL(), bundleIdentifier + ".plist");
     }
     static Value fileContents() {
         return PropertyList::readFile(fileOf(kNotes), StoredFileKind::Other).value;
     }
     static void writeFile(const Value& contents) {
-        FileManager::createDirectory(KSApplicationShortcutStore::_storeURL());
+        FileManager::createDirectory(KSApplicationShortcutStoreTestApi::storeURL());
         ASSERT_FALSE(PropertyList::writeFile(contents, fileOf(kNotes), PropertyList::Format::Binary));
     }
     static bool logged(std::string_view fragment) {
@@ -117,7 +118,7 @@ TEST_F(KSApplicationShortcutStoreTests, OlderAndBrokenFilesAreReadOrRemoved) {
         EXPECT_FALSE(FileManager::fileExists(fileOf(kNotes)));
     }
     manager->invalidateCache();
-    FileManager::createDirectory(KSApplicationShortcutStore::_storeURL());
+    FileManager::createDirectory(KSApplicationShortcutStoreTestApi::storeURL());
     ASSERT_FALSE(FileManager::writeAtomically(fileOf(kNotes), std::string("not a property list")));
     EXPECT_FALSE(read(0));
     EXPECT_FALSE(FileManager::fileExists(fileOf(kNotes)));

@@ -7,8 +7,10 @@
 #include "backlight/KSHUDController.h"
 #include "backlight/KSVolumeHUDView.h"
 #include "backlight/VolumeControl.h"
+#include "backlight/VolumeControlTestApi.h"
 #include "base/KSShellServices.h"
 #include "hardware/KSReachabilityManager.h"
+#include "hardware/KSReachabilityManagerTestApi.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "switcher/KSAppSwitcherService.h"
@@ -330,7 +332,8 @@ TEST_F(KSServicesCallerTests, ARefusedCallerIsLoggedWithTheRoutineAndWhy) {
 // application cannot end it, a system client can.
 TEST_F(KSServicesCallerTests, OnlyASystemClientEndsReachability) {
     const auto reachability = KSShellServices::current().reachabilityManager();
-    reachability->_updateReachabilityModeActiveWithRequestingObserver(true, nullptr);
+    KSReachabilityManagerTestApi::updateReachabilityModeActiveWithRequestingObserver(*reachability, true,
+                                                                                     nullptr);
     for (Caller caller : {Caller::NeverAdmitted, Caller::ForegroundApplication, Caller::SystemApplication,
                           Caller::AdmittedIconStateClient}) {
         EXPECT_EQ(send(caller, "_KSXXDeactivateReachability", {}), KSSReturnRefused) << nameOf(caller);
@@ -511,7 +514,7 @@ TEST_F(KSServicesCallerTests, TheVolumeHUDIsAllowedPerCallerAndCategory) {
 // category leaves it up.
 TEST_F(KSServicesCallerTests, DisablingTheShownCategoryHidesTheVolumeHUD) {
     const auto volume = KSShellServices::current().volumeControl();
-    volume->_effectiveVolumeChanged("Audio/Video", 0.5F, "ExplicitVolumeChange");
+    VolumeControlTestApi::effectiveVolumeChanged(*volume, "Audio/Video", 0.5F, "ExplicitVolumeChange");
     const auto hud = KSShellServices::current().hudController();
     ASSERT_NE(std::dynamic_pointer_cast<KSVolumeHUDView>(hud->visibleHUDView()), nullptr);
     EXPECT_EQ(volume->lastDisplayedCategory(), "Audio/Video");

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "settings/KSPrototypeController.h"
+#include "settings/KSPrototypeControllerTestApi.h"
 #include "testsupport/KSTestAfresh.h"
 
 #include "settings/KSAnimationFactorySettings.h"
@@ -85,7 +86,7 @@ TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsB
     controller->rootSettings()->animationSettings()->slowDownFactor = 2.5;
     const Value saved = controller->rootSettings()->archiveDictionary();
 
-    controller->_hideSettings();
+    KSPrototypeControllerTestApi::hideSettings(*controller);
     ASSERT_TRUE(archiveExists(kRootSettings));
     KSTestStartAfresh();
 
@@ -248,7 +249,8 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     EXPECT_FALSE(controller->settingsWindow()->isHidden());
     RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
     EXPECT_TRUE(controller->settingsWindow()->isHidden());
-    EXPECT_EQ(controller->settingsWindow()->frame(), controller->_offscreenFrame());
+    EXPECT_EQ(controller->settingsWindow()->frame(),
+              KSPrototypeControllerTestApi::offscreenFrame(*controller));
 }
 
 INSTANTIATE_TEST_SUITE_P(VolumeUpOrDown, KSPrototypeControllerVolumeButtonTests, testing::Bool());

@@ -2,6 +2,7 @@
 
 #include "base/KSDefaults.h"
 #include "base/KSShellServices.h"
+#include "statusbar/KSBatteryWidgetVisibilityControllerTestApi.h"
 
 #include "kestrinefoundation/KSAbstractDefaults.h"
 
@@ -71,7 +72,8 @@ TEST_F(KSBatteryWidgetVisibilityControllerTests, AnAccessoryBatteryMakesTheWidge
 }
 
 TEST_F(KSBatteryWidgetVisibilityControllerTests, TheDevicesOwnBatteryAloneGivesNoContent) {
-    KSShellServices::current().batteryWidgetVisibilityController()->_connectedDevicesDidChange();
+    KSBatteryWidgetVisibilityControllerTestApi::connectedDevicesDidChange(
+        *KSShellServices::current().batteryWidgetVisibilityController());
     EXPECT_FALSE(hasContent());
     EXPECT_TRUE(visibility().isNull());
     EXPECT_FALSE(visibilityPosted());

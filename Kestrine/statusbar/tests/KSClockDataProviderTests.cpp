@@ -2,6 +2,7 @@
 #include "statusbar/KSClockDataProvider.h"
 
 #include "notifications/KSClockNotificationManager.h"
+#include "statusbar/KSClockDataProviderTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "audio/TonesAndVibrationsService.h"
@@ -118,7 +119,8 @@ TEST_F(KSClockDataProviderTests, EachKindCarriesItsRecordAndTheParametersOfItsSu
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TDBulletinRef bulletin = provider->_bulletinForNotificationRequest(
+        const TDBulletinRef bulletin = KSClockDataProviderTestApi::bulletinForNotificationRequest(
+            *provider,
             std::make_shared<const UserNotificationRequest>(c.name, "Clock", "", c.userInfo, Date::now()));
         ASSERT_NE(bulletin, nullptr);
         EXPECT_EQ(bulletin->wantsFullscreenPresentation, c.fullScreen);
@@ -210,17 +212,17 @@ TEST_F(KSClockDataProviderTests, TimersStopAndBedtimeRemindsAgainInTenMinutes) {
         return std::make_shared<const UserNotificationRequest>(identifier, "Clock", "", std::move(userInfo),
                                                                Date::now());
     };
-    const TDBulletinRef timer = provider->_bulletinForNotificationRequest(
-        request("timer-1", Value{{std::string(kClockTimerIdentifierKey), Value("T1")},
-                                 {std::string(kClockToneIdentifierKey), Value("radar")}}));
+    const TDBulletinRef timer = KSClockDataProviderTestApi::bulletinForNotificationRequest(
+        *provider, request("timer-1", Value{{std::string(kClockTimerIdentifierKey), Value("T1")},
+                                            {std::string(kClockToneIdentifierKey), Value("radar")}}));
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->sectionSubtype, KSClockDataProvider::kSubtypeTimer);
     EXPECT_NE(timer->bulletinID, "timer-1") << "named anew";
     EXPECT_EQ(identifiers(timer->supplementaryActions), std::vector<std::string>{"timer.stop"});
     EXPECT_TRUE(timer->sound && timer->sound->isRepeating);
 
-    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(
-        request("bedtime-1", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}));
+    const TDBulletinRef bedtime = KSClockDataProviderTestApi::bulletinForNotificationRequest(
+        *provider, request("bedtime-1", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}));
     ASSERT_NE(bedtime, nullptr);
     EXPECT_EQ(bedtime->sectionSubtype, KSClockDataProvider::kSubtypeBedtime);
     EXPECT_EQ(identifiers(bedtime->supplementaryActions),
@@ -252,8 +254,10 @@ TEST_F(KSClockDataProviderTests, StoppingTheWakeAlarmKeepsTheWakeTimeAndBedtimeI
     published("alarm-9")->supplementaryActions.back().handler(0);
     EXPECT_EQ(store->timeInBedSaves(), 1);
 
-    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
-        "bed-1", "Bedtime", "", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
+    const TDBulletinRef bedtime = KSClockDataProviderTestApi::bulletinForNotificationRequest(
+        *provider, std::make_shared<const UserNotificationRequest>(
+                       "bed-1", "Bedtime", "",
+                       Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
     ASSERT_NE(bedtime, nullptr);
     bedtime->supplementaryActions.back().handler(0);
     EXPECT_EQ(store->bedtime(), Date::now());
@@ -307,8 +311,10 @@ TEST_F(KSClockDataProviderTests, TheActionsReadTheirRequestBackFromTheBulletinsC
 // The bedtime reminder plays the go-to-sleep tone once; an alarm vibrates in
 // the repeating pattern of its vibration when the tones library knows it.
 TEST_F(KSClockDataProviderTests, TheBedtimeToneHasItsTopicAndAnAlarmItsVibration) {
-    const TDBulletinRef bedtime = provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
-        "bed-2", "Bedtime", "", Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
+    const TDBulletinRef bedtime = KSClockDataProviderTestApi::bulletinForNotificationRequest(
+        *provider, std::make_shared<const UserNotificationRequest>(
+                       "bed-2", "Bedtime", "",
+                       Value{{std::string(kClockSleepAlarmIsBedtimeKey), Value(true)}}, Date::now()));
     ASSERT_NE(bedtime, nullptr);
     ASSERT_TRUE(bedtime->sound);
     EXPECT_EQ(bedtime->sound->alertConfiguration["topic"].stringValue(),
@@ -318,12 +324,13 @@ TEST_F(KSClockDataProviderTests, TheBedtimeToneHasItsTopicAndAnAlarmItsVibration
     TonesAndVibrationsService::sharedInstance()->registerVibrationWithPattern(
         "pulse", Value{{"intensity", Value(1.0)}});
     const auto alarm = [&](const std::string& vibration) {
-        return provider->_bulletinForNotificationRequest(std::make_shared<const UserNotificationRequest>(
-            "alarm-" + vibration, "Wake up", "",
-            Value{{std::string(kClockAlarmIdentifierKey), Value("A-" + vibration)},
-                  {std::string(kClockToneIdentifierKey), Value("chime")},
-                  {std::string(kClockVibrationIdentifierKey), Value(vibration)}},
-            Date::now()));
+        return KSClockDataProviderTestApi::bulletinForNotificationRequest(
+            *provider, std::make_shared<const UserNotificationRequest>(
+                           "alarm-" + vibration, "Wake up", "",
+                           Value{{std::string(kClockAlarmIdentifierKey), Value("A-" + vibration)},
+                                 {std::string(kClockToneIdentifierKey), Value("chime")},
+                                 {std::string(kClockVibrationIdentifierKey), Value(vibration)}},
+                           Date::now()));
     };
     const TDBulletinRef known = alarm("pulse");
     ASSERT_TRUE(known && known->sound);
@@ -350,8 +357,9 @@ TEST_F(KSClockDataProviderTests, AnAlarmToneCarriesItsVolumeAndMediaLibrarySong)
         if (tone) {
             userInfo.set(std::string(kClockToneIdentifierKey), Value("chime"));
         }
-        return provider->_bulletinForNotificationRequest(
-            std::make_shared<const UserNotificationRequest>("alarm-" + name, "Wake up", "", userInfo, Date::now()));
+        return KSClockDataProviderTestApi::bulletinForNotificationRequest(
+            *provider, std::make_shared<const UserNotificationRequest>("alarm-" + name, "Wake up", "",
+                                                                       userInfo, Date::now()));
     };
     struct Case {
         const char* name;

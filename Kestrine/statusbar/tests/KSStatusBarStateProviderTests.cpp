@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSStatusBarStateAggregator.h"
+#include "statusbar/KSStatusBarStateAggregatorTestApi.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
@@ -79,8 +80,8 @@ TEST(KSStatusBarStateAggregatorPostingTests, BatchesCarryOnlyWhatChangedAndAnEmp
     observer->calls.clear();
 
     aggregator.beginCoalescentBlock();
-    EXPECT_TRUE(aggregator._setItemEnabled(12, true));
-    EXPECT_FALSE(aggregator._setItemEnabled(13, false));
+    EXPECT_TRUE(KSStatusBarStateAggregatorTestApi::setItemEnabled(aggregator, 12, true));
+    EXPECT_FALSE(KSStatusBarStateAggregatorTestApi::setItemEnabled(aggregator, 13, false));
     aggregator.endCoalescentBlock();
     EXPECT_EQ(observer->calls, (std::vector<std::string>{"start", "update 12", "visit 13", "finish 0"}));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage("enabling bluetooth"));
@@ -120,7 +121,7 @@ protected:
         // Every item but the time is on in the record.
         aggregator->beginCoalescentBlock();
         for (int item = 1; item < TKStatusBarData::kItemCount; ++item) {
-            aggregator->_setItemEnabled(item, true);
+            KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, item, true);
         }
         aggregator->endCoalescentBlock();
     }
@@ -169,7 +170,7 @@ TEST_F(KSMainStatusBarStateProviderTests, CloakingTelephonyAndBluetoothHidesThei
 TEST_F(KSMainStatusBarStateProviderTests, UnchangedVisitsPostNothingButActionsAlwaysPost) {
     const int posts = TKStatusBarServer::postCount();
     aggregator->beginCoalescentBlock();
-    aggregator->_setItemEnabled(12, true);
+    KSStatusBarStateAggregatorTestApi::setItemEnabled(*aggregator, 12, true);
     aggregator->endCoalescentBlock();
     EXPECT_EQ(TKStatusBarServer::postCount(), posts);
 

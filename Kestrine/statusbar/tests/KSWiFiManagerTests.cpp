@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "statusbar/KSWiFiManager.h"
+#include "statusbar/KSWiFiManagerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
@@ -241,7 +242,7 @@ TEST_F(KSWiFiManagerTests, PowerFollowsTheDevicesCallback) {
     const auto manager = start();
     EXPECT_TRUE(manager->isPowered());
     EXPECT_TRUE(manager->devicePresent());
-    EXPECT_EQ(manager->_wifiInterface(), "en0");
+    EXPECT_EQ(KSWiFiManagerTestApi::wifiInterface(*manager), "en0");
     manager->setPowered(false);
     EXPECT_TRUE(manager->isPowered()) << "the cache follows only the device's callback";
     RunLoop::runUntilIdle();
@@ -272,7 +273,7 @@ TEST_F(KSWiFiManagerTests, NoDeviceIsLoggedUntilOneAttaches) {
     SimulatedWiFi::sharedInstance()->setDevices({"en1"});
     RunLoop::runUntilIdle();
     EXPECT_TRUE(logged("[KSWifiManager] _WiFiManagerDeviceAttachCallback"));
-    EXPECT_EQ(manager->_wifiInterface(), "en1");
+    EXPECT_EQ(KSWiFiManagerTestApi::wifiInterface(*manager), "en1");
     EXPECT_TRUE(manager->isPowered());
     EXPECT_TRUE(manager->devicePresent());
     EXPECT_EQ(postedCount(KSWifiManagerCurrentDeviceDidChangeNotification), 1U);

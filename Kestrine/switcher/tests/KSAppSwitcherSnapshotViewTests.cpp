@@ -3,13 +3,14 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSSnapshotDataProviderContext.h"
+#include "applications/KSStateSettings.h"
 #include "applications/KSUIImageDataProvider.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "scenes/KSDisplayItem.h"
+#include "switcher/KSAppSwitcherSnapshotViewTestApi.h"
 #include "switcher/KSSwitcherSnapshotImageView.h"
 #include "switcher/KSZoomableCrossfadeView.h"
 #include "testsupport/KSTestDevice.h"
-#include "applications/KSStateSettings.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
@@ -53,7 +54,7 @@ std::shared_ptr<KSAppSwitcherSnapshotView> emptyCard() {
 
 std::shared_ptr<Context> show(KSAppSwitcherSnapshotView& view) {
     auto context = std::make_shared<Context>();
-    view._crossfadeToNewSnapshotImage(anImage(), context);
+    KSAppSwitcherSnapshotViewTestApi::crossfadeToNewSnapshotImage(view, anImage(), context);
     return context;
 }
 
@@ -140,7 +141,7 @@ TEST(KSAppSwitcherSnapshotView, AWhiteBackstopStandsInForAMissingSnapshotAndTheW
         const auto context = std::make_shared<Context>();
         context->snapshot = std::make_shared<VGApplicationSnapshot>("snapshot", "scene", Date());
         context->snapshot->setBackgroundStyle(testCase.backgroundStyle);
-        view->_crossfadeToNewSnapshotImage(anImage(), context);
+        KSAppSwitcherSnapshotViewTestApi::crossfadeToNewSnapshotImage(*view, anImage(), context);
         RunLoop::advance(1);
         EXPECT_EQ(view->backstopLayer(), nullptr);
         EXPECT_EQ(view->wallpaperStyle(), testCase.wallpaperStyle);
@@ -164,7 +165,7 @@ TEST(KSAppSwitcherSnapshotView, TheImageTakesTheSnapshotsContentFrameInItsRefere
         context->snapshot = std::make_shared<VGApplicationSnapshot>("snapshot", "scene", Date());
         context->snapshot->setContentFrame(testCase.contentFrame);
         context->snapshotReferenceFrame = testCase.referenceFrame;
-        view->_crossfadeToNewSnapshotImage(anImage(), context);
+        KSAppSwitcherSnapshotViewTestApi::crossfadeToNewSnapshotImage(*view, anImage(), context);
         view->layoutIfNeeded();
         EXPECT_EQ(context->snapshotImageView->frame(),
                   testCase.imageFrame.isEmpty() ? view->containerView()->bounds() : testCase.imageFrame);
@@ -349,7 +350,7 @@ TEST_F(KSAppSwitcherSnapshotViewWithApplicationTests, TheImagesStandAsTakenAndTh
         const auto view = card(testCase.card, false, false);
         EXPECT_EQ(view->snapshotContext()->snapshot, snapshot);
         EXPECT_EQ(static_cast<std::int64_t>(view->_containerOrientation()), testCase.taken);
-        EXPECT_EQ(view->_transformOrientation(), testCase.transform);
+        EXPECT_EQ(KSAppSwitcherSnapshotViewTestApi::transformOrientation(*view), testCase.transform);
         const Size container = view->containerView()->bounds().size;
         EXPECT_EQ(container, testCase.taken >= 3 ? (Size{kScreenSize.height, kScreenSize.width}) : kScreenSize);
         const AffineTransform turn = view->containerView()->transform();

@@ -10,6 +10,7 @@
 #include "switcher/KSAppSwitcherServiceManager.h"
 #include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSDeckSwitcherPageView.h"
+#include "switcher/KSDeckSwitcherPageViewProviderTestApi.h"
 #include "switcher/KSSwitcherWallpaperPageContentView.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -85,7 +86,7 @@ TEST(KSDeckSwitcherPageViewProvider, EachDeviceKeepsAsManySnapshotsAsItsScreenAl
          {Case{2, 1024, 6}, Case{0, 736, 7}, Case{0, 667, 9}, Case{1, 568, 12}, Case{0, 480, 12}}) {
         SCOPED_TRACE(height);
         useDevice(deviceClass, Size{320, height}, 2);
-        EXPECT_EQ(KSDeckSwitcherPageViewProvider::_totalItemsForWhichToKeepAroundSnapshots(), limit);
+        EXPECT_EQ(KSDeckSwitcherPageViewProviderTestApi::totalItemsForWhichToKeepAroundSnapshots(), limit);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneLayoutViewController.h"
 #include "switcher/KSAppSwitcherModel.h"
+#include "switcher/KSDeckSwitcherItemContainerTestApi.h"
 #include "switcher/KSDeckSwitcherViewController.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "switcher/KSReduceMotionDeckSwitcherViewController.h"
@@ -89,7 +90,7 @@ protected:
         const auto card = deck()->itemContainerForDisplayItem(
             KSDisplayItem::displayItemWithTypeDisplayIdentifier(KSDisplayItemTypeApp, identifier));
         ASSERT_NE(card, nullptr);
-        card->_handlePageViewTap();
+        KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
         RunLoop::runUntilIdle();
         RunLoop::advance(after);
     }

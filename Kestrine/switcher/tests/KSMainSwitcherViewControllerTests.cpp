@@ -1,5 +1,10 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSShellServices.h"
+#include "switcher/KSDeckSwitcherItemContainerTestApi.h"
+#include "switcher/KSDeckSwitcherViewControllerTestApi.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "switcher/KSMainSwitcherViewControllerTestApi.h"
+#include "switcher/KSSwitcherAppSuggestionViewControllerTestApi.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 
@@ -239,12 +244,12 @@ TEST_F(KSMainSwitcherViewControllerTests, ASecondRequestWhileTheSwitcherMovesIsR
     launch(kNotes);
     ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(KSMainSwitcherViewController::_isSwitcherTransitionUnderway());
+    ASSERT_TRUE(KSMainSwitcherViewControllerTestApi::isSwitcherTransitionUnderway());
     EXPECT_FALSE(switcher->toggleSwitcherNoninteractively());
     EXPECT_FALSE(switcher->dismissSwitcherNoninteractively());
     EXPECT_FALSE(switcher->activateSwitcherNoninteractively());
-    EXPECT_TRUE(
-        switcher->_dismissSwitcherNoninteractivelyWithSource(KSMainSwitcherViewController::Source::Switcher));
+    EXPECT_TRUE(KSMainSwitcherViewControllerTestApi::dismissSwitcherNoninteractivelyWithSource(
+        *switcher, KSMainSwitcherViewController::Source::Switcher));
     settle();
     // The chosen-card dismissal ran once the switcher was up: back to the application.
     EXPECT_FALSE(switcher->isVisible());
@@ -273,7 +278,7 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
     launch(kNotes);
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSShellServices::current().commandTabController()->isVisible());
     switcher->activateSwitcherNoninteractively();
     settle();
@@ -294,7 +299,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     const auto card = deck()->itemContainerForDisplayItem(app(kMaps));
     ASSERT_NE(card, nullptr);
 
-    card->_handlePageViewTap();
+    KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(ObjectsEqual(switcher->returnToDisplayItem(), app(kMaps)));
     const auto transaction =
@@ -374,7 +379,7 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
         << "no band shows on the application while its card is up";
     EXPECT_EQ(notes->statusBarStyleOverridesToSuppress(), 0);
 
-    card->_handlePageViewTap();
+    KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
     RunLoop::runUntilIdle();
     for (int steps = 0; steps < 50 && deck() && !deck()->isTransitionInProgress(); ++steps) {
         RunLoop::advance(0.01);
@@ -420,9 +425,8 @@ TEST_F(KSMainSwitcherViewControllerTests, TheLiveCardIsSizedByItsProviderAndTurn
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {
     launch(kNotes);
     present();
-    deck()
-        ->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem())
-        ->_handlePageViewTap();
+    KSDeckSwitcherItemContainerTestApi::handlePageViewTap(
+        *deck()->itemContainerForDisplayItem(KSDisplayItem::homeScreenDisplayItem()));
     RunLoop::runUntilIdle();
     const auto transaction =
         std::dynamic_pointer_cast<KSAppToAppWorkspaceTransaction>(workspace->currentTransaction());
@@ -544,7 +548,7 @@ TEST_F(KSMainSwitcherViewControllerTests, BringingUpTheSuggestedApplicationOpens
     EXPECT_TRUE(content->hasInteractiveContentAtBottomOfScreen());
     const auto& suggestions = content->appSuggestionViewController();
     ASSERT_NE(suggestions->currentBottomBanner(), nullptr) << "the banner shows while the deck is up";
-    suggestions->_handleBannerTap();
+    KSSwitcherAppSuggestionViewControllerTestApi::handleBannerTap(*suggestions);
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kMaps);
@@ -887,12 +891,14 @@ TEST_F(KSDeckSwitcherMotionTests, AReleaseSnapsToARestingPositionInTheDirectionO
 
 TEST_F(KSDeckSwitcherMotionTests, SettingTheCurrentOffsetRunsTheGivenAndTheQueuedCompletionsAtOnce) {
     std::vector<std::string> ran;
-    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.7), 0}, true,
-                                                [&ran](bool finished) { ran.push_back(finished ? "queued" : "no"); });
+    KSDeckSwitcherViewControllerTestApi::setContentOffsetAnimatedCompletion(
+        *deck(), Point{offsetForProgress(0.7), 0}, true,
+        [&ran](bool finished) { ran.push_back(finished ? "queued" : "no"); });
     EXPECT_TRUE(deck()->isScrolling());
     EXPECT_TRUE(ran.empty());
-    deck()->_setContentOffsetAnimatedCompletion(scroll->contentOffset(), true,
-                                                [&ran](bool finished) { ran.push_back(finished ? "now" : "no"); });
+    KSDeckSwitcherViewControllerTestApi::setContentOffsetAnimatedCompletion(
+        *deck(), scroll->contentOffset(), true,
+        [&ran](bool finished) { ran.push_back(finished ? "now" : "no"); });
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "queued"}));
     settle();
     EXPECT_FALSE(deck()->isScrolling());
@@ -900,14 +906,16 @@ TEST_F(KSDeckSwitcherMotionTests, SettingTheCurrentOffsetRunsTheGivenAndTheQueue
 }
 
 TEST_F(KSDeckSwitcherMotionTests, ADragKeepsTheGrabbedCardUnderTheFinger) {
-    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.3), 0}, false, nullptr);
+    KSDeckSwitcherViewControllerTestApi::setContentOffsetAnimatedCompletion(
+        *deck(), Point{offsetForProgress(0.3), 0}, false, nullptr);
     deck()->view()->layoutIfNeeded();
     const Point start = scroll->contentOffset();
     const auto items = deck()->displayItems();
     // The finger goes down on the left part of the screen, over a card behind the front ones.
     const Point finger{60, 300};
     const Point location{start.x + finger.x, finger.y};
-    const long grabbed = deck()->_topIndexForLocationInScrollView(location);
+    const long grabbed =
+        KSDeckSwitcherViewControllerTestApi::topIndexForLocationInScrollView(*deck(), location);
     ASSERT_GE(grabbed, 0);
     const Item item = items[static_cast<std::size_t>(grabbed)];
     const auto card = deck()->itemContainerForDisplayItem(item);
@@ -941,7 +949,8 @@ TEST_F(KSDeckSwitcherMotionTests, ADragKeepsTheGrabbedCardUnderTheFinger) {
 // A finger that comes down on the gliding deck (to tap a card) leaves it
 // gliding; the deck never shows a scroll indicator.
 TEST_F(KSDeckSwitcherMotionTests, AFingerOnTheGlidingDeckLeavesItGlidingAndNoIndicatorShows) {
-    deck()->_setContentOffsetAnimatedCompletion(Point{offsetForProgress(0.5), 0}, false, nullptr);
+    KSDeckSwitcherViewControllerTestApi::setContentOffsetAnimatedCompletion(
+        *deck(), Point{offsetForProgress(0.5), 0}, false, nullptr);
     auto& injector = *TKEventInjector::sharedInstance();
     ASSERT_TRUE(injector.swipe({100, 300}, {300, 300}, 0.2, 10));
     for (int steps = 0; steps < 40 && !scroll->isDecelerating(); ++steps) {
@@ -980,7 +989,7 @@ TEST_F(KSDeckSwitcherMotionTests, FlickingACardUpHalfWayMovesTheCardsInFrontOfIt
     // Back at rest, the status ends and the card in front is back.
     deck()->scrollViewKillingProgressUpdatedOfContainer(0, *card);
     deck()->view()->layoutIfNeeded();
-    EXPECT_FALSE(deck()->_isItemTransitioning(flicked));
+    EXPECT_FALSE(KSDeckSwitcherViewControllerTestApi::isItemTransitioning(*deck(), flicked));
     EXPECT_NEAR(screenXOfCard(inFront), before, 1e-6);
 }
 
@@ -989,7 +998,8 @@ TEST_F(KSDeckSwitcherMotionTests, InsertionsInsideTheVisibleCardsSlideInAndTheOt
     ASSERT_GE(visible.length, 2u);
     const Item first = app("com.example.first");
     deck()->insertDisplayItem(first, visible.location, nullptr);
-    EXPECT_FALSE(deck()->_isItemTransitioning(first)) << "at the first visible card: not animated";
+    EXPECT_FALSE(KSDeckSwitcherViewControllerTestApi::isItemTransitioning(*deck(), first))
+        << "at the first visible card: not animated";
 
     const Item inside = app("com.example.inside");
     std::vector<std::string> done;
@@ -997,12 +1007,12 @@ TEST_F(KSDeckSwitcherMotionTests, InsertionsInsideTheVisibleCardsSlideInAndTheOt
                               [&done](bool finished, const Item& inserted, const Item&) {
                                   done.push_back(finished && inserted ? inserted->displayIdentifier() : "?");
                               });
-    EXPECT_TRUE(deck()->_isItemTransitioning(inside));
+    EXPECT_TRUE(KSDeckSwitcherViewControllerTestApi::isItemTransitioning(*deck(), inside));
     EXPECT_EQ(deck()->_insertionRemovalStatusForDisplayItem(inside).progress, 1);
     EXPECT_GT(deck()->topmostItemMinimumScale(), 0);
     settle();
     EXPECT_EQ(done, std::vector<std::string>{"com.example.inside"});
-    EXPECT_FALSE(deck()->_isItemTransitioning(inside));
+    EXPECT_FALSE(KSDeckSwitcherViewControllerTestApi::isItemTransitioning(*deck(), inside));
     EXPECT_EQ(deck()->topmostItemMinimumScale(), 0);
 }
 
@@ -1017,7 +1027,7 @@ TEST_F(KSDeckSwitcherMotionTests, RemovingTheTopVisibleCardKeepsTheCardAfterItSt
     bool finished = false;
     deck()->removeDisplayItem(top, KSAppSwitcherRemovalReason::Gone,
                               [&finished](bool done, const Item&, const Item& removed) { finished = done && removed; });
-    EXPECT_TRUE(deck()->_isItemTransitioning(top));
+    EXPECT_TRUE(KSDeckSwitcherViewControllerTestApi::isItemTransitioning(*deck(), top));
     settle();
     deck()->view()->layoutIfNeeded();
     EXPECT_TRUE(finished);
@@ -1158,7 +1168,7 @@ TEST_F(KSReduceMotionDeckTests, ChoosingACardLeavesByACrossfadeWithoutScrolling)
     const auto card = deck->itemContainerForDisplayItem(app(kMaps));
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(deck->itemContainerForDisplayItem(app(kMail)), nullptr) << "hidden under it in the pile";
-    card->_handlePageViewTap();
+    KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
     RunLoop::runUntilIdle();
     std::shared_ptr<KSZoomableCrossfadeView> crossfade;
     for (int steps = 0; steps < 50 && !crossfade; ++steps) {

@@ -5,6 +5,7 @@
 #include "switcher/KSDeckSwitcherPageView.h"
 #include "switcher/KSFirstWakeGreeting.h"
 #include "switcher/KSSwitcherAppSuggestionBottomBannerView.h"
+#include "switcher/KSSwitcherAppSuggestionViewControllerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Calendar.h"
@@ -108,7 +109,7 @@ TEST_F(KSSwitcherAppSuggestionViewControllerTests, TurningSuggestionsOffWhileThe
 
 TEST_F(KSSwitcherAppSuggestionViewControllerTests, ATapSlidesThePageUpAndHandsTheSuggestionOn) {
     offer(std::make_shared<TestSuggestion>("a"));
-    controller->_handleBannerTap();
+    KSSwitcherAppSuggestionViewControllerTestApi::handleBannerTap(*controller);
     ASSERT_NE(controller->slideUpPageView(), nullptr);
     EXPECT_EQ(controller->dismissingSuggestionPageView(), nullptr) << "not up yet";
     RunLoop::advance(1);
@@ -134,8 +135,10 @@ TEST_F(KSSwitcherAppSuggestionViewControllerTests, ALetGoPagePresentsOrGoesBackB
         SCOPED_TRACE(c.name);
         SetUp();
         offer(std::make_shared<TestSuggestion>("a"));
-        controller->_handleBannerPan(TKGestureRecognizerState::Began, 0, 0);
-        controller->_finishPresentationOrDismissalForProgressVelocity(c.progress, c.velocity);
+        KSSwitcherAppSuggestionViewControllerTestApi::handleBannerPan(*controller,
+                                                                      TKGestureRecognizerState::Began, 0, 0);
+        KSSwitcherAppSuggestionViewControllerTestApi::finishPresentationOrDismissalForProgressVelocity(
+            *controller, c.progress, c.velocity);
         RunLoop::advance(11);
         EXPECT_EQ(controller->isFullyPresented(), c.presents);
         EXPECT_EQ(controller->slideUpPageView() != nullptr, c.presents);
@@ -147,18 +150,22 @@ TEST_F(KSSwitcherAppSuggestionViewControllerTests, ALetGoPagePresentsOrGoesBackB
 
 TEST_F(KSSwitcherAppSuggestionViewControllerTests, AChangeDuringAPanWaitsForItAndIsDroppedOnceThePageIsUp) {
     offer(std::make_shared<TestSuggestion>("a"));
-    controller->_handleBannerPan(TKGestureRecognizerState::Began, 0, 0);
+    KSSwitcherAppSuggestionViewControllerTestApi::handleBannerPan(*controller,
+                                                                  TKGestureRecognizerState::Began, 0, 0);
     controller->setBestAppSuggestion(std::make_shared<TestSuggestion>("b"));
     RunLoop::advance(0.1);
     EXPECT_EQ(controller->bestAppSuggestion()->uniqueIdentifier(), "a") << "held while the page moves";
     // Let go short: it goes back, and the held change comes in.
-    controller->_finishPresentationOrDismissalForProgressVelocity(0.02, 0);
+    KSSwitcherAppSuggestionViewControllerTestApi::finishPresentationOrDismissalForProgressVelocity(
+        *controller, 0.02, 0);
     RunLoop::advance(11);
     EXPECT_EQ(controller->bestAppSuggestion()->uniqueIdentifier(), "b");
 
-    controller->_handleBannerPan(TKGestureRecognizerState::Began, 0, 0);
+    KSSwitcherAppSuggestionViewControllerTestApi::handleBannerPan(*controller,
+                                                                  TKGestureRecognizerState::Began, 0, 0);
     controller->setBestAppSuggestion(std::make_shared<TestSuggestion>("c"));
-    controller->_finishPresentationOrDismissalForProgressVelocity(0.9, 100);
+    KSSwitcherAppSuggestionViewControllerTestApi::finishPresentationOrDismissalForProgressVelocity(
+        *controller, 0.9, 100);
     RunLoop::advance(11);
     EXPECT_TRUE(controller->isFullyPresented());
     EXPECT_EQ(controller->bestAppSuggestion()->uniqueIdentifier(), "b") << "the page that came up stays";

@@ -10,6 +10,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "switcher/KSSwitcherCardStatusBar.h"
+#include "switcher/KSSwitcherMetahostingHomePageContentViewTestApi.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -218,7 +219,8 @@ std::size_t stillPicturesIn(const TKView& card) {
 // request, still unprevented at the commit, makes a picture.
 TEST_F(KSSwitcherMetahostingHomePageContentViewTests, OnALowQualityDeviceTheSettledCardIsAStillPicture) {
     EXPECT_FALSE(card->usesSnapshots());
-    card->_addSnapshotPreventionReason(Card::kSnapshotPreventionQuesaDismiss);
+    KSSwitcherMetahostingHomePageContentViewTestApi::addSnapshotPreventionReason(
+        *card, Card::kSnapshotPreventionQuesaDismiss);
     EXPECT_TRUE(card->snapshotPreventionReasons().empty()) << "nothing on a device with full quality";
 
     useLowGraphicsQuality();
@@ -266,5 +268,6 @@ TEST_F(KSSwitcherMetahostingHomePageContentViewTests, OnALowQualityDeviceTheSett
     still->viewDismissing(nullptr, false, 0, nullptr);
     EXPECT_EQ(still->snapshotView(), nullptr);
     EXPECT_FALSE(hostView->isHidden());
-    EXPECT_THROW(still->_addSnapshotPreventionReason(""), InternalInconsistencyException);
+    EXPECT_THROW(KSSwitcherMetahostingHomePageContentViewTestApi::addSnapshotPreventionReason(*still, ""),
+                 InternalInconsistencyException);
 }

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "telephony/KSSIMLockManagerTestApi.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "alerts/KSAlertController.h"
@@ -76,7 +77,7 @@ TEST_F(KSSIMLockManagerTests, ANotReadySIMCountsOnlyInAirplaneMode) {
     simStatus(Radl::SIMStatusNotReady);
     EXPECT_EQ(sims->status(), KSSIMStatusReady);
     RadlRadioPreferences::setDeviceAirplaneMode(true);
-    sims->_tryToUpdateStatus();
+    KSSIMLockManagerTestApi::tryToUpdateStatus(*sims);
     EXPECT_EQ(sims->status(), KSSIMStatusNotReady);
 }
 

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "telephony/KSSIMLockManagerTestApi.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
@@ -89,13 +90,13 @@ TEST_F(KSTelephonyAlertTests, ActivationFailedShowsTheSupportNumberWhenTheCarrie
 TEST_F(KSTelephonyAlertTests, AProvisioningStartWithAnUnreadySIMRaisesNothingAndCanRaiseLater) {
     server->simStatus = std::string(Radl::SIMStatusPINLocked);
     server->post(Radl::SIMStatusChange);
-    KSShellServices::current().simLockManager()->_tryToUpdateStatus();
+    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().simLockManager());
     server->post(Radl::ServiceProvisioningStarted);
     EXPECT_TRUE(items<KSDismissOnlyAlertItem>().empty());
 
     server->simStatus = std::string(Radl::SIMStatusReady);
     server->post(Radl::SIMStatusChange);
-    KSShellServices::current().simLockManager()->_tryToUpdateStatus();
+    KSSIMLockManagerTestApi::tryToUpdateStatus(*KSShellServices::current().simLockManager());
     server->post(Radl::ServiceProvisioningStarted);
     ASSERT_EQ(items<KSDismissOnlyAlertItem>().size(), 1u);
     EXPECT_EQ(items<KSDismissOnlyAlertItem>()[0]->alertTitle(), "Waiting for Activation");

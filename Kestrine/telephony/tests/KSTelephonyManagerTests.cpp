@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "telephony/KSTelephonyManagerTestApi.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 #include "testsupport/KSTestAfresh.h"
 
@@ -65,9 +66,10 @@ TEST_F(KSTelephonyManagerTests, WithoutAConnectionQueriesAnswerTheirDefaults) {
 TEST_F(KSTelephonyManagerTests, BackgroundResultsRunInOrderEvenWithoutAQuery) {
     start();
     std::vector<int> order;
-    manager->_performQueryInBackgroundWithMainQueueResultHandler([&](const auto&) { order.push_back(1); },
-                                                                 [&] { order.push_back(2); });
-    manager->_performQueryInBackgroundWithMainQueueResultHandler(nullptr, [&] { order.push_back(3); });
+    KSTelephonyManagerTestApi::performQueryInBackgroundWithMainQueueResultHandler(
+        *manager, [&](const auto&) { order.push_back(1); }, [&] { order.push_back(2); });
+    KSTelephonyManagerTestApi::performQueryInBackgroundWithMainQueueResultHandler(
+        *manager, nullptr, [&] { order.push_back(3); });
     RunLoop::runUntilIdle();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
@@ -386,7 +388,7 @@ TEST_F(KSTelephonyManagerTests, AHideIndicatorNoticeWithoutEntriesResetsTheOverr
     EXPECT_EQ(posts.count("KSDataConnectionTypeChangedNotification"), 1);
     server->post(Radl::DataPlanHideIndicator, Value());
     EXPECT_EQ(posts.count("KSDataConnectionTypeChangedNotification"), 1);
-    EXPECT_FALSE(manager->_suppressesCellDataIndicator());
+    EXPECT_FALSE(KSTelephonyManagerTestApi::suppressesCellDataIndicator(*manager));
 }
 
 TEST_F(KSTelephonyManagerTests, VPNAndHotspotStatesAreMirrored) {

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "telephony/KSUSSDAlertDisplayTestApi.h"
 #include "telephony/tests/KSTelephonyTesting.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -224,7 +225,7 @@ TEST_F(KSUSSDAlertTests, TheReplyIsLimitedTo182CharactersUnlessTheEditBeganBelow
     EXPECT_TRUE(display->isShowingProgress());
     alert->USSDStringAvailableAllowsResponse("Name?", true);
     EXPECT_TRUE(display->hasReplyButton());
-    display->_replyClicked();
+    KSUSSDAlertDisplayTestApi::replyClicked(*display);
     display->responseField()->setText(std::string(181, 'a'));
     display->_textChanged();
     EXPECT_EQ(display->charsRemainingText(), "1 character remaining");
@@ -237,7 +238,7 @@ TEST_F(KSUSSDAlertTests, TheReplyIsLimitedTo182CharactersUnlessTheEditBeganBelow
     display->responseField()->setText(std::string(185, 'a'));
     display->_textChanged();
     EXPECT_EQ(display->charsRemainingText(), "-3 characters remaining");
-    display->_okayClicked();
+    KSUSSDAlertDisplayTestApi::okayClicked(*display);
     EXPECT_EQ(server->ussdResponses, (std::vector<std::string>{std::string(185, 'a')}));
     EXPECT_TRUE(alert->sentResponse());
 }

@@ -7,6 +7,7 @@
 #include "base/KSDefaults.h"
 #include "lock/KSLockScreenManager.h"
 #include "statusbar/KSAppStatusBarSettingsAssertion.h"
+#include "update/KSLoginAppContainerViewControllerTestApi.h"
 #include "update/KSUserSessionController.h"
 
 #include "controlcenter/KSControlCenterController.h"
@@ -201,7 +202,7 @@ TEST(KSLoginAppContainerViewControllerTests, ObserversHearTheLoginApplicationFin
     container->addLoginObserver(removed);
     container->removeLoginObserver(removed.get());
 
-    container->_loginAppDidFinishLaunching();
+    KSLoginAppContainerViewControllerTestApi::loginAppDidFinishLaunching(*container);
     ASSERT_EQ(kept->containers.size(), 1U);
     EXPECT_EQ(kept->containers.front(), container);
     EXPECT_TRUE(removed->containers.empty());
@@ -262,15 +263,15 @@ TEST(KSLoginAppContainerViewControllerTests, TheStatusBarShowsWhileAnyReasonAsks
     EXPECT_EQ(assertion->level(), KSLoginAppContainerViewController::kStatusBarAssertionLevel);
     EXPECT_TRUE(assertion->statusBarHidden());
 
-    container->_showStatusBarForReason("SeekwardLockScreen");
-    container->_showStatusBarForReason("SeekwardLockScreen");
-    container->_showStatusBarForReason("other");
+    KSLoginAppContainerViewControllerTestApi::showStatusBarForReason(*container, "SeekwardLockScreen");
+    KSLoginAppContainerViewControllerTestApi::showStatusBarForReason(*container, "SeekwardLockScreen");
+    KSLoginAppContainerViewControllerTestApi::showStatusBarForReason(*container, "other");
     EXPECT_FALSE(assertion->statusBarHidden());
-    container->_hideStatusBarForReason("SeekwardLockScreen");
+    KSLoginAppContainerViewControllerTestApi::hideStatusBarForReason(*container, "SeekwardLockScreen");
     EXPECT_FALSE(assertion->statusBarHidden());
-    container->_hideStatusBarForReason("absent");
+    KSLoginAppContainerViewControllerTestApi::hideStatusBarForReason(*container, "absent");
     EXPECT_FALSE(assertion->statusBarHidden());
-    container->_hideStatusBarForReason("other");
+    KSLoginAppContainerViewControllerTestApi::hideStatusBarForReason(*container, "other");
     EXPECT_TRUE(assertion->statusBarHidden());
     EXPECT_EQ(container->_statusBarSettingsAssertion(), assertion);
 

@@ -3,6 +3,7 @@
 #include "testsupport/KSTestShell.h"
 #include "update/KSLogoutProgressAlertView.h"
 #include "update/KSLogoutProgressAlertViewController.h"
+#include "update/KSLogoutProgressAlertViewControllerTestApi.h"
 #include "update/KSLogoutProgressDataSource.h"
 
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
@@ -200,15 +201,18 @@ TEST_F(KSLogoutProgressAlertViewControllerTests, OnInternalInstallsADebugTableOf
 TEST_F(KSLogoutProgressAlertViewControllerTests, NoDebugTableOutsideInternalInstallsOrWithoutTasksOrWhenSwitchedOff) {
     const auto tasks = std::make_shared<PendingApplicationsAndTasks>();
     alert->setDataSource(tasks);
-    EXPECT_FALSE(alert->_supportsDebugUI()) << "not an internal install";
+    EXPECT_FALSE(KSLogoutProgressAlertViewControllerTestApi::supportsDebugUI(*alert))
+        << "not an internal install";
     SWPlatform::sharedInstance()->setInternalInstall(true);
-    EXPECT_TRUE(alert->_supportsDebugUI());
+    EXPECT_TRUE(KSLogoutProgressAlertViewControllerTestApi::supportsDebugUI(*alert));
     const auto shellDomain = UserDefaults::forDomain(KSDefaultsDomain);
     shellDomain->setObjectForKey(Value(true), "disablesInternalDebugBlockingTasksUI");
-    EXPECT_FALSE(alert->_supportsDebugUI()) << "the multi-user defaults turn it off";
+    EXPECT_FALSE(KSLogoutProgressAlertViewControllerTestApi::supportsDebugUI(*alert))
+        << "the multi-user defaults turn it off";
     shellDomain->setObjectForKey(Value(false), "disablesInternalDebugBlockingTasksUI");
     alert->setDataSource(dataSource);
-    EXPECT_FALSE(alert->_supportsDebugUI()) << "a source that keeps no tasks";
+    EXPECT_FALSE(KSLogoutProgressAlertViewControllerTestApi::supportsDebugUI(*alert))
+        << "a source that keeps no tasks";
     view();
     EXPECT_FALSE(alert->debugTasksViewController());
     SWPlatform::sharedInstance()->setInternalInstall(false);

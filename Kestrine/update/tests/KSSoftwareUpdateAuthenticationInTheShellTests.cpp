@@ -3,6 +3,7 @@
 #include "update/KSSoftwareUpdateController.h"
 
 #include "testsupport/KSShellTest.h"
+#include "update/KSSoftwareUpdateControllerTestApi.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 
 #include "lock/KSPasscodeEntryAlertView.h"
@@ -43,10 +44,10 @@ protected:
         manager->finishDownload();
         shell.perform("advance 1");
         // The install alert's own countdown and buttons are not what is tried here.
-        KSShellServices::current()
-            .softwareUpdateController()
-            ->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-                "test", true, KSSoftwareUpdateRepopStrategy::None);
+        KSSoftwareUpdateControllerTestApi::
+            dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+                *KSShellServices::current().softwareUpdateController(), "test", true,
+                KSSoftwareUpdateRepopStrategy::None);
         shell.perform("advance 1");
         KSShellServices::current().softwareUpdateController()->installNowFromSource(
             KSSoftwareUpdateInstallSource::User);
@@ -156,8 +157,9 @@ protected:
         manager->finishDownload();
         shell.perform("advance 1");
         const auto controller = KSShellServices::current().softwareUpdateController();
-        controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-            "test", true, KSSoftwareUpdateRepopStrategy::None);
+        KSSoftwareUpdateControllerTestApi::
+            dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+                *controller, "test", true, KSSoftwareUpdateRepopStrategy::None);
         shell.perform("advance 1");
         const Date midnight = Calendar::currentCalendar().startOfDayForDate(Date::now());
         operation = std::make_shared<SUAutoInstallOperation>(
@@ -194,13 +196,15 @@ TEST_F(KSSoftwareUpdateTonightAuthenticationTests, DismissingTheTonightAlertsTak
     const auto controller = KSShellServices::current().softwareUpdateController();
     const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
     ASSERT_NE(alert, nullptr);
-    controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-        "test", false, KSSoftwareUpdateRepopStrategy::None);
+    KSSoftwareUpdateControllerTestApi::
+        dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            *controller, "test", false, KSSoftwareUpdateRepopStrategy::None);
     shell.perform("advance 1");
     EXPECT_EQ(KSWorkspaceActiveAlert(), alert) << "install-now alerts alone leave tonight's passcode up";
 
-    controller->_dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
-        "test", true, KSSoftwareUpdateRepopStrategy::None);
+    KSSoftwareUpdateControllerTestApi::
+        dismissInstallAlertsWithReasonIncludingInstallTonightWithRealertStrategy(
+            *controller, "test", true, KSSoftwareUpdateRepopStrategy::None);
     shell.perform("advance 1");
     EXPECT_NE(KSWorkspaceActiveAlert(), alert);
     EXPECT_FALSE(SUManager::sharedInstance()->hasInstallationKeybag()) << "nothing was authenticated";

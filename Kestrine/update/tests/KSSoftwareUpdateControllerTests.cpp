@@ -8,6 +8,7 @@
 #include "base/KSDefaults.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSExternalSettingsDefaults.h"
+#include "update/KSSoftwareUpdateControllerTestApi.h"
 #include "update/KSUserSessionController.h"
 
 #include "dispatch/RunLoop.h"
@@ -80,7 +81,7 @@ TEST_P(KSSoftwareUpdateBadgeTest, TheIconBadgeAndTheFlagSwitchTogether) {
     settings()->setBadge(c.badgeBefore);
     KSShellServices::current().userSessionController()->setSessionType(c.sessionType);
 
-    controller->_toggleSettingsBadge(c.wanted);
+    KSSoftwareUpdateControllerTestApi::toggleSettingsBadge(*controller, c.wanted);
 
     EXPECT_EQ(settings()->badgeNumberOrString(), c.badgeAfter);
     EXPECT_EQ(settingsDefaults()->isBadgedForSoftwareUpdate(), c.flagAfter);
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KSSoftwareUpdateController, WithoutTheSettingsApplicationNothingChanges) {
     boot(false);
     std::shared_ptr<KSSoftwareUpdateController> controller = controllerWithoutMigration();
-    controller->_toggleSettingsBadge(true);
+    KSSoftwareUpdateControllerTestApi::toggleSettingsBadge(*controller, true);
     EXPECT_FALSE(settingsDefaults()->isBadgedForSoftwareUpdate());
 }
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KSSoftwareUpdateController, ASettingsResetKeepsTheFlagAndMigratesNothingNext) {
     boot();
     std::shared_ptr<KSSoftwareUpdateController> controller = controllerWithoutMigration();
-    controller->_toggleSettingsBadge(true);
+    KSSoftwareUpdateControllerTestApi::toggleSettingsBadge(*controller, true);
     updateDefaults()->setSoftwareUpdateState(Value{{"KSSoftwareUpdateAlertFlow", Value(1)}});
 
     controller->_prepareMigrationForSettingsReset();

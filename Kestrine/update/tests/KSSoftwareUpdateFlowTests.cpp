@@ -12,10 +12,12 @@
 #include "update/KSAutoInstallOperationAdditions.h"
 #include "update/KSModelessSyncController.h"
 #include "update/KSSoftwareUpdateAvailableAlertItem.h"
-#include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
+#include "update/KSSoftwareUpdateControllerTestApi.h"
 #include "update/KSSoftwareUpdateDownloadFailedAlertItem.h"
 #include "update/KSSoftwareUpdateInstallAlertItem.h"
+#include "update/KSSoftwareUpdateInstallAlertItemTestApi.h"
 #include "update/KSSoftwareUpdateInstallLaterAlertItem.h"
+#include "update/KSSoftwareUpdateInstallOperationLifeCycleHandler.h"
 #include "update/KSSoftwareUpdateUnableToInstallAlertItem.h"
 #include "update/KSSoftwareUpdateVerificationFailedAlertItem.h"
 #include "update/KSSoftwareUpdateVerifyingUpdateAlertItem.h"
@@ -65,7 +67,7 @@ class KSSoftwareUpdateFlowTests : public ::testing::Test {
 protected:
     void SetUp() override {
         KSShellServices::current().localDefaults()->softwareUpdateDefaults()->setLastOSVersion(
-            KSSoftwareUpdateController::_stringForCurrentVersionPreference());
+            KSSoftwareUpdateControllerTestApi::stringForCurrentVersionPreference());
         const auto items = KSShellServices::current().alertItemsController();
         items->setUnlockedAlertItemPresenter(presenter);
         items->setForceAlertsToPendForReason(false, "KSForceAlertItemsToPendForBoot");
@@ -108,22 +110,24 @@ protected:
 };
 
 TEST_F(KSSoftwareUpdateFlowTests, ReasonLabelsNameOneBitAndBothRestoresReadAlike) {
-    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(KSSoftwareUpdateReasonCloudRestore),
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::stringForInstallNotAllowableReason(
+                  KSSoftwareUpdateReasonCloudRestore),
               "Skyvault Restore");
-    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(KSSoftwareUpdateReasonHostRestore),
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::stringForInstallNotAllowableReason(
+                  KSSoftwareUpdateReasonHostRestore),
               "Skyvault Restore");
-    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(0), "None");
-    EXPECT_EQ(KSSoftwareUpdateController::_stringForInstallNotAllowableReason(
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::stringForInstallNotAllowableReason(0), "None");
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::stringForInstallNotAllowableReason(
                   KSSoftwareUpdateReasonBatteryLow | KSSoftwareUpdateReasonPhoneCall),
               "None");
     std::string labels;
     EXPECT_TRUE(KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
         KSSoftwareUpdateReasonPhoneCall | KSSoftwareUpdateReasonAppSync,
-        KSSoftwareUpdateController::_waitableReasonsForShowingInstallAlert(), &labels));
+        KSSoftwareUpdateControllerTestApi::waitableReasonsForShowingInstallAlert(), &labels));
     EXPECT_EQ(labels, "Tunevale Sync, Phone Call, ");
     EXPECT_FALSE(KSSoftwareUpdateController::_doesStateContainNonInstallableReasons(
-        KSSoftwareUpdateReasonInsufficientDiskSpace, KSSoftwareUpdateController::_waitableReasonsForShowingInstallAlert(),
-        &labels));
+        KSSoftwareUpdateReasonInsufficientDiskSpace,
+        KSSoftwareUpdateControllerTestApi::waitableReasonsForShowingInstallAlert(), &labels));
     EXPECT_EQ(labels, "None");
 }
 
@@ -167,8 +171,11 @@ TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadComesBackAtTheDefaultDateIn
 
 TEST_F(KSSoftwareUpdateFlowTests, TheDefaultDateFallsBackToEightInTheEveningAndAWeekOnAfterThreeDeferrals) {
     const auto controller = makeController();
-    EXPECT_EQ(controller->_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(at(10)), at(20));
-    EXPECT_EQ(controller->_computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(at(20, 30)),
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(
+                  *controller, at(10)),
+              at(20));
+    EXPECT_EQ(KSSoftwareUpdateControllerTestApi::computeNextLastPredictedUnlockDateMinus4HoursFromStartDate(
+                  *controller, at(20, 30)),
               at(20).dateByAddingTimeInterval(24 * 3600));
     download(false);
     TestEnvironment::clock().setWallClock(at(10));
@@ -269,7 +276,8 @@ TEST_F(KSSoftwareUpdateFlowTests, AnAutomaticDownloadThatFailsOffersTheUpdateUnl
 TEST_F(KSSoftwareUpdateFlowTests, InstallingShowsVerifyingAndAFailureItsAlert) {
     const auto controller = makeController();
     download(false);
-    shown<KSSoftwareUpdateInstallAlertItem>().front()->_installUpdateNowFromTimer(false);
+    KSSoftwareUpdateInstallAlertItemTestApi::installUpdateNowFromTimer(
+        *shown<KSSoftwareUpdateInstallAlertItem>().front(), false);
     EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
     EXPECT_EQ(controller->alertModel()->alertFlow(), Flow::InstallWithoutCountdown);
     manager->startInstall();

@@ -2,6 +2,7 @@
 #include "update/KSSynchronizeCloudCriticalDataOperation.h"
 
 #include "base/KSDefaults.h"
+#include "update/KSSynchronizeCloudCriticalDataOperationTestApi.h"
 #include "update/_KSSynchronizeOperation.h"
 
 #include "accounts/CloudPreferences.h"
@@ -77,7 +78,7 @@ TEST(KSSynchronizeCloudCriticalDataOperation, AnOrdinaryUserSynchronisesTheDomai
     EXPECT_TRUE(sync->waitForSynchronizeToCompleteWithTimeout(30));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(sync->isComplete());
-    EXPECT_EQ(sync->_pendingOperationCount(), 0u);
+    EXPECT_EQ(KSSynchronizeCloudCriticalDataOperationTestApi::pendingOperationCount(*sync), 0u);
     EXPECT_TRUE(bootDefaults()->hasCompletedSynchronizingCloudCriticalData());
 
     const std::vector<std::string> events = CloudPreferences::sharedInstance()->events();
@@ -117,7 +118,7 @@ TEST(KSSynchronizeCloudCriticalDataOperation, ATestStepDelaysCompletionAndTakesN
         group->enter();
         DispatchQueue::global()->after(10, [group] { group->leave(); });
     });
-    sync->_addTestOperation(step);
+    KSSynchronizeCloudCriticalDataOperationTestApi::addTestOperation(*sync, step);
     sync->startSynchronize();
     EXPECT_FALSE(sync->waitForSynchronizeToCompleteWithTimeout(5));
     EXPECT_THROW(step->addTask([](const std::shared_ptr<DispatchGroup>&) {}), InternalInconsistencyException);

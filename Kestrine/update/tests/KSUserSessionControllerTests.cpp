@@ -7,6 +7,7 @@
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestLaunch.h"
 #include "update/KSLogoutProgressAlertViewController.h"
+#include "update/KSUserSessionControllerTestApi.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -131,12 +132,13 @@ TEST_F(KSUserSessionControllerTests, ALoginSessionLeavesTheLoginOverlayWithoutEn
 
 TEST_F(KSUserSessionControllerTests, TheProgressIndicatorSitsLowInTheMiddleAsTheUserSeesIt) {
     const Size size = TKScreen::mainScreen()->bounds().size;
-    const Point portrait = KSUserSessionController::_portraitOrientedProgressLocationForOrientation(
+    const Point portrait = KSUserSessionControllerTestApi::portraitOrientedProgressLocationForOrientation(
         TKInterfaceOrientation::Portrait);
     EXPECT_DOUBLE_EQ(portrait.x, 0.5 * size.width);
     EXPECT_DOUBLE_EQ(portrait.y, 0.85 * size.height);
     for (const auto orientation : {TKInterfaceOrientation::LandscapeLeft, TKInterfaceOrientation::LandscapeRight}) {
-        const Point point = KSUserSessionController::_portraitOrientedProgressLocationForOrientation(orientation);
+        const Point point =
+            KSUserSessionControllerTestApi::portraitOrientedProgressLocationForOrientation(orientation);
         EXPECT_DOUBLE_EQ(point.y, 0.5 * size.height) << "centred along the long side";
         EXPECT_NEAR(std::min(point.x, size.width - point.x), 0.15 * size.width, 1e-9);
     }

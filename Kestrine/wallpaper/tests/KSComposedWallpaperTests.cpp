@@ -2,6 +2,7 @@
 #include "wallpaper/KSComposedWallpaperBuilder.h"
 #include "wallpaper/KSComposedWallpaperSpecification.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerTestApi.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -285,10 +286,12 @@ TEST_F(KSComposedWallpaperControllerTests, ReloadingWithFlushKeepsTheWallpaperIn
     const auto before = controller->wallpaperConfigurationManager();
     const auto lock = before->lockScreenWallpaperConfiguration();
     int completions = 0;
-    controller->_reloadWallpaperAndFlushCachesCompletionHandler(false, [&completions] { ++completions; });
+    KSWallpaperControllerTestApi::reloadWallpaperAndFlushCachesCompletionHandler(
+        *controller, false, [&completions] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(controller->wallpaperConfigurationManager(), before);
-    controller->_reloadWallpaperAndFlushCachesCompletionHandler(true, [&completions] { ++completions; });
+    KSWallpaperControllerTestApi::reloadWallpaperAndFlushCachesCompletionHandler(
+        *controller, true, [&completions] { ++completions; });
     RunLoop::runUntilIdle();
     EXPECT_EQ(completions, 2);
     EXPECT_NE(controller->wallpaperConfigurationManager(), before);

@@ -2,25 +2,26 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "backlight/KSBacklightFactor.h"
+#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
-#include "dispatch/DispatchQueue.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "kestrinefoundation/KSFShimraWallpaperView.h"
+#include "kestrinefoundation/KSFWallpaperView.h"
+#include "kestrineuiservices/KSUILegibilityLabel.h"
+#include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
+#include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 #include "wallpaper/KSWallpaperLegibilitySettingsProvider.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
-#include "kestrinefoundation/KSFShimraWallpaperView.h"
-#include "kestrinefoundation/KSFWallpaperView.h"
-#include "toolkit/TKGestureRecognizer.h"
-#include "kestrineuiservices/KSUILegibilityLabel.h"
-#include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include <gtest/gtest.h>
 
@@ -340,7 +341,7 @@ TEST_F(KSWallpaperControllerTests, HiddenHidesTheVariantUnlessTheWallpaperIsRequ
     EXPECT_TRUE(controller->setWallpaperStyleForPriorityForVariantWithAnimationFactory(KSWallpaperStyleHidden,
                                                                                       application, kHome, nullptr));
     EXPECT_TRUE(controller->homescreenWallpaperView()->isHidden());
-    EXPECT_TRUE(controller->_isWallpaperHiddenForVariant(kHome));
+    EXPECT_TRUE(KSWallpaperControllerTestApi::isWallpaperHiddenForVariant(*controller, kHome));
 
     controller->beginRequiringWithReason("Zoom");
     EXPECT_FALSE(controller->homescreenWallpaperView()->isHidden());
@@ -426,7 +427,7 @@ TEST_F(KSWallpaperControllerTests, SuspensionsAndRasterizationFollowTheirReasonS
     EXPECT_TRUE(layer->shouldRasterize());
 
     try {
-        controller->_endDisallowRasterizationBlock();
+        KSWallpaperControllerTestApi::endDisallowRasterizationBlock(*controller);
         FAIL() << "an unpaired end must raise";
     } catch (const InternalInconsistencyException& error) {
         EXPECT_EQ(error.reason(), "unpaired disallowRastrizationBlock decrement");

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include "foundation/FileManager.h"
@@ -205,7 +206,9 @@ TEST_F(KSWallpaperEffectViewTests, WallpaperViewsKeepBlurredImagesOnlyWhileABlur
     EXPECT_FALSE(controller->homescreenWallpaperView()->generatesBlurredImages());
     {
         const auto view = effectView(KSWallpaperStyleBlur);
-        EXPECT_EQ(controller->_fakeBlurViewCountForVariant(KSWallpaperVariantHomeScreen), 1u);
+        EXPECT_EQ(KSWallpaperControllerTestApi::fakeBlurViewCountForVariant(*controller,
+                                                                            KSWallpaperVariantHomeScreen),
+                  1u);
         EXPECT_TRUE(controller->homescreenWallpaperView()->generatesBlurredImages());
         EXPECT_FALSE(controller->lockscreenWallpaperView()->generatesBlurredImages());
         // A new home wallpaper reaches the blur view at once.
@@ -215,7 +218,9 @@ TEST_F(KSWallpaperEffectViewTests, WallpaperViewsKeepBlurredImagesOnlyWhileABlur
         EXPECT_NE(fakeBlur(*view)->image(), before);
         EXPECT_TRUE(controller->homescreenWallpaperView()->generatesBlurredImages()) << "the new view generates too";
     }
-    EXPECT_EQ(controller->_fakeBlurViewCountForVariant(KSWallpaperVariantHomeScreen), 0u);
+    EXPECT_EQ(
+        KSWallpaperControllerTestApi::fakeBlurViewCountForVariant(*controller, KSWallpaperVariantHomeScreen),
+        0u);
     EXPECT_FALSE(controller->homescreenWallpaperView()->generatesBlurredImages());
 }
 

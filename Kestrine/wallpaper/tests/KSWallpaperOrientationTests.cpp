@@ -2,6 +2,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "applications/tests/KSApplicationRecordTesting.h"
+#include "wallpaper/KSWallpaperControllerTestApi.h"
 #include "wallpaper/tests/KSWallpaperTestModelsHost.h"
 
 #include "dispatch/RunLoop.h"
@@ -104,10 +105,11 @@ TEST_F(KSWallpaperOrientationTests, EachActiveSourceAcceptsItselfAndAtRestTheHom
                                                                                          false);
         EXPECT_EQ(controller->activeOrientationSource(), entry.active);
         for (std::int64_t source = 0; source <= 4; ++source) {
-            EXPECT_EQ(controller->_isAcceptingOrientationChangesFromSource(static_cast<Source>(source)),
+            EXPECT_EQ(KSWallpaperControllerTestApi::isAcceptingOrientationChangesFromSource(
+                          *controller, static_cast<Source>(source)),
                       entry.accepted[source])
-                << "style " << entry.rotationStyle << ", active " << static_cast<int>(entry.active) << ", source "
-                << source;
+                << "style " << entry.rotationStyle << ", active " << static_cast<int>(entry.active)
+                << ", source " << source;
         }
     }
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("Set wallpaper orientation source to LockScreen").empty());

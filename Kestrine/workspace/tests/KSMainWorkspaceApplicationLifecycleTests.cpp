@@ -1,3 +1,4 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
@@ -362,7 +363,8 @@ TEST(KSMainWorkspaceEventFocus, TheShellKeepsTheMainDisplaysEventsWhileOneOfItsS
         } else {
             notificationCenter->dismissAnimated(false);
         }
-        KSShellServices::current().commandTabController()->_showWindow(c.commandTab);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+                                                  c.commandTab);
         KSWorkspaceUpdateFrontmostApplicationEventPort();
         EXPECT_EQ(focus->systemAppControlsFocusOnMainDisplay(), c.shellKeepsFocus);
     }

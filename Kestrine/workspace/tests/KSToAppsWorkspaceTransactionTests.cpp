@@ -1,3 +1,5 @@
+#include "assistant/KSCommandTabControllerTestApi.h"
+#include "banners/KSBannerControllerTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
@@ -215,14 +217,14 @@ TEST_F(KSToAppsWorkspaceTransactionTests, TheShellsOwnStatusBarLeavesWithTheShel
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, TheKeyboardSwitcherGoesWithTheTransitionItLedTo) {
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     runToEnd();
     EXPECT_FALSE(KSShellServices::current().commandTabController()->isVisible());
 }
 
 TEST_F(KSToAppsWorkspaceTransactionTests, ShownOverlaysGoFirstAndTheLaunchAnimatesBehindThem) {
-    KSShellServices::current().commandTabController()->_showWindow(true);
+    KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
     ASSERT_TRUE(KSTestLaunch(registry->applicationWithBundleIdentifier(kNotes)));
     const auto transaction = std::dynamic_pointer_cast<KSToAppsWorkspaceTransaction>(workspace->currentTransaction());
     ASSERT_NE(transaction, nullptr);
@@ -268,10 +270,11 @@ TEST_F(KSToAppsWorkspaceTransactionTests, AnOverlayDismissalIsOnlyMadeWhenItsOpt
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KSShellServices::current().commandTabController()->_showWindow(testCase.commandTabVisible);
+        KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(),
+                                                  testCase.commandTabVisible);
         const auto banners = KSShellServices::current().bannerController();
         if (testCase.bannerShown) {
-            banners->_noteBannerShownModalBusy(false, false);
+            KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
         } else {
             banners->dismissBannerWithAnimationReasonForceEvenIfBusy(false, 3, true);
         }
@@ -334,7 +337,7 @@ TEST_F(KSToAppsWorkspaceTransactionTests, ReopeningTheFrontApplicationFromABanne
     const auto banners = KSShellServices::current().bannerController();
     for (const bool fromBanner : {false, true}) {
         SCOPED_TRACE(fromBanner);
-        banners->_noteBannerShownModalBusy(false, false);
+        KSBannerControllerTestApi::noteBannerShownModalBusy(*banners, false, false);
         const auto entity = KSWorkspaceApplication::entityForApplication(notes);
         entity->setFlagForActivationSetting(SWSettingFlagForBool(fromBanner), kKSAppActivationSettingFromBanner);
         ASSERT_TRUE(workspace->executeTransitionRequest(workspace->createRequestForApplicationActivationOptions(entity, 0)));

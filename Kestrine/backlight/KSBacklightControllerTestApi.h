@@ -1,0 +1,17 @@
+#pragma once
+
+#include "backlight/KSBacklightController.h"
+
+// What tests reach inside KSBacklightController.
+class KSBacklightControllerTestApi {
+public:
+    static decltype(auto) undimFromSource(KSBacklightController& self, KSBacklightChangeSource source) {
+        return self._undimFromSource(source);
+    }
+    static decltype(auto) nextIdleTimeDuration(const KSBacklightController& self) {
+        return self._nextIdleTimeDuration();
+    }
+    static decltype(auto) nextLockTimeDuration(const KSBacklightController& self) {
+        return self._nextLockTimeDuration();
+    }
+};
