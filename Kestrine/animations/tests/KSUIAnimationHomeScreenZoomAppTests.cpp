@@ -37,10 +37,9 @@ const std::string kNotes = "com.example.notes";
 
 class KSUIAnimationHomeScreenZoomAppTests : public ::testing::Test {
 protected:
-    KSTestShell shell;
     void SetUp() override {
         KSTestDevice::install({KSTestDevice::application(kNotes)}, false);
-        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
+        KSMainWorkspace::start();
         request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
         notesApp =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kNotes);

@@ -3,12 +3,11 @@
 #include "testsupport/KSTestLaunch.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
-#include "applications/KSActivationSettings.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestDevice.h"
-#include "testsupport/KSTestShell.h"
 #include "update/KSSetupManager.h"
+#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -59,7 +58,6 @@ ApplicationProfile notesWithItsScheme() {
 
 class KSWorkspaceFunctionsTests : public ::testing::Test {
 protected:
-    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {notesWithItsScheme(),
@@ -70,7 +68,7 @@ protected:
              systemApplicationWithInfo("com.example.agent", "KSLaunchSuspendedAlways", Value(true)),
              KSTestDevice::application(std::string(KSSetupManager::kSetupApplicationBundleIdentifier))},
             false);
-        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
+        KSMainWorkspace::start();
     }
 
     std::shared_ptr<KSApplication> application(const std::string& bundleIdentifier) const {
@@ -229,8 +227,7 @@ TEST_F(KSWorkspaceFunctionsTests, TheDemoApplicationLaunchesOnlyWhenInstalled) {
 
     KSTestStartAfresh();
     KSTestDevice::install({KSTestDevice::application("com.orvane.DemoLoop")}, false);
-    KSTestShell afresh;
-    ASSERT_TRUE(afresh.boot(KSTestShell::Options::justStartedWorkspace()));
+    KSMainWorkspace::start();
     // The demo application is launched once the device unlocks.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     EXPECT_TRUE(KSWorkspaceLaunchDemoAppIfNeeded());

@@ -4,7 +4,6 @@
 
 #include "telephony/KSTelephonyManager.h"
 #include "testsupport/KSTestDevice.h"
-#include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -35,12 +34,11 @@ public:
 
 class KSWorkspaceHomeFunctionsTests : public ::testing::Test {
 protected:
-    KSTestShell shell;
     void SetUp() override {
         registry = KSTestDevice::install(
             {KSTestDevice::application("com.example.notes"), KSTestDevice::application("com.example.maps")},
             false);
-        ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
+        KSMainWorkspace::start();
     }
 
     std::shared_ptr<WKApplicationProcess> launch(const std::string& bundleIdentifier) {
