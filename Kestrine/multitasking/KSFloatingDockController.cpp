@@ -213,14 +213,14 @@ void KSFloatingDockController::_handlePan(TKPanGestureRecognizer& recognizer) {
         break;
     case TKGestureRecognizerState::Cancelled:
     case TKGestureRecognizerState::Failed:
-        _drop({0, 0});
+        _drop(std::nullopt);
         break;
     default:
         break;
     }
 }
 
-void KSFloatingDockController::_drop(const Point& location) {
+void KSFloatingDockController::_drop(std::optional<Point> location) {
     if (!_draggedItem) {
         return;
     }
@@ -230,7 +230,7 @@ void KSFloatingDockController::_drop(const Point& location) {
     _draggedView = nullptr;
     _draggedItem->view->setAlpha(1);
     _draggedItem = nullptr;
-    if (location.x < bounds.maxX() - kSideDropZoneWidth) {
+    if (!location || location->x < bounds.maxX() - kSideDropZoneWidth) {
         return;
     }
     KSLogCommon().info("%{public}@ dropped beside the application in front", application->bundleIdentifier());

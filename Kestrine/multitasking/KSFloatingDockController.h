@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -76,7 +77,9 @@ private:
     void _observeNotifications();
     void _handlePan(TKPanGestureRecognizer& recognizer);
     void _handleTapOutside(const Point& location);
-    void _drop(const Point& location);
+    // Ends the drag; an icon let go of at `location` in the side zone opens
+    // beside the application in front, a cancelled drag (no location) opens nothing.
+    void _drop(std::optional<Point> location);
     const DockItem* _itemAt(const Point& location) const;
 
     Hooks _hooks;
