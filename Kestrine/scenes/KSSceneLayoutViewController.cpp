@@ -658,7 +658,7 @@ KSSceneLayoutViewController::_animationWrapperViewForElementLayoutState(const st
     const auto entity = std::dynamic_pointer_cast<KSWorkspaceApplication>(element->workspaceEntity());
     if (!entity || !entity->application()) return nullptr;
     auto appView = appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
-        entity->application(), element->layoutRole(), *layoutState, &KSAnimationWrapperHostRequester::sharedRequester());
+        entity->application(), element->layoutRole(), *layoutState, &_animationWrapperRequester);
     if (!appView) return nullptr;
     return KSSceneLayoutElementAnimationWrapperView::withLayoutElementAppViewAdornmentView(
         element, std::move(appView),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scenes/KSAnimationWrapperHostRequester.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayLayoutContext.h"
 #include "scenes/KSLayoutElementViewController.h"
@@ -294,6 +295,9 @@ private:
     std::shared_ptr<WKDisplayLayoutElement> _homescreenLayoutElement;
     bool _userResizing = false;
     std::shared_ptr<TKView> _sceneContainerView;
+    // Asks for the app views the animation wrappers make; it only names them
+    // and gives them its priority while they are set up.
+    const KSAnimationWrapperHostRequester _animationWrapperRequester;
 
     friend class KSSceneLayoutViewControllerTestApi;
 

@@ -78,7 +78,7 @@ TEST_F(KSSceneLayoutAnimationWrapperViewTests, ALayoutCopyHoldsAFreshAppViewPerA
     // A view of its own, hosting under the wrappers' requester.
     EXPECT_NE(appView->contextHostingRequester().find(KSAnimationWrapperHostRequester::kRequesterIdentifier),
               std::string::npos);
-    EXPECT_EQ(KSAnimationWrapperHostRequester::sharedRequester().appViewRequesterPriority(*appView), 0);
+    EXPECT_EQ(appView->contextHostingPriority(), 0);
 
     // The home screen the transition goes to is no application: nothing to copy.
     EXPECT_TRUE(layout->animationWrapperViewForLayoutStateInterfaceOrientation(layout->layoutState(),

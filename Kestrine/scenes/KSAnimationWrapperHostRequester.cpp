@@ -1,6 +1,0 @@
-#include "scenes/KSAnimationWrapperHostRequester.h"
-
-const KSAnimationWrapperHostRequester& KSAnimationWrapperHostRequester::sharedRequester() {
-    static const KSAnimationWrapperHostRequester requester;
-    return requester;
-}
