@@ -49,7 +49,7 @@ KSWorkspaceEntityGenerator KSCorvidWorkspaceNowPlayingEntity::_generator() const
         if (bundleIdentifier.starts_with(kIdentifierPrefix)) {
             bundleIdentifier.erase(0, kIdentifierPrefix.size());
         }
-        const auto entity = KSWorkspaceApplication::sharedEntityGenerator()(bundleIdentifier);
+        const auto entity = KSWorkspaceApplication::applicationEntityGenerator()(bundleIdentifier);
         const auto application = std::dynamic_pointer_cast<KSWorkspaceApplication>(entity);
         return application ? entityForApplication(application) : nullptr;
     };

@@ -528,7 +528,7 @@ private:
 
 KSMainDisplayLayoutState::Environment KSMainDisplayLayoutState::Environment::mainDisplay() {
     Environment environment;
-    environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
+    environment.appEntityGenerator = KSWorkspaceApplication::applicationEntityGenerator();
     environment.isTrellisEnabled = [] {
         const std::shared_ptr<KSMainWorkspace> workspace = KSShellServices::current().mainWorkspaceIfExists();
         return workspace && workspace->isTrellisEnabled();

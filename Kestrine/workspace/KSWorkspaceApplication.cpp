@@ -14,13 +14,12 @@ KSWorkspaceApplication::entityForApplicationActions(std::shared_ptr<KSApplicatio
     return std::make_shared<KSWorkspaceApplication>(std::move(application), std::move(actions));
 }
 
-const KSWorkspaceEntityGenerator& KSWorkspaceApplication::sharedEntityGenerator() {
-    static const KSWorkspaceEntityGenerator generator = [](const std::string& identifier) {
+KSWorkspaceEntityGenerator KSWorkspaceApplication::applicationEntityGenerator() {
+    return [](const std::string& identifier) {
         std::shared_ptr<KSApplication> application =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(identifier);
         return std::static_pointer_cast<KSWorkspaceEntity>(entityForApplication(std::move(application)));
     };
-    return generator;
 }
 
 KSWorkspaceApplication::KSWorkspaceApplication(std::shared_ptr<KSApplication> application, Actions actions)

@@ -25,9 +25,9 @@ public:
     }
     static std::shared_ptr<KSWorkspaceApplication> entityForApplicationActions(std::shared_ptr<KSApplication> application,
                                                                               Actions actions);
-    // The generator every application entity shares: the registry's
-    // application for the identifier, as an entity; nullptr when none.
-    static const KSWorkspaceEntityGenerator& sharedEntityGenerator();
+    // Makes the entity of the registry's application for an identifier;
+    // nullptr when none. It holds nothing, so each caller gets its own.
+    static KSWorkspaceEntityGenerator applicationEntityGenerator();
 
     KSWorkspaceApplication() : KSWorkspaceApplication(nullptr, {}) {}
     // Starts with copies of the application's pending activation,
@@ -62,7 +62,7 @@ protected:
     bool _supportsLayoutRole(KSLayoutRole role) const override;
     bool _supportsPresentationAtAnySize() const override { return _isTrellisCapable(); }
     bool _supportsDynamicResizing() const override { return _isTrellisCapable(); }
-    KSWorkspaceEntityGenerator _generator() const override { return sharedEntityGenerator(); }
+    KSWorkspaceEntityGenerator _generator() const override { return applicationEntityGenerator(); }
     // 0 keeps the orientation stored before.
     void _setMainDisplayPreferredInterfaceOrientation(TKInterfaceOrientation orientation) override;
 

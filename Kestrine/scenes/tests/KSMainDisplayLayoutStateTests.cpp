@@ -52,7 +52,7 @@ protected:
         environment.setSideAppState = [this](const std::shared_ptr<KSSideAppState>& state) {
             remembered = state;
         };
-        environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
+        environment.appEntityGenerator = KSWorkspaceApplication::applicationEntityGenerator();
         environment.isTrellisEnabled = [this] { return trellisOn; };
         environment.isLockedOut = [this] { return lockedOut; };
         // The cases are those of a tablet that keeps breadcrumbs (off unless turned on).
@@ -64,7 +64,7 @@ protected:
     }
 
     static Entity app(const std::string& identifier) {
-        return KSWorkspaceApplication::sharedEntityGenerator()(identifier);
+        return KSWorkspaceApplication::applicationEntityGenerator()(identifier);
     }
     static std::shared_ptr<KSLayoutElement> in(const std::string& identifier, KSLayoutRole role) {
         return app(identifier)->layoutElementForRole(role);

@@ -35,7 +35,7 @@ class KSMainDisplaySceneLayoutViewControllerTests : public testing::Test {
 protected:
     void SetUp() override {
         install({application(kPrimary, true), application(kSide, true), application(kCrumb, true)}, true);
-        environment.appEntityGenerator = KSWorkspaceApplication::sharedEntityGenerator();
+        environment.appEntityGenerator = KSWorkspaceApplication::applicationEntityGenerator();
         environment.sideAppState = [] { return std::shared_ptr<KSSideAppState>(); };
         environment.setSideAppState = [](const std::shared_ptr<KSSideAppState>&) {};
         controller = std::make_shared<KSMainDisplaySceneLayoutViewController>(
@@ -45,7 +45,7 @@ protected:
     void TearDown() override { SWPlatform::sharedInstance()->setDeviceClass(SWPlatform::kDefaultDeviceClass); }
 
     static std::shared_ptr<KSLayoutElement> in(const std::string& identifier, KSLayoutRole role) {
-        return KSWorkspaceApplication::sharedEntityGenerator()(identifier)->layoutElementForRole(role);
+        return KSWorkspaceApplication::applicationEntityGenerator()(identifier)->layoutElementForRole(role);
     }
     std::shared_ptr<KSMainDisplayLayoutState>
     state(bool crumb, std::optional<KSSideAppPresentationStyle> style,
@@ -146,7 +146,7 @@ TEST_F(KSMainDisplaySceneLayoutViewControllerTests, ReferenceGeometryFollowsTheO
     // does a suspended entity, even while its element is still there.
     const auto portrait = state(false, Style::Pinned);
     EXPECT_EQ(frameOf("com.example.absent", portrait), (Rect{{0, 0}, reference}));
-    const auto entity = KSWorkspaceApplication::sharedEntityGenerator()(kSide);
+    const auto entity = KSWorkspaceApplication::applicationEntityGenerator()(kSide);
     EXPECT_EQ(controller->referenceBoundsForEntityInLayoutState(*entity, portrait).size, (Size{D, reference.height}));
     entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     EXPECT_EQ(controller->referenceBoundsForEntityInLayoutState(*entity, portrait), (Rect{{0, 0}, reference}));

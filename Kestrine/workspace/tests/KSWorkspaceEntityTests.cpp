@@ -133,7 +133,7 @@ TEST(KSWorkspaceEntity, AnElementMakesTheEntityAgainInItsRole) {
     EXPECT_TRUE(KSWorkspaceEntitiesAreAnalogous(again, notes));
     EXPECT_EQ(again->layoutRole(), KSLayoutRole::Side);
 
-    EXPECT_EQ(KSWorkspaceApplication::sharedEntityGenerator()("com.example.gone"), nullptr);
+    EXPECT_EQ(KSWorkspaceApplication::applicationEntityGenerator()("com.example.gone"), nullptr);
     auto nowPlaying = std::make_shared<KSCorvidWorkspaceNowPlayingEntity>();
     EXPECT_TRUE(nowPlaying->entityGenerator()(kNotes)->isCorvidNowPlayingEntity());
     EXPECT_EQ(nowPlaying->entityGenerator()("com.example.gone"), nullptr);
