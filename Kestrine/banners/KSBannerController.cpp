@@ -31,7 +31,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "hardware/KSSystemGestureType.h"
 #include "kestrineui/KSUIBannerContext.h"
@@ -164,7 +163,9 @@ void KSBannerController::_init() {
     const std::weak_ptr<KSBannerController> weakController = sharedFromThis<KSBannerController>();
     DispatchQueue::main()->async([weakController] {
         if (const auto self = weakController.lock()) {
-            KSUIBannerTargetManager::sharedInstance()->_registerTargetImplementation(self);
+            const auto manager = KSUIBannerTargetManager::sharedInstance();
+            self->_targetManager = manager;
+            manager->_registerTargetImplementation(self);
         }
     });
 
@@ -174,7 +175,7 @@ void KSBannerController::_init() {
 KSBannerController::~KSBannerController() {
     RunLoop::main().delayedMessages().cancelAllPerformRequests(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (const auto manager = SharedInstance<KSUIBannerTargetManager>::ifExists()) {
+    if (const auto manager = _targetManager.lock()) {
         manager->_unregisterTargetImplementation(this);
     }
     if (_overdueCompletionBlock) {

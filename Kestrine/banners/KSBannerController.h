@@ -24,6 +24,7 @@
 class KSAlert;
 class KSBannerGestureHandler;
 class KSUIBannerItem;
+class KSUIBannerTargetManager;
 class KSBannerContextView;
 class KSLockScreenActionContext;
 class Notification;
@@ -268,6 +269,9 @@ private:
     std::shared_ptr<KSBannerGestureHandler> _activeGestureHandler;
     KSBannerDismissReason _overdueDismissReason = 0;
     std::function<void()> _overdueCompletionBlock;
+    // The manager this controller registered with as a target, to leave it
+    // when the controller goes.
+    std::weak_ptr<KSUIBannerTargetManager> _targetManager;
     bool _dismissingBannerForAssistantReveal = false;
     bool _dismissingBannerForAssistantDismiss = false;
     std::function<void()> _assistantRevealCompletionBlock;

@@ -14,7 +14,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/SingletonRegistry.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSNotificationDefaults.h"
 #include "kestrineui/KSUIBannerContext.h"
@@ -112,6 +111,7 @@ void KSBulletinBannerController::_init() {
                                                          }
                                                      });
     const auto manager = KSUIBannerTargetManager::sharedInstance();
+    _targetManager = manager;
     manager->addObserver(self);
     const auto targets = manager->targets();
     if (!targets.empty()) {
@@ -121,7 +121,7 @@ void KSBulletinBannerController::_init() {
 }
 
 KSBulletinBannerController::~KSBulletinBannerController() {
-    if (const auto manager = SharedInstance<KSUIBannerTargetManager>::ifExists()) {
+    if (const auto manager = _targetManager.lock()) {
         manager->removeObserver(this);
     }
     if (_observer) {

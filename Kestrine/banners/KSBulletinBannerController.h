@@ -121,6 +121,8 @@ private:
     bool _quietModeEnabled = false;
     // Weak: the target holds its sources, and lives as long as its own owner.
     std::weak_ptr<KSUIBannerTargetBase> _bannerTarget;
+    // The manager observed since the controller was made, to leave when it goes.
+    std::weak_ptr<KSUIBannerTargetManager> _targetManager;
     std::map<std::string, std::shared_ptr<KSUIBannerContext>> _bulletinIdentifierToBannerContextCache;
 
     friend class KSBulletinBannerControllerTestApi;
