@@ -54,7 +54,9 @@ void KSConferenceManager::_init() {
                 self->_hasVidlinkCapability = vidlinkCapabilityAnswer();
             }
         });
-    _callObservation = RadlTelephonyServer::sharedInstance()->center()->addObserverForName(
+    const auto& telephonyCenter = RadlTelephonyServer::sharedInstance()->center();
+    _telephonyCenter = telephonyCenter;
+    _callObservation = telephonyCenter->addObserverForName(
         std::string(Radl::VideoCallStatusChanged), nullptr, nullptr,
         [weakSelf](const Notification& notification) {
             if (const auto self = weakSelf.lock()) {
@@ -66,8 +68,8 @@ void KSConferenceManager::_init() {
 
 KSConferenceManager::~KSConferenceManager() {
     NotificationCenter::defaultCenter()->removeObserver(_vidlinkCapabilityUpdateToken);
-    if (const auto server = SharedInstance<RadlTelephonyServer>::ifExists()) {
-        server->center()->removeObserver(_callObservation);
+    if (const auto center = _telephonyCenter.lock()) {
+        center->removeObserver(_callObservation);
     }
 }
 

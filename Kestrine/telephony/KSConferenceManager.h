@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+class NotificationCenter;
 class RadlCall;
 class RadlCallCenter;
 
@@ -46,5 +47,7 @@ private:
     bool _hasVidlinkCapability = false;
     std::shared_ptr<Object> _vidlinkCapabilityUpdateToken;
     std::shared_ptr<Object> _callObservation;
+    // The telephony server's centre the call observation was added to.
+    std::weak_ptr<NotificationCenter> _telephonyCenter;
     std::shared_ptr<RadlCallCenter> _sharedCallCenter;
 };

@@ -15,7 +15,6 @@
 #include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
 #include "foundation/CallStack.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "telephony/RadlTelephonyServer.h"
@@ -25,17 +24,6 @@
 namespace {
 
 constexpr std::string_view kRestartMessage = "KSTelephonyDaemonRestartHandler";
-
-// The background query queue and its connection, made once.
-struct KSTelephonyBackgroundQueries final : public Object {
-    std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("KSTelephonyManagerBackgroundQueryQueue");
-    std::shared_ptr<RadlServerConnection> connection =
-        RadlServerConnection::create("com.orvane.kestrine.background");
-    static std::shared_ptr<KSTelephonyBackgroundQueries> shared() {
-        return SharedInstance<KSTelephonyBackgroundQueries>::get(
-            [] { return std::make_shared<KSTelephonyBackgroundQueries>(); });
-    }
-};
 
 } // namespace
 
@@ -133,8 +121,8 @@ KSTelephonyManager::~KSTelephonyManager() {
     }
     for (const auto& observation : _observations) {
         NotificationCenter::defaultCenter()->removeObserver(observation);
-        if (const auto server = SharedInstance<RadlTelephonyServer>::ifExists()) {
-            server->center()->removeObserver(observation);
+        if (const auto center = _telephonyCenter.lock()) {
+            center->removeObserver(observation);
         }
     }
 }
@@ -174,6 +162,7 @@ void KSTelephonyManager::_init() {
     // The server's notifications (rows 1 to 27).
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
     const auto center = defaultTelephonyCenter();
+    _telephonyCenter = center;
     const auto onServer = [&](std::string_view name,
                               std::function<void(KSTelephonyManager&, const Notification&)> body) {
         _observations.push_back(center->addObserverForName(
@@ -361,10 +350,14 @@ void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
 
 void KSTelephonyManager::_performQueryInBackgroundWithMainQueueResultHandler(
     std::function<void(const std::shared_ptr<RadlServerConnection>&)> query, std::function<void()> result) {
-    const auto background = KSTelephonyBackgroundQueries::shared();
-    background->queue->async([background, query = std::move(query), result = std::move(result)] {
-        if (query && background->connection) {
-            query(background->connection);
+    if (!_backgroundQueryQueue) {
+        _backgroundQueryQueue = DispatchQueue::serial("KSTelephonyManagerBackgroundQueryQueue");
+        _backgroundQueryConnection = RadlServerConnection::create("com.orvane.kestrine.background");
+    }
+    _backgroundQueryQueue->async([connection = _backgroundQueryConnection, query = std::move(query),
+                                  result = std::move(result)] {
+        if (query && connection) {
+            query(connection);
         }
         DispatchQueue::main()->async([result] {
             if (result) {

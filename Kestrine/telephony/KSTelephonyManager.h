@@ -357,7 +357,14 @@ private:
     std::optional<std::uint32_t> _basebandResetSound;
     std::shared_ptr<UserDefaultsObservation> _basebandSoundPreferenceObservation;
     std::vector<std::shared_ptr<Object>> _observations;
+    // The telephony server's centre the observations above were added to.
+    std::weak_ptr<NotificationCenter> _telephonyCenter;
     std::vector<int> _systemWideTokens;
+    // Made on the first background query; the connection is the queries' own.
+    std::shared_ptr<DispatchQueue> _backgroundQueryQueue;
+    std::shared_ptr<RadlServerConnection> _backgroundQueryConnection;
+    // Made on the first check of Wi-Fi; it keeps the checks in order.
+    std::shared_ptr<DispatchQueue> _wiFiUpdateQueue;
 
     friend class KSTelephonyManagerTestApi;
 

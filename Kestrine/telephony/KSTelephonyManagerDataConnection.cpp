@@ -6,19 +6,10 @@
 #include "base/KSLog.h"
 
 #include "dispatch/DispatchQueue.h"
-#include "foundation/SingletonRegistry.h"
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/RadlTelephonyServer.h"
 
 namespace {
-
-struct KSWiFiUpdateQueue final : public Object {
-    std::shared_ptr<DispatchQueue> queue = DispatchQueue::serial("wifiUpdateQueue");
-    static std::shared_ptr<DispatchQueue> shared() {
-        return SharedInstance<KSWiFiUpdateQueue>::get([] { return std::make_shared<KSWiFiUpdateQueue>(); })
-            ->queue;
-    }
-};
 
 bool isBooleanEntry(const Value& info, std::string_view key) {
     return info.isDictionary() && info[key].isBoolean();
@@ -201,7 +192,10 @@ void KSTelephonyManager::_updateDataConnectionType() {
     // Wi-Fi is in use when it is powered, the primary interface and associated.
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
     const auto& host = KSShellServices::current().telephonyHost();
-    KSWiFiUpdateQueue::shared()->async([weakSelf, wiFiInUse = host ? host->wiFiInUseCheck() : nullptr] {
+    if (!_wiFiUpdateQueue) {
+        _wiFiUpdateQueue = DispatchQueue::serial("wifiUpdateQueue");
+    }
+    _wiFiUpdateQueue->async([weakSelf, wiFiInUse = host ? host->wiFiInUseCheck() : nullptr] {
         const bool usingWiFi = wiFiInUse && wiFiInUse();
         DispatchQueue::main()->async([weakSelf, usingWiFi] {
             if (const auto self = weakSelf.lock()) {
