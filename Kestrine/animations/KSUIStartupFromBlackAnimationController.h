@@ -15,8 +15,7 @@ public:
 
     explicit KSUIStartupFromBlackAnimationController(std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest);
 
-    // One per process, made on first use, shown with alpha 1.
-    static std::shared_ptr<KSSecureWindow> fadeWindow();
+    ~KSUIStartupFromBlackAnimationController() override;
 
     const std::shared_ptr<TKView>& blackView() const { return _blackView; }
 
@@ -29,6 +28,8 @@ protected:
     void _cleanupAnimation() override;
 
 private:
+    // Made with the controller, shown with alpha 1; hidden when it goes.
+    const std::shared_ptr<KSSecureWindow> _fadeWindow;
     std::shared_ptr<TKView> _internalContainerView;
     std::shared_ptr<TKView> _blackView;
 };

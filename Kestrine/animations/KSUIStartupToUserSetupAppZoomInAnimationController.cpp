@@ -12,7 +12,6 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -20,16 +19,6 @@
 #include "toolkit/TKAccessibilitySettings.h"
 
 namespace {
-
-class TransitionWindowHolder final : public Object {
-public:
-    TransitionWindowHolder()
-        : window(KSSecureWindow::withScreenDebugName(
-              nullptr, KSUIStartupToUserSetupAppZoomInAnimationController::kWindowName)) {
-        window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
-    }
-    const std::shared_ptr<KSSecureWindow> window;
-};
 
 bool reduceMotion() {
     return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled();
@@ -41,9 +30,18 @@ bool isSetup(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 
 } // namespace
 
-std::shared_ptr<KSSecureWindow> KSUIStartupToUserSetupAppZoomInAnimationController::transitionWindow() {
-    return SharedInstance<TransitionWindowHolder>::get([] { return std::make_shared<TransitionWindowHolder>(); })
-        ->window;
+const std::shared_ptr<KSSecureWindow>& KSUIStartupToUserSetupAppZoomInAnimationController::_window() const {
+    if (!_transitionWindow) {
+        _transitionWindow = KSSecureWindow::withScreenDebugName(nullptr, kWindowName);
+        _transitionWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
+    }
+    return _transitionWindow;
+}
+
+KSUIStartupToUserSetupAppZoomInAnimationController::~KSUIStartupToUserSetupAppZoomInAnimationController() {
+    if (_transitionWindow) {
+        _transitionWindow->setHidden(true);
+    }
 }
 
 KSUIStartupToUserSetupAppZoomInAnimationController::KSUIStartupToUserSetupAppZoomInAnimationController(
@@ -65,11 +63,11 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToUserSetupAppZoomInAnimat
 }
 
 std::shared_ptr<TKWindow> KSUIStartupToUserSetupAppZoomInAnimationController::_getTransitionWindow() const {
-    return transitionWindow();
+    return _window();
 }
 
 void KSUIStartupToUserSetupAppZoomInAnimationController::_setHidden(bool hidden) {
-    transitionWindow()->setHidden(hidden);
+    _window()->setHidden(hidden);
     KSUIStartupApplicationAnimationController::_setHidden(hidden);
 }
 
