@@ -3,6 +3,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSModalAlertPresenter.h"
+#include "alerts/KSRemoteAlertServer.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "applications/KSApplicationController.h"
@@ -232,6 +233,7 @@ KSShell::KSShell(const Options& options) {
     services.orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
+    services.remoteAlertServer();
     services.statusBarStateAggregator()->beginCoalescentBlock();
     services.thermalController();
     services.mainStatusBarStateProvider();

@@ -57,7 +57,8 @@ class TDDataProviderConnection;
 //     controller: the first screen is chosen from what they say.
 //  5. The wallpapers migrated before anything shows one; the corvid screen
 //     manager, which the main workspace observes from its start; the main
-//     workspace started; the services' ports and queues opened; the status
+//     workspace started; the services' ports and queues opened, and the
+//     remote alert server that answers on its own; the status
 //     bar's state begun as one coalesced change, ended at the end of boot;
 //     the thermal controller, whose colour the main status bar shows.
 //  6. The orientation lock, the wallpaper controller, the date formatters;

@@ -5,7 +5,6 @@
 #include "alerts/KSDismissOnlyAlertItem.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSModalAlertPresenter.h"
-#include "alerts/KSRemoteAlertServer.h"
 #include "alerts/KSSharedModalAlertItemPresenter.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "applications/KSApplication.h"
@@ -413,7 +412,6 @@ void Kestrine::initializeSystemServices() {
     WKSystemApp::initializeSystemServices();
     KSShellServices::current().applicationServer()->setRoadlinkDelegate(
         KSShellServices::current().applicationRoadlinkService());
-    KSShellServices::current().remoteAlertServer();
 }
 
 WKApplicationLibrary::ApplicationInfoFactory Kestrine::_applicationInfoClass() {

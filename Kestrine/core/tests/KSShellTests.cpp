@@ -28,6 +28,7 @@ const std::vector<std::string> kShellOrder = {
     "KSUserSessionController",
     "KSCorvidScreenManager",
     "KSOrientationTallydLogger",
+    "KSRemoteAlertServer",
     "KSStatusBarStateAggregator",
     "KSThermalController",
     "KSMainStatusBarStateProvider",
