@@ -839,15 +839,14 @@ void Kestrine::removeVolumePressBandit(const KSVolumePressBandit* bandit) {
 
 void Kestrine::addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) {
     KS_ASSERT_MAIN_THREAD();
-    if (observer && std::find(_activeOrientationObservers.begin(), _activeOrientationObservers.end(), observer) ==
-                        _activeOrientationObservers.end()) {
-        _activeOrientationObservers.push_back(observer);
+    if (observer) {
+        _activeOrientationObservers.add(observer);
     }
 }
 
 void Kestrine::removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) {
     KS_ASSERT_MAIN_THREAD();
-    std::erase_if(_activeOrientationObservers, [observer](const auto& held) { return held.get() == observer; });
+    _activeOrientationObservers.remove(observer);
 }
 
 void Kestrine::addDisableActiveInterfaceOrientationChangeAssertion(
@@ -901,11 +900,8 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     RWLogOrientationGlobal().log("Active interface orientation changing from %d to %d  (message: '%{public}@').",
                                  static_cast<int>(_activeInterfaceOrientation), static_cast<int>(orientation),
                                  logMessage);
-    // A snapshot: observers may come and go while they are told.
-    const auto observers = _activeOrientationObservers;
-    for (const auto& observer : observers) {
-        observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
-    }
+    _activeOrientationObservers.notify(&KSUIActiveOrientationObserver::activeInterfaceOrientationWillChangeToOrientation,
+                                       orientation);
     const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
     toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     // Applications showing sheets turn their status bars with the shell.
@@ -931,10 +927,9 @@ void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForc
     if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
-    for (const auto& observer : observers) {
-        observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
-            orientation, duration, oldOrientation);
-    }
+    _activeOrientationObservers.notify(
+        &KSUIActiveOrientationObserver::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation,
+        orientation, duration, oldOrientation);
     toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
         orientation, duration, oldOrientation);
 }

@@ -1025,7 +1025,9 @@ private:
     std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
     std::shared_ptr<KSApplication> _nowRecordingApp;
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
-    std::vector<std::shared_ptr<KSUIActiveOrientationObserver>> _activeOrientationObservers;
+    // Held weakly: an observer (the wallpaper controller, one) is a service the
+    // shell drops, and the application object must not keep it.
+    ObserverList<KSUIActiveOrientationObserver> _activeOrientationObservers;
     std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
 
     // KSShell::Host: the application object's own part of the boot.

@@ -203,14 +203,11 @@ void Kestrine::noteAlertViewWillChangeInterfaceOrientationDuration(const std::sh
     if (!alert || alert != KSWorkspaceActiveAlert()) {
         return;
     }
-    const auto observers = _activeOrientationObservers;
-    for (const auto& observer : observers) {
-        observer->activeInterfaceOrientationWillChangeToOrientation(orientation);
-    }
-    for (const auto& observer : observers) {
-        observer->activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
-            orientation, duration, _activeInterfaceOrientation);
-    }
+    _activeOrientationObservers.notify(&KSUIActiveOrientationObserver::activeInterfaceOrientationWillChangeToOrientation,
+                                       orientation);
+    _activeOrientationObservers.notify(
+        &KSUIActiveOrientationObserver::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation,
+        orientation, duration, _activeInterfaceOrientation);
     const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
     toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
     toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(

@@ -68,8 +68,8 @@ KSLoginAppContainerViewController::KSLoginAppContainerViewController(
 }
 
 KSLoginAppContainerViewController::~KSLoginAppContainerViewController() {
-    if (_wallpaperController) {
-        _wallpaperController->removeObserverForVariant(this, kLockScreenVariant);
+    if (const auto wallpaperController = _wallpaperController.lock()) {
+        wallpaperController->removeObserverForVariant(this, kLockScreenVariant);
     }
     if (_observerToken) {
         NotificationCenter::defaultCenter()->removeObserver(_observerToken);
@@ -88,9 +88,9 @@ void KSLoginAppContainerViewController::_setUpIfNeeded() {
     const auto self = sharedFromThis<KSLoginAppContainerViewController>();
     _sceneHoster->setDelegate(std::static_pointer_cast<KSLoginAppSceneHosterDelegate>(self));
     _pluginManager->setDelegate(std::static_pointer_cast<KSLockScreenPluginManagerDelegate>(self));
-    if (_wallpaperController) {
-        _wallpaperController->addObserverForVariant(std::static_pointer_cast<KSWallpaperObserver>(self),
-                                                    kLockScreenVariant);
+    if (const auto wallpaperController = _wallpaperController.lock()) {
+        wallpaperController->addObserverForVariant(std::static_pointer_cast<KSWallpaperObserver>(self),
+                                                   kLockScreenVariant);
     }
     _observerToken = std::make_shared<Object>();
     const std::weak_ptr<KSLoginAppContainerViewController> weakSelf = self;
@@ -518,8 +518,9 @@ void KSLoginAppContainerViewController::wallpaperDidChangeForVariant(std::int64_
 }
 
 void KSLoginAppContainerViewController::_updateLegibility() {
-    if (_containerView && _wallpaperController) {
-        _containerView->setLegibilitySettings(_wallpaperController->legibilitySettingsForVariant(kLockScreenVariant));
+    const auto wallpaperController = _wallpaperController.lock();
+    if (_containerView && wallpaperController) {
+        _containerView->setLegibilitySettings(wallpaperController->legibilitySettingsForVariant(kLockScreenVariant));
     }
 }
 

@@ -171,7 +171,8 @@ private:
     std::int64_t _idleTimerMode = 0;
     ObserverList<KSLoginAppContainerViewControllerObserver> _loginObservers;
     const std::shared_ptr<KSLoginAppSceneHosting> _sceneHoster;
-    const std::shared_ptr<KSWallpaperController> _wallpaperController;
+    // The shell's service: held weakly, so the shell's drop really drops it.
+    const std::weak_ptr<KSWallpaperController> _wallpaperController;
     const std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSLockScreenBatteryChargingViewController> _batteryChargingViewController;
     std::shared_ptr<KSLockScreenTemperatureWarningViewController> _thermalWarningViewController;

@@ -96,6 +96,7 @@ TEST(KSShellTest, BootMakesEachServiceInItsTurnAndTheDropUndoesItInReverse) {
         {"application controller", services.applicationController()},
         {"icon controller", services.iconController()},
         {"main workspace", services.mainWorkspace()},
+        {"wallpaper controller", services.wallpaperController()},
     };
     KestrineTestApi::dropShell(*shell.application());
     for (const auto& [name, service] : held) {
