@@ -154,7 +154,7 @@ void KSFoyerEmergencyDialerViewController::_deactivateEmergencyDialerController(
         center->removeObserver(this, name, nullptr);
     }
     _controller = nullptr;
-    _callCenter = nullptr;
+    _callCenter.reset();
     _inEmergencyCall = false;
     _inEmergencyCallMode = false;
 }
@@ -168,14 +168,15 @@ void KSFoyerEmergencyDialerViewController::_updateEmergencyCallMode(const Notifi
         sharedFromThis<KSFoyerEmergencyDialerViewController>();
     DispatchQueue::main()->async([weakSelf, name] {
         const auto self = weakSelf.lock();
-        if (!self || !self->_callCenter) {
+        const auto callCenter = self ? self->_callCenter.lock() : nullptr;
+        if (!callCenter) {
             return;
         }
         if (name) {
             KSLogFoyer().info("Updating for notification: %@", *name);
         }
-        const bool inCall = self->_callCenter->isEmergencyCallActive();
-        const bool mode = inCall || self->_callCenter->isEmergencyCallbackModeEnabled();
+        const bool inCall = callCenter->isEmergencyCallActive();
+        const bool mode = inCall || callCenter->isEmergencyCallbackModeEnabled();
         if (inCall == self->_inEmergencyCall && mode == self->_inEmergencyCallMode) {
             return;
         }

@@ -53,7 +53,9 @@ private:
     void _updateEmergencyCallMode(const Notification* notification);
     void _dismissForEvent(const KSFoyerEvent& event);
 
-    std::shared_ptr<KSTelephonyManager> _callCenter;
+    // The shell's telephony manager while the dialer is active; held weakly,
+    // so the shell's drop really drops it.
+    std::weak_ptr<KSTelephonyManager> _callCenter;
     std::shared_ptr<KSLockScreenEmergencyDialerController> _controller;
     bool _inEmergencyCall = false;
     bool _inEmergencyCallMode = false;

@@ -1,6 +1,5 @@
 #include "cover/KSFoyerSetupViewController.h"
 
-#include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerBehavior.h"
@@ -30,8 +29,7 @@ constexpr std::int64_t kLightLegibilityStyle = 2;
 } // namespace
 
 KSFoyerSetupViewController::KSFoyerSetupViewController()
-    : _setupManager(KSShellServices::current().setupManager()),
-      _languages(std::make_shared<KSSetupGreetingLanguages>()) {}
+    : _languages(std::make_shared<KSSetupGreetingLanguages>()) {}
 
 std::shared_ptr<KSFoyerSetupViewController> KSFoyerSetupViewController::make() {
     auto controller = std::make_shared<KSFoyerSetupViewController>();

@@ -10,7 +10,6 @@
 
 class KSFoyerSetupView;
 class KSSetupGreetingLanguages;
-class KSSetupManager;
 class KSSetupRegulatoryInfoViewController;
 class KSSetupWiFiScanner;
 
@@ -71,7 +70,6 @@ private:
     void _regulatoryInfoButtonTapped();
     void _startWifiScan();
 
-    std::shared_ptr<KSSetupManager> _setupManager;
     std::shared_ptr<KSSetupGreetingLanguages> _languages;
     bool _cyclingLabels = false;
     bool _viewVisible = false;
