@@ -32,6 +32,12 @@ void TKDynamicValueAnimation::_step() {
     }
     ++_frames;
     _value += _velocity * kFrameInterval;
+    // Momentum that carries the value past its target, or away from it, is
+    // pulled back as the value is: otherwise it keeps the value off its
+    // target for as long as it takes to decelerate, seconds for a fling.
+    if ((_targetValue - _value) * _velocity < 0) {
+        _velocity *= 1 - _boundaryPull;
+    }
     _value += (_targetValue - _value) * _boundaryPull;
     _velocity *= _decelerationFactor * (1 - _friction);
     const bool atBoundary = (_upperBoundary && _value >= *_upperBoundary) || (_lowerBoundary && _value <= *_lowerBoundary);

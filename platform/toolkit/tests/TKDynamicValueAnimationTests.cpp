@@ -38,6 +38,40 @@ TEST(TKDynamicValueAnimationTests, AThrownValueSettlesOnItsTargetFrameByFrame) {
     }
 }
 
+TEST(TKDynamicValueAnimationTests, AFlingSettlesWithinASecondWhateverItsSpeedOrDirection) {
+    // The side pull's animations, in points and in fractions of the side's
+    // width: momentum past the target used to hold the value off it for
+    // five seconds and more, and whatever waited for the end waited as long.
+    struct Case {
+        double start;
+        double target;
+        double velocity;
+    };
+    for (const Case& c : std::vector<Case>{{0, 320, 900},
+                                           {100, 320, 5000},
+                                           {300, 320, -500},
+                                           {0, -700, -3000},
+                                           {0.2, 1, 6.25},
+                                           {0.9, 0, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " -> " << c.target << " at " << c.velocity);
+        const auto animation = std::make_shared<TKDynamicValueAnimation>(c.start, c.target, c.velocity, 0.3, 0, 0.97);
+        std::vector<double> values;
+        std::optional<bool> finished;
+        animation->runWithValueApplierCompletion([&](double value) { values.push_back(value); },
+                                                 [&](bool done) { finished = done; });
+        RunLoop::advance(1);
+        ASSERT_TRUE(finished.has_value());
+        EXPECT_TRUE(*finished);
+        EXPECT_EQ(values.back(), c.target);
+        // Momentum carries it past the target by less than one frame's travel.
+        const double towards = c.target > c.start ? 1 : -1;
+        for (const double value : values) {
+            EXPECT_LT((value - c.target) * towards, std::fabs(c.velocity) * TKDynamicValueAnimation::kFrameInterval)
+                << value;
+        }
+    }
+}
+
 TEST(TKDynamicValueAnimationTests, AnInvalidatedAnimationStopsWhereItIsAndSaysSo) {
     const auto animation = std::make_shared<TKDynamicValueAnimation>(0, 1, 0, 0.3, 0, 0.97);
     std::vector<double> values;

@@ -11,6 +11,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 
+#include "audio/AudioSystemController.h"
 #include "motion/CMWakeGestureManager.h"
 #include "rearward/RWSDeviceOrientationEvent.h"
 #include "rearward/RWSOrientationService.h"
@@ -18,10 +19,13 @@
 #include "simulator/SimulatedThermalSensor.h"
 
 #include "foundation/SystemNotificationCenter.h"
+#include "kestrinefoundation/KSHardwareDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSRotationDefaults.h"
+#include "kestrineui/KSUIRingerSwitch.h"
 #include "toolkit/TKAccessibilitySettings.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,7 +47,7 @@ constexpr std::pair<std::string_view, RWSDeviceOrientation> kOrientations[] = {
 std::vector<ControlCommandTable::Entry> DeviceCommands::entries() {
     return {{"rotate", &rotate}, {"proximity", &proximity}, {"thermal", &thermal}, {"reduce-motion", &reduceMotion},
             {"switcher-style", &switcherStyle}, {"rotation-lock", &rotationLock}, {"lift", &lift},
-            {"assistant", &assistant}};
+            {"assistant", &assistant}, {"side-switch", &sideSwitch}, {"volume-limit", &volumeLimit}};
 }
 
 void DeviceCommands::rotate(const std::shared_ptr<ControlInvocation>& invocation) {
@@ -130,6 +134,37 @@ void DeviceCommands::rotationLock(const std::shared_ptr<ControlInvocation>& invo
         return;
     }
     invocation->succeed(reply);
+}
+
+// The user's choice of what the side switch does, as the settings make it:
+// silence the ringer, or lock the rotation. The shell hears the change on the
+// main queue and the switch's present position takes effect at once; the
+// reply waits for it.
+void DeviceCommands::sideSwitch(const std::shared_ptr<ControlInvocation>& invocation) {
+    if (!KSUIHasHIDRingerSwitch()) {
+        invocation->fail("the device has no side switch");
+        return;
+    }
+    const bool asLock = invocation->arguments().text("USE") == "rotation-lock";
+    KSShellServices::current().localDefaults()->hardwareDefaults()->setUseHardwareSwitchAsOrientationLock(asLock);
+    const std::string reply = asLock ? "side switch locks the rotation" : "side switch silences the ringer";
+    invocation->after(0, [invocation, reply] { invocation->succeed(reply); });
+}
+
+// The audio system of a device sold where the media volume has a limit: it
+// holds the volume at LEVEL until the user goes past it, which the volume HUD
+// shows; a LEVEL of 1 lifts the limit. The shell hears it on the main queue;
+// the reply waits for it.
+void DeviceCommands::volumeLimit(const std::shared_ptr<ControlInvocation>& invocation) {
+    const auto level = static_cast<float>(invocation->arguments().number("LEVEL", 1));
+    const auto audio = AudioSystemController::sharedInstance();
+    const bool limited = level < 1;
+    audio->setEUDevice(limited);
+    audio->setEUVolumeLimit(limited ? std::optional<float>(level) : std::nullopt);
+    audio->setEUVolumeLimitEnforced(limited);
+    const std::string reply = limited ? "media volume limited to " + invocation->arguments().text("LEVEL")
+                                      : "media volume not limited";
+    invocation->after(0, [invocation, reply] { invocation->succeed(reply); });
 }
 
 // The device's motion sensors report the wake gesture: raised to be looked at

@@ -15,7 +15,10 @@ class ControlInvocation;
 // moving and zooming transitions); the switcher's tunable style
 // "switcher-style deck|table"; and "rotation-lock on|off", the side
 // switch used as rotation lock: the user's rotation lock, with its HUD; and
-// "lift raise|put-down", the wake gesture of the motion sensors.
+// "lift raise|put-down", the wake gesture of the motion sensors; and
+// "side-switch ringer|rotation-lock", the user's choice of what the side
+// switch does; and "volume-limit LEVEL", the media volume's limit of a device
+// sold where one applies.
 class DeviceCommands {
 public:
     static std::vector<ControlCommandTable::Entry> entries();
@@ -29,4 +32,6 @@ private:
     static void switcherStyle(const std::shared_ptr<ControlInvocation>& invocation);
     static void rotationLock(const std::shared_ptr<ControlInvocation>& invocation);
     static void lift(const std::shared_ptr<ControlInvocation>& invocation);
+    static void sideSwitch(const std::shared_ptr<ControlInvocation>& invocation);
+    static void volumeLimit(const std::shared_ptr<ControlInvocation>& invocation);
 };

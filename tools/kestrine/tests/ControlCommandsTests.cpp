@@ -7,6 +7,7 @@
 #include "backlight/KSSwitchHUDs.h"
 #include "base/KSShellServices.h"
 
+#include "audio/AudioSystemController.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDKeyboard.h"
 #include "rearward/RWSHIDUsage.h"
@@ -20,6 +21,7 @@
 #include "simulator/SimulatedThermalSensor.h"
 
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
+#include "kestrineui/KSUIRingerSwitch.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 
 #include "welkin/WKApplicationLibrary.h"
@@ -53,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,26 @@ TEST_F(ControlCommandsTests, TheRotationLockFollowsTheSideSwitchWithItsHUD) {
     EXPECT_EQ(shell.run("rotation-lock off").wireText(), "ok rotation unlocked\n");
     EXPECT_FALSE(manager->isUserLocked());
     EXPECT_FALSE(hud->isLocked()) << "the HUD still up shows the new state";
+}
+
+TEST_F(ControlCommandsTests, TheUserChoosesWhatTheSideSwitchDoes) {
+    EXPECT_FALSE(KSUIUseHIDRingerAsOrientationLock());
+    EXPECT_EQ(shell.run("side-switch rotation-lock").wireText(), "ok side switch locks the rotation\n");
+    EXPECT_TRUE(KSUIUseHIDRingerAsOrientationLock());
+    EXPECT_EQ(shell.run("side-switch ringer").wireText(), "ok side switch silences the ringer\n");
+    EXPECT_FALSE(KSUIUseHIDRingerAsOrientationLock());
+}
+
+TEST_F(ControlCommandsTests, AVolumeLimitHoldsTheMediaVolumeUntilLifted) {
+    const auto audio = AudioSystemController::sharedInstance();
+    EXPECT_EQ(shell.run("volume-limit 0.75").wireText(), "ok media volume limited to 0.75\n");
+    EXPECT_TRUE(audio->isEUDevice());
+    EXPECT_EQ(audio->EUVolumeLimit(), std::optional<float>(0.75F));
+    EXPECT_TRUE(audio->isEUVolumeLimitEnforced());
+    EXPECT_EQ(shell.run("volume-limit 1").wireText(), "ok media volume not limited\n");
+    EXPECT_FALSE(audio->EUVolumeLimit().has_value());
+    EXPECT_FALSE(audio->isEUVolumeLimitEnforced());
+    EXPECT_FALSE(shell.run("volume-limit 0").isOk());
 }
 
 TEST_F(ControlCommandsTests, FingersTakeTheirTimeAndAreRecorded) {
