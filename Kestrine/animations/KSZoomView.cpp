@@ -9,3 +9,7 @@ std::shared_ptr<KSZoomView> KSZoomView::blackZoomViewWithFrame(const Rect& frame
 }
 
 KSZoomView::KSZoomView(ConstructionToken, const Rect& frame) : TKView(frame) { setUserInteractionEnabled(false); }
+
+bool KSZoomView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
+}

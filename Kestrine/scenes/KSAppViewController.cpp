@@ -14,6 +14,23 @@
 
 #include <utility>
 
+namespace {
+
+// The app view asks for the live scene under the controller's identifier,
+// below every other owner, so the display's own layout keeps the live scene
+// while both show the application. The view asks only while it is made.
+class OutsideLayoutRequester final : public KSAppViewHostRequester {
+public:
+    explicit OutsideLayoutRequester(const std::string& identifier) : _identifier(identifier) {}
+    std::string appViewRequesterIdentifier(const KSAppView&) const override { return _identifier; }
+    std::int64_t appViewRequesterPriority(const KSAppView&) const override { return 1; }
+
+private:
+    const std::string& _identifier;
+};
+
+} // namespace
+
 std::string_view KSAppViewControllerModeDescription(KSAppViewControllerMode mode) {
     switch (mode) {
     case KSAppViewControllerMode::None:
@@ -161,8 +178,9 @@ void KSAppViewController::_makeAppViewIfNeeded() {
         return;
     }
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
+    const OutsideLayoutRequester requester(_identifier);
     _appView = KSAppView::make(_application, TKScreen::mainScreen()->bounds().size, TKInterfaceOrientation::Portrait,
-                               display);
+                               display, &requester);
     _appView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
     const auto container = view();
     _appView->setFrame(container->bounds());

@@ -4,6 +4,7 @@
 #include "core/KSCommonInitialize.h"
 #include "vistage/VGApplicationSnapshot.h"
 
+#include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
@@ -125,6 +126,17 @@ TEST_F(KSZoomViewTests, PicturesWithNothingBehindThemAreOnBlack) {
     const auto plain = KSZoomView::blackZoomViewWithFrame(Rect::make(0, 0, 30, 40));
     EXPECT_TRUE(plain->backgroundColor()->isEqual(*TKColor::blackColor()));
     EXPECT_FALSE(plain->isUserInteractionEnabled());
+}
+
+TEST_F(KSZoomViewTests, AZoomViewsDepthAnimatesInAViewAnimation) {
+    const auto view = KSZoomView::blackZoomViewWithFrame(Rect::make(0, 0, 100, 200));
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        view->layer()->setZPosition(10);
+        view->layer()->setBorderWidth(2);
+    });
+    EXPECT_NE(view->layer()->animationForKey("zPosition"), nullptr);
+    EXPECT_EQ(view->layer()->animationForKey("borderWidth"), nullptr) << "only its depth animates";
+    RunLoop::advance(0.5);
 }
 
 TEST_F(KSZoomViewTests, ScaledRectsLandOnThePixelGrid) {

@@ -459,6 +459,87 @@ TEST_F(KSControlCenterControllerTests, TheAgentOpensApplicationsAtOnceWhenNotPas
 
 namespace {
 
+// The phone with a passcode, locked again after its user gave it once, its
+// screen on over the lock screen.
+class KSControlCenterPasscodeLockedTests : public ::testing::Test {
+protected:
+    static constexpr const char* kPasscode = "1234";
+
+    void SetUp() override {
+        ASSERT_TRUE(shell.boot(KSTestShell::Options().withPasscode(kPasscode).withoutUnlocking()));
+        shell.turnOnScreenAndUnlock();
+        RunLoop::advance(2);
+        shell.perform("press lock");
+        RunLoop::advance(2);
+        controlCenter = KSShellServices::current().controlCenterControllerIfExists();
+        ASSERT_TRUE(controlCenter);
+        agent = controlCenter->systemAgent();
+        ASSERT_TRUE(agent);
+        openOverTheLockScreen();
+    }
+
+    void openOverTheLockScreen() {
+        KSShellServices::current().backlightController()->turnOnScreenFullyWithBacklightSource(
+            KSBacklightChangeSourceBoot);
+        RunLoop::advance(1);
+        controlCenter->presentAnimated(false);
+        RunLoop::advance(0.1);
+        ASSERT_TRUE(controlCenter->isPresented());
+    }
+
+    KSTestShell shell;
+    std::shared_ptr<KSControlCenterController> controlCenter;
+    std::shared_ptr<KSControlCenterSystemAgent> agent;
+};
+
+} // namespace
+
+TEST_F(KSControlCenterPasscodeLockedTests, AnApplicationOpenedFromThePanelLaunchesOnlyOnceThePasscodeIsGiven) {
+    agent->activateAppWithDisplayIDURL("com.orvane.calculator", "calc://");
+    RunLoop::advance(1);
+    EXPECT_FALSE(controlCenter->isPresented()) << "the panel goes first";
+    EXPECT_EQ(KSTestRunningLaunch(), std::nullopt) << "nothing opens before the passcode";
+    EXPECT_EQ(agent->frontmostApplicationDisplayID(), "");
+    shell.typePasscode(kPasscode);
+    RunLoop::advance(5);
+    EXPECT_EQ(agent->frontmostApplicationDisplayID(), "com.orvane.calculator");
+}
+
+// A module that needs the user's proof closes the panel and asks for the
+// passcode; given, the panel comes back before the module hears yes; the
+// lock coming back instead leaves the panel closed and says no.
+TEST_F(KSControlCenterPasscodeLockedTests, AModulesAuthenticationBringsThePanelBackOnlyAfterThePasscode) {
+    struct Case {
+        const char* name;
+        bool givesPasscode;
+        bool result;
+    };
+    for (const Case c : {Case{"locked again", false, false}, Case{"passcode given", true, true}}) {
+        SCOPED_TRACE(c.name);
+        openOverTheLockScreen();
+        std::optional<bool> answer;
+        bool presentedWhenAnswered = false;
+        agent->promptForUnlockIfNecessary([&](bool result) {
+            answer = result;
+            presentedWhenAnswered = controlCenter->isFullyRevealed();
+        });
+        RunLoop::advance(1);
+        EXPECT_FALSE(controlCenter->isPresented());
+        EXPECT_EQ(answer, std::nullopt) << "no answer before the passcode";
+        if (c.givesPasscode) {
+            shell.typePasscode(kPasscode);
+        } else {
+            shell.perform("press lock");
+        }
+        RunLoop::advance(2);
+        EXPECT_EQ(answer, c.result);
+        EXPECT_EQ(presentedWhenAnswered, c.result) << "yes comes once the panel is back up";
+        EXPECT_EQ(controlCenter->isPresented(), c.result);
+    }
+}
+
+namespace {
+
 class KSControlCenterModuleTests : public KSControlCenterControllerTests {
 protected:
     std::shared_ptr<CCUIControlCenterModule> module(const std::string& identifier) const {

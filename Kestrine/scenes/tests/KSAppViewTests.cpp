@@ -1,6 +1,7 @@
 #include "base/KSColorHelpers.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
+#include "scenes/KSAppViewController.h"
 #include "scenes/KSAppViewBackgroundView.h"
 #include "scenes/KSAppViewStatusBarDescriptor.h"
 #include "scenes/KSSceneLayoutWindow.h"
@@ -16,6 +17,7 @@
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKWindow.h"
 #include "wallpaper/KSWallpaperEffectView.h"
+#include "workspace/KSWorkspaceApplication.h"
 #include "welkin/WKSceneHostManager.h"
 #include "welkin/WKSceneHostView.h"
 #include "welkin/tests/WKScenePictureTesting.h"
@@ -124,6 +126,27 @@ TEST_F(KSAppViewTests, TheHighestPriorityShowsTheLiveSceneAndAScreenshotShowsThe
     higher->invalidate();
     EXPECT_TRUE(layoutView->contextHostView()->isHosting());
     EXPECT_FALSE(lower->contextHostView()->isHosting());
+}
+
+TEST_F(KSAppViewTests, AnApplicationShownOutsideTheLayoutLeavesTheLiveSceneToTheLayout) {
+    run(transactionFor(kNotes));
+    const auto layoutView = primaryContainer()->appView();
+    ASSERT_NE(layoutView, nullptr);
+    ASSERT_TRUE(layoutView->contextHostView() && layoutView->contextHostView()->isHosting());
+
+    const auto outside = std::make_shared<KSAppViewController>(
+        "LockScreenPage", KSWorkspaceApplication::entityForApplication(application(kNotes)));
+    outside->setAutomatesLifecycle(false);
+    outside->setRequestedMode(KSAppViewControllerMode::Static);
+    const auto& view = outside->appView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->contextHostingPriority(), 1);
+    EXPECT_EQ(view->contextHostingRequester().rfind("LockScreenPage:", 0), 0u) << view->contextHostingRequester();
+    view->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::LiveContent, nullptr, nullptr);
+    ASSERT_NE(view->contextHostView(), nullptr);
+    EXPECT_FALSE(view->contextHostView()->isHosting());
+    EXPECT_TRUE(layoutView->contextHostView()->isHosting());
+    outside->invalidate();
 }
 
 TEST_F(KSAppViewTests, AnInvalidatedViewShowsTheInvalidColourAndRefusesModeChanges) {
