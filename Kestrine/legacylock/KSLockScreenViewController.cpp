@@ -342,7 +342,7 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
-    _prepareWallpaperForLockedMode();
+    prepareWallpaperForLockedMode();
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
@@ -494,7 +494,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     }
     view->setShimraGestureRecognizer(nullptr);
     view->removeFromSuperview();
-    _prepareWallpaperForUnlockedMode();
+    prepareWallpaperForUnlockedMode();
     _lockScreenView = nullptr;
     _requestsWhiteSlideToUnlockDisplay = false;
     setDisplay(nullptr);
@@ -1201,7 +1201,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
     if (view)
         view->setScrollViewInteractionDisabledForRequester(true, kWallpaperTransitionRequester);
     const std::weak_ptr<KSLockScreenView> weakView = view;
-    _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(timing, false, [weakView] {
+    transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(timing, false, [weakView] {
         if (const auto shown = weakView.lock())
             shown->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     });

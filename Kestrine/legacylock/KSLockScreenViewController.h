@@ -414,8 +414,8 @@ public:
     static constexpr double kShimraFadeDuration = 0.5;
     // The wallpaper plays on a press while locked; unlocked, it shows its
     // still picture once any playing clip has ended.
-    void _prepareWallpaperForLockedMode();
-    void _prepareWallpaperForUnlockedMode();
+    void prepareWallpaperForLockedMode();
+    void prepareWallpaperForUnlockedMode();
     const std::set<std::string>& shimraGestureDisabledReasons() const { return _shimraGestureDisabledReasons; }
     bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
     bool shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes() const {

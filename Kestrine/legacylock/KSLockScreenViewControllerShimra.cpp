@@ -38,13 +38,13 @@ void setIdleTimerDisabled(bool disabled) {
 
 } // namespace
 
-void KSLockScreenViewController::_prepareWallpaperForLockedMode() {
+void KSLockScreenViewController::prepareWallpaperForLockedMode() {
     _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->updateShimraWallpaperForLockedState();
 }
 
-void KSLockScreenViewController::_prepareWallpaperForUnlockedMode() {
+void KSLockScreenViewController::prepareWallpaperForUnlockedMode() {
     const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (wallpaper && !wallpaper->updateShimraWallpaperForUnlockedState())
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
@@ -91,7 +91,7 @@ void KSLockScreenViewController::shimraWallpaperViewPlaybackStateDidChange(KSFSh
     switch (state) {
     case KSFShimraWallpaperView::Finished:
         if (_shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes)
-            _prepareWallpaperForUnlockedMode();
+            prepareWallpaperForUnlockedMode();
         [[fallthrough]];
     case KSFShimraWallpaperView::NotPlaying:
         setIdleTimerDisabled(false);

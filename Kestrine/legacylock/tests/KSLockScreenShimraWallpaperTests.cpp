@@ -160,7 +160,7 @@ TEST_F(KSLockScreenShimraWallpaperTests, UnlockingWhileTheClipPlaysSwitchesToThe
     const long finger = press();
     lift(finger);
     ASSERT_EQ(player->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
-    controller->_prepareWallpaperForUnlockedMode();
+    controller->prepareWallpaperForUnlockedMode();
     EXPECT_TRUE(controller->shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes());
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeInteractive)
         << "the wallpaper finishes its clip";
@@ -168,7 +168,7 @@ TEST_F(KSLockScreenShimraWallpaperTests, UnlockingWhileTheClipPlaysSwitchesToThe
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeStill);
     EXPECT_FALSE(player->shimraGestureRecognizer()->isEnabled());
 
-    controller->_prepareWallpaperForLockedMode();
+    controller->prepareWallpaperForLockedMode();
     EXPECT_FALSE(controller->shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes());
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeInteractive);
     EXPECT_TRUE(player->shimraGestureRecognizer()->isEnabled());
