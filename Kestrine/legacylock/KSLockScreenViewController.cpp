@@ -29,6 +29,7 @@
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenShimraWallpaperController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
@@ -156,7 +157,11 @@ std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
 
 } // namespace
 
-KSLockScreenViewController::KSLockScreenViewController() = default;
+KSLockScreenViewController::KSLockScreenViewController()
+    : _shimraWallpaper(std::make_shared<KSLockScreenShimraWallpaperController>(KSLockScreenShimraWallpaperController::Hooks{
+          [this] { return lockScreenViewIfLoaded(); },
+          [this] { return !hasNotifications() && !isShowingMediaControls() && _prioritizedOverlays.empty(); },
+          [this] { _updateDateTimerStatusBarAndLockSlider(); }})) {}
 
 KSLockScreenViewController::~KSLockScreenViewController() {
     for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
@@ -265,8 +270,6 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         });
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
-    _shimraWallpaperSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
     lockScreenActionManager();
 }
 
@@ -342,7 +345,7 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
-    prepareWallpaperForLockedMode();
+    _shimraWallpaper->prepareForLockedMode();
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
@@ -419,7 +422,7 @@ void KSLockScreenViewController::prepareToEnterLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(true, kLostModeRequester);
     _setHintManagerEnabledIfPossible(false);
-    _setShimraGestureDisabledForRequester(true, kLostModeRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(true, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(true);
 }
@@ -428,7 +431,7 @@ void KSLockScreenViewController::noteExitingLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(false, kLostModeRequester);
     _setHintManagerEnabledIfPossible(true);
-    _setShimraGestureDisabledForRequester(false, kLostModeRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(false, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(false);
 }
@@ -494,7 +497,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     }
     view->setShimraGestureRecognizer(nullptr);
     view->removeFromSuperview();
-    prepareWallpaperForUnlockedMode();
+    _shimraWallpaper->prepareForUnlockedMode();
     _lockScreenView = nullptr;
     _requestsWhiteSlideToUnlockDisplay = false;
     setDisplay(nullptr);
@@ -539,7 +542,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
         view->startAnimating();
-    _attachShimraWallpaper();
+    _shimraWallpaper->attach();
 }
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {
@@ -895,7 +898,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
             _emergencyCallController->noteViewMovedOffscreenTemporarily();
         }
         _setHintManagerEnabledIfPossible(true);
-        _setShimraGestureDisabledForRequester(false, kPasscodePageRequester);
+        _shimraWallpaper->setGestureDisabledForRequester(false, kPasscodePageRequester);
         _evaluateLockUIForActiveCalls();
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
@@ -925,10 +928,10 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         _adjustIdleTimerForEmergencyDialerActive(true);
     }
     _setHintManagerEnabledIfPossible(false);
-    _setShimraGestureDisabledForRequester(true, kPasscodePageRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(true, kPasscodePageRequester);
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode())
-        _setShimraGestureDisabledForRequester(true, kLostModeRequester);
+        _shimraWallpaper->setGestureDisabledForRequester(true, kLostModeRequester);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
