@@ -148,7 +148,7 @@ void KSLockScreenShimraWallpaperController::shimraWallpaperViewDidReplaceGesture
 bool KSLockScreenShimraWallpaperController::gestureRecognizerShouldReceiveTouch(
     const std::shared_ptr<TKGestureRecognizer>&, const std::shared_ptr<TKTouch>& touch) {
     const auto view = _hooks.lockScreenView();
-    return view && view->_shimraGestureZone().containsPoint(touch->locationInView(view));
+    return view && view->shimraGestureZone().containsPoint(touch->locationInView(view));
 }
 
 bool KSLockScreenShimraWallpaperController::

@@ -593,7 +593,7 @@ void KSLockScreenViewController::displayDidDisappear() {
     _releaseLockScreenView();
 }
 
-bool KSLockScreenViewController::_forcesPortraitOrientation() const { return !isTablet(); }
+bool KSLockScreenViewController::forcesPortraitOrientation() const { return !isTablet(); }
 
 namespace {
 
@@ -615,7 +615,7 @@ void KSLockScreenViewController::activate() {
         if (slideUp)
             slideUp->activate();
     }
-    if (_forcesPortraitOrientation())
+    if (forcesPortraitOrientation())
         setWallpaperOrientationSource(KSWallpaperOrientationSource::LockScreen, TKInterfaceOrientation::Portrait, false);
 }
 
@@ -626,7 +626,7 @@ void KSLockScreenViewController::deactivate() {
             slideUp->deactivate();
     }
     const auto& host = KSShellServices::current().windowHost();
-    if (_forcesPortraitOrientation() && host)
+    if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, host->activeInterfaceOrientation(),
                                       false);
 }
@@ -634,22 +634,22 @@ void KSLockScreenViewController::deactivate() {
 void KSLockScreenViewController::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
     KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(animated);
     const auto& host = KSShellServices::current().interfaceOrientationHost();
-    if (_forcesPortraitOrientation() && host)
+    if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default,
                                       host->activeInterfaceOrientationWithoutConsideringAlerts(), true);
 }
 
 bool KSLockScreenViewController::shouldAutorotate() const {
-    return _forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
+    return forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
 }
 
 TKInterfaceOrientation KSLockScreenViewController::preferredInterfaceOrientationForPresentation() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
                                         : KSLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation();
 }
 
 TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrientations() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
                                         : KSLockScreenViewControllerBase::supportedInterfaceOrientations();
 }
 
@@ -752,7 +752,7 @@ void KSLockScreenViewController::finishUIUnlockFromSource(KSUnlockSource source)
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
     KSShellServices::current().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
-        view->_noteWillDisappear();
+        view->noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
 }
 
@@ -942,17 +942,17 @@ void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeL
 
 void KSLockScreenViewController::passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView&) {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+        view->setEnableTemporaryPasscodeButtonHysteresis(true);
 }
 
 void KSLockScreenViewController::passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView&) {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+        view->setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::_beginTimedPasscodeHysteresis() {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+        view->setEnableTemporaryPasscodeButtonHysteresis(true);
     if (_timedPasscodeHysteresisTimer)
         _timedPasscodeHysteresisTimer->invalidate();
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
@@ -970,7 +970,7 @@ void KSLockScreenViewController::_endTimedPasscodeHysteresis() {
         _timedPasscodeHysteresisTimer = nullptr;
     }
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+        view->setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
@@ -1304,10 +1304,10 @@ void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewContro
     const std::string name = KSLockOverlayTransition::underlayRequesterNameForContext(top);
     const auto overlayView = overlay.overlayView();
     if (overlayView && overlayView->style() != 0)
-        view->_addLockContentUnderlayWithRequester(name);
+        view->addLockContentUnderlayWithRequester(name);
     else
-        view->_removeLockContentUnderlayWithRequester(name);
-    view->_setLockContentUnderlayPropertiesFactoryOverride(overlayView ? overlayView->underlayPropertiesFactory()
+        view->removeLockContentUnderlayWithRequester(name);
+    view->setLockContentUnderlayPropertiesFactoryOverride(overlayView ? overlayView->underlayPropertiesFactory()
                                                                        : nullptr);
     updateLegibility();
 }
@@ -1863,13 +1863,13 @@ void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
         if (!lockView)
             return;
         if (visible) {
-            if (!lockView->_hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
-                lockView->_setLockContentUnderlayPropertiesFactoryOverride(
+            if (!lockView->hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
+                lockView->setLockContentUnderlayPropertiesFactoryOverride(
                     KSLockScreenNotificationListController::underlayPropertiesFactory());
-            lockView->_addLockContentUnderlayWithRequester(kNotificationListRequester);
+            lockView->addLockContentUnderlayWithRequester(kNotificationListRequester);
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidAppearNotification");
         } else {
-            lockView->_removeLockContentUnderlayWithRequester(kNotificationListRequester);
+            lockView->removeLockContentUnderlayWithRequester(kNotificationListRequester);
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
         }
     });
@@ -1903,7 +1903,7 @@ void KSLockScreenViewController::_notificationCenterDidPresent() {
         _notificationController->removeItemsForNotificationCenterPresentation();
 }
 
-void KSLockScreenViewController::_translateNotificationListView() {
+void KSLockScreenViewController::translateNotificationListView() {
     const auto view = lockScreenViewIfLoaded();
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     if (!view || !listView)
@@ -1942,7 +1942,7 @@ void KSLockScreenViewController::_translateNotificationListView() {
     }
 }
 
-void KSLockScreenViewController::_translateTopGrabber() {
+void KSLockScreenViewController::translateTopGrabber() {
     const auto view = lockScreenViewIfLoaded();
     const auto grabber = view ? view->topGrabberView() : nullptr;
     if (!grabber)
@@ -1952,12 +1952,12 @@ void KSLockScreenViewController::_translateTopGrabber() {
     grabber->setFrame(frame);
 }
 
-void KSLockScreenViewController::_setStationaryContentAlpha(double alpha) {
+void KSLockScreenViewController::setStationaryContentAlpha(double alpha) {
     if (const auto view = viewIfLoaded())
         view->setAlpha(alpha);
 }
 
-bool KSLockScreenViewController::_didNotificationsPassTopGrabber() const {
+bool KSLockScreenViewController::didNotificationsPassTopGrabber() const {
     const auto view = lockScreenViewIfLoaded();
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     const auto grabber = view ? view->topGrabberView() : nullptr;
@@ -1968,7 +1968,7 @@ bool KSLockScreenViewController::_didNotificationsPassTopGrabber() const {
     return listBottom < grabberTop;
 }
 
-bool KSLockScreenViewController::_isAnimatingNotificationListView() const {
+bool KSLockScreenViewController::isAnimatingNotificationListView() const {
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     return listView && !listView->layer()->animationKeys().empty();
 }

@@ -113,7 +113,7 @@ public:
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }
     // Phones keep the older lock screen upright.
-    bool _forcesPortraitOrientation() const;
+    bool forcesPortraitOrientation() const;
     // Where portrait is forced the wallpaper stays portrait while the lock screen is up.
     void activate() override;
     void deactivate() override;
@@ -312,11 +312,11 @@ public:
         return _fullScreenBulletinOverlayContext;
     }
     // Geometry for the animation that unlocks from a notification.
-    void _translateNotificationListView();
-    void _translateTopGrabber();
-    void _setStationaryContentAlpha(double alpha);
-    bool _didNotificationsPassTopGrabber() const;
-    bool _isAnimatingNotificationListView() const;
+    void translateNotificationListView();
+    void translateTopGrabber();
+    void setStationaryContentAlpha(double alpha);
+    bool didNotificationsPassTopGrabber() const;
+    bool isAnimatingNotificationListView() const;
 
     // --- Plug-ins: the active one's restrictions and overrides apply, the
     // displayed one's view and overlay are on screen, and both are offered

@@ -66,7 +66,7 @@ public:
 
     // A finger down in the middle of the moving photo's stretch, held past the press time.
     long press() {
-        const Rect zone = view->_shimraGestureZone();
+        const Rect zone = view->shimraGestureZone();
         const auto finger = RWSTouchInjector::sharedInstance()->touchDown({zone.midX(), zone.midY()});
         EXPECT_TRUE(finger);
         RunLoop::advance(0.5);
