@@ -130,7 +130,7 @@ void KSAlert::didRotateFromInterfaceOrientation(TKInterfaceOrientation fromOrien
 SWDescriptionBuilder KSAlert::succinctDescriptionBuilder() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(
-        _layoutElement ? _layoutElement->identifier() : _displayLayoutElementIdentifier(), "identifier");
+        _layoutElement ? _layoutElement->identifier() : displayLayoutElementIdentifier(), "identifier");
     return builder;
 }
 
@@ -281,7 +281,7 @@ void KSAlert::activate() {
     if (!_layoutElement) {
         const auto display = KSAlertManager::_displayForScreen(_screen());
         _layoutElement = std::make_shared<WKDisplayLayoutElement>(
-            display ? display->type() : WKSDisplayType::Main, _displayLayoutElementIdentifier(),
+            display ? display->type() : WKSDisplayType::Main, displayLayoutElementIdentifier(),
             WKSDisplayLayoutElementClass::forClass<KSSDisplayLayoutElement>());
     }
     std::int64_t level = 0;

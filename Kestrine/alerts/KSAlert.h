@@ -244,7 +244,7 @@ public:
     void _setOccluding(bool occluding);
     virtual void _deactivateLayoutElement();
     // The class name.
-    virtual std::string _displayLayoutElementIdentifier() const { return className(); }
+    virtual std::string displayLayoutElementIdentifier() const { return className(); }
     const std::shared_ptr<WKDisplayLayoutElement>& _displayLayoutElement() const { return _layoutElement; }
     // The alert is the active alert of the main workspace's alert manager.
     bool _isActiveAlert() const;

@@ -26,7 +26,7 @@ void KSAlertItem::deactivate() {
 std::shared_ptr<KSAlertController>
 KSAlertItem::_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(bool locked,
                                                                                 bool requirePasscodeForActions) {
-    _clearAlertController();
+    clearAlertController();
     _currentAlertController = std::make_shared<KSAlertController>(std::static_pointer_cast<KSAlertItem>(shared_from_this()));
     configureRequirePasscodeForActions(locked, requirePasscodeForActions);
     return _currentAlertController;
@@ -37,4 +37,4 @@ void KSAlertItem::configureRequirePasscodeForActions(bool, bool) {
     _currentAlertController->setMessage(alertMessage());
 }
 
-void KSAlertItem::_clearAlertController() { _currentAlertController.reset(); }
+void KSAlertItem::clearAlertController() { _currentAlertController.reset(); }

@@ -97,7 +97,7 @@ public:
     virtual void _setOccluded(bool occluded) { _occluded = occluded; }
     bool _isOccluded() const { return _occluded; }
     // Kinds that override call the base.
-    virtual void _clearAlertController();
+    virtual void clearAlertController();
 
     // --- Calls of the kinds: afterwards the item is neither queued nor shown
     void deactivate();

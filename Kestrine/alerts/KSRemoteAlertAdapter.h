@@ -152,7 +152,7 @@ public:
     std::optional<std::string> _impersonatesApplicationWithBundleID() const override {
         return _impersonatedApplicationBundleID;
     }
-    std::string _displayLayoutElementIdentifier() const override { return serviceBundleIdentifier(); }
+    std::string displayLayoutElementIdentifier() const override { return serviceBundleIdentifier(); }
     std::int64_t preferredWhitePointAdaptivityStyle() const override { return _whitePointAdaptivityStyle; }
 
     // --- _KSRemoteAlertHostViewControllerDelegate

@@ -278,7 +278,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     // The lock wallpaper gives way to the home one as the applications come in.
     if (lockManager) {
         if (const auto& lockScreen = lockManager->lockScreenViewController()) {
-            lockScreen->_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+            lockScreen->transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
                 std::nullopt, false, nullptr);
         }
     }

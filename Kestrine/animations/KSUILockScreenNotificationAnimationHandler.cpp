@@ -116,7 +116,7 @@ void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
 
     const auto listEnded = beginPiece(group);
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        factory, [lockScreen] { lockScreen->_translateNotificationListView(); },
+        factory, [lockScreen] { lockScreen->translateNotificationListView(); },
         [listEnded](bool) { listEnded(); });
 
     // The grabber follows the list exactly when the list has passed it.
@@ -141,13 +141,13 @@ void KSUILockScreenNotificationAnimationHandler::_performFullMotion(
 
     const auto contentEnded = beginPiece(group);
     SWUIAnimationFactory::animateWithFactoryAdditionalDelayOptionsActionsCompletion(
-        factory, kStationaryContentDelay, 0, [lockScreen] { lockScreen->_setStationaryContentAlpha(0); },
+        factory, kStationaryContentDelay, 0, [lockScreen] { lockScreen->setStationaryContentAlpha(0); },
         [contentEnded](bool) { contentEnded(); });
 }
 
 void KSUILockScreenNotificationAnimationHandler::_displayLinkDidFire() {
-    if (!_lockScreenViewController->_didNotificationsPassTopGrabber() &&
-        _lockScreenViewController->_isAnimatingNotificationListView()) {
+    if (!_lockScreenViewController->didNotificationsPassTopGrabber() &&
+        _lockScreenViewController->isAnimatingNotificationListView()) {
         return;
     }
     if (_displayLink)
@@ -155,7 +155,7 @@ void KSUILockScreenNotificationAnimationHandler::_displayLinkDidFire() {
     _displayLink = nullptr;
     const std::shared_ptr<KSLockScreenViewController> lockScreen = _lockScreenViewController;
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        springFactory(), [lockScreen] { lockScreen->_translateTopGrabber(); },
+        springFactory(), [lockScreen] { lockScreen->translateTopGrabber(); },
         [ended = std::exchange(_topGrabberPieceEnded, nullptr)](bool) {
             if (ended)
                 ended();

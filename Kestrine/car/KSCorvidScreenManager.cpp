@@ -372,7 +372,7 @@ bool KSCorvidScreenManager::promptRelockUIIfAppropriate() {
     }
     _hasShownConnectedAlert = true;
     const auto lockScreen = KSShellServices::current().lockScreenManager();
-    if (lockScreen->isUILocked() && lockScreen->_isPasscodeVisible()) {
+    if (lockScreen->isUILocked() && lockScreen->isPasscodeVisible()) {
         _delayUpdatingLockOutMode = true;
         lockScreen->setPasscodeVisibleAnimated(false, true);
         _delayUpdatingLockOutMode = false;

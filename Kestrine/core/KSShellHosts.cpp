@@ -356,7 +356,7 @@ public:
         }
     }
 
-    bool isShellPendingExit() override { return KSMainWorkspace::_isShellPendingExit(); }
+    bool isShellPendingExit() override { return KSMainWorkspace::isShellPendingExit(); }
 
     bool hasApplicationDownloads() override {
         return !KSShellServices::current()

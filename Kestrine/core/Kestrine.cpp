@@ -548,7 +548,7 @@ void Kestrine::startStartupTransition(KSRestartManager& restartManager) {
             KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
         });
         observer.addTransactionDidBeginBlock([](const std::shared_ptr<SWTransaction>&) {
-            KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
+            KSShellServices::current().lockScreenManager()->noteStartupTransitionDidBegin();
         });
         observer.addTransactionDidCompleteBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
             if (const auto self = weakSelf.lock()) {

@@ -93,11 +93,11 @@ void KSFoyerSetupViewController::_importantLanguagesChanged() {
     if (_cyclingLabels) {
         _languages->setShouldResetOrderingOnNextCycle(true);
     } else {
-        _resetDisplayedLocalizedStringsImmediately(true);
+        resetDisplayedLocalizedStringsImmediately(true);
     }
 }
 
-void KSFoyerSetupViewController::_resetDisplayedLocalizedStringsImmediately(bool immediately) {
+void KSFoyerSetupViewController::resetDisplayedLocalizedStringsImmediately(bool immediately) {
     _languages->resetOrdering();
     if (immediately) {
         _updateDisplayedStrings();
@@ -130,7 +130,7 @@ void KSFoyerSetupViewController::_startCyclingLocalizedStringsWithDelay(double d
     const std::weak_ptr<KSFoyerSetupViewController> weakSelf = sharedFromThis<KSFoyerSetupViewController>();
     _languages->startCyclingWithDelayInterval(delay, kCycleInterval, [weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            self->_cycleTimerDidFire();
+            self->cycleTimerDidFire();
         }
     });
     _cyclingLabels = true;
@@ -141,7 +141,7 @@ void KSFoyerSetupViewController::_stopCyclingLocalizedStrings() {
     _languages->stopCycling();
 }
 
-void KSFoyerSetupViewController::_cycleTimerDidFire() {
+void KSFoyerSetupViewController::cycleTimerDidFire() {
     _languages->advanceToIndex(_languages->currentStringIndex() + 1);
     const auto view = setupView();
     const auto label = view->callToActionLabel();
@@ -174,7 +174,7 @@ void KSFoyerSetupViewController::_cycleTimerDidFire() {
 
 // MARK: - Regulatory information
 
-void KSFoyerSetupViewController::_infoButtonTapped() {
+void KSFoyerSetupViewController::infoButtonTapped() {
     const auto view = setupView();
     if (_regulatoryInfoViewController) {
         const std::weak_ptr<KSFoyerSetupViewController> weakSelf =
@@ -249,7 +249,7 @@ bool KSFoyerSetupViewController::handleEvent(const std::shared_ptr<const KSFoyer
         _stopCyclingLocalizedStrings();
         break;
     case KSFoyerEventType::ScreenOn:
-        _resetDisplayedLocalizedStringsImmediately(true);
+        resetDisplayedLocalizedStringsImmediately(true);
         _transitionFromFakeBootLogoToWelcomeStrings();
         break;
     case KSFoyerEventType::AppearanceChanged:
@@ -273,12 +273,12 @@ void KSFoyerSetupViewController::loadView() {
         nullptr,
         [weakSelf](TKControl&, TKEvent*) {
             if (const auto self = weakSelf.lock()) {
-                self->_infoButtonTapped();
+                self->infoButtonTapped();
             }
         },
         TKControlEventTouchUpInside);
     setView(view);
-    _resetDisplayedLocalizedStringsImmediately(true);
+    resetDisplayedLocalizedStringsImmediately(true);
 }
 
 void KSFoyerSetupViewController::viewDidLoad() {
@@ -288,7 +288,7 @@ void KSFoyerSetupViewController::viewDidLoad() {
 
 void KSFoyerSetupViewController::viewWillAppear(bool animated) {
     KSFoyerViewControllerBase::viewWillAppear(animated);
-    _resetDisplayedLocalizedStringsImmediately(true);
+    resetDisplayedLocalizedStringsImmediately(true);
     _startCyclingLocalizedStrings();
     setupView()->setViewState(KSFoyerSetupView::Visible);
     _startWifiScan();

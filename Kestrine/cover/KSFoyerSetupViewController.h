@@ -40,8 +40,8 @@ public:
     }
     const std::shared_ptr<KSSetupWiFiScanner>& wifiScanner() const;
 
-    void _resetDisplayedLocalizedStringsImmediately(bool immediately);
-    void _infoButtonTapped();
+    void resetDisplayedLocalizedStringsImmediately(bool immediately);
+    void infoButtonTapped();
 
     std::int64_t presentationType() const override { return 2; }
     void aggregateBehavior(KSFoyerBehavior& behavior) override;
@@ -66,7 +66,7 @@ private:
         _startCyclingLocalizedStringsWithDelay(kDelayAfterBootLogo);
     }
     void _stopCyclingLocalizedStrings();
-    void _cycleTimerDidFire();
+    void cycleTimerDidFire();
     void _regulatoryInfoButtonTapped();
     void _startWifiScan();
 

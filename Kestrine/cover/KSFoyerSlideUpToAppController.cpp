@@ -743,10 +743,10 @@ void KSFoyerSlideUpToAppController::_requestUnlockThen(std::function<void(bool p
 }
 
 void KSFoyerSlideUpToAppController::_activateTargetAppAnimated(bool animated) {
-    _activateAppWithAppInfoAndURLAnimated(_targetApp, _targetAppInfo, std::nullopt, animated);
+    activateAppWithAppInfoAndURLAnimated(_targetApp, _targetAppInfo, std::nullopt, animated);
 }
 
-void KSFoyerSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
+void KSFoyerSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
     const std::shared_ptr<KSApplication>& application, const std::shared_ptr<KSBestAppSuggestion>& info,
     const std::optional<std::string>& url, bool animated) {
     if (const auto owner = delegate()) {

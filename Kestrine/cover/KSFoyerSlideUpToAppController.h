@@ -189,7 +189,7 @@ private:
     // content slides back down.
     void _requestUnlockThen(std::function<void(bool passcodeShown)> unlocked);
     void _activateTargetAppAnimated(bool animated);
-    void _activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
+    void activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
                                                const std::shared_ptr<KSBestAppSuggestion>& info,
                                                const std::optional<std::string>& url, bool animated);
     bool _isAssistantSuggestion() const;

@@ -41,7 +41,7 @@ void KSFoyerUserPictureView::setLegibilitySettings(const std::shared_ptr<const T
     _regenerateImage();
 }
 
-CNMonogrammer KSFoyerUserPictureView::_monogrammerForLegibilitySettingsDiameter(
+CNMonogrammer KSFoyerUserPictureView::monogrammerForLegibilitySettingsDiameter(
     const std::shared_ptr<const TKLegibilitySettings>& settings, double diameter) {
     const std::int64_t style = settings ? settings->style() : 0;
     return CNMonogrammer(style >= kLegibilityStyleDarkContent ? kMonogramStyleLight : kMonogramStyleDark, diameter);
@@ -49,7 +49,7 @@ CNMonogrammer KSFoyerUserPictureView::_monogrammerForLegibilitySettingsDiameter(
 
 void KSFoyerUserPictureView::_regenerateImage() {
     if (!_contact) return;
-    const CNMonogrammer monogrammer = _monogrammerForLegibilitySettingsDiameter(_legibilitySettings, _diameter);
+    const CNMonogrammer monogrammer = monogrammerForLegibilitySettingsDiameter(_legibilitySettings, _diameter);
     if (!_monogramLegibilityView) {
         _monogramLegibilityView = std::make_shared<TKImageView>();
         addSubview(_monogramLegibilityView);

@@ -34,7 +34,7 @@ public:
     // How many monograms have been drawn.
     std::uint64_t imageGenerationCount() const { return _imageGenerationCount; }
 
-    static CNMonogrammer _monogrammerForLegibilitySettingsDiameter(
+    static CNMonogrammer monogrammerForLegibilitySettingsDiameter(
         const std::shared_ptr<const TKLegibilitySettings>& settings, double diameter);
 
     void layoutSubviews() override;

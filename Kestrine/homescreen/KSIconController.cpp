@@ -982,7 +982,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         const std::weak_ptr<KSFolderController> weakCurrent = current;
         auto done = _expansionCompletion(completion, true);
-        _disableReachabilityImmediately(true);
+        disableReachabilityImmediately(true);
         // The opening holds the workspace's events until it has ended.
         WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
             kOpenFolderEventName, [weakSelf, weakCurrent, folderIcon, animated, done] {
@@ -1065,7 +1065,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     const std::weak_ptr<KSFolderController> weakOuter = outer;
     auto done = _expansionCompletion(completion, false);
-    _disableReachabilityImmediately(true);
+    disableReachabilityImmediately(true);
     // The closing holds the workspace's events until it has ended.
     WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         kCloseFolderEventName, [weakSelf, weakOuter, animated, done] {
@@ -1562,12 +1562,12 @@ bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivate
            !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
 }
 
-void KSIconController::_disableReachabilityImmediately(bool immediately) {
+void KSIconController::disableReachabilityImmediately(bool immediately) {
     _performReachabilityTransactionForActivateImmediately(false, immediately);
 }
 
 void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
-    _disableReachabilityImmediately(false);
+    disableReachabilityImmediately(false);
     KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
 }
 

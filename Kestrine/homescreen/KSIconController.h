@@ -470,7 +470,7 @@ public:
     bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
     bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
     // Folders opening or closing and search starting take the content back.
-    void _disableReachabilityImmediately(bool immediately);
+    void disableReachabilityImmediately(bool immediately);
     // A touch on the moved-down pages takes them back and ends reachability.
     void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
     // A swipe down over the moved-down pages opens the notification centre, when its gesture is allowed.

@@ -56,7 +56,7 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
         to->willMoveToParentViewController(_lockScreenVC);
         _lockScreenVC->addChildViewController(to);
         if (view && toView)
-            view->_addLockContentOverlay(toView);
+            view->addLockContentOverlay(toView);
         if (toView)
             toView->setAlpha(0);
     }
@@ -89,12 +89,12 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
             fromView->setAlpha(0);
         if (view) {
             if (toView && toView->style() != 0)
-                view->_addLockContentUnderlayWithRequester(toName);
+                view->addLockContentUnderlayWithRequester(toName);
             if (fromView && fromView->style() != 0)
-                view->_removeLockContentUnderlayWithRequester(fromName);
+                view->removeLockContentUnderlayWithRequester(fromName);
             // While only the notification list asks for an underlay its own look stays.
-            if (view->_hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
-                view->_setLockContentUnderlayPropertiesFactoryOverride(toView ? toView->underlayPropertiesFactory()
+            if (view->hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
+                view->setLockContentUnderlayPropertiesFactoryOverride(toView ? toView->underlayPropertiesFactory()
                                                                              : nullptr);
         }
         if (toContext && toContext->activationBlock())
@@ -111,7 +111,7 @@ void KSLockOverlayTransition::performTransitionWithAnimationFactoryCompletion(
         }
         if (from) {
             if (view && fromView)
-                view->_removeLockContentOverlay(fromView);
+                view->removeLockContentOverlay(fromView);
             from->removeFromParentViewController();
             if (hostOnScreen)
                 from->endAppearanceTransition();

@@ -122,7 +122,7 @@ void KSLockScreenBounceAnimator::_installTapRecognizer() {
     _tapRecognizer = std::make_shared<TKTapGestureRecognizer>();
     _tapRecognizer->addTargetAction(shared_from_this(), [weakSelf](TKGestureRecognizer& recognizer) {
         if (const auto self = weakSelf.lock()) {
-            self->_handleTapGesture(recognizer.sharedFromThis<TKGestureRecognizer>());
+            self->handleTapGesture(recognizer.sharedFromThis<TKGestureRecognizer>());
         }
     });
     _tapRecognizer->setAllowedTouchTypes({TKTouchType::Direct, TKTouchType::Indirect});
@@ -199,7 +199,7 @@ bool KSLockScreenBounceAnimator::allowTapForGestureRecognizer(
                         [&location](const Rect& zone) { return zone.containsPoint(location); });
 }
 
-void KSLockScreenBounceAnimator::_handleTapGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+void KSLockScreenBounceAnimator::handleTapGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     const auto delegate = presentingDelegate();
     if (delegate) {
         delegate->presentingControllerWillHandleGesture(nullptr, recognizer);

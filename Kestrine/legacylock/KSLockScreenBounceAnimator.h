@@ -88,7 +88,7 @@ public:
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings,
                                     const std::string& key) override;
 
-    void _handleTapGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer);
+    void handleTapGesture(const std::shared_ptr<TKGestureRecognizer>& recognizer);
 
 private:
     void _createAnimator();

@@ -53,7 +53,7 @@ std::optional<std::string> KSLockScreenGreetelViewController::slideToUnlockText(
 
 // MARK: - Languages
 
-void KSLockScreenGreetelViewController::_resetDisplayedLocalizedStringsImmediately(bool immediately) {
+void KSLockScreenGreetelViewController::resetDisplayedLocalizedStringsImmediately(bool immediately) {
     _languages->resetOrdering();
     if (immediately && isViewLoaded()) {
         _updateDisplayedStrings();
@@ -85,7 +85,7 @@ void KSLockScreenGreetelViewController::_startWifiScan() {
         if (self->_cyclingLabels)
             self->_languages->setShouldResetOrderingOnNextCycle(true);
         else
-            self->_resetDisplayedLocalizedStringsImmediately(true);
+            self->resetDisplayedLocalizedStringsImmediately(true);
     });
 }
 
@@ -98,7 +98,7 @@ void KSLockScreenGreetelViewController::_startCyclingLocalizedStringsWithDelay(d
         sharedFromThis<KSLockScreenGreetelViewController>();
     _languages->startCyclingWithDelayInterval(delay, kCycleInterval, [weakSelf] {
         if (const auto self = weakSelf.lock())
-            self->_cycleTimerDidFire();
+            self->cycleTimerDidFire();
     });
     _cyclingLabels = true;
 }
@@ -120,7 +120,7 @@ void KSLockScreenGreetelViewController::_setSlideToUnlockHiddenForCycle(bool hid
         lockScreen->setSlideToUnlockHiddenForRequester(hidden, kLocalizationCycleRequester);
 }
 
-void KSLockScreenGreetelViewController::_cycleTimerDidFire() {
+void KSLockScreenGreetelViewController::cycleTimerDidFire() {
     const auto view = greetelView();
     const bool fromLogo = view->viewState() == KSLockScreenGreetelView::BootLogo;
     if (fromLogo)
@@ -192,7 +192,7 @@ void KSLockScreenGreetelViewController::setInScreenOffMode(bool screenOff) {
     }
     if (!_showingBootLogo) {
         if (isViewLoaded() && greetelView()->viewState() != KSLockScreenGreetelView::BootLogo) {
-            _resetDisplayedLocalizedStringsImmediately(true);
+            resetDisplayedLocalizedStringsImmediately(true);
             _startCyclingLocalizedStringsWithDelay(kCycleInterval);
         } else {
             _transitionFromFakeBootLogoToWelcomeStrings();
@@ -204,7 +204,7 @@ void KSLockScreenGreetelViewController::setInScreenOffMode(bool screenOff) {
 
 // MARK: - Regulatory information
 
-void KSLockScreenGreetelViewController::_infoButtonTapped() {
+void KSLockScreenGreetelViewController::infoButtonTapped() {
     const auto view = greetelView();
     if (const auto shown = std::exchange(_regulatoryInfoViewController, nullptr)) {
         shown->willMoveToParentViewController(nullptr);
@@ -241,12 +241,12 @@ void KSLockScreenGreetelViewController::loadView() {
         nullptr,
         [weakSelf](TKControl&, TKEvent*) {
             if (const auto self = weakSelf.lock())
-                self->_infoButtonTapped();
+                self->infoButtonTapped();
         },
         TKControlEventTouchUpInside);
     view->setGreetelDelegate(sharedFromThis<KSLockScreenGreetelViewController>());
     setView(view);
-    _resetDisplayedLocalizedStringsImmediately(true);
+    resetDisplayedLocalizedStringsImmediately(true);
 }
 
 void KSLockScreenGreetelViewController::viewWillAppear(bool animated) {

@@ -50,9 +50,9 @@ public:
         return _regulatoryInfoViewController;
     }
 
-    void _infoButtonTapped();
-    void _cycleTimerDidFire();
-    void _resetDisplayedLocalizedStringsImmediately(bool immediately);
+    void infoButtonTapped();
+    void cycleTimerDidFire();
+    void resetDisplayedLocalizedStringsImmediately(bool immediately);
 
     // KSLockScreenGreetelViewDelegate
     void greetelViewDidChangeToStyle(KSLockScreenGreetelView& view, std::uint64_t style) override;

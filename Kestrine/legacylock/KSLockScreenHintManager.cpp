@@ -485,7 +485,7 @@ std::shared_ptr<KSCoordinatedPresenting> KSLockScreenHintManager::controllerForL
         const auto zone = _zoneForIdentifier(identifier);
         // A press between the date and slide to unlock belongs to the moving photo.
         const bool contains = zone && zone->containsPoint(point) &&
-                              !(identifier == 5 && _lockScreenView->_shimraGestureZone().containsPoint(point));
+                              !(identifier == 5 && _lockScreenView->shimraGestureZone().containsPoint(point));
         KSLogLockScreenHint().debug("%s: Zone (%@) %@ contain location (%@) for controller with ID '%ld'", __func__,
                                     zone ? zone->description() : std::string("none"), contains ? "does" : "doesn't",
                                     point.description(), identifier);

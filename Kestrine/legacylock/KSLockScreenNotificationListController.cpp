@@ -84,7 +84,7 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
         std::string(KSClockScheduledNotificationsDidChangeNotification), nullptr, DispatchQueue::main(),
         [weakController](const Notification& notification) {
             if (const auto strong = weakController.lock()) {
-                strong->_scheduledClockPendingNotificationRequestsDidChange(
+                strong->scheduledClockPendingNotificationRequestsDidChange(
                     requestsOfNotice(notification.userInfo()));
             }
         });
@@ -93,7 +93,7 @@ std::shared_ptr<KSLockScreenNotificationListController> KSLockScreenNotification
             [weakController](const std::vector<UserNotificationRequestRef>& requests) {
                 DispatchQueue::main()->async([weakController, requests] {
                     if (const auto strong = weakController.lock()) {
-                        strong->_scheduledClockPendingNotificationRequestsDidChange(requests);
+                        strong->scheduledClockPendingNotificationRequestsDidChange(requests);
                     }
                 });
             });
@@ -880,7 +880,7 @@ void KSLockScreenNotificationListController::deactivateCardItem(const std::share
         _removeItem(listed, true);
 }
 
-void KSLockScreenNotificationListController::_scheduledClockPendingNotificationRequestsDidChange(
+void KSLockScreenNotificationListController::scheduledClockPendingNotificationRequestsDidChange(
     const std::vector<UserNotificationRequestRef>& requests) {
     std::vector<UserNotificationRequestRef> snoozed;
     for (const auto& request : requests) {

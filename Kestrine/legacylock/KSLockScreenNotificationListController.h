@@ -218,7 +218,7 @@ public:
     void bannerItemWasTapped(KSLockScreenNotificationBannerItem& item) override;
 
     // --- Snoozed alarms: the clock's pending requests
-    void _scheduledClockPendingNotificationRequestsDidChange(
+    void scheduledClockPendingNotificationRequestsDidChange(
         const std::vector<UserNotificationRequestRef>& requests);
 
 private:

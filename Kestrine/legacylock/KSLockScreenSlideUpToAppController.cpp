@@ -1027,7 +1027,7 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
                     if (!self) {
                         return;
                     }
-                    self->_activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
+                    self->activateAppWithAppInfoAndURLAnimated(self->_targetApp, self->_targetAppInfo,
                                                                 self->_targetURL, true);
                 });
         _showingPasscodeView = true;
@@ -1044,10 +1044,10 @@ void KSLockScreenSlideUpToAppController::finalizeGesture() {
 }
 
 void KSLockScreenSlideUpToAppController::activateTargetApp() {
-    _activateAppWithAppInfoAndURLAnimated(_targetApp, _targetAppInfo, _targetURL, false);
+    activateAppWithAppInfoAndURLAnimated(_targetApp, _targetAppInfo, _targetURL, false);
 }
 
-void KSLockScreenSlideUpToAppController::_activateAppWithAppInfoAndURLAnimated(
+void KSLockScreenSlideUpToAppController::activateAppWithAppInfoAndURLAnimated(
     const std::shared_ptr<KSApplication>& application, const std::shared_ptr<KSBestAppSuggestion>& info,
     const std::optional<std::string>& url, bool animated) {
     if (!application) {

@@ -193,7 +193,7 @@ public:
     void transactionDidBegin(const std::shared_ptr<SWTransaction>& transaction) override;
     void transactionDidComplete(const std::shared_ptr<SWTransaction>& transaction) override;
 
-    void _activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
+    void activateAppWithAppInfoAndURLAnimated(const std::shared_ptr<KSApplication>& application,
                                                const std::shared_ptr<KSBestAppSuggestion>& info,
                                                const std::optional<std::string>& url, bool animated);
 

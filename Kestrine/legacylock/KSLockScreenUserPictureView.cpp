@@ -27,7 +27,7 @@ void KSLockScreenUserPictureView::setContact(const CNContact& contact) {
     _regenerateImage();
 }
 
-CNMonogrammer KSLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(
+CNMonogrammer KSLockScreenUserPictureView::monogrammerForLegibilitySettingsDiameter(
     const std::shared_ptr<const TKLegibilitySettings>& settings, double diameter) {
     const std::int64_t style = settings ? settings->style() : 0;
     return CNMonogrammer(style == 0 || style == 1 ? kMonogramStyleForLightContent : kMonogramStyleForDarkContent,
@@ -38,7 +38,7 @@ void KSLockScreenUserPictureView::_regenerateImage() {
     if (!_contact)
         return;
     _monogramLegibilityView->setImage(
-        _monogrammerForLegibilitySettingsDiameter(legibilitySettings(), _diameter).monogramForContact(*_contact));
+        monogrammerForLegibilitySettingsDiameter(legibilitySettings(), _diameter).monogramForContact(*_contact));
     setNeedsLayout();
 }
 

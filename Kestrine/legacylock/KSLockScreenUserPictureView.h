@@ -25,7 +25,7 @@ public:
     void setDiameter(double diameter) { _diameter = diameter; }
     const std::shared_ptr<TKImageView>& monogramLegibilityView() const { return _monogramLegibilityView; }
 
-    static CNMonogrammer _monogrammerForLegibilitySettingsDiameter(
+    static CNMonogrammer monogrammerForLegibilitySettingsDiameter(
         const std::shared_ptr<const TKLegibilitySettings>& settings, double diameter);
     void layoutSubviews() override;
 

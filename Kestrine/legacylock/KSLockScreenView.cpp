@@ -506,7 +506,7 @@ void KSLockScreenView::setLogoutButtonView(std::shared_ptr<KSUIVibrantButton> vi
 void KSLockScreenView::setPasscodeView(std::shared_ptr<KSUIPasscodeLockView> view) {
     if (_passcodeView == view)
         return;
-    _setEnableTemporaryPasscodeButtonHysteresis(false);
+    setEnableTemporaryPasscodeButtonHysteresis(false);
     if (_passcodeView)
         _passcodeView->removeFromSuperview();
     _passcodeView = std::move(view);
@@ -562,7 +562,7 @@ void KSLockScreenView::didMoveToWindow() {
     NotificationCenter::defaultCenter()->post(kDidMoveToWindowNotification, sharedFromThis<KSLockScreenView>());
 }
 
-void KSLockScreenView::_noteWillDisappear() { _foregroundScrollView->setDelegate(nullptr); }
+void KSLockScreenView::noteWillDisappear() { _foregroundScrollView->setDelegate(nullptr); }
 
 std::string KSLockScreenView::_debugDescription() const {
     std::ostringstream text;
@@ -626,7 +626,7 @@ void KSLockScreenView::_layoutForegroundView() {
         _setGrabberOrigins = true;
     }
     if (_bounceAnimator && _bounceAnimator->view())
-        _bounceAnimator->addTapExcludedZone(convertRectToView(_shimraGestureZone(), _bounceAnimator->view()));
+        _bounceAnimator->addTapExcludedZone(convertRectToView(shimraGestureZone(), _bounceAnimator->view()));
 }
 
 void KSLockScreenView::setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
@@ -641,7 +641,7 @@ void KSLockScreenView::setShimraGestureRecognizer(const std::shared_ptr<TKGestur
         delegate->resetCoordinatedPresentingController(sharedFromThis<KSLockScreenView>());
 }
 
-Rect KSLockScreenView::_shimraGestureZone() const {
+Rect KSLockScreenView::shimraGestureZone() const {
     const auto self = std::const_pointer_cast<KSLockScreenView>(sharedFromThis<const KSLockScreenView>());
     const double top = _dateView && _dateView->superview()
                            ? _dateView->superview()->convertRectToView(_dateView->frame(), self).maxY()
@@ -1068,10 +1068,10 @@ void KSLockScreenView::_setCurrentPage(std::int64_t page) {
     if (const auto delegate = this->delegate())
         delegate->lockScreenViewDidScrollToPage(*this, page);
     if (page != kPasscodePage)
-        _setEnableTemporaryPasscodeButtonHysteresis(false);
+        setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
-void KSLockScreenView::_setEnableTemporaryPasscodeButtonHysteresis(bool enable) {
+void KSLockScreenView::setEnableTemporaryPasscodeButtonHysteresis(bool enable) {
     const auto pan = _foregroundScrollView->panGestureRecognizer();
     if (!enable) {
         setScrollingDisabledForRequester(false, kTemporaryHysteresisRequester);
@@ -1473,29 +1473,29 @@ void KSLockScreenView::_layoutCornerGrabberView(const std::shared_ptr<KSSlideUpA
 
 // --- Underlays, overlays and the passcode tint
 
-void KSLockScreenView::_addLockContentUnderlayWithRequester(const std::string& requester) {
+void KSLockScreenView::addLockContentUnderlayWithRequester(const std::string& requester) {
     if (_contentUnderlayRequesters.insert(requester).second)
         _evaluateOverlaysForChange();
 }
 
-void KSLockScreenView::_removeLockContentUnderlayWithRequester(const std::string& requester) {
+void KSLockScreenView::removeLockContentUnderlayWithRequester(const std::string& requester) {
     if (_contentUnderlayRequesters.erase(requester) > 0)
         _evaluateOverlaysForChange();
 }
 
-bool KSLockScreenView::_hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const {
+bool KSLockScreenView::hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const {
     if (_contentUnderlayRequesters.size() >= 2)
         return true;
     return _contentUnderlayRequesters.size() == 1 && *_contentUnderlayRequesters.begin() != requester;
 }
 
-void KSLockScreenView::_setLockContentUnderlayPropertiesFactoryOverride(
+void KSLockScreenView::setLockContentUnderlayPropertiesFactoryOverride(
     std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory) {
     _contentUnderlayOverride = std::move(factory);
     _evaluateOverlaysForChange();
 }
 
-void KSLockScreenView::_addLockContentOverlay(const std::shared_ptr<TKView>& view) {
+void KSLockScreenView::addLockContentOverlay(const std::shared_ptr<TKView>& view) {
     if (!view)
         return;
     view->setFrame(_foregroundLockContentOverlaysView->bounds());
@@ -1505,7 +1505,7 @@ void KSLockScreenView::_addLockContentOverlay(const std::shared_ptr<TKView>& vie
     setNeedsLayout();
 }
 
-void KSLockScreenView::_removeLockContentOverlay(const std::shared_ptr<TKView>& view) {
+void KSLockScreenView::removeLockContentOverlay(const std::shared_ptr<TKView>& view) {
     std::erase(_contentOverlays, view);
     if (view)
         view->removeFromSuperview();

@@ -147,7 +147,6 @@ public:
     std::int64_t pageNumberForLockScreenPage(std::int64_t page) const;
     std::int64_t lockScreenPageForPageNumber(std::int64_t number) const;
     double horizontalOffsetForLockScreenPage(std::int64_t page) const;
-    void _setEnableTemporaryPasscodeButtonHysteresis(bool enable);
     // Vertical slide of everything above the blur (slide-up to an application).
     void slideForegroundVerticallyBy(double translation);
     double foregroundTranslationY() const { return _foregroundTranslationY; }
@@ -160,7 +159,7 @@ public:
     void setShimraGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer);
     // Where a press plays the moving photo: from the bottom of the date to
     // the top of slide to unlock, across the view (its own coordinates).
-    Rect _shimraGestureZone() const;
+    Rect shimraGestureZone() const;
     // The sideways bounce that hints, on a tap, that the main page moves.
     const std::shared_ptr<KSLockScreenBounceAnimator>& bounceAnimator() const { return _bounceAnimator; }
     // Who coordinates the lock screen's gestures (the hint manager); held weakly.
@@ -251,12 +250,12 @@ public:
     bool isRelinquishingMediaControlsGeometry() const;
 
     // --- Underlays, overlays and the passcode tint
-    void _addLockContentUnderlayWithRequester(const std::string& requester);
-    void _removeLockContentUnderlayWithRequester(const std::string& requester);
-    bool _hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const;
-    void _setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
-    void _addLockContentOverlay(const std::shared_ptr<TKView>& view);
-    void _removeLockContentOverlay(const std::shared_ptr<TKView>& view);
+    void addLockContentUnderlayWithRequester(const std::string& requester);
+    void removeLockContentUnderlayWithRequester(const std::string& requester);
+    bool hasLockContentUnderlayRequesterOtherThanRequester(const std::string& requester) const;
+    void setLockContentUnderlayPropertiesFactoryOverride(std::shared_ptr<KSLockOverlayStylePropertiesFactory> factory);
+    void addLockContentOverlay(const std::shared_ptr<TKView>& view);
+    void removeLockContentOverlay(const std::shared_ptr<TKView>& view);
     const std::shared_ptr<const TKColor>& _effectivePasscodeTintColor() const { return _effectivePasscodeTint; }
     double _effectivePasscodeTintAlpha() const { return _effectivePasscodeAlpha; }
     double currentBlurRadius() const { return _currentBlurRadius; }
@@ -296,7 +295,6 @@ public:
     void willMoveToWindow(const std::shared_ptr<TKWindow>& newWindow) override;
     void didMoveToWindow() override;
     void _noteAppearing() { _evaluateOverlaysForChange(); }
-    void _noteWillDisappear();
     void layoutSubviews() override;
 
     // TKScrollViewDelegate
@@ -319,7 +317,11 @@ public:
     static constexpr const char* kWillMoveToWindowNotification = "KSLockScreenWillMoveToWindow";
     static constexpr const char* kDidMoveToWindowNotification = "KSLockScreenDidMoveToWindow";
 
+    void setEnableTemporaryPasscodeButtonHysteresis(bool enable);
+    void noteWillDisappear();
+
 private:
+
     using RequesterSet = std::set<std::string>;
 
     void _addViews();

@@ -29,6 +29,7 @@
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
+#include "legacylock/KSLockScreenShimraWallpaperController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
@@ -156,7 +157,11 @@ std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
 
 } // namespace
 
-KSLockScreenViewController::KSLockScreenViewController() = default;
+KSLockScreenViewController::KSLockScreenViewController()
+    : _shimraWallpaper(std::make_shared<KSLockScreenShimraWallpaperController>(KSLockScreenShimraWallpaperController::Hooks{
+          [this] { return lockScreenViewIfLoaded(); },
+          [this] { return !hasNotifications() && !isShowingMediaControls() && _prioritizedOverlays.empty(); },
+          [this] { _updateDateTimerStatusBarAndLockSlider(); }})) {}
 
 KSLockScreenViewController::~KSLockScreenViewController() {
     for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
@@ -265,8 +270,6 @@ void KSLockScreenViewController::_setUpIfNeeded() {
                         });
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->addObserverForVariant(self, kLockVariant);
-    _shimraWallpaperSettings =
-        KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
     lockScreenActionManager();
 }
 
@@ -342,7 +345,7 @@ void KSLockScreenViewController::loadView() {
     setView(_lockScreenView);
     if (!_inScreenOffMode)
         _lockScreenView->startAnimating();
-    _prepareWallpaperForLockedMode();
+    _shimraWallpaper->prepareForLockedMode();
     _evaluateLockUIForActiveCalls();
     _addRemoveOrChangePasscodeViewIfNecessary();
     _addTimerViewIfNecessary();
@@ -419,7 +422,7 @@ void KSLockScreenViewController::prepareToEnterLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(true, kLostModeRequester);
     _setHintManagerEnabledIfPossible(false);
-    _setShimraGestureDisabledForRequester(true, kLostModeRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(true, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(true);
 }
@@ -428,7 +431,7 @@ void KSLockScreenViewController::noteExitingLostMode() {
     if (const auto view = lockScreenViewIfLoaded())
         view->setNotificationsHiddenForRequester(false, kLostModeRequester);
     _setHintManagerEnabledIfPossible(true);
-    _setShimraGestureDisabledForRequester(false, kLostModeRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(false, kLostModeRequester);
     if (_deviceInformationTextViewController)
         _deviceInformationTextViewController->setInLostMode(false);
 }
@@ -494,7 +497,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     }
     view->setShimraGestureRecognizer(nullptr);
     view->removeFromSuperview();
-    _prepareWallpaperForUnlockedMode();
+    _shimraWallpaper->prepareForUnlockedMode();
     _lockScreenView = nullptr;
     _requestsWhiteSlideToUnlockDisplay = false;
     setDisplay(nullptr);
@@ -539,7 +542,7 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
         view->startAnimating();
-    _attachShimraWallpaper();
+    _shimraWallpaper->attach();
 }
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {
@@ -590,7 +593,7 @@ void KSLockScreenViewController::displayDidDisappear() {
     _releaseLockScreenView();
 }
 
-bool KSLockScreenViewController::_forcesPortraitOrientation() const { return !isTablet(); }
+bool KSLockScreenViewController::forcesPortraitOrientation() const { return !isTablet(); }
 
 namespace {
 
@@ -612,7 +615,7 @@ void KSLockScreenViewController::activate() {
         if (slideUp)
             slideUp->activate();
     }
-    if (_forcesPortraitOrientation())
+    if (forcesPortraitOrientation())
         setWallpaperOrientationSource(KSWallpaperOrientationSource::LockScreen, TKInterfaceOrientation::Portrait, false);
 }
 
@@ -623,7 +626,7 @@ void KSLockScreenViewController::deactivate() {
             slideUp->deactivate();
     }
     const auto& host = KSShellServices::current().windowHost();
-    if (_forcesPortraitOrientation() && host)
+    if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default, host->activeInterfaceOrientation(),
                                       false);
 }
@@ -631,22 +634,22 @@ void KSLockScreenViewController::deactivate() {
 void KSLockScreenViewController::willBeginDeactivationForTransitionToAppsAnimated(bool animated) {
     KSLockScreenViewControllerBase::willBeginDeactivationForTransitionToAppsAnimated(animated);
     const auto& host = KSShellServices::current().interfaceOrientationHost();
-    if (_forcesPortraitOrientation() && host)
+    if (forcesPortraitOrientation() && host)
         setWallpaperOrientationSource(KSWallpaperOrientationSource::Default,
                                       host->activeInterfaceOrientationWithoutConsideringAlerts(), true);
 }
 
 bool KSLockScreenViewController::shouldAutorotate() const {
-    return _forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
+    return forcesPortraitOrientation() ? false : KSLockScreenViewControllerBase::shouldAutorotate();
 }
 
 TKInterfaceOrientation KSLockScreenViewController::preferredInterfaceOrientationForPresentation() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
                                         : KSLockScreenViewControllerBase::preferredInterfaceOrientationForPresentation();
 }
 
 TKInterfaceOrientationMask KSLockScreenViewController::supportedInterfaceOrientations() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
                                         : KSLockScreenViewControllerBase::supportedInterfaceOrientations();
 }
 
@@ -749,7 +752,7 @@ void KSLockScreenViewController::finishUIUnlockFromSource(KSUnlockSource source)
         NotificationCenter::defaultCenter()->post(KSMarkLockedBulletinsAsReadNotification);
     KSShellServices::current().analytics()->addValueForScalarKey(1, kUnlockWithoutBulletinsCounter);
     if (const auto view = lockScreenViewIfLoaded())
-        view->_noteWillDisappear();
+        view->noteWillDisappear();
     _wasAutoUnlocked = shouldAutoUnlockForSource(source);
 }
 
@@ -895,7 +898,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
             _emergencyCallController->noteViewMovedOffscreenTemporarily();
         }
         _setHintManagerEnabledIfPossible(true);
-        _setShimraGestureDisabledForRequester(false, kPasscodePageRequester);
+        _shimraWallpaper->setGestureDisabledForRequester(false, kPasscodePageRequester);
         _evaluateLockUIForActiveCalls();
         _addRemoveOrChangePasscodeViewIfNecessary();
         return;
@@ -925,10 +928,10 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
         _adjustIdleTimerForEmergencyDialerActive(true);
     }
     _setHintManagerEnabledIfPossible(false);
-    _setShimraGestureDisabledForRequester(true, kPasscodePageRequester);
+    _shimraWallpaper->setGestureDisabledForRequester(true, kPasscodePageRequester);
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     if (lockManager && lockManager->isInLostMode())
-        _setShimraGestureDisabledForRequester(true, kLostModeRequester);
+        _shimraWallpaper->setGestureDisabledForRequester(true, kLostModeRequester);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) {
@@ -939,17 +942,17 @@ void KSLockScreenViewController::passcodeLockViewPasscodeDidChange(KSUIPasscodeL
 
 void KSLockScreenViewController::passcodeLockViewKeypadKeyDown(KSUIPasscodeLockView&) {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+        view->setEnableTemporaryPasscodeButtonHysteresis(true);
 }
 
 void KSLockScreenViewController::passcodeLockViewKeypadKeyUp(KSUIPasscodeLockView&) {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+        view->setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::_beginTimedPasscodeHysteresis() {
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(true);
+        view->setEnableTemporaryPasscodeButtonHysteresis(true);
     if (_timedPasscodeHysteresisTimer)
         _timedPasscodeHysteresisTimer->invalidate();
     const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
@@ -967,7 +970,7 @@ void KSLockScreenViewController::_endTimedPasscodeHysteresis() {
         _timedPasscodeHysteresisTimer = nullptr;
     }
     if (const auto view = lockScreenViewIfLoaded())
-        view->_setEnableTemporaryPasscodeButtonHysteresis(false);
+        view->setEnableTemporaryPasscodeButtonHysteresis(false);
 }
 
 void KSLockScreenViewController::passcodeLockViewPasscodeEntered(KSUIPasscodeLockView&) {
@@ -1201,7 +1204,7 @@ void KSLockScreenViewController::lockScreenViewWillEndDraggingWithPercentScrolle
     if (view)
         view->setScrollViewInteractionDisabledForRequester(true, kWallpaperTransitionRequester);
     const std::weak_ptr<KSLockScreenView> weakView = view;
-    _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(timing, false, [weakView] {
+    transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(timing, false, [weakView] {
         if (const auto shown = weakView.lock())
             shown->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     });
@@ -1301,10 +1304,10 @@ void KSLockScreenViewController::overlayWantsStyleChange(KSLockOverlayViewContro
     const std::string name = KSLockOverlayTransition::underlayRequesterNameForContext(top);
     const auto overlayView = overlay.overlayView();
     if (overlayView && overlayView->style() != 0)
-        view->_addLockContentUnderlayWithRequester(name);
+        view->addLockContentUnderlayWithRequester(name);
     else
-        view->_removeLockContentUnderlayWithRequester(name);
-    view->_setLockContentUnderlayPropertiesFactoryOverride(overlayView ? overlayView->underlayPropertiesFactory()
+        view->removeLockContentUnderlayWithRequester(name);
+    view->setLockContentUnderlayPropertiesFactoryOverride(overlayView ? overlayView->underlayPropertiesFactory()
                                                                        : nullptr);
     updateLegibility();
 }
@@ -1860,13 +1863,13 @@ void KSLockScreenViewController::notificationListBecomingVisible(bool visible) {
         if (!lockView)
             return;
         if (visible) {
-            if (!lockView->_hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
-                lockView->_setLockContentUnderlayPropertiesFactoryOverride(
+            if (!lockView->hasLockContentUnderlayRequesterOtherThanRequester(kNotificationListRequester))
+                lockView->setLockContentUnderlayPropertiesFactoryOverride(
                     KSLockScreenNotificationListController::underlayPropertiesFactory());
-            lockView->_addLockContentUnderlayWithRequester(kNotificationListRequester);
+            lockView->addLockContentUnderlayWithRequester(kNotificationListRequester);
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidAppearNotification");
         } else {
-            lockView->_removeLockContentUnderlayWithRequester(kNotificationListRequester);
+            lockView->removeLockContentUnderlayWithRequester(kNotificationListRequester);
             NotificationCenter::defaultCenter()->post("KSLockScreenNotificationListDidDisappearNotification");
         }
     });
@@ -1900,7 +1903,7 @@ void KSLockScreenViewController::_notificationCenterDidPresent() {
         _notificationController->removeItemsForNotificationCenterPresentation();
 }
 
-void KSLockScreenViewController::_translateNotificationListView() {
+void KSLockScreenViewController::translateNotificationListView() {
     const auto view = lockScreenViewIfLoaded();
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     if (!view || !listView)
@@ -1939,7 +1942,7 @@ void KSLockScreenViewController::_translateNotificationListView() {
     }
 }
 
-void KSLockScreenViewController::_translateTopGrabber() {
+void KSLockScreenViewController::translateTopGrabber() {
     const auto view = lockScreenViewIfLoaded();
     const auto grabber = view ? view->topGrabberView() : nullptr;
     if (!grabber)
@@ -1949,12 +1952,12 @@ void KSLockScreenViewController::_translateTopGrabber() {
     grabber->setFrame(frame);
 }
 
-void KSLockScreenViewController::_setStationaryContentAlpha(double alpha) {
+void KSLockScreenViewController::setStationaryContentAlpha(double alpha) {
     if (const auto view = viewIfLoaded())
         view->setAlpha(alpha);
 }
 
-bool KSLockScreenViewController::_didNotificationsPassTopGrabber() const {
+bool KSLockScreenViewController::didNotificationsPassTopGrabber() const {
     const auto view = lockScreenViewIfLoaded();
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     const auto grabber = view ? view->topGrabberView() : nullptr;
@@ -1965,7 +1968,7 @@ bool KSLockScreenViewController::_didNotificationsPassTopGrabber() const {
     return listBottom < grabberTop;
 }
 
-bool KSLockScreenViewController::_isAnimatingNotificationListView() const {
+bool KSLockScreenViewController::isAnimatingNotificationListView() const {
     const auto listView = _notificationController ? _notificationController->notificationView() : nullptr;
     return listView && !listView->layer()->animationKeys().empty();
 }

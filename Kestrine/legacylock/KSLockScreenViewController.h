@@ -16,9 +16,7 @@
 #include "wallpaper/KSWallpaperObserver.h"
 
 #include "foundation/Value.h"
-#include "kestrinefoundation/KSFShimraWallpaperView.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
-#include "toolkit/TKGestureRecognizerDelegate.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,8 +27,7 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
-class KSShimraWallpaperSettings;
-class KSWallpaperTallydLogger;
+class KSLockScreenShimraWallpaperController;
 class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
@@ -71,9 +68,7 @@ class KSLockScreenViewController : public KSLockScreenViewControllerBase,
                                    public KSLockScreenNotificationListDelegate,
                                    public KSLockScreenBatteryChargingViewControllerDelegate,
                                    public KSLockScreenPluginManagerDelegate,
-                                   public KSLockScreenSlideUpToAppControllerDelegate,
-                                   public KSFShimraWallpaperViewDelegate,
-                                   public TKGestureRecognizerDelegate {
+                                   public KSLockScreenSlideUpToAppControllerDelegate {
 public:
     static constexpr double kPasscodeIdleDuration = 20;
     static constexpr double kPluginIdleDuration = 25;
@@ -118,7 +113,7 @@ public:
     bool hasTranslucentBackground() const override { return true; }
     bool _shouldDismissSwitcherOnActivation() const override { return true; }
     // Phones keep the older lock screen upright.
-    bool _forcesPortraitOrientation() const;
+    bool forcesPortraitOrientation() const;
     // Where portrait is forced the wallpaper stays portrait while the lock screen is up.
     void activate() override;
     void deactivate() override;
@@ -317,11 +312,11 @@ public:
         return _fullScreenBulletinOverlayContext;
     }
     // Geometry for the animation that unlocks from a notification.
-    void _translateNotificationListView();
-    void _translateTopGrabber();
-    void _setStationaryContentAlpha(double alpha);
-    bool _didNotificationsPassTopGrabber() const;
-    bool _isAnimatingNotificationListView() const;
+    void translateNotificationListView();
+    void translateTopGrabber();
+    void setStationaryContentAlpha(double alpha);
+    bool didNotificationsPassTopGrabber() const;
+    bool isAnimatingNotificationListView() const;
 
     // --- Plug-ins: the active one's restrictions and overrides apply, the
     // displayed one's view and overlay are on screen, and both are offered
@@ -407,40 +402,11 @@ public:
     bool isAnotherSlideUpControllerBlockingController(KSLockScreenSlideUpToAppController& controller) override;
     void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController& controller) override;
 
-    // --- Moving-photo wallpaper. Pressed between the date and slide to
-    // unlock, it plays: the idle timer holds, the texts fade and the pages
-    // stand still until it ends or the finger has been up a moment.
-    static constexpr double kShimraNotPlayingDelay = 0.3;
-    static constexpr double kShimraFadeDuration = 0.5;
-    // The wallpaper plays on a press while locked; unlocked, it shows its
-    // still picture once any playing clip has ended.
-    void _prepareWallpaperForLockedMode();
-    void _prepareWallpaperForUnlockedMode();
-    const std::set<std::string>& shimraGestureDisabledReasons() const { return _shimraGestureDisabledReasons; }
-    bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
-    bool shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes() const {
-        return _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes;
-    }
-    // Counts the moving photo's plays; made on first use.
-    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
-    void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
-    void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
-    void shimraWallpaperViewDidReplaceGestureRecognizer(KSFShimraWallpaperView& view,
-                                                       const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
-                                                       const std::shared_ptr<TKGestureRecognizer>& newRecognizer) override;
-    // TKGestureRecognizerDelegate, for the moving photo's press.
-    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
-                                             const std::shared_ptr<TKTouch>& touch) override;
-    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        const std::shared_ptr<TKGestureRecognizer>& recognizer,
-        const std::shared_ptr<TKGestureRecognizer>& otherRecognizer) override;
+    // --- Moving-photo wallpaper: its press, what the lock screen does while
+    // the clip plays, and the still picture once unlocked.
+    KSLockScreenShimraWallpaperController& shimraWallpaper() { return *_shimraWallpaper; }
 
 private:
-    void _attachShimraWallpaper();
-    void _updateUIForPlayingImmediately(bool playing, bool immediately);
-    void _actuallyUpdateUIForShimraPlaying(bool playing);
-    void _fadeViewsForShimraPlaying(bool playing);
     void _setUpIfNeeded();
     void _registerSharedLockScreenActionProviders();
     void _createCameraControllerIfNecessary();
@@ -582,13 +548,8 @@ private:
     std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _bottomLeftAppController;
     std::shared_ptr<KSLockScreenHintManager> _hintManager;
+    std::shared_ptr<KSLockScreenShimraWallpaperController> _shimraWallpaper;
     std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
-    std::shared_ptr<KSShimraWallpaperSettings> _shimraWallpaperSettings;
-    bool _shimraPlayerIsInteracting = false;
-    bool _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
-    std::set<std::string> _shimraGestureDisabledReasons;
-    std::shared_ptr<RunLoopTimer> _shimraNotPlayingTimer;
-    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
 
     friend class KSLockScreenViewControllerTestApi;
 
@@ -613,6 +574,4 @@ private:
     void _handleSuggestedAppChanged(const Value& userInfo);
     // Holds the idle timer off (or lets it go) for a slide; answers whether that changed.
     static bool _disableIdleTimer(bool disable);
-    // While any requester disables the press, the view holds no recognizer.
-    void _setShimraGestureDisabledForRequester(bool disabled, const std::string& requester);
 };

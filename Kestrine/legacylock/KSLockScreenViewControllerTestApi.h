@@ -20,8 +20,4 @@ public:
     static decltype(auto) shouldShowChargingText(const KSLockScreenViewController& self) {
         return self._shouldShowChargingText();
     }
-    static decltype(auto) setShimraGestureDisabledForRequester(KSLockScreenViewController& self,
-                                                               bool disabled, const std::string& requester) {
-        return self._setShimraGestureDisabledForRequester(disabled, requester);
-    }
 };

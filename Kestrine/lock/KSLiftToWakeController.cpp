@@ -41,7 +41,7 @@ std::shared_ptr<KSLiftToWakeController> KSLiftToWakeController::withBacklightCon
         weakController, std::string(KSBacklightLevelChangedNotification), nullptr,
         [weakController](const Notification& notification) {
             if (const auto strong = weakController.lock()) {
-                strong->_handleBacklightLevelChanged(notification);
+                strong->handleBacklightLevelChanged(notification);
             }
         });
     controller->_screenOn = backlightController && backlightController->screenIsOn();
@@ -123,7 +123,7 @@ void KSLiftToWakeController::_reconsiderEnablement() {
     }
 }
 
-void KSLiftToWakeController::_handleBacklightLevelChanged(const Notification& notification) {
+void KSLiftToWakeController::handleBacklightLevelChanged(const Notification& notification) {
     const Value& userInfo = notification.userInfo();
     const double oldFactor = userInfo[std::string(KSBacklightOldFactorKey)].doubleValue();
     const double newFactor = userInfo[std::string(KSBacklightNewFactorKey)].doubleValue();

@@ -66,13 +66,14 @@ public:
     // From any thread; handled on the main queue.
     void wakeGestureManagerDidUpdateWakeGesture(CMWakeGestureManager& manager, std::int64_t state) override;
 
-    void _reconsiderEnablement();
-
 private:
+    friend class KSLiftToWakeControllerTestApi;
+
+    void _reconsiderEnablement();
     KSLiftToWakeController() = default;
 
     void _observeDefaults();
-    void _handleBacklightLevelChanged(const Notification& notification);
+    void handleBacklightLevelChanged(const Notification& notification);
     void _handleWakeGestureState(std::int64_t state);
     void _startObservingIfNecessary();
     void _stopObservingIfNecessary();

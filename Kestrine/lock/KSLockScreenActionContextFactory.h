@@ -76,6 +76,7 @@ public:
     std::shared_ptr<KSLockScreenActionContext>
     lockScreenActionContextForPlugin(const std::shared_ptr<KSLockScreenPlugin>& plugin) const;
 
+private:
     // The short and long unlock prompts of a bulletin's action: its own
     // (the long one made from the short one when it has none), lower-cased
     // unless it keeps their case; without one, "view" and the shell's

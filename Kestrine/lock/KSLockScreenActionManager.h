@@ -29,8 +29,8 @@ public:
     // Runs the current context's action (at most one per unlock), then has
     // every provider drop its context, whether it ran or not.
     void runUnlockAction();
-    void _clearActionOnAllProviders();
 
 private:
+    void _clearActionOnAllProviders();
     std::map<std::uint64_t, std::weak_ptr<KSLockScreenActionProvider>> _providers;
 };

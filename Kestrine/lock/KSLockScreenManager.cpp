@@ -269,7 +269,7 @@ public:
     void foyerViewControllerRequestsTapmarkDisabledForReason(KSFoyerViewController&, bool disabled,
                                                              const std::string& reason) override {
         if (const auto manager = _manager.lock()) {
-            manager->_setCardfoldPreArmDisabledForReason(disabled, reason);
+            manager->setCardfoldPreArmDisabledForReason(disabled, reason);
             manager->setBiometricAutoUnlockingDisabledForReason(disabled, reason);
         }
     }
@@ -349,7 +349,7 @@ void KSLockScreenManager::_startObserving() {
     _alertObserver = std::make_shared<KSLockScreenManagerAlertObserver>(sharedFromThis<KSLockScreenManager>());
     _lockScreenViewController->addObserver(_alertObserver);
     _userAuth->addPrivateAuthenticationObserver(sharedFromThis<KSLockScreenManager>());
-    observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::_authenticationStateChanged);
+    observe(KSFUserAuthenticationStateDidChangeNotification, &KSLockScreenManager::authenticationStateChanged);
     observe(kKSLockScreenExternalPartyWantsUILockNotification, &KSLockScreenManager::_lockUI);
     observe(kKSLockScreenExternalPartyWantsUIUnlockNotification, &KSLockScreenManager::_handleExternalUIUnlock);
     observe(KSFDeviceBlockStateDidChangeNotification, &KSLockScreenManager::_deviceBlockedChanged);
@@ -368,10 +368,10 @@ void KSLockScreenManager::_startObserving() {
     center->addObserver(weakSelf, std::string(KSBacklightLevelChangedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_handleBacklightLevelChanged(notification);
+                                self->handleBacklightLevelChanged(notification);
                             }
                         });
-    observe(KSBacklightFadeFinishedNotification, &KSLockScreenManager::_handleBacklightFadeEnded);
+    observe(KSBacklightFadeFinishedNotification, &KSLockScreenManager::handleBacklightFadeEnded);
     _toggleLockScreenToken = SystemNotificationCenter::sharedInstance()->registerDispatch(
         std::string(KSToggleLockScreenNotification), DispatchQueue::main(), [weakSelf](int) {
             if (const auto self = weakSelf.lock()) {
@@ -390,12 +390,12 @@ void KSLockScreenManager::_startObserving() {
     _tesselCoordinatorDelegate =
         std::make_shared<KSLockScreenManagerTesselCoordinatorDelegate>(sharedFromThis<KSLockScreenManager>());
     _tesselCoordinator->setDelegate(_tesselCoordinatorDelegate);
-    _tesselCoordinator->_setAutoUnlockBehavior(_lockScreenViewController);
+    _tesselCoordinator->setAutoUnlockBehavior(_lockScreenViewController);
     _tesselCoordinator->setAuthenticated(_userAuth->isAuthenticated());
     KSUIPasscodeBiometricResource::sharedInstance()->setMatchingAssertionFactory(_tesselCoordinator);
     _setTesselCoordinatorDisabledForReason(!_isUILocked, kTesselDisabledReasonUIUnlocked);
     _evaluatePreArmDisabledAssertions();
-    _tesselCoordinator->_resetStateForReason("Lock manager started");
+    _tesselCoordinator->resetStateForReason("Lock manager started");
     KSShellServices::current().wallpaperController()->addObserverForVariant(
         sharedFromThis<KSLockScreenManager>(), KSWallpaperVariantLockScreen);
     // The management profiles' passcode rules are followed from now on.
@@ -431,13 +431,13 @@ void KSLockScreenManager::_setTesselCoordinatorDisabledForReason(bool disabled, 
                                 reason);
 }
 
-void KSLockScreenManager::_setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason) {
+void KSLockScreenManager::setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason) {
     _setTesselDisabledForReason(_tesselCardfoldPreArmDisabledAssertions,
                                 &KSLockScreenTesselCoordinator::acquireDisableCardfoldPreArmAssertionForReason, disabled,
                                 reason);
 }
 
-void KSLockScreenManager::_setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason) {
+void KSLockScreenManager::setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason) {
     _setTesselDisabledForReason(_tesselUnlockingDisabledAssertions,
                                 &KSLockScreenTesselCoordinator::acquireDisableUnlockAssertionForReason, disabled, reason);
 }
@@ -452,20 +452,20 @@ void KSLockScreenManager::_frontmostDisplayChanged(const Notification& notificat
 void KSLockScreenManager::_evaluatePreArmDisabledAssertions() {
     const auto setup = KSShellServices::current().setupManagerIfExists();
     const auto telephony = KSShellServices::current().telephonyManagerIfExists();
-    _setCardfoldPreArmDisabledForReason(setup && setup->isInSetupMode(), kPreArmDisabledReasonSetup);
-    _setCardfoldPreArmDisabledForReason(_lockOut->isBlocked(), kPreArmDisabledReasonDeviceBlocked);
-    _setCardfoldPreArmDisabledForReason(telephony && telephony->inCall(), kPreArmDisabledReasonPhoneCall);
+    setCardfoldPreArmDisabledForReason(setup && setup->isInSetupMode(), kPreArmDisabledReasonSetup);
+    setCardfoldPreArmDisabledForReason(_lockOut->isBlocked(), kPreArmDisabledReasonDeviceBlocked);
+    setCardfoldPreArmDisabledForReason(telephony && telephony->inCall(), kPreArmDisabledReasonPhoneCall);
 }
 
 void KSLockScreenManager::noteMenuButtonSinglePress() {
     if (_tesselCoordinator) {
-        _tesselCoordinator->_noteMenuButtonSinglePress();
+        _tesselCoordinator->noteMenuButtonSinglePress();
     }
 }
 
 void KSLockScreenManager::noteMenuButtonDoublePress() {
     if (_tesselCoordinator) {
-        _tesselCoordinator->_noteMenuButtonDoublePress();
+        _tesselCoordinator->noteMenuButtonDoublePress();
     }
 }
 
@@ -508,7 +508,7 @@ public:
     }
     void homeButtonShowPasscodeRecognizerDidFailToRecognize(KSHomeButtonShowPasscodeRecognizer&) override {
         if (const auto manager = _manager.lock()) {
-            manager->_setHomeButtonShowPasscodeRecognizer(nullptr);
+            manager->setHomeButtonShowPasscodeRecognizer(nullptr);
         }
     }
 
@@ -518,7 +518,7 @@ private:
 
 } // namespace
 
-void KSLockScreenManager::_setHomeButtonShowPasscodeRecognizer(
+void KSLockScreenManager::setHomeButtonShowPasscodeRecognizer(
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> recognizer) {
     if (recognizer == _homeButtonShowPasscodeRecognizer) {
         return;
@@ -539,15 +539,15 @@ void KSLockScreenManager::_setHomeButtonShowPasscodeRecognizer(
 
 void KSLockScreenManager::homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown() {
     if (_isScreenOn && _isUILocked && !_userAuth->isAuthenticated() && isLockScreenVisible() &&
-        !_isPasscodeVisible()) {
+        !isPasscodeVisible()) {
         _setPasscodeVisibleAnimated(true, true);
     }
-    _setHomeButtonShowPasscodeRecognizer(nullptr);
+    setHomeButtonShowPasscodeRecognizer(nullptr);
 }
 
 // MARK: System events
 
-void KSLockScreenManager::_authenticationStateChanged() {
+void KSLockScreenManager::authenticationStateChanged() {
     const bool authenticated = _userAuth->isAuthenticated();
     if (authenticated) {
         // Proving who one is on the device itself ends lost mode.
@@ -613,7 +613,7 @@ void KSLockScreenManager::_lockScreenDimmed() {
     _clearAuthenticationLockAssertion();
 }
 
-void KSLockScreenManager::_handleBacklightLevelChanged(const Notification& notification) {
+void KSLockScreenManager::handleBacklightLevelChanged(const Notification& notification) {
     const double factor = notification.userInfo()[std::string(KSBacklightNewFactorKey)].doubleValue();
     _lockScreenViewController->setBacklightLevel(factor);
     const bool on = SWFloatGreaterThanFloat(factor, 0.0);
@@ -626,13 +626,13 @@ void KSLockScreenManager::_handleBacklightLevelChanged(const Notification& notif
         _setTesselCoordinatorDisabledForReason(false, kTesselDisabledReasonScreenOff);
         biometrics->noteScreenWillTurnOn();
     } else {
-        _setHomeButtonShowPasscodeRecognizer(nullptr);
+        setHomeButtonShowPasscodeRecognizer(nullptr);
         _setTesselCoordinatorDisabledForReason(true, kTesselDisabledReasonScreenOff);
         biometrics->noteScreenDidTurnOff();
     }
 }
 
-void KSLockScreenManager::_handleBacklightFadeEnded() {
+void KSLockScreenManager::handleBacklightFadeEnded() {
     setPasscodeVisibleAnimated(false, false);
 }
 
@@ -669,7 +669,7 @@ bool KSLockScreenManager::_isUnlockDisabled() const {
     return _lockOut->isBlocked() || _lockScreenViewController->isUnlockDisabled();
 }
 
-bool KSLockScreenManager::_isPasscodeVisible() const {
+bool KSLockScreenManager::isPasscodeVisible() const {
     return _lockScreenViewController->isPasscodeLockVisible() || isPasscodeEntryAlertVisible();
 }
 
@@ -693,7 +693,7 @@ std::int32_t KSLockScreenManager::_pendingIntent() const {
     return _unlockRequest ? _unlockRequest->intent() : 0;
 }
 
-void KSLockScreenManager::_noteStartupTransitionDidBegin() {
+void KSLockScreenManager::noteStartupTransitionDidBegin() {
     _allowDisablePasscodeLockAssertion = true;
     if (!_isUILocked) {
         _createAuthenticationAssertion();
@@ -1074,14 +1074,14 @@ bool KSLockScreenManager::unlockUIFromSourceWithOptions(KSUnlockSource source,
                source == KSUnlockSource::Cover && legacy && legacy->lockScreenIsShowingBulletins()) {
         showPasscode = false;
     }
-    if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || _isPasscodeVisible()) {
+    if (!showPasscode || !_userAuth->hasPasscodeSet() || _userAuth->isAuthenticated() || isPasscodeVisible()) {
         return false;
     }
     if (source == KSUnlockSource::HomeButton) {
         // The passcode comes only if the press is recognized.
         if (auto recognizer =
                 _lockScreenViewController->createHomeButtonShowPasscodeRecognizerForHomeButtonPress()) {
-            _setHomeButtonShowPasscodeRecognizer(std::move(recognizer));
+            setHomeButtonShowPasscodeRecognizer(std::move(recognizer));
             return false;
         }
     }
@@ -1134,7 +1134,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
     _lockScreenViewController->setFlagForDeactivationSetting(
         SWSettingFlagYes, withoutAnimation ? kKSDeactivationSettingAlertDisableAnimating
                                            : kKSDeactivationSettingAlertAnimateOthersResumption);
-    _prepareWallpaperForUnlockedMode();
+    prepareWallpaperForUnlockedMode();
     _performLockScreenAlertDeactivationTransition();
     setUIUnlocking(false);
     return true;
@@ -1289,7 +1289,7 @@ public:
     }
     void passcodeEntryAlertViewControllerWantsEmergencyCall(KSPasscodeEntryAlertViewController&) override {
         if (const auto manager = _manager.lock()) {
-            manager->_passcodeEntryAlertWantsEmergencyCall();
+            manager->passcodeEntryAlertWantsEmergencyCall();
         }
     }
 
@@ -1388,7 +1388,7 @@ void KSLockScreenManager::_passcodeEntryAlertDidDeactivate(
     _runUnlockActionBlock(false);
 }
 
-void KSLockScreenManager::_passcodeEntryAlertWantsEmergencyCall() {
+void KSLockScreenManager::passcodeEntryAlertWantsEmergencyCall() {
     setPasscodeVisibleAnimated(false, true);
     _lockScreenViewController->launchEmergencyDialer();
 }
@@ -1509,7 +1509,7 @@ bool KSLockScreenManager::tesselCoordinatorRequestsUnlockWithIntent(std::int32_t
 
 bool KSLockScreenManager::tesselCoordinatorRequestsAuthenticationFeedback(
     const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
-    if (!isLockScreenVisible() || _isPasscodeVisible()) {
+    if (!isLockScreenVisible() || isPasscodeVisible()) {
         return false;
     }
     _handleAuthenticationFeedback(feedback);

@@ -108,21 +108,16 @@ public:
     bool shouldHandlePocketStateChanges() const { return _isUILocked; }
     // Not locked, or a passcode is set and the user is authenticated.
     bool shouldPlayLockSound() const;
-    bool _isUnlockDisabled() const;
-    bool _isPasscodeVisible() const;
-    // false with the reason when an unlock cannot be tried at all.
-    bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
+    bool isPasscodeVisible() const;
     const std::shared_ptr<KSFLockOutStatusProvider>& _lockOutController() const { return _lockOut; }
     void _setLockOutController(std::shared_ptr<KSFLockOutStatusProvider> controller) {
         _lockOut = std::move(controller);
     }
     const std::shared_ptr<KSFUserAuthenticationController>& _userAuthController() const { return _userAuth; }
-    // Also hears the new controller's key bag.
-    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller);
 
     // Start-up: before "will begin" every lock and unlock is ignored.
     void _noteStartupTransitionWillBegin() { _allowUILockUnlock = true; }
-    void _noteStartupTransitionDidBegin();
+    void noteStartupTransitionDidBegin();
 
     // Locking. A relockable source (the lock button, the keyboard, lift to
     // wake, the idle timer) relocks an already locked UI; the cover, the
@@ -137,20 +132,15 @@ public:
     bool startUIUnlockFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options) {
         return unlockUIFromSourceWithOptions(source, options);
     }
-    bool _finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options);
-    void _lockUI();
-    void _handleExternalUIUnlock();
 
     // Unlock requests: true when a real attempt started and is pending;
     // `completion` (may be empty) is called exactly once.
     bool unlockWithRequestCompletion(const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
                                      const UnlockCompletion& completion);
-    void _runUnlockActionBlock(bool succeeded);
     const std::shared_ptr<KSLockScreenUnlockRequest>& pendingUnlockRequest() const { return _unlockRequest; }
 
     // The passcode.
     void setPasscodeVisibleAnimated(bool visible, bool animated) { _setPasscodeVisibleAnimated(visible, animated); }
-    bool _setPasscodeVisibleAnimated(bool visible, bool animated);
     // The passcode entry alert: the passcode asked for outside the lock
     // screen (the UI unlocked, another alert on top, or a request from
     // elsewhere). Exists while shown.
@@ -160,9 +150,6 @@ public:
     }
     // The lock screen went (the wallpaper follows the interface again), or the passcode entry alert did.
     void alertDidDeactivate(const std::shared_ptr<KSAlert>& alert);
-    // The alert went away (a cancel, a success): forget it.
-    void _passcodeEntryAlertDidDeactivate(const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert);
-    void _passcodeEntryAlertWantsEmergencyCall();
 
     // Attempts. A passcode attempt (an empty passcode is a wrong one), or a
     // fingerprint attempt, judged by the device. Both finish the UI unlock
@@ -201,37 +188,23 @@ public:
     // Lights the lock screen when the device is raised, made with the manager.
     const std::shared_ptr<KSLiftToWakeManager>& liftToWakeManager() const { return _liftToWakeManager; }
     void _setLiftToWakeManager(std::shared_ptr<KSLiftToWakeManager> manager) { _liftToWakeManager = std::move(manager); }
-    // Holds the coordinator off (true) for the reason, or lets it go again.
-    void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
-    // Held while in setup mode, while the device is blocked, during a call,
-    // and for the cover's requests: no double press brings up the payment card.
-    void _setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
     // Holds fingerprint unlocking off (true) for a reason of the services' clients, or lets it go again.
-    void _setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason);
-    void _evaluatePreArmDisabledAssertions();
-    void _frontmostDisplayChanged(const Notification& notification);
+    void setTesselUnlockingDisabledForReason(bool disabled, const std::string& reason);
     // The home button's single press up and double press down while locked,
     // for the fingerprint coordinator's pass-card pre-arm.
     void noteMenuButtonSinglePress();
     void noteMenuButtonDoublePress();
-    void _handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
 
-    // Calls.
-    bool _shouldLockAfterEndingTelephonyCall() const;
-    bool _shouldLockAfterEndingVidlinkCall() const;
     bool shouldLockUIAfterEndingCall() const {
         return _shouldLockAfterEndingTelephonyCall() || _shouldLockAfterEndingVidlinkCall();
     }
-    void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
 
     // Keys: unlocks for a key-down of a hardware keyboard on the lock screen;
     // never consumes the event.
     bool handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    bool _shouldUnlockUIOnKeyDownEvent() const;
 
     // Remote lock and lost mode.
     void remoteLock(bool limitFeatures);
-    void _lockFeaturesForRemoteLock(bool lockFeatures);
     void activateLostModeForRemoteLock(bool terminateApplications);
     void exitLostModeIfNecessaryFromRemoteRequest(bool fromRemote);
     void enableLostModePlugin();
@@ -248,6 +221,74 @@ public:
         return _isUILocked && !_uiUnlocking && _transitionRequestHandler && _transitionRequestHandler(request);
     }
 
+    // The lock wallpaper behind the lock screen: a moving photo takes presses
+    // again, the cover shows it and tints itself to it, and a lock screen that
+    // does not turn keeps it upright.
+    void prepareWallpaperForLockedMode();
+    // With the cover, a moving photo goes still; one still playing goes still
+    // once the cover reports the end of its playback.
+    void prepareWallpaperForUnlockedMode();
+    void foyerViewControllerShimraPlayingDidFinish();
+    // KSWallpaperObserver, for the lock wallpaper: a new one is prepared for
+    // the mode the UI is in.
+    void wallpaperDidChangeForVariant(std::int64_t variant) override;
+    // The lock wallpaper's average colour behind a rectangle of the screen.
+    std::shared_ptr<const TKColor> averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const override;
+    // The status bar shows the time again as the lock screen goes.
+    void updateKestrineStatusBarForLockScreenTeardown();
+
+    // Observers of system events; registered once by create().
+    void authenticationStateChanged();
+    void handleBacklightLevelChanged(const Notification& notification);
+    void handleBacklightFadeEnded();
+    void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
+    // The key bag locking on its own locks an unlocked UI.
+    void extendedKeybagLockStateChanged(bool locked) override;
+    // The screen state last derived from the backlight factor; false until the first change.
+    bool isScreenOn() const { return _isScreenOn; }
+
+    // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"
+    std::string description() const override;
+
+    const std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
+        return _homeButtonShowPasscodeRecognizer;
+    }
+    // The recognizer decided: the passcode shows when the locked lock screen
+    // is still up on a lit screen for an unauthenticated user.
+    void homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown();
+
+    void passcodeEntryAlertWantsEmergencyCall();
+    // Held while in setup mode, while the device is blocked, during a call,
+    // and for the cover's requests: no double press brings up the payment card.
+    void setCardfoldPreArmDisabledForReason(bool disabled, const std::string& reason);
+    void setHomeButtonShowPasscodeRecognizer(std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> recognizer);
+
+private:
+    friend class KSLockScreenManagerTestApi;
+
+    bool _isUnlockDisabled() const;
+    // false with the reason when an unlock cannot be tried at all.
+    bool _canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(std::string* reason) const;
+    // Also hears the new controller's key bag.
+    void _setUserAuthController(std::shared_ptr<KSFUserAuthenticationController> controller);
+    bool _finishUIUnlockFromSourceWithOptions(KSUnlockSource source, const KSUIUnlockOptions& options);
+    void _lockUI();
+    void _handleExternalUIUnlock();
+    void _runUnlockActionBlock(bool succeeded);
+    bool _setPasscodeVisibleAnimated(bool visible, bool animated);
+    // The alert went away (a cancel, a success): forget it.
+    void _passcodeEntryAlertDidDeactivate(const std::shared_ptr<KSPasscodeEntryAlertViewController>& alert);
+    // Holds the coordinator off (true) for the reason, or lets it go again.
+    void _setTesselCoordinatorDisabledForReason(bool disabled, const std::string& reason);
+    void _evaluatePreArmDisabledAssertions();
+    void _frontmostDisplayChanged(const Notification& notification);
+    void _handleAuthenticationFeedback(const std::shared_ptr<const KSAuthenticationFeedback>& feedback);
+    // Calls.
+    bool _shouldLockAfterEndingTelephonyCall() const;
+    bool _shouldLockAfterEndingVidlinkCall() const;
+    void _relockUIForButtonPressAfterCall(bool forButtonPress, bool afterCall);
+    bool _shouldUnlockUIOnKeyDownEvent() const;
+    void _lockFeaturesForRemoteLock(bool lockFeatures);
     // The lock screen comes and goes. The activation sets the lock bit, asks
     // the main workspace to activate the lock-screen alert and tidies what
     // must not stay over the lock screen; `completion` (may be empty) hears
@@ -262,50 +303,12 @@ public:
                                                                                     bool dimInAnimation,
                                                                                     const LockCompletion& completion);
     void _performLockScreenAlertDeactivationTransition();
-    // The lock wallpaper behind the lock screen: a moving photo takes presses
-    // again, the cover shows it and tints itself to it, and a lock screen that
-    // does not turn keeps it upright.
-    void _prepareWallpaperForLockedMode();
-    // With the cover, a moving photo goes still; one still playing goes still
-    // once the cover reports the end of its playback.
-    void _prepareWallpaperForUnlockedMode();
-    void foyerViewControllerShimraPlayingDidFinish();
-    // KSWallpaperObserver, for the lock wallpaper: a new one is prepared for
-    // the mode the UI is in.
-    void wallpaperDidChangeForVariant(std::int64_t variant) override;
-    // The lock wallpaper's average colour behind a rectangle of the screen.
-    std::shared_ptr<const TKColor> averageColorForCurrentWallpaperInScreenRect(const Rect& rect) const override;
-    // The status bar shows the time again as the lock screen goes.
-    void updateKestrineStatusBarForLockScreenTeardown();
-
-    // Observers of system events; registered once by create().
-    void _authenticationStateChanged();
     void _deviceBlockedChanged();
     void _resetOrRestoreStateChanged();
     void _lockScreenDimmed();
-    void _handleBacklightLevelChanged(const Notification& notification);
-    void _handleBacklightFadeEnded();
-    void _callCountChanged() { _evaluatePreArmDisabledAssertions(); }
-    // The key bag locking on its own locks an unlocked UI.
-    void extendedKeybagLockStateChanged(bool locked) override;
     // The device-finding service put the device in the lost state, or took it out.
     void _lostModeChanged();
     void _relaunchForToggledLockScreen();
-    // The screen state last derived from the backlight factor; false until the first change.
-    bool isScreenOn() const { return _isScreenOn; }
-
-    // "<KSLockScreenManager: 0x...; UI Locked = NO; Allows DisablePasscodeLockAssertion = NO; ...>"
-    std::string description() const override;
-
-    const std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
-        return _homeButtonShowPasscodeRecognizer;
-    }
-    // The recognizer decided: the passcode shows when the locked lock screen
-    // is still up on a lit screen for an unauthenticated user.
-    void homeButtonShowPasscodeRecognizerRequestsPasscodeUIToBeShown();
-    void _setHomeButtonShowPasscodeRecognizer(std::shared_ptr<KSHomeButtonShowPasscodeRecognizer> recognizer);
-
-private:
     void _startObserving();
     // Becomes the cover's delegate and lets the cover take workspace requests while locked.
     void _connectFoyerViewController();

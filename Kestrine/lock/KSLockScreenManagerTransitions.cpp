@@ -130,7 +130,7 @@ void KSLockScreenManager::
     _lockUI();
     _lockScreenViewController->setAuthenticated(_userAuth->isAuthenticated());
     _performLockScreenAlertActivationTransitionAnimatedDimInAnimationCompletion(animated, dimInAnimation, completion);
-    _prepareWallpaperForLockedMode();
+    prepareWallpaperForLockedMode();
     if (!KSWorkspacePrimaryApplication()) {
         if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
             icons->popToCurrentRootIconListWhenPossible();
@@ -263,7 +263,7 @@ void KSLockScreenManager::_performLockScreenAlertDeactivationTransition() {
         });
 }
 
-void KSLockScreenManager::_prepareWallpaperForLockedMode() {
+void KSLockScreenManager::prepareWallpaperForLockedMode() {
     const auto wallpaper = KSShellServices::current().wallpaperController();
     if (_useFoyer) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
@@ -280,7 +280,7 @@ void KSLockScreenManager::_prepareWallpaperForLockedMode() {
     }
 }
 
-void KSLockScreenManager::_prepareWallpaperForUnlockedMode() {
+void KSLockScreenManager::prepareWallpaperForUnlockedMode() {
     if (_useFoyer &&
         !KSShellServices::current().wallpaperController()->updateShimraWallpaperForUnlockedState()) {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
@@ -289,7 +289,7 @@ void KSLockScreenManager::_prepareWallpaperForUnlockedMode() {
 
 void KSLockScreenManager::foyerViewControllerShimraPlayingDidFinish() {
     if (_shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes) {
-        _prepareWallpaperForUnlockedMode();
+        prepareWallpaperForUnlockedMode();
     }
 }
 
@@ -298,9 +298,9 @@ void KSLockScreenManager::wallpaperDidChangeForVariant(std::int64_t variant) {
         return;
     }
     if (!isUILocked() || isUIUnlocking()) {
-        _prepareWallpaperForUnlockedMode();
+        prepareWallpaperForUnlockedMode();
     } else {
-        _prepareWallpaperForLockedMode();
+        prepareWallpaperForLockedMode();
     }
 }
 

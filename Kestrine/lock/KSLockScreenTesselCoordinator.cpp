@@ -110,7 +110,7 @@ KSLockScreenTesselCoordinator::~KSLockScreenTesselCoordinator() {
     }
 }
 
-void KSLockScreenTesselCoordinator::_setAutoUnlockBehavior(std::shared_ptr<KSTesselUnlockBehavior> behavior) {
+void KSLockScreenTesselCoordinator::setAutoUnlockBehavior(std::shared_ptr<KSTesselUnlockBehavior> behavior) {
     _autoUnlockBehavior = std::move(behavior);
 }
 
@@ -202,27 +202,27 @@ KSLockScreenTesselCoordinator::_acquireDisableAssertion(DisableKind kind, const 
     case DisableKind::Coordinator:
         logCoordinator().info("Disable coordinator assertion added for reason: %@", reason);
         if (_currentState != Disabled) {
-            _resetStateForReason("Disable coordinator assertion added: " + describeAll(table));
+            resetStateForReason("Disable coordinator assertion added: " + describeAll(table));
         }
         break;
     case DisableKind::CardfoldPreArm:
         logCoordinator().info("Added disable cardfold pre-arm assertion for reason: %@", reason);
         if (_currentState == AllowCardfoldPreArm) {
-            _resetStateForReason("PreArm was active, but now it's disabled for assertions: " +
+            resetStateForReason("PreArm was active, but now it's disabled for assertions: " +
                                  describeAll(table));
         }
         break;
     case DisableKind::Unlock:
         logCoordinator().info("Added disable Unlock assertion for reason: %@", reason);
         if (_currentState == AllowAutoUnlock || _currentState == PasscodeUI) {
-            _resetStateForReason("Unlock was allowed, but now it's disabled for assertions: " +
+            resetStateForReason("Unlock was allowed, but now it's disabled for assertions: " +
                                  describeAll(table));
         }
         break;
     case DisableKind::AutoUnlock:
         logCoordinator().info("Added disable AutoUnlock assertion for reason: %@", reason);
         if (_currentState == AllowAutoUnlock) {
-            _resetStateForReason("AutoUnlock was allowed, but now it's disabled for assertions: " +
+            resetStateForReason("AutoUnlock was allowed, but now it's disabled for assertions: " +
                                  describeAll(table));
         }
         break;
@@ -236,27 +236,27 @@ void KSLockScreenTesselCoordinator::_disableAssertionRemoved(DisableKind kind, S
     case DisableKind::Coordinator:
         logCoordinator().info("Removed disable coordinator assertion for reason: %@", assertion.reason());
         if (isEnabled()) {
-            _resetStateForReason("Last disable coordinator assertion removed.");
+            resetStateForReason("Last disable coordinator assertion removed.");
         }
         break;
     case DisableKind::CardfoldPreArm:
         logCoordinator().info("Removed disable cardfold pre-arm assertion for reason: %@",
                               assertion.reason());
         if (!isCardfoldPreArmDisabled()) {
-            _resetStateForReason(
+            resetStateForReason(
                 "Last disable cardfold pre-arm assertion dropped and current state is unavailable.");
         }
         break;
     case DisableKind::Unlock:
         logCoordinator().info("Removed disable Unlock assertion for reason: %@", assertion.reason());
         if (!isUnlockingDisabled()) {
-            _resetStateForReason("Last disable Unlock assertion dropped and current state is unavailable.");
+            resetStateForReason("Last disable Unlock assertion dropped and current state is unavailable.");
         }
         break;
     case DisableKind::AutoUnlock:
         logCoordinator().info("Removed disable AutoUnlock assertion for reason: %@", assertion.reason());
         if (!isAutoUnlockingDisabled()) {
-            _resetStateForReason(
+            resetStateForReason(
                 "Last disable AutoUnlock assertion dropped and current state is unavailable.");
         }
         break;
@@ -270,7 +270,7 @@ bool KSLockScreenTesselCoordinator::_isCardfoldPreArmAllowed() const {
            !isCardfoldPreArmDisabled();
 }
 
-void KSLockScreenTesselCoordinator::_resetStateForReason(const std::string& reason) {
+void KSLockScreenTesselCoordinator::resetStateForReason(const std::string& reason) {
     std::uint64_t target = AllowAutoUnlock;
     if (!isEnabled() || !_biometricResource->hasEnrolledFingers()) {
         target = Disabled;
@@ -449,7 +449,7 @@ void KSLockScreenTesselCoordinator::biometricResourceMatchingAllowedDidChange(KS
     logCoordinator().info("Biometric resource matching allowed did change to %@",
                           allowed ? "Allowed" : "NotAllowed");
     if (allowed && (_currentState == Disabled || _currentState == Unavailable)) {
-        _resetStateForReason("Biometric event monitor matching is now allowed.");
+        resetStateForReason("Biometric event monitor matching is now allowed.");
         _biometricResource->refreshMatchMode();
     }
 }
@@ -473,7 +473,7 @@ void KSLockScreenTesselCoordinator::_setupPreArmRecognizerIfPossibleForReason(co
     }
 }
 
-void KSLockScreenTesselCoordinator::_noteMenuButtonSinglePress() {
+void KSLockScreenTesselCoordinator::noteMenuButtonSinglePress() {
     logCoordinator().info("Received menu button single press");
     _setupPreArmRecognizerIfPossibleForReason("MenuButtonSinglePress");
     if (const auto recognizer = _prearmRecognizer) {
@@ -481,7 +481,7 @@ void KSLockScreenTesselCoordinator::_noteMenuButtonSinglePress() {
     }
 }
 
-void KSLockScreenTesselCoordinator::_noteMenuButtonDoublePress() {
+void KSLockScreenTesselCoordinator::noteMenuButtonDoublePress() {
     logCoordinator().info("Received menu button double press");
     _setupPreArmRecognizerIfPossibleForReason("MenuButtonDoublePress");
     if (const auto recognizer = _prearmRecognizer) {
@@ -531,7 +531,7 @@ void KSLockScreenTesselCoordinator::cardfoldPrearmRecognizerDidFailToRecognizeFo
     const auto ended = _prearmRecognizer;
     if (isAutoUnlockingDisabled() ||
         (!_didMatchBeforeCardfoldPrearmRecognizerTimeout && !_biometricResource->isFingerOn())) {
-        _resetStateForReason(
+        resetStateForReason(
             "Cardfold pre-arm failed to recognize for reason " + name +
             " - bioAutoUnlockingDisabledReasons: " + describeAll(_disabledAutoUnlockAssertions));
     } else {
@@ -561,7 +561,7 @@ void KSLockScreenTesselCoordinator::_dismissCardfoldInterfaceForReason(const std
     _passLibrary->dismissContactlessInterface();
     _invalidateCardfoldPreArmRecognizer();
     if (_currentState == AllowCardfoldPreArm) {
-        _resetStateForReason("cardfold UI dismissed with reason: " + reason);
+        resetStateForReason("cardfold UI dismissed with reason: " + reason);
         _biometricResource->refreshMatchMode();
     }
 }
@@ -669,7 +669,7 @@ void KSLockScreenTesselCoordinator::_addPasscodeMatchAssertion(
     KS_PARAMETER_ASSERT(assertion);
     _activePasscodeMatchAssertions.push_back(assertion);
     if (!isUnlockingDisabled()) {
-        _resetStateForReason("Passcode view is active and wants matching: " + assertion->reason());
+        resetStateForReason("Passcode view is active and wants matching: " + assertion->reason());
     }
     _updateMatchingForReason("Passcode frontmost added.");
 }
@@ -677,7 +677,7 @@ void KSLockScreenTesselCoordinator::_addPasscodeMatchAssertion(
 void KSLockScreenTesselCoordinator::_removePasscodeMatchAssertion(KSUIBiometricMatchingAssertion& assertion) {
     removeEntry(_activePasscodeMatchAssertions, assertion);
     if (live(_activePasscodeMatchAssertions).empty() && _currentState == PasscodeUI) {
-        _resetStateForReason("last passcode view matching wanted assertion relinquished: " +
+        resetStateForReason("last passcode view matching wanted assertion relinquished: " +
                              assertion.reason());
     }
     _updateMatchingForReason("Passcode frontmost removed.");

@@ -71,7 +71,7 @@ public:
     }
     const std::shared_ptr<KSTesselUnlockBehavior>& autoUnlockBehavior() const { return _autoUnlockBehavior; }
     // Takes effect at the next state change.
-    void _setAutoUnlockBehavior(std::shared_ptr<KSTesselUnlockBehavior> behavior);
+    void setAutoUnlockBehavior(std::shared_ptr<KSTesselUnlockBehavior> behavior);
     std::uint64_t _state() const { return _currentState; }
     const std::shared_ptr<CDPassLibrary>& _getPassLibrary() const { return _passLibrary; }
     const std::shared_ptr<KSCardfoldPrearmRecognizer>& _cardfoldPrearmRecognizer() const {
@@ -100,11 +100,11 @@ public:
     bool isAutoUnlockingDisabled() const;
 
     // The home button's single press up and double press down, while locked.
-    void _noteMenuButtonSinglePress();
-    void _noteMenuButtonDoublePress();
+    void noteMenuButtonSinglePress();
+    void noteMenuButtonDoublePress();
 
     // Computes the state again.
-    void _resetStateForReason(const std::string& reason);
+    void resetStateForReason(const std::string& reason);
 
     // KSUIBiometricResourceObserver
     void biometricResourceObserveEvent(KSUIBiometricResource& resource, std::uint64_t event) override;

@@ -235,7 +235,7 @@ std::shared_ptr<KSUIAnimationController> KSLockScreenToAppsWorkspaceTransaction:
     }
     // The wallpaper hands over as the animation is chosen, so the home
     // screen the animation restores comes up over its own wallpaper.
-    _lockScreenViewController->_transitionWallpaperFromLock();
+    _lockScreenViewController->transitionWallpaperFromLock();
     std::shared_ptr<KSUIAnimationController> animation;
     if (const auto legacy = std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {
         if (!legacy->wasAutoUnlocked()) {

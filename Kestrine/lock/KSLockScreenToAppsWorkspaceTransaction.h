@@ -34,10 +34,10 @@ public:
     bool hidKeyboardForTransition() const { return _hidKeyboardForTransition; }
     bool updateStatusBarForLockTeardown() const { return _updateStatusBarForLockTeardown; }
 
+protected:
     // The base's, with the alert that goes as "fromLockScreen".
     Value::Dictionary _customizedDescriptionProperties() const override;
 
-protected:
     void _begin() override;
     // Several applications coming at once keep the keyboard's scene in the
     // background until the transition is over.

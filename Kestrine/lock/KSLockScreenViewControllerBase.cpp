@@ -171,7 +171,7 @@ bool KSLockScreenViewControllerBase::allowsStackingOfAlert(const std::shared_ptr
     return true;
 }
 
-std::string KSLockScreenViewControllerBase::_displayLayoutElementIdentifier() const {
+std::string KSLockScreenViewControllerBase::displayLayoutElementIdentifier() const {
     return std::string(WKSDisplayLayoutElementLockScreenIdentifier);
 }
 
@@ -219,12 +219,12 @@ void KSLockScreenViewControllerBase::_showLockWallpaperBehindLockScreen() {
 void KSLockScreenViewControllerBase::_transitionWallpaperFromLockIfGone() {
     const auto manager = KSWorkspaceMainAlertManager();
     if (!manager || !manager->containsAlert(sharedFromThis<KSAlert>())) {
-        _transitionWallpaperFromLock();
+        transitionWallpaperFromLock();
     }
 }
 
-void KSLockScreenViewControllerBase::_transitionWallpaperFromLock() {
-    _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(std::nullopt, true,
+void KSLockScreenViewControllerBase::transitionWallpaperFromLock() {
+    transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(std::nullopt, true,
                                                                                                nullptr);
 }
 
@@ -235,7 +235,7 @@ void KSLockScreenViewControllerBase::_putWallpaperWindowUnderApplications() {
     }
 }
 
-void KSLockScreenViewControllerBase::_transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+void KSLockScreenViewControllerBase::transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
     std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion) {
     const auto wallpaper = KSShellServices::current().wallpaperController();
     if (adjustWindowLevel) {

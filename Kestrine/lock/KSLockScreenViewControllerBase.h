@@ -96,7 +96,7 @@ public:
     // Any alert may come up over the lock screen.
     bool allowsStackingOfAlert(const std::shared_ptr<KSAlert>& alert) const override;
     // The display layout knows a lock screen by one identifier, whichever controller it is.
-    std::string _displayLayoutElementIdentifier() const override;
+    std::string displayLayoutElementIdentifier() const override;
     // An animated leave for the applications is announced (the biometric
     // event log times the unlock animation from it).
     void willBeginDeactivationForTransitionToAppsAnimated(bool animated) override;
@@ -231,10 +231,10 @@ public:
     // runs `completion`; at once when the wallpaper no longer shows the lock
     // variant. With `adjustWindowLevel` the wallpaper window first goes back
     // under the applications.
-    void _transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
+    void transitionWallpaperFromLockWithOptionalOutTimingFunctionAdjustWindowLevelCompletionHandler(
         std::optional<SWTimingFunction> outTimingFunction, bool adjustWindowLevel, Completion completion);
     // The wallpaper window back under the applications, then the home variant.
-    void _transitionWallpaperFromLock();
+    void transitionWallpaperFromLock();
 
 protected:
     // The wallpaper window just below the lock screen, showing the lock variant.

@@ -35,14 +35,15 @@ public:
     std::uint64_t lockState() const { return _lockState; }
     bool hasAnyLockState() const { return _lockState != 0; }
 
-    // "none", or the names of the set bits: "InterfaceLocked, PasscodeLocked, Blocked".
-    static std::string _descriptionForLockState(std::uint64_t lockState);
     // "<KSLockStateAggregator: 0x...; lockState = 0x1 (InterfaceLocked)>"
     std::string description() const override;
 
-    void _updateLockState();
-
 private:
+    friend class KSLockStateAggregatorTestApi;
+
+    // "none", or the names of the set bits: "InterfaceLocked, PasscodeLocked, Blocked".
+    static std::string _descriptionForLockState(std::uint64_t lockState);
+    void _updateLockState();
     void _startObserving();
 
     std::uint64_t _lockState = 0;

@@ -89,13 +89,13 @@ void KSPasscodeAlertItem::_forgetTextField(TKTextField& textField) {
     }
 }
 
-void KSPasscodeAlertItem::_clearAlertController() {
+void KSPasscodeAlertItem::clearAlertController() {
     if (const auto& controller = alertController()) {
         for (const auto& field : controller->textFields()) {
             _forgetTextField(*field);
         }
     }
-    KSAlertItem::_clearAlertController();
+    KSAlertItem::clearAlertController();
 }
 
 void KSPasscodeAlertItem::configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) {
@@ -187,7 +187,7 @@ void KSPasscodeAlertItem::submitPassword() {
     }
     _alreadySubmittedPassword = true;
     const auto& field = firstTextField(*this);
-    KSShellServices::current().passcodeController()->_passwordEntered(field ? field->text() : std::string());
+    KSShellServices::current().passcodeController()->passwordEntered(field ? field->text() : std::string());
 }
 
 void KSPasscodeAlertItem::makeEmergencyCall() {
@@ -211,7 +211,7 @@ void KSPasscodeAlertItem::makeEmergencyCall() {
             });
         });
     }
-    KSShellServices::current().passcodeController()->_abort();
+    KSShellServices::current().passcodeController()->abort();
 }
 
 // --- The compliance message
@@ -232,7 +232,7 @@ void KSPasscodeComplianceAlertItem::configureRequirePasscodeForActions(bool lock
             if (!self) {
                 return;
             }
-            KSShellServices::current().passcodeController()->_userWantsToComplyNow(comply);
+            KSShellServices::current().passcodeController()->userWantsToComplyNow(comply);
             self->deactivateForButton();
         };
     };
@@ -284,7 +284,7 @@ void KSPasscodeController::_startObservingEffectiveSettings() {
             if (profiles()->isPasscodeModificationAllowed()) {
                 self->checkPasscodeCompliance();
             } else {
-                self->_abort();
+                self->abort();
             }
         });
 }
@@ -299,7 +299,7 @@ void KSPasscodeController::_startListeningToTelephonyNotifications() {
         [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
                 if (inCall()) {
-                    self->_abort();
+                    self->abort();
                 } else {
                     self->_didEndCall();
                 }
@@ -409,7 +409,7 @@ void KSPasscodeController::_activateComplianceAlert() {
     _stopListeningToRestoreCompletedAlertStateChangedNotifications();
 }
 
-void KSPasscodeController::_userWantsToComplyNow(bool comply) {
+void KSPasscodeController::userWantsToComplyNow(bool comply) {
     _complianceAlertItem = nullptr;
     if (comply) {
         forceUserToChangePasscode();
@@ -467,7 +467,7 @@ void KSPasscodeController::_dropComplianceAlertItem() {
     }
 }
 
-void KSPasscodeController::_abort() {
+void KSPasscodeController::abort() {
     _dropPasscodeAlertItem();
     _dropComplianceAlertItem();
     _stopListeningToTelephonyNotifications();
@@ -475,7 +475,7 @@ void KSPasscodeController::_abort() {
     _delayedComplianceAlertUntilAfterRestoreCompletedAlert = false;
 }
 
-void KSPasscodeController::_passwordEntered(const std::string& password) {
+void KSPasscodeController::passwordEntered(const std::string& password) {
     switch (_mode) {
     case KSPasscodeMode::EnterCurrent: {
         bool success = false;

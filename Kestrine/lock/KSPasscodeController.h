@@ -54,7 +54,7 @@ public:
 
     bool shouldShowInLockScreen() const override { return false; }
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
-    void _clearAlertController() override;
+    void clearAlertController() override;
     // The return key submits.
     bool textFieldShouldReturn(TKTextField& textField) override;
 
@@ -109,13 +109,6 @@ public:
     void checkPasscodeCompliance();
     // Starts the change, from the current passcode when one is set.
     void forceUserToChangePasscode();
-    void _passwordEntered(const std::string& password);
-    void _userWantsToComplyNow(bool comply);
-    // Ends the flow: both items go, the observers of calls and of the
-    // restore-completed alert stop.
-    void _abort();
-    // Forwarded to the passcode item.
-    void _didEndCall();
 
     KSPasscodeMode mode() const { return _mode; }
     const std::shared_ptr<KSPasscodeAlertItem>& passcodeAlertItem() const { return _passcodeAlertItem; }
@@ -127,7 +120,15 @@ public:
     static constexpr const char* kRestoreCompletedAlertStateChangedNotification =
         "com.orvane.backup.restoreCompletedAlertStateChanged";
 
+    void passwordEntered(const std::string& password);
+    void userWantsToComplyNow(bool comply);
+    // Ends the flow: both items go, the observers of calls and of the
+    // restore-completed alert stop.
+    void abort();
+
 private:
+    // Forwarded to the passcode item.
+    void _didEndCall();
     void _startObservingEffectiveSettings();
     void _startListeningToTelephonyNotifications();
     void _stopListeningToTelephonyNotifications();

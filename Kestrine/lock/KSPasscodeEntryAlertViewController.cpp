@@ -25,14 +25,14 @@ void KSPasscodeEntryAlertViewController::setShowEmergencyCallButton(bool show) {
         return;
     }
     _showEmergencyCallButton = show;
-    if (const auto view = _passcodeEntryAlertView()) {
+    if (const auto view = passcodeEntryAlertView()) {
         view->passcodeLockView()->setShowsEmergencyCallButton(show);
     }
 }
 
 void KSPasscodeEntryAlertViewController::setVisibleAnimatedCompletion(bool visible, bool animated,
                                                                      Completion completion) {
-    const auto view = _passcodeEntryAlertView();
+    const auto view = passcodeEntryAlertView();
     if (!view) {
         if (completion) {
             completion(true);
@@ -54,7 +54,7 @@ void KSPasscodeEntryAlertViewController::_configurePasscodeView(const std::share
     view->passcodeLockView()->setShowsEmergencyCallButton(_showEmergencyCallButton);
 }
 
-std::shared_ptr<KSPasscodeEntryAlertView> KSPasscodeEntryAlertViewController::_passcodeEntryAlertView() const {
+std::shared_ptr<KSPasscodeEntryAlertView> KSPasscodeEntryAlertViewController::passcodeEntryAlertView() const {
     return std::dynamic_pointer_cast<KSPasscodeEntryAlertView>(display());
 }
 
@@ -66,7 +66,7 @@ TKInterfaceOrientationMask KSPasscodeEntryAlertViewController::supportedInterfac
     return forcesPortrait() ? TKInterfaceOrientationMaskPortrait : KSAlert::supportedInterfaceOrientations();
 }
 
-std::string KSPasscodeEntryAlertViewController::_displayLayoutElementIdentifier() const {
+std::string KSPasscodeEntryAlertViewController::displayLayoutElementIdentifier() const {
     return std::string(KSSDisplayLayoutElementPasscodeIdentifier);
 }
 

@@ -66,8 +66,8 @@ public:
     TKInterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
     TKInterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool managesOwnStatusBarAtActivation() const override { return true; }
-    std::string _displayLayoutElementIdentifier() const override;
-    std::shared_ptr<KSPasscodeEntryAlertView> _passcodeEntryAlertView() const;
+    std::string displayLayoutElementIdentifier() const override;
+    std::shared_ptr<KSPasscodeEntryAlertView> passcodeEntryAlertView() const;
 
     // --- The keypad
     void passcodeLockViewPasscodeDidChange(KSUIPasscodeLockView& view) override;

@@ -41,7 +41,7 @@ void KSSideSwitcherPageView::_installGestureRecognizers() {
     };
     const auto onTap = [weakSelf](TKGestureRecognizer& recognizer) {
         if (const auto page = weakSelf.lock()) {
-            page->_handleTapGesture(recognizer);
+            page->handleTapGesture(recognizer);
         }
     };
     _longPressGestureRecognizer = std::make_shared<TKLongPressGestureRecognizer>(self, onLongPress);
@@ -168,7 +168,7 @@ void KSSideSwitcherPageView::_handleLongPressGesture(TKGestureRecognizer& recogn
     }
 }
 
-void KSSideSwitcherPageView::_handleTapGesture(TKGestureRecognizer& recognizer) {
+void KSSideSwitcherPageView::handleTapGesture(TKGestureRecognizer& recognizer) {
     if (recognizer.state() != TKGestureRecognizerState::Recognized || _isActivating) {
         return;
     }

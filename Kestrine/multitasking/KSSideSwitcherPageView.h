@@ -68,7 +68,7 @@ public:
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
     void _handleLongPressGesture(TKGestureRecognizer& recognizer);
-    void _handleTapGesture(TKGestureRecognizer& recognizer);
+    void handleTapGesture(TKGestureRecognizer& recognizer);
 
 protected:
     AffineTransform _overlayTransform() const override;

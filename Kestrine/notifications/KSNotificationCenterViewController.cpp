@@ -201,7 +201,7 @@ void KSNotificationCenterViewController::viewDidLoad() {
     center->addObserver(weakSelf, std::string(KSFUserAuthenticationStateDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_authenticationStateChanged();
+                                self->authenticationStateChanged();
                             }
                         });
     _updateGrabberAndPageControlForMode(_notificationCenterWithSearchViewController->currentMode());
@@ -302,7 +302,7 @@ void KSNotificationCenterViewController::_backgroundContrastDidChange() {
 
 // Who may see the today page changed: the shared content lays itself out
 // again, and the page control or the chevron follows.
-void KSNotificationCenterViewController::_authenticationStateChanged() {
+void KSNotificationCenterViewController::authenticationStateChanged() {
     const auto shared = _notificationCenterWithSearchViewController
                             ? _notificationCenterWithSearchViewController->_forwardableIsolatedController()
                             : nullptr;

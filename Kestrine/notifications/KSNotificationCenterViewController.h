@@ -258,7 +258,7 @@ private:
     std::shared_ptr<KSUIChevronView> _newGrabberView() const;
     void _updateContrastSettingsForGrabberView();
     void _backgroundContrastDidChange();
-    void _authenticationStateChanged();
+    void authenticationStateChanged();
     void _registerGrabberViewWithHideBlock(const std::shared_ptr<KSUIChevronView>& chevron,
                                            std::function<void()> hideBlock);
     void _updateContentClippingView();

@@ -227,7 +227,7 @@ void KSSearchGesture::_updateForFinalContentOffset() {
     // behind the workspace events already queued.
     if (showing) {
         if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-            icons->_disableReachabilityImmediately(false);
+            icons->disableReachabilityImmediately(false);
         }
     }
     // Floating video keeps clear of search while it shows, and of the dock while it does not.

@@ -72,7 +72,7 @@ public:
             return false;
         }
         if (_holders[reason]++ == 0) {
-            manager->_setTesselUnlockingDisabledForReason(true, reason);
+            manager->setTesselUnlockingDisabledForReason(true, reason);
         }
         return true;
     }
@@ -83,7 +83,7 @@ public:
         }
         _holders.erase(held);
         if (const auto manager = KSShellServices::current().lockScreenManagerIfExists()) {
-            manager->_setTesselUnlockingDisabledForReason(false, reason);
+            manager->setTesselUnlockingDisabledForReason(false, reason);
         }
     }
 

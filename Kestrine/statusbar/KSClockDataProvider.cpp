@@ -220,7 +220,7 @@ void KSClockDataProvider::_startObserving() {
                                         requests.push_back(std::move(request));
                                     }
                                 }
-                                self->_scheduledClockPendingNotificationRequestsDidChange(requests);
+                                self->scheduledClockPendingNotificationRequestsDidChange(requests);
                             });
                         });
 }
@@ -513,7 +513,7 @@ TDBulletinRef KSClockDataProvider::_snoozeCountdownBulletinForRequest(const User
     return bulletin;
 }
 
-void KSClockDataProvider::_scheduledClockPendingNotificationRequestsDidChange(
+void KSClockDataProvider::scheduledClockPendingNotificationRequestsDidChange(
     const std::vector<UserNotificationRequestRef>& requests) {
     KS_ASSERT_MAIN_THREAD();
     std::vector<UserNotificationRequestRef> snoozes;

@@ -65,7 +65,7 @@ public:
     // bulletin's context; other identifiers do nothing.
     void handleBulletinActionResponse(const ActionResponse& response);
     // The countdown bulletins follow the clock's pending requests that a snooze made.
-    void _scheduledClockPendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
+    void scheduledClockPendingNotificationRequestsDidChange(const std::vector<UserNotificationRequestRef>& requests);
     // The countdown bulletins shown, by publisher bulletin identifier.
     const std::map<std::string, UserNotificationRequestRef>& snoozedAlarmRequests() const {
         return _snoozedAlarmRequests;

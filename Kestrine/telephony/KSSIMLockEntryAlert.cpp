@@ -43,20 +43,20 @@ std::int64_t KSSIMLockEntryAlert::status() const {
     return _status;
 }
 
-bool KSSIMLockEntryAlert::_forcesPortraitOrientation() const {
+bool KSSIMLockEntryAlert::forcesPortraitOrientation() const {
     return !KSDeviceIsTablet();
 }
 
 bool KSSIMLockEntryAlert::shouldAutorotate() const {
-    return _forcesPortraitOrientation() ? false : KSAlert::shouldAutorotate();
+    return forcesPortraitOrientation() ? false : KSAlert::shouldAutorotate();
 }
 
 TKInterfaceOrientation KSSIMLockEntryAlert::preferredInterfaceOrientationForPresentation() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientation::Portrait
                                         : KSAlert::preferredInterfaceOrientationForPresentation();
 }
 
 TKInterfaceOrientationMask KSSIMLockEntryAlert::supportedInterfaceOrientations() const {
-    return _forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
+    return forcesPortraitOrientation() ? TKInterfaceOrientationMaskPortrait
                                         : KSAlert::supportedInterfaceOrientations();
 }

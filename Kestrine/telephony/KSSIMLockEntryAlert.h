@@ -26,7 +26,7 @@ public:
     // The SIM status the alert was first asked with.
     std::int64_t status() const;
     // Every device class but tablets keeps the entry in portrait.
-    bool _forcesPortraitOrientation() const;
+    bool forcesPortraitOrientation() const;
 
 private:
     mutable std::int64_t _status = 0;

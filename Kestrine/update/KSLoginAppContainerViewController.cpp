@@ -97,7 +97,7 @@ void KSLoginAppContainerViewController::_setUpIfNeeded() {
     NotificationCenter::defaultCenter()->addObserver(_observerToken, std::string(KSBacklightFadeFinishedNotification),
                                                      nullptr, [weakSelf](const Notification&) {
                                                          if (const auto container = weakSelf.lock()) {
-                                                             container->_handleBacklightFadeEnded();
+                                                             container->handleBacklightFadeEnded();
                                                          }
                                                      });
 }
@@ -496,7 +496,7 @@ void KSLoginAppContainerViewController::chargingViewControllerFadedOutContent(
     _cleanupBatteryChargingViewWithAnimationDuration(kChargingAnimationDuration);
 }
 
-void KSLoginAppContainerViewController::_handleBacklightFadeEnded() {
+void KSLoginAppContainerViewController::handleBacklightFadeEnded() {
     if (!isScreenOn() && _batteryChargingViewController) {
         _cleanupBatteryChargingViewWithAnimationDuration(0);
     }
@@ -555,7 +555,7 @@ bool KSLoginAppContainerViewController::isSystemGesturePermittedForPresentingCon
     return controlCenter && controller == controlCenter.get();
 }
 
-std::string KSLoginAppContainerViewController::_displayLayoutElementIdentifier() const {
+std::string KSLoginAppContainerViewController::displayLayoutElementIdentifier() const {
     return std::string(KSSDisplayLayoutElementLoginIdentifier);
 }
 

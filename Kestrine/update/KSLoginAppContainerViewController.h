@@ -112,7 +112,7 @@ public:
     chargingViewControllerFadedOutContent(KSLockScreenBatteryChargingViewController& controller) override;
     void _updateBatteryChargingViewAnimated(bool animated);
     void _cleanupBatteryChargingViewWithAnimationDuration(double duration);
-    void _handleBacklightFadeEnded();
+    void handleBacklightFadeEnded();
 
     // --- The lock variant's legibility reaches the container view.
     void wallpaperLegibilitySettingsDidChangeForVariant(const std::shared_ptr<const TKLegibilitySettings>& settings,
@@ -127,7 +127,7 @@ public:
     // window, and only when the control centre is always enabled.
     bool isSystemGesturePermittedForPresentingController(const Object* controller) const override;
     bool suppressesControlCenter() const override;
-    std::string _displayLayoutElementIdentifier() const override;
+    std::string displayLayoutElementIdentifier() const override;
     void prepareToEnterLostMode() override {}
     void noteExitingLostMode() override {}
 

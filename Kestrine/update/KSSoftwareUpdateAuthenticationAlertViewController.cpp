@@ -178,7 +178,7 @@ void KSSoftwareUpdateAuthenticationAlertViewController::_sendDeactivationRespons
 }
 
 void KSSoftwareUpdateAuthenticationAlertViewController::_showInstallTonightWindow() {
-    const auto view = _passcodeEntryAlertView();
+    const auto view = passcodeEntryAlertView();
     const auto lockView = view ? view->passcodeLockView() : nullptr;
     if (!lockView || !_installOperation) {
         return;

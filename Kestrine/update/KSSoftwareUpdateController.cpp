@@ -409,7 +409,7 @@ bool KSSoftwareUpdateController::_showNextInstallAlertWithReasonsOrScheduleIfNec
     }
     if (reasons & KSSoftwareUpdateReasonNotInstallable) {
         if (scheduleIfNecessary) {
-            _resetStateForReason("Not Installable");
+            resetStateForReason("Not Installable");
         }
         return false;
     }
@@ -474,7 +474,7 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
     _registerForInstallationConstraintChangedNotifications();
 }
 
-void KSSoftwareUpdateController::_resetStateForReason(const std::string& reason) {
+void KSSoftwareUpdateController::resetStateForReason(const std::string& reason) {
     KSLogSoftwareUpdate().info("State reset for reason: %@", reason);
     _scheduleInstallAlertReminderWithDate(std::nullopt, Strategy::None, reason);
     if (const auto items = KSShellServices::current().alertItemsControllerIfExists()) {
@@ -543,7 +543,7 @@ void KSSoftwareUpdateController::_autoDownloadUnknownToUserFailedForDescriptor(c
     if (descriptor.empty()) {
         return;
     }
-    _resetStateForReason("Auto download unknown to user failed to download.");
+    resetStateForReason("Auto download unknown to user failed to download.");
     if (error && !error->userInfo[SUAutoDownloadWillRetryKey].boolValue()) {
         _showUpdateAvailableAlertForDescriptor(descriptor);
         _toggleSettingsBadge(true);
@@ -562,7 +562,7 @@ void KSSoftwareUpdateController::_showUpdateAvailableAlertForDescriptor(const st
 // --- The manager's events
 
 void KSSoftwareUpdateController::downloadWasInvalidatedForNewUpdate(const std::string& descriptor) {
-    _resetStateForReason("Download invalidated for new update available: " + descriptor);
+    resetStateForReason("Download invalidated for new update available: " + descriptor);
 }
 
 void KSSoftwareUpdateController::automaticDownloadDidFailToStartForNewUpdate(const std::string& descriptor,
@@ -571,7 +571,7 @@ void KSSoftwareUpdateController::automaticDownloadDidFailToStartForNewUpdate(con
 }
 
 void KSSoftwareUpdateController::downloadDidStart(const std::shared_ptr<SUDownload>& download) {
-    _resetStateForReason(fmt::format("New download started: {} for descriptor: {}", fmt::ptr(download.get()),
+    resetStateForReason(fmt::format("New download started: {} for descriptor: {}", fmt::ptr(download.get()),
                                      download ? download->descriptor() : "(null)"));
     _postDownloadStateChanged(true);
 }
@@ -612,7 +612,7 @@ void KSSoftwareUpdateController::downloadDidFinish(const std::shared_ptr<SUDownl
     _postDownloadStateChanged(false);
     _isUpdateInstallable([this, download](KSSoftwareUpdateNonInstallableReason reasons) {
         if (reasons & KSSoftwareUpdateReasonNotInstallable) {
-            _resetStateForReason("Not Installable");
+            resetStateForReason("Not Installable");
             return;
         }
         _updateToInstall = download;

@@ -100,7 +100,7 @@ public:
     void repopInstallAlertWithDefaultDurationFromNowForReason(const std::string& reason);
     void repopInstallAlertWithWeekDurationFromNowForReason(const std::string& reason);
 
-    void _resetStateForReason(const std::string& reason);
+    void resetStateForReason(const std::string& reason);
 
     // --- The manager's events
     void downloadWasInvalidatedForNewUpdate(const std::string& descriptor) override;

@@ -37,6 +37,7 @@ public:
                                        const std::shared_ptr<WKSProcessHandle>& origin,
                                        const WKSystemServiceDelegate::HandleActionsResult& result);
 
+private:
     void _executeRestartActionFromProcess(const KSSRelaunchAction& action, const WKSProcessHandle& sender);
     // Only while the lock-screen settings allow it and the device has any
     // lock state. On an internal install, a notice naming the first process

@@ -85,8 +85,6 @@ public:
 
     // 0.3 s.
     static std::shared_ptr<SWUIAnimationFactory> resizeGestureZoomAnimationFactory();
-    // Half the default side width.
-    static double _rubberbandingStartScreenEdgeMargin();
 
     std::shared_ptr<KSSceneResizeFangleGestureRecognizer> resizeGestureRecognizer() const;
     const std::shared_ptr<KSMainDisplaySceneLayoutResizeUIManager>& resizeUIManager() const {
@@ -104,40 +102,16 @@ public:
 
     void systemGestureStateChanged(TKGestureRecognizer& recognizer) override;
 
-    // --- Geometry, in the layout view controller's coordinate space
-    KSResizeGestureRegion _resizeGestureRegionForLocation(double location) const;
-    bool _isResizeGestureInSpeculativeResizeRegionForLocation(double location) const;
-    KSSideAppPresentationWidth _sideAppWidthForResizeGestureRegion(KSResizeGestureRegion region) const;
-    bool _canResizeToHalfScreen() const;
-    // `outside` is set when the offset lies past the band, and left alone otherwise.
-    static double _rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(double offset, double maxOffset,
-                                                                           double minOffset, double range,
-                                                                           bool* outside);
-    double _maxRubberBandOffsetForAppWidth(double width) const;
-    // The pinned widths of the primary and side roles for a side width.
-    double _layoutWidthForLayoutRoleWithSideAppWidth(KSLayoutRole role,
-                                                     KSSideAppPresentationWidth width) const;
     struct Frames {
         Rect primary;
         Rect side;
         double grabberHorizontalOffset = 0;
     };
-    Frames _getFramesForResizeGestureLocationRegionAllowRubberbanding(double location,
-                                                                      KSResizeGestureRegion region,
-                                                                      bool allowRubberbanding) const;
     struct Transforms {
         AffineTransform primary;
         AffineTransform side;
         double grabberHorizontalOffset = 0;
     };
-    Transforms _getTransformsForResizeGestureRegionLocationAllowRubberbanding(KSResizeGestureRegion region,
-                                                                              double location,
-                                                                              bool allowRubberbanding) const;
-
-    // --- Release
-    KSResizeFinalAction _finalActionForGestureStateGestureRegionDistanceTraveledNumberOfTouches(
-        TKGestureRecognizerState state, KSResizeGestureRegion region, double distance,
-        std::size_t touches) const;
 
     // --- The resize interface's owner
     std::shared_ptr<TKView> resizeUIManagerCachedSceneSnapshotViewForLayoutElementViewController(
@@ -168,6 +142,34 @@ protected:
     void _finishWithCompletionType(std::int64_t completionType) override;
 
 private:
+    friend class KSAppResizeGestureWorkspaceTransactionTestApi;
+
+    // Half the default side width.
+    static double _rubberbandingStartScreenEdgeMargin();
+    // --- Geometry, in the layout view controller's coordinate space
+    KSResizeGestureRegion _resizeGestureRegionForLocation(double location) const;
+    bool _isResizeGestureInSpeculativeResizeRegionForLocation(double location) const;
+    KSSideAppPresentationWidth _sideAppWidthForResizeGestureRegion(KSResizeGestureRegion region) const;
+    bool _canResizeToHalfScreen() const;
+    // `outside` is set when the offset lies past the band, and left alone otherwise.
+    static double _rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(double offset, double maxOffset,
+                                                                           double minOffset, double range,
+                                                                           bool* outside);
+    double _maxRubberBandOffsetForAppWidth(double width) const;
+    // The pinned widths of the primary and side roles for a side width.
+    double _layoutWidthForLayoutRoleWithSideAppWidth(KSLayoutRole role,
+                                                     KSSideAppPresentationWidth width) const;
+    Frames _getFramesForResizeGestureLocationRegionAllowRubberbanding(double location,
+                                                                      KSResizeGestureRegion region,
+                                                                      bool allowRubberbanding) const;
+    Transforms _getTransformsForResizeGestureRegionLocationAllowRubberbanding(KSResizeGestureRegion region,
+                                                                              double location,
+                                                                              bool allowRubberbanding) const;
+    // --- Release
+    KSResizeFinalAction _finalActionForGestureStateGestureRegionDistanceTraveledNumberOfTouches(
+        TKGestureRecognizerState state, KSResizeGestureRegion region, double distance,
+        std::size_t touches) const;
+
     using ViewCache = std::unordered_map<std::shared_ptr<const KSAppResizeElementControllerCacheKey>,
                                          std::shared_ptr<TKView>, KSAppResizeElementControllerCacheKeyHash,
                                          KSAppResizeElementControllerCacheKeyEqual>;

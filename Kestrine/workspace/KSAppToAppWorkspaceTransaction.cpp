@@ -266,7 +266,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     } else {
         _swapAnimation.reset();
         _performingDosidoWithPinnedSideSwitcherVisible = false;
-        _animation = _setupAnimationFromTo(fromApplications(), toApplications());
+        _animation = setupAnimationFromTo(fromApplications(), toApplications());
         KSSceneLayoutWhitePointAdaptationFollowAnimation(_swapAnimation ? _swapAnimation : _animation,
                                                          transitionRequest());
         _swapAnimation.reset();
@@ -281,7 +281,7 @@ std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupA
     return _animation;
 }
 
-std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::_setupAnimationFromTo(
+std::shared_ptr<KSUIAnimationController> KSAppToAppWorkspaceTransaction::setupAnimationFromTo(
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
     const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to) {
     const auto& context = _transitionContext();

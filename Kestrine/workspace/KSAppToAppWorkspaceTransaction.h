@@ -95,7 +95,7 @@ private:
     void _cleanUpAfterAnimation();
     // The animation for a switch from `from` to `to`, or none.
     std::shared_ptr<KSUIAnimationController>
-    _setupAnimationFromTo(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
+    setupAnimationFromTo(const std::vector<std::shared_ptr<KSWorkspaceApplication>>& from,
                           const std::vector<std::shared_ptr<KSWorkspaceApplication>>& to);
     std::shared_ptr<KSUIAnimationController>
     _animationToLauncherFrom(const std::shared_ptr<KSWorkspaceApplication>& previous);

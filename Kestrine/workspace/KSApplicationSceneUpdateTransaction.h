@@ -35,11 +35,11 @@ public:
     bool shouldSendActivationResult() const { return _shouldSendActivationResult; }
     void setShouldSendActivationResult(bool send) { _shouldSendActivationResult = send; }
 
+protected:
     // "Application", "SceneID", "Display", "Launch Suspended", and the
     // actions that travel with the update ("Action" or "Actions").
     Value::Dictionary _customizedDescriptionProperties() const override;
 
-protected:
     void _didComplete() override;
     void _performSynchronizedCommit(const std::shared_ptr<WKApplicationProcess>& process) override;
     void _noteWillCommitUpdateForScene(const std::shared_ptr<WKScene>& scene) override;

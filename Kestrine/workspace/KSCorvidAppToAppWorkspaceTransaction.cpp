@@ -79,7 +79,7 @@ std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToAppWorkspaceTransaction::fromEnt
 }
 
 KSCorvidAnimationCase
-KSCorvidAppToAppWorkspaceTransaction::_setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
+KSCorvidAppToAppWorkspaceTransaction::setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
                                                            const std::shared_ptr<KSWorkspaceEntity>& to) const {
     const auto& context = transitionRequest()->applicationContext();
     if (context && context->animationDisabled()) {
@@ -117,7 +117,7 @@ std::shared_ptr<KSWorkspaceApplication> KSCorvidAppToAppWorkspaceTransaction::_t
 }
 
 std::shared_ptr<KSUIAnimationController> KSCorvidAppToAppWorkspaceTransaction::_setupAnimation() {
-    _animationCase = _setupAnimationFromTo(fromEntity(), toEntity());
+    _animationCase = setupAnimationFromTo(fromEntity(), toEntity());
     return _newAnimationForCase(_animationCase);
 }
 

@@ -43,7 +43,7 @@ public:
     KSCorvidAnimationCase animationCase() const { return _animationCase; }
     // From the car app-to-app factory: what the main display activates, and
     // whether under the lock screen.
-    virtual void _noteWillActivateApplicationOnMainScreenUnderLock(
+    virtual void noteWillActivateApplicationOnMainScreenUnderLock(
         const std::shared_ptr<KSWorkspaceApplication>& /*application*/, bool /*underLock*/) {}
 
     // The car animation running, or nullptr.
@@ -63,7 +63,7 @@ public:
     std::string debugDescription() const;
 
     // The transition from `from` to `to` (either may be nullptr for the launcher).
-    KSCorvidAnimationCase _setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
+    KSCorvidAnimationCase setupAnimationFromTo(const std::shared_ptr<KSWorkspaceEntity>& from,
                                                 const std::shared_ptr<KSWorkspaceEntity>& to) const;
 
 protected:

@@ -113,7 +113,7 @@ KSCorvidAppToAppWorkspaceTransactionFactory::newTransactionWithMainDisplayTransi
     } else {
         transaction = std::make_shared<KSCorvidAppToAppWorkspaceTransaction>(request);
     }
-    transaction->_noteWillActivateApplicationOnMainScreenUnderLock(context ? context->activatingApplication() : nullptr,
+    transaction->noteWillActivateApplicationOnMainScreenUnderLock(context ? context->activatingApplication() : nullptr,
                                                                    underLock);
     logTransaction(*transaction, *request);
     return transaction;

@@ -44,7 +44,7 @@ KSCorvidAppToImpersonatedAppWorkspaceTransaction::~KSCorvidAppToImpersonatedAppW
     _stopObserving();
 }
 
-void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_noteWillActivateApplicationOnMainScreenUnderLock(
+void KSCorvidAppToImpersonatedAppWorkspaceTransaction::noteWillActivateApplicationOnMainScreenUnderLock(
     const std::shared_ptr<KSWorkspaceApplication>& application, bool underLock) {
     if (application && !underLock) {
         _mainScreenAppThatWillBeActivated = application;

@@ -21,7 +21,7 @@ public:
         std::shared_ptr<KSCorvidWorkspaceTransitionRequest> request);
     ~KSCorvidAppToImpersonatedAppWorkspaceTransaction() override;
 
-    void _noteWillActivateApplicationOnMainScreenUnderLock(const std::shared_ptr<KSWorkspaceApplication>& application,
+    void noteWillActivateApplicationOnMainScreenUnderLock(const std::shared_ptr<KSWorkspaceApplication>& application,
                                                            bool underLock) override;
 
 protected:

@@ -291,7 +291,7 @@ bool KSMainWorkspace::executeTransitionRequestWithValidator(const Request& reque
 }
 
 std::shared_ptr<KSApplication>
-KSMainWorkspace::_applicationForIdentifier(const std::string& bundleIdentifier) const {
+KSMainWorkspace::applicationForIdentifier(const std::string& bundleIdentifier) const {
     if (const std::optional<std::string> webClipIdentifier =
             KSWebApplication::_webClipIdentifierFromWebAppIdentifier(bundleIdentifier)) {
         const std::shared_ptr<KSIconController> iconController = KSShellServices::current().iconController();

@@ -214,17 +214,6 @@ public:
     bool executeTransitionRequest(const Request& request);
     bool executeTransitionRequestWithValidator(const Request& request, Validator validator);
 
-    // false only when the request fails its launch preflight (it is declined
-    // "Failed preflight"); every later refusal declines it inside its event.
-    bool _executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
-                                                   Validator validator);
-    // A request for the switcher while a folder closes goes to the front of
-    // the queue, so the switcher does not wait behind what follows the folder.
-    static bool _opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request);
-    // The retired photo application does not launch: the user is told so,
-    // and offered to move what its library still holds.
-    static void _offerMigrationFromRetiredPhotoApplication();
-
     // The running transaction, or nullptr.
     const std::shared_ptr<KSWorkspaceTransaction>& currentTransaction() const { return _currentTransaction; }
 
@@ -243,60 +232,27 @@ public:
     // carry the request, and becomes the current one. false when no
     // transaction results. Only inside a workspace event.
     using TransactionProvider = std::function<std::shared_ptr<KSMainWorkspaceTransaction>(const Request& request)>;
-    bool _executeApplicationTransitionRequest(const Request& request);
-    // The active alert is the one to deactivate; an alert that takes the
-    // switcher down brings back what the switcher showed behind it.
-    bool _executeAlertTransitionRequest(const Request& request);
-    bool _setCurrentTransactionForRequestFallbackProvider(const Request& request,
-                                                          const TransactionProvider& fallbackProvider);
-    // A transaction prepared for a caller, not installed: only from a
-    // transaction or inside a workspace event.
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _transactionForTransitionRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
     std::shared_ptr<KSMainWorkspaceTransaction> transactionForTransitionRequest(const Request& request);
     std::shared_ptr<KSMainWorkspaceTransaction> transactionForTransitionRequestDeactivatingAlerts(const Request& request);
     // Under the lock screen when the activating application asks for it;
     // else over the main alert to take down (the lock screen's own
     // transaction for the lock screen); else the ordinary switch.
-    std::shared_ptr<KSMainWorkspaceTransaction> _selectTransactionForAppActivationRequest(const Request& request);
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForAppActivationRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request);
+    std::shared_ptr<KSMainWorkspaceTransaction> selectTransactionForAppActivationRequest(const Request& request);
     // A new request (the side role deactivating) that lays out the
     // application, or the home screen when there is none, under the lock screen.
     using ResultBlock = std::function<void(const std::shared_ptr<const WKSOpenApplicationError>& error)>;
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForAppActivationUnderMainScreenLockWithResult(
-        const std::shared_ptr<KSWorkspaceApplication>& application, ResultBlock result);
     // An application that exited while marked for a relaunch comes back: in
     // the background when it is to come back suspended, on screen while the
     // UI is unlocked, otherwise beneath the lock screen.
     std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForAppRelaunch(const std::shared_ptr<KSWorkspaceApplication>& application);
-    // The lock screen comes back over the front-most application, or over
-    // the given one: beneath it the home screen (the setup application during
-    // setup, or when forced). Leaving a non-phone application while not
-    // authenticated, the lock screen asks it to animate out in 0.4 s.
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForReturningToTheLockScreenWithResult(ResultBlock result);
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
-        const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result);
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForReturningToTheLockScreenWithRequestFromApp(
-        const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application);
+    selectTransactionForAppRelaunch(const std::shared_ptr<KSWorkspaceApplication>& application);
     // Background launches running beside the current transaction, each until it completes.
     const std::set<std::shared_ptr<KSWorkspaceTransaction>>& _activeSuspendedWorkspaceTransitions() const {
         return _suspendedTransitions;
     }
-    // The alert to activate goes up over the applications when no alert is
-    // active, else over the active alert (the lock screen's own transactions
-    // when the lock screen comes or goes).
-    std::shared_ptr<KSMainWorkspaceTransaction> _selectTransactionForAlertActivationRequest(const Request& request);
 
     // The registry's record for a bundle identifier, or nullptr.
-    std::shared_ptr<KSApplication> _applicationForIdentifier(const std::string& bundleIdentifier) const;
+    std::shared_ptr<KSApplication> applicationForIdentifier(const std::string& bundleIdentifier) const;
 
     // The car screen: the current car screen controller is observed; one
     // that is about to stop being current is disconnected, one that becomes
@@ -309,9 +265,9 @@ public:
                                                        KSCorvidScreenControllerState previousState) override;
     // Car alerts, inside their workspace events ("ActivateCorvidAlert = <class>",
     // "DeactivateCorvidAlert = <class>"): each runs as the current transaction.
-    void _activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+    void activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                               const std::shared_ptr<KSCorvidScreenController>& controller);
-    void _deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+    void deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                 const std::shared_ptr<KSCorvidScreenController>& controller);
 
     // Reachability of the application in front: its content moves down into
@@ -323,8 +279,7 @@ public:
     void handleReachabilityModeActivated() override;
     void handleReachabilityModeDeactivated() override;
     bool isApplicationReachabilityActive() const { return _reachabilityWindow != nullptr; }
-    void _disableReachabilityImmediately(bool immediately);
-    void _exitReachabilityModeWithCompletion(std::function<void()> completion);
+    void disableReachabilityImmediately(bool immediately);
     void handleCancelReachabilityRecognizer();
     void handleRevealNotificationCenterGesture();
 
@@ -349,26 +304,7 @@ public:
         const std::shared_ptr<const WKApplicationProcessExitContext>& context) override;
 
     // The shell is about to exit (shutdown, restart or user switch pending).
-    static bool _isShellPendingExit();
-
-    // The setup application finished launching: the UI is locked behind it,
-    // unless a start-up transition is still under way.
-    void _handleGreetelLaunchFinished();
-    // true when the setup application is to be relaunched: setup is not over.
-    // Otherwise setup ends here.
-    bool _handleSetupExited(const std::shared_ptr<KSApplication>& application);
-    // The record learns of the exit; true when the exited process was the
-    // setup application's and it is to be relaunched (it is then flagged
-    // with its process setting "relaunchAfterExiting").
-    bool _applicationProcessExitedWithContext(const std::shared_ptr<WKApplicationProcess>& process,
-                                              const std::shared_ptr<const WKApplicationProcessExitContext>& context);
-
-    // The transaction that takes an application whose process exited for good
-    // off the main display's layout (without animation); nullptr when it is
-    // not laid out. While the device is locked out, the lock screen comes
-    // back instead, without animation.
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application);
+    static bool isShellPendingExit();
 
     // Applications that want to come back after an exit but were killed for
     // memory wait in a list; a repeating timer launches them one at a time
@@ -378,11 +314,6 @@ public:
     static constexpr TimeInterval kRelaunchInterval = 15.0;
     const std::vector<std::shared_ptr<KSApplication>>& _applicationsToRelaunch() const { return _pendingRelaunches; }
     bool _isRelaunchTimerScheduled() const { return _relaunchTimer != nullptr; }
-    void _scheduleRelaunchTimerIfNecessary();
-    void _launchNextPendedAutoLaunchApp();
-    void _invalidateRelaunchTimer();
-    void _memoryPressureWarn();
-    void _memoryPressureRelieved();
 
     // Display secure mode: the processes of the applications that were in
     // front on the main display when it began, while they stay in the
@@ -391,20 +322,17 @@ public:
     const std::optional<std::set<pid_t>>& foregroundAppPidsWhenDisplaySecureModeWasEnabled() const {
         return _foregroundAppPidsWhenDisplaySecureModeWasEnabled;
     }
-    void _deviceWillEnableDisplaySecureMode();
-    void _deviceWillDisableDisplaySecureMode();
 
     // Who gets the main display's hardware events: the shell while an alert,
     // a modal alert, the notification centre or the keyboard application
     // switcher is up; otherwise the front-most application. Asked again
     // whenever one of those changes.
-    void _updateFrontMostApplicationEventPort();
+    void updateFrontMostApplicationEventPort();
 
     // Side-by-side multitasking: on when the "trellisEnabled" preference is,
     // the management profiles allow multitasking and the device can show a
     // side application. When it goes off, a side application leaves the screen.
     bool isTrellisEnabled() const { return _trellisEnabled; }
-    void _updateTrellisEnablementAndNotify(bool notify);
     void _trellisPrefMayHaveChanged() { _updateTrellisEnablementAndNotify(true); }
 
     // Scene observation: only scenes of the main display. Each update noted
@@ -423,7 +351,6 @@ public:
     void sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(const std::shared_ptr<WKSceneManager>& manager,
                                                                  const std::shared_ptr<WKScene>& scene,
                                                                  std::uint64_t transactionID, bool success) override;
-    void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate, const std::string& sceneIdentifier);
 
     // How often in a row a return to the home screen after a failed
     // transaction may itself fail before the workspace stops trying.
@@ -466,6 +393,85 @@ public:
     void systemServiceIsPasscodeLockedOrBlockedWithResult(const std::shared_ptr<WKSystemService>& service,
                                                          const std::function<void(bool)>& result) override;
 
+    // A running application entitled to serve views that holds a process
+    // assertion for a view service counts as visible though it is not on
+    // screen. The application-state monitor is asked and waited for, at most
+    // kViewServiceQueryTimeout seconds.
+    static constexpr double kViewServiceQueryTimeout = 2.0;
+
+private:
+    friend class KSMainWorkspaceTestApi;
+
+    // false only when the request fails its launch preflight (it is declined
+    // "Failed preflight"); every later refusal declines it inside its event.
+    bool _executeTransitionRequestOptionsValidator(const Request& request, std::uint64_t options,
+                                                   Validator validator);
+    // A request for the switcher while a folder closes goes to the front of
+    // the queue, so the switcher does not wait behind what follows the folder.
+    static bool _opensSwitcherOverClosingFolder(const KSMainWorkspaceTransitionRequest& request);
+    // The retired photo application does not launch: the user is told so,
+    // and offered to move what its library still holds.
+    static void _offerMigrationFromRetiredPhotoApplication();
+    bool _executeApplicationTransitionRequest(const Request& request);
+    // The active alert is the one to deactivate; an alert that takes the
+    // switcher down brings back what the switcher showed behind it.
+    bool _executeAlertTransitionRequest(const Request& request);
+    bool _setCurrentTransactionForRequestFallbackProvider(const Request& request,
+                                                          const TransactionProvider& fallbackProvider);
+    // A transaction prepared for a caller, not installed: only from a
+    // transaction or inside a workspace event.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _transactionForTransitionRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationRequestCanDeactivateAlerts(const Request& request, bool canDeactivateAlerts);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationUnderMainScreenLockRequest(const Request& request);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppActivationUnderMainScreenLockWithResult(
+        const std::shared_ptr<KSWorkspaceApplication>& application, ResultBlock result);
+    // The lock screen comes back over the front-most application, or over
+    // the given one: beneath it the home screen (the setup application during
+    // setup, or when forced). Leaving a non-phone application while not
+    // authenticated, the lock screen asks it to animate out in 0.4 s.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenWithResult(ResultBlock result);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenFromAppForceToGreetelWithResult(
+        const std::shared_ptr<KSWorkspaceApplication>& application, bool forceToGreetel, ResultBlock result);
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForReturningToTheLockScreenWithRequestFromApp(
+        const Request& request, const std::shared_ptr<KSWorkspaceApplication>& application);
+    // The alert to activate goes up over the applications when no alert is
+    // active, else over the active alert (the lock screen's own transactions
+    // when the lock screen comes or goes).
+    std::shared_ptr<KSMainWorkspaceTransaction> _selectTransactionForAlertActivationRequest(const Request& request);
+    void _exitReachabilityModeWithCompletion(std::function<void()> completion);
+    // The setup application finished launching: the UI is locked behind it,
+    // unless a start-up transition is still under way.
+    void _handleGreetelLaunchFinished();
+    // true when the setup application is to be relaunched: setup is not over.
+    // Otherwise setup ends here.
+    bool _handleSetupExited(const std::shared_ptr<KSApplication>& application);
+    // The record learns of the exit; true when the exited process was the
+    // setup application's and it is to be relaunched (it is then flagged
+    // with its process setting "relaunchAfterExiting").
+    bool _applicationProcessExitedWithContext(const std::shared_ptr<WKApplicationProcess>& process,
+                                              const std::shared_ptr<const WKApplicationProcessExitContext>& context);
+    // The transaction that takes an application whose process exited for good
+    // off the main display's layout (without animation); nullptr when it is
+    // not laid out. While the device is locked out, the lock screen comes
+    // back instead, without animation.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    _selectTransactionForAppExited(const std::shared_ptr<KSWorkspaceApplication>& application);
+    void _scheduleRelaunchTimerIfNecessary();
+    void _launchNextPendedAutoLaunchApp();
+    void _invalidateRelaunchTimer();
+    void _memoryPressureWarn();
+    void _memoryPressureRelieved();
+    void _deviceWillEnableDisplaySecureMode();
+    void _deviceWillDisableDisplaySecureMode();
+    void _updateTrellisEnablementAndNotify(bool notify);
+    void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate, const std::string& sceneIdentifier);
     // A new record of what a request from another process says of its activation.
     std::shared_ptr<KSActivationSettings>
     _commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
@@ -499,14 +505,8 @@ public:
                                                                  bool showPasscode,
                                                                  const std::shared_ptr<WKSProcessHandle>& origin,
                                                                  std::function<void(bool unlocked)> completion);
-    // A running application entitled to serve views that holds a process
-    // assertion for a view service counts as visible though it is not on
-    // screen. The application-state monitor is asked and waited for, at most
-    // kViewServiceQueryTimeout seconds.
-    static constexpr double kViewServiceQueryTimeout = 2.0;
     bool _isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const;
 
-private:
     // Gives the transaction the slave transactions of every slave for its request.
     void _addSlaveTransactionsToTransaction(const std::shared_ptr<KSMainWorkspaceTransaction>& transaction,
                                             const Request& request);

@@ -159,7 +159,7 @@ void KSMainWorkspace::alertManagerDidChangeTopAlertFromAlertToAlert(const std::s
                                                                     const std::shared_ptr<KSAlert>& to) {
     const std::shared_ptr<KSAlert> active = manager ? manager->activeAlert() : nullptr;
     logAlert("-[KSMainWorkspace alertManager:didChangeTopAlertFromAlert:toAlert:]", active);
-    _updateFrontMostApplicationEventPort();
+    updateFrontMostApplicationEventPort();
     if (const auto& host = KSShellServices::current().shellStateHost()) {
         // What is in front now: the top alert, or the frontmost application under none.
         const std::shared_ptr<Object> front =

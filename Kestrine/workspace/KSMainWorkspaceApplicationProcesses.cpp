@@ -56,7 +56,7 @@ std::shared_ptr<KSApplication> registeredApplication(const std::string& bundleId
 
 } // namespace
 
-bool KSMainWorkspace::_isShellPendingExit() {
+bool KSMainWorkspace::isShellPendingExit() {
     const auto& restart = KSShellServices::current().restartHost();
     return restart && restart->isPendingExit();
 }
@@ -112,7 +112,7 @@ void KSMainWorkspace::processStateDidChangeFromStateToState(const std::shared_pt
                                                             const std::shared_ptr<const WKProcessState>& /*fromState*/,
                                                             const std::shared_ptr<const WKProcessState>& toState) {
     _performOnMainQueue([process, toState](KSMainWorkspace& workspace) {
-        if (const auto application = workspace._applicationForIdentifier(process->bundleIdentifier())) {
+        if (const auto application = workspace.applicationForIdentifier(process->bundleIdentifier())) {
             application->updateProcessState(toState);
         }
         auto& securePids = workspace._foregroundAppPidsWhenDisplaySecureModeWasEnabled;
@@ -192,7 +192,7 @@ bool KSMainWorkspace::_applicationProcessExitedWithContext(
 void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
     const std::shared_ptr<WKApplicationProcess>& process,
     const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
-    if (_isShellPendingExit()) {
+    if (isShellPendingExit()) {
         WKLogWorkspace().info("Ignoring application exit of %@ because we are pending exit.", process);
         return;
     }
@@ -349,7 +349,7 @@ KSMainWorkspace::_relaunchEventForApplication(const std::shared_ptr<KSApplicatio
             }
             const auto entity = KSWorkspaceApplication::entityForApplication(exited);
             if (entity->boolForProcessSetting(kKSProcessSettingRelaunchAfterExiting)) {
-                workspace->setCurrentTransaction(workspace->_selectTransactionForAppRelaunch(entity));
+                workspace->setCurrentTransaction(workspace->selectTransactionForAppRelaunch(entity));
             } else if (foregroundExit) {
                 workspace->_installTransactionForAppExited(exited);
             }

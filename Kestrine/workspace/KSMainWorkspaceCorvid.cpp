@@ -143,7 +143,7 @@ void addCarChild(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
 
 } // namespace
 
-void KSMainWorkspace::_activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSMainWorkspace::activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                            const std::shared_ptr<KSCorvidScreenController>& controller) {
     const auto& manager = controller ? controller->alertManager() : nullptr;
     if (!manager) {
@@ -176,7 +176,7 @@ void KSMainWorkspace::_activateCorvidAlert(const std::shared_ptr<KSAlert>& alert
     }
 }
 
-void KSMainWorkspace::_deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
+void KSMainWorkspace::deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                              const std::shared_ptr<KSCorvidScreenController>& controller) {
     alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
     // Once its dismissal is asked for, the alert stands in for its application no more.
@@ -224,7 +224,7 @@ void KSMainWorkspace::_deactivateCorvidAlert(const std::shared_ptr<KSAlert>& ale
     request->modifyAlertContext([&alert](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
     });
-    if (const auto transaction = _selectTransactionForAppActivationRequest(request)) {
+    if (const auto transaction = selectTransactionForAppActivationRequest(request)) {
         setCurrentTransaction(transaction);
     }
 }
@@ -513,7 +513,7 @@ bool KSMainWorkspace::_restoreUnderLockScreenFromFixup(
     const std::optional<std::string>& identifier, std::string_view fixup,
     const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts) {
     const bool home = identifier == kHomeScreenFixupIdentifier;
-    const auto application = home ? nullptr : _applicationForIdentifier(identifier.value_or(""));
+    const auto application = home ? nullptr : applicationForIdentifier(identifier.value_or(""));
     if (!home && !accepts(application)) {
         return false;
     }

@@ -49,7 +49,7 @@ void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
     }
 }
 
-void KSMainWorkspace::_updateFrontMostApplicationEventPort() {
+void KSMainWorkspace::updateFrontMostApplicationEventPort() {
     const auto& host = KSShellServices::current().presentationHost();
     const auto& modalAlerts = host ? host->modalAlertPresentationCoordinator() : nullptr;
     const auto notificationCenter = KSShellServices::current().notificationCenterController();

@@ -141,14 +141,14 @@ void KSMainWorkspace::handleReachabilityModeActivated() {
 }
 
 void KSMainWorkspace::handleReachabilityModeDeactivated() {
-    _disableReachabilityImmediately(true);
+    disableReachabilityImmediately(true);
 }
 
 void KSMainWorkspace::handleCancelReachabilityRecognizer() {
     if (KSShellServices::current().reachabilityManager()->reachabilityModeActive()) {
         AnalyticsAddValueForScalarKey(kDismissesByTouchMetricKey, 1);
     }
-    _disableReachabilityImmediately(true);
+    disableReachabilityImmediately(true);
 }
 
 void KSMainWorkspace::handleRevealNotificationCenterGesture() {
@@ -158,11 +158,11 @@ void KSMainWorkspace::handleRevealNotificationCenterGesture() {
     }
 }
 
-void KSMainWorkspace::_disableReachabilityImmediately(bool immediately) {
+void KSMainWorkspace::disableReachabilityImmediately(bool immediately) {
     KS_ASSERT_MAIN_THREAD();
     if (!_reachabilityWindow) {
         if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
-            iconController->_disableReachabilityImmediately(immediately);
+            iconController->disableReachabilityImmediately(immediately);
         }
         return;
     }

@@ -32,7 +32,7 @@ void KSMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr
     }
     const bool foreground = !scene->settings()->isBackgrounded();
     if (foreground) {
-        if (const auto application = _applicationForIdentifier(scene->identifier())) {
+        if (const auto application = applicationForIdentifier(scene->identifier())) {
             application->willActivate();
         }
     }
@@ -46,7 +46,7 @@ void KSMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
     if (!isOnMainDisplay(scene) || !settings) {
         return;
     }
-    const std::shared_ptr<KSApplication> application = _applicationForIdentifier(scene->identifier());
+    const std::shared_ptr<KSApplication> application = applicationForIdentifier(scene->identifier());
     const WKSSceneSettings& oldSettings = *scene->settings();
     const bool wasBackground = oldSettings.isBackgrounded();
     const bool isBackground = settings->isBackgrounded();
@@ -95,7 +95,7 @@ void KSMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(
     if (!didActivate) {
         return;
     }
-    if (const auto application = _applicationForIdentifier(scene->identifier()); application && !application->isKestrine()) {
+    if (const auto application = applicationForIdentifier(scene->identifier()); application && !application->isKestrine()) {
         application->willActivateForSceneTransactionID(scene, transactionID);
     }
 }
@@ -106,7 +106,7 @@ void KSMainWorkspace::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
     if (!isOnMainDisplay(scene) || !success) {
         return;
     }
-    if (const auto application = _applicationForIdentifier(scene->identifier())) {
+    if (const auto application = applicationForIdentifier(scene->identifier())) {
         application->didActivateForSceneTransactionID(scene, transactionID);
     }
 }

@@ -151,7 +151,7 @@ bool KSMainWorkspace::_executeApplicationTransitionRequest(const Request& reques
     std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
     return _setCurrentTransactionForRequestFallbackProvider(request, [weakSelf](const Request& request) {
         const auto workspace = weakSelf.lock();
-        return workspace ? workspace->_selectTransactionForAppActivationRequest(request) : nullptr;
+        return workspace ? workspace->selectTransactionForAppActivationRequest(request) : nullptr;
     });
 }
 
@@ -259,7 +259,7 @@ KSMainWorkspace::transactionForTransitionRequestDeactivatingAlerts(const Request
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
-KSMainWorkspace::_selectTransactionForAppActivationRequest(const Request& request) {
+KSMainWorkspace::selectTransactionForAppActivationRequest(const Request& request) {
     return _selectTransactionForAppActivationRequestCanDeactivateAlerts(request, true);
 }
 
@@ -339,7 +339,7 @@ KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockWithResult
     return _selectTransactionForAppActivationUnderMainScreenLockRequest(request);
 }
 
-std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectTransactionForAppRelaunch(
+std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionForAppRelaunch(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
     KS_PARAMETER_ASSERT(application);
     if (application->boolForActivationSetting(kKSAppActivationSettingSuspended)) {

@@ -13,7 +13,7 @@ class KSDisableActiveInterfaceOrientationChangeAssertion;
 // With an alert up, the relaunch happens occluded: without animation, and
 // the interface orientation is held still until the transaction goes. (An
 // application to come back suspended is launched in the background instead,
-// see KSMainWorkspace::_selectTransactionForAppRelaunch.) Main queue only.
+// see KSMainWorkspace::selectTransactionForAppRelaunch.) Main queue only.
 class KSRelaunchAppWorkspaceTransaction : public KSToAppsWorkspaceTransaction {
 public:
     // The transaction for the request: the setup application's own variant
@@ -37,10 +37,10 @@ public:
         _corvidScreenController = std::move(controller);
     }
 
+protected:
     // The base's, with "willBeOccluded" and "animation".
     Value::Dictionary _customizedDescriptionProperties() const override;
 
-protected:
     void _begin() override;
     void _didComplete() override;
     // None when occluded; else the application's still picture, without motion.

@@ -21,10 +21,10 @@ public:
     // The application of the primary role before the return; nullptr for the home screen.
     const std::shared_ptr<KSWorkspaceApplication>& fromApp() const { return _fromApp; }
 
+protected:
     // The base's, with "fromApp" ("Kestrine" for the home screen) and "toAlert".
     Value::Dictionary _customizedDescriptionProperties() const override;
 
-protected:
     void _begin() override;
     std::shared_ptr<KSUIAnimationController> _setupAnimation() override;
     // The notification and control centres stay over the lock screen.

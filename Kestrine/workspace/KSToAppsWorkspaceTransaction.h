@@ -97,7 +97,6 @@ public:
     TimeInterval watchdogTimeout() const override { return 30; }
     // false while a to-application is being debugged.
     bool shouldWatchdog(std::string* reason) const override;
-    Value::Dictionary _customizedDescriptionProperties() const override;
 
     // Scene-layout transaction delegate.
     void transactionWillBeginLayoutTransition(const std::shared_ptr<KSSceneLayoutWorkspaceTransaction>& transaction) override;
@@ -134,6 +133,8 @@ public:
     void performToAppStateCleanup();
 
 protected:
+    Value::Dictionary _customizedDescriptionProperties() const override;
+
     // Hooks, with the base's answers.
     virtual bool shouldPerformToAppStateCleanupOnCompletion() const { return true; }
     virtual bool shouldRestoreKestrineContentOnCleanup() const { return isGoingToLauncher(); }

@@ -264,7 +264,7 @@ std::optional<std::vector<std::shared_ptr<KSApplication>>> KSWorkspaceOccludedFo
 }
 
 std::shared_ptr<KSApplication> KSWorkspaceApplicationForIdentifier(const std::string& bundleIdentifier) {
-    return KSShellServices::current().mainWorkspace()->_applicationForIdentifier(bundleIdentifier);
+    return KSShellServices::current().mainWorkspace()->applicationForIdentifier(bundleIdentifier);
 }
 
 bool KSWorkspaceLaunch(KSLaunchIntent intent, KSLauncher::Result result) {
@@ -530,6 +530,6 @@ bool KSWorkspaceLaunchDemoAppIfNeeded() {
 void KSWorkspaceUpdateFrontmostApplicationEventPort() {
     KS_ASSERT_MAIN_THREAD();
     if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
-        workspace->_updateFrontMostApplicationEventPort();
+        workspace->updateFrontMostApplicationEventPort();
     }
 }

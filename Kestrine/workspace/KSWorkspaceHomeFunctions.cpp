@@ -129,7 +129,7 @@ bool KSWorkspaceRequestKestrineActivation(bool mayDeactivateAlerts, bool interru
                 auto transaction = selection ? selection(request)
                                              : KSShellServices::current()
                                                    .mainWorkspace()
-                                                   ->_selectTransactionForAppActivationRequest(request);
+                                                   ->selectTransactionForAppActivationRequest(request);
                 if (transaction && completion) {
                     transaction->setCompletionBlock(completion);
                 }

@@ -180,14 +180,14 @@ struct RemoteAlertActivation {
 void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSShellServices::current().mainWorkspace()->_activateCorvidAlert(alert, screenController);
+        KSShellServices::current().mainWorkspace()->activateCorvidAlert(alert, screenController);
     });
 }
 
 void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                       const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("DeactivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSShellServices::current().mainWorkspace()->_deactivateCorvidAlert(alert, screenController);
+        KSShellServices::current().mainWorkspace()->deactivateCorvidAlert(alert, screenController);
     });
 }
 

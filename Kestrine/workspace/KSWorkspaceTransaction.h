@@ -61,10 +61,10 @@ public:
     virtual void addSlaveTransaction(const std::shared_ptr<KSWorkspaceTransaction>& transaction);
     std::vector<std::shared_ptr<KSWorkspaceTransaction>> slaveTransactions() const { return _slaveTransactions; }
 
+protected:
     // A root transaction adds its request's succinct description as "Request".
     Value::Dictionary _customizedDescriptionProperties() const override;
 
-protected:
     // The coherency check, then the base's.
     void _didComplete() override;
     // A device that is not authenticated, with no alert up and nothing on top

@@ -158,7 +158,7 @@ TEST_F(KSRemoteAlertAdapterTests, TheRequestsOptionsShapeTheAlertAndWrongTypesCo
     EXPECT_TRUE(adapter->disablesFadeInAnimation());
     EXPECT_FALSE(adapter->suppressesVeska());
     EXPECT_EQ(adapter->serviceBundleIdentifier(), kService);
-    EXPECT_EQ(adapter->_displayLayoutElementIdentifier(), kService);
+    EXPECT_EQ(adapter->displayLayoutElementIdentifier(), kService);
     EXPECT_TRUE(adapter->isRemote());
     EXPECT_EQ(service.last->calls,
               (std::vector<std::string>{"userInfo(" +
@@ -402,7 +402,7 @@ TEST_F(KSRemoteAlertAdapterTests, PreparationReachesTheServiceAndLockAndDismissL
     // With none pending it locks the device, forced.
     const auto lockManager = KSShellServices::current().lockScreenManager();
     lockManager->_noteStartupTransitionWillBegin();
-    lockManager->_noteStartupTransitionDidBegin();
+    lockManager->noteStartupTransitionDidBegin();
     ASSERT_FALSE(lockManager->isUILocked());
     service.last->host().dismissAndLockUIIfNecessary();
     RunLoop::advance(2);

@@ -1,4 +1,5 @@
 #include "alerts/KSAlertController.h"
+#include "lock/KSLockScreenManagerTestApi.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSUserNotificationAlert.h"
 #include "alerts/KSUserNotificationCenter.h"
@@ -106,7 +107,7 @@ TEST_F(KSUserNotificationInTheShellTests, TheDefaultButtonOpensNothingWhenTheUnl
     EXPECT_EQ(answer(), kSysUserNotificationDefaultResponse);
     EXPECT_TRUE(alert->defaultResponseAppLaunchWaitingForPasscode());
 
-    manager->_runUnlockActionBlock(false);
+    KSLockScreenManagerTestApi::runUnlockActionBlock(*manager, false);
     RunLoop::advance(2);
     EXPECT_FALSE(alert->defaultResponseAppLaunchWaitingForPasscode());
     EXPECT_FALSE(applicationRuns());

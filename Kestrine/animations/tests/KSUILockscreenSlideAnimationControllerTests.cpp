@@ -1,4 +1,5 @@
 #include "animations/KSUILockscreenSlideAnimationController.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
@@ -206,7 +207,7 @@ TEST(KSUILockscreenSlideInTheWorkspaceTests, TheLockScreenCoversAPictureOfTheApp
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceFrontmostApplication()->bundleIdentifier(), std::optional<std::string>(kNotes));
 
-    workspace->setCurrentTransaction(workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
+    workspace->setCurrentTransaction(KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
     RunLoop::advance(0.2);
     const auto wrapper = wrapperUnder(lockScreen->view());
     ASSERT_NE(wrapper, nullptr) << "Notes shows through the lock screen's edge";

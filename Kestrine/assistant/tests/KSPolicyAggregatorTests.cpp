@@ -479,7 +479,7 @@ TEST_F(KSPolicyAggregatorTests, TheCommandTabSwitcherWaitsForTheLockToGo) {
     KSWorkspaceNoteSystemBootComplete();
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
-    lockScreenManager->_noteStartupTransitionDidBegin();
+    lockScreenManager->noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     ASSERT_TRUE(lockScreenManager->isUILocked());
     EXPECT_EQ(answer(Capability::CommandTab), "Can't use command-tab while locked.");

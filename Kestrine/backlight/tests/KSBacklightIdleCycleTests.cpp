@@ -46,7 +46,7 @@ protected:
         // Boot is complete and start-up has reached the first screen: the UI may lock.
         KSWorkspaceNoteSystemBootComplete();
         KSShellServices::current().lockScreenManager()->_noteStartupTransitionWillBegin();
-        KSShellServices::current().lockScreenManager()->_noteStartupTransitionDidBegin();
+        KSShellServices::current().lockScreenManager()->noteStartupTransitionDidBegin();
         // The telephony manager the lock manager made has announced its calls long before.
         RunLoop::runUntilIdle();
         controller = KSShellServices::current().backlightController();

@@ -297,7 +297,7 @@ TEST_F(KSCorvidCarTransactionTests, TheCarsTransitionDependsOnWhatItShowedAndWha
         controller->setEffectiveTopDisplayActualTopDisplay(
             nullptr, testCase.showingNowPlaying ? app(kPodcasts) : nullptr, false, nullptr);
         ASSERT_EQ(controller->isShowingNowPlaying(), testCase.showingNowPlaying);
-        EXPECT_EQ(transaction->_setupAnimationFromTo(testCase.from, testCase.to), testCase.expected) << "row " << row;
+        EXPECT_EQ(transaction->setupAnimationFromTo(testCase.from, testCase.to), testCase.expected) << "row " << row;
         ++row;
     }
 }
@@ -414,7 +414,7 @@ TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
     launch(kNavigation);
     app(kNavigation)->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
     const auto transaction = std::dynamic_pointer_cast<KSRelaunchAppWorkspaceTransaction>(
-        KSShellServices::current().mainWorkspace()->_selectTransactionForAppRelaunch(entity(kNavigation)));
+        KSShellServices::current().mainWorkspace()->selectTransactionForAppRelaunch(entity(kNavigation)));
     ASSERT_NE(transaction, nullptr);
     EXPECT_EQ(transaction->corvidScreenController(), controller);
 }

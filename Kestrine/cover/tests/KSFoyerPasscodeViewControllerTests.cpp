@@ -67,7 +67,7 @@ protected:
         KSWorkspaceNoteSystemBootComplete();
         manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
-        manager->_noteStartupTransitionDidBegin();
+        manager->noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();
         authentication->setPasscode(kPasscode);
         authentication->setAuthenticated(true);

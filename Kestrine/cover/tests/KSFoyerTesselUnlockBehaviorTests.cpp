@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "lock/KSLiftToWakeControllerTestApi.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 
@@ -223,7 +224,7 @@ TEST(KSFoyerTesselUnlockBehaviorConfigurationTests, TheTriggerFollowsLiftToWakeA
     TKAccessibilitySettings::sharedInstance()->setRestingUnlockEnabled(false);
     RunLoop::runUntilIdle();
     SimulatedDevice::sharedInstance()->setProfile(DeviceProfile());
-    liftToWake->_reconsiderEnablement();
+    KSLiftToWakeControllerTestApi::reconsiderEnablement(*liftToWake);
     EXPECT_EQ(delegate->changes, 3);
     EXPECT_EQ(configuration->currentTriggerClass(), TriggerClass::HomeButtonPressSpeed);
 }

@@ -46,7 +46,7 @@ TEST(KSFoyerUserPictureViewTests, TheMonogramFollowsTheLegibilityStyleAndSitsAbo
         std::int64_t monogramStyle;
     };
     for (const Case item : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{3, 2}}) {
-        EXPECT_EQ(KSFoyerUserPictureView::_monogrammerForLegibilitySettingsDiameter(settingsOfStyle(item.legibilityStyle), 256)
+        EXPECT_EQ(KSFoyerUserPictureView::monogrammerForLegibilitySettingsDiameter(settingsOfStyle(item.legibilityStyle), 256)
                       .style(),
                   item.monogramStyle);
     }

@@ -223,7 +223,7 @@ TEST_F(KSFoyerViewControllerTests, BeforeTheFirstDisplayThereIsNoViewAndTheCover
     EXPECT_EQ(cover->foyerView(), nullptr);
     EXPECT_FALSE(cover->isViewLoaded());
     EXPECT_EQ(static_cast<int>(cover->participantState()), 0);
-    EXPECT_EQ(cover->_displayLayoutElementIdentifier(), WKSDisplayLayoutElementLockScreenIdentifier);
+    EXPECT_EQ(cover->displayLayoutElementIdentifier(), WKSDisplayLayoutElementLockScreenIdentifier);
     EXPECT_FALSE(cover->notificationDispatcher()->isActive());
 }
 

@@ -114,7 +114,7 @@ TEST_F(KSLockOverlayTests, AnOverlayOnTopHoldsTheUnderlayAndTheLegibilityUnderIt
     content->setView(KSLockOverlayView::withFrameStyle(Rect::make(0, 0, 320, 568), 4));
     const auto white = overlay(3, "passcode", content);
     add(white);
-    EXPECT_TRUE(view->_hasLockContentUnderlayRequesterOtherThanRequester("NotificationList"));
+    EXPECT_TRUE(view->hasLockContentUnderlayRequesterOtherThanRequester("NotificationList"));
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 1) << "style 4 is the white underlay";
     EXPECT_EQ(controller->legibilitySettings()->style(), 2) << "the overlay's legibility";
 
@@ -124,7 +124,7 @@ TEST_F(KSLockOverlayTests, AnOverlayOnTopHoldsTheUnderlayAndTheLegibilityUnderIt
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 1);
 
     controller->removeOverlayTransitionIfNecessaryAnimatedCompletion(white, true, false, nullptr);
-    EXPECT_FALSE(view->_hasLockContentUnderlayRequesterOtherThanRequester("NotificationList"));
+    EXPECT_FALSE(view->hasLockContentUnderlayRequesterOtherThanRequester("NotificationList"));
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0);
 }
 
@@ -168,7 +168,7 @@ TEST(KSLockScreenUserPictureViewTests, TheMonogramStyleFollowsTheLegibilityStyle
     };
     for (const Case item : {Case{0, 3}, Case{1, 3}, Case{2, 2}, Case{5, 2}}) {
         const auto settings = std::make_shared<const TKLegibilitySettings>(item.legibilityStyle, nullptr);
-        const auto monogrammer = KSLockScreenUserPictureView::_monogrammerForLegibilitySettingsDiameter(settings, 80);
+        const auto monogrammer = KSLockScreenUserPictureView::monogrammerForLegibilitySettingsDiameter(settings, 80);
         EXPECT_EQ(monogrammer.style(), item.monogramStyle) << "legibility style " << item.legibilityStyle;
         EXPECT_DOUBLE_EQ(monogrammer.diameter(), 80);
     }

@@ -127,7 +127,7 @@ public:
     }
     // Above the stretch between the date and slide to unlock, where a press plays a moving photo.
     long touchThePage() const {
-        const Rect zone = view->_shimraGestureZone();
+        const Rect zone = view->shimraGestureZone();
         return touchThePageAt({zone.midX(), zone.minY() - 10});
     }
 
@@ -176,7 +176,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, ATouchPicksTheControllerOfItsZone) {
     // slide to unlock is the moving photo's; the bottom zone left of the
     // camera belongs to the control centre, which the older lock screen never
     // lets a hint present, so the page takes it.
-    const Rect photo = view->_shimraGestureZone();
+    const Rect photo = view->shimraGestureZone();
     EXPECT_EQ(hints->controllerForLocation({size.width / 2, photo.minY() - 10}, false).get(),
               static_cast<KSCoordinatedPresenting*>(view.get()));
     EXPECT_EQ(hints->controllerForLocation({photo.midX(), photo.midY()}, false), nullptr);
@@ -201,7 +201,7 @@ TEST_F(KSLockScreenHintsInTheShellTests, AQuickTapOnThePageBouncesItAsItsOwnTapA
 
 TEST_F(KSLockScreenHintsInTheShellTests, ATouchWhereAMovingPhotoPlaysNeitherHintsNorBouncesThePage) {
     lock();
-    const Rect zone = view->_shimraGestureZone();
+    const Rect zone = view->shimraGestureZone();
     ASSERT_GT(zone.size.height, 0);
     ASSERT_TRUE(zone.containsPoint({zone.midX(), zone.midY()}));
     const long finger = touchThePageAt({zone.midX(), zone.midY()});

@@ -6,8 +6,8 @@
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
+#include "legacylock/KSLockScreenShimraWallpaperController.h"
 #include "legacylock/KSLockScreenView.h"
-#include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "testsupport/KSTestShell.h"
@@ -66,7 +66,7 @@ public:
 
     // A finger down in the middle of the moving photo's stretch, held past the press time.
     long press() {
-        const Rect zone = view->_shimraGestureZone();
+        const Rect zone = view->shimraGestureZone();
         const auto finger = RWSTouchInjector::sharedInstance()->touchDown({zone.midX(), zone.midY()});
         EXPECT_TRUE(finger);
         RunLoop::advance(0.5);
@@ -99,9 +99,9 @@ TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHold
 
     const long finger = press();
     EXPECT_EQ(player->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
-    EXPECT_TRUE(controller->shimraPlayerIsInteracting());
+    EXPECT_TRUE(controller->shimraWallpaper().playerIsInteracting());
     EXPECT_TRUE(idleTimerHeld());
-    RunLoop::advance(KSLockScreenViewController::kShimraFadeDuration);
+    RunLoop::advance(KSLockScreenShimraWallpaperController::kFadeDuration);
     EXPECT_TRUE(contentFaded());
     EXPECT_FALSE(view->scrollView()->isScrollEnabled()) << "the pages stand still while it plays";
     EXPECT_EQ(defaults->shimraWallpaperPlayCount(), plays + 1);
@@ -110,11 +110,11 @@ TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHold
     lift(finger);
     RunLoop::advance(0.2);
     const long again = press();
-    RunLoop::advance(KSLockScreenViewController::kShimraNotPlayingDelay);
+    RunLoop::advance(KSLockScreenShimraWallpaperController::kNotPlayingDelay);
     EXPECT_TRUE(contentFaded());
     lift(again);
     // Let go for good: the texts come back after the settle time.
-    RunLoop::advance(KSLockScreenViewController::kShimraNotPlayingDelay + KSLockScreenViewController::kShimraFadeDuration);
+    RunLoop::advance(KSLockScreenShimraWallpaperController::kNotPlayingDelay + KSLockScreenShimraWallpaperController::kFadeDuration);
     EXPECT_FALSE(contentFaded());
     EXPECT_TRUE(idleTimerHeld()) << "the clip still plays";
 
@@ -127,49 +127,49 @@ TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHold
 TEST_F(KSLockScreenShimraWallpaperTests, ThePressRecognizerComesBackOnlyWhenTheLastRequesterLetsGo) {
     view->scrollToPageAnimated(KSLockScreenView::kPasscodePage, false);
     RunLoop::advance(0.5);
-    EXPECT_EQ(controller->shimraGestureDisabledReasons(), std::set<std::string>{"passcodePage"});
+    EXPECT_EQ(controller->shimraWallpaper().gestureDisabledReasons(), std::set<std::string>{"passcodePage"});
     EXPECT_EQ(view->shimraGestureRecognizer(), nullptr) << "no press on the passcode page";
 
     controller->prepareToEnterLostMode();
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
     RunLoop::advance(0.5);
-    EXPECT_EQ(controller->shimraGestureDisabledReasons(), std::set<std::string>{"KSLostMode"});
+    EXPECT_EQ(controller->shimraWallpaper().gestureDisabledReasons(), std::set<std::string>{"KSLostMode"});
     EXPECT_EQ(view->shimraGestureRecognizer(), nullptr) << "lost mode still holds it";
 
     controller->noteExitingLostMode();
-    EXPECT_TRUE(controller->shimraGestureDisabledReasons().empty());
+    EXPECT_TRUE(controller->shimraWallpaper().gestureDisabledReasons().empty());
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
 
     // Releasing a requester that holds nothing changes nothing; an unnamed one is a programming error.
-    KSLockScreenViewControllerTestApi::setShimraGestureDisabledForRequester(*controller, false, "somebody");
+    controller->shimraWallpaper().setGestureDisabledForRequester(false, "somebody");
     EXPECT_EQ(view->shimraGestureRecognizer(), player->shimraGestureRecognizer());
     EXPECT_THROW(
-        KSLockScreenViewControllerTestApi::setShimraGestureDisabledForRequester(*controller, true, ""),
+        controller->shimraWallpaper().setGestureDisabledForRequester(true, ""),
         InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenShimraWallpaperTests, APressNeverBeginsOverAnOverlay) {
     const auto recognizer = player->shimraGestureRecognizer();
-    EXPECT_TRUE(controller->gestureRecognizerShouldBegin(recognizer));
+    EXPECT_TRUE(controller->shimraWallpaper().gestureRecognizerShouldBegin(recognizer));
     const auto information = std::make_shared<KSLockOverlayContext>(std::make_shared<KSLockOverlayViewController>(), 5);
     controller->addOverlayTransitionIfNecessaryAnimatedCompletion(information, true, false, nullptr);
-    EXPECT_FALSE(controller->gestureRecognizerShouldBegin(recognizer));
+    EXPECT_FALSE(controller->shimraWallpaper().gestureRecognizerShouldBegin(recognizer));
 }
 
 TEST_F(KSLockScreenShimraWallpaperTests, UnlockingWhileTheClipPlaysSwitchesToTheStillPictureWhenItEnds) {
     const long finger = press();
     lift(finger);
     ASSERT_EQ(player->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
-    controller->_prepareWallpaperForUnlockedMode();
-    EXPECT_TRUE(controller->shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes());
+    controller->shimraWallpaper().prepareForUnlockedMode();
+    EXPECT_TRUE(controller->shimraWallpaper().shouldTransitionToStillWhenPlaybackFinishes());
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeInteractive)
         << "the wallpaper finishes its clip";
     RunLoop::advance(kClip);
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeStill);
     EXPECT_FALSE(player->shimraGestureRecognizer()->isEnabled());
 
-    controller->_prepareWallpaperForLockedMode();
-    EXPECT_FALSE(controller->shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes());
+    controller->shimraWallpaper().prepareForLockedMode();
+    EXPECT_FALSE(controller->shimraWallpaper().shouldTransitionToStillWhenPlaybackFinishes());
     EXPECT_EQ(wallpaper->shimraWallpaperMode(), KSWallpaperController::kShimraModeInteractive);
     EXPECT_TRUE(player->shimraGestureRecognizer()->isEnabled());
 }

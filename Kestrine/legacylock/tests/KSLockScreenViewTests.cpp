@@ -260,18 +260,18 @@ TEST_F(KSLockScreenViewTests, ThePasscodeTintFollowsTheScrollUpToTheDefaultStyle
     EXPECT_DOUBLE_EQ(view->_effectivePasscodeTintAlpha(), 0);
 
     // A white override with a requester lays the white underlay over the screen.
-    view->_setLockContentUnderlayPropertiesFactoryOverride(
+    view->setLockContentUnderlayPropertiesFactoryOverride(
         KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(4));
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0) << "an override needs a requester";
-    view->_addLockContentUnderlayWithRequester("overlay");
+    view->addLockContentUnderlayWithRequester("overlay");
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 1);
-    view->_removeLockContentUnderlayWithRequester("overlay");
+    view->removeLockContentUnderlayWithRequester("overlay");
     EXPECT_DOUBLE_EQ(view->whiteUnderlayView()->alpha(), 0);
 
     // A dark override takes the tint at once, whatever the scroll.
-    view->_setLockContentUnderlayPropertiesFactoryOverride(
+    view->setLockContentUnderlayPropertiesFactoryOverride(
         KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(3));
-    view->_addLockContentUnderlayWithRequester("overlay");
+    view->addLockContentUnderlayWithRequester("overlay");
     view->scrollToPageAnimated(KSLockScreenView::kMainPage, false);
     EXPECT_DOUBLE_EQ(view->_effectivePasscodeTintAlpha(),
                      KSLockOverlayStylePropertiesFactory::overlayPropertiesFactoryWithStyle(3)

@@ -28,7 +28,7 @@ protected:
         KSWorkspaceNoteSystemBootComplete();
         manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
-        manager->_noteStartupTransitionDidBegin();
+        manager->noteStartupTransitionDidBegin();
         launch(kPrimary);
     }
 

@@ -27,7 +27,7 @@ protected:
         KSWorkspaceNoteSystemBootComplete();
         manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
-        manager->_noteStartupTransitionDidBegin();
+        manager->noteStartupTransitionDidBegin();
         pip = KSShellServices::current().pipController();
         ASSERT_NE(pip, nullptr);
         library = pip->pictureInPictureController();

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "lock/KSLockScreenManagerTestApi.h"
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlert.h"
@@ -255,16 +256,16 @@ TEST_P(KSLockScreenInTheShellTests, AKeyDownNeverUnlocksWhileTextEntryHasTheKeyb
     RunLoop::advance(1);
     ASSERT_TRUE(manager->isUILocked());
     const auto controller = manager->lockScreenViewController();
-    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+    EXPECT_EQ(KSLockScreenManagerTestApi::shouldUnlockUIOnKeyDownEvent(*manager), controller->shouldUnlockUIOnKeyDownEvent());
 
     const auto window = std::make_shared<TKWindow>(Rect{0, 0, 320, 100});
     const auto field = std::make_shared<TKTextField>(Rect{0, 0, 320, 44});
     window->addSubview(field);
     window->makeKeyAndVisible();
     ASSERT_TRUE(field->becomeFirstResponder());
-    EXPECT_FALSE(manager->_shouldUnlockUIOnKeyDownEvent());
+    EXPECT_FALSE(KSLockScreenManagerTestApi::shouldUnlockUIOnKeyDownEvent(*manager));
     field->resignFirstResponder();
-    EXPECT_EQ(manager->_shouldUnlockUIOnKeyDownEvent(), controller->shouldUnlockUIOnKeyDownEvent());
+    EXPECT_EQ(KSLockScreenManagerTestApi::shouldUnlockUIOnKeyDownEvent(*manager), controller->shouldUnlockUIOnKeyDownEvent());
     window->setHidden(true);
     window->_resignAsKeyWindow();
 }

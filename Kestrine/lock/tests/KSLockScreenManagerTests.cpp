@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "lock/KSLockScreenManagerTestApi.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenTesselCoordinator.h"
 #include "testsupport/KSTestAfresh.h"
@@ -71,7 +72,7 @@ public:
         KSWorkspaceNoteSystemBootComplete();
         manager = KSShellServices::current().lockScreenManager();
         manager->_noteStartupTransitionWillBegin();
-        manager->_noteStartupTransitionDidBegin();
+        manager->noteStartupTransitionDidBegin();
         authentication = KSUserAuthenticationController::sharedInstance();
         // No passcode yet: nothing stands between the user and the device.
         authentication->setAuthenticated(true);
@@ -110,7 +111,7 @@ TEST(KSLockScreenManagerStartupTests, NothingLocksOrUnlocksBeforeTheStartupTrans
         "Ignoring lock attempt because we're still initializing ourselves at startup and we're not ready for this "
         "yet."));
     std::string reason;
-    EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_FALSE(KSLockScreenManagerTestApi::canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(*manager, &reason));
     EXPECT_EQ(reason, "Global 'allow unlocking' flag is set to NO");
 }
 
@@ -146,7 +147,7 @@ TEST_F(KSLockScreenManagerTests, LockSourcesLockByTheirRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
+        ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
         TestEnvironment::logs().clear();
         std::optional<bool> locked;
         manager->lockUIFromSourceWithOptionsCompletion(c.source, c.force ? forcedLock() : KSUILockOptions{},
@@ -440,7 +441,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonEndsAVideoCallWithoutLockingButThe
     for (const Case c :
          {Case{KSLockSource::LockButton, false, true}, Case{KSLockSource::Cover, true, false}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
+        ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
         conference->setInVidlink(true);
         EXPECT_TRUE(manager->shouldLockUIAfterEndingCall()) << "the lock button's actions ask before they lock";
         std::optional<bool> locked;
@@ -467,16 +468,16 @@ TEST_F(KSLockScreenManagerTests, AutoBrightnessIsOffWhileLockedAndOnAfterAnUnloc
         manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
         ASSERT_TRUE(manager->isUILocked());
         EXPECT_FALSE(brightness->isAutoBrightnessEnabled());
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(unlockSource, {}));
+        ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, unlockSource, {}));
         EXPECT_EQ(brightness->isAutoBrightnessEnabled(), unlockSource != KSUnlockSource::Cover);
     }
 }
 
 TEST_F(KSLockScreenManagerTests, EveryDisableByReasonTableWantsAReason) {
-    EXPECT_THROW(manager->_setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
-    EXPECT_THROW(manager->_setTesselCoordinatorDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->setCardfoldPreArmDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(KSLockScreenManagerTestApi::setTesselCoordinatorDisabledForReason(*manager, true, ""), InternalInconsistencyException);
     EXPECT_THROW(manager->setBiometricAutoUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
-    EXPECT_THROW(manager->_setTesselUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
+    EXPECT_THROW(manager->setTesselUnlockingDisabledForReason(true, ""), InternalInconsistencyException);
 }
 
 TEST_F(KSLockScreenManagerTests, RemoteLockLocksFeaturesUntilTheUserUnlocks) {
@@ -578,7 +579,7 @@ TEST_F(KSLockScreenManagerTests, UnlockRequestsAnswerAtOnceWhenNothingIsToBeDone
             manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, forcedLock());
         } else {
             authentication->setAuthenticated(true);
-            manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {});
+            KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {});
         }
         authentication->setAuthenticated(c.authenticated);
         TestEnvironment::logs().clear();
@@ -747,7 +748,7 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonDeclinesARingingCallButTheIdleTime
     };
     for (const Case c : {Case{KSLockSource::LockButton, false}, Case{KSLockSource::IdleTimer, true}}) {
         SCOPED_TRACE(KSLockSourceValue(c.source));
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
+        ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
         KSShellServices::current().telephonyManager()->setIncomingCallExists(true);
         manager->lockUIFromSourceWithOptions(c.source, {});
         EXPECT_TRUE(manager->isUILocked());
@@ -782,7 +783,7 @@ TEST_F(KSLockScreenManagerTests, TheModemKeepsItsFastDormancySuspendedOnlyWhileU
     ASSERT_TRUE(manager->isUILocked());
     EXPECT_EQ(server->dormancySuspendAssertions, 0);
 
-    ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
+    ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
     RunLoop::runUntilIdle();
     EXPECT_EQ(server->dormancySuspendAssertions, 1);
 }
@@ -814,7 +815,7 @@ TEST_F(KSLockScreenManagerTests, LosingAuthenticationBeingBlockedOrARestoreLocks
         KSDeviceLockOutController::sharedInstance()->setThermallyBlocked(false);
         KSShellServices::current().syncController()->setRestoring(false);
         authentication->setAuthenticated(true);
-        ASSERT_TRUE(manager->_finishUIUnlockFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
+        ASSERT_TRUE(KSLockScreenManagerTestApi::finishUIUnlockFromSourceWithOptions(*manager, KSUnlockSource::HomeButton, {}));
         TestEnvironment::logs().clear();
 
         c.event();
@@ -934,15 +935,15 @@ TEST_F(KSLockScreenManagerTests, FingerprintUnlockingStaysOffWhileAnyReasonHolds
     KSUIBiometricResource::sharedInstance()->setBiometricAuthenticationCapabilityEnabled(true);
     const auto& coordinator = manager->tesselCoordinator();
     ASSERT_FALSE(coordinator->isUnlockingDisabled());
-    manager->_setTesselUnlockingDisabledForReason(true, "payment");
-    manager->_setTesselUnlockingDisabledForReason(true, "payment");
-    manager->_setTesselUnlockingDisabledForReason(true, "setup");
+    manager->setTesselUnlockingDisabledForReason(true, "payment");
+    manager->setTesselUnlockingDisabledForReason(true, "payment");
+    manager->setTesselUnlockingDisabledForReason(true, "setup");
     EXPECT_TRUE(coordinator->isUnlockingDisabled());
-    manager->_setTesselUnlockingDisabledForReason(false, "payment");
+    manager->setTesselUnlockingDisabledForReason(false, "payment");
     EXPECT_TRUE(coordinator->isUnlockingDisabled()) << "another reason still holds it";
-    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    manager->setTesselUnlockingDisabledForReason(false, "setup");
     EXPECT_FALSE(coordinator->isUnlockingDisabled()) << "a reason is held once, however often it is given";
-    manager->_setTesselUnlockingDisabledForReason(false, "setup");
+    manager->setTesselUnlockingDisabledForReason(false, "setup");
     EXPECT_FALSE(coordinator->isUnlockingDisabled());
 }
 
@@ -994,11 +995,11 @@ TEST_F(KSLockScreenManagerTests, TheLockButtonLocksDuringACallHeardOnAnotherDevi
     telephony->setInCall(true);
     const auto calls = RadlCallCenter::sharedInstance();
     ASSERT_FALSE(calls->currentCalls().empty());
-    EXPECT_TRUE(manager->_shouldLockAfterEndingTelephonyCall());
+    EXPECT_TRUE(KSLockScreenManagerTestApi::shouldLockAfterEndingTelephonyCall(*manager));
     for (const auto& call : calls->currentCalls()) {
         call->endpointOnCurrentDevice = false;
     }
-    EXPECT_FALSE(manager->_shouldLockAfterEndingTelephonyCall());
+    EXPECT_FALSE(KSLockScreenManagerTestApi::shouldLockAfterEndingTelephonyCall(*manager));
     manager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
     EXPECT_TRUE(manager->isUILocked());
     EXPECT_FALSE(KSShellServices::current().inCallAlertManager()->isEndingCallForLockButtonPress());
@@ -1048,12 +1049,12 @@ TEST_F(KSLockScreenManagerTests, TheLockOutControllerGivenLaterDecidesWhetherAnU
     const auto original = manager->_lockOutController();
     manager->_setLockOutController(std::make_shared<BlockedDevice>());
     std::string reason;
-    EXPECT_FALSE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
+    EXPECT_FALSE(KSLockScreenManagerTestApi::canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(*manager, &reason));
     EXPECT_EQ(reason, "Device is blocked");
-    EXPECT_TRUE(manager->_isUnlockDisabled());
+    EXPECT_TRUE(KSLockScreenManagerTestApi::isUnlockDisabled(*manager));
     manager->_setLockOutController(original);
-    EXPECT_TRUE(manager->_canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(&reason));
-    EXPECT_FALSE(manager->_isUnlockDisabled());
+    EXPECT_TRUE(KSLockScreenManagerTestApi::canAttemptRealUIUnlockIgnoringBacklightNonsenseWithReason(*manager, &reason));
+    EXPECT_FALSE(KSLockScreenManagerTestApi::isUnlockDisabled(*manager));
 }
 
 // The key bag locking on its own locks an unlocked UI at once, without

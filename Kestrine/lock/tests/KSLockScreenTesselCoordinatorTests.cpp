@@ -72,9 +72,9 @@ protected:
     void SetUp() override {
         resource->setBiometricAuthenticationCapabilityEnabled(true);
         coordinator->setDelegate(manager);
-        coordinator->_setAutoUnlockBehavior(behavior);
+        coordinator->setAutoUnlockBehavior(behavior);
     }
-    void start() { coordinator->_resetStateForReason("test"); }
+    void start() { coordinator->resetStateForReason("test"); }
     void match() { resource->noteBiometricEvent(KSUIBiometricEventMatch); }
 
     std::shared_ptr<KSUIBiometricResource> resource = KSUIBiometricResource::sharedInstance();
@@ -91,7 +91,7 @@ TEST_F(KSLockScreenTesselCoordinatorTests, WithoutEnrolledFingersNothingMatchesW
     start();
     CDPassLibrary::setHasDefaultPass(true);
     resource->noteBiometricEvent(KSUIBiometricEventFingerOn);
-    coordinator->_noteMenuButtonSinglePress();
+    coordinator->noteMenuButtonSinglePress();
     EXPECT_EQ(coordinator->_state(), KSLockScreenTesselCoordinator::Disabled);
     EXPECT_FALSE(resource->isFingerDetectionWanted());
     EXPECT_FALSE(resource->isMatchingWanted());
@@ -171,8 +171,8 @@ TEST_F(KSLockScreenTesselCoordinatorTests, UnlockRequestsByIntentAndState) {
         const auto behavior = std::make_shared<MatchUnlockingBehavior>();
         behavior->intent = request.intent;
         coordinator->setDelegate(manager);
-        coordinator->_setAutoUnlockBehavior(behavior);
-        coordinator->_resetStateForReason("test");
+        coordinator->setAutoUnlockBehavior(behavior);
+        coordinator->resetStateForReason("test");
         resource->noteBiometricEvent(KSUIBiometricEventFingerOn);
         match();
         EXPECT_EQ(manager->unlocks, request.unlocks);
@@ -203,7 +203,7 @@ TEST_F(KSLockScreenTesselCoordinatorTests, ADoublePressBringsTheCardUpAndTheHeld
     start();
     resource->noteBiometricEvent(KSUIBiometricEventFingerOn);
     match();
-    coordinator->_noteMenuButtonDoublePress();
+    coordinator->noteMenuButtonDoublePress();
     EXPECT_TRUE(coordinator->isPresentingCardfoldInterface());
     EXPECT_FALSE(coordinator->_cardfoldPrearmRecognizer());
     RunLoop::advance(0.1);
@@ -222,7 +222,7 @@ TEST_F(KSLockScreenTesselCoordinatorTests, ADoublePressBringsTheCardUpAndTheHeld
 TEST_F(KSLockScreenTesselCoordinatorTests, ASinglePressWithoutAFingerEndsThePreArmAtOnce) {
     CDPassLibrary::setHasDefaultPass(true);
     start();
-    coordinator->_noteMenuButtonSinglePress();
+    coordinator->noteMenuButtonSinglePress();
     EXPECT_FALSE(coordinator->_cardfoldPrearmRecognizer());
     EXPECT_EQ(coordinator->_state(), KSLockScreenTesselCoordinator::AllowCardfoldPreArm);
     // Disabling pre-arm (a call, setup, a blocked device) brings plain fingerprint unlocks back.

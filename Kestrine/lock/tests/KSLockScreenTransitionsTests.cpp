@@ -245,7 +245,7 @@ TEST_P(KSLockScreenTransitionsTests, AnUnlockIntoAnApplicationHoldsTheHomeScreen
 
 // The display layout knows every lock screen by the same identifier.
 TEST_P(KSLockScreenTransitionsTests, TheLockScreenIsTheLockScreenLayoutElement) {
-    EXPECT_EQ(manager->lockScreenViewController()->_displayLayoutElementIdentifier(),
+    EXPECT_EQ(manager->lockScreenViewController()->displayLayoutElementIdentifier(),
               WKSDisplayLayoutElementLockScreenIdentifier);
 }
 

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "lock/KSLockStateAggregatorTestApi.h"
 #include "lock/KSLockStateAggregator.h"
 
 #include "lock/KSLockScreenManager.h"
@@ -15,16 +16,16 @@
 #include <vector>
 
 TEST(KSLockStateAggregatorTests, BitsAreDescribedInTableOrder) {
-    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(0), "none");
-    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(7), "InterfaceLocked, PasscodeLocked, Blocked");
-    EXPECT_EQ(KSLockStateAggregator::_descriptionForLockState(4), "Blocked");
+    EXPECT_EQ(KSLockStateAggregatorTestApi::descriptionForLockState(0), "none");
+    EXPECT_EQ(KSLockStateAggregatorTestApi::descriptionForLockState(7), "InterfaceLocked, PasscodeLocked, Blocked");
+    EXPECT_EQ(KSLockStateAggregatorTestApi::descriptionForLockState(4), "Blocked");
 }
 
 TEST(KSLockStateAggregatorTests, EveryChangeOfTheLockBitIsAnnouncedOnceWithWhatCameAndWent) {
     KSWorkspaceNoteSystemBootComplete();
     const auto manager = KSShellServices::current().lockScreenManager();
     manager->_noteStartupTransitionWillBegin();
-    manager->_noteStartupTransitionDidBegin();
+    manager->noteStartupTransitionDidBegin();
     const auto aggregator = KSShellServices::current().lockStateAggregator();
     ASSERT_EQ(aggregator->lockState(), 0u);
     std::vector<std::uint64_t> announced;

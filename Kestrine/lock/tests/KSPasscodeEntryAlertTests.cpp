@@ -78,7 +78,7 @@ public:
         authentication->setAuthenticated(false);
         alert = std::make_shared<RecordingPasscodeEntryAlert>();
         alert->setDisplay(alert->alertDisplayViewWithSize({320, 568}));
-        keypad = alert->_passcodeEntryAlertView()->passcodeLockView();
+        keypad = alert->passcodeEntryAlertView()->passcodeLockView();
     }
 
     int failedAttempts() const { return KSDeviceLockOutController::sharedInstance()->failedAttemptCount(); }
@@ -175,7 +175,7 @@ TEST_F(KSPasscodeEntryAlertTests, ShowingAndHidingFadeTheKeypadAndHoldTheStatusB
         SCOPED_TRACE(quality);
         SetUp();
         KSFSetFoyerPresentationGraphicsQuality(quality);
-        const auto view = alert->_passcodeEntryAlertView();
+        const auto view = alert->passcodeEntryAlertView();
         const bool blurBefore = view->passcodeView()->isBlurEnabled();
         std::vector<bool> finished;
         alert->setVisibleAnimatedCompletion(true, true, [&](bool done) { finished.push_back(done); });
@@ -234,8 +234,8 @@ TEST(KSPasscodeEntryAlertInTheShellTests, ARequestFromTheWorkspaceAsksForThePass
     ASSERT_TRUE(manager->isPasscodeEntryAlertVisible());
     const auto alert = manager->passcodeEntryController();
     EXPECT_EQ(KSWorkspaceActiveAlert(), alert);
-    ASSERT_TRUE(alert->_passcodeEntryAlertView());
-    const auto keypad = alert->_passcodeEntryAlertView()->passcodeLockView();
+    ASSERT_TRUE(alert->passcodeEntryAlertView());
+    const auto keypad = alert->passcodeEntryAlertView()->passcodeLockView();
 
     // Neither road opens the device here. For the empty entry a matching finger waits on the
     // sensor: the manager must not take the entry for it. The keypad's fingerprint entry is the

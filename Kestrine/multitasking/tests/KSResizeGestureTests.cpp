@@ -1,4 +1,5 @@
 #include "multitasking/KSMainDisplaySceneLayoutGestureManager.h"
+#include "workspace/KSAppResizeGestureWorkspaceTransactionTestApi.h"
 #include "multitasking/KSMainDisplaySceneLayoutResizeUIManager.h"
 #include "multitasking/KSSceneResizeFangleGestureRecognizer.h"
 #include "multitasking/tests/KSTabletWorkspaceTesting.h"
@@ -142,33 +143,33 @@ TEST_F(KSResizeGestureTests, TheDividersRegionsFollowTheNormalizedLocations) {
                          Case{narrow, KSResizeGestureRegion::SlideSideOff},
                          Case{1 - suspendPrimary, KSResizeGestureRegion::WillSuspendSide}}) {
         SCOPED_TRACE(c.location);
-        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region);
-        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region),
+        EXPECT_EQ(KSAppResizeGestureWorkspaceTransactionTestApi::resizeGestureRegionForLocation(*transaction, c.location), c.region);
+        EXPECT_EQ(KSAppResizeGestureWorkspaceTransactionTestApi::sideAppWidthForResizeGestureRegion(*transaction, c.region),
                   KSSideAppPresentationWidth::Narrow);
     }
-    EXPECT_FALSE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.55));
+    EXPECT_FALSE(KSAppResizeGestureWorkspaceTransactionTestApi::isResizeGestureInSpeculativeResizeRegionForLocation(*transaction, 0.55));
 }
 
 TEST_F(KSResizeGestureTests, TheRubberBandResistsPastItsBounds) {
     bool outside = false;
     EXPECT_DOUBLE_EQ(
-        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+        KSAppResizeGestureWorkspaceTransactionTestApi::rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
             500, 400, 100, 1e-8, &outside),
         500);
     EXPECT_FALSE(outside) << "no range, no band";
     EXPECT_DOUBLE_EQ(
-        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+        KSAppResizeGestureWorkspaceTransactionTestApi::rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
             250, 400, 100, 50, &outside),
         250);
     EXPECT_FALSE(outside);
     const double past =
-        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+        KSAppResizeGestureWorkspaceTransactionTestApi::rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
             500, 400, 100, 50, &outside);
     EXPECT_TRUE(outside);
     EXPECT_GT(past, 400);
     EXPECT_LT(past, 450) << "never more than the range past the bound";
     const double below =
-        KSAppResizeGestureWorkspaceTransaction::_rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
+        KSAppResizeGestureWorkspaceTransactionTestApi::rubberBandOffsetForOffsetMaxOffsetMinOffsetRangeOutside(
             0, 400, 100, 50, nullptr);
     EXPECT_LT(below, 100);
     EXPECT_GT(below, 50);
@@ -292,10 +293,10 @@ TEST_F(KSResizeGestureTests, InLandscapeTheDividerOffersTheHalfScreenWidth) {
                          Case{narrow - 0.01, KSResizeGestureRegion::Narrow, KSSideAppPresentationWidth::Narrow},
                          Case{narrow, KSResizeGestureRegion::SlideSideOff, KSSideAppPresentationWidth::Narrow}}) {
         SCOPED_TRACE(c.location);
-        EXPECT_EQ(transaction->_resizeGestureRegionForLocation(c.location), c.region);
-        EXPECT_EQ(transaction->_sideAppWidthForResizeGestureRegion(c.region), c.sideWidth);
+        EXPECT_EQ(KSAppResizeGestureWorkspaceTransactionTestApi::resizeGestureRegionForLocation(*transaction, c.location), c.region);
+        EXPECT_EQ(KSAppResizeGestureWorkspaceTransactionTestApi::sideAppWidthForResizeGestureRegion(*transaction, c.region), c.sideWidth);
     }
-    EXPECT_TRUE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.55))
+    EXPECT_TRUE(KSAppResizeGestureWorkspaceTransactionTestApi::isResizeGestureInSpeculativeResizeRegionForLocation(*transaction, 0.55))
         << "between half and narrow the pair resizes as the finger rests";
-    EXPECT_FALSE(transaction->_isResizeGestureInSpeculativeResizeRegionForLocation(0.52));
+    EXPECT_FALSE(KSAppResizeGestureWorkspaceTransactionTestApi::isResizeGestureInSpeculativeResizeRegionForLocation(*transaction, 0.52));
 }

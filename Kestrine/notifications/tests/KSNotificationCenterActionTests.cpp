@@ -32,7 +32,7 @@ protected:
         KSWorkspaceNoteSystemBootComplete();
         KSShellServices::current().lockStateAggregator();
         lockManager->_noteStartupTransitionWillBegin();
-        lockManager->_noteStartupTransitionDidBegin();
+        lockManager->noteStartupTransitionDidBegin();
         KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     }
 

@@ -17,7 +17,7 @@ inline void KSNotificationsTestLockUI() {
     KSWorkspaceNoteSystemBootComplete();
     const auto lockScreenManager = KSShellServices::current().lockScreenManager();
     lockScreenManager->_noteStartupTransitionWillBegin();
-    lockScreenManager->_noteStartupTransitionDidBegin();
+    lockScreenManager->noteStartupTransitionDidBegin();
     lockScreenManager->lockUIFromSourceWithOptions(KSLockSource::LockButton, {});
 }
 

@@ -164,7 +164,7 @@ TEST(KSLoginAppContainerViewControllerTests, OnlyTheControlCentreMayPresentAGest
 TEST(KSLoginAppContainerViewControllerTests, ADoubleTapGoesNowhereWhileTheLoginApplicationDoesNotInterceptTheButton) {
     ContainerWithFakeHoster fixture;
     EXPECT_FALSE(fixture.container->handleMenuButtonDoubleTap());
-    EXPECT_EQ(fixture.container->_displayLayoutElementIdentifier(), "com.orvane.Kestrine.login");
+    EXPECT_EQ(fixture.container->displayLayoutElementIdentifier(), "com.orvane.Kestrine.login");
 }
 
 TEST(KSLoginAppContainerViewControllerTests, OnlyTheDeviceLostPluginIsShown) {

@@ -88,7 +88,7 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, AnEmptyEntryIsAWrongPasscodeAndAFing
     // A matching finger waits on the sensor: an empty entry must not be taken for it.
     // (The keypad's own OK key ignores an empty entry; its delegate call is the road.)
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
-    const auto keypad = alert->_passcodeEntryAlertView()->passcodeLockView();
+    const auto keypad = alert->passcodeEntryAlertView()->passcodeLockView();
     alert->passcodeLockViewPasscodeEntered(*keypad);
     shell.perform("advance 1");
     EXPECT_EQ(lockOut->failedAttemptCount(), before + 1) << "counted like any wrong passcode";
@@ -178,7 +178,7 @@ protected:
 TEST_F(KSSoftwareUpdateTonightAuthenticationTests, ThePasscodeEntryNamesTheNightWindowAndTheKeyBagSchedulesIt) {
     const auto alert = std::dynamic_pointer_cast<KSSoftwareUpdateAuthenticationAlertViewController>(KSWorkspaceActiveAlert());
     ASSERT_NE(alert, nullptr);
-    const auto view = alert->_passcodeEntryAlertView();
+    const auto view = alert->passcodeEntryAlertView();
     ASSERT_NE(view, nullptr);
     const auto lockView = view->passcodeLockView();
     EXPECT_EQ(lockView->statusTitle(), "Enter Passcode");

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 #include "testsupport/KSTestLaunch.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
 
@@ -160,7 +161,7 @@ TEST_F(KSRelaunchAppWorkspaceTransactionTests,
     setup->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
     setup->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     const auto transaction =
-        workspace->_selectTransactionForAppRelaunch(KSWorkspaceApplication::entityForApplication(setup));
+        workspace->selectTransactionForAppRelaunch(KSWorkspaceApplication::entityForApplication(setup));
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(transaction->isKindOf<KSSuspendedWorkspaceTransaction>()) << transaction->className();
     workspace->setCurrentTransaction(transaction);
@@ -184,7 +185,7 @@ TEST_F(KSRelaunchAppWorkspaceTransactionTests, ARelaunchNeedsAnApplicationMarked
     // Another application marked for it gets the plain relaunch, never the setup one.
     const auto marked = KSWorkspaceApplication::entityForApplication(notes);
     marked->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingRelaunchAfterExiting);
-    const auto transaction = workspace->_selectTransactionForAppRelaunch(marked);
+    const auto transaction = workspace->selectTransactionForAppRelaunch(marked);
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(transaction->isKindOf<KSRelaunchAppWorkspaceTransaction>());
     EXPECT_FALSE(transaction->isKindOf<KSRelaunchGreetelWorkspaceTransaction>());
@@ -211,7 +212,7 @@ TEST(KSLockedOutExitTests, AnApplicationExitOnALockedOutDeviceReturnsToTheLockSc
     const auto lockScreen = KSShellServices::current().lockScreenManager()->lockScreenViewController();
     lockScreen->setFlagForActivationSetting(SWSettingFlagNotSet, kKSAppActivationSettingNoAnimate);
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
-        KSShellServices::current().mainWorkspace()->_selectTransactionForAppExited(
+        KSMainWorkspaceTestApi::selectTransactionForAppExited(*KSShellServices::current().mainWorkspace(), 
             KSWorkspaceApplication::entityForApplication(notes)));
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate));

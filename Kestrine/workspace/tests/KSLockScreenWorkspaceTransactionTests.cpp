@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
@@ -163,7 +164,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
                                                 kKSAppActivationSettingFromLockScreenBottomCorner);
         }
         const auto transaction =
-            workspace->_selectTransactionForAppActivationUnderMainScreenLockWithResult(entity, nullptr);
+            KSMainWorkspaceTestApi::selectTransactionForAppActivationUnderMainScreenLockWithResult(*workspace, entity, nullptr);
         const auto underLock =
             std::dynamic_pointer_cast<KSActivateAppUnderLockScreenWorkspaceTransaction>(transaction);
         ASSERT_NE(underLock, nullptr);
@@ -188,7 +189,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
     ASSERT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
-        workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
+        KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
     ASSERT_NE(transaction, nullptr);
     ASSERT_NE(transaction->fromApp(), nullptr);
     EXPECT_EQ(transaction->fromApp()->bundleIdentifier(), std::optional<std::string>(kNotes));
@@ -228,7 +229,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests, ReturningToTheLockScreenWhileLocke
     RunLoop::advance(5);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
     const auto transaction = std::dynamic_pointer_cast<KSReturnToLockscreenWorkspaceTransaction>(
-        workspace->_selectTransactionForReturningToTheLockScreenWithResult(nullptr));
+        KSMainWorkspaceTestApi::selectTransactionForReturningToTheLockScreenWithResult(*workspace, nullptr));
     ASSERT_NE(transaction, nullptr);
     EXPECT_TRUE(transaction->transitionRequest()->applicationContext()->animationDisabled());
     EXPECT_EQ(transaction->fromApp(), nullptr);

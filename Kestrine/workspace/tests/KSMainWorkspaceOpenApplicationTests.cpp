@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 #include "testsupport/KSTestLaunch.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -380,20 +381,20 @@ protected:
 
 TEST_F(KSRunningAsViewServiceTests, OnlyAnEntitledApplicationHeldForAViewServiceCounts) {
     const auto workspace = KSShellServices::current().mainWorkspace();
-    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kViewVendor))) << "not running";
+    EXPECT_FALSE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, app(kViewVendor))) << "not running";
 
     launchInBackground(kViewVendor);
     launchInBackground(kWeatherly);
-    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kViewVendor))) << "running, held for nothing";
+    EXPECT_FALSE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, app(kViewVendor))) << "running, held for nothing";
 
     const auto held = std::make_shared<RWSProcessAssertion>(kViewVendor, 1, RWSProcessAssertionReasonViewService,
                                                             "serving a view", nullptr);
     const auto heldToo = std::make_shared<RWSProcessAssertion>(kWeatherly, 1, RWSProcessAssertionReasonViewService,
                                                                "serving a view", nullptr);
     RunLoop::advance(1);
-    EXPECT_TRUE(workspace->_isApplicationRunningAsViewService(app(kViewVendor)));
-    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(app(kWeatherly))) << "without the entitlement";
-    EXPECT_FALSE(workspace->_isApplicationRunningAsViewService(nullptr));
+    EXPECT_TRUE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, app(kViewVendor)));
+    EXPECT_FALSE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, app(kWeatherly))) << "without the entitlement";
+    EXPECT_FALSE(KSMainWorkspaceTestApi::isApplicationRunningAsViewService(*workspace, nullptr));
 }
 
 namespace {
@@ -548,7 +549,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
     };
     const auto workspace = KSShellServices::current().mainWorkspace();
     for (const auto& c : cases) {
-        const auto settings = workspace->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+        const auto settings = KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(*workspace, 
             Value{{std::string(WKSOpenApplicationOptionKeyLaunchOrigin), std::string(c.origin)}}, true, requester);
         for (const auto& other : cases) {
             EXPECT_EQ(settings->boolForActivationSetting(other.setting), other.setting == c.setting)
@@ -560,7 +561,7 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
 TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
     const auto settings = KSShellServices::current()
                               .mainWorkspace()
-                              ->_commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+                              KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(*, 
                                   Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
                                          Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey),
                                                 "com.example.sender"}}}},

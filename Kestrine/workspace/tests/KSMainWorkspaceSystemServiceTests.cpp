@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "lock/KSLockStateAggregatorTestApi.h"
 #include "workspace/KSMainWorkspace.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -190,7 +191,7 @@ TEST_F(KSMainWorkspaceSystemServiceTests, InsecureDrawersAreEndedUnlessTheyWereI
     EXPECT_TRUE(table->processForPID(kOtherPID).has_value());
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSShellServices::current().lockStateAggregator()->_updateLockState();
+    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lockStateAggregator());
     ASSERT_TRUE(KSShellServices::current().lockStateAggregator()->hasAnyLockState());
     EXPECT_EQ(handle({drawing({0, -4, getpid(), weatherlyPID, kHelperPID, kOtherPID, 7999})}, origin), 0);
     EXPECT_TRUE(weatherly->isRunning()) << "it was in front when secure mode began";
@@ -221,7 +222,7 @@ TEST_F(KSMainWorkspaceSystemServiceInternalTests, TheUserIsToldWhichProcessWasEn
     table->addProcessWithPID(kFirstPID, {std::nullopt, "overlay", "/usr/libexec/overlay", {}});
     table->addProcessWithPID(kSecondPID, {std::nullopt, "recorder", "/usr/libexec/recorder", {}});
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(false);
-    KSShellServices::current().lockStateAggregator()->_updateLockState();
+    KSLockStateAggregatorTestApi::updateLockState(*KSShellServices::current().lockStateAggregator());
     const auto origin = sender({KSActionHandler::kInsecureDrawingEntitlement});
     const auto items = KSShellServices::current().alertItemsController();
     ASSERT_TRUE(KSShellServices::current().platformController()->isInternalInstall());

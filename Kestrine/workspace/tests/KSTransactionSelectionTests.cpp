@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "workspace/KSMainWorkspaceTestApi.h"
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
@@ -155,7 +156,7 @@ TEST_F(KSTransactionSelectionTests, EachRowOfTheApplicationActivationTableGivesI
         }
         const auto request = workspace->createRequestForApplicationActivationOptions(notes, 0);
         const auto transaction =
-            workspace->_selectTransactionForAppActivationRequestCanDeactivateAlerts(request, row.canDeactivateAlerts);
+            KSMainWorkspaceTestApi::selectTransactionForAppActivationRequestCanDeactivateAlerts(*workspace, request, row.canDeactivateAlerts);
         ASSERT_NE(transaction, nullptr);
         EXPECT_TRUE(row.isExpectedKind(*transaction)) << transaction->className();
         EXPECT_EQ(transaction->transitionRequest(), request);
@@ -176,7 +177,7 @@ TEST_F(KSTransactionSelectionTests, AnInCallAlertTakenDownAnimatesTheOthersBackO
         const auto request = workspace->createRequestForApplicationActivationOptions(entity(kNotes), 0);
         request->modifyAlertContext(
             [&](KSWorkspaceAlertTransitionContext& context) { context.setAlertToDeactivate(named); });
-        workspace->_selectTransactionForAppActivationRequestCanDeactivateAlerts(request, canDeactivateAlerts);
+        KSMainWorkspaceTestApi::selectTransactionForAppActivationRequestCanDeactivateAlerts(*workspace, request, canDeactivateAlerts);
         EXPECT_EQ(named->boolForDeactivationSetting(kKSDeactivationSettingAlertAnimateOthersResumption),
                   canDeactivateAlerts);
     }
@@ -226,7 +227,7 @@ TEST_F(KSTransactionSelectionTests, EachRowOfTheAlertActivationTableGivesItsTran
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(row.active));
             context.setTransitionIsAlertActivation(true);
         });
-        const auto transaction = workspace->_selectTransactionForAlertActivationRequest(request);
+        const auto transaction = KSMainWorkspaceTestApi::selectTransactionForAlertActivationRequest(*workspace, request);
         ASSERT_NE(transaction, nullptr);
         EXPECT_TRUE(row.isExpectedKind(*transaction)) << transaction->className();
         EXPECT_EQ(activating->boolForActivationSetting(kKSAppActivationSettingAnimateOthersSuspension),
@@ -260,7 +261,7 @@ TEST_F(KSTransactionSelectionTests, AnAlertRequestPutsItsAlertOverTheActiveOne) 
 TEST_F(KSTransactionSelectionTests, PreparingATransactionOutsideAnEventOrTransactionIsRefused) {
     const auto request = workspace->createRequestForApplicationActivationOptions(entity(kNotes), 0);
     EXPECT_THROW(workspace->transactionForTransitionRequest(request), InternalInconsistencyException);
-    EXPECT_THROW(workspace->_setCurrentTransactionForRequestFallbackProvider(request, nullptr),
+    EXPECT_THROW(KSMainWorkspaceTestApi::setCurrentTransactionForRequestFallbackProvider(*workspace, request, nullptr),
                  InternalInconsistencyException);
 }
 

@@ -1,10 +1,7 @@
-// The older lock screen's moving-photo wallpaper: its press, what the lock
-// screen does while the clip plays, and the still picture once unlocked.
-
-#include "base/KSShellServices.h"
-#include "legacylock/KSLockScreenViewController.h"
+#include "legacylock/KSLockScreenShimraWallpaperController.h"
 
 #include "backlight/KSBacklightController.h"
+#include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenView.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -38,60 +35,71 @@ void setIdleTimerDisabled(bool disabled) {
 
 } // namespace
 
-void KSLockScreenViewController::_prepareWallpaperForLockedMode() {
-    _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
+KSLockScreenShimraWallpaperController::KSLockScreenShimraWallpaperController(Hooks hooks)
+    : _hooks(std::move(hooks)) {}
+
+KSLockScreenShimraWallpaperController::~KSLockScreenShimraWallpaperController() = default;
+
+std::shared_ptr<KSLockScreenShimraWallpaperController> KSLockScreenShimraWallpaperController::_self() {
+    return sharedFromThis<KSLockScreenShimraWallpaperController>();
+}
+
+void KSLockScreenShimraWallpaperController::prepareForLockedMode() {
+    _shouldTransitionToStillWhenPlaybackFinishes = false;
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists())
         wallpaper->updateShimraWallpaperForLockedState();
 }
 
-void KSLockScreenViewController::_prepareWallpaperForUnlockedMode() {
+void KSLockScreenShimraWallpaperController::prepareForUnlockedMode() {
     const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
     if (wallpaper && !wallpaper->updateShimraWallpaperForUnlockedState())
-        _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = true;
+        _shouldTransitionToStillWhenPlaybackFinishes = true;
 }
 
-void KSLockScreenViewController::_attachShimraWallpaper() {
+void KSLockScreenShimraWallpaperController::attach() {
     const auto player = currentShimraWallpaperView();
     if (!player)
         return;
     player->setShimraDelegate(_self());
     const auto& recognizer = player->shimraGestureRecognizer();
     recognizer->setDelegate(_self());
-    if (const auto view = lockScreenViewIfLoaded(); view && _shimraGestureDisabledReasons.empty())
+    if (const auto view = _hooks.lockScreenView(); view && _gestureDisabledReasons.empty())
         view->setShimraGestureRecognizer(recognizer);
 }
 
-void KSLockScreenViewController::_setShimraGestureDisabledForRequester(bool disabled, const std::string& requester) {
+void KSLockScreenShimraWallpaperController::setGestureDisabledForRequester(bool disabled,
+                                                                           const std::string& requester) {
     KS_ASSERT(!requester.empty(), "Invalid parameter not satisfying: requester");
-    const auto view = lockScreenViewIfLoaded();
+    const auto view = _hooks.lockScreenView();
     if (disabled) {
-        _shimraGestureDisabledReasons.insert(requester);
+        _gestureDisabledReasons.insert(requester);
         if (view)
             view->setShimraGestureRecognizer(nullptr);
         return;
     }
-    if (!_shimraGestureDisabledReasons.erase(requester) || !_shimraGestureDisabledReasons.empty())
+    if (!_gestureDisabledReasons.erase(requester) || !_gestureDisabledReasons.empty())
         return;
     const auto player = currentShimraWallpaperView();
     if (view)
         view->setShimraGestureRecognizer(player ? player->shimraGestureRecognizer() : nullptr);
 }
 
-const std::shared_ptr<KSWallpaperTallydLogger>& KSLockScreenViewController::wallpaperTallydLogger() {
-    if (!_wallpaperTallydLogger)
-        _wallpaperTallydLogger = std::make_shared<KSWallpaperTallydLogger>();
-    return _wallpaperTallydLogger;
+const std::shared_ptr<KSWallpaperTallydLogger>& KSLockScreenShimraWallpaperController::tallydLogger() {
+    if (!_tallydLogger)
+        _tallydLogger = std::make_shared<KSWallpaperTallydLogger>();
+    return _tallydLogger;
 }
 
 // MARK: - The wallpaper view's reports
 
-void KSLockScreenViewController::shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) {
+void KSLockScreenShimraWallpaperController::shimraWallpaperViewPlaybackStateDidChange(
+    KSFShimraWallpaperView& view) {
     const std::int64_t state = view.shimraPlaybackState();
     KS_ASSERT(state != KSFShimraWallpaperView::Unknown, "unknown is not a valid state");
     switch (state) {
     case KSFShimraWallpaperView::Finished:
-        if (_shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes)
-            _prepareWallpaperForUnlockedMode();
+        if (_shouldTransitionToStillWhenPlaybackFinishes)
+            prepareForUnlockedMode();
         [[fallthrough]];
     case KSFShimraWallpaperView::NotPlaying:
         setIdleTimerDisabled(false);
@@ -99,7 +107,7 @@ void KSLockScreenViewController::shimraWallpaperViewPlaybackStateDidChange(KSFSh
         break;
     case KSFShimraWallpaperView::Playing:
         setIdleTimerDisabled(true);
-        wallpaperTallydLogger()->incrementShimraPlayCount();
+        tallydLogger()->incrementShimraPlayCount();
         _updateUIForPlayingImmediately(true, true);
         break;
     case KSFShimraWallpaperView::Loading:
@@ -112,94 +120,95 @@ void KSLockScreenViewController::shimraWallpaperViewPlaybackStateDidChange(KSFSh
     }
 }
 
-void KSLockScreenViewController::shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) {
+void KSLockScreenShimraWallpaperController::shimraWallpaperViewIsInteractingDidChange(
+    KSFShimraWallpaperView& view) {
     if (view.shimraPlaybackState() != KSFShimraWallpaperView::Playing)
         return;
     const bool interacting = view.isInteracting();
-    if (interacting && !_shimraPlayerIsInteracting)
+    if (interacting && !_playerIsInteracting)
         _updateUIForPlayingImmediately(true, true);
-    else if (!interacting && _shimraPlayerIsInteracting)
+    else if (!interacting && _playerIsInteracting)
         _updateUIForPlayingImmediately(false, false);
-    _shimraPlayerIsInteracting = interacting;
+    _playerIsInteracting = interacting;
 }
 
-void KSLockScreenViewController::shimraWallpaperViewDidReplaceGestureRecognizer(
+void KSLockScreenShimraWallpaperController::shimraWallpaperViewDidReplaceGestureRecognizer(
     KSFShimraWallpaperView&, const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
     const std::shared_ptr<TKGestureRecognizer>& newRecognizer) {
     if (oldRecognizer)
         oldRecognizer->setDelegate(nullptr);
     if (newRecognizer)
         newRecognizer->setDelegate(_self());
-    if (const auto view = lockScreenViewIfLoaded(); view && _shimraGestureDisabledReasons.empty())
+    if (const auto view = _hooks.lockScreenView(); view && _gestureDisabledReasons.empty())
         view->setShimraGestureRecognizer(newRecognizer);
 }
 
 // MARK: - The press
 
-bool KSLockScreenViewController::gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>&,
-                                                                     const std::shared_ptr<TKTouch>& touch) {
-    const auto view = lockScreenViewIfLoaded();
-    return view && view->_shimraGestureZone().containsPoint(touch->locationInView(view));
+bool KSLockScreenShimraWallpaperController::gestureRecognizerShouldReceiveTouch(
+    const std::shared_ptr<TKGestureRecognizer>&, const std::shared_ptr<TKTouch>& touch) {
+    const auto view = _hooks.lockScreenView();
+    return view && view->shimraGestureZone().containsPoint(touch->locationInView(view));
 }
 
-bool KSLockScreenViewController::gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-    const std::shared_ptr<TKGestureRecognizer>&, const std::shared_ptr<TKGestureRecognizer>&) {
+bool KSLockScreenShimraWallpaperController::
+    gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
+        const std::shared_ptr<TKGestureRecognizer>&, const std::shared_ptr<TKGestureRecognizer>&) {
     return true;
 }
 
-bool KSLockScreenViewController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>&) {
-    if (hasNotifications())
-        return false;
-    return !isShowingMediaControls() && _prioritizedOverlays.empty();
+bool KSLockScreenShimraWallpaperController::gestureRecognizerShouldBegin(
+    const std::shared_ptr<TKGestureRecognizer>&) {
+    return _hooks.pressAllowed();
 }
 
 // MARK: - Fading the lock screen while the clip plays
 
-void KSLockScreenViewController::_updateUIForPlayingImmediately(bool playing, bool immediately) {
-    if (_shimraNotPlayingTimer) {
-        _shimraNotPlayingTimer->invalidate();
-        _shimraNotPlayingTimer = nullptr;
+void KSLockScreenShimraWallpaperController::_updateUIForPlayingImmediately(bool playing, bool immediately) {
+    if (_notPlayingTimer) {
+        _notPlayingTimer->invalidate();
+        _notPlayingTimer = nullptr;
     }
     if (immediately) {
-        _actuallyUpdateUIForShimraPlaying(playing);
+        _actuallyUpdateUIForPlaying(playing);
     } else if (!playing) {
-        const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
-        _shimraNotPlayingTimer = RunLoopTimer::withTimeInterval(kShimraNotPlayingDelay, false, [weakSelf](RunLoopTimer&) {
+        const std::weak_ptr<KSLockScreenShimraWallpaperController> weakSelf = _self();
+        _notPlayingTimer = RunLoopTimer::withTimeInterval(kNotPlayingDelay, false, [weakSelf](RunLoopTimer&) {
             if (const auto self = weakSelf.lock()) {
-                self->_shimraNotPlayingTimer = nullptr;
-                self->_actuallyUpdateUIForShimraPlaying(false);
+                self->_notPlayingTimer = nullptr;
+                self->_actuallyUpdateUIForPlaying(false);
             }
         });
-        RunLoop::main().addTimerForMode(_shimraNotPlayingTimer, RunLoopMode::Common);
+        RunLoop::main().addTimerForMode(_notPlayingTimer, RunLoopMode::Common);
     }
 }
 
-void KSLockScreenViewController::_actuallyUpdateUIForShimraPlaying(bool playing) {
-    if (!_shimraWallpaperSettings)
-        _shimraWallpaperSettings =
+void KSLockScreenShimraWallpaperController::_actuallyUpdateUIForPlaying(bool playing) {
+    if (!_settings)
+        _settings =
             KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
-    if (_shimraWallpaperSettings->shimraLoopFadesOutUI()) {
-        const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+    if (_settings->shimraLoopFadesOutUI()) {
+        const std::weak_ptr<KSLockScreenShimraWallpaperController> weakSelf = _self();
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-            kShimraFadeDuration, 0, TKViewAnimationOptionBeginFromCurrentState,
+            kFadeDuration, 0, TKViewAnimationOptionBeginFromCurrentState,
             [weakSelf, playing] {
                 if (const auto self = weakSelf.lock())
-                    self->_fadeViewsForShimraPlaying(playing);
+                    self->_fadeViewsForPlaying(playing);
             },
             nullptr);
     }
-    if (_shimraWallpaperSettings->sphelCancelsScroll()) {
-        if (const auto view = lockScreenViewIfLoaded())
+    if (_settings->sphelCancelsScroll()) {
+        if (const auto view = _hooks.lockScreenView())
             view->setScrollingDisabledForRequester(playing, kScrollingRequester);
     }
 }
 
-void KSLockScreenViewController::_fadeViewsForShimraPlaying(bool playing) {
-    if (const auto view = lockScreenViewIfLoaded()) {
+void KSLockScreenShimraWallpaperController::_fadeViewsForPlaying(bool playing) {
+    if (const auto view = _hooks.lockScreenView()) {
         view->setSlideToUnlockHiddenForRequester(playing, kFadedRequester);
         view->setStatusTextHiddenForRequester(playing, kFadedRequester);
         view->setDeviceInformationTextHiddenForRequester(playing, kFadedRequester);
         view->setMediaControlsHiddenForRequester(playing, kFadedRequester);
     }
-    _updateDateTimerStatusBarAndLockSlider();
+    _hooks.textsDidFade();
 }
