@@ -1108,14 +1108,6 @@ void KSApplication::_setActivationSettings(const std::shared_ptr<const KSActivat
     _activation.setRecord(settings ? settings->copyActivationSettings() : nullptr);
 }
 
-void KSApplication::_setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) {
-    _deactivation.setRecord(settings ? settings->copyDeactivationSettings() : nullptr);
-}
-
-void KSApplication::_setStateSettings(const std::shared_ptr<const KSStateSettings>& settings) {
-    _state.setRecord(settings ? settings->copyStateSettings() : nullptr);
-}
-
 std::shared_ptr<KSDisplaySettings> KSApplication::copyDisplaySettings() const {
     auto settings = std::make_shared<KSDisplaySettings>();
     settings->applyActivationSettings(_activation.record());
@@ -1816,20 +1808,6 @@ void KSApplication::reingestLaunchImagesInSnapshotManifest() {
     VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
     resetLaunchImageIngestionStatus();
     refreshLaunchImagesInSnapshotManifestIfNeeded();
-}
-
-void KSApplication::_markAllManifestsForReingestion() {
-    for (const std::shared_ptr<KSApplication>& application :
-         KSShellServices::current().applicationController()->allApplications()) {
-        application->resetLaunchImageIngestionStatus();
-    }
-}
-
-void KSApplication::_reingestLaunchImagesForAllApps() {
-    for (const std::shared_ptr<KSApplication>& application :
-         KSShellServices::current().applicationController()->allApplications()) {
-        application->reingestLaunchImagesInSnapshotManifest();
-    }
 }
 
 namespace {

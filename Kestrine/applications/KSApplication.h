@@ -317,7 +317,6 @@ public:
     // phone, 8 the 375 x 667 one, 16 the 414 x 736 one, 1024 the 1024 x 1366
     // tablet) come from the launch images, once, on first need.
     void _calculateSupportedTypesLazilyIfNecessary() const;
-    void _recalculateApplicationSupportedTypes();
     bool _supportsApplicationType(std::uint32_t mask) const;
     bool _classicAppScaledOnPhone() const;
     bool _classicAppScaledPadOnPad() const { return classicMode() == 4; }
@@ -820,8 +819,6 @@ public:
     void resetLaunchImageIngestionStatus();
     void purgeLaunchImagesInSnapshotManifest();
     void reingestLaunchImagesInSnapshotManifest();
-    static void _markAllManifestsForReingestion();
-    static void _reingestLaunchImagesForAllApps();
     // Grows with each bundle version: read from the bundle's version, its
     // digit runs as fields of a fixed width.
     std::uint64_t _launchImageSequenceNumber() const;
@@ -905,9 +902,7 @@ public:
     const std::shared_ptr<KSDeactivationSettings>& _deactivationSettings() const {
         return _deactivation.record();
     }
-    void _setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings);
     const std::shared_ptr<KSStateSettings>& _stateSettings() const { return _state.record(); }
-    void _setStateSettings(const std::shared_ptr<const KSStateSettings>& settings);
     const std::shared_ptr<KSProcessSettings>& _processSettings() const { return _process.record(); }
 
     // A new display settings record with the four records applied: activation,

@@ -107,12 +107,6 @@ void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
     }
 }
 
-void KSApplication::_recalculateApplicationSupportedTypes() {
-    _supportedTypesCalculated = false;
-    _supportedTypes &= KSApplicationTypePhone | KSApplicationTypeTablet;
-    _calculateSupportedTypesLazilyIfNecessary();
-}
-
 bool KSApplication::_supportsApplicationType(std::uint32_t mask) const {
     _calculateSupportedTypesLazilyIfNecessary();
     return (_supportedTypes & mask) != 0;

@@ -265,8 +265,6 @@ public:
         (void)application;
         handleStatusBarTapWithEvent(event);
     }
-    // The activity indicator of the home screen's status bar.
-    void _setStatusBarShowsProgress(bool shows);
     // Whether the home screen is what the user sees: no application in
     // front, the UI not locked and the app switcher not showing.
     bool isShowingHomescreen() const;
@@ -541,8 +539,6 @@ public:
     // The bundle identifiers of the applications restrictions disable, as the
     // restriction controller last told; empty before start-up made it.
     const std::set<std::string>& restrictionDisabledApplications() const { return _restrictionDisabledApplications; }
-    void _setAmbiguousControlCenterActivationMargin(double margin);
-    void _deactivateReachability();
     // The accessory protocol's extended mode, as its daemon last told; a
     // change posts kAccessoryExtendedModeDidChangeNotification in process.
     static constexpr const char* kAccessoryExtendedModeDidChangeNotification =
@@ -736,9 +732,6 @@ public:
     void _handleGotoHomeScreenShortcut();
     // Shift-Command-3: a screenshot, unless the lock screen is dark.
     void _handleScreenShotShortcut();
-    // The window that takes the system application's button events on any
-    // screen: the main display's system-gesture window.
-    std::shared_ptr<TKWindow> _windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>& screen) const;
     // The window keys go to on `screen`: a car screen's focus window; the
     // notification centre's window while it shows (grabber hidden) when it
     // lies above the key window; else the key window.

@@ -186,16 +186,6 @@ void Kestrine::batteryStatusDidChange(const Value& status) {
     KSShellServices::current().uiController()->updateBatteryState(status);
 }
 
-void Kestrine::_setAmbiguousControlCenterActivationMargin(double margin) {
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
-        controlCenter->setAmbiguousActivationMarginForApp(margin, nullptr);
-    }
-}
-
-void Kestrine::_deactivateReachability() {
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
-}
-
 bool Kestrine::xapIsInExtendedMode() {
     return accessoryExtendedMode().extended;
 }
