@@ -298,7 +298,7 @@ public:
     // the default override, else the one its opener asked for (activation
     // setting 20, phone applications only), else the launch-interface rule,
     // else the one its supported screens give.
-    std::int64_t _defaultClassicMode() const;
+    std::int64_t defaultClassicMode() const;
     std::int64_t _classicModeFromVistage() const;
     std::int64_t _pad_classicModeFromVistage() const;
     std::int64_t _phone_on_pad_classicModeFromVistage() const;
@@ -306,7 +306,7 @@ public:
     std::int64_t _classicModeFromSupportedTypes() const;
     std::int64_t _classicModeFromStateOverrides() const;
     // Whether the application can run in `mode` on this device.
-    bool _supportsClassicMode(std::int64_t mode) const;
+    bool supportsClassicMode(std::int64_t mode) const;
     // The supported type that running without a compatibility mode needs here.
     std::uint32_t _supportedTypeForClassicModeNone() const;
     // The size a launch lays the application out at on `screen`: on the main
@@ -356,7 +356,7 @@ public:
                                                                       double* scaleFactor) const;
     // The orientations the main scene may take (a mask of 1 << orientation).
     std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
-    bool _mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
+    bool mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
     // The web-application record answers true.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
@@ -524,7 +524,7 @@ public:
     // Relaunch decisions. A voice-over-IP application registers for
     // relaunch with every completed activation; the registration is kept in
     // its data store and withdrawn after exits that say it should not come back.
-    bool _shouldAutoLaunchForVoIP() const;
+    bool shouldAutoLaunchForVoIP() const;
     void _setAutoLaunchForVoIP(bool autoLaunch);
     void _recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context);
     // Exits of a voice-over-IP application in a row that did not end cleanly; 0 at every suspension.
@@ -534,8 +534,8 @@ public:
     bool _shouldAutoRelaunchForEA() const;
     // Whether the application is to be launched again in the background on
     // its own: after boot or an install (`bootOrInstall`), or after its exit.
-    bool _shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
-    bool shouldAutoRelaunchAfterExit() { return _shouldAutoLaunchOnBootOrInstall(false); }
+    bool shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
+    bool shouldAutoRelaunchAfterExit() { return shouldAutoLaunchOnBootOrInstall(false); }
     // The scene host holds a termination assertion for the application.
     bool isAnyTerminationAssertionHeld() const;
 
@@ -677,7 +677,7 @@ public:
     // application. The count leaving 0 runs activate(), returning to 0 runs
     // deactivate(); a count below 0 is a programming error.
     int _activationCount() const { return _activationAssertionCount; }
-    void _bumpActivationCountBy(int delta);
+    void bumpActivationCountBy(int delta);
     std::int32_t _applicationRestorationCheckState() const { return _restorationCheckState; }
     void _setApplicationRestorationCheckState(std::int32_t state) { _restorationCheckState = state; }
     bool isBeingDebugged() const { return _isBeingDebugged; }
@@ -709,7 +709,7 @@ public:
     // A change posts KSApplicationStateDidChangeNotification and is logged.
     void setApplicationState(std::uint32_t state);
     // "TERMINATED", ...; "UNKNOWN" for anything but a single known bit.
-    static std::string _stringForApplicationState(std::uint32_t state);
+    static std::string stringForApplicationState(std::uint32_t state);
 
     // Values kept per bundle identifier in the event server's data store,
     // whether or not a record exists. Null clears the key.
@@ -825,7 +825,7 @@ public:
     // The normalized name of the declared launch-image file, else "Default".
     std::string _defaultLaunchImageBaseName() const;
     // The name normalized; nothing when it names the default launch image.
-    std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
+    std::optional<std::string> normalizeSnapshotName(const std::optional<std::string>& name) const;
 
     // The still image that stands for the application while it launches:
     // the launch's default image name, the stored images that may serve and
@@ -898,7 +898,7 @@ public:
     // process record and keeps it.
     // The records themselves; the setters take copies.
     const std::shared_ptr<KSActivationSettings>& _activationSettings() const { return _activation.record(); }
-    void _setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
+    void setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
     const std::shared_ptr<KSDeactivationSettings>& _deactivationSettings() const {
         return _deactivation.record();
     }

@@ -98,9 +98,9 @@ public:
     // Process-wide flags that the build migration sets before the registry
     // exists; the registry reads them when it has loaded its applications.
     // false until set; the test harness clears them with the singletons.
-    static void _setClearSystemAppSnapshotsWhenLoaded(bool clear);
+    static void setClearSystemAppSnapshotsWhenLoaded(bool clear);
     static bool _clearSystemAppSnapshotsWhenLoaded();
-    static void _setClearAllLegacySnapshotsWhenLoaded(bool clear);
+    static void setClearAllLegacySnapshotsWhenLoaded(bool clear);
     static bool _clearAllLegacySnapshotsWhenLoaded();
 
     // Use sharedInstance.
@@ -147,11 +147,11 @@ public:
     // and were put off while the registry was made: every one once the device
     // was unlocked since boot, else only the system applications. Run by
     // start-up's deferred work and at the first unlock.
-    void _autoLaunchAppsIfNecessaryAfterBoot();
+    void autoLaunchAppsIfNecessaryAfterBoot();
 
     // Loads the installed application with that identifier, as when it is
     // added; false when the library has none.
-    bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
+    bool loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
 
     // The user's uninstall: the record goes at once, the library removes the
     // application in the background.

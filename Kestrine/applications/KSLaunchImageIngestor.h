@@ -40,11 +40,11 @@ public:
     static const std::vector<std::string>& _validInfoPlistOrientationKeys();
 
     // Ingests the bundle's PNG files under `baseName` (required); how many were stored.
-    std::size_t _ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::string& baseName) const;
+    std::size_t ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::string& baseName) const;
     // Ingests the info dictionary's launch-image list; how many were stored.
-    std::size_t _ingestInfoPlistImagesInManifest() const;
+    std::size_t ingestInfoPlistImagesInManifest() const;
     // Deletes the main scene's stored launch images.
-    void _purgeLaunchImagesInManifest() const;
+    void purgeLaunchImagesInManifest() const;
 
     bool _allowIngestionOfLandscapeImagesOfSize(const Size& size) const;
     // The best file for an info-dictionary launch image, with the scale its

@@ -67,7 +67,7 @@ void KSApplyStoredTimeZone() {
     }
     TimeZone::setSystemTimeZone(*timeZone);
     if (const auto application = KSApp()) {
-        application->_postKestrineSignificantTimeChangedNotificationWithLogMessage("Time Zone Changed");
+        application->postKestrineSignificantTimeChangedNotificationWithLogMessage("Time Zone Changed");
     } else {
         SystemNotificationCenter::sharedInstance()->post(KSSystemSignificantTimeChangeNotification);
     }

@@ -802,7 +802,7 @@ public:
     void _adjustMidnightTimerAfterSleep();
     void _adjustDaylightSavingsTimerAfterSleep();
     // Tells other processes and the shell that the day or the time moved.
-    void _postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage);
+    void postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage);
     const std::shared_ptr<RunLoopTimer>& midnightTimer() const { return _midnightTimer; }
     Date midnightFireDate() const { return _midnightFireDate; }
     const std::shared_ptr<RunLoopTimer>& daylightSavingsTimer() const { return _daylightSavingsTimer; }
@@ -877,7 +877,7 @@ public:
     // Turns `view` into `orientation` about the main screen's centre, sized
     // to the screen in that orientation; orientations that are not valid do
     // not turn.
-    void _rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
+    void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
 
 private:
     void _beginIgnoringInteractionEvents();

@@ -99,7 +99,7 @@ void Kestrine::setupMidnightTimer() {
     _midnightTimer = scheduledOneShotTimer(*fireDate, weakSelf, &Kestrine::_midnightPassed);
 }
 
-void Kestrine::_midnightPassed() { _postKestrineSignificantTimeChangedNotificationWithLogMessage("Midnight Passed"); }
+void Kestrine::_midnightPassed() { postKestrineSignificantTimeChangedNotificationWithLogMessage("Midnight Passed"); }
 
 void Kestrine::setUpDaylightSavingsTimer() {
     const Date now = Date::now();
@@ -121,7 +121,7 @@ void Kestrine::setDaylightSavingsTimer(std::shared_ptr<RunLoopTimer> timer) {
 }
 
 void Kestrine::_daylightSavingsTimeChanged() {
-    _postKestrineSignificantTimeChangedNotificationWithLogMessage("Daylight Savings Time Change");
+    postKestrineSignificantTimeChangedNotificationWithLogMessage("Daylight Savings Time Change");
 }
 
 void Kestrine::_adjustSignificantTimersAfterSleep() {
@@ -153,7 +153,7 @@ void Kestrine::_adjustDaylightSavingsTimerAfterSleep() {
     setUpDaylightSavingsTimer();
 }
 
-void Kestrine::_postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage) {
+void Kestrine::postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage) {
     KSLogCommon().info("Posting SignificantTimeChangeNotification with message: %{public}@", logMessage);
     SystemNotificationCenter::sharedInstance()->post(KSSystemSignificantTimeChangeNotification);
     Value::Dictionary info;

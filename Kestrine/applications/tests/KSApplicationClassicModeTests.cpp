@@ -134,9 +134,9 @@ TEST(KSApplicationClassicMode, TheMainSceneTakesTheOrientationsTheBundleNames) {
     ASSERT_TRUE(portraitOnly);
     ASSERT_FALSE(portraitOnly->isTrellisCapable());
     EXPECT_EQ(portraitOnly->_mainSceneSupportedInterfaceOrientations(), 2u);
-    EXPECT_TRUE(portraitOnly->_mainSceneSupportsInterfaceOrientation(1));
-    EXPECT_FALSE(portraitOnly->_mainSceneSupportsInterfaceOrientation(3));
-    EXPECT_FALSE(portraitOnly->_mainSceneSupportsInterfaceOrientation(0));
+    EXPECT_TRUE(portraitOnly->mainSceneSupportsInterfaceOrientation(1));
+    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(3));
+    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(0));
     const auto unnamed = record(profile("com.example.maps"));
     EXPECT_EQ(unnamed->_mainSceneSupportedInterfaceOrientations(), 30u) << "a bundle that names none takes all four";
 }
@@ -205,7 +205,7 @@ TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunnin
     } supported[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}};
     for (const auto& c : supported) {
         SCOPED_TRACE(c.mode);
-        EXPECT_EQ(tablet->_supportsClassicMode(c.mode), c.supported);
+        EXPECT_EQ(tablet->supportsClassicMode(c.mode), c.supported);
     }
 }
 

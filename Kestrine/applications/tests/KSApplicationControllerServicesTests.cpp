@@ -365,7 +365,7 @@ TEST_F(KSApplicationControllerServicesTests, ApplicationsThatComeBackOnTheirOwnL
     RunLoop::runUntilIdle();
     EXPECT_TRUE(host->backgroundActivations.empty()) << "put off while the registry was made";
 
-    controller->_autoLaunchAppsIfNecessaryAfterBoot();
+    controller->autoLaunchAppsIfNecessaryAfterBoot();
     RunLoop::runUntilIdle();
     EXPECT_EQ(host->backgroundActivations, std::vector<std::string>{"com.orvane.call"})
         << "before the first unlock only a system application";

@@ -424,13 +424,13 @@ TEST(KSApplicationController, SnapshotFlagsAreSetApartFromTheRegistry) {
     EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
     EXPECT_FALSE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
 
-    KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
+    KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(true);
     EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
     EXPECT_TRUE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
     EXPECT_FALSE(KSShellServices::current().applicationControllerIfExists());
 
-    KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
-    KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(false);
+    KSApplicationController::setClearSystemAppSnapshotsWhenLoaded(true);
+    KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(false);
     EXPECT_TRUE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
     EXPECT_FALSE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
 }

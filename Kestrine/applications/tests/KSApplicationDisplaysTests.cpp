@@ -173,7 +173,7 @@ TEST(KSApplicationActivationAssertion, TheFirstAssertionActivatesAndTheLastRelea
 
 TEST(KSApplicationActivationAssertion, ACountBelowZeroIsAProgrammingError) {
     const auto application = record(profile("com.example.notes"));
-    EXPECT_THROW(application->_bumpActivationCountBy(-1), InternalInconsistencyException);
+    EXPECT_THROW(application->bumpActivationCountBy(-1), InternalInconsistencyException);
     EXPECT_THROW(KSApplicationActivationAssertion(nullptr, "none"), InternalInconsistencyException);
 }
 

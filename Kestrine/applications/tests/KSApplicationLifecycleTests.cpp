@@ -230,7 +230,7 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     const auto scene = mainSceneOf(*application);
     application->willActivateForSceneTransactionID(scene, 1);
     application->didActivateForSceneTransactionID(scene, 1);
-    EXPECT_TRUE(application->_shouldAutoLaunchForVoIP());
+    EXPECT_TRUE(application->shouldAutoLaunchForVoIP());
     EXPECT_FALSE(application->shouldAutoRelaunchAfterExit()) << "it runs";
 
     struct Case {
@@ -264,7 +264,7 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Application 'com.example.voip' has failed to launch too many times. Not relaunching."));
-    EXPECT_FALSE(application->_shouldAutoLaunchForVoIP());
+    EXPECT_FALSE(application->shouldAutoLaunchForVoIP());
 }
 
 TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWiFiSettingsAreHidden) {

@@ -48,7 +48,7 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     EXPECT_EQ(application->mainSceneID(), "com.example.notes");
     EXPECT_EQ(application->activationState(), State::NotRunning);
     EXPECT_EQ(application->applicationState(), 1u);
-    EXPECT_EQ(KSApplication::_stringForApplicationState(application->applicationState()), "TERMINATED");
+    EXPECT_EQ(KSApplication::stringForApplicationState(application->applicationState()), "TERMINATED");
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
@@ -110,7 +110,7 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
         {64, "UNKNOWN"},
     };
     for (const auto& [state, name] : processStates) {
-        EXPECT_EQ(KSApplication::_stringForApplicationState(state), name) << state;
+        EXPECT_EQ(KSApplication::stringForApplicationState(state), name) << state;
     }
 }
 
@@ -246,7 +246,7 @@ TEST(KSApplication, SettingsRecordsAreTakenAsCopies) {
     auto settings = std::make_shared<KSActivationSettings>();
     settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromHomeScreen);
 
-    application->_setActivationSettings(settings);
+    application->setActivationSettings(settings);
     settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     application->applyActivationSettings(nullptr);
 

@@ -128,8 +128,8 @@ TEST_F(KSDefaultImageTests, ABundleWithoutTheNamedImageIsListedOncePerVersion) {
 }
 
 TEST_F(KSDefaultImageTests, TheDefaultBaseNameIsCarriedAsNoName) {
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Default.png")), std::nullopt);
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Compose")), "Compose");
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default.png")), std::nullopt);
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Compose")), "Compose");
     application->setObjectForActivationSetting(Value("Default"), kKSAppActivationSettingLaunchImageName);
     TestEnvironment::logs().clear();
     EXPECT_EQ(launchImage("Compose"), "(default)");
@@ -232,8 +232,8 @@ TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
 
 TEST_F(KSDefaultImageTests, ApplicationsWithALaunchInterfaceGetAGeneratedImage) {
     application = makeApplication({{"TKLaunchStoryboardName", "LaunchScreen.storyboard"}});
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Default")), "Default");
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default")), "Default");
     std::shared_ptr<VGApplicationSnapshot> image =
         application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, "main",
                                                                                       kLaunchSize, 1, 0);

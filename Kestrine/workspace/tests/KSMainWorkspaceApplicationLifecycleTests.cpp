@@ -248,7 +248,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         ASSERT_NE(voip, nullptr);
         const auto workspace = KSShellServices::current().mainWorkspace();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
-        ASSERT_TRUE(voip->_shouldAutoLaunchForVoIP());
+        ASSERT_TRUE(voip->shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
 
         voip->process()->killForReasonAndReportWithDescriptionCompletion(WKSApplicationTerminationReason::None, false,
