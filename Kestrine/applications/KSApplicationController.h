@@ -99,9 +99,7 @@ public:
     // exists; the registry reads them when it has loaded its applications.
     // false until set; the test harness clears them with the singletons.
     static void setClearSystemAppSnapshotsWhenLoaded(bool clear);
-    static bool _clearSystemAppSnapshotsWhenLoaded();
     static void setClearAllLegacySnapshotsWhenLoaded(bool clear);
-    static bool _clearAllLegacySnapshotsWhenLoaded();
 
     // Use sharedInstance.
     KSApplicationController();
@@ -205,6 +203,11 @@ public:
     std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override;
 
 private:
+    friend class KSApplicationControllerTestApi;
+    static bool _clearSystemAppSnapshotsWhenLoaded();
+
+    static bool _clearAllLegacySnapshotsWhenLoaded();
+
     using BundleIdentifiers = std::set<std::string>;
     using Records = std::map<std::string, std::shared_ptr<KSApplication>, std::less<>>;
 

@@ -1,4 +1,5 @@
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSLaunchIntent.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
@@ -351,7 +352,7 @@ namespace {
 ApplicationProfile registeredVoIPApplication(const std::string& bundleIdentifier, int type = 2) {
     ApplicationProfile voip = profile(bundleIdentifier, type, {{"TKBackgroundModes", Value::array({"voip"})}},
                                       {{"com.orvane.developer.legacyvoip", true}});
-    KSApplicationRecordTesting::record(voip)->_setAutoLaunchForVoIP(true);
+    KSApplicationTestApi::setAutoLaunchForVoIP(*KSApplicationRecordTesting::record(voip), true);
     return voip;
 }
 

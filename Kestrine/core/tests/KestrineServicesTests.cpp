@@ -3,6 +3,7 @@
 
 #include "applications/KSApplication.h"
 #include "testsupport/KSTestShell.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -97,7 +98,7 @@ TEST_F(KestrineServicesTests, TheAccessoryDaemonsExtendedModeIsFollowed) {
     RunLoop::runUntilIdle();
     EXPECT_FALSE(Kestrine::xapIsInExtendedMode()) << "only state 1 is extended";
     EXPECT_EQ(changes, 2);
-    application->_xapServerConnectionDiedNotification();
+    KestrineTestApi::xapServerConnectionDiedNotification(*application);
     RunLoop::runUntilIdle();
     EXPECT_EQ(changes, 2) << "a refresh without news changes nothing";
 }

@@ -3,6 +3,7 @@
 #include "base/KSNotifications.h"
 #include "core/KSStoredTimeZoneCheck.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoopTimer.h"
@@ -123,7 +124,7 @@ TEST_F(KestrineTimeChangesTests, TheDaylightSavingTimerFollowsTheTimeZone) {
     EXPECT_FALSE(application->daylightSavingsTimer());
 
     TimeZone::setSystemTimeZone(*TimeZone::withName("Europe/Berlin"));
-    application->_significantTimeDidChange(false);
+    KestrineTestApi::significantTimeDidChange(*application, false);
     const auto timer = application->daylightSavingsTimer();
     ASSERT_TRUE(timer);
     // Summer time begins on the last Sunday of March, 01:00 UTC.
