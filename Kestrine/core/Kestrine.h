@@ -506,7 +506,7 @@ public:
     // change posts kAccessoryExtendedModeDidChangeNotification in process.
     static constexpr const char* kAccessoryExtendedModeDidChangeNotification =
         "KSAccessoryExtendedModeDidChangeNotification";
-    static bool xapIsInExtendedMode();
+    bool xapIsInExtendedMode() const { return _accessoryExtendedMode.extended; }
 
     // The application recording audio now, as the audio system reports it;
     // nullptr when none. Main thread only.
@@ -987,6 +987,14 @@ private:
     bool _expectsFaceContactInLandscape = false;
     bool _proximityEventsEnabled = false;
     bool _lidfoldClosed = false;
+    // The accessory daemon's extended mode as last read, and whether its
+    // notify name is registered (`token` its check).
+    struct AccessoryExtendedModeState {
+        bool extended = false;
+        int token = 0;
+        bool registered = false;
+    };
+    AccessoryExtendedModeState _accessoryExtendedMode;
     bool _menuButtonDown = false;
     std::shared_ptr<KSApplication> _menuButtonInterceptApp;
     bool _menuButtonInterceptAppEnabledForever = false;
