@@ -608,7 +608,7 @@ void Kestrine::observeSystemState() {
 }
 
 void Kestrine::noteTimeAtBoot() {
-    _significantTimeDidChange(false);
+    _significantTimeTimers->significantTimeDidChange(false);
 }
 
 void Kestrine::finishStartupWork() {

@@ -7,6 +7,7 @@
 #include "base/KSVolumePressBandit.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
+#include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -623,16 +624,7 @@ public:
     // The platform's clock or time zone changed. Ignored before launch has
     // finished; a burst within 0.1 s re-arms the timers and is announced once.
     void significantTimeChange() override;
-    void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
-    // The midnight timer fires at 00:00:05 of the next calendar day.
-    void setupMidnightTimer();
-    void setUpDaylightSavingsTimer();
-    // Tells other processes and the shell that the day or the time moved.
-    void postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage);
-    const std::shared_ptr<RunLoopTimer>& midnightTimer() const { return _midnightTimer; }
-    Date midnightFireDate() const { return _midnightFireDate; }
-    const std::shared_ptr<RunLoopTimer>& daylightSavingsTimer() const { return _daylightSavingsTimer; }
-    void setDaylightSavingsTimer(std::shared_ptr<RunLoopTimer> timer);
+    void _significantTimeChangeNotificationReceived() { _significantTimeTimers->significantTimeDidChange(true); }
 
     // KSRestartManagerDelegate
     void restartManagerWillShutdown(const std::shared_ptr<KSRestartManager>& restartManager) override;
@@ -892,19 +884,6 @@ private:
     // The notice's title in the first of the user's preferred languages.
     std::string _settingLanguageStringForNewLanguage() const;
 
-    // Re-arms the midnight and daylight-saving timers, then, when `post`,
-    // announces the change in-process (without user info).
-    void _significantTimeDidChange(bool post);
-
-    void _midnightPassed();
-
-    void _daylightSavingsTimeChanged();
-    // After a sleep the timers (on media time) are late: one that should have
-    // fired fires now, the others are set again.
-    void _adjustSignificantTimersAfterSleep();
-    void _adjustMidnightTimerAfterSleep();
-    void _adjustDaylightSavingsTimerAfterSleep();
-
     // Stops user interaction, hides the status bar (once) and holds the
     // rotation lock for the exit.
     void _handleShutDownAndReboot();
@@ -1009,9 +988,8 @@ private:
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
-    std::shared_ptr<RunLoopTimer> _midnightTimer;
-    Date _midnightFireDate;
-    std::shared_ptr<RunLoopTimer> _daylightSavingsTimer;
+    // The midnight and daylight-saving timers, re-armed at boot and after each time change.
+    const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
     // Held from the start of a dark boot until the first screen is up.

@@ -77,9 +77,7 @@ public:
                                                 const std::shared_ptr<const RWSHIDEvent>& event) {
         return self._shouldSwallowHIDEvent(event);
     }
-    static decltype(auto) significantTimeDidChange(Kestrine& self, bool post) {
-        return self._significantTimeDidChange(post);
-    }
+    static KSSignificantTimeTimers& significantTimeTimers(Kestrine& self) { return *self._significantTimeTimers; }
     static decltype(auto) statusBarOrientationFollowsWindow(const Kestrine& self, const TKWindow& window) {
         return self._statusBarOrientationFollowsWindow(window);
     }
