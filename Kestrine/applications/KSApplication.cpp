@@ -638,7 +638,7 @@ void KSApplication::_resetSideApplicationIfShown() {
     }
 }
 
-bool KSApplication::_shouldAutoLaunchForVoIP() const {
+bool KSApplication::shouldAutoLaunchForVoIP() const {
     return supportsLegacyVOIPBackgroundMode() &&
            _dataStore->safeObjectForKeyOfType(KSApplicationAutoLaunchForVoIPKey, Value::Type::Boolean).boolValue();
 }
@@ -686,7 +686,7 @@ bool KSApplication::isAnyTerminationAssertionHeld() const {
                 .empty();
 }
 
-bool KSApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
+bool KSApplication::shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
     if (isRunning() || pid() >= 0) {
         return false;
     }
@@ -703,7 +703,7 @@ bool KSApplication::_shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
                              ->legacyAlarmList()
                              .isNull();
         } else {
-            candidate = (_shouldAutoLaunchForVoIP() && (bootOrInstall || lastExitWasNormal)) ||
+            candidate = (shouldAutoLaunchForVoIP() && (bootOrInstall || lastExitWasNormal)) ||
                         (_shouldAutoRelaunchForEA() && lastExitWasNormal);
         }
     }
@@ -988,14 +988,14 @@ void KSApplication::setApplicationState(std::uint32_t state) {
     const std::uint32_t previous = _applicationState;
     _applicationState = state;
     KSLogCommon().log("Application state changed for %{public}@: %{public}@", _bundleIdentifier,
-                      _stringForApplicationState(state));
+                      stringForApplicationState(state));
     NotificationCenter::defaultCenter()->post(std::string(KSApplicationStateDidChangeNotification),
                                               sharedFromThis<KSApplication>(),
                                               Value{{std::string(KSApplicationStateDidChangePreviousStateKey),
                                                      Value(static_cast<std::uint64_t>(previous))}});
 }
 
-std::string KSApplication::_stringForApplicationState(std::uint32_t state) {
+std::string KSApplication::stringForApplicationState(std::uint32_t state) {
     switch (static_cast<RWSApplicationState>(state)) {
     case RWSApplicationState::Terminated:
         return "TERMINATED";
@@ -1104,16 +1104,8 @@ void KSApplication::prepareForUninstallation() {
                                               sharedFromThis<KSApplication>());
 }
 
-void KSApplication::_setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) {
+void KSApplication::setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings) {
     _activation.setRecord(settings ? settings->copyActivationSettings() : nullptr);
-}
-
-void KSApplication::_setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings) {
-    _deactivation.setRecord(settings ? settings->copyDeactivationSettings() : nullptr);
-}
-
-void KSApplication::_setStateSettings(const std::shared_ptr<const KSStateSettings>& settings) {
-    _state.setRecord(settings ? settings->copyStateSettings() : nullptr);
 }
 
 std::shared_ptr<KSDisplaySettings> KSApplication::copyDisplaySettings() const {
@@ -1733,7 +1725,7 @@ std::string KSApplication::_defaultLaunchImageBaseName() const {
     return name.value_or("Default");
 }
 
-std::optional<std::string> KSApplication::_normalizeSnapshotName(const std::optional<std::string>& name) const {
+std::optional<std::string> KSApplication::normalizeSnapshotName(const std::optional<std::string>& name) const {
     std::optional<std::string> normalized = VGApplicationSnapshot::normalizeSnapshotName(name);
     if (!normalized) {
         return std::nullopt;
@@ -1768,11 +1760,11 @@ void KSApplication::refreshLaunchImagesInSnapshotManifestIfNeeded() {
                 return;
             }
             KSLaunchImageIngestor ingestor(*this, manifest);
-            ingestor._purgeLaunchImagesInManifest();
+            ingestor.purgeLaunchImagesInManifest();
             if (_appInfo->launchImageInfo().isNull()) {
-                ingestor._ingestDefaultPNGsInManifestWithLaunchImageBaseName(_defaultLaunchImageBaseName());
+                ingestor.ingestDefaultPNGsInManifestWithLaunchImageBaseName(_defaultLaunchImageBaseName());
             } else {
-                ingestor._ingestInfoPlistImagesInManifest();
+                ingestor.ingestInfoPlistImagesInManifest();
             }
         },
         [&] {
@@ -1804,7 +1796,7 @@ void KSApplication::purgeLaunchImagesInSnapshotManifest() {
         return;
     }
     if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
-        KSLaunchImageIngestor(*this, manifest)._purgeLaunchImagesInManifest();
+        KSLaunchImageIngestor(*this, manifest).purgeLaunchImagesInManifest();
     }
     resetLaunchImageIngestionStatus();
 }
@@ -1816,20 +1808,6 @@ void KSApplication::reingestLaunchImagesInSnapshotManifest() {
     VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
     resetLaunchImageIngestionStatus();
     refreshLaunchImagesInSnapshotManifestIfNeeded();
-}
-
-void KSApplication::_markAllManifestsForReingestion() {
-    for (const std::shared_ptr<KSApplication>& application :
-         KSShellServices::current().applicationController()->allApplications()) {
-        application->resetLaunchImageIngestionStatus();
-    }
-}
-
-void KSApplication::_reingestLaunchImagesForAllApps() {
-    for (const std::shared_ptr<KSApplication>& application :
-         KSShellServices::current().applicationController()->allApplications()) {
-        application->reingestLaunchImagesInSnapshotManifest();
-    }
 }
 
 namespace {
@@ -1930,7 +1908,7 @@ KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneI
     }
     KSLogCommon().info("[defaultImage] <%{public}@> default image name %{public}@ calculated from %{public}@",
                        _bundleIdentifier, *name, source);
-    return _normalizeSnapshotName(name);
+    return normalizeSnapshotName(name);
 }
 
 bool KSApplication::_shouldUseSnapshotForAppLaunchIfPossible() const {
@@ -1983,7 +1961,7 @@ KSApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTy
         const std::pair<std::uint64_t, std::string> miss{_launchImageSequenceNumber(), *defaultName};
         if (manifest->snapshotsForGroupIDMatchingPredicate(sceneID, named).empty() &&
             !_launchImageBaseNamesMissingFromBundle.contains(miss) &&
-            KSLaunchImageIngestor(*this, manifest)._ingestDefaultPNGsInManifestWithLaunchImageBaseName(*defaultName) ==
+            KSLaunchImageIngestor(*this, manifest).ingestDefaultPNGsInManifestWithLaunchImageBaseName(*defaultName) ==
                 0) {
             _launchImageBaseNamesMissingFromBundle.insert(miss);
         }

@@ -179,8 +179,6 @@ public:
     std::string dataContainerPath() const;
     // The application's preference domain: its bundle identifier.
     const std::string& preferenceDomain() const { return _bundleIdentifier; }
-    // `path` when a file exists there, else nothing.
-    static std::optional<std::string> _pathIfFileExistsAtPath(const std::string& path);
 
     // The bundle folder, opened on first use; nullptr when there is none. Safe from any thread.
     std::shared_ptr<SWBundle> bundle() const;
@@ -190,8 +188,6 @@ public:
     void purgeAllCaches();
     // The line to the application's process, made on first use. Main thread.
     const std::shared_ptr<TKRemoteApplication>& remoteApplication();
-    // The application's preference domain, opened on first use.
-    std::shared_ptr<UserDefaults> _defaults();
 
     // Bundle facts, as the information gives them.
     bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
@@ -298,17 +294,10 @@ public:
     // the default override, else the one its opener asked for (activation
     // setting 20, phone applications only), else the launch-interface rule,
     // else the one its supported screens give.
-    std::int64_t _defaultClassicMode() const;
-    std::int64_t _classicModeFromVistage() const;
-    std::int64_t _pad_classicModeFromVistage() const;
-    std::int64_t _phone_on_pad_classicModeFromVistage() const;
+    std::int64_t defaultClassicMode() const;
     std::int64_t _phone_classicModeFromVistage() const { return 0; }
-    std::int64_t _classicModeFromSupportedTypes() const;
-    std::int64_t _classicModeFromStateOverrides() const;
     // Whether the application can run in `mode` on this device.
-    bool _supportsClassicMode(std::int64_t mode) const;
-    // The supported type that running without a compatibility mode needs here.
-    std::uint32_t _supportedTypeForClassicModeNone() const;
+    bool supportsClassicMode(std::int64_t mode) const;
     // The size a launch lays the application out at on `screen`: on the main
     // screen a classic application's mode's size, else the screen's size.
     Size defaultLaunchingSizeForScreen(const TKScreen& screen) const;
@@ -316,12 +305,7 @@ public:
     // (KSApplicationClassicMode.cpp). The screen-size bits (4 the 320 x 568
     // phone, 8 the 375 x 667 one, 16 the 414 x 736 one, 1024 the 1024 x 1366
     // tablet) come from the launch images, once, on first need.
-    void _calculateSupportedTypesLazilyIfNecessary() const;
-    void _recalculateApplicationSupportedTypes();
-    bool _supportsApplicationType(std::uint32_t mask) const;
-    bool _classicAppScaledOnPhone() const;
     bool _classicAppScaledPadOnPad() const { return classicMode() == 4; }
-    bool _classicAppScaledPhoneOnPad() const;
     bool classicAppPhoneAppRunningOnPad() const { return _classicAppScaledPhoneOnPad(); }
     // false until the supported types are known.
     bool classicAppScaled() const;
@@ -331,18 +315,12 @@ public:
     bool classicAppRequiresHiDPI() const { return isClassic() && _appInfo->requiresHiDPI(); }
     bool classicAppZoomedIn() const;
     bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
-    // The mode the main scene's client settings carry: 0 outside a
-    // compatibility mode, 2 zoomed in, else 1.
-    std::int64_t _mainSceneCompabilityMode() const;
     // The status bar is drawn inside the compatibility frame: a classic
     // application anywhere but on a tablet, or a tablet application scaled on a larger tablet.
     bool includesStatusBarInClassicJail() const;
     // The bundle turns the compatibility frame off, and `display` is a car display.
     bool disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
     bool classicDefaultStatusBarHidden() const;
-    // Launches may start in landscape: the home screen never rotates, the
-    // device is a tablet, or the mode is not one of the small phone modes (1, 2).
-    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
     // The bundle's launch-image file and launch interface file, as declared.
     const std::optional<std::string>& defaultLaunchImageFile() const;
     const std::optional<std::string>& launchInterfaceFileName() const { return _appInfo->launchInterfaceFileName(); }
@@ -355,9 +333,7 @@ public:
     // the bounds themselves and 1 outside a compatibility mode.
     Rect snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds, std::int64_t orientation,
                                                                       double* scaleFactor) const;
-    // The orientations the main scene may take (a mask of 1 << orientation).
-    std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
-    bool _mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
+    bool mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
     // The web-application record answers true.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
@@ -448,7 +424,6 @@ public:
     void setUsesWiFiNetwork(bool uses);
     // true counts background networking up, false down unless it is zero.
     void setUsesBackgroundNetwork(bool uses);
-    void _setDataUsage(std::uint32_t flags);
     // Back to the declared use, announcing nothing (at every suspension).
     void _resetDataUsage() { _dataFlagsIsSet = false; }
     // Each launch-alert type is shown once per application record: true the
@@ -469,13 +444,6 @@ public:
     int modalAlertCount() const { return _modalAlertCount; }
     bool isShowingModalAlert() const;
 
-    // The warning that the application's executable is built only for the
-    // outdated 32-bit mode: shown at an activation on a 64-bit device, again
-    // 30 days after it was last shown or dismissed; the date is kept in the
-    // scene host's store.
-    bool _shouldShow32BitDeprecationAlert();
-    void _show32BitDeprecationAlertIfNecessary();
-    void _update32BitDeprecationAlertTiming();
     static constexpr TimeInterval k32BitDeprecationAlertInterval = 30 * 24 * 60 * 60;
 
     // The alerts the application asks to hold back while it is in front: for
@@ -511,32 +479,22 @@ public:
     // the foreground (true).
     void willDeactivateForEventsOnly(bool eventsOnly);
     void didDeactivateForEventsOnly(bool eventsOnly);
-    void _sendDidLaunchNotification(bool suspended);
 
     // Failed launches and exits the user did not cause, each counted in a
     // window of kFailureWindow seconds that starts with the first failure of
     // a burst and does not slide.
     static constexpr TimeInterval kFailureWindow = 20.0;
-    int _effectiveFailedLaunchCount();
-    void _noteFailedLaunch();
-    int _effectiveNonUserKillExitCount();
-    void _noteNonUserKillExit();
 
     // Relaunch decisions. A voice-over-IP application registers for
     // relaunch with every completed activation; the registration is kept in
     // its data store and withdrawn after exits that say it should not come back.
-    bool _shouldAutoLaunchForVoIP() const;
-    void _setAutoLaunchForVoIP(bool autoLaunch);
-    void _recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context);
+    bool shouldAutoLaunchForVoIP() const;
     // Exits of a voice-over-IP application in a row that did not end cleanly; 0 at every suspension.
     int _failedLaunchCountForVoIPBehaviors() const { return _voipFailedLaunches; }
-    // It declares the "external-accessory" background mode and one of its
-    // processes is connected to an accessory.
-    bool _shouldAutoRelaunchForEA() const;
     // Whether the application is to be launched again in the background on
     // its own: after boot or an install (`bootOrInstall`), or after its exit.
-    bool _shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
-    bool shouldAutoRelaunchAfterExit() { return _shouldAutoLaunchOnBootOrInstall(false); }
+    bool shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
+    bool shouldAutoRelaunchAfterExit() { return shouldAutoLaunchOnBootOrInstall(false); }
     // The scene host holds a termination assertion for the application.
     bool isAnyTerminationAssertionHeld() const;
 
@@ -580,8 +538,6 @@ public:
     // one released takes it off. Taking one already held does nothing.
     void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
     void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
-    // At the process's exit: every assertion held is dropped.
-    void _invalidateStatusBarStyleOverridesAssertions();
     // The held assertions by each override bit they carry; empty when none are held.
     KSStatusBarStyleOverridesAssertionsByStyleOverride statusBarStyleOverridesAssertionsByStyleOverride() const {
         return _statusBarStyleOverridesAssertionsByStyleOverride;
@@ -606,13 +562,6 @@ public:
     std::int64_t activationInterfaceOrientationForCurrentOrientation() const {
         return activationInterfaceOrientationForOrientation(0);
     }
-    // The orientation a launch of the stopped application starts in: without
-    // a request the device's; a full-screen application takes it only where
-    // the home screen rotates, landscape launching is allowed and its main
-    // scene supports it, a side-by-side capable one whenever it is not 0;
-    // else the bundle's default. Asking for a running application is a
-    // programming error.
-    std::int64_t _launchingInterfaceOrientationForOrientation(std::int64_t orientation) const;
     bool mainSceneWantsFullscreen() const { return !isTrellisCapable(); }
     // Accepted and without effect.
     void overrideDefaultInterfaceOrientation(std::int64_t) {}
@@ -628,7 +577,6 @@ public:
     // identifier is followed by " - " and the display type's name. An invalid
     // type or an absent display is a programming error.
     virtual std::string _baseSceneIdentifier() const { return _bundleIdentifier; }
-    std::string _sceneIdentifierForDisplayType(std::int64_t type) const;
     std::string sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
     bool _isMainSceneID(const std::string& sceneID) const { return sceneID == _mainSceneID; }
     std::string carSceneID() const;
@@ -643,7 +591,6 @@ public:
     mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const;
 
     // Entitlements and what the application keeps from showing over it.
-    bool _hasBooleanYesEntitlement(std::string_view key) const;
     bool suppressesNotificationCenter() const;
     bool suppressesBanners() const { return false; }
     bool allowsEventOnlySuspension() const { return true; }
@@ -678,7 +625,7 @@ public:
     // application. The count leaving 0 runs activate(), returning to 0 runs
     // deactivate(); a count below 0 is a programming error.
     int _activationCount() const { return _activationAssertionCount; }
-    void _bumpActivationCountBy(int delta);
+    void bumpActivationCountBy(int delta);
     std::int32_t _applicationRestorationCheckState() const { return _restorationCheckState; }
     void _setApplicationRestorationCheckState(std::int32_t state) { _restorationCheckState = state; }
     bool isBeingDebugged() const { return _isBeingDebugged; }
@@ -692,13 +639,6 @@ public:
     KSApplicationActivationState activationState() const { return _activationState; }
     // States 1 and 2.
     bool isActivating() const;
-    // A change posts KSApplicationActivationStateDidChangeNotification and is
-    // logged. A change asked for while observers of the previous one are being
-    // told waits until they all have been, then follows in order. Main thread only.
-    void _setActivationState(KSApplicationActivationState state);
-    // "NOT RUNNING", ...; nothing for a value beyond the states.
-    static std::optional<std::string> _stringForActivationState(KSApplicationActivationState state);
-    std::string _activationStateToString() const;
     // States 1, 2, 4 and 6.
     static bool activationStateIsTransitory(KSApplicationActivationState state);
     // States 1, 3, 4, 5 and 6.
@@ -710,7 +650,7 @@ public:
     // A change posts KSApplicationStateDidChangeNotification and is logged.
     void setApplicationState(std::uint32_t state);
     // "TERMINATED", ...; "UNKNOWN" for anything but a single known bit.
-    static std::string _stringForApplicationState(std::uint32_t state);
+    static std::string stringForApplicationState(std::uint32_t state);
 
     // Values kept per bundle identifier in the event server's data store,
     // whether or not a record exists. Null clears the key.
@@ -723,10 +663,6 @@ public:
     static Value defaultValueForKeyBundleIdentifierURLSchemeOfType(
         std::string_view key, const std::string& bundleIdentifier,
         const std::optional<std::string>& urlScheme, std::optional<Value::Type> type);
-    // The built-in table: the resource "DefaultApplicationState.plist", read
-    // once; empty when there is none. Keys are bundle identifiers or a bundle
-    // identifier and a URL scheme joined by a hyphen.
-    static const Value& _defaultDisplayState();
 
     // The order of preference among stored images. Each descriptor puts
     // first what suits the launch better on its own property; the list is in
@@ -755,11 +691,6 @@ public:
     snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version);
     static SnapshotSortDescriptor snapshotSortDescriptorForCreationDate();
 
-    // The application's stored images, opened on first use; nullptr once it
-    // is uninstalled or when its bundle identifier cannot name a store. A
-    // store opened without bundle launch images resets the ingestion status
-    // of an application that ingests them.
-    std::shared_ptr<VGApplicationSnapshotManifest> _snapshotManifest();
     // Codes of saveSnapshotForSceneContextCompletion, handed on unchanged as
     // the response of a client's snapshot request.
     enum class SnapshotSaveResult : std::int64_t {
@@ -793,10 +724,6 @@ public:
     // snapshot's `size` lies in it; `size` and a zero frame for any other.
     Size snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
         const Size& size, std::int64_t orientation, Rect* contentFrame) const;
-    // Announces a change of the stored snapshots: the next sequence number,
-    // posted on the main queue.
-    void _noteSnapshotDidUpdate();
-    void _noteSnapshotDidUpdate(std::int64_t sequenceID);
     // The smaller copy of a scene snapshot that the switcher shows.
     static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
     // Stores, for every full-screen scene snapshot of the main scene, its
@@ -820,40 +747,17 @@ public:
     void resetLaunchImageIngestionStatus();
     void purgeLaunchImagesInSnapshotManifest();
     void reingestLaunchImagesInSnapshotManifest();
-    static void _markAllManifestsForReingestion();
-    static void _reingestLaunchImagesForAllApps();
-    // Grows with each bundle version: read from the bundle's version, its
-    // digit runs as fields of a fixed width.
-    std::uint64_t _launchImageSequenceNumber() const;
-    // The normalized name of the declared launch-image file, else "Default".
-    std::string _defaultLaunchImageBaseName() const;
     // The name normalized; nothing when it names the default launch image.
-    std::optional<std::string> _normalizeSnapshotName(const std::optional<std::string>& name) const;
+    std::optional<std::string> normalizeSnapshotName(const std::optional<std::string>& name) const;
 
     // The still image that stands for the application while it launches:
     // the launch's default image name, the stored images that may serve and
     // their order of preference, and the first valid one. Main thread only.
-    // The object of activation setting 18, when a string.
-    std::optional<std::string> _defaultPNGNameFromActivationSettings() const;
-    // The name the application last asked for in its scene client settings,
-    // unless expired; `expiration` (optional) gets the expiry read (0: none).
-    std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
     std::optional<std::string> _defaultPNGNameFromSuspensionSettings() const {
         return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
     }
-    // The default image name of this launch, normalized; logged.
-    std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
-    // Whether a snapshot of the application's last state may stand for this launch.
-    bool _shouldUseSnapshotForAppLaunchIfPossible() const;
     // The scheme of the launch URL (activation setting 6), or nothing.
     std::optional<std::string> urlScheme() const;
-    // The launch URL's scheme, told apart further for the phone application:
-    // "searchInCall" for a search during a call, "noVVM" when the carrier
-    // hides visual voicemail.
-    std::optional<std::string> _additionalDisplayQualification() const;
-    // The "DefaultImage" the application declares for the search-result
-    // domain the launch URL carries, or nothing.
-    std::optional<std::string> _defaultPNGNameFromSearchDomainLaunchInfo(const std::string& sceneID) const;
     // The group's stored images that may serve, best first. Requires a scene
     // identifier. Ingests the bundle's images of the default image name first
     // when none are stored, once per bundle version when the bundle has none.
@@ -879,16 +783,8 @@ public:
     std::shared_ptr<TKImage> cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
                                                                         std::int64_t orientation) const;
 
-    // The newly-installed mark, kept across restarts; never set for system
-    // and internal applications. A change is stored and announced to the icons.
-    bool _isNewlyInstalled() const;
-    void _setNewlyInstalled(bool newlyInstalled);
     void markNewlyInstalled() { _setNewlyInstalled(true); }
-    // The recently-updated mark, kept across restarts.
-    bool _isRecentlyUpdated() const;
     void markRecentlyUpdated();
-    // A change is stored, logged and announced to the icons.
-    void _setRecentlyUpdated(bool recentlyUpdated);
 
     // The registry is about to remove the record: it is marked uninstalled,
     // its bundle is forgotten and the icons showing it drop it.
@@ -901,13 +797,11 @@ public:
     // process record and keeps it.
     // The records themselves; the setters take copies.
     const std::shared_ptr<KSActivationSettings>& _activationSettings() const { return _activation.record(); }
-    void _setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
+    void setActivationSettings(const std::shared_ptr<const KSActivationSettings>& settings);
     const std::shared_ptr<KSDeactivationSettings>& _deactivationSettings() const {
         return _deactivation.record();
     }
-    void _setDeactivationSettings(const std::shared_ptr<const KSDeactivationSettings>& settings);
     const std::shared_ptr<KSStateSettings>& _stateSettings() const { return _state.record(); }
-    void _setStateSettings(const std::shared_ptr<const KSStateSettings>& settings);
     const std::shared_ptr<KSProcessSettings>& _processSettings() const { return _process.record(); }
 
     // A new display settings record with the four records applied: activation,
@@ -974,12 +868,148 @@ public:
     descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;
 
 protected:
+    // The application's preference domain, opened on first use.
+    std::shared_ptr<UserDefaults> _defaults();
+
     // Run when the first activation assertion is taken and when the last one
     // is released; a plain record does nothing.
     virtual void activate() {}
     virtual void deactivate() {}
 
 private:
+    bool _supportsApplicationType(std::uint32_t mask) const;
+
+    friend class KSApplicationTestApi;
+    // `path` when a file exists there, else nothing.
+    static std::optional<std::string> _pathIfFileExistsAtPath(const std::string& path);
+
+    std::int64_t _classicModeFromVistage() const;
+    std::int64_t _pad_classicModeFromVistage() const;
+    std::int64_t _phone_on_pad_classicModeFromVistage() const;
+
+    std::int64_t _classicModeFromSupportedTypes() const;
+    std::int64_t _classicModeFromStateOverrides() const;
+
+    // The supported type that running without a compatibility mode needs here.
+    std::uint32_t _supportedTypeForClassicModeNone() const;
+
+    // The supported types, from the launch images on first need.
+    void _calculateSupportedTypesLazilyIfNecessary() const;
+
+    bool _classicAppScaledOnPhone() const;
+
+    bool _classicAppScaledPhoneOnPad() const;
+
+    // The mode the main scene's client settings carry: 0 outside a
+    // compatibility mode, 2 zoomed in, else 1.
+    std::int64_t _mainSceneCompabilityMode() const;
+
+    // Launches may start in landscape: the home screen never rotates, the
+    // device is a tablet, or the mode is not one of the small phone modes (1, 2).
+    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
+
+    // The orientations the main scene may take (a mask of 1 << orientation).
+    std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
+
+    void _setDataUsage(std::uint32_t flags);
+
+    // The warning that the application's executable is built only for the
+    // outdated 32-bit mode: shown at an activation on a 64-bit device, again
+    // 30 days after it was last shown or dismissed; the date is kept in the
+    // scene host's store.
+    bool _shouldShow32BitDeprecationAlert();
+    void _show32BitDeprecationAlertIfNecessary();
+    void _update32BitDeprecationAlertTiming();
+
+    void _sendDidLaunchNotification(bool suspended);
+
+    int _effectiveFailedLaunchCount();
+    void _noteFailedLaunch();
+    int _effectiveNonUserKillExitCount();
+    void _noteNonUserKillExit();
+
+    void _setAutoLaunchForVoIP(bool autoLaunch);
+    void _recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context);
+
+    // It declares the "external-accessory" background mode and one of its
+    // processes is connected to an accessory.
+    bool _shouldAutoRelaunchForEA() const;
+
+    // At the process's exit: every assertion held is dropped.
+    void _invalidateStatusBarStyleOverridesAssertions();
+
+    // The orientation a launch of the stopped application starts in: without
+    // a request the device's; a full-screen application takes it only where
+    // the home screen rotates, landscape launching is allowed and its main
+    // scene supports it, a side-by-side capable one whenever it is not 0;
+    // else the bundle's default. Asking for a running application is a
+    // programming error.
+    std::int64_t _launchingInterfaceOrientationForOrientation(std::int64_t orientation) const;
+
+    std::string _sceneIdentifierForDisplayType(std::int64_t type) const;
+
+    bool _hasBooleanYesEntitlement(std::string_view key) const;
+
+    // A change posts KSApplicationActivationStateDidChangeNotification and is
+    // logged. A change asked for while observers of the previous one are being
+    // told waits until they all have been, then follows in order. Main thread only.
+    void _setActivationState(KSApplicationActivationState state);
+    // "NOT RUNNING", ...; nothing for a value beyond the states.
+    static std::optional<std::string> _stringForActivationState(KSApplicationActivationState state);
+    std::string _activationStateToString() const;
+
+    // The built-in table: the resource "DefaultApplicationState.plist", read
+    // once; empty when there is none. Keys are bundle identifiers or a bundle
+    // identifier and a URL scheme joined by a hyphen.
+    static const Value& _defaultDisplayState();
+
+    // The application's stored images, opened on first use; nullptr once it
+    // is uninstalled or when its bundle identifier cannot name a store. A
+    // store opened without bundle launch images resets the ingestion status
+    // of an application that ingests them.
+    std::shared_ptr<VGApplicationSnapshotManifest> _snapshotManifest();
+
+    // Announces a change of the stored snapshots: the next sequence number,
+    // posted on the main queue.
+    void _noteSnapshotDidUpdate();
+    void _noteSnapshotDidUpdate(std::int64_t sequenceID);
+
+    // Grows with each bundle version: read from the bundle's version, its
+    // digit runs as fields of a fixed width.
+    std::uint64_t _launchImageSequenceNumber() const;
+    // The normalized name of the declared launch-image file, else "Default".
+    std::string _defaultLaunchImageBaseName() const;
+
+    // The object of activation setting 18, when a string.
+    std::optional<std::string> _defaultPNGNameFromActivationSettings() const;
+    // The name the application last asked for in its scene client settings,
+    // unless expired; `expiration` (optional) gets the expiry read (0: none).
+    std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
+
+    // The default image name of this launch, normalized; logged.
+    std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
+    // Whether a snapshot of the application's last state may stand for this launch.
+    bool _shouldUseSnapshotForAppLaunchIfPossible() const;
+
+    // The launch URL's scheme, told apart further for the phone application:
+    // "searchInCall" for a search during a call, "noVVM" when the carrier
+    // hides visual voicemail.
+    std::optional<std::string> _additionalDisplayQualification() const;
+    // The "DefaultImage" the application declares for the search-result
+    // domain the launch URL carries, or nothing.
+    std::optional<std::string> _defaultPNGNameFromSearchDomainLaunchInfo(const std::string& sceneID) const;
+
+    // The newly-installed mark, kept across restarts; never set for system
+    // and internal applications. A change is stored and announced to the icons.
+    bool _isNewlyInstalled() const;
+    void _setNewlyInstalled(bool newlyInstalled);
+
+    // The recently-updated mark, kept across restarts.
+    bool _isRecentlyUpdated() const;
+
+    // A change is stored, logged and announced to the icons.
+    void _setRecentlyUpdated(bool recentlyUpdated);
+
     static std::shared_ptr<const KSApplicationInfo>
     _applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info);
     static std::optional<DataStores> _openDataStores(const std::string& bundleIdentifier);

@@ -11,10 +11,10 @@ KSApplicationActivationAssertion::KSApplicationActivationAssertion(std::shared_p
     : _app(std::move(application)), _name(std::move(name)) {
     KS_PARAMETER_ASSERT(_app);
     KS_ASSERT_MAIN_THREAD();
-    _app->_bumpActivationCountBy(1);
+    _app->bumpActivationCountBy(1);
 }
 
-KSApplicationActivationAssertion::~KSApplicationActivationAssertion() { _app->_bumpActivationCountBy(-1); }
+KSApplicationActivationAssertion::~KSApplicationActivationAssertion() { _app->bumpActivationCountBy(-1); }
 
 std::string KSApplicationActivationAssertion::description() const {
     return LogFormat::format("<%@: %p; %@; application: %@>", {className(), this, _name, _app->bundleIdentifier()});

@@ -107,12 +107,6 @@ void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
     }
 }
 
-void KSApplication::_recalculateApplicationSupportedTypes() {
-    _supportedTypesCalculated = false;
-    _supportedTypes &= KSApplicationTypePhone | KSApplicationTypeTablet;
-    _calculateSupportedTypesLazilyIfNecessary();
-}
-
 bool KSApplication::_supportsApplicationType(std::uint32_t mask) const {
     _calculateSupportedTypesLazilyIfNecessary();
     return (_supportedTypes & mask) != 0;
@@ -127,7 +121,7 @@ std::uint32_t KSApplication::_supportedTypeForClassicModeNone() const {
     return kType568;
 }
 
-bool KSApplication::_supportsClassicMode(std::int64_t mode) const {
+bool KSApplication::supportsClassicMode(std::int64_t mode) const {
     _calculateSupportedTypesLazilyIfNecessary();
     const bool tallTablet = isTablet() && referenceHeight() > 1024;
     switch (mode) {
@@ -195,7 +189,7 @@ std::int64_t KSApplication::_classicModeFromStateOverrides() const {
     return mode != 0 ? mode : -1;
 }
 
-std::int64_t KSApplication::_defaultClassicMode() const {
+std::int64_t KSApplication::defaultClassicMode() const {
     if (_defaultClassicModeOverride != -1)
         return _defaultClassicModeOverride;
     _calculateSupportedTypesLazilyIfNecessary();
@@ -210,7 +204,7 @@ std::int64_t KSApplication::_defaultClassicMode() const {
 }
 
 std::int64_t KSApplication::classicMode() const {
-    return _classicMode != -1 ? _classicMode : _defaultClassicMode();
+    return _classicMode != -1 ? _classicMode : defaultClassicMode();
 }
 
 bool KSApplication::_classicAppScaledOnPhone() const {
@@ -291,7 +285,7 @@ std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
     return mask;
 }
 
-bool KSApplication::_mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
+bool KSApplication::mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
     return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
 }
 
@@ -332,7 +326,7 @@ std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::in
         orientation = host->interfaceOrientationForCurrentDeviceOrientation();
     if (mainSceneWantsFullscreen()) {
         if (host && host->homeScreenRotationStyle() != 0 && _currentClassicModeShouldAllowLandscapeLaunching() &&
-            orientation != 0 && _mainSceneSupportsInterfaceOrientation(orientation))
+            orientation != 0 && mainSceneSupportsInterfaceOrientation(orientation))
             return orientation;
     } else if (orientation != 0) {
         return orientation;

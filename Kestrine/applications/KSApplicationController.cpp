@@ -114,7 +114,7 @@ std::shared_ptr<KSApplicationController> KSShellServices::applicationController(
 // The registry's storage takes its own lock, so this is safe from any
 // thread; it answers nullptr until the registry has been made and stored.
 
-void KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(bool clear) {
+void KSApplicationController::setClearSystemAppSnapshotsWhenLoaded(bool clear) {
     snapshotFlags().clearSystemAppSnapshotsWhenLoaded = clear;
 }
 
@@ -122,7 +122,7 @@ bool KSApplicationController::_clearSystemAppSnapshotsWhenLoaded() {
     return snapshotFlags().clearSystemAppSnapshotsWhenLoaded;
 }
 
-void KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(bool clear) {
+void KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(bool clear) {
     snapshotFlags().clearAllLegacySnapshotsWhenLoaded = clear;
 }
 
@@ -190,7 +190,7 @@ void KSApplicationController::_start() {
     center->addObserver(weakSelf, std::string(KSFUserAuthenticatedForFirstTimeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_autoLaunchAppsIfNecessaryAfterBoot();
+                                self->autoLaunchAppsIfNecessaryAfterBoot();
                             }
                         });
     center->addObserver(weakSelf, std::string(TKApplicationDidReceiveMemoryWarningNotification), nullptr,
@@ -395,7 +395,7 @@ void KSApplicationController::applicationsDemoted(const Applications& applicatio
     _sendInstalledAppsDidChangeNotificationRemovedModified({}, identifiersOf(known), {});
 }
 
-void KSApplicationController::_autoLaunchAppsIfNecessaryAfterBoot() {
+void KSApplicationController::autoLaunchAppsIfNecessaryAfterBoot() {
     KS_ASSERT_MAIN_THREAD();
     if (_appsToAutoLaunchAfterBoot.empty()) {
         return;
@@ -413,7 +413,7 @@ void KSApplicationController::_autoLaunchAppsIfNecessaryAfterBoot() {
 }
 
 void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application) {
-    if (!application->_shouldAutoLaunchOnBootOrInstall(true)) {
+    if (!application->shouldAutoLaunchOnBootOrInstall(true)) {
         return;
     }
     DispatchQueue::main()->async([application] {
@@ -427,7 +427,7 @@ void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::s
     });
 }
 
-bool KSApplicationController::_loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier) {
+bool KSApplicationController::loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier) {
     KS_ASSERT_MAIN_THREAD();
     const std::shared_ptr<WKApplicationInfo> info =
         _appLibrary->installedApplicationWithBundleIdentifier(bundleIdentifier);
@@ -546,7 +546,7 @@ KSApplicationController::_loadApplicationsRemoved(const Applications& added, con
                                                            modifiedIdentifiers);
     for (const std::string& identifier : addedIdentifiers) {
         const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(identifier);
-        if (!application || !application->_shouldAutoLaunchOnBootOrInstall(true)) {
+        if (!application || !application->shouldAutoLaunchOnBootOrInstall(true)) {
             continue;
         }
         if (_booting) {
@@ -648,7 +648,7 @@ void KSApplicationController::uninstallApplication(const std::shared_ptr<KSAppli
                                         error->localizedDescription);
                 DispatchQueue::main()->async([weakSelf, identifier] {
                     if (const auto self = weakSelf.lock()) {
-                        self->_loadApplicationWithoutMutatingIconState(identifier);
+                        self->loadApplicationWithoutMutatingIconState(identifier);
                     }
                 });
             }
@@ -738,7 +738,7 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
         } else if (application->applicationState() > kBackgroundTaskSuspendedState) {
             WKLogWorkspace().info("denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
                                   bundleIdentifier,
-                                  KSApplication::_stringForApplicationState(application->applicationState()));
+                                  KSApplication::stringForApplicationState(application->applicationState()));
             error = Error::Denied;
         }
     } else {
@@ -776,7 +776,7 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
     }
     noteIconDataSourceDidChange(application);
     // An application that is to come back on its own comes back once nothing holds it.
-    const bool returns = application->_shouldAutoLaunchForVoIP() ||
+    const bool returns = application->shouldAutoLaunchForVoIP() ||
                          !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
     if (!application->isAnyTerminationAssertionHeld() && returns) {
         if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {

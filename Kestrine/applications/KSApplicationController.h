@@ -98,10 +98,8 @@ public:
     // Process-wide flags that the build migration sets before the registry
     // exists; the registry reads them when it has loaded its applications.
     // false until set; the test harness clears them with the singletons.
-    static void _setClearSystemAppSnapshotsWhenLoaded(bool clear);
-    static bool _clearSystemAppSnapshotsWhenLoaded();
-    static void _setClearAllLegacySnapshotsWhenLoaded(bool clear);
-    static bool _clearAllLegacySnapshotsWhenLoaded();
+    static void setClearSystemAppSnapshotsWhenLoaded(bool clear);
+    static void setClearAllLegacySnapshotsWhenLoaded(bool clear);
 
     // Use sharedInstance.
     KSApplicationController();
@@ -147,11 +145,11 @@ public:
     // and were put off while the registry was made: every one once the device
     // was unlocked since boot, else only the system applications. Run by
     // start-up's deferred work and at the first unlock.
-    void _autoLaunchAppsIfNecessaryAfterBoot();
+    void autoLaunchAppsIfNecessaryAfterBoot();
 
     // Loads the installed application with that identifier, as when it is
     // added; false when the library has none.
-    bool _loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
+    bool loadApplicationWithoutMutatingIconState(const std::string& bundleIdentifier);
 
     // The user's uninstall: the record goes at once, the library removes the
     // application in the background.
@@ -205,6 +203,11 @@ public:
     std::set<std::string> bundleIdentifiersWithVisibilityOverrideHidden() override;
 
 private:
+    friend class KSApplicationControllerTestApi;
+    static bool _clearSystemAppSnapshotsWhenLoaded();
+
+    static bool _clearAllLegacySnapshotsWhenLoaded();
+
     using BundleIdentifiers = std::set<std::string>;
     using Records = std::map<std::string, std::shared_ptr<KSApplication>, std::less<>>;
 

@@ -267,7 +267,7 @@ void KSApplication::preHeatDataLinkIfNecessary() {
 
 // ---- Activation assertions
 
-void KSApplication::_bumpActivationCountBy(int delta) {
+void KSApplication::bumpActivationCountBy(int delta) {
     const int count = _activationAssertionCount + delta;
     KS_ASSERT(count >= 0, "activation count bump mismatch");
     const int previous = _activationAssertionCount;

@@ -67,9 +67,9 @@ public:
     // Start-up has made the registry: the state is posted from now on.
     void beginPostingChanges();
 
+private:
     void _updateRestrictionsAndForcePost(bool force);
 
-private:
     void _updateVisibilityPreferences();
     bool _isValidTag(const std::string& tag);
     std::set<std::string> _validTags() const;

@@ -65,7 +65,7 @@ void KSApplication::spdResumeForTrafficRequested() {
         host->launchIfNotRunning(
             {.bundleIdentifier = _bundleIdentifier, .source = KSLaunchSource::Background, .background = true});
     }
-    wakeSchedule()->_resumeForPeriodicWakeWithReason(kSPDResumeReason);
+    wakeSchedule()->resumeForPeriodicWakeWithReason(kSPDResumeReason);
 }
 
 void KSApplication::_transientResumeForType(std::uint32_t type) {

@@ -103,7 +103,7 @@ void KSApplicationWakeSchedule::_updateApplicationWakeTimers() {
 
 void KSApplicationWakeSchedule::_wakeTimerFired() {
     _applicationWakeTimer = nullptr;
-    _resumeForPeriodicWakeWithReason(kWakeTimerReason);
+    resumeForPeriodicWakeWithReason(kWakeTimerReason);
     const std::shared_ptr<KSApplication> application = _application.lock();
     if (!application) {
         return;
@@ -115,7 +115,7 @@ void KSApplicationWakeSchedule::_wakeTimerFired() {
     application->remoteApplication()->applicationWakeTimerFired();
 }
 
-void KSApplicationWakeSchedule::_resumeForPeriodicWakeWithReason(std::string_view reason) {
+void KSApplicationWakeSchedule::resumeForPeriodicWakeWithReason(std::string_view reason) {
     cancel(_periodicWakeSuspendTimer);
     const std::shared_ptr<KSApplication> application = _application.lock();
     if (application && application->isRunning() && !_periodicWakeProcessAssertion) {

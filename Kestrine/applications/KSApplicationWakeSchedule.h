@@ -41,7 +41,7 @@ public:
 
     // Keeps the running process from suspending for kPeriodicWakeDuration
     // from now, under an assertion named `reason`.
-    void _resumeForPeriodicWakeWithReason(std::string_view reason);
+    void resumeForPeriodicWakeWithReason(std::string_view reason);
 
 private:
     void _updateApplicationWakeTimers();

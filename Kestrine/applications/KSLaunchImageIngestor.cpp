@@ -187,7 +187,7 @@ bool KSLaunchImageIngestor::_saveLaunchImage(const std::string& path, double sca
     return _manifest->saveSnapshotAtPathWithContext(snapshot, path, context);
 }
 
-std::size_t KSLaunchImageIngestor::_ingestDefaultPNGsInManifestWithLaunchImageBaseName(
+std::size_t KSLaunchImageIngestor::ingestDefaultPNGsInManifestWithLaunchImageBaseName(
     const std::string& baseName) const {
     KS_ASSERT(!baseName.empty(), "Invalid parameter not satisfying: launchImageBaseName != nil");
     const std::string& bundleIdentifier = _application.bundleIdentifier();
@@ -228,7 +228,7 @@ std::size_t KSLaunchImageIngestor::_ingestDefaultPNGsInManifestWithLaunchImageBa
     static const std::regex heightPattern(R"(-(\d{3,4})h)");
     static const std::regex widthPattern(R"(-(\d{3,4})w)");
     static const std::regex schemePattern(R"(-([A-Za-z][A-Za-z\-\+0-9\.]+))");
-    const std::optional<std::string> name = _application._normalizeSnapshotName(baseName);
+    const std::optional<std::string> name = _application.normalizeSnapshotName(baseName);
     std::size_t stored = 0;
     for (const std::string& fileName : candidates) {
         std::optional<std::string> path = _pathForResourceInBundle(fileName);
@@ -372,7 +372,7 @@ KSLaunchImageIngestor::_preferredImagePathInBundleBaseResourceNameOfTypeSizeScal
                                                                              outScale);
 }
 
-std::size_t KSLaunchImageIngestor::_ingestInfoPlistImagesInManifest() const {
+std::size_t KSLaunchImageIngestor::ingestInfoPlistImagesInManifest() const {
     const std::string& bundleIdentifier = _application.bundleIdentifier();
     const Value& list = _application.info()->launchImageInfo();
     const Value::Array entries = list.isArray() ? list.arrayValue() : Value::Array{};
@@ -452,7 +452,7 @@ std::size_t KSLaunchImageIngestor::_ingestInfoPlistImagesInManifest() const {
     return stored;
 }
 
-void KSLaunchImageIngestor::_purgeLaunchImagesInManifest() const {
+void KSLaunchImageIngestor::purgeLaunchImagesInManifest() const {
     _manifest->deleteSnapshotsForGroupIDPredicateBuilder(
         _application.mainSceneID(), [](VGApplicationSnapshotPredicate& predicate) {
             predicate.setContentTypeMask(std::uint64_t{1} << kMainSceneLaunchImageContentType);

@@ -36,15 +36,21 @@ public:
     KSLaunchImageIngestor(const KSApplication& application,
                           std::shared_ptr<VGApplicationSnapshotManifest> manifest);
 
+    // Ingests the bundle's PNG files under `baseName` (required); how many were stored.
+    std::size_t ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::string& baseName) const;
+    // Ingests the info dictionary's launch-image list; how many were stored.
+    std::size_t ingestInfoPlistImagesInManifest() const;
+    // Deletes the main scene's stored launch images.
+    void purgeLaunchImagesInManifest() const;
+
+    // The pixel size a PNG file's header declares; nothing for a file that is
+    // not a PNG or declares more than the platform can draw.
+    static std::optional<Size> pngPixelSizeAtPath(const std::string& path);
+
+private:
+    friend class KSLaunchImageIngestorTestApi;
     // The five orientation keys, longest first where they share a beginning.
     static const std::vector<std::string>& _validInfoPlistOrientationKeys();
-
-    // Ingests the bundle's PNG files under `baseName` (required); how many were stored.
-    std::size_t _ingestDefaultPNGsInManifestWithLaunchImageBaseName(const std::string& baseName) const;
-    // Ingests the info dictionary's launch-image list; how many were stored.
-    std::size_t _ingestInfoPlistImagesInManifest() const;
-    // Deletes the main scene's stored launch images.
-    void _purgeLaunchImagesInManifest() const;
 
     bool _allowIngestionOfLandscapeImagesOfSize(const Size& size) const;
     // The best file for an info-dictionary launch image, with the scale its
@@ -61,11 +67,6 @@ public:
                                                                                const std::string& extension,
                                                                                std::string* actualExtension);
 
-    // The pixel size a PNG file's header declares; nothing for a file that is
-    // not a PNG or declares more than the platform can draw.
-    static std::optional<Size> pngPixelSizeAtPath(const std::string& path);
-
-private:
     // The path of `fileName` in the top folder of the bundle when it is a
     // plain name of a regular file that resolves inside the bundle.
     std::optional<std::string> _pathForResourceInBundle(const std::string& fileName) const;

@@ -2,7 +2,7 @@
 
 #include "vistage/VGApplicationSnapshotManifest.h"
 
-std::string KSWebApplication::_snapshotDirectory() {
+std::string KSWebApplication::snapshotDirectory() {
     const auto manifest = VGApplicationSnapshotManifest::withBundleIdentifier(std::string(kIdentifierPrefix));
     return manifest ? manifest->containerPath() : std::string();
 }

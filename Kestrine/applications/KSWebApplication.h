@@ -33,7 +33,7 @@ public:
     }
     // Where the web applications keep their snapshots and launch images, one
     // folder per web application identifier.
-    static std::string _snapshotDirectory();
+    static std::string snapshotDirectory();
 
     using KSApplication::KSApplication;
 

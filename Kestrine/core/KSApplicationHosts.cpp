@@ -106,7 +106,7 @@ public:
     }
 
     void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
-        tell([&](Kestrine& app) { app._rotateViewToOrientation(view, orientation); });
+        tell([&](Kestrine& app) { app.rotateViewToOrientation(view, orientation); });
     }
 
     std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override {
@@ -214,13 +214,13 @@ public:
 
     void setUserSwitchPending(bool pending) override {
         if (const std::shared_ptr<KSRestartManager> manager = restartManager()) {
-            manager->_setUserSwitchPending(pending);
+            manager->setUserSwitchPending(pending);
         }
     }
 
     void exitIsImminent() override {
         if (const std::shared_ptr<KSRestartManager> manager = restartManager()) {
-            manager->_exitIsImminent();
+            manager->exitIsImminent();
         }
     }
 

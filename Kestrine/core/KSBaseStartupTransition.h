@@ -41,14 +41,13 @@ public:
     // at once.
     virtual void performTransitionWithCompletionBlock(std::function<void()> completionBlock);
 
+protected:
     // Readies the workspace's transaction for a start-up request: it runs
     // `animation` (may be null) and, when it completes, calls `completion`.
     static std::shared_ptr<KSMainWorkspaceTransaction>
     _transactionWithAnimationCompletion(std::shared_ptr<KSMainWorkspaceTransaction> transaction,
                                         std::shared_ptr<KSUIAnimationController> animation,
                                         std::function<void()> completion);
-
-protected:
     void _begin() override;
     // The application object's, or the shared one before there is one.
     static std::shared_ptr<KSUserAuthenticationController> _applicationAuthenticationController();

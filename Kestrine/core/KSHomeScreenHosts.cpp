@@ -120,7 +120,7 @@ public:
     }
     void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->_rotateViewToOrientation(view, orientation);
+            application->rotateViewToOrientation(view, orientation);
         }
     }
     void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,

@@ -264,10 +264,10 @@ void performBuildMigration(const std::shared_ptr<const KSFBuildVersion>& previou
             currentBuild && previousBuild->compareBuildVersionWithPrecision(*currentBuild, 0) < 0;
         if (updated || restoreIdentifierChanged) {
             VGApplicationSnapshotManifest::deleteAllSystemSnapshots();
-            KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
+            KSApplicationController::setClearSystemAppSnapshotsWhenLoaded(true);
         }
         if (previousBuild->compareBuildVersionStringWithPrecision(kFirstBuildWithCurrentSnapshots, 2) < 0) {
-            KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
+            KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(true);
         }
     }
 

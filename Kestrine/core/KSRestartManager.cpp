@@ -89,7 +89,7 @@ void KSRestartManager::rebootWithContext(const KSRebootContext& context) {
     }
     const auto copy = std::make_shared<KSRebootContext>(context);
     WKLogWorkspace().info("Reboot requested with context: %@", copy);
-    _startupController->_saveContextFromTransitionContext(
+    _startupController->saveContextFromTransitionContext(
         KSStartupTransitionContext::withRebootContext(*copy));
     _shutdownWithOptionsDescription(copy->isDark() ? WKSystemServiceShutdownOptions::RebootDark
                                                    : WKSystemServiceShutdownOptions::Reboot,
@@ -211,7 +211,7 @@ void KSRestartManager::_persistStartupTransitionContextFromRestartRequest(
     if (const auto application = KSWorkspaceForegroundPrimaryApplication()) {
         fromApplication = application->bundleIdentifier();
     }
-    _startupController->_saveContextFromTransitionContext(
+    _startupController->saveContextFromTransitionContext(
         KSStartupTransitionContext::withRestartRequestFromLockedFromApplication(request, fromLocked,
                                                                                 std::move(fromApplication)));
 }
@@ -242,7 +242,7 @@ void KSRestartManager::_doRestartForTransition(const KSRestartTransitionRequest&
     }
 }
 
-void KSRestartManager::_setUserSwitchPending(bool pending) {
+void KSRestartManager::setUserSwitchPending(bool pending) {
     KS_ASSERT_MAIN_THREAD();
     if (pending == _userSwitchPending) {
         return;
@@ -251,7 +251,7 @@ void KSRestartManager::_setUserSwitchPending(bool pending) {
     postDeviceWillShutDown();
 }
 
-void KSRestartManager::_exitIsImminent() {
+void KSRestartManager::exitIsImminent() {
     if (const auto delegate = _delegate.lock()) {
         delegate->restartManagerExitImminent(sharedFromThis<KSRestartManager>());
     }

@@ -61,9 +61,9 @@ public:
 
     // For the user-session controller while it logs out.
     bool _isUserSwitchPending() const { return _userSwitchPending; }
-    void _setUserSwitchPending(bool pending);
+    void setUserSwitchPending(bool pending);
     // The scene host's system service prepares the process for exit.
-    void _exitIsImminent();
+    void exitIsImminent();
 
     const std::shared_ptr<KSStartupTransitionController>& startupController() const {
         return _startupController;

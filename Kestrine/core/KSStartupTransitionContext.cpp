@@ -97,7 +97,7 @@ void KSStartupTransitionContext::_parseOverlayInfo() {
     }
 }
 
-Value KSStartupTransitionContext::_representation() const {
+Value KSStartupTransitionContext::representation() const {
     Value representation{{std::string(kFromLockedKey), _fromLocked}};
     if (_reason) {
         representation.set(std::string(kReasonKey), *_reason);

@@ -57,7 +57,7 @@ public:
     void setHasUserSwitchOverlayMismatch(bool mismatch) { _userSwitchOverlayMismatch = mismatch; }
 
     // {"__reason", "__appLaunchURL", "__fromAppBundleID" (each when set), "__fromLocked"}
-    Value _representation() const;
+    Value representation() const;
 
     bool isEqual(const Object& other) const override;
     std::string description() const override;

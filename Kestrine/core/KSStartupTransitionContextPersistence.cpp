@@ -14,7 +14,7 @@ KSStartupTransitionContextPersistence::KSStartupTransitionContextPersistence(
 
 void KSStartupTransitionContextPersistence::saveContext(
     const std::shared_ptr<const KSStartupTransitionContext>& context) const {
-    _bootDefaults->setBootTransitionContext(context ? context->_representation() : Value());
+    _bootDefaults->setBootTransitionContext(context ? context->representation() : Value());
     // Saved just before the process ends, so it goes to disk now.
     _bootDefaults->synchronizeDefaults();
 }

@@ -87,7 +87,7 @@ void KSStartupTransitionController::initializeAndRunStartupTransition(const Conf
     transition->begin();
 }
 
-void KSStartupTransitionController::_saveContextFromTransitionContext(
+void KSStartupTransitionController::saveContextFromTransitionContext(
     const std::shared_ptr<const KSStartupTransitionContext>& context) const {
     _transitionContextPersistence->saveContext(context);
 }

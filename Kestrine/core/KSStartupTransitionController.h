@@ -36,7 +36,7 @@ public:
 
     // For the restart manager, before the process ends.
     void
-    _saveContextFromTransitionContext(const std::shared_ptr<const KSStartupTransitionContext>& context) const;
+    saveContextFromTransitionContext(const std::shared_ptr<const KSStartupTransitionContext>& context) const;
 
     const std::shared_ptr<const KSInitialRestartState>& initialRestartState() const {
         return _initialRestartState;

@@ -84,7 +84,7 @@ void KSStartupTransitionToApp::performTransitionWithCompletionBlock(std::functio
         return;
     }
     KSLogCommon().error("No application opens the launch URL at boot; going to the home screen instead");
-    if (!KSStartupTransitionToHome::_requestHomeScreen(mainWorkspace(), context(), completionBlock)) {
+    if (!KSStartupTransitionToHome::requestHomeScreen(mainWorkspace(), context(), completionBlock)) {
         completionBlock();
     }
 }

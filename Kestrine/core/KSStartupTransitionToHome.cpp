@@ -14,12 +14,12 @@ KSStartupTransitionToHome::KSStartupTransitionToHome(std::shared_ptr<const KSSta
 
 void KSStartupTransitionToHome::performTransitionWithCompletionBlock(std::function<void()> completionBlock) {
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
-    if (!_requestHomeScreen(mainWorkspace(), context(), completionBlock)) {
+    if (!requestHomeScreen(mainWorkspace(), context(), completionBlock)) {
         completionBlock();
     }
 }
 
-bool KSStartupTransitionToHome::_requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
+bool KSStartupTransitionToHome::requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
                                                    const std::shared_ptr<const KSStartupTransitionContext>& context,
                                                    std::function<void()> completionBlock) {
     const auto overlay = context->overlay();

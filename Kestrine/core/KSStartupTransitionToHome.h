@@ -12,7 +12,7 @@ public:
 
     // The request of the home destination, also the fallback of others; false
     // when the workspace refused it.
-    static bool _requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
+    static bool requestHomeScreen(const std::shared_ptr<KSMainWorkspace>& workspace,
                                    const std::shared_ptr<const KSStartupTransitionContext>& context,
                                    std::function<void()> completionBlock);
 };

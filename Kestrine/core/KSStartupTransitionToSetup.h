@@ -31,13 +31,14 @@ public:
     const std::shared_ptr<const KSInitialRestartState>& initialRestartState() const { return _initialRestartState; }
 
     void performTransitionWithCompletionBlock(std::function<void()> completionBlock) override;
+
+private:
     // Brings setup to the front (under the lock screen: launched beneath it,
     // without animation); `fromSnapshot` takes the last run's picture away
     // once setup is active.
     void _activateSetupWithCompletionUnderLockFromSnapshot(std::function<void()> completion, bool underLock,
                                                            bool fromSnapshot);
 
-private:
     const std::shared_ptr<KSUserAuthenticationController> _authController;
     // The shell's, which outlive the start-up transition.
     KSBulletinWindowController& _bulletinWindowController;

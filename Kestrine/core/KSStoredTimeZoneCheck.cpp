@@ -3,6 +3,7 @@
 #include "base/KSDateTimeController.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
+#include "core/KSSignificantTimeTimers.h"
 #include "core/Kestrine.h"
 
 #include "foundation/SystemNotificationCenter.h"
@@ -66,8 +67,8 @@ void KSApplyStoredTimeZone() {
         return;
     }
     TimeZone::setSystemTimeZone(*timeZone);
-    if (const auto application = KSApp()) {
-        application->_postKestrineSignificantTimeChangedNotificationWithLogMessage("Time Zone Changed");
+    if (KSApp()) {
+        KSSignificantTimeTimers::postSignificantTimeChangedNotificationWithLogMessage("Time Zone Changed");
     } else {
         SystemNotificationCenter::sharedInstance()->post(KSSystemSignificantTimeChangeNotification);
     }

@@ -29,7 +29,6 @@ public:
 
     const std::shared_ptr<WKApplicationLibrary>& applicationLibrary() const { return _applicationLibrary; }
 
-    Applications _allApplicationsFilteredBySystemByVistage(bool bySystem, bool byVistage) const override;
     LaunchRequests
     launchRequestsForApplicationWithCompatibilityInfo(const std::shared_ptr<const WKApplicationInfo>& application,
                                                       const VGApplicationLaunchCompatibilityInfo& compatibilityInfo)
@@ -50,6 +49,9 @@ public:
                                                            Completion completion) override;
 
 private:
+    friend class KSVistageApplicationControllerTestApi;
+    Applications _allApplicationsFilteredBySystemByVistage(bool bySystem, bool byVistage) const override;
+
     void _startObserving();
     // On the main queue: the images of the applications, then the completion.
     void _captureOnMainQueue(Applications applications, Completion completion);

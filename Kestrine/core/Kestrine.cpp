@@ -606,7 +606,7 @@ void Kestrine::observeSystemState() {
 }
 
 void Kestrine::noteTimeAtBoot() {
-    _significantTimeDidChange(false);
+    _significantTimeTimers->significantTimeDidChange(false);
 }
 
 void Kestrine::finishStartupWork() {
@@ -658,7 +658,7 @@ void Kestrine::_performDeferredLaunchWork() {
     KS_ASSERT_MAIN_THREAD();
     KSTracePoint(kTracePointDeferredLaunchWorkBegin);
     KSShellServices::current().applicationPlaceholderController();
-    KSShellServices::current().applicationController()->_autoLaunchAppsIfNecessaryAfterBoot();
+    KSShellServices::current().applicationController()->autoLaunchAppsIfNecessaryAfterBoot();
     KSShellServices::current().voiceControlController()->configureVoiceControl();
     KSTracePoint(kTracePointDeferredLaunchWorkEnd);
 }
@@ -1297,7 +1297,7 @@ void Kestrine::wipeDeviceNowWithReason(const std::string& reason) {
     resetManager->beginReset();
 }
 
-void Kestrine::_rotateViewToOrientation(const std::shared_ptr<TKView>& view,
+void Kestrine::rotateViewToOrientation(const std::shared_ptr<TKView>& view,
                                         TKInterfaceOrientation orientation) {
     KS_PARAMETER_ASSERT(view);
     const Rect screenBounds = TKScreen::mainScreen()->bounds();

@@ -7,6 +7,7 @@
 #include "base/KSVolumePressBandit.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
+#include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
@@ -128,10 +129,6 @@ public:
     // the deferred work, and the announcements of the end of boot.
     void applicationDidFinishLaunching(const std::shared_ptr<WKSystemApp>& application) override;
 
-    // The start-up work that waits for the user to leave setup; it keeps no
-    // state, so every end of setup runs it again.
-    void _performDeferredLaunchWork();
-
     // A debug description holding the orientation aggregator.
     std::string debugDescription() const;
 
@@ -183,9 +180,6 @@ public:
     // The orientation alerts show in: the front application's while the main
     // display has applications in front, else the shell's interface's.
     TKInterfaceOrientation alertInterfaceOrientation() const;
-    // The main display's layout orientation: a UI plug-in's override, else
-    // the shell's active orientation.
-    TKInterfaceOrientation _frontMostAppOrientation() const;
     // Replaces any entry of the same reason; the last pushed entry wins.
     void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
                                                           const std::string& reason);
@@ -203,9 +197,6 @@ public:
         return style == 1 || style == 2;
     }
     static bool homeScreenSupportsRotation() { return homeScreenRotationStyle() != 0; }
-    // Whether the status bar turns with `window` as it rotates: only with
-    // the home screen's window.
-    bool _statusBarOrientationFollowsWindow(const TKWindow& window) const;
     // The window turned its interface to `orientation` over `duration`
     // seconds: a window the status bar follows takes it along (animated
     // when `duration` > 0).
@@ -218,12 +209,7 @@ public:
     void _setStatusBarOrientationLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
         _setStatusBarOrientationAnimatedLogMessage(orientation, false, logMessage);
     }
-    void _setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                    const std::string& logMessage);
     TKInterfaceOrientation statusBarOrientation() const;
-    // The device orientation the toolkit holds; an unchanged one is only logged.
-    void _setDeviceOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                 const std::string& logMessage);
     TKInterfaceOrientation deviceOrientation() const { return _deviceOrientation; }
     bool expectsFaceContact() const { return _expectsFaceContact; }
     bool expectsFaceContactInLandscape() const { return _expectsFaceContact && _expectsFaceContactInLandscape; }
@@ -247,8 +233,6 @@ public:
     // ("KSApplicationStatusBarStyleOverridesDidChangeNotification").
     long statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
                                                   std::uint32_t overrides);
-    long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                   std::uint32_t overrides) const;
     std::uint32_t lastRequestedStatusBarStyleOverrides() const { return _lastRequestedStatusBarStyleOverrides; }
     // The style of the status bar over the home screen (the home-screen style
     // under the overrides in force), and the same from the overrides last
@@ -265,8 +249,6 @@ public:
         (void)application;
         handleStatusBarTapWithEvent(event);
     }
-    // The activity indicator of the home screen's status bar.
-    void _setStatusBarShowsProgress(bool shows);
     // Whether the home screen is what the user sees: no application in
     // front, the UI not locked and the app switcher not showing.
     bool isShowingHomescreen() const;
@@ -321,12 +303,6 @@ public:
     // device orientation (portrait, or the active orientation when the home
     // screen rotates, before there is one); upside down only on a tablet.
     TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() const;
-    // Turns the shell (unforced, at once) to `orientation`, the mirrored
-    // displays with it when asked, then posts
-    // TKApplicationActiveInterfaceOrientationDidChangeNotification.
-    void _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-        TKInterfaceOrientation orientation, bool updateMirroredDisplays, bool animated,
-        const std::string& logMessage);
     // The same for the orientation the device is held in.
     void updateNativeOrientationWithLogMessage(const std::string& logMessage) {
         _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
@@ -346,10 +322,6 @@ public:
         _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(orientation, true, false,
                                                                                       logMessage);
     }
-    // Posts TKApplicationActiveInterfaceOrientationDidChangeNotification with
-    // the application as object and the flag under
-    // TKApplicationRotateAnimatedUserInfoKey.
-    void _postActiveInterfaceOrientationChangedNotificationAnimated(bool animated);
     // The device turned: on the workspace's event queue, unless the rotation
     // lock holds another orientation or a later turn is already queued, the
     // shell turns to the orientation for the device.
@@ -415,9 +387,6 @@ public:
     void setTypingActive(bool typingActive);
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
-    // The system's battery-saver state behind `token` changed: a change of
-    // whether it is on posts "KSBatterySaverModeDidChangeNotification".
-    void _batterySaverModeChanged(int token);
     // The cover accessory is closed (the last cover event; read at start-up).
     bool lidfoldIsClosed() const { return _lidfoldClosed; }
     // The user lets a latching case lock and unlock the device.
@@ -518,10 +487,6 @@ public:
     // shell is exiting); then the number formatters take the current locale
     // and "KSCurrentLocaleDidChangeNotification" is posted.
     void localeChanged();
-    void _localeChanged();
-    // The now-playing application changed: other processes hear of it
-    // ("com.orvane.kestrine.nowPlayingAppChanged").
-    void _nowPlayingAppDidChangeNotification();
     static std::string formattedDecimalStringForNumber(double number);
     // Opens the field-test application; logged when it is not installed.
     void runFieldTestScript();
@@ -530,9 +495,6 @@ public:
     // workspace refuses.
     bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
     void launchMusicPlayerSuspended();
-    // A camera's pictures appeared: the photo import opens, unless an alert
-    // is up or the device is in setup.
-    void _imagesMounted();
     void batteryStatusDidChange(const Value& status);
     bool underMemoryPressure() const { return _memoryPressureStatus != 1; }
     // Runs `block` now when memory is not under pressure, else once it is
@@ -541,22 +503,15 @@ public:
     // The bundle identifiers of the applications restrictions disable, as the
     // restriction controller last told; empty before start-up made it.
     const std::set<std::string>& restrictionDisabledApplications() const { return _restrictionDisabledApplications; }
-    void _setAmbiguousControlCenterActivationMargin(double margin);
-    void _deactivateReachability();
     // The accessory protocol's extended mode, as its daemon last told; a
     // change posts kAccessoryExtendedModeDidChangeNotification in process.
     static constexpr const char* kAccessoryExtendedModeDidChangeNotification =
         "KSAccessoryExtendedModeDidChangeNotification";
-    static bool xapIsInExtendedMode();
-    void _refreshAccessoryExtendedMode();
-    void _xapServerConnectionDiedNotification();
+    bool xapIsInExtendedMode() const { return _accessoryExtendedMode.extended; }
 
     // The application recording audio now, as the audio system reports it;
     // nullptr when none. Main thread only.
     const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
-    void _registerForAudioSystemControllerNotifications();
-    void _recordingStateChanged(const Notification& notification);
-    void _removeRecordingStatusBarStyleOverrideAssertion();
 
     static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
         "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
@@ -568,9 +523,6 @@ public:
     // Locks the device after a call ended (by a lock-button press when
     // `forLockPress`), unless the network may call back after an emergency call.
     void lockAfterCallDidEndForLockPress(bool forLockPress);
-    // An object came near the proximity sensor or went away: the screen goes
-    // dark while it is near.
-    void _proximityChanged(const Notification& notification);
     // The backlight is about to light the screen: the next lock-button
     // release locks again, unless the lock button is held now.
     void noteBacklightControllerUndimming(const Notification& notification);
@@ -588,8 +540,6 @@ public:
     bool proximityEventsEnabled() const { return _proximityEventsEnabled; }
     void setProximityEventsEnabled(bool enabled);
     void updateProximitySettings();
-    // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
-    static void _relaunchSetupApplicationUnderLockScreen();
 
     void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
     const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {
@@ -604,8 +554,6 @@ public:
     void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit);
     void removeVolumePressBandit(const KSVolumePressBandit* bandit);
     bool _hasVolumeBandits() const { return _volumePressBandits.count() > 0; }
-    void _sendBanditsVolumeIncreased() const;
-    void _sendBanditsVolumeDecreased() const;
 
     // Keys that are not the device's own home and lock buttons: routed by
     // __handleHIDEvent; what it leaves goes to the platform.
@@ -614,36 +562,8 @@ public:
     // statistics, then on to the toolkit's button recognizers (the home
     // button counts its own presses).
     bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
-    // Routes a key by its usage page and usage, after launch and unless it is
-    // swallowed, counting it for the reliability statistics first; true when
-    // it was handled.
-    bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
-    // A key of a hardware keyboard pressed while the screen is off (or dim,
-    // without the screen reader) wakes the device and asks for an unlock;
-    // from then on the keys are held back from everyone until all are up,
-    // unless it was a media or volume key. true for a key held back.
-    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    // The backlight factor last asked for is below full.
-    bool _isDim() const;
-    // Shows search, or hides it, as the keyboard's search key asks; nothing
-    // while locked or while the policy refuses search or the notification
-    // centre.
-    void _toggleSearch();
-    // The side switch moved. While a test recipe runs with prototyping on it
-    // shows or hides the settings window instead.
-    void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
     // The side switch's last state (1 on, 0 off).
     std::int32_t ringerSwitchState() const { return _ringerSwitchState; }
-    // Applies the switch's `state` on a device that has the switch: as the
-    // rotation lock (locked while off) or as the ringer (muted while off), as
-    // the user chose; with `visuals` the HUD shows a change. With
-    // `updatePreferenceRegister` the use is written where the client services
-    // read it. When the use changed since the last call (not the first since
-    // launch), the other use is undone and
-    // KSUIRingerSwitchBehaviorDidChangeNotification posted.
-    void _updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_t state, bool visuals,
-                                                               bool updatePreferenceRegister);
     // The shell never hands the volume buttons' events out this way.
     void setWantsVolumeButtonEvents(bool wants) { (void)wants; }
     // The volume HUD shows for audio of `category`, or never does.
@@ -656,96 +576,23 @@ public:
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeDecrementSequenceLogger() const {
         return _fromShell(&KSShell::volumeDecrementSequenceLogger);
     }
-    // A volume key's press or release is counted: its press-sequence logger
-    // registers it, and a press held longer than 2.5 s has its length sent to
-    // the analytics distribution of its key.
-    void _reportVolumeEventToLogger(const RWSHIDEvent& event);
-    void _reportTallydLoggingForVolumeChangedEvent(const RWSHIDEvent& event);
-    // The headset button: clicks are counted in a 0.3 s window; the first
-    // press of a window is held back until its release is known. What the
-    // shell leaves goes to the process with event focus.
-    void _headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event);
     void _setDeferredHeadsetButtonDownEvent(std::shared_ptr<const RWSHIDEvent> event) {
         _headsetDownEvent = std::move(event);
     }
     void _performDelayedHeadsetClickTimeout() { _headsetClickCount = 0; }
     std::int32_t headsetClickCount() const { return _headsetClickCount; }
-    // A seek key held 0.6 s seeks; a shorter press changes the track.
-    void _startSeekWithDirection(std::int32_t direction);
     bool isSeekingInMedia() const { return _isSeekingInMedia; }
-    // The cover accessory opened or closed: the case latch unlocks or locks
-    // through the workspace events "UnlockFromLidfold" and "LockFromLidfold",
-    // each cancelling the other while queued.
-    void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source);
-    void _caseLatchWantsToAttemptLock();
     // The first closed cover ever is remembered and announced system-wide.
     void noteCaseHardwarePresent();
-    // Runs `handler` as the workspace event `name`, holding the event queue,
-    // when `condition` holds now; queued events of `cancelledNames` go.
-    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
-        std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
-        const std::vector<std::string>& cancelledNames);
-    // A volume key's press or release; always consumed. Nothing happens during
-    // the start-up transition or a pending exit. Otherwise the release of a
-    // press sent to an application goes to that application; while there are
-    // volume-press bandits a press goes to them only; else the active alert,
-    // then the latest foreground application registered for volume events,
-    // may take a press; everything else goes to the UI controller, the locked
-    // alert items hear of it and KSVolumeChangedNotification is posted.
-    bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
 
-    // --- Volume and power button precedence, home-screen presence and the
-    // preference mirrors (core/KestrineButtonPrecedence.cpp). Main thread only.
-    // Whether this device model has the event server weigh the volume buttons
-    // against the power button.
-    static bool _shouldHandleVolumeAndPowerButtonPriorities();
-    // Takes the inputs here, then works the precedence out on the volume and
-    // power queue and hands it to `handler` there: unlocked, 0 when the
-    // application first registered for both the lock and the volume buttons
-    // is in the foreground, else 1; locked, 2 unless audio plays, then 1 with
-    // the screen on, and with it off 1 only under an alert that is not the
-    // lock screen.
-    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler);
-    void _mainQueue_applyVolumeAndPowerButtonPriorities(std::uint64_t precedence);
-    // Once at start-up: waits for the queue's answer and applies it.
-    void _initializeVolumeAndPowerButtonPriorities();
-    // Something the precedence follows changed: a new value is applied on the
-    // main queue.
-    void _updateVolumeAndPowerButtonPrioritiesForNotification();
     std::uint64_t volumeAndLockButtonPrecedence() const { return _volumeAndLockButtonPrecedence; }
     // "com.orvane.Kestrine.volumePowerQueue", made at launch.
     const std::shared_ptr<DispatchQueue>& volumePowerQueue() const { return _volumePowerQueue; }
-    void _unregisterForAudioSystemControllerNotifications();
-    // The audio server went away: its notifications are observed anew.
-    void _mediaServerConnectionDied();
-    // Posts "KSHomescreenDisplayChangedNotification" when whether the home
-    // screen shows changed, and every time sets and posts the system-wide
-    // "com.orvane.kestrine.homescreenunlocked".
-    void _updateHomeScreenPresenceNotification();
-    // `dontLockEver` follows its security preference, and the side switch's
-    // use its hardware preference.
-    void _initializeAndStartObservingDefaultsIfNecessary();
 
-    // --- Keyboard commands and key windows (core/KestrineKeyCommands.cpp).
-    // Command-H: the home screen, or what is over it goes (the notification
-    // or control centre, an open folder, search or today); nothing while
-    // locked or under an alert.
-    void _handleGotoHomeScreenShortcut();
-    // Shift-Command-3: a screenshot, unless the lock screen is dark.
-    void _handleScreenShotShortcut();
-    // The window that takes the system application's button events on any
-    // screen: the main display's system-gesture window.
-    std::shared_ptr<TKWindow> _windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>& screen) const;
     // The window keys go to on `screen`: a car screen's focus window; the
     // notification centre's window while it shows (grabber hidden) when it
     // lies above the key window; else the key window.
     std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const override;
-    // The last hardware keyboard went: a held seek ends, held-back keys are
-    // forgotten, and held brightness and volume keys are dropped.
-    void _keyboardAvailabilityChanged();
 
     // --- Performance tests (core/KestrinePerformanceTests.cpp).
     // Runs the named test with its options: the home screen's folder and
@@ -754,9 +601,6 @@ public:
     // The running test (or `name`) failed: reported, alert items no longer
     // pend for it and no test is current.
     void failedTestWithResults(const std::optional<std::string>& name, const Value& results);
-    // Alert items pend while a performance test runs; when it ends no test is
-    // current.
-    void _performanceTestDidChange(const Notification& notification);
 
     // Made on first use and kept.
     std::shared_ptr<KSWidgetController> widgetController();
@@ -772,52 +616,15 @@ public:
     bool canShowAlerts() const { return true; }
     bool isLocked() const;
 
-    // What assistive clients ask of the shell (core/KestrineServices.cpp).
-    std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
-    // The active alert, else the primary application; nullptr for neither.
-    std::shared_ptr<Object> _accessibilityTopDisplay() const;
-    std::vector<std::shared_ptr<KSApplication>> _accessibilityRunningApplications() const;
-    bool _accessibilityShouldAllowAppLaunch() const;
-    bool _accessibilityShouldAllowIconLaunch() const;
-    bool _accessibilitySystemGesturesDisabledByAccessibility() const;
-    void _accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled);
-    bool _accessibilityIsSystemGestureActive() const;
-    bool _accessibilityObjectWithinProximity() const;
-
     // SIGUSR2 is ignored; any other signal is logged as unhandled.
     void handleSignal(int signal) override;
     // The system's preferred languages changed after start-up.
     void languageChanged();
-    // The notice's title in the first of the user's preferred languages.
-    std::string _settingLanguageStringForNewLanguage() const;
 
     // The platform's clock or time zone changed. Ignored before launch has
     // finished; a burst within 0.1 s re-arms the timers and is announced once.
     void significantTimeChange() override;
-    void _significantTimeChangeNotificationReceived() { _significantTimeDidChange(true); }
-    // Re-arms the midnight and daylight-saving timers, then, when `post`,
-    // announces the change in-process (without user info).
-    void _significantTimeDidChange(bool post);
-    // The midnight timer fires at 00:00:05 of the next calendar day.
-    void setupMidnightTimer();
-    void _midnightPassed();
-    void setUpDaylightSavingsTimer();
-    void _daylightSavingsTimeChanged();
-    // After a sleep the timers (on media time) are late: one that should have
-    // fired fires now, the others are set again.
-    void _adjustSignificantTimersAfterSleep();
-    void _adjustMidnightTimerAfterSleep();
-    void _adjustDaylightSavingsTimerAfterSleep();
-    // Tells other processes and the shell that the day or the time moved.
-    void _postKestrineSignificantTimeChangedNotificationWithLogMessage(const std::string& logMessage);
-    const std::shared_ptr<RunLoopTimer>& midnightTimer() const { return _midnightTimer; }
-    Date midnightFireDate() const { return _midnightFireDate; }
-    const std::shared_ptr<RunLoopTimer>& daylightSavingsTimer() const { return _daylightSavingsTimer; }
-    void setDaylightSavingsTimer(std::shared_ptr<RunLoopTimer> timer);
-
-    // Stops user interaction, hides the status bar (once) and holds the
-    // rotation lock for the exit.
-    void _handleShutDownAndReboot();
+    void _significantTimeChangeNotificationReceived() { _significantTimeTimers->significantTimeDidChange(true); }
 
     // KSRestartManagerDelegate
     void restartManagerWillShutdown(const std::shared_ptr<KSRestartManager>& restartManager) override;
@@ -867,9 +674,6 @@ public:
     // without an alert.
     bool shouldShowAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) const;
     void showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason);
-    // A call that could not be placed from a half-unlocked lock screen locks
-    // it again (source 9), through the workspace's queue.
-    void _relockUIIfNecessaryAfterTelephonyURLFailed();
     // A preference of the shell changed outside the process: the icon state
     // is reloaded when it was that.
     void userDefaultsDidChange(const std::string& key) override;
@@ -884,9 +688,210 @@ public:
     // Turns `view` into `orientation` about the main screen's centre, sized
     // to the screen in that orientation; orientations that are not valid do
     // not turn.
-    void _rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
+    void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
 
 private:
+    void _registerForAudioSystemControllerNotifications();
+
+    // An object came near the proximity sensor or went away: the screen goes
+    // dark while it is near.
+    void _proximityChanged(const Notification& notification);
+
+    void _unregisterForAudioSystemControllerNotifications();
+    // The audio server went away: its notifications are observed anew.
+    void _mediaServerConnectionDied();
+
+    // The start-up work that waits for the user to leave setup; it keeps no
+    // state, so every end of setup runs it again.
+    void _performDeferredLaunchWork();
+
+    // The main display's layout orientation: a UI plug-in's override, else
+    // the shell's active orientation.
+    TKInterfaceOrientation _frontMostAppOrientation() const;
+
+    // Whether the status bar turns with `window` as it rotates: only with
+    // the home screen's window.
+    bool _statusBarOrientationFollowsWindow(const TKWindow& window) const;
+
+    void _setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
+                                                    const std::string& logMessage);
+
+    // The device orientation the toolkit holds; an unchanged one is only logged.
+    void _setDeviceOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
+                                                 const std::string& logMessage);
+
+    long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
+                                                   std::uint32_t overrides) const;
+
+    // Turns the shell (unforced, at once) to `orientation`, the mirrored
+    // displays with it when asked, then posts
+    // TKApplicationActiveInterfaceOrientationDidChangeNotification.
+    void _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
+        TKInterfaceOrientation orientation, bool updateMirroredDisplays, bool animated,
+        const std::string& logMessage);
+
+    // Posts TKApplicationActiveInterfaceOrientationDidChangeNotification with
+    // the application as object and the flag under
+    // TKApplicationRotateAnimatedUserInfoKey.
+    void _postActiveInterfaceOrientationChangedNotificationAnimated(bool animated);
+
+    // The system's battery-saver state behind `token` changed: a change of
+    // whether it is on posts "KSBatterySaverModeDidChangeNotification".
+    void _batterySaverModeChanged(int token);
+
+    void _localeChanged();
+    // The now-playing application changed: other processes hear of it
+    // ("com.orvane.kestrine.nowPlayingAppChanged").
+    void _nowPlayingAppDidChangeNotification();
+
+    // A camera's pictures appeared: the photo import opens, unless an alert
+    // is up or the device is in setup.
+    void _imagesMounted();
+
+    void _refreshAccessoryExtendedMode();
+    void _xapServerConnectionDiedNotification();
+
+    void _recordingStateChanged(const Notification& notification);
+    void _removeRecordingStatusBarStyleOverrideAssertion();
+
+    // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
+    static void _relaunchSetupApplicationUnderLockScreen();
+
+    void _sendBanditsVolumeIncreased() const;
+    void _sendBanditsVolumeDecreased() const;
+
+    // Routes a key by its usage page and usage, after launch and unless it is
+    // swallowed, counting it for the reliability statistics first; true when
+    // it was handled.
+    bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
+    // A key of a hardware keyboard pressed while the screen is off (or dim,
+    // without the screen reader) wakes the device and asks for an unlock;
+    // from then on the keys are held back from everyone until all are up,
+    // unless it was a media or volume key. true for a key held back.
+    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
+    // The backlight factor last asked for is below full.
+    bool _isDim() const;
+    // Shows search, or hides it, as the keyboard's search key asks; nothing
+    // while locked or while the policy refuses search or the notification
+    // centre.
+    void _toggleSearch();
+    // The side switch moved. While a test recipe runs with prototyping on it
+    // shows or hides the settings window instead.
+    void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
+
+    // Applies the switch's `state` on a device that has the switch: as the
+    // rotation lock (locked while off) or as the ringer (muted while off), as
+    // the user chose; with `visuals` the HUD shows a change. With
+    // `updatePreferenceRegister` the use is written where the client services
+    // read it. When the use changed since the last call (not the first since
+    // launch), the other use is undone and
+    // KSUIRingerSwitchBehaviorDidChangeNotification posted.
+    void _updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_t state, bool visuals,
+                                                               bool updatePreferenceRegister);
+
+    // A volume key's press or release is counted: its press-sequence logger
+    // registers it, and a press held longer than 2.5 s has its length sent to
+    // the analytics distribution of its key.
+    void _reportVolumeEventToLogger(const RWSHIDEvent& event);
+    void _reportTallydLoggingForVolumeChangedEvent(const RWSHIDEvent& event);
+    // The headset button: clicks are counted in a 0.3 s window; the first
+    // press of a window is held back until its release is known. What the
+    // shell leaves goes to the process with event focus.
+    void _headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event);
+
+    // A seek key held 0.6 s seeks; a shorter press changes the track.
+    void _startSeekWithDirection(std::int32_t direction);
+
+    // The cover accessory opened or closed: the case latch unlocks or locks
+    // through the workspace events "UnlockFromLidfold" and "LockFromLidfold",
+    // each cancelling the other while queued.
+    void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
+    void _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source);
+    void _caseLatchWantsToAttemptLock();
+
+    // Runs `handler` as the workspace event `name`, holding the event queue,
+    // when `condition` holds now; queued events of `cancelledNames` go.
+    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
+        std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
+        const std::vector<std::string>& cancelledNames);
+    // A volume key's press or release; always consumed. Nothing happens during
+    // the start-up transition or a pending exit. Otherwise the release of a
+    // press sent to an application goes to that application; while there are
+    // volume-press bandits a press goes to them only; else the active alert,
+    // then the latest foreground application registered for volume events,
+    // may take a press; everything else goes to the UI controller, the locked
+    // alert items hear of it and KSVolumeChangedNotification is posted.
+    bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
+
+    // --- Volume and power button precedence, home-screen presence and the
+    // preference mirrors (core/KestrineButtonPrecedence.cpp). Main thread only.
+    // Whether this device model has the event server weigh the volume buttons
+    // against the power button.
+    static bool _shouldHandleVolumeAndPowerButtonPriorities();
+    // Takes the inputs here, then works the precedence out on the volume and
+    // power queue and hands it to `handler` there: unlocked, 0 when the
+    // application first registered for both the lock and the volume buttons
+    // is in the foreground, else 1; locked, 2 unless audio plays, then 1 with
+    // the screen on, and with it off 1 only under an alert that is not the
+    // lock screen.
+    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler);
+    void _mainQueue_applyVolumeAndPowerButtonPriorities(std::uint64_t precedence);
+    // Once at start-up: waits for the queue's answer and applies it.
+    void _initializeVolumeAndPowerButtonPriorities();
+    // Something the precedence follows changed: a new value is applied on the
+    // main queue.
+    void _updateVolumeAndPowerButtonPrioritiesForNotification();
+
+    // Posts "KSHomescreenDisplayChangedNotification" when whether the home
+    // screen shows changed, and every time sets and posts the system-wide
+    // "com.orvane.kestrine.homescreenunlocked".
+    void _updateHomeScreenPresenceNotification();
+    // `dontLockEver` follows its security preference, and the side switch's
+    // use its hardware preference.
+    void _initializeAndStartObservingDefaultsIfNecessary();
+
+    // --- Keyboard commands and key windows (core/KestrineKeyCommands.cpp).
+    // Command-H: the home screen, or what is over it goes (the notification
+    // or control centre, an open folder, search or today); nothing while
+    // locked or under an alert.
+    void _handleGotoHomeScreenShortcut();
+    // Shift-Command-3: a screenshot, unless the lock screen is dark.
+    void _handleScreenShotShortcut();
+
+    // The last hardware keyboard went: a held seek ends, held-back keys are
+    // forgotten, and held brightness and volume keys are dropped.
+    void _keyboardAvailabilityChanged();
+
+    // Alert items pend while a performance test runs; when it ends no test is
+    // current.
+    void _performanceTestDidChange(const Notification& notification);
+
+    // What assistive clients ask of the shell (core/KestrineServices.cpp).
+    std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
+    // The active alert, else the primary application; nullptr for neither.
+    std::shared_ptr<Object> _accessibilityTopDisplay() const;
+    std::vector<std::shared_ptr<KSApplication>> _accessibilityRunningApplications() const;
+    bool _accessibilityShouldAllowAppLaunch() const;
+    bool _accessibilityShouldAllowIconLaunch() const;
+    bool _accessibilitySystemGesturesDisabledByAccessibility() const;
+    void _accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled);
+    bool _accessibilityIsSystemGestureActive() const;
+    bool _accessibilityObjectWithinProximity() const;
+
+    // The notice's title in the first of the user's preferred languages.
+    std::string _settingLanguageStringForNewLanguage() const;
+
+    // Stops user interaction, hides the status bar (once) and holds the
+    // rotation lock for the exit.
+    void _handleShutDownAndReboot();
+
+    // A call that could not be placed from a half-unlocked lock screen locks
+    // it again (source 9), through the workspace's queue.
+    void _relockUIIfNecessaryAfterTelephonyURLFailed();
+
     void _beginIgnoringInteractionEvents();
 
     void _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
@@ -961,6 +966,14 @@ private:
     bool _expectsFaceContactInLandscape = false;
     bool _proximityEventsEnabled = false;
     bool _lidfoldClosed = false;
+    // The accessory daemon's extended mode as last read, and whether its
+    // notify name is registered (`token` its check).
+    struct AccessoryExtendedModeState {
+        bool extended = false;
+        int token = 0;
+        bool registered = false;
+    };
+    AccessoryExtendedModeState _accessoryExtendedMode;
     bool _menuButtonDown = false;
     std::shared_ptr<KSApplication> _menuButtonInterceptApp;
     bool _menuButtonInterceptAppEnabledForever = false;
@@ -975,9 +988,8 @@ private:
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
-    std::shared_ptr<RunLoopTimer> _midnightTimer;
-    Date _midnightFireDate;
-    std::shared_ptr<RunLoopTimer> _daylightSavingsTimer;
+    // The midnight and daylight-saving timers, re-armed at boot and after each time change.
+    const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
     // Held from the start of a dark boot until the first screen is up.

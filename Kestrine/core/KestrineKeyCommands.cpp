@@ -135,10 +135,6 @@ void Kestrine::_handleScreenShotShortcut() {
     }
 }
 
-std::shared_ptr<TKWindow> Kestrine::_windowForSystemAppButtonEventsForScreen(const std::shared_ptr<TKScreen>&) const {
-    return KSShellServices::current().mainDisplaySystemGestureManager()->windowForSystemGestures();
-}
-
 std::shared_ptr<TKWindow> Kestrine::_keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const {
     const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
     const auto& corvidController = corvid ? corvid->currentScreenController() : nullptr;

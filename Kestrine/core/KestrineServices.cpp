@@ -32,7 +32,6 @@
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/NumberFormatter.h"
-#include "foundation/SingletonRegistry.h"
 #include "foundation/SystemNotificationCenter.h"
 
 #include <string>
@@ -47,18 +46,6 @@ constexpr std::string_view kPhotoImportURL = "photos://contentmode?id=import";
 constexpr double kLocaleChangeDelay = 1;
 // The accessory daemon's notify name; its state is 1 in extended mode.
 constexpr std::string_view kAccessoryExtendedModeNotifyName = "com.orvane.accessoryd.extendedMode";
-
-// The accessory protocol's extended mode, process-wide (a singleton of the
-// registry, so a test harness starts each test without it).
-struct AccessoryExtendedMode : Object {
-    bool extended = false;
-    int token = 0;
-    bool registered = false;
-};
-
-AccessoryExtendedMode& accessoryExtendedMode() {
-    return *SharedInstance<AccessoryExtendedMode>::get([] { return std::make_shared<AccessoryExtendedMode>(); });
-}
 
 } // namespace
 
@@ -186,22 +173,8 @@ void Kestrine::batteryStatusDidChange(const Value& status) {
     KSShellServices::current().uiController()->updateBatteryState(status);
 }
 
-void Kestrine::_setAmbiguousControlCenterActivationMargin(double margin) {
-    if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
-        controlCenter->setAmbiguousActivationMarginForApp(margin, nullptr);
-    }
-}
-
-void Kestrine::_deactivateReachability() {
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(nullptr);
-}
-
-bool Kestrine::xapIsInExtendedMode() {
-    return accessoryExtendedMode().extended;
-}
-
 void Kestrine::_refreshAccessoryExtendedMode() {
-    AccessoryExtendedMode& mode = accessoryExtendedMode();
+    AccessoryExtendedModeState& mode = _accessoryExtendedMode;
     const auto center = SystemNotificationCenter::sharedInstance();
     if (!mode.registered) {
         // Registered once; every change the daemon posts refreshes again.

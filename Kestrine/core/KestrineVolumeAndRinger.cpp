@@ -245,7 +245,3 @@ bool Kestrine::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) {
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, overrideKind);
     return true;
 }
-
-void Kestrine::_setStatusBarShowsProgress(bool shows) {
-    KSShellServices::current().statusBarStateAggregator()->setShowsActivityIndicatorOnHomeScreen(shows);
-}

@@ -311,7 +311,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         }
         recordStep(forInstall, true, bundleIdentifier, "Proessing placeholder to remove.");
         if (forInstall) {
-            _appController._loadApplicationWithoutMutatingIconState(bundleIdentifier);
+            _appController.loadApplicationWithoutMutatingIconState(bundleIdentifier);
         }
         const std::string leafIdentifier = KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID(bundleIdentifier);
         const auto downloadingIcon =

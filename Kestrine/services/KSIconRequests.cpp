@@ -47,14 +47,14 @@ std::shared_ptr<TKWebClip> installedWebClipWithIdentifier(const std::string& ide
 // first opens: "<snapshots>/com.orvane.webapp-<clip>/Main/Default@2x.png".
 std::string webClipLaunchImagePath(const TKWebClip& clip) {
     const std::string folder = FileManager::join(
-        KSWebApplication::_snapshotDirectory(), KSWebApplication::_webAppIdentifierFromWebClipIdentifier(clip.identifier()));
+        KSWebApplication::snapshotDirectory(), KSWebApplication::_webAppIdentifierFromWebClipIdentifier(clip.identifier()));
     return FileManager::join(folder, "Main/Default" + KSScaleSuffixForScale(TKScreen::mainScreen()->scale()) + ".png");
 }
 
 // Keeps the clip's launch picture for its web application; a picture that
 // cannot be written does not keep the icon from being added.
 void writeWebClipLaunchImage(const TKWebClip& clip) {
-    if (!clip.initialLaunchImage() || KSWebApplication::_snapshotDirectory().empty()) {
+    if (!clip.initialLaunchImage() || KSWebApplication::snapshotDirectory().empty()) {
         return;
     }
     const std::string path = webClipLaunchImagePath(clip);

@@ -358,7 +358,7 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
             lockScreen->setCustomLockScreenActionContext(nullptr);
             if (manager->isUILocked()) {
                 if (kept) {
-                    application->_setActivationSettings(kept);
+                    application->setActivationSettings(kept);
                 }
             } else if (ran) {
                 return launched;

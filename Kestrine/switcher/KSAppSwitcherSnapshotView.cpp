@@ -150,7 +150,7 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
     const auto lockManager = KSShellServices::current().orientationLockManager();
     auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
                                                                                : this->orientation());
-    if (orientation == 0 || !_application->_mainSceneSupportsInterfaceOrientation(orientation))
+    if (orientation == 0 || !_application->mainSceneSupportsInterfaceOrientation(orientation))
         orientation = _application->activationInterfaceOrientationForOrientation(orientation);
     context->snapshotReferenceFrame = Rect{Point{}, _application->defaultLaunchingSizeForScreen(*screen)};
     if (KSLayoutStateHasPinnedSideApplication(layoutState)) {

@@ -809,7 +809,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         fail(Code::InvalidRequest, "Can't activate for URL session when we have additional applications");
         return;
     }
-    const bool supportsClassic = app && app->_supportsClassicMode(classic);
+    const bool supportsClassic = app && app->supportsClassicMode(classic);
     // A hidden application running in another compatibility mode starts again in the one asked for: the
     // request waits for the old process to have exited.
     if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&

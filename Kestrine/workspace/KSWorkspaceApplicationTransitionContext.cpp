@@ -243,8 +243,8 @@ KSWorkspaceApplicationTransitionContext::executionContextForApplication(const KS
 
     const Value given = entity.objectForProcessSetting(kKSProcessSettingEnvironment);
     Value environment = given.isDictionary() ? given : Value(Value::Dictionary{});
-    if (application && application->_defaultClassicMode() != -1) {
-        environment.set("CLASSIC", Value(application->_defaultClassicMode()));
+    if (application && application->defaultClassicMode() != -1) {
+        environment.set("CLASSIC", Value(application->defaultClassicMode()));
         if (application->classicAppPhoneAppRunningOnPad()) {
             environment.set("CLASSIC_SUFFIX", Value("handra"));
         }

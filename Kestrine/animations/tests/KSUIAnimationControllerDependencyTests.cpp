@@ -1,5 +1,6 @@
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "testsupport/KSTestDevice.h"
 #include "workspace/KSTransaction.h"
@@ -108,19 +109,19 @@ TEST(KSUIAnimationControllerDependencies, TheAnimationAndItsCleanUpWaitForTheTra
 TEST(KSUIAnimationControllerDependencies, ProgressDependenciesReportEachActivationChangeUntilTheAnimationEnds) {
     const auto controller = KSTestDevice::install({KSTestDevice::application("com.example.notes")}, false);
     const auto application = controller->applicationWithBundleIdentifier("com.example.notes");
-    application->_setActivationState(KSApplicationActivationState::Activating);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     auto animation = std::make_shared<PendingAnimation>();
     animation->progressApps = {KSWorkspaceApplication::entityForApplication(application)};
 
     animation->begin();
-    application->_setActivationState(KSApplicationActivationState::Activated);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activated);
     EXPECT_EQ(animation->heardStates, (std::vector<KSApplicationActivationState>{
                                           KSApplicationActivationState::Activating,
                                           KSApplicationActivationState::Activated}));
 
     animation->_noteAnimationDidFinish();
     RunLoop::runUntilIdle();
-    application->_setActivationState(KSApplicationActivationState::NotRunning);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::NotRunning);
     EXPECT_EQ(animation->heardStates.size(), 2u);
 }
 

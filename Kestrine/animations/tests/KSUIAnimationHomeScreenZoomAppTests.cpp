@@ -5,6 +5,7 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
@@ -82,7 +83,7 @@ protected:
         animation->setTransitionContextProvider(
             std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(
                 KSWorkspaceApplication::entityForApplication(launched), nullptr));
-        launched->_setActivationState(State::Activating);
+        KSApplicationTestApi::setActivationState(*launched, State::Activating);
         animation->begin();
         return animation;
     }
@@ -111,7 +112,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, ALaunchWaitsForActivationT
     EXPECT_TRUE(animation->isAttemptingCrossfade());
     EXPECT_TRUE(animation->transition()->isTransitioning());
 
-    launched->_setActivationState(State::Activated);
+    KSApplicationTestApi::setActivationState(*launched, State::Activated);
     RunLoop::advance(KSUIAnimationHomeScreenZoomApp::kCrossfadeDuration);
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
@@ -125,7 +126,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, ALaunchWaitsForActivationT
 TEST_F(KSUIAnimationHomeScreenZoomAppNavigationTests, AnApplicationThatExitsDuringTheZoomFailsTheLaunch) {
     const auto logs = LogCapture::begin();
     auto animation = beginLaunch();
-    launched->_setActivationState(State::NotRunning);
+    KSApplicationTestApi::setActivationState(*launched, State::NotRunning);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(animation->activationFailed());
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
@@ -143,7 +144,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppTests, ALaunchWithoutAnIconCompletesFromThe
     animation->setTransitionContextProvider(
         std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(stranger,
                                                                                                      nullptr));
-    notesApp->_setActivationState(State::Activated);
+    KSApplicationTestApi::setActivationState(*notesApp, State::Activated);
     animation->begin();
     RunLoop::runUntilIdle();
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
@@ -151,7 +152,7 @@ TEST_F(KSUIAnimationHomeScreenZoomAppTests, ALaunchWithoutAnIconCompletesFromThe
 }
 
 TEST_F(KSUIAnimationHomeScreenZoomAppTests, ReversingAZoomDownWithoutAnIconEndsItCancelled) {
-    notesApp->_setActivationState(State::Activated);
+    KSApplicationTestApi::setActivationState(*notesApp, State::Activated);
     auto animation = std::make_shared<KSUIAnimationHomeScreenZoomApp>(request, Direction::Down);
     animation->setTransitionContextProvider(
         std::make_shared<KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider>(nullptr,

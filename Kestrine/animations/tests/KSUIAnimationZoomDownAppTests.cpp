@@ -4,6 +4,7 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "animations/KSUIAnimationSideAppSlide.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSSceneLayoutElementAnimationWrapperView.h"
 #include "scenes/tests/KSHeldLayoutTransitionFixture.h"
@@ -102,7 +103,8 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheLeavingApplicationKeepsItsLastPictureAs
     const auto sceneSnapshots = [&] {
         std::vector<std::shared_ptr<VGApplicationSnapshot>> taken;
         for (const auto& snapshot :
-             notes->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(notes->mainSceneID(), nullptr)) {
+             KSApplicationTestApi::snapshotManifest(*notes)->snapshotsForGroupIDMatchingPredicate(
+                 notes->mainSceneID(), nullptr)) {
             if (snapshot->contentType() == 0) taken.push_back(snapshot);
         }
         return taken;

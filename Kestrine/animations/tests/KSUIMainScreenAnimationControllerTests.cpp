@@ -3,6 +3,7 @@
 #include "animations/KSUIStaticAnimationController.h"
 #include "animations/KSZoomView.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationTestApi.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBannerControllerTestApi.h"
 #include "banners/KSBulletinWindowController.h"
@@ -216,7 +217,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_THROW(KSUIStaticAnimationController{request}, InternalInconsistencyException);
     const auto app = activate(kNotes, KSLayoutRole::Primary);
     const auto application = app->application();
-    application->_setActivationState(KSApplicationActivationState::NotRunning);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::NotRunning);
     auto animation = std::make_shared<KSUIStaticAnimationController>(request);
     auto observer = std::make_shared<CountingObserver>();
     animation->addObserver(observer);
@@ -234,7 +235,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
 
     // Once the application activates its scene is hosted, hidden behind the picture.
     const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->mainSceneID());
-    application->_setActivationState(KSApplicationActivationState::Activating);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     ASSERT_NE(animation->hostView(), nullptr);
     EXPECT_TRUE(animation->hostView()->isHidden());
     EXPECT_EQ(animation->hostView()->superview(), animation->containerView());

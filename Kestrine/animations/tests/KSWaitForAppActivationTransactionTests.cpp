@@ -4,6 +4,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "dispatch/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,13 @@ private:
 TEST(KSWaitForAppActivationTransaction, CompletesWhenTheApplicationActivates) {
     const auto application = installedApplication();
     ASSERT_NE(application, nullptr);
-    application->_setActivationState(KSApplicationActivationState::Activating);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     auto wait = std::make_shared<KSWaitForAppActivationTransaction>(application);
     wait->begin();
     RunLoop::advance(1);
     EXPECT_FALSE(wait->isComplete());
 
-    application->_setActivationState(KSApplicationActivationState::Activated);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activated);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(wait->isComplete());
     EXPECT_FALSE(wait->isFailed());
@@ -62,7 +63,7 @@ TEST(KSWaitForAppActivationTransaction, FailsAtOnceForAnApplicationThatIsNotRunn
 
 TEST(KSWaitForAppActivationTransaction, AnApplicationStuckActivatingFailsTheWaitAfterItsTimeout) {
     const auto application = installedApplication();
-    application->_setActivationState(KSApplicationActivationState::Activating);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     auto wait = std::make_shared<KSWaitForAppActivationTransaction>(application, false, 3.0);
     wait->begin();
     RunLoop::advance(2.9);
@@ -74,10 +75,10 @@ TEST(KSWaitForAppActivationTransaction, AnApplicationStuckActivatingFailsTheWait
 
 TEST(KSWaitForAppActivationTransaction, ManualListenerIgnoresNotifications) {
     const auto application = installedApplication();
-    application->_setActivationState(KSApplicationActivationState::Activating);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     auto wait = std::make_shared<KSWaitForAppActivationTransaction>(application, true);
     wait->begin();
-    application->_setActivationState(KSApplicationActivationState::Activated);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activated);
     RunLoop::runUntilIdle();
     EXPECT_FALSE(wait->isComplete());
     wait->noteActivationStateChanged(KSApplicationActivationState::Activated);
@@ -87,13 +88,13 @@ TEST(KSWaitForAppActivationTransaction, ManualListenerIgnoresNotifications) {
 TEST(KSWaitForAppActivationTransaction, AnimationStartsOnActivationAndAbortsOnceWhenTheApplicationDies) {
     for (const auto outcome : {KSApplicationActivationState::Activated, KSApplicationActivationState::NotRunning}) {
         const auto application = installedApplication();
-        application->_setActivationState(KSApplicationActivationState::Activating);
+        KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
         auto animation = std::make_shared<WaitingAnimation>(
             std::make_shared<OneAppProvider>(KSWorkspaceApplication::entityForApplication(application)));
         animation->begin();
         EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::Waiting);
 
-        application->_setActivationState(outcome);
+        KSApplicationTestApi::setActivationState(*application, outcome);
         RunLoop::runUntilIdle();
         EXPECT_TRUE(animation->isComplete());
         EXPECT_EQ(animation->isFailed(), outcome == KSApplicationActivationState::NotRunning);

@@ -1,4 +1,5 @@
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSLaunchImageIngestor.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "base/KSShellServices.h"
@@ -123,7 +124,7 @@ TEST(KSApplicationClassicMode, OnlyAScaledApplicationBuiltForTheSmallPhoneFillsT
         EXPECT_FALSE(application->classicAppFullScreen()) << "not in a compatibility mode";
         application->setDefaultClassicModeOverride(testCase.deviceClass == 2 ? 1 : 2);
         EXPECT_EQ(application->classicAppFullScreen(), testCase.fullScreen);
-        EXPECT_EQ(application->_supportsApplicationType(4), testCase.viewService);
+        EXPECT_EQ(KSApplicationTestApi::supportsApplicationType(*application, 4), testCase.viewService);
     }
 }
 
@@ -133,12 +134,13 @@ TEST(KSApplicationClassicMode, TheMainSceneTakesTheOrientationsTheBundleNames) {
         kNotes, 2, {{std::string(ApplicationProfile::kSupportedInterfaceOrientationsKey), Value(Value::Array{Value(1)})}}));
     ASSERT_TRUE(portraitOnly);
     ASSERT_FALSE(portraitOnly->isTrellisCapable());
-    EXPECT_EQ(portraitOnly->_mainSceneSupportedInterfaceOrientations(), 2u);
-    EXPECT_TRUE(portraitOnly->_mainSceneSupportsInterfaceOrientation(1));
-    EXPECT_FALSE(portraitOnly->_mainSceneSupportsInterfaceOrientation(3));
-    EXPECT_FALSE(portraitOnly->_mainSceneSupportsInterfaceOrientation(0));
+    EXPECT_EQ(KSApplicationTestApi::mainSceneSupportedInterfaceOrientations(*portraitOnly), 2u);
+    EXPECT_TRUE(portraitOnly->mainSceneSupportsInterfaceOrientation(1));
+    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(3));
+    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(0));
     const auto unnamed = record(profile("com.example.maps"));
-    EXPECT_EQ(unnamed->_mainSceneSupportedInterfaceOrientations(), 30u) << "a bundle that names none takes all four";
+    EXPECT_EQ(KSApplicationTestApi::mainSceneSupportedInterfaceOrientations(*unnamed), 30u)
+        << "a bundle that names none takes all four";
 }
 
 TEST(KSApplicationClassicMode, AnApplicationRunsInTheCompatibilityModeOfTheScreensItWasMadeFor) {
@@ -205,7 +207,7 @@ TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunnin
     } supported[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}};
     for (const auto& c : supported) {
         SCOPED_TRACE(c.mode);
-        EXPECT_EQ(tablet->_supportsClassicMode(c.mode), c.supported);
+        EXPECT_EQ(tablet->supportsClassicMode(c.mode), c.supported);
     }
 }
 
@@ -249,7 +251,7 @@ TEST(KSApplicationClassicMode, TheModeDecidesTheJailAndWhatTheMainSceneIsTold) {
         application->setDefaultClassicModeOverride(testCase.mode);
         KSApplication::setDefaultValueForKeyBundleIdentifier(
             testCase.zoomedIn ? Value(*testCase.zoomedIn) : Value(), std::string(KSClassicAppZoomedInKey), kNotes);
-        EXPECT_EQ(application->_mainSceneCompabilityMode(), testCase.sceneMode);
+        EXPECT_EQ(KSApplicationTestApi::mainSceneCompabilityMode(*application), testCase.sceneMode);
         EXPECT_EQ(application->includesStatusBarInClassicJail(), testCase.jailed);
         if (testCase.mode != 0) {
             EXPECT_EQ(application->statusBarStyle(), testCase.style) << "whatever the bundle's style";

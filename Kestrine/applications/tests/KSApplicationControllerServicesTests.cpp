@@ -1,4 +1,5 @@
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSLaunchIntent.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
@@ -351,7 +352,7 @@ namespace {
 ApplicationProfile registeredVoIPApplication(const std::string& bundleIdentifier, int type = 2) {
     ApplicationProfile voip = profile(bundleIdentifier, type, {{"TKBackgroundModes", Value::array({"voip"})}},
                                       {{"com.orvane.developer.legacyvoip", true}});
-    KSApplicationRecordTesting::record(voip)->_setAutoLaunchForVoIP(true);
+    KSApplicationTestApi::setAutoLaunchForVoIP(*KSApplicationRecordTesting::record(voip), true);
     return voip;
 }
 
@@ -365,7 +366,7 @@ TEST_F(KSApplicationControllerServicesTests, ApplicationsThatComeBackOnTheirOwnL
     RunLoop::runUntilIdle();
     EXPECT_TRUE(host->backgroundActivations.empty()) << "put off while the registry was made";
 
-    controller->_autoLaunchAppsIfNecessaryAfterBoot();
+    controller->autoLaunchAppsIfNecessaryAfterBoot();
     RunLoop::runUntilIdle();
     EXPECT_EQ(host->backgroundActivations, std::vector<std::string>{"com.orvane.call"})
         << "before the first unlock only a system application";

@@ -1,4 +1,6 @@
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationControllerTestApi.h"
+#include "applications/KSApplicationTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestAfresh.h"
 
@@ -415,24 +417,26 @@ TEST(KSApplicationController, AddedSystemApplicationsAreMarkedRecentlyUpdatedAcr
     KSTestStartAfresh();
     const auto controller = bootRegistry({profile("com.orvane.weather", 1), profile("com.example.notes")});
 
-    EXPECT_TRUE(controller->applicationWithBundleIdentifier("com.orvane.weather")->_isRecentlyUpdated());
-    EXPECT_FALSE(controller->applicationWithBundleIdentifier("com.example.notes")->_isRecentlyUpdated());
+    EXPECT_TRUE(KSApplicationTestApi::isRecentlyUpdated(
+        *controller->applicationWithBundleIdentifier("com.orvane.weather")));
+    EXPECT_FALSE(KSApplicationTestApi::isRecentlyUpdated(
+        *controller->applicationWithBundleIdentifier("com.example.notes")));
 }
 
 // The flags are set before the registry exists and last until the test harness drops them.
 TEST(KSApplicationController, SnapshotFlagsAreSetApartFromTheRegistry) {
-    EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
-    EXPECT_FALSE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded());
 
-    KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(true);
-    EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
-    EXPECT_TRUE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
+    KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(true);
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_TRUE(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded());
     EXPECT_FALSE(KSShellServices::current().applicationControllerIfExists());
 
-    KSApplicationController::_setClearSystemAppSnapshotsWhenLoaded(true);
-    KSApplicationController::_setClearAllLegacySnapshotsWhenLoaded(false);
-    EXPECT_TRUE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
-    EXPECT_FALSE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
+    KSApplicationController::setClearSystemAppSnapshotsWhenLoaded(true);
+    KSApplicationController::setClearAllLegacySnapshotsWhenLoaded(false);
+    EXPECT_TRUE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded());
 }
 
 } // namespace

@@ -1,10 +1,11 @@
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationActivationAssertion.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSCameraApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "core/Kestrine.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -44,7 +45,7 @@ protected:
 
 TEST(KSApplicationDisplays, ScenesOnOtherDisplaysAreNamedAfterTheDisplayType) {
     const auto application = record(profile("com.example.notes"));
-    EXPECT_EQ(application->_sceneIdentifierForDisplayType(0), "com.example.notes");
+    EXPECT_EQ(KSApplicationTestApi::sceneIdentifierForDisplayType(*application, 0), "com.example.notes");
     EXPECT_EQ(application->carSceneID(), "com.example.notes - Car");
     EXPECT_EQ(application->sceneIdentifierForDisplay(display(WKSDisplayType::External)), "com.example.notes - External");
     EXPECT_TRUE(application->_isMainSceneID("com.example.notes"));
@@ -52,7 +53,8 @@ TEST(KSApplicationDisplays, ScenesOnOtherDisplaysAreNamedAfterTheDisplayType) {
     EXPECT_FALSE(application->_isCarSceneID("com.example.notes"));
     EXPECT_EQ(application->carScene(), nullptr);
 
-    EXPECT_THROW(application->_sceneIdentifierForDisplayType(42), InternalInconsistencyException);
+    EXPECT_THROW(KSApplicationTestApi::sceneIdentifierForDisplayType(*application, 42),
+                 InternalInconsistencyException);
     EXPECT_THROW(application->sceneIdentifierForDisplay(nullptr), InternalInconsistencyException);
 }
 
@@ -173,24 +175,24 @@ TEST(KSApplicationActivationAssertion, TheFirstAssertionActivatesAndTheLastRelea
 
 TEST(KSApplicationActivationAssertion, ACountBelowZeroIsAProgrammingError) {
     const auto application = record(profile("com.example.notes"));
-    EXPECT_THROW(application->_bumpActivationCountBy(-1), InternalInconsistencyException);
+    EXPECT_THROW(application->bumpActivationCountBy(-1), InternalInconsistencyException);
     EXPECT_THROW(KSApplicationActivationAssertion(nullptr, "none"), InternalInconsistencyException);
 }
 
 TEST(KSApplicationNewlyInstalled, TheMarkIsKeptForUserApplicationsOnly) {
     const auto user = record(profile("com.example.notes"));
-    EXPECT_FALSE(user->_isNewlyInstalled());
+    EXPECT_FALSE(KSApplicationTestApi::isNewlyInstalled(*user));
     PostedNotifications changed(KSLeafIconDataSourceDidChangeNotification, user);
     user->markNewlyInstalled();
     user->markNewlyInstalled();
-    EXPECT_TRUE(user->_isNewlyInstalled());
+    EXPECT_TRUE(KSApplicationTestApi::isNewlyInstalled(*user));
     EXPECT_EQ(changed.posted().size(), 1u);
     // Read again from the store by a new record.
-    EXPECT_TRUE(record(profile("com.example.notes"))->_isNewlyInstalled());
+    EXPECT_TRUE(KSApplicationTestApi::isNewlyInstalled(*record(profile("com.example.notes"))));
 
     const auto system = record(profile("com.orvane.weather", 1));
     system->markNewlyInstalled();
-    EXPECT_FALSE(system->_isNewlyInstalled());
+    EXPECT_FALSE(KSApplicationTestApi::isNewlyInstalled(*system));
 }
 
 } // namespace

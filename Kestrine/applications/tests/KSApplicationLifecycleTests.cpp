@@ -1,6 +1,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSApplicationWakeSchedule.h"
 #include "applications/KSLaunchIntent.h"
 #include "applications/KSProcessSettings.h"
@@ -106,7 +107,7 @@ TEST(KSApplicationLifecycle, SceneReportsWalkTheActivationStatesAndRefuseWhatDoe
                                         << " running " << c.running);
         const auto application = record(profile(kNotes));
         application->setProcessState(c.running ? runningState() : nullptr);
-        application->_setActivationState(c.from);
+        KSApplicationTestApi::setActivationState(*application, c.from);
         switch (c.call) {
         case Call::WillActivate:
             application->willActivate();
@@ -168,13 +169,13 @@ TEST(KSApplicationLifecycle, FailedLaunchesAreCountedInAWindowThatDoesNotSlide) 
         }
         application->didExitWithContext(exitContext(WKSApplicationTerminationReason::LaunchFailed, 0));
     }
-    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 3);
-    EXPECT_EQ(application->_effectiveNonUserKillExitCount(), 0);
+    EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*application), 3);
+    EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*application), 0);
     // 25 s after the first failure: the window of the burst is over.
     RunLoop::advance(15);
-    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 0);
+    EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*application), 0);
     application->didExitWithContext(exitContext(WKSApplicationTerminationReason::LaunchFailed, 0));
-    EXPECT_EQ(application->_effectiveFailedLaunchCount(), 1);
+    EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*application), 1);
 }
 
 TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar) {
@@ -196,7 +197,7 @@ TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar)
         KSApplication::setDefaultValueForKeyBundleIdentifier(Value(std::int64_t{1}),
                                                              std::string(KSDefaultStatusBarStyleKey), kNotes);
         application->setProcessState(runningState());
-        application->_setActivationState(State::Activated);
+        KSApplicationTestApi::setActivationState(*application, State::Activated);
         application->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingStatusBarHidden);
         PostedNotifications exited(KSApplicationDidExitNotification, application);
 
@@ -205,8 +206,8 @@ TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar)
                                                                                     std::nullopt, std::nullopt)
                       .isNull(),
                   c.forgetsStatusBar);
-        EXPECT_EQ(application->_effectiveFailedLaunchCount(), c.failedLaunches);
-        EXPECT_EQ(application->_effectiveNonUserKillExitCount(), c.nonUserKillExits);
+        EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*application), c.failedLaunches);
+        EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*application), c.nonUserKillExits);
         EXPECT_EQ(application->activationState(), State::NotRunning);
         EXPECT_EQ(application->processState(), nullptr);
         EXPECT_EQ(application->flagForStateSetting(kKSStateSettingStatusBarHidden), SWSettingFlagNotSet);
@@ -230,7 +231,7 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     const auto scene = mainSceneOf(*application);
     application->willActivateForSceneTransactionID(scene, 1);
     application->didActivateForSceneTransactionID(scene, 1);
-    EXPECT_TRUE(application->_shouldAutoLaunchForVoIP());
+    EXPECT_TRUE(application->shouldAutoLaunchForVoIP());
     EXPECT_FALSE(application->shouldAutoRelaunchAfterExit()) << "it runs";
 
     struct Case {
@@ -254,7 +255,7 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
             std::make_shared<WKProcessState>(120, WKProcessTaskState::Suspended, WKProcessVisibility::Background));
         application->updateProcessState(nullptr);
         EXPECT_EQ(application->_failedLaunchCountForVoIPBehaviors(), 0);
-        application->_setAutoLaunchForVoIP(true);
+        KSApplicationTestApi::setAutoLaunchForVoIP(*application, true);
         for (int crash = 0; crash < c.crashesBefore; ++crash) {
             application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None,
                                                         WKApplicationProcessExitReasonCrash));
@@ -264,7 +265,7 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Application 'com.example.voip' has failed to launch too many times. Not relaunching."));
-    EXPECT_FALSE(application->_shouldAutoLaunchForVoIP());
+    EXPECT_FALSE(application->shouldAutoLaunchForVoIP());
 }
 
 TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWiFiSettingsAreHidden) {
@@ -329,7 +330,7 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
         host->conditions = c.conditions;
         KSShellServices::current().setModelsHost(host);
         const auto application = record(profile(kNotes));
-        application->_setDataUsage(c.usage);
+        KSApplicationTestApi::setDataUsage(*application, c.usage);
         application->setProcessState(runningState());
         application->willActivate();
         const auto scene = mainSceneOf(*application);
@@ -437,16 +438,16 @@ TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShe
 
 TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUpdatedMarks) {
     const auto application = record(profile(kNotes));
-    application->_setNewlyInstalled(true);
+    KSApplicationTestApi::setNewlyInstalled(*application, true);
     application->markRecentlyUpdated();
-    ASSERT_TRUE(application->_isNewlyInstalled());
+    ASSERT_TRUE(KSApplicationTestApi::isNewlyInstalled(*application));
     const auto process = std::make_shared<WKApplicationProcess>(
         WKProcessType::Application, profile(kNotes), nullptr, DispatchQueue::main(),
         std::weak_ptr<WKProcessManager>(), runningState());
 
     application->processWillLaunch(process);
-    EXPECT_FALSE(application->_isNewlyInstalled());
-    EXPECT_FALSE(application->_isRecentlyUpdated());
+    EXPECT_FALSE(KSApplicationTestApi::isNewlyInstalled(*application));
+    EXPECT_FALSE(KSApplicationTestApi::isRecentlyUpdated(*application));
 }
 
 TEST(KSApplicationLifecycle, AQuitResumeHoldsTheProcessTenSecondsNamedWithEveryKindInForce) {

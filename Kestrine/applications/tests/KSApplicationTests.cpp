@@ -1,5 +1,6 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSSMSApplication.h"
 #include "applications/tests/KSApplicationRecordTesting.h"
 #include "testsupport/KSTestAfresh.h"
@@ -48,7 +49,7 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     EXPECT_EQ(application->mainSceneID(), "com.example.notes");
     EXPECT_EQ(application->activationState(), State::NotRunning);
     EXPECT_EQ(application->applicationState(), 1u);
-    EXPECT_EQ(KSApplication::_stringForApplicationState(application->applicationState()), "TERMINATED");
+    EXPECT_EQ(KSApplication::stringForApplicationState(application->applicationState()), "TERMINATED");
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
@@ -60,8 +61,9 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     EXPECT_EQ(application->bundle(), nullptr);
     EXPECT_EQ(application->dataContainerPath(), "");
     EXPECT_EQ(record(profile("com.orvane.weather", 1))->dataContainerPath(), FileManager::homeDirectory());
-    EXPECT_EQ(KSApplication::_pathIfFileExistsAtPath(TestEnvironment::home()), TestEnvironment::home());
-    EXPECT_EQ(KSApplication::_pathIfFileExistsAtPath(TestEnvironment::home() + "/missing"), std::nullopt);
+    EXPECT_EQ(KSApplicationTestApi::pathIfFileExistsAtPath(TestEnvironment::home()), TestEnvironment::home());
+    EXPECT_EQ(KSApplicationTestApi::pathIfFileExistsAtPath(TestEnvironment::home() + "/missing"),
+              std::nullopt);
 }
 
 TEST(KSApplication, OnlyTheShellsInformationMakesARecord) {
@@ -93,7 +95,7 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
     };
     for (const Case& c : cases) {
         const auto state = static_cast<State>(c.state);
-        EXPECT_EQ(KSApplication::_stringForActivationState(state), c.name) << c.state;
+        EXPECT_EQ(KSApplicationTestApi::stringForActivationState(state), c.name) << c.state;
         EXPECT_EQ(KSApplication::activationStateIsTransitory(state), c.transitory) << c.state;
         EXPECT_EQ(KSApplication::shouldHaveContextsForActivationState(state), c.hasContexts) << c.state;
     }
@@ -110,7 +112,7 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
         {64, "UNKNOWN"},
     };
     for (const auto& [state, name] : processStates) {
-        EXPECT_EQ(KSApplication::_stringForApplicationState(state), name) << state;
+        EXPECT_EQ(KSApplication::stringForApplicationState(state), name) << state;
     }
 }
 
@@ -118,13 +120,13 @@ TEST(KSApplication, AnActivationStateChangePostsLogsAndTracksFrontmost) {
     const auto application = record(profile("com.example.notes"));
     PostedNotifications changes(KSApplicationActivationStateDidChangeNotification, application);
 
-    application->_setActivationState(State::Activating);
+    KSApplicationTestApi::setActivationState(*application, State::Activating);
     EXPECT_TRUE(application->isActivating());
     EXPECT_FALSE(application->hasBeenFrontmost());
-    application->_setActivationState(State::Activated);
+    KSApplicationTestApi::setActivationState(*application, State::Activated);
     EXPECT_TRUE(application->hasBeenFrontmost());
-    application->_setActivationState(State::Activated);
-    application->_setActivationState(State::NotRunning);
+    KSApplicationTestApi::setActivationState(*application, State::Activated);
+    KSApplicationTestApi::setActivationState(*application, State::NotRunning);
     EXPECT_FALSE(application->hasBeenFrontmost());
 
     EXPECT_EQ(changes.posted().size(), 3u);
@@ -146,7 +148,8 @@ TEST(KSApplication, AChangeFromAnObserverFollowsOnceAllObserversHeardTheFirst) {
     PostedNotifications first(KSApplicationActivationStateDidChangeNotification, application,
                               [&](const Notification&) {
                                   if (application->activationState() == State::Activating) {
-                                      application->_setActivationState(State::Activated);
+                                      KSApplicationTestApi::setActivationState(*application,
+                                                                               State::Activated);
                                   }
                               });
     std::vector<State> seenBySecond;
@@ -154,7 +157,7 @@ TEST(KSApplication, AChangeFromAnObserverFollowsOnceAllObserversHeardTheFirst) {
         KSApplicationActivationStateDidChangeNotification, application,
         [&](const Notification&) { seenBySecond.push_back(application->activationState()); });
 
-    application->_setActivationState(State::Activating);
+    KSApplicationTestApi::setActivationState(*application, State::Activating);
 
     EXPECT_EQ(application->activationState(), State::Activated);
     EXPECT_EQ(seenBySecond, (std::vector<State>{State::Activating, State::Activated}));
@@ -246,7 +249,7 @@ TEST(KSApplication, SettingsRecordsAreTakenAsCopies) {
     auto settings = std::make_shared<KSActivationSettings>();
     settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromHomeScreen);
 
-    application->_setActivationSettings(settings);
+    application->setActivationSettings(settings);
     settings->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     application->applyActivationSettings(nullptr);
 
@@ -329,7 +332,7 @@ TEST_F(KSApplicationDefaultValues,
 }
 
 TEST(KSApplication, WithoutATableOnlyStoredValuesAnswer) {
-    EXPECT_TRUE(KSApplication::_defaultDisplayState().isDictionary());
+    EXPECT_TRUE(KSApplicationTestApi::defaultDisplayState().isDictionary());
     EXPECT_TRUE(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
                     "KSDefaultPNGNameKey", "com.example.maps", "geo", std::nullopt)
                     .isNull());
@@ -342,7 +345,7 @@ TEST(KSApplication, StoredValuesSurviveARestart) {
     const Date acknowledged = Date::withTimeIntervalSinceReferenceDate(800000000);
     {
         const auto application = record(notes);
-        EXPECT_FALSE(application->_isRecentlyUpdated());
+        EXPECT_FALSE(KSApplicationTestApi::isRecentlyUpdated(*application));
         EXPECT_FALSE(application->_lastDeprecationPresentationDate());
         application->markRecentlyUpdated();
         KSApplication::setDefaultValueForKeyBundleIdentifier(
@@ -354,7 +357,7 @@ TEST(KSApplication, StoredValuesSurviveARestart) {
     KSTestStartAfresh();
 
     const auto application = record(notes);
-    EXPECT_TRUE(application->_isRecentlyUpdated());
+    EXPECT_TRUE(KSApplicationTestApi::isRecentlyUpdated(*application));
     EXPECT_EQ(application->_lastDeprecationPresentationDate(), acknowledged);
     EXPECT_EQ(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
                   KSClassicAppZoomedInKey, "com.example.notes", std::nullopt, Value::Type::Boolean),

@@ -3,6 +3,7 @@
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "base/KSShellServices.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "telephony/KSTelephonyManager.h"
@@ -92,12 +93,14 @@ protected:
 
     // Stores a scene snapshot of the main scene, as a suspension would.
     std::shared_ptr<VGApplicationSnapshot> storeSceneSnapshot() {
-        auto snapshot = application->_snapshotManifest()->createSnapshotWithGroupID("main");
+        auto snapshot =
+            KSApplicationTestApi::snapshotManifest(*application)->createSnapshotWithGroupID("main");
         snapshot->setReferenceSize(kLaunchSize);
         snapshot->setFullScreen(true);
         auto context = std::make_shared<VGSnapshotDataProviderContext>();
-        EXPECT_TRUE(application->_snapshotManifest()->saveSnapshotAtPathWithContext(
-            snapshot, FileManager::join(bundlePath, "Default.png"), context));
+        EXPECT_TRUE(KSApplicationTestApi::snapshotManifest(*application)
+                        ->saveSnapshotAtPathWithContext(
+                            snapshot, FileManager::join(bundlePath, "Default.png"), context));
         return snapshot;
     }
 
@@ -128,8 +131,8 @@ TEST_F(KSDefaultImageTests, ABundleWithoutTheNamedImageIsListedOncePerVersion) {
 }
 
 TEST_F(KSDefaultImageTests, TheDefaultBaseNameIsCarriedAsNoName) {
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Default.png")), std::nullopt);
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Compose")), "Compose");
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default.png")), std::nullopt);
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Compose")), "Compose");
     application->setObjectForActivationSetting(Value("Default"), kKSAppActivationSettingLaunchImageName);
     TestEnvironment::logs().clear();
     EXPECT_EQ(launchImage("Compose"), "(default)");
@@ -142,15 +145,18 @@ TEST_F(KSDefaultImageTests, StoredNamesCountUntilTheyExpireAndWinForApplications
     EXPECT_EQ(launchImage(), "Compose");
     storeSuspensionName("Compose", -1);
     double expiration = 0;
-    EXPECT_EQ(application->_defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration), std::nullopt);
+    EXPECT_EQ(
+        KSApplicationTestApi::defaultPNGNameFromSuspensionSettingsWithExpiration(*application, &expiration),
+        std::nullopt);
     EXPECT_LT(expiration, Clock::current().now().timeIntervalSinceReferenceDate());
     EXPECT_EQ(launchImage(), "(default)");
 
     application = makeApplication({{"KSPrefersSavedSnapshots", true}}, 1);
     application->setObjectForActivationSetting(Value("Compose"), kKSAppActivationSettingLaunchImageName);
-    EXPECT_EQ(application->_defaultPNGNameUsingFallbacksForSceneID("main"), std::nullopt);
+    EXPECT_EQ(KSApplicationTestApi::defaultPNGNameUsingFallbacksForSceneID(*application, "main"),
+              std::nullopt);
     storeSuspensionName("Compose", 60);
-    EXPECT_EQ(application->_defaultPNGNameUsingFallbacksForSceneID("main"), "Compose");
+    EXPECT_EQ(KSApplicationTestApi::defaultPNGNameUsingFallbacksForSceneID(*application, "main"), "Compose");
 }
 
 TEST_F(KSDefaultImageTests, SnapshotsOfTheLastStateServeOnlyWhereTheyMay) {
@@ -162,12 +168,12 @@ TEST_F(KSDefaultImageTests, SnapshotsOfTheLastStateServeOnlyWhereTheyMay) {
                 ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                     std::nullopt, "main", 1, kLaunchSize, ~std::uint64_t{0}, ~std::uint64_t{0}, 1)),
         "(snapshot)");
-    EXPECT_FALSE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_FALSE(KSApplicationTestApi::shouldUseSnapshotForAppLaunchIfPossible(*application));
     EXPECT_EQ(launchImage(), "(default)");
 
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromPellis);
-    EXPECT_FALSE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_FALSE(KSApplicationTestApi::shouldUseSnapshotForAppLaunchIfPossible(*application));
     EXPECT_EQ(launchImage(), "(default)");
 }
 
@@ -175,12 +181,12 @@ TEST_F(KSDefaultImageTests, AStoppedApplicationShowsItsLastStateOnlyWithSavedInt
     storeSceneSnapshot();
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     ASSERT_FALSE(application->isRunning());
-    EXPECT_FALSE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_FALSE(KSApplicationTestApi::shouldUseSnapshotForAppLaunchIfPossible(*application));
     EXPECT_EQ(launchImage(), "(default)");
 
     FileManager::createDirectory(FileManager::join(
         containerPath, std::string("Library/Saved Application State/") + kBundleIdentifier + ".savedState"));
-    EXPECT_TRUE(application->_shouldUseSnapshotForAppLaunchIfPossible());
+    EXPECT_TRUE(KSApplicationTestApi::shouldUseSnapshotForAppLaunchIfPossible(*application));
     EXPECT_EQ(launchImage(), "(snapshot)");
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingFromShortcutItem);
     EXPECT_EQ(launchImage(), "(default)");
@@ -209,7 +215,7 @@ TEST_F(KSDefaultImageTests, ALaunchFromSearchAsksForTheImageOfItsDomain) {
     application->setObjectForActivationSetting(Value(), kKSAppActivationSettingLaunchImageName);
     application->setObjectForActivationSetting(Value(cases[0].url), kKSAppActivationSettingURL);
     TestEnvironment::logs().clear();
-    EXPECT_EQ(application->_defaultPNGNameUsingFallbacksForSceneID("main"), "Compose");
+    EXPECT_EQ(KSApplicationTestApi::defaultPNGNameUsingFallbacksForSceneID(*application, "main"), "Compose");
     EXPECT_EQ(logged("default image name Compose.png calculated from search domain launch info"), 1u);
 }
 
@@ -225,15 +231,15 @@ TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
     std::shared_ptr<VGApplicationSnapshot> variant = snapshot->variantWithIdentifier("downscaled");
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(pick(), variant);
-    application->_snapshotManifest()->imageStore()->waitUntilWritten();
+    KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
     FileManager::removeItem(variant->imagePath());
     EXPECT_EQ(pick(), snapshot) << "an invalid variant falls back to its snapshot";
 }
 
 TEST_F(KSDefaultImageTests, ApplicationsWithALaunchInterfaceGetAGeneratedImage) {
     application = makeApplication({{"TKLaunchStoryboardName", "LaunchScreen.storyboard"}});
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
-    EXPECT_EQ(application->_normalizeSnapshotName(std::string("Default")), "Default");
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
+    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default")), "Default");
     std::shared_ptr<VGApplicationSnapshot> image =
         application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, "main",
                                                                                       kLaunchSize, 1, 0);
@@ -247,8 +253,10 @@ TEST_F(KSDefaultImageTests, ApplicationsWithALaunchInterfaceGetAGeneratedImage) 
         << "the generated image serves later launches";
     auto generated = VGApplicationSnapshotPredicate::predicate();
     generated->setContentTypeMask(2);
-    EXPECT_EQ(
-        application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", generated).size(), 1u);
+    EXPECT_EQ(KSApplicationTestApi::snapshotManifest(*application)
+                  ->snapshotsForGroupIDMatchingPredicate("main", generated)
+                  .size(),
+              1u);
 }
 
 TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHiddenVoicemailApart) {
@@ -275,7 +283,7 @@ TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHidd
         KSShellServices::current().telephonyManager()->setInCall(c.inCall);
         UserDefaults::forDomain("com.orvane.carrier")
             ->setObjectForKey(Value(c.voicemailHidden), "ShouldHideAllVoicemailUI");
-        EXPECT_EQ(application->_additionalDisplayQualification(), c.expected)
+        EXPECT_EQ(KSApplicationTestApi::additionalDisplayQualification(*application), c.expected)
             << c.bundleIdentifier << " " << c.url;
     }
 }
@@ -319,7 +327,9 @@ TEST_F(KSDefaultImageTests, FlushesDeleteSceneSnapshotsAtOnceAndDeletingAllAnnou
     auto sceneSnapshots = [&] {
         auto predicate = VGApplicationSnapshotPredicate::predicate();
         predicate->setContentTypeMask(1);
-        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", predicate).size();
+        return KSApplicationTestApi::snapshotManifest(*application)
+            ->snapshotsForGroupIDMatchingPredicate("main", predicate)
+            .size();
     };
     EXPECT_EQ(sceneSnapshots(), 1u) << "another scene's flush";
     application->flushSnapshotsForSceneID("main");
@@ -341,7 +351,7 @@ TEST_F(KSDefaultImageTests, FlushingLegacyImagesEmptiesTheStoreAndTheCachedLaunc
     const std::string cached = FileManager::join(containerPath, "Library/Caches/LaunchImages/Old.png");
     FileManager::writeAtomically(cached, png());
     storeSceneSnapshot();
-    const std::string store = application->_snapshotManifest()->containerPath();
+    const std::string store = KSApplicationTestApi::snapshotManifest(*application)->containerPath();
     ASSERT_TRUE(FileManager::isDirectory(store));
     application->flushSnapshotsForAllScenesIncludingAllLegacyImages();
     EXPECT_FALSE(FileManager::fileExists(cached));
@@ -391,17 +401,20 @@ TEST_F(KSDefaultImageTests, LeavingTheCarScreenDeactivatedDropsTheCarScenesSnaps
     auto carSnapshots = [&] {
         auto predicate = VGApplicationSnapshotPredicate::predicate();
         predicate->setContentTypeMask(1);
-        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate(carScene, predicate).size();
+        return KSApplicationTestApi::snapshotManifest(*application)
+            ->snapshotsForGroupIDMatchingPredicate(carScene, predicate)
+            .size();
     };
-    auto snapshot = application->_snapshotManifest()->createSnapshotWithGroupID(carScene);
-    ASSERT_TRUE(application->_snapshotManifest()->saveSnapshotAtPathWithContext(
-        snapshot, FileManager::join(bundlePath, "Default.png"), std::make_shared<VGSnapshotDataProviderContext>()));
+    auto snapshot = KSApplicationTestApi::snapshotManifest(*application)->createSnapshotWithGroupID(carScene);
+    ASSERT_TRUE(KSApplicationTestApi::snapshotManifest(*application)
+                    ->saveSnapshotAtPathWithContext(snapshot, FileManager::join(bundlePath, "Default.png"),
+                                                    std::make_shared<VGSnapshotDataProviderContext>()));
     ASSERT_EQ(carSnapshots(), 1u);
 
-    application->_setActivationState(KSApplicationActivationState::Activated);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activated);
     application->didAnimateDeactivationOnCorvidScreenController(nullptr);
     EXPECT_EQ(carSnapshots(), 1u) << "still in front";
-    application->_setActivationState(KSApplicationActivationState::Deactivated);
+    KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Deactivated);
     application->didAnimateDeactivationOnCorvidScreenController(nullptr);
     EXPECT_EQ(carSnapshots(), 0u);
 }

@@ -1,7 +1,9 @@
 #include "KSApplicationRecordTesting.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSLaunchImageIngestor.h"
+#include "applications/KSLaunchImageIngestorTestApi.h"
 
 #include "foundation/FileManager.h"
 #include "foundation/InternalInconsistencyException.h"
@@ -60,7 +62,8 @@ protected:
     static std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> stored(KSApplication& record) {
         std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> byFile;
         for (const auto& snapshot :
-             record._snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", nullptr)) {
+             KSApplicationTestApi::snapshotManifest(record)->snapshotsForGroupIDMatchingPredicate("main",
+                                                                                                  nullptr)) {
             byFile[FileManager::lastPathComponent(snapshot->imagePath())] = snapshot;
         }
         return byFile;
@@ -162,7 +165,8 @@ TEST_F(KSLaunchImageIngestionTests, InfoDictionaryEntriesAreCheckedAndStayInside
 
     record->refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::vector<std::shared_ptr<VGApplicationSnapshot>> images =
-        record->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("main", nullptr);
+        KSApplicationTestApi::snapshotManifest(*record)->snapshotsForGroupIDMatchingPredicate("main",
+                                                                                              nullptr);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0]->referenceSize(), Size(320, 480));
     EXPECT_EQ(images[0]->interfaceOrientation(), 1);
@@ -265,12 +269,12 @@ TEST(KSLaunchImageIngestorTests, HeadersGiveSizesWithinTheLimit) {
     EXPECT_EQ(KSLaunchImageIngestor::pngPixelSizeAtPath(path + ".missing"), std::nullopt);
 
     std::string extension;
-    EXPECT_EQ(KSLaunchImageIngestor::_sanitizedImageNameFromNameWithExtensionActualExtension(
+    EXPECT_EQ(KSLaunchImageIngestorTestApi::sanitizedImageNameFromNameWithExtensionActualExtension(
                   "Launch.jpg", "png", &extension),
               "Launch");
     EXPECT_EQ(extension, "jpg");
-    EXPECT_EQ(KSLaunchImageIngestor::_sanitizedImageNameFromNameWithExtensionActualExtension("Launch", "png",
-                                                                                             &extension),
+    EXPECT_EQ(KSLaunchImageIngestorTestApi::sanitizedImageNameFromNameWithExtensionActualExtension(
+                  "Launch", "png", &extension),
               "Launch");
     EXPECT_EQ(extension, "png");
 }

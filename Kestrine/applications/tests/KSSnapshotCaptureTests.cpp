@@ -1,6 +1,7 @@
 #include "KSApplicationRecordTesting.h"
 
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSSnapshotCapture.h"
 
 #include "dispatch/RunLoop.h"
@@ -44,7 +45,7 @@ protected:
     // program's globals, when it is the last).
     void TearDown() override {
         if (application) {
-            application->_snapshotManifest()->imageStore()->waitUntilWritten();
+            KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
         }
         application.reset();
         scene.reset();
@@ -75,7 +76,8 @@ protected:
     }
 
     std::vector<std::shared_ptr<VGApplicationSnapshot>> stored() {
-        return application->_snapshotManifest()->snapshotsForGroupIDMatchingPredicate("mail", nullptr);
+        return KSApplicationTestApi::snapshotManifest(*application)
+            ->snapshotsForGroupIDMatchingPredicate("mail", nullptr);
     }
 
     std::shared_ptr<WKScene> scene;
@@ -93,7 +95,7 @@ TEST_F(KSSnapshotCaptureTests, ACapturedSnapshotIsStoredAsPNGAndChosenForTheNext
     EXPECT_EQ(snapshot->referenceSize(), kScreenSize);
     EXPECT_EQ(snapshot->expirationDate(), std::nullopt);
     EXPECT_TRUE(snapshot->imagePath().ends_with(".png"));
-    application->_snapshotManifest()->imageStore()->waitUntilWritten();
+    KSApplicationTestApi::snapshotManifest(*application)->imageStore()->waitUntilWritten();
     std::shared_ptr<TKImage> image = TKImage::imageWithContentsOfFile(snapshot->imagePath(), StoredFileKind::Picture);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->size(), Size(kScreenSize.width * 2, kScreenSize.height * 2));
@@ -106,7 +108,8 @@ TEST_F(KSSnapshotCaptureTests, ACapturedSnapshotIsStoredAsPNGAndChosenForTheNext
             snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
                 {"Launch"}, std::nullopt, 2, ~std::uint64_t{0}, 1 << 1, std::nullopt));
     std::vector<std::shared_ptr<VGApplicationSnapshot>> ordered =
-        application->_snapshotManifest()->snapshotsForGroupIDFetchRequest("mail", request);
+        KSApplicationTestApi::snapshotManifest(*application)
+            ->snapshotsForGroupIDFetchRequest("mail", request);
     ASSERT_EQ(ordered.size(), 2u);
     EXPECT_EQ(ordered.front()->name(), "Launch");
     EXPECT_TRUE(ordered.front()->isValid());
@@ -135,7 +138,8 @@ TEST_F(KSSnapshotCaptureTests, AnUnnamedPartialCaptureExpiresAfterEightMinutes) 
             snapshotContext->setExpirationDate(now.dateByAddingTimeInterval(*c.contextExpiry));
         }
         std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(
-            *application->_snapshotManifest(), *scene->createSnapshotWithContext(snapshotContext),
+            *KSApplicationTestApi::snapshotManifest(*application),
+            *scene->createSnapshotWithContext(snapshotContext),
             c.name.empty() ? std::nullopt : std::optional<std::string>(c.name));
         ASSERT_NE(snapshot, nullptr);
         EXPECT_EQ(snapshot->isFullScreen(), !c.partial);
@@ -186,7 +190,8 @@ TEST_F(KSSnapshotCaptureTests, IncompleteContextsAndGoneScenesStoreNothing) {
     EXPECT_EQ(stored().size(), 1u);
     EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(nullptr));
     WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("mail", nullptr);
-    EXPECT_EQ(ks_createSnapshotForSceneSnapshotWithName(*application->_snapshotManifest(), *taken, "Launch"),
+    EXPECT_EQ(ks_createSnapshotForSceneSnapshotWithName(*KSApplicationTestApi::snapshotManifest(*application),
+                                                        *taken, "Launch"),
               nullptr);
     EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(taken));
 }

@@ -2,6 +2,7 @@
 #include "core/KSMainMigration.h"
 
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationControllerTestApi.h"
 #include "base/KSDefaults.h"
 #include "harness/TestEnvironment.h"
 
@@ -89,7 +90,7 @@ TEST_F(KSMainMigrationTest, FirstBootWritesAnIdentifierExcludedFromBackupAndReco
     // Without a previous build there are no defunct caches to look for and no snapshots to clear.
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("defunct image caches").empty());
     EXPECT_EQ(VGApplicationSnapshotManifest::deleteAllSystemSnapshotsCount(), 0u);
-    EXPECT_FALSE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
     EXPECT_TRUE(
         KSShellServices::current().localDefaults()->prototypingDefaults()->prototypeSettingsNeedsMigration());
     // Nothing is left behind in the temporary folder.
@@ -121,8 +122,8 @@ TEST_F(KSMainMigrationTest, ARestoredDeviceWithoutTheFileClearsAllSystemSnapshot
 
     EXPECT_TRUE(migrated());
     EXPECT_EQ(VGApplicationSnapshotManifest::deleteAllSystemSnapshotsCount(), 1u);
-    EXPECT_TRUE(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded());
-    EXPECT_FALSE(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded());
+    EXPECT_TRUE(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded());
+    EXPECT_FALSE(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded());
     const std::string fresh = readText(KSLastRestoreIdentifierPath());
     EXPECT_NE(fresh, identifier);
     EXPECT_EQ(bootDefaults()->lastRestoreIdentifier(), fresh);
@@ -183,8 +184,8 @@ TEST_P(KSMainMigrationSnapshotTest, SnapshotsAndCachesFollowThePreviousBuild) {
     EXPECT_TRUE(migrated());
     EXPECT_EQ(VGApplicationSnapshotManifest::deleteAllSystemSnapshotsCount(),
               c.clearsSystemSnapshots ? 1u : 0u);
-    EXPECT_EQ(KSApplicationController::_clearSystemAppSnapshotsWhenLoaded(), c.clearsSystemSnapshots);
-    EXPECT_EQ(KSApplicationController::_clearAllLegacySnapshotsWhenLoaded(), c.clearsLegacySnapshots);
+    EXPECT_EQ(KSApplicationControllerTestApi::clearSystemAppSnapshotsWhenLoaded(), c.clearsSystemSnapshots);
+    EXPECT_EQ(KSApplicationControllerTestApi::clearAllLegacySnapshotsWhenLoaded(), c.clearsLegacySnapshots);
     EXPECT_EQ(
         TestEnvironment::logs().containsMessage(LogLevel::Debug, "finished purging defunct image caches"),
         c.checksDefunctCaches);

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "core/KSVistageApplicationController.h"
+#include "core/KSVistageApplicationControllerTestApi.h"
 
 #include "applications/KSApplicationInfo.h"
 #include "testsupport/KSTestDevice.h"
@@ -116,7 +117,9 @@ TEST(KSVistageApplicationControllerTests, TheApplicationsCanBeNarrowedToSystemOn
     const auto controller = KSShellServices::current().vistageApplicationController();
     const auto names = [&](bool bySystem, bool byVistage) {
         std::vector<std::string> identifiers;
-        for (const auto& application : controller->_allApplicationsFilteredBySystemByVistage(bySystem, byVistage)) {
+        for (const auto& application :
+             KSVistageApplicationControllerTestApi::allApplicationsFilteredBySystemByVistage(
+                 *controller, bySystem, byVistage)) {
             identifiers.push_back(application->bundleIdentifier());
         }
         return identifiers;

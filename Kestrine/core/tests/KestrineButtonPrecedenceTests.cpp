@@ -7,6 +7,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestLaunch.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
@@ -35,7 +36,8 @@ protected:
 
     std::uint64_t precedence() {
         std::optional<std::uint64_t> answer;
-        application->_computeVolumeButtonsHavePrecedenceWithHandler([&answer](std::uint64_t value) { answer = value; });
+        KestrineTestApi::computeVolumeButtonsHavePrecedenceWithHandler(
+            *application, [&answer](std::uint64_t value) { answer = value; });
         RunLoop::runUntilIdle();
         EXPECT_TRUE(answer.has_value());
         return answer.value_or(99);
@@ -81,11 +83,11 @@ TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) 
 }
 
 TEST_F(KestrineButtonPrecedenceTests, AnAppliedPrecedenceReachesTheEventServer) {
-    application->_mainQueue_applyVolumeAndPowerButtonPriorities(2);
+    KestrineTestApi::mainQueue_applyVolumeAndPowerButtonPriorities(*application, 2);
     EXPECT_EQ(application->volumeAndLockButtonPrecedence(), 2U);
     EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 2U);
     // Unlocked and nothing registered the answer is 1, which replaces it.
-    application->_updateVolumeAndPowerButtonPrioritiesForNotification();
+    KestrineTestApi::updateVolumeAndPowerButtonPrioritiesForNotification(*application);
     RunLoop::runUntilIdle();
     EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 1U);
 }
@@ -98,22 +100,22 @@ TEST_F(KestrineButtonPrecedenceTests, TheHomeScreensPresenceIsPostedInProcessAnd
         RunLoop::runUntilIdle();
         return SystemNotificationCenter::sharedInstance()->getState("com.orvane.kestrine.homescreenunlocked");
     };
-    application->_updateHomeScreenPresenceNotification();
+    KestrineTestApi::updateHomeScreenPresenceNotification(*application);
     EXPECT_EQ(systemState(), 1U);
     changes = 0;
     // What is in front changed; the system-wide state is set again also
     // when it did not.
     bringForward(weatherly());
     EXPECT_FALSE(application->isShowingHomescreen());
-    application->_updateHomeScreenPresenceNotification();
+    KestrineTestApi::updateHomeScreenPresenceNotification(*application);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(systemState(), 0U);
-    application->_updateHomeScreenPresenceNotification();
+    KestrineTestApi::updateHomeScreenPresenceNotification(*application);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(systemState(), 0U);
     goHome();
     EXPECT_TRUE(application->isShowingHomescreen());
-    application->_updateHomeScreenPresenceNotification();
+    KestrineTestApi::updateHomeScreenPresenceNotification(*application);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(systemState(), 1U);
     NotificationCenter::defaultCenter()->removeObserver(token);
@@ -169,27 +171,27 @@ TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAud
 using KestrineAssistiveClientTests = KestrineButtonPrecedenceTests;
 
 TEST_F(KestrineAssistiveClientTests, TheyAreToldWhatIsInFrontAndMayHoldTheSystemGesturesOff) {
-    EXPECT_EQ(application->_accessibilityFrontMostApplication(), nullptr);
-    EXPECT_EQ(application->_accessibilityTopDisplay(), nullptr);
-    EXPECT_TRUE(application->_accessibilityShouldAllowAppLaunch());
-    EXPECT_TRUE(application->_accessibilityShouldAllowIconLaunch());
-    EXPECT_FALSE(application->_accessibilityObjectWithinProximity());
+    EXPECT_EQ(KestrineTestApi::accessibilityFrontMostApplication(*application), nullptr);
+    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), nullptr);
+    EXPECT_TRUE(KestrineTestApi::accessibilityShouldAllowAppLaunch(*application));
+    EXPECT_TRUE(KestrineTestApi::accessibilityShouldAllowIconLaunch(*application));
+    EXPECT_FALSE(KestrineTestApi::accessibilityObjectWithinProximity(*application));
 
     const auto app = weatherly();
     bringForward(app);
-    EXPECT_EQ(application->_accessibilityFrontMostApplication(), app);
-    EXPECT_EQ(application->_accessibilityTopDisplay(), app);
-    const auto running = application->_accessibilityRunningApplications();
+    EXPECT_EQ(KestrineTestApi::accessibilityFrontMostApplication(*application), app);
+    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), app);
+    const auto running = KestrineTestApi::accessibilityRunningApplications(*application);
     EXPECT_NE(std::ranges::find(running, app), running.end());
 
-    ASSERT_FALSE(application->_accessibilitySystemGesturesDisabledByAccessibility());
-    application->_accessibilitySetSystemGesturesDisabledByAccessibility(true);
+    ASSERT_FALSE(KestrineTestApi::accessibilitySystemGesturesDisabledByAccessibility(*application));
+    KestrineTestApi::accessibilitySetSystemGesturesDisabledByAccessibility(*application, true);
     EXPECT_TRUE(KSShellServices::current()
                     .mainDisplaySystemGestureManager()
                     ->areSystemGesturesDisabledForAccessibility());
-    EXPECT_TRUE(application->_accessibilitySystemGesturesDisabledByAccessibility());
-    application->_accessibilitySetSystemGesturesDisabledByAccessibility(false);
-    EXPECT_FALSE(application->_accessibilityIsSystemGestureActive());
+    EXPECT_TRUE(KestrineTestApi::accessibilitySystemGesturesDisabledByAccessibility(*application));
+    KestrineTestApi::accessibilitySetSystemGesturesDisabledByAccessibility(*application, false);
+    EXPECT_FALSE(KestrineTestApi::accessibilityIsSystemGestureActive(*application));
     goHome();
-    EXPECT_EQ(application->_accessibilityTopDisplay(), nullptr);
+    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), nullptr);
 }

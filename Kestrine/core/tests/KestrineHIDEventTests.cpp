@@ -130,7 +130,7 @@ TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGet
 }
 
 TEST_F(KestrineHIDEventTests, NoVolumePressActsWhileAnExitIsPending) {
-    application->restartManager()->_setUserSwitchPending(true);
+    application->restartManager()->setUserSwitchPending(true);
     pressKey(kRWSHIDUsageConsumerVolumeUp);
     EXPECT_EQ(volumeChanges, 0);
 }

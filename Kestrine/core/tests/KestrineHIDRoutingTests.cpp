@@ -4,6 +4,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "testsupport/KSTestLaunch.h"
+#include "testsupport/KestrineTestApi.h"
 
 #include "lock/KSLockScreenManager.h"
 #include "notifications/KSNotificationCenterController.h"
@@ -119,19 +120,23 @@ TEST_F(KestrineHIDRoutingTests, MediaKeysSendTheirCommandOnThePressOnly) {
     for (const MediaKeyCase& media : cases) {
         SCOPED_TRACE(media.usage);
         const std::size_t before = sentCommands().size();
-        EXPECT_TRUE(application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, media.usage, true)));
-        EXPECT_FALSE(application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, media.usage, false)));
+        EXPECT_TRUE(
+            KestrineTestApi::handleHIDEvent(*application, keyEvent(kRWSHIDPageConsumer, media.usage, true)));
+        EXPECT_FALSE(
+            KestrineTestApi::handleHIDEvent(*application, keyEvent(kRWSHIDPageConsumer, media.usage, false)));
         ASSERT_EQ(sentCommands().size(), before + 1);
         EXPECT_EQ(sentCommands().back(), media.command);
     }
-    EXPECT_TRUE(application->__handleHIDEvent(
-        keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPlaybackSpeedFast, true)));
+    EXPECT_TRUE(KestrineTestApi::handleHIDEvent(
+        *application, keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPlaybackSpeedFast, true)));
     ASSERT_FALSE(SimulatedNowPlaying::sharedInstance()->playbackSpeeds().empty());
     EXPECT_EQ(SimulatedNowPlaying::sharedInstance()->playbackSpeeds().back(), 2);
-    EXPECT_FALSE(application->__handleHIDEvent(keyEvent(0x07, 0x04, true))) << "a letter key is not routed here";
+    EXPECT_FALSE(KestrineTestApi::handleHIDEvent(*application, keyEvent(0x07, 0x04, true)))
+        << "a letter key is not routed here";
 
     playing(0);
-    application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPlay, true));
+    KestrineTestApi::handleHIDEvent(*application,
+                                    keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPlay, true));
     EXPECT_TRUE(logged("Unable to send command 0 to now playing app."));
 }
 
@@ -151,7 +156,8 @@ TEST_F(KestrineHIDRoutingTests, SeekKeysChangeTheTrackOrSeekByHowLongTheyAreHeld
     RunLoop::advance(1);
     EXPECT_TRUE(application->isSeekingInMedia());
     EXPECT_EQ(sentCommands().back(), 8U);
-    application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerRewind, false));
+    KestrineTestApi::handleHIDEvent(*application,
+                                    keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerRewind, false));
     EXPECT_EQ(sentCommands().back(), 8U) << "the rewind key's release leaves the forward seek running";
     ASSERT_TRUE(server->keyUp(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward));
     RunLoop::runUntilIdle();
@@ -183,11 +189,13 @@ TEST_F(KestrineHIDRoutingTests, ButtonPressesAreCountedForReliability) {
         SCOPED_TRACE(press.counter);
         const std::string key = std::string("com.orvane.reliability.hookup.") + press.counter;
         const auto before = counters->valueForScalarKey(key);
-        application->_logReliabilityInfoForEvent(*keyEvent(press.page, press.usage, press.down, press.source));
+        KestrineTestApi::logReliabilityInfoForEvent(
+            *application, *keyEvent(press.page, press.usage, press.down, press.source));
         EXPECT_EQ(counters->valueForScalarKey(key), before + 1);
     }
     const auto sleep = counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton");
-    application->_logReliabilityInfoForEvent(
+    KestrineTestApi::logReliabilityInfoForEvent(
+        *application,
         *keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerPower, true, kRWSHIDEventSourceKeyboard));
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.reliability.hookup.sleepButton"), sleep)
         << "only the device's own lock button counts";
@@ -195,21 +203,26 @@ TEST_F(KestrineHIDRoutingTests, ButtonPressesAreCountedForReliability) {
 
 // Keys from senders the shell does not serve are logged and swallowed.
 TEST_F(KestrineHIDRoutingTests, KeysFromUnservedSendersAreLoggedAndSwallowed) {
-    EXPECT_TRUE(application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome, false, 2)));
+    EXPECT_TRUE(KestrineTestApi::handleHIDEvent(
+        *application, keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome, false, 2)));
     EXPECT_TRUE(logged("Unknown-source home button UP -- ignoring"));
-    EXPECT_TRUE(application->__handleHIDEvent(
+    EXPECT_TRUE(KestrineTestApi::handleHIDEvent(
+        *application,
         keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVoiceCommand, true, kRWSHIDEventSourceKeyboard)));
     EXPECT_TRUE(logged("Unknown Veska Button: DOWN ignored (source = 1)"));
-    application->__handleHIDEvent(
+    KestrineTestApi::handleHIDEvent(
+        *application,
         keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVoiceCommand, false, kRWSHIDEventSourceKeyboard));
     const std::size_t sent = sentToFocus();
-    EXPECT_TRUE(application->__handleHIDEvent(
+    EXPECT_TRUE(KestrineTestApi::handleHIDEvent(
+        *application,
         keyEvent(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash, true, kRWSHIDEventSourceBuiltIn, "car")));
     EXPECT_TRUE(logged("Ignoring flash button because it is coming from a roadlink device"));
     EXPECT_EQ(application->headsetClickCount(), 0);
     EXPECT_EQ(sentToFocus(), sent);
-    EXPECT_TRUE(application->__handleHIDEvent(
-        keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome, true, kRWSHIDEventSourceGameController)));
+    EXPECT_TRUE(
+        KestrineTestApi::handleHIDEvent(*application, keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome,
+                                                               true, kRWSHIDEventSourceGameController)));
     EXPECT_EQ(sentToFocus(), sent + 1) << "a game controller's home key goes to the focused process";
 }
 
@@ -291,40 +304,41 @@ TEST_F(KestrineHIDRoutingTests, AKeyboardWakesADarkScreenAndItsKeysAreHeldBackUn
     const auto letter = [](bool down) { return keyEvent(0x07, 0x04, down, kRWSHIDEventSourceKeyboard); };
     shell.run("press lock");
     RunLoop::advance(1);
-    ASSERT_TRUE(application->_isDim());
-    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(true)));
+    ASSERT_TRUE(KestrineTestApi::isDim(*application));
+    EXPECT_TRUE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(true)));
     EXPECT_TRUE(logged("Started swallowing events"));
-    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(true))) << "a second key held";
-    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(false)));
-    EXPECT_TRUE(application->_shouldSwallowHIDEvent(letter(false)));
+    EXPECT_TRUE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(true))) << "a second key held";
+    EXPECT_TRUE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(false)));
+    EXPECT_TRUE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(false)));
     EXPECT_TRUE(logged("Stopped swallowing events"));
     RunLoop::advance(1);
-    EXPECT_FALSE(application->_isDim()) << "the key woke the screen";
-    EXPECT_FALSE(application->_shouldSwallowHIDEvent(letter(true))) << "the next key passes";
-    EXPECT_FALSE(application->_shouldSwallowHIDEvent(letter(false)));
+    EXPECT_FALSE(KestrineTestApi::isDim(*application)) << "the key woke the screen";
+    EXPECT_FALSE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(true))) << "the next key passes";
+    EXPECT_FALSE(KestrineTestApi::shouldSwallowHIDEvent(*application, letter(false)));
 
     shell.run("press lock");
     RunLoop::advance(1);
     const auto volumeUp = [](bool down) {
         return keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp, down, kRWSHIDEventSourceKeyboard);
     };
-    EXPECT_FALSE(application->_shouldSwallowHIDEvent(volumeUp(true)));
-    EXPECT_FALSE(application->_shouldSwallowHIDEvent(volumeUp(false)));
+    EXPECT_FALSE(KestrineTestApi::shouldSwallowHIDEvent(*application, volumeUp(true)));
+    EXPECT_FALSE(KestrineTestApi::shouldSwallowHIDEvent(*application, volumeUp(false)));
     RunLoop::advance(1);
-    EXPECT_FALSE(application->_isDim());
-    EXPECT_FALSE(application->_shouldSwallowHIDEvent(keyEvent(0x07, 0x04, true))) << "the device's own keys never";
+    EXPECT_FALSE(KestrineTestApi::isDim(*application));
+    EXPECT_FALSE(KestrineTestApi::shouldSwallowHIDEvent(*application, keyEvent(0x07, 0x04, true)))
+        << "the device's own keys never";
 }
 
 // The search key shows search on the home screen's search page, else the
 // notification centre; nothing while locked.
 TEST_F(KestrineHIDRoutingTests, TheSearchKeyTogglesTheNotificationCentreUnlessLocked) {
     const auto notificationCenter = KSShellServices::current().notificationCenterController();
-    application->_toggleSearch();
+    KestrineTestApi::toggleSearch(*application);
     RunLoop::advance(2);
     EXPECT_TRUE(notificationCenter->isVisible());
     shell.run("press lock");
     RunLoop::advance(1);
-    application->_toggleSearch();
+    KestrineTestApi::toggleSearch(*application);
     RunLoop::advance(2);
     EXPECT_FALSE(notificationCenter->isVisible()) << "locking took it down and the key does nothing";
 }
@@ -351,7 +365,8 @@ TEST_F(KestrineHIDRoutingTests, TheMuteKeyTogglesTheDevicesMuteOnItsPress) {
     const float before = media->volume();
     ASSERT_GT(before, 0);
     const auto mute = [this](bool down) {
-        return application->__handleHIDEvent(keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute, down));
+        return KestrineTestApi::handleHIDEvent(*application,
+                                               keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerMute, down));
     };
     EXPECT_TRUE(mute(true));
     EXPECT_TRUE(audio->isFullMuted());

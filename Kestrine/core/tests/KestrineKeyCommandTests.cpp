@@ -1,6 +1,7 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 #include "testsupport/KSTestLaunch.h"
+#include "testsupport/KestrineTestApi.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "applications/KSApplication.h"
@@ -76,7 +77,7 @@ TEST_F(KestrineKeyCommandTests, CommandHGoesHomeFromAnApplicationButNotPastTheLo
     shell.perform("press lock");
     RunLoop::advance(2);
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
-    application->_handleGotoHomeScreenShortcut();
+    KestrineTestApi::handleGotoHomeScreenShortcut(*application);
     RunLoop::advance(10);
     EXPECT_TRUE(KSWorkspaceMainDisplayHasForegroundApplications()) << "the application stays under the lock";
 }
@@ -88,7 +89,7 @@ TEST_F(KestrineKeyCommandTests, CommandHOnTheHomeScreenDismissesTheNotificationC
     ASSERT_TRUE(notificationCenter->isVisible());
     EXPECT_EQ(application->_keyWindowForScreen(nullptr), notificationCenter->window())
         << "it lies above the home window";
-    application->_handleGotoHomeScreenShortcut();
+    KestrineTestApi::handleGotoHomeScreenShortcut(*application);
     RunLoop::advance(2);
     EXPECT_FALSE(notificationCenter->isVisible());
     EXPECT_EQ(application->_keyWindowForScreen(nullptr), TKWindowList::sharedInstance()->keyWindow());

@@ -9,6 +9,7 @@
 #include "statusbar/KSMediaController.h"
 #include "testsupport/KSShellTest.h"
 #include "testsupport/KSTestLaunch.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "analytics/AnalyticsCounters.h"
@@ -223,7 +224,8 @@ TEST_F(KestrineRingerAndVolumeTests, OnlyVolumePressesHeldLongerThanTwoAndAHalfS
     release.usagePage = kRWSHIDPageConsumer;
     release.usage = kRWSHIDUsageConsumerVolumeUp;
     release.down = false;
-    application->_reportTallydLoggingForVolumeChangedEvent(*RWSHIDEvent::keyboardEvent(release));
+    KestrineTestApi::reportTallydLoggingForVolumeChangedEvent(*application,
+                                                              *RWSHIDEvent::keyboardEvent(release));
     EXPECT_EQ(AnalyticsCounters::sharedInstance()
                   ->valuesForDistributionKey("com.orvane.kestrine.volumeButton.volumeUpPressDuration")
                   .size(),

@@ -3,6 +3,7 @@
 
 #include "applications/KSApplication.h"
 #include "testsupport/KSTestShell.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
@@ -84,20 +85,20 @@ TEST_F(KestrineServicesTests, LocaleChangesAreTakenOnceASecondAfterTheLast) {
 
 TEST_F(KestrineServicesTests, TheAccessoryDaemonsExtendedModeIsFollowed) {
     const int& changes = count(Kestrine::kAccessoryExtendedModeDidChangeNotification);
-    EXPECT_FALSE(Kestrine::xapIsInExtendedMode());
+    EXPECT_FALSE(application->xapIsInExtendedMode());
     const auto center = SystemNotificationCenter::sharedInstance();
     const std::string name = "com.orvane.accessoryd.extendedMode";
     center->setState(name, 1);
     center->post(name);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(Kestrine::xapIsInExtendedMode());
+    EXPECT_TRUE(application->xapIsInExtendedMode());
     EXPECT_EQ(changes, 1);
     center->setState(name, 2);
     center->post(name);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(Kestrine::xapIsInExtendedMode()) << "only state 1 is extended";
+    EXPECT_FALSE(application->xapIsInExtendedMode()) << "only state 1 is extended";
     EXPECT_EQ(changes, 2);
-    application->_xapServerConnectionDiedNotification();
+    KestrineTestApi::xapServerConnectionDiedNotification(*application);
     RunLoop::runUntilIdle();
     EXPECT_EQ(changes, 2) << "a refresh without news changes nothing";
 }

@@ -11,6 +11,7 @@
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestLaunch.h"
 #include "testsupport/KSTestShell.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
 
@@ -95,9 +96,9 @@ TEST_F(KestrineStatusBarOrientationTests, TheStatusBarTurnsWithTheHomeScreenAlon
 
 TEST_F(KestrineStatusBarOrientationTests, OnlyTheHomeScreenWindowTakesTheStatusBarAlong) {
     const auto& homeWindow = KSShellServices::current().uiController()->window();
-    EXPECT_TRUE(application->_statusBarOrientationFollowsWindow(*homeWindow));
+    EXPECT_TRUE(KestrineTestApi::statusBarOrientationFollowsWindow(*application, *homeWindow));
     const auto other = std::make_shared<TKWindow>();
-    EXPECT_FALSE(application->_statusBarOrientationFollowsWindow(*other));
+    EXPECT_FALSE(KestrineTestApi::statusBarOrientationFollowsWindow(*application, *other));
     other->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeLeft, 0, true);
     EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
@@ -110,7 +111,8 @@ TEST_F(KestrineStatusBarOrientationTests, SettingTheStatusBarOrientationIsLogged
     EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
     EXPECT_TRUE(logged("Updated status bar orientation to 4 (message: 'application turned')"));
 
-    application->_setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation::LandscapeRight, true, "again");
+    KestrineTestApi::setStatusBarOrientationAnimatedLogMessage(
+        *application, TKInterfaceOrientation::LandscapeRight, true, "again");
     EXPECT_TRUE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
     EXPECT_TRUE(logged("Updated status bar orientation to 3 (message: 'again') with animation"));
 

@@ -353,7 +353,7 @@ TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
         SCOPED_TRACE(testCase.orientation);
         auto view = std::make_shared<TKView>(Rect{{7, 9}, {10, 10}});
         view->setBounds({{3, 4}, {10, 10}});
-        application->_rotateViewToOrientation(view,
+        application->rotateViewToOrientation(view,
                                               static_cast<TKInterfaceOrientation>(testCase.orientation));
         const AffineTransform transform = view->transform();
         EXPECT_NEAR(std::atan2(transform.b, transform.a), testCase.angle, 1e-12);

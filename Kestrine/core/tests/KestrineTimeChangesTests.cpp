@@ -1,8 +1,10 @@
 #include "core/Kestrine.h"
 
 #include "base/KSNotifications.h"
+#include "core/KSSignificantTimeTimers.h"
 #include "core/KSStoredTimeZoneCheck.h"
 #include "testsupport/KSShellTest.h"
+#include "testsupport/KestrineTestApi.h"
 #include "workspace/KSWorkspacePowerFunctions.h"
 
 #include "dispatch/RunLoopTimer.h"
@@ -45,6 +47,7 @@ protected:
         TimeZone::setSystemTimeZone(TimeZone::UTC());
     }
 
+    KSSignificantTimeTimers& timers() { return KestrineTestApi::significantTimeTimers(*application); }
     bool postedSystemWide() { return SystemNotificationCenter::sharedInstance()->check(systemToken); }
     static void setWallClockSince1970(double seconds) {
         TestEnvironment::clock().setWallClock(Date::withTimeIntervalSince1970(seconds));
@@ -58,28 +61,28 @@ protected:
 
 TEST_F(KestrineTimeChangesTests, StartUpArmsTheMidnightTimerWhichAnnouncesTheNewDayBothWays) {
     const auto application = KSApp();
-    ASSERT_TRUE(application->midnightTimer());
-    EXPECT_EQ(application->midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
+    ASSERT_TRUE(timers().midnightTimer());
+    EXPECT_EQ(timers().midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
     EXPECT_TRUE(heard.empty()) << "arming at start-up announces nothing";
 
-    const double untilMidnight = application->midnightFireDate().timeIntervalSinceNow();
+    const double untilMidnight = timers().midnightFireDate().timeIntervalSinceNow();
     shell.perform("advance " + std::to_string(untilMidnight - 1));
     EXPECT_TRUE(heard.empty());
     shell.perform("advance 1");
     EXPECT_EQ(heard, std::vector<bool>{true});
     EXPECT_TRUE(postedSystemWide());
-    EXPECT_FALSE(application->midnightTimer()->isValid()) << "posting does not re-arm the timer";
+    EXPECT_FALSE(timers().midnightTimer()->isValid()) << "posting does not re-arm the timer";
 }
 
 TEST_F(KestrineTimeChangesTests, ArmingJustBeforeMidnightAimsAtFiveSecondsIntoTheNextDay) {
     setWallClockSince1970(kNewYear2027 + kDay - 2);
-    KSApp()->setupMidnightTimer();
-    EXPECT_EQ(KSApp()->midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
+    timers().setupMidnightTimer();
+    EXPECT_EQ(timers().midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
 }
 
 TEST_F(KestrineTimeChangesTests, ABurstOfPlatformTimeChangesReArmsAndAnnouncesOnce) {
     const auto application = KSApp();
-    const auto firstTimer = application->midnightTimer();
+    const auto firstTimer = timers().midnightTimer();
     setWallClockSince1970(kNewYear2027 + 3 * kDay + 600);
     application->significantTimeChange();
     shell.perform("advance 0.04");
@@ -91,17 +94,17 @@ TEST_F(KestrineTimeChangesTests, ABurstOfPlatformTimeChangesReArmsAndAnnouncesOn
     EXPECT_EQ(heard, std::vector<bool>{false}) << "one notification, without user info";
     EXPECT_FALSE(postedSystemWide()) << "a platform change is the platform's own to announce";
     EXPECT_FALSE(firstTimer->isValid());
-    EXPECT_EQ(application->midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + 4 * kDay + 5));
+    EXPECT_EQ(timers().midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + 4 * kDay + 5));
 }
 
 TEST_F(KestrineTimeChangesTests, WakingWithinFiveSecondsOfTheMidnightTimerFiresItAtOnce) {
     const auto application = KSApp();
-    const Date fireDate = application->midnightFireDate();
+    const Date fireDate = timers().midnightFireDate();
     // Asleep over midnight: the media-time timer has not run.
     TestEnvironment::clock().sleep(fireDate.timeIntervalSinceNow() - 3);
     NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidWakeFromSleepNotification));
     EXPECT_EQ(heard, std::vector<bool>{true});
-    EXPECT_FALSE(application->midnightTimer()->isValid());
+    EXPECT_FALSE(timers().midnightTimer()->isValid());
 }
 
 TEST_F(KestrineTimeChangesTests, WakingLongBeforeMidnightSetsTheTimerAgain) {
@@ -109,22 +112,22 @@ TEST_F(KestrineTimeChangesTests, WakingLongBeforeMidnightSetsTheTimerAgain) {
     TestEnvironment::clock().sleep(3600);
     NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidWakeFromSleepNotification));
     EXPECT_TRUE(heard.empty());
-    EXPECT_EQ(application->midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
-    const double untilMidnight = application->midnightFireDate().timeIntervalSinceNow();
+    EXPECT_EQ(timers().midnightFireDate(), Date::withTimeIntervalSince1970(kNewYear2027 + kDay + 5));
+    const double untilMidnight = timers().midnightFireDate().timeIntervalSinceNow();
     shell.perform("advance " + std::to_string(untilMidnight));
     EXPECT_EQ(heard, std::vector<bool>{true}) << "the re-armed timer follows the wall clock again";
 }
 
 TEST_F(KestrineTimeChangesTests, TheDaylightSavingTimerFollowsTheTimeZone) {
     const auto application = KSApp();
-    EXPECT_FALSE(application->daylightSavingsTimer()) << "UTC has no daylight-saving change";
+    EXPECT_FALSE(timers().daylightSavingsTimer()) << "UTC has no daylight-saving change";
     TestEnvironment::clock().sleep(60);
     NotificationCenter::defaultCenter()->post(std::string(KSWorkspaceDidWakeFromSleepNotification));
-    EXPECT_FALSE(application->daylightSavingsTimer());
+    EXPECT_FALSE(timers().daylightSavingsTimer());
 
     TimeZone::setSystemTimeZone(*TimeZone::withName("Europe/Berlin"));
-    application->_significantTimeDidChange(false);
-    const auto timer = application->daylightSavingsTimer();
+    KestrineTestApi::significantTimeTimers(*application).significantTimeDidChange(false);
+    const auto timer = timers().daylightSavingsTimer();
     ASSERT_TRUE(timer);
     // Summer time begins on the last Sunday of March, 01:00 UTC.
     const std::optional<Date> transition =

@@ -561,7 +561,7 @@ TEST_F(KSHomeHardwareButtonTests, WhileSyncingDataNeitherTheDoubleNorTheLongPres
 }
 
 TEST_F(KSHomeHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
-    application->restartManager()->_setUserSwitchPending(true);
+    application->restartManager()->setUserSwitchPending(true);
     const auto& configuration = *button->gestureRecognizerConfiguration();
     EXPECT_FALSE(button->gestureRecognizerShouldBegin(configuration.initialButtonDownGestureRecognizer));
 }

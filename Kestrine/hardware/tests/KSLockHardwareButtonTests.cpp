@@ -190,7 +190,7 @@ TEST_F(KSLockHardwareButtonTests, AnAlertThatTakesThePressDownKeepsTheReleaseFro
 TEST_F(KSLockHardwareButtonTests, NoPressIsTakenWhileAnExitIsPending) {
     const auto button = application->lockHardwareButton();
     // A user switch pending is an exit pending.
-    application->restartManager()->_setUserSwitchPending(true);
+    application->restartManager()->setUserSwitchPending(true);
     EXPECT_FALSE(button->gestureRecognizerShouldBegin(button->buttonDownGestureRecognizer()));
     press(0.1);
     RunLoop::advance(2);

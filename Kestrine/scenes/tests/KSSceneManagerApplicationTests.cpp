@@ -2,10 +2,11 @@
 // new scene's hosting background, and an application that uses location
 // coming to the foreground.
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
+#include "applications/KSStateSettings.h"
 #include "core/Kestrine.h"
 #include "core/tests/KSWindowTesting.h"
 #include "scenes/tests/KSSceneLayoutTesting.h"
-#include "applications/KSStateSettings.h"
 
 #include "graphics/TKColor.h"
 #include "kestrineservices/KSSStatusBarStyleOverridesAssertion.h"
@@ -73,7 +74,7 @@ TEST_F(KSSceneManagerApplicationTests, LocatingApplicationsAreOrderedByWhenTheyW
     EXPECT_TRUE(notes->statusBarStyleOverridesAssertionsByStyleOverride().empty());
 
     // Maps's exit drops what it held.
-    maps->_invalidateStatusBarStyleOverridesAssertions();
+    KSApplicationTestApi::invalidateStatusBarStyleOverridesAssertions(*maps);
     EXPECT_TRUE(shell->nowLocatingApps().empty());
     EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
     (void)mapsAssertion;

@@ -94,7 +94,7 @@ protected:
     }
     // Where the clip's web application finds its launch picture.
     static std::string launchImagePath(const std::string& identifier) {
-        return FileManager::join(KSWebApplication::_snapshotDirectory(),
+        return FileManager::join(KSWebApplication::snapshotDirectory(),
                                  "com.orvane.webapp-" + identifier + "/Main/Default@2x.png");
     }
     static void activate(const std::string& bundleIdentifier) {

@@ -2,6 +2,7 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerTestApi.h"
 #include "testsupport/KSTestAfresh.h"
+#include "testsupport/KestrineTestApi.h"
 
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAnimationSettings.h"
@@ -184,7 +185,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         auto controller = KSShellServices::current().prototypeController();
 
         EXPECT_EQ(application->_hasVolumeBandits(), testCase.shows);
-        application->_sendBanditsVolumeIncreased();
+        KestrineTestApi::sendBanditsVolumeIncreased(*application);
         RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
 
         EXPECT_EQ(controller->isShowingSettingsUI(), testCase.shows);
@@ -232,15 +233,15 @@ TEST_P(KSPrototypeControllerVolumeButtonTests, EitherVolumeButtonHidesTheWindowA
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSShellServices::current().prototypeController();
-    application->_sendBanditsVolumeDecreased();
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
     ASSERT_FALSE(controller->isShowingSettingsUI());
-    application->_sendBanditsVolumeIncreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
     ASSERT_TRUE(controller->isShowingSettingsUI());
 
     if (volumeUp) {
-        application->_sendBanditsVolumeIncreased();
+        KestrineTestApi::sendBanditsVolumeIncreased(*application);
     } else {
-        application->_sendBanditsVolumeDecreased();
+        KestrineTestApi::sendBanditsVolumeDecreased(*application);
     }
 
     EXPECT_FALSE(controller->isShowingSettingsUI());
@@ -271,7 +272,7 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
     EXPECT_EQ(Object::demangledName(typeid(*recipe)), "KSRebootRecipe");
 
     // With a recipe active a press hides (and saves) even when nothing shows.
-    application->_sendBanditsVolumeIncreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
     EXPECT_FALSE(controller->isShowingSettingsUI());
     EXPECT_TRUE(archiveExists(kRootSettings));
 
@@ -304,7 +305,7 @@ TEST(KSPrototypeController, SwitchingPrototypingOffTearsTheWindowDownAtOnce) {
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSShellServices::current().prototypeController();
-    application->_sendBanditsVolumeIncreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
     ASSERT_TRUE(controller->settingsWindow());
     std::weak_ptr<TKWindow> window = controller->settingsWindow();
 
@@ -326,7 +327,7 @@ TEST(KSPrototypeController, TheControllersOwnSettingsActAtOnce) {
     shell.boot(KSTestShell::Options().notSetUp().firstTurnOnly());
     const auto application = shell.application();
     auto controller = KSShellServices::current().prototypeController();
-    application->_sendBanditsVolumeIncreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
     RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
     const auto root = controller->rootSettings();
 
@@ -351,24 +352,24 @@ TEST(KSPrototypeController, ThreeVolumeDownPressesWithinTwoSecondsOpenTheWindowF
     const auto helper = controller->fallbackHelper();
     ASSERT_TRUE(helper);
 
-    application->_sendBanditsVolumeDecreased();
-    application->_sendBanditsVolumeDecreased();
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
     RunLoop::advance(KSFallbackSettingsHelper::kPressInterval + 0.1);
     EXPECT_EQ(helper->pressesWithinInterval(), 0u);
-    application->_sendBanditsVolumeDecreased();
-    application->_sendBanditsVolumeDecreased();
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
     EXPECT_FALSE(controller->isShowingSettingsUI());
     RunLoop::advance(KSFallbackSettingsHelper::kPressInterval - 0.5);
-    application->_sendBanditsVolumeDecreased();
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
     EXPECT_TRUE(controller->isShowingSettingsUI());
     EXPECT_EQ(helper->pressesWithinInterval(), 0u);
 
-    application->_sendBanditsVolumeIncreased();
-    application->_sendBanditsVolumeDecreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
+    KestrineTestApi::sendBanditsVolumeDecreased(*application);
     EXPECT_TRUE(controller->isShowingSettingsUI());
     controller->settingsController()->dismissButton()->performAction();
     EXPECT_FALSE(controller->isShowingSettingsUI());
-    application->_sendBanditsVolumeIncreased();
+    KestrineTestApi::sendBanditsVolumeIncreased(*application);
     EXPECT_TRUE(controller->isShowingSettingsUI());
 }
 

@@ -2,6 +2,7 @@
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSSnapshotDataProviderContext.h"
 #include "applications/KSStateSettings.h"
 #include "applications/KSUIImageDataProvider.h"
@@ -191,7 +192,7 @@ protected:
     // its smaller switcher copy when asked.
     // The snapshots stored before are gone.
     std::shared_ptr<VGApplicationSnapshot> storeSnapshot(std::int64_t orientation, bool downscaled) {
-        const auto manifest = application->_snapshotManifest();
+        const auto manifest = KSApplicationTestApi::snapshotManifest(*application);
         manifest->deleteSnapshotsForGroupIDPredicateBuilder(application->mainSceneID(), nullptr);
         auto snapshot = manifest->createSnapshotWithGroupID(application->mainSceneID());
         snapshot->setName(std::string(KSAppSwitcherSnapshotView::kSnapshotImageName));

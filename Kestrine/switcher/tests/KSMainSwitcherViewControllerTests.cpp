@@ -17,7 +17,9 @@
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSRemoteAlertTesting.h"
 #include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "applications/KSBestAppSuggestion.h"
+#include "applications/KSDeactivationSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -37,20 +39,18 @@
 #include "switcher/KSAppSwitcherSnapshotView.h"
 #include "switcher/KSDeckSwitcherItemContainer.h"
 #include "switcher/KSDeckSwitcherPageView.h"
-#include "switcher/KSSwitcherAppSuggestionViewController.h"
-#include "switcher/KSSwitcherMetahostingHomePageContentView.h"
 #include "switcher/KSDeckSwitcherViewController.h"
-#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
-#include "switcher/KSZoomableCrossfadeView.h"
 #include "switcher/KSMinimumViableSwitcherTableViewController.h"
+#include "switcher/KSReduceMotionDeckSwitcherViewController.h"
 #include "switcher/KSSwitcherActivateNoninteractivelyTransaction.h"
+#include "switcher/KSSwitcherAppSuggestionViewController.h"
 #include "switcher/KSSwitcherAppViewWrapperPageContentView.h"
-#include "workspace/KSWorkspaceStatusBarUpdating.h"
+#include "switcher/KSSwitcherMetahostingHomePageContentView.h"
+#include "switcher/KSUIDismissSwitcherAnimationController.h"
+#include "switcher/KSZoomableCrossfadeView.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
-#include "switcher/KSUIDismissSwitcherAnimationController.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -58,6 +58,7 @@
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
+#include "workspace/KSWorkspaceStatusBarUpdating.h"
 #include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "dispatch/RunLoop.h"
@@ -415,8 +416,8 @@ TEST_F(KSMainSwitcherViewControllerTests, TheLiveCardIsSizedByItsProviderAndTurn
     const std::string sceneID = notes->mainSceneID();
     notes->setMainSceneID("no-such-scene");
     ASSERT_EQ(notes->currentInterfaceOrientation(), 0);
-    const auto launching = notes->_launchingInterfaceOrientationForOrientation(
-        static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
+    const auto launching = KSApplicationTestApi::launchingInterfaceOrientationForOrientation(
+        *notes, static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
     live->setOrientation(TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), launching);
     notes->setMainSceneID(sceneID);

@@ -7,20 +7,21 @@
 #include "alerts/KSAlertController.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDismissOnlyAlertItem.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationTestApi.h"
 #include "base/KSDefaults.h"
 #include "telephony/KSActivationFailedAlertItem.h"
 #include "telephony/KSDataPlanActivationAlertItem.h"
-#include "applications/KSApplication.h"
-#include "workspace/KSWorkspaceFunctions.h"
-#include "workspace/tests/KSWorkspaceTestingApplications.h"
 #include "telephony/KSDataPlanCompletionAlertItem.h"
 #include "telephony/KSDataPlanDisableAlertItem.h"
 #include "telephony/KSDataPlanExpirationAlertItem.h"
 #include "telephony/KSDataPlanUsageAlertItem.h"
+#include "telephony/KSEmergencyNumbers.h"
 #include "telephony/KSPhoneAlertItem.h"
 #include "telephony/KSSIMLockManager.h"
-#include "telephony/KSEmergencyNumbers.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/tests/KSWorkspaceTestingApplications.h"
 
 #include "foundation/Date.h"
 #include "foundation/UserDefaults.h"
@@ -165,11 +166,11 @@ TEST_F(KSTelephonyAlertTests, AFailedPlanActivationPromptsOnlyAnApplicationInFro
 
     ASSERT_TRUE(KSTestLaunch(notes));
     RunLoop::advance(5);
-    notes->_setDataUsage(0);
+    KSApplicationTestApi::setDataUsage(*notes, 0);
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "it uses no network";
 
-    notes->_setDataUsage(KSApplication::kDataUsageCellular);
+    KSApplicationTestApi::setDataUsage(*notes, KSApplication::kDataUsageCellular);
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_EQ(items<KSDataPlanActivationAlertItem>().size(), 1U);
     server->post(Radl::DataPlanActivateFailed);

@@ -4,6 +4,10 @@
 #include "testsupport/KSTestShell.h"
 #include "workspace/KSMainWorkspace.h"
 
+#include "applications/KSActivationSettings.h"
+#include "applications/KSApplicationTestApi.h"
+#include "applications/KSProcessSettings.h"
+#include "applications/KSStateSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "base/KSDefaults.h"
 #include "base/KSExternalSetupDefaults.h"
@@ -14,11 +18,8 @@
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "scenes/KSSideAppState.h"
 #include "update/KSSetupManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSAppExitedWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "applications/KSProcessSettings.h"
-#include "applications/KSStateSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -181,8 +182,8 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnActivatedApplicationLaunchesA
     ASSERT_NE(notes->_lastExitContext(), nullptr);
     EXPECT_NE(notes->_lastExitContext()->exitReason() & WKApplicationProcessExitReasonCrash, 0u);
     // A crash is an exit the user did not cause, and not a clean one.
-    EXPECT_EQ(notes->_effectiveNonUserKillExitCount(), 1);
-    EXPECT_EQ(notes->_effectiveFailedLaunchCount(), 1);
+    EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*notes), 1);
+    EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*notes), 1);
 
     // The record can be brought back after its exit.
     watch.states.clear();
@@ -198,8 +199,8 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnExitDuringTheLaunchLeavesTheR
     EXPECT_EQ(maps->process(), nullptr);
     ASSERT_NE(maps->_lastExitContext(), nullptr);
     EXPECT_EQ(maps->_lastExitContext()->terminationReason(), WKSApplicationTerminationReason::LaunchFailed);
-    EXPECT_EQ(maps->_effectiveFailedLaunchCount(), 1);
-    EXPECT_EQ(maps->_effectiveNonUserKillExitCount(), 0);
+    EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*maps), 1);
+    EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*maps), 0);
     EXPECT_EQ(watch.notices.back(), "KSApplicationDidExitNotification");
     EXPECT_EQ(std::ranges::count(watch.notices, "KSDisplayDidLaunchNotification NO"), 0);
 }
@@ -248,7 +249,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         ASSERT_NE(voip, nullptr);
         const auto workspace = KSShellServices::current().mainWorkspace();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
-        ASSERT_TRUE(voip->_shouldAutoLaunchForVoIP());
+        ASSERT_TRUE(voip->shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
 
         voip->process()->killForReasonAndReportWithDescriptionCompletion(WKSApplicationTerminationReason::None, false,

@@ -700,15 +700,15 @@ protected:
 } // namespace
 
 TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSupportsIsTheOneItLaunchesIn) {
-    ASSERT_TRUE(app(kWeatherly)->_supportsClassicMode(1));
-    ASSERT_FALSE(app(kWeatherly)->_supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
+    ASSERT_TRUE(app(kWeatherly)->supportsClassicMode(1));
+    ASSERT_FALSE(app(kWeatherly)->supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
     ASSERT_EQ(openInMode(kWeatherly, 1).code, std::nullopt);
     EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), 1);
     KSWorkspaceQuitApplication(app(kWeatherly), false, "test", nullptr);
     RunLoop::advance(5);
     ASSERT_FALSE(app(kWeatherly)->isRunning());
     ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
-    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->_defaultClassicMode()) << "not supported";
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->defaultClassicMode()) << "not supported";
     EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
 }
 
@@ -722,7 +722,7 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
         const std::int64_t first = application->_currentClassicMode();
         const pid_t before = application->pid();
         std::int64_t other = 0;
-        while (other <= 2 && (other == first || !application->_supportsClassicMode(other))) {
+        while (other <= 2 && (other == first || !application->supportsClassicMode(other))) {
             ++other;
         }
         ASSERT_LE(other, 2) << "no second mode to ask for";
