@@ -285,7 +285,14 @@ std::shared_ptr<TKImage> TKImage::imageWithRenderingMode(TKImageRenderingMode mo
 
 std::shared_ptr<TKImage> TKImage::thumbnailWithMaxPixelSize(int maxPixelSize) const {
     KS_PARAMETER_ASSERT(maxPixelSize > 0);
-    return fittedToMaxPixelSize(maxPixelSize);
+    // A purgeable image that has let go of its pixels is not shown: the
+    // pixels decoded for its thumbnail go again once it is made.
+    const bool purged = _encoded && !_pixels;
+    std::shared_ptr<TKImage> thumbnail = fittedToMaxPixelSize(maxPixelSize);
+    if (purged) {
+        purgePixels();
+    }
+    return thumbnail;
 }
 
 std::shared_ptr<TKImage> TKImage::fittedToMaxPixelSize(int maxPixelSize) const {

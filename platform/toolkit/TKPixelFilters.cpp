@@ -140,6 +140,14 @@ void TKPixelFilters::gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edg
     }
 }
 
+int TKPixelFilters::blurReach(double sigma) {
+    if (!(sigma >= 0.2)) {
+        return 0;
+    }
+    const std::array<int, 3> radii = boxRadiiForSigma(sigma);
+    return radii[0] + radii[1] + radii[2];
+}
+
 TKPixelBuffer TKPixelFilters::shrunk(const TKPixelBuffer& pixels, int left, int top, int partWidth, int partHeight,
                                      int factor, ShrunkAlpha alpha) {
     KS_PARAMETER_ASSERT(factor >= 1 && factor <= 257);

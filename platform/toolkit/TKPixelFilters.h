@@ -19,6 +19,9 @@ public:
     // A Gaussian blur of standard deviation `sigma` pixels, made of three box
     // passes on each axis; below a fifth of a pixel it changes nothing.
     static void gaussianBlur(TKPixelBuffer& pixels, double sigma, Edges edges);
+    // How many pixels on each side of a pixel that blur reads to make it:
+    // past as many from an edge, what lies beyond the edge changes nothing.
+    static int blurReach(double sigma);
     // Each unpremultiplied colour through the matrix (its bias in 0...1), clamped.
     static void applyColorMatrix(TKPixelBuffer& pixels, const TKColorMatrix& matrix);
     // The matrix that does what a colour filter does (saturation, monochrome,

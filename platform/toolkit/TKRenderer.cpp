@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -424,31 +425,66 @@ Rect backdropSource(const Rect& area, double sigma, const Size& pixels) {
 // stays the same from one picture of the screen to the next while none of the
 // layers drawn before it changed, so that what lies below it is as it was.
 using BelowNumbers = std::unordered_map<const TKLayer*, std::uint64_t>;
+using NumbersBelow = std::unordered_set<std::uint64_t>;
 
-const BelowNumbers*& belowNumbersNow() {
-    static const BelowNumbers* numbers = nullptr;
-    return numbers;
+// What a picture being drawn knows of its backdrops: their numbers below,
+// and those for which, drawn whole, it blurs all that lies below.
+struct PictureBelow {
+    const BelowNumbers* numbers;
+    const NumbersBelow* blurredWhole;
+};
+
+PictureBelow& pictureBelowNow() {
+    static PictureBelow below{nullptr, nullptr};
+    return below;
 }
 
 // The numbers of one picture; a picture made while another is drawn has none.
 class BelowScope {
 public:
-    explicit BelowScope(const BelowNumbers* numbers) : _outer(belowNumbersNow()) { belowNumbersNow() = numbers; }
-    ~BelowScope() { belowNumbersNow() = _outer; }
+    explicit BelowScope(const BelowNumbers* numbers, const NumbersBelow* blurredWhole = nullptr)
+        : _outer(pictureBelowNow()) {
+        pictureBelowNow() = {numbers, blurredWhole};
+    }
+    ~BelowScope() { pictureBelowNow() = _outer; }
     BelowScope(const BelowScope&) = delete;
     BelowScope& operator=(const BelowScope&) = delete;
 
 private:
-    const BelowNumbers* _outer;
+    PictureBelow _outer;
 };
 
 std::optional<std::uint64_t> belowNumberOf(const TKLayer& backdrop) {
-    const BelowNumbers* numbers = belowNumbersNow();
+    const BelowNumbers* numbers = pictureBelowNow().numbers;
     if (!numbers) {
         return std::nullopt;
     }
     const auto found = numbers->find(&backdrop);
     return found != numbers->end() ? std::optional(found->second) : std::nullopt;
+}
+
+bool blursWholeBelowNow(std::uint64_t number) {
+    const NumbersBelow* numbers = pictureBelowNow().blurredWhole;
+    return numbers && numbers->contains(number);
+}
+
+// Whether the blur of `source` alone (device pixels, whole blocks of
+// `reduction`), scaled up, shows at every pixel that `area` touches what the
+// blur of all of a picture of `pixels` shows there: along each axis, each end
+// of `source` is the picture's, or the blur made smaller, which reads
+// `reach` of its pixels on each side, reads nothing past it for the pixels
+// the area samples.
+bool partBlursAsWholeWithin(const Rect& source, const Rect& area, int reduction, int reach, const Size& pixels) {
+    const auto along = [&](double start, double end, double areaStart, double areaEnd, double most) {
+        // The pixels of the blur made smaller that the area's first and last
+        // device pixels are filtered from (about their centres).
+        const double first = std::floor((std::floor(areaStart) + 0.5 - start) / reduction - 0.5);
+        const double last = std::ceil((std::ceil(areaEnd) - 0.5 - start) / reduction - 0.5);
+        const double count = std::ceil((end - start) / reduction);
+        return (start <= 0 || first >= reach) && (end >= most || last <= count - 1 - reach);
+    };
+    return along(source.minX(), source.maxX(), area.minX(), area.maxX(), pixels.width) &&
+           along(source.minY(), source.maxY(), area.minY(), area.maxY(), pixels.height);
 }
 
 // The blurred pictures of what lay below the backdrops drawn lately. Each is
@@ -501,7 +537,73 @@ public:
                      sigma / reduction, scale / reduction);
     }
 
+    // All that lies below a picture of `below` under `number`, blurred by
+    // `sigma` device pixels, as an image whose points are its device pixels
+    // at `scale`; none when it does not show inside `area` what the blur of
+    // `source` alone would (then that is drawn). A backdrop moving over what
+    // stays (the notification centre pulled down over the home screen) draws
+    // it from one place in every frame, so that it is filtered up once and
+    // then copied. Made (`make`) only by a picture drawn whole, whose
+    // `below` holds all that lies below.
+    std::shared_ptr<TKImage> blurredWhole(const TKPixelBuffer& below, const Rect& source, const Rect& area,
+                                          double sigma, double scale, std::uint64_t number, bool make) {
+        // Scaled up from another place, the blur shows the same pixels only
+        // where the compositor's fixed-point scale is exact: a half or a quarter.
+        const int reduction = blurReduction(sigma);
+        if (reduction != 2 && reduction != 4) {
+            return nullptr;
+        }
+        const auto matches = [&](const WholeBlur& whole) {
+            return whole.belowNumber == number && whole.sigma == sigma && whole.scale == scale &&
+                   whole.width == below.width() && whole.height == below.height();
+        };
+        auto kept = std::ranges::find_if(_whole, matches);
+        if (kept == _whole.end()) {
+            if (!make) {
+                return nullptr;
+            }
+            auto pixels = std::make_shared<TKPixelBuffer>(TKPixelFilters::shrunk(
+                below, 0, 0, below.width(), below.height(), reduction, TKPixelFilters::ShrunkAlpha::Mean));
+            TKPixelFilters::gaussianBlur(*pixels, sigma / reduction, TKPixelFilters::Edges::Clamped);
+            _whole.insert(_whole.begin(),
+                          {number, sigma, scale, below.width(), below.height(),
+                           TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+                               std::move(pixels), scale / reduction, TKImageOrientation::Up,
+                               TKImageAlphaInfo::PremultipliedFirst)});
+            if (_whole.size() > kMostWhole) {
+                _whole.pop_back();
+            }
+            kept = _whole.begin();
+        }
+        const Size pixels{double(below.width()), double(below.height())};
+        if (!partBlursAsWholeWithin(source, area, reduction, TKPixelFilters::blurReach(sigma / reduction), pixels)) {
+            return nullptr;
+        }
+        return kept->blurred;
+    }
+
+    // Whether a blur of all that lies below was asked for under `number`
+    // (made, or not for a blur that cannot be drawn from it).
+    bool wholeAskedFor(std::uint64_t number) const { return _wholeAsked.contains(number); }
+    std::size_t wholeBlurCount() const { return _whole.size(); }
+    void askWholeFor(std::uint64_t number) { _wholeAsked.insert(number); }
+
+    // Lets go of what was kept under a number no backdrop has any more.
+    void forget(std::uint64_t number) {
+        _wholeAsked.erase(number);
+        std::erase_if(_whole, [&](const WholeBlur& whole) { return whole.belowNumber == number; });
+    }
+
 private:
+    struct WholeBlur {
+        std::uint64_t belowNumber;
+        double sigma;
+        double scale;
+        int width;
+        int height;
+        std::shared_ptr<TKImage> blurred;
+    };
+
     struct Entry {
         Rect source;
         double sigma;
@@ -609,8 +711,13 @@ private:
     // What lies below the backdrops whose number below stays, made smaller:
     // at most a quarter of the pixels of the picture each.
     static constexpr std::size_t kMostShrunk = 4;
+    // Blurs of all that lies below a moving backdrop: one a screen, each a
+    // sixteenth of its pixels.
+    static constexpr std::size_t kMostWhole = 2;
     std::vector<Entry> _entries;
     std::vector<ShrunkBelow> _shrunk;
+    std::vector<WholeBlur> _whole;
+    NumbersBelow _wholeAsked;
 };
 
 // What lies below the backdrop in `below` under the layer's bounds, blurred
@@ -620,13 +727,19 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& model, const TKLaye
     const double scale = context.scale();
     const double sigma = view.blurRadius() * scale;
     const TKPixelBuffer& source = below.pixelBuffer();
-    const Rect read = backdropSource(context.ctm().applyToRect(shown.bounds()), sigma,
-                                     {double(source.width()), double(source.height())});
+    const Rect area = context.ctm().applyToRect(shown.bounds());
+    const Rect read = backdropSource(area, sigma, {double(source.width()), double(source.height())});
     if (read.isEmpty()) {
         return;
     }
-    const std::shared_ptr<TKImage> blurred =
-        BackdropBlurs::shared().blurred(source, read, sigma, scale, belowNumberOf(model));
+    BackdropBlurs& blurs = BackdropBlurs::shared();
+    const std::optional<std::uint64_t> number = belowNumberOf(model);
+    std::shared_ptr<TKImage> blurred =
+        number ? blurs.blurredWhole(source, read, area, sigma, scale, *number, blursWholeBelowNow(*number)) : nullptr;
+    const Point origin = blurred ? Point{0, 0} : read.origin;
+    if (!blurred) {
+        blurred = blurs.blurred(source, read, sigma, scale, number);
+    }
     const double reduction = blurReduction(sigma);
 
     context.saveGState();
@@ -634,7 +747,7 @@ void drawBackdrop(const TKBackdropView& view, const TKLayer& model, const TKLaye
     context.clip();
     context.saveGState();
     useDevicePoints(context);
-    context.drawImageInRect(*blurred, Rect::make(read.minX() / scale, read.minY() / scale,
+    context.drawImageInRect(*blurred, Rect::make(origin.x / scale, origin.y / scale,
                                                  blurred->pixelWidth() * reduction / scale,
                                                  blurred->pixelHeight() * reduction / scale));
     context.restoreGState();
@@ -1585,6 +1698,30 @@ BelowNumbers belowNumbers(const std::vector<DrawnLayer>& now, const std::optiona
     return numbers;
 }
 
+// The numbers below of the backdrops of `now` that moved over what stays:
+// under the number they had in the picture before (`before`), they read
+// elsewhere, and no blur of all that lies below was asked for them yet.
+NumbersBelow movingOverWhatStays(const std::vector<DrawnLayer>& now, const std::optional<LayerChanges>& changes,
+                                 const BelowNumbers& numbers, const BelowNumbers& before) {
+    NumbersBelow moving;
+    if (!changes) {
+        return moving;
+    }
+    for (std::size_t index = 0; index < now.size(); ++index) {
+        const DrawnLayer* old = changes->old[index];
+        const auto number = numbers.find(now[index].layer);
+        if (!old || number == numbers.end() || old->reads == now[index].reads) {
+            continue;
+        }
+        const auto kept = before.find(now[index].layer);
+        if (kept != before.end() && kept->second == number->second &&
+            !BackdropBlurs::shared().wholeAskedFor(number->second)) {
+            moving.insert(number->second);
+        }
+    }
+    return moving;
+}
+
 // The last picture of a screen made for TKRenderer::surfaceWithScreenScale
 // and what its layers drew, for the next one to redraw only what changed.
 struct KeptPicture {
@@ -1599,9 +1736,21 @@ struct KeptPicture {
 // each); those of screens gone are let go.
 KeptPicture& keptPictureOf(const std::shared_ptr<TKScreen>& screen) {
     static std::map<const TKScreen*, KeptPicture> pictures;
-    std::erase_if(pictures, [](const auto& entry) { return entry.second.screen.expired(); });
+    const auto forgetBelow = [](const KeptPicture& picture) {
+        for (const auto& [layer, number] : picture.below) {
+            BackdropBlurs::shared().forget(number);
+        }
+    };
+    std::erase_if(pictures, [&](const auto& entry) {
+        if (!entry.second.screen.expired()) {
+            return false;
+        }
+        forgetBelow(entry.second);
+        return true;
+    });
     KeptPicture& picture = pictures[screen.get()];
     if (picture.screen.lock() != screen) {
+        forgetBelow(picture);
         picture = KeptPicture{screen, 0, nullptr, {}, {}};
     }
     return picture;
@@ -1716,9 +1865,10 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     FrameSurvey survey = surveyed();
     const TKLayer* cover = survey.cover();
     BelowNumbers below;
+    NumbersBelow blurredWhole;
     const auto draw = [&](TKGraphicsContext& context) {
         const CoverScope scope(cover);
-        const BelowScope belowScope(keep ? &below : nullptr);
+        const BelowScope belowScope(keep ? &below : nullptr, &blurredWhole);
         eachWindow([&](const std::shared_ptr<TKWindow>& window) {
             context.saveGState();
             context.concatCTM(sceneToScreen(*window));
@@ -1739,13 +1889,27 @@ std::shared_ptr<TKPixelSurface> surfaceOfWindows(const std::shared_ptr<TKScreen>
     for (int drawing = 1;; ++drawing) {
         const std::uint64_t actionsRun = actionsRunBeforePainting();
         const std::optional<LayerChanges> changes = layerChanges(kept.layers, survey.layers());
-        const std::optional<std::vector<Rect>> region =
+        std::optional<std::vector<Rect>> region =
             changes ? changedPixels(survey.layers(), *changes, pixels) : std::nullopt;
         below = belowNumbers(survey.layers(), changes, kept.below);
+        // A backdrop that starts to move over what stays has all that lies
+        // below it blurred once, from this picture drawn whole.
+        blurredWhole = movingOverWhatStays(survey.layers(), changes, below, kept.below);
+        for (const std::uint64_t number : blurredWhole) {
+            BackdropBlurs::shared().askWholeFor(number);
+        }
+        if (!blurredWhole.empty() && region) {
+            region = std::vector{pixels};
+        }
         std::shared_ptr<TKPixelSurface> surface =
             keptPictureRedrawn(kept, target, scale, size, cover != nullptr, region, survey.layers(), draw);
         if (!surface) {
             surface = surfaceOfSizeScale(size, scale, draw, cover != nullptr);
+        }
+        for (const auto& [layer, number] : kept.below) {
+            if (std::ranges::none_of(below, [&](const auto& now) { return now.second == number; })) {
+                BackdropBlurs::shared().forget(number);
+            }
         }
         kept = KeptPicture{target, scale, std::move(surface), std::move(survey.layers()), std::move(below)};
         if (!kept.surface || actionsRunBeforePainting() == actionsRun) {
@@ -1825,6 +1989,10 @@ void TKRenderer::letGoOfSpareSurfaces() {
 
 std::size_t TKRenderer::_keptSurfaceCount() {
     return OffscreenSurfaces::shared().count();
+}
+
+std::size_t TKRenderer::_wholeBackdropBlurCount() {
+    return BackdropBlurs::shared().wholeBlurCount();
 }
 
 bool TKRenderer::writePNG(const TKPixelBuffer& pixels, const std::string& path, FileManager::Sync sync) {

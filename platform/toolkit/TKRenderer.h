@@ -106,4 +106,6 @@ private:
     friend class TKRendererTestApi;
     // How many offscreen pictures are kept for the next pictures' groups.
     static std::size_t _keptSurfaceCount();
+    // How many blurs of all that lies below a moving backdrop are kept.
+    static std::size_t _wholeBackdropBlurCount();
 };

@@ -8,4 +8,5 @@
 class TKRendererTestApi {
 public:
     static std::size_t keptSurfaceCount() { return TKRenderer::_keptSurfaceCount(); }
+    static std::size_t wholeBackdropBlurCount() { return TKRenderer::_wholeBackdropBlurCount(); }
 };

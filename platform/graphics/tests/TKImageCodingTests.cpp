@@ -291,6 +291,28 @@ TEST(TKImageCodingTests, APurgeableImageDecodesItsPixelsAgainAfterLettingThemGo)
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("Refusing image data").size(), 1u);
 }
 
+// A thumbnail of a purgeable image that had let go of its pixels leaves it
+// without them again; one of an image whose pixels are held leaves them held.
+// (A thumbnail no smaller than its image shares the pixels decoded for it.)
+TEST(TKImageCodingTests, AThumbnailOfAPurgedImageLetsGoOfThePixelsDecodedForIt) {
+    const Bytes png = PNGOfSize(40, 30);
+    for (const bool purgedBefore : {true, false}) {
+        SCOPED_TRACE(purgedBefore ? "purged before" : "held before");
+        const auto image = TKImage::purgeableImageWithDataScale(png, 2);
+        ASSERT_TRUE(image);
+        const std::shared_ptr<const TKPixelBuffer> before = image->pixelBuffer();
+        if (purgedBefore) {
+            image->purgePixels();
+        }
+        const auto thumbnail = image->thumbnailWithMaxPixelSize(64);
+        ASSERT_TRUE(thumbnail);
+        EXPECT_EQ(thumbnail->pixelWidth(), 40);
+        const std::shared_ptr<const TKPixelBuffer> decodedForIt = thumbnail->pixelBuffer();
+        EXPECT_EQ(image->pixelBuffer() != decodedForIt, purgedBefore);
+        EXPECT_EQ(*image->pixelBuffer(), *before);
+    }
+}
+
 // An image made on first use knows its size at once, makes its pixels once,
 // when they are first asked for, and its copies with other hints share them;
 // without alpha its pixels are made opaque; pixels of the wrong size show

@@ -1314,16 +1314,26 @@ TEST(TKRendererTests, AWideBackdropMovedOverWhatStaysShowsWhatAWholePictureShows
         {"a layer below hidden", [](HomeScene& scene) { scene.icons[2]->setHidden(true); }},
         {"down again", moveDock(0, 80)},
     };
-    HomeScene scene = makeHomeScene();
-    scene.dock->setBlurRadius(8);
-    for (const Step& step : steps) {
-        step.change(scene);
-        const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
-        const std::shared_ptr<TKPixelSurface> whole =
-            TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
-        ASSERT_NE(next, nullptr) << step.name;
-        ASSERT_NE(whole, nullptr) << step.name;
-        EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << step.name;
+    // Blurs made smaller four times, three times (a scale the compositor
+    // cannot hold exactly), and not at all. Moved over what stays, a blur
+    // made smaller four times is drawn from the blur of all that lies below.
+    const struct {
+        double radius;
+        bool blursAllBelow;
+    } blurs[] = {{8, true}, {6, false}, {3, false}};
+    for (const auto& blur : blurs) {
+        HomeScene scene = makeHomeScene();
+        scene.dock->setBlurRadius(blur.radius);
+        for (const Step& step : steps) {
+            step.change(scene);
+            const std::shared_ptr<TKPixelSurface> next = TKRenderer::surfaceWithScreenScale(nullptr, kScale);
+            const std::shared_ptr<TKPixelSurface> whole =
+                TKRenderer::surfaceWithScreenExcludingWindowsScale(nullptr, {}, kScale);
+            ASSERT_NE(next, nullptr) << step.name;
+            ASSERT_NE(whole, nullptr) << step.name;
+            EXPECT_TRUE(bytesOf(*next) == bytesOf(*whole)) << "radius " << blur.radius << ": " << step.name;
+        }
+        EXPECT_EQ(TKRendererTestApi::wholeBackdropBlurCount() > 0, blur.blursAllBelow) << blur.radius;
     }
 }
 
