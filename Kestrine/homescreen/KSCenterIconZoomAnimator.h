@@ -41,10 +41,6 @@ public:
     // Where the zoom flies to, in the zoom view.
     virtual Point cameraPosition() const { return _gridCameraPosition; }
 
-    // The spring of one icon: the central spring, heavier (or lighter) by
-    // the icon's distance from the centre in whole rows plus whole columns.
-    std::shared_ptr<KSAnimationSettings> _animationSettingsForIcon(const std::shared_ptr<KSIcon>& icon) const;
-
     // --- KSIconListLayoutDelegate
     void iconListViewWouldHaveMovedIcon(KSIconListView& listView,
                                         const std::shared_ptr<KSIcon>& icon) override;
@@ -71,4 +67,9 @@ private:
     double _centerRow = 0;
     double _centerCol = 0;
     Point _gridCameraPosition;
+
+    friend class KSCenterIconZoomAnimatorTestApi;
+    // The spring of one icon: the central spring, heavier (or lighter) by
+    // the icon's distance from the centre in whole rows plus whole columns.
+    std::shared_ptr<KSAnimationSettings> _animationSettingsForIcon(const std::shared_ptr<KSIcon>& icon) const;
 };

@@ -31,8 +31,6 @@ public:
     double bottomIconInset() const override;
     double sideIconInset() const override;
     std::size_t rowAtPoint(const Point& point) const override;
-    double _additionalHorizontalInsetToCenterIcons() const;
-    double _additionalVerticalInsetToCenterIcons() const;
     Point originForIconAtCoordinate(const KSIconCoordinate& coordinate) const override;
     std::size_t columnAtPoint(const Point& point) const override;
     // A full dock takes nothing but a drop onto one of its icons.
@@ -55,4 +53,8 @@ private:
     bool _reversesRows() const;
     // 1 left to right, -1 right to left: which way the centring moves the icons.
     double _layoutDirectionSign() const;
+
+    friend class KSDockIconListViewTestApi;
+    double _additionalHorizontalInsetToCenterIcons() const;
+    double _additionalVerticalInsetToCenterIcons() const;
 };

@@ -46,8 +46,6 @@ public:
     void setBackgroundAlpha(double alpha);
     void wallpaperDidChangeForVariant(std::int64_t variant) override;
 
-    std::shared_ptr<TKImage> _updatedBackgroundImage() const;
-
     // For the owner and tests: the parts of the platter.
     const std::shared_ptr<KSHighlightView>& highlightView() const { return _highlightView; }
     // The view the wallpaper shows through: the live effect view or the still image.
@@ -69,4 +67,6 @@ private:
     bool _forSnapshot;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     std::uint64_t _dockEdge = kEdgeBottom;
+
+    std::shared_ptr<TKImage> _updatedBackgroundImage() const;
 };

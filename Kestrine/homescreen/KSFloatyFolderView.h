@@ -117,17 +117,9 @@ public:
     void willTransitionAnimated(bool animated, const std::shared_ptr<SWUIAnimationFactory>& settings) override;
     void didTransitionAnimated(bool animated) override;
 
-    // The page background for a page rectangle: the folder background's size,
-    // centred on whole pixels, lowered a little on large phones.
-    Rect _pageBackgroundFrameForPageRect(const Rect& pageRect) const;
-    double _titleVerticalOffsetForOrientation(TKInterfaceOrientation orientation) const;
     double _titleFontSize() const override;
     double _offsetToCenterPageControlInSpaceForPageControl() const override;
 
-    // --- Gestures
-    // A tap outside the box (scroll-view coordinates): another page's
-    // background brings that page on screen, anything else closes the folder.
-    void _handleOutsideTapAtLocation(const Point& locationInScrollView);
     void _handlePinchGesture(TKGestureRecognizer& recognizer);
     void _handleLongPressGesture();
     bool gestureRecognizerShouldReceiveTouch(const std::shared_ptr<TKGestureRecognizer>& recognizer,
@@ -201,4 +193,14 @@ private:
     Point _reachabilityScaleOrigin;
     double _reachabilityYOffset = 0;
     bool _layingOutForReachability = false;
+
+    friend class KSFloatyFolderViewTestApi;
+    // The page background for a page rectangle: the folder background's size,
+    // centred on whole pixels, lowered a little on large phones.
+    Rect _pageBackgroundFrameForPageRect(const Rect& pageRect) const;
+    double _titleVerticalOffsetForOrientation(TKInterfaceOrientation orientation) const;
+    // --- Gestures
+    // A tap outside the box (scroll-view coordinates): another page's
+    // background brings that page on screen, anything else closes the folder.
+    void _handleOutsideTapAtLocation(const Point& locationInScrollView);
 };

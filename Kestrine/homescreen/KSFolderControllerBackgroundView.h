@@ -50,12 +50,6 @@ public:
 
     void layoutSubviews() override;
 
-    double _effectScale() const;
-    // The blur while blurring; none at low quality.
-    std::shared_ptr<TKBlurEffect> _blurEffect() const;
-    // The effect while not blurring.
-    std::shared_ptr<TKBlurEffect> _effectiveEmptyEffect() const;
-
 private:
     void _reduceTransparencyEnabledStateChanged();
     void _updateForHavingReduceTransparencyOn(bool on);
@@ -69,4 +63,11 @@ private:
     bool _blurs = false;
     bool _expanding = false;
     bool _frozen = false;
+
+    friend class KSFolderControllerBackgroundViewTestApi;
+    double _effectScale() const;
+    // The blur while blurring; none at low quality.
+    std::shared_ptr<TKBlurEffect> _blurEffect() const;
+    // The effect while not blurring.
+    std::shared_ptr<TKBlurEffect> _effectiveEmptyEffect() const;
 };

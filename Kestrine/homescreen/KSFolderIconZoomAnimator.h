@@ -30,10 +30,6 @@ public:
 
     const std::shared_ptr<KSFloatyFolderView>& folderView() const { return _folderView; }
     const std::shared_ptr<KSFolderIconView>& folderIconView() const { return _folderIconView; }
-    // Where the icon's view goes at fraction 1: its offset from its place, and its scale.
-    void _calculateZoomedOffsetScaleForIconWithView(Point& offset, Point& scale,
-                                                    const std::shared_ptr<KSIcon>& icon,
-                                                    const std::shared_ptr<KSIconView>& view) const;
 
 protected:
     void _prepareAnimation() override;
@@ -52,6 +48,12 @@ private:
     std::shared_ptr<KSFloatyFolderView> _folderView;
     std::shared_ptr<KSFolderIconView> _folderIconView;
     AffineTransform _folderIconViewScaleTransform;
+
+    friend class KSInnerFolderIconZoomAnimatorTestApi;
+    // Where the icon's view goes at fraction 1: its offset from its place, and its scale.
+    void _calculateZoomedOffsetScaleForIconWithView(Point& offset, Point& scale,
+                                                    const std::shared_ptr<KSIcon>& icon,
+                                                    const std::shared_ptr<KSIconView>& view) const;
 };
 
 // Opens a folder out of its icon and closes it back: on the outer folder

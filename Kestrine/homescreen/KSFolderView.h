@@ -124,7 +124,6 @@ public:
     // Ends the title's editing.
     void noteUserIsInteractingWithIcons();
     void _setScrollingDisabledForReason(bool disabled, const std::string& reason);
-    void _setPageControlDisabledForReason(bool disabled, const std::string& reason);
     void setPageControlHidden(bool hidden);
     void setPageControlAlpha(double alpha);
     void setIconPageIndicatorImageSetCache(std::shared_ptr<KSIconPageIndicatorImageSetCache> cache);
@@ -232,8 +231,6 @@ public:
     bool textFieldShouldBeginEditing(TKTextField& textField) override;
     bool textFieldShouldReturn(TKTextField& textField) override;
     void textFieldDidEndEditing(TKTextField& textField) override;
-    // Trimmed of spaces: a name left empty keeps the folder's current one.
-    void _setFolderName(const std::string& name);
 
     // --- KSIconListPageControlDelegate
     void pageControlDidRecieveTouchInDirection(KSIconListPageControl& pageControl, std::int64_t direction) override;
@@ -245,7 +242,6 @@ public:
     virtual double _scrollOffsetForPageAtIndex(std::int64_t index) const;
     std::int64_t _pageIndexForOffset(double offset) const;
     bool _isValidPageIndex(std::int64_t index) const;
-    Size _scrollViewContentSize() const;
 
 protected:
     virtual std::shared_ptr<TKScrollView> _newScrollView() const;
@@ -341,4 +337,10 @@ private:
     std::shared_ptr<const TKLegibilitySettings> _accessibilityLegibilitySettings;
     TKInterfaceOrientation _animatingToOrientation = TKInterfaceOrientation::Unknown;
     EdgeInsets _reachabilityStatusBarEdgeInsets;
+
+    friend class KSFolderViewTestApi;
+    void _setPageControlDisabledForReason(bool disabled, const std::string& reason);
+    // Trimmed of spaces: a name left empty keeps the folder's current one.
+    void _setFolderName(const std::string& name);
+    Size _scrollViewContentSize() const;
 };

@@ -18,11 +18,6 @@ public:
                                                                                  double highlightHeight);
     KSHighlightView(const Rect& frame, double highlightAlpha, double highlightHeight);
 
-    // The image for a line of that height and alpha, made once and kept in the
-    // shell's persistent image cache under "highlight-<alpha>a-<height>h".
-    static std::shared_ptr<TKImage> _highlightImageWithHeightAlpha(double height, double alpha);
-    static std::string _highlightImageKey(double height, double alpha);
-
     double highlightAlpha() const { return _highlightAlpha; }
     double highlightHeight() const { return _highlightHeight; }
 
@@ -32,4 +27,10 @@ private:
     std::shared_ptr<TKImageView> _highlight;
     double _highlightAlpha;
     double _highlightHeight;
+
+    friend class KSHighlightViewTestApi;
+    // The image for a line of that height and alpha, made once and kept in the
+    // shell's persistent image cache under "highlight-<alpha>a-<height>h".
+    static std::shared_ptr<TKImage> _highlightImageWithHeightAlpha(double height, double alpha);
+    static std::string _highlightImageKey(double height, double alpha);
 };

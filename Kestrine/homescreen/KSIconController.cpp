@@ -1650,10 +1650,6 @@ void KSIconController::_noteFolderAnimationStateDidChange() {
     });
 }
 
-std::size_t KSIconController::_folderRowsForFolder(const KSFolder& folder) {
-    return _folderRowsForFolderInOrientation(folder, orientation());
-}
-
 std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& folder,
                                                                 TKInterfaceOrientation orientation) const {
     const std::size_t columns = KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation);

@@ -118,8 +118,6 @@ public:
     // The home screen's content: the view the home UI root puts in its window.
     std::shared_ptr<TKView> contentView();
     std::shared_ptr<KSIconContentView> iconContentView();
-    // 1 until the view is loaded; never 0.
-    TKInterfaceOrientation _effectiveOrientation();
     TKInterfaceOrientation orientation() { return _effectiveOrientation(); }
     void _willRotateToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
     void _willAnimateRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation, double duration);
@@ -141,22 +139,13 @@ public:
     // was presented.
     bool presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source, bool fromBreadcrumb,
                                                       bool animated);
-    bool _presentTopEdgeQuesa(bool animated);
     bool _dismissTopEdgeQuesa(bool animated);
-    bool _presentRightEdgeQuesa(bool animated);
-    bool _dismissRightEdgeQuesa(bool animated);
-    bool _isShowingPullDownSearch() const;
-    bool _isShowingSearchableTodayView() const;
     void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
     void _prepareToResetRootIconLists();
-    // The root folder's current page as an expanded index path (no page is page 0).
-    KSIndexPath _currentRootPageIndexPath() const;
     void _resetRootIconLists();
     const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
-    // The deepest open folder's controller, or none.
-    std::shared_ptr<KSFolderController> _openFolderController() const;
     // The deepest open folder's controller, else the root's.
     std::shared_ptr<KSFolderController> _currentFolderController() const;
     std::shared_ptr<KSRootFolder> rootFolder() const;
@@ -182,12 +171,10 @@ public:
     // Hooks other parts call after placing icons; they change nothing.
     void updateCurrentIconListIndexAndVisibility() {}
     void resetCurrentVisibleIconListImageVisibilityAndJitterState() {}
-    static std::string _debugStringForIconOrder(std::int64_t order);
 
     // --- The icon model
     // The home screen's icon model; laid out on first use.
     const std::shared_ptr<KSIconModel>& model();
-    void _selectIconModel(bool layOutNow);
     // The identifiers visible on the home screen, as the visibility service
     // last published them (empty before its first update).
     std::set<std::string> visibleIconStateDisplayIdentifiers() const;
@@ -233,9 +220,6 @@ public:
     void popToCurrentRootIconList();
     // The same, once no home-screen transition runs.
     void popToCurrentRootIconListWhenPossible();
-    // Runs `handler` on the home screen's transition queue, after any running
-    // navigation step has ended.
-    void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
 
     // --- Folder animation: a folder opens or closes, or a new folder is
     // filled and opened. Meanwhile the animation counts as significant and
@@ -249,12 +233,6 @@ public:
     bool allowsNestedFolders() const;
     // The home screen's folders keep their place as the keyboard comes and goes.
     void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
-    void _setHasAnimatingFolder(bool animating);
-    void _setAnimatingFolderCreation(bool animating);
-    // The rows of a page the folder's icons fill (a grabbed icon counts as
-    // one more), at least 1 and at most the page's rows.
-    std::size_t _folderRowsForFolder(const KSFolder& folder);
-    std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
     // Icons dropped into the open folder are pending from their release until
     // both their flights and any folder animation have ended; meanwhile the
     // folder cannot close.
@@ -263,16 +241,6 @@ public:
     bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
     // The folder being closed, from the start of its close until its clean-up.
     const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
-    // After a close: an emptied folder goes; a folder made by a drop and left
-    // with one icon turns back into that icon. Either way the folder is no
-    // longer one a drop made.
-    void _cleanupForClosingFolderAnimated(bool animated);
-    // A folder starts closing: it is the closing folder, and a grabbed icon's
-    // slot in it moves out to the page behind it.
-    void _beginClosingFolder(const std::shared_ptr<KSFolder>& folder);
-    // The closing folder's close ended (finished) or turned back: clean-up,
-    // the pages' gaps, the folder now open and the icons dropped meanwhile.
-    void _endClosingFolderAnimated(bool animated, bool finished);
     // The contained icon takes the folder icon's slot, crossfading from its
     // miniature on the folder's plate to its own image.
     void replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
@@ -310,26 +278,12 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
-    // Whether a store demonstration unit keeps its icons from being edited.
-    bool _shouldLockItemsInStoreDemoMode() const;
-    // Running as a store demonstration unit whose icons are locked: neither
-    // editing nor a long press moves them.
-    bool _iconsLockedForStoreDemo() const;
-    // true with no folder open, or for an icon of the open folder.
-    bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
-    void _lockScreenUIWillLock();
-    // The software keyboard comes while a folder is open, or goes while one
-    // is open or closing: the folder's views move with it, on its curve and
-    // in its time, by its height across the interface.
-    void _keyboardWillShow(const Notification& notification);
     void _keyboardWillHide(const Notification& notification);
     bool allowsUninstall() const { return _allowsUninstall; }
-    void _updateAllowsUninstall();
     // While the primary account or the store's is a managed one, the
     // platform's own applications stay.
     bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
     void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
-    void _updateUninstallingSystemAppsRestricted();
     bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
     void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
     // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
@@ -363,7 +317,6 @@ public:
     void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
     // Something is about to cover the home screen (an alert): a dragged icon drops.
     void noteViewCovered() { setGrabbedIcon(nullptr); }
-    void _noteUserIsInteractingWithIcons();
     void restoreScrollingAndRotationAfterUngrab();
     // Resolves a path of the root folder into the folder holding it and the
     // path within that folder (either output may be null); the list view
@@ -371,14 +324,9 @@ public:
     bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
                                                    std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
                                                    const KSIndexPath& indexPath) const;
-    void _moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
     void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& list);
-    void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
     void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder, std::size_t start);
     bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
-    void _cancelFolderSpringloadTimer();
-    void _resetFolderSpringloadTimer();
     void folderSpringloadTimerFired();
     // The spring-load blink ended.
     void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
@@ -446,9 +394,6 @@ public:
     // in common; the folder icon becomes the recipient. The caller fills it.
     std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
                                                                           const std::shared_ptr<KSIcon>& grabbed);
-    // The common title option with the smallest sum of positions (the
-    // grabbed icon's earlier on ties), else a fallback title, else "Folder".
-    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
 
     // --- Other home-screen duties
     void removeAllIconAnimations();
@@ -465,14 +410,11 @@ public:
     void handleReachabilityModeActivated() override;
     void handleReachabilityModeDeactivated() override;
     bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
-    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
     // An activation that comes while a folder animates is turned down at once.
     bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
     bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
     // Folders opening or closing and search starting take the content back.
     void disableReachabilityImmediately(bool immediately);
-    // A touch on the moved-down pages takes them back and ends reachability.
-    void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
     // A swipe down over the moved-down pages opens the notification centre, when its gesture is allowed.
     void _presentNotificationCenterForReachability();
     // The carrier's idle-mode line above the pages; it stays through
@@ -488,8 +430,6 @@ public:
     // TDObserverDelegate: the sections' badge settings.
     void observerUpdateSectionInfo(TDObserver& observer, const std::string& sectionID) override;
     void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
-    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
-    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
     const std::optional<std::set<std::string>>& _displayIDsWithBadgingEnabledSet() const {
         return _displayIDsWithBadgingEnabled;
     }
@@ -532,14 +472,9 @@ public:
     // The floating copy of the pressed icon while the menu shows.
     const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    bool _appIconFirmpressGestureRecognizerShouldBegin();
     bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
     void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
                                                                                    std::function<void()> completion);
-    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
-    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
-    // The key the usage counters of an icon's quick actions are kept under.
-    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
 
     // --- Performance tests of folders and quick actions: each sets its
     // scene up, reports to the application's performance tests and puts the
@@ -549,17 +484,6 @@ public:
     static constexpr const char* kScrollFolderTestName = "ScrollFolder";
     static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
     static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
-    Value _ppt_currentHomescreenState();
-    void _ppt_restoreHomescreenState(const Value& state);
-    // A folder of every application icon of the root folder but the last
-    // three (at least the first two); none with fewer than four.
-    std::shared_ptr<KSFolder> _createTestFolder();
-    void _runFolderOpenTest();
-    void _runFolderCloseTest();
-    void _runScrollFolderTest(std::int64_t page);
-    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
-    // "AppIconFirmpressDismiss", each also with "InDock" after it.
-    void _runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
 
     // --- KSUIAppIconFirmpressControllerDataSource
     std::shared_ptr<TKView>
@@ -880,4 +804,81 @@ private:
     bool _appIconFirmpressSkipCancelAllTouches = false;
     // Steps the hint animators of the folder transitions.
     std::shared_ptr<KSValueConvergenceAnimatorEngine> _convergenceEngine;
+
+    friend class KSIconControllerTestApi;
+    // 1 until the view is loaded; never 0.
+    TKInterfaceOrientation _effectiveOrientation();
+    bool _presentTopEdgeQuesa(bool animated);
+    bool _presentRightEdgeQuesa(bool animated);
+    bool _dismissRightEdgeQuesa(bool animated);
+    bool _isShowingPullDownSearch() const;
+    bool _isShowingSearchableTodayView() const;
+    // The root folder's current page as an expanded index path (no page is page 0).
+    KSIndexPath _currentRootPageIndexPath() const;
+    // The deepest open folder's controller, or none.
+    std::shared_ptr<KSFolderController> _openFolderController() const;
+    static std::string _debugStringForIconOrder(std::int64_t order);
+    void _selectIconModel(bool layOutNow);
+    // Runs `handler` on the home screen's transition queue, after any running
+    // navigation step has ended.
+    void _enqueueTransitionNameWithHandler(const std::string& name, std::function<void()> handler);
+    void _setHasAnimatingFolder(bool animating);
+    void _setAnimatingFolderCreation(bool animating);
+    // The rows of a page the folder's icons fill (a grabbed icon counts as
+    // one more), at least 1 and at most the page's rows.
+    std::size_t _folderRowsForFolderInOrientation(const KSFolder& folder, TKInterfaceOrientation orientation) const;
+    // After a close: an emptied folder goes; a folder made by a drop and left
+    // with one icon turns back into that icon. Either way the folder is no
+    // longer one a drop made.
+    void _cleanupForClosingFolderAnimated(bool animated);
+    // A folder starts closing: it is the closing folder, and a grabbed icon's
+    // slot in it moves out to the page behind it.
+    void _beginClosingFolder(const std::shared_ptr<KSFolder>& folder);
+    // The closing folder's close ended (finished) or turned back: clean-up,
+    // the pages' gaps, the folder now open and the icons dropped meanwhile.
+    void _endClosingFolderAnimated(bool animated, bool finished);
+    // Whether a store demonstration unit keeps its icons from being edited.
+    bool _shouldLockItemsInStoreDemoMode() const;
+    // Running as a store demonstration unit whose icons are locked: neither
+    // editing nor a long press moves them.
+    bool _iconsLockedForStoreDemo() const;
+    // true with no folder open, or for an icon of the open folder.
+    bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
+    void _lockScreenUIWillLock();
+    // The software keyboard comes while a folder is open, or goes while one
+    // is open or closing: the folder's views move with it, on its curve and
+    // in its time, by its height across the interface.
+    void _keyboardWillShow(const Notification& notification);
+    void _updateAllowsUninstall();
+    void _updateUninstallingSystemAppsRestricted();
+    void _noteUserIsInteractingWithIcons();
+    void _moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
+    void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
+    void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
+    void _cancelFolderSpringloadTimer();
+    void _resetFolderSpringloadTimer();
+    // The common title option with the smallest sum of positions (the
+    // grabbed icon's earlier on ties), else a fallback title, else "Folder".
+    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
+    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
+    // A touch on the moved-down pages takes them back and ends reachability.
+    void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
+    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
+    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
+    bool _appIconFirmpressGestureRecognizerShouldBegin();
+    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
+    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
+    // The key the usage counters of an icon's quick actions are kept under.
+    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
+    Value _ppt_currentHomescreenState();
+    void _ppt_restoreHomescreenState(const Value& state);
+    // A folder of every application icon of the root folder but the last
+    // three (at least the first two); none with fewer than four.
+    std::shared_ptr<KSFolder> _createTestFolder();
+    void _runFolderOpenTest();
+    void _runFolderCloseTest();
+    void _runScrollFolderTest(std::int64_t page);
+    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
+    // "AppIconFirmpressDismiss", each also with "InDock" after it.
+    void _runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
 };

@@ -49,12 +49,6 @@ public:
     void touchesEndedWithEvent(const TKTouchSet& touches, const std::shared_ptr<TKEvent>& event) override;
     void setFrame(const Rect& frame) override;
 
-    std::shared_ptr<TKView> _indicatorViewEnabled(bool enabled, std::int64_t index) override;
-    void _transitionIndicatorToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,
-                                       std::int64_t index) override;
-    void _invalidateIndicators() override;
-    void _setIndicatorImageToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled, std::int64_t index);
-    std::shared_ptr<TKImage> _searchIndicatorImage(bool enabled) const;
     virtual std::shared_ptr<TKImage> _iconListIndicatorImage(bool enabled) const;
 
     // The colours of the current page's dot and of the others for the settings.
@@ -70,4 +64,12 @@ private:
     std::shared_ptr<KSIconPageIndicatorImageSetResult> _searchIndicatorImageSets;
     bool _legibilityEnabled = true;
     std::shared_ptr<KSIconPageIndicatorImageSetCache> _imageSetCache;
+
+    friend class KSIconListPageControlTestApi;
+    std::shared_ptr<TKView> _indicatorViewEnabled(bool enabled, std::int64_t index) override;
+    void _transitionIndicatorToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled,
+                                       std::int64_t index) override;
+    void _invalidateIndicators() override;
+    void _setIndicatorImageToEnabled(const std::shared_ptr<TKView>& indicator, bool enabled, std::int64_t index);
+    std::shared_ptr<TKImage> _searchIndicatorImage(bool enabled) const;
 };

@@ -235,9 +235,6 @@ public:
     // covers the bounds.
     void layoutFocusGuides();
     const std::shared_ptr<TKFocusContainerGuide>& pageContainerGuide() const { return _pageContainerGuide; }
-    // The page is a focus container the focus leaves by no heading: only
-    // through the next-icon and previous-icon guides.
-    bool _allowsFocusToLeaveViaHeading(TKFocusHeading heading) const override;
 
     // --- Rotation: each slot of the larger of the two grids cross-fades from
     // the icon that stands in it now to the one that will, while the slots
@@ -294,4 +291,9 @@ private:
     std::shared_ptr<TKFocusContainerGuide> _pageContainerGuide;
     std::shared_ptr<TKFocusGuide> _nextIconFocusGuide;
     std::shared_ptr<TKFocusGuide> _previousIconFocusGuide;
+
+    friend class KSIconListViewTestApi;
+    // The page is a focus container the focus leaves by no heading: only
+    // through the next-icon and previous-icon guides.
+    bool _allowsFocusToLeaveViaHeading(TKFocusHeading heading) const override;
 };

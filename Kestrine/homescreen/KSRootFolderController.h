@@ -41,14 +41,6 @@ public:
     void setManagesStatusBarWidth(bool manages) { _managesStatusBarWidth = manages; }
     // The insets the status bar keeps clear of the dock in `orientation`.
     EdgeInsets statusBarInsetsForOrientation(TKInterfaceOrientation orientation) const override;
-    // The status bar's insets for `orientation`: this controller's while it
-    // manages the status bar's width and search is not showing, else the
-    // inner controller's (none for a folder).
-    void _configureAppStatusBarInsetsForOrientation(TKInterfaceOrientation orientation);
-    // A rotation carries the dock in a window of its own only with the side
-    // dock, a duration, nothing in front of the home screen and no folder open.
-    bool _shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
-                                                                                double duration) const;
     // The window the dock lives in during a rotation; none otherwise.
     const std::shared_ptr<TKWindow>& dockAnimationWindow() const { return _dockAnimationWindow; }
     void setDockAnimationWindow(std::shared_ptr<TKWindow> window) { _dockAnimationWindow = std::move(window); }
@@ -97,4 +89,13 @@ private:
     std::shared_ptr<TKWindow> _dockAnimationWindow;
     double _rotationDuration = 0;
     bool _dockSlidForRotation = false;
+
+    // The status bar's insets for `orientation`: this controller's while it
+    // manages the status bar's width and search is not showing, else the
+    // inner controller's (none for a folder).
+    void _configureAppStatusBarInsetsForOrientation(TKInterfaceOrientation orientation);
+    // A rotation carries the dock in a window of its own only with the side
+    // dock, a duration, nothing in front of the home screen and no folder open.
+    bool _shouldUseDockAnimationWindowForRotationToInterfaceOrientationDuration(TKInterfaceOrientation orientation,
+                                                                                double duration) const;
 };

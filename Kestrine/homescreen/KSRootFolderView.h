@@ -76,10 +76,6 @@ public:
     void setDockEdge(std::uint64_t edge);
     // Where the dock goes: a strip of its height along its edge.
     Rect effectiveDockFrame() const;
-    // Where the pages go with the dock on `edge`: the room the status bar
-    // and the dock leave, less the 16 points below them where the page
-    // control stands; lower by the reachability offset while it is active.
-    Rect _scrollViewFrameForDockEdge(std::uint64_t edge) const;
     // The page control, centred in the room below the pages; it keeps its
     // place as search pulls the pages down and clears a side dock.
     Rect effectivePageControlFrame() const;
@@ -88,10 +84,6 @@ public:
         return _statusBarInsetsForDockEdgeDockOffscreenPercentage(edge, _searchableTodayViewDockOffscreenProgress());
     }
     void layoutDockView();
-    // A dock on the right is always in front of the pages; on the left or at
-    // the bottom it is too, except while the today page slides; otherwise
-    // the pages are in front.
-    void _updateDockViewZOrdering();
 
     // The dock's list turns with the pages.
     void setOrientation(TKInterfaceOrientation orientation) override;
@@ -157,13 +149,6 @@ public:
     void layoutSearchableViews();
     bool isQuesaTransitioningFromBreadcrumb() const { return _quesaTransitioningFromBreadcrumb; }
     void setQuesaTransitioningFromBreadcrumb(bool fromBreadcrumb) { _quesaTransitioningFromBreadcrumb = fromBreadcrumb; }
-    // 0 hidden, 1 shown, in between while its transition runs.
-    double _pullDownSearchVisibilityProgress() const;
-    double _searchableTodayViewVisibilityProgress() const;
-    // How far a side dock is off screen as the today page comes: 1 while
-    // it shows, the dragged share of the dock's width while it comes or
-    // goes, else 0. A bottom dock stays (0).
-    double _searchableTodayViewDockOffscreenProgress() const;
     const std::shared_ptr<KSViewControllerTransitionContext>& _currentPullDownTransition() const {
         return _pullDownTransition;
     }
@@ -187,7 +172,6 @@ public:
     double _scrollOffsetForPageAtIndex(std::int64_t index) const override;
     // While a side-dock device turns right to left, the width the pages will have when it has turned.
     double _pageWidth() const override;
-    double _offsetForSearchableTodayViewPage() const;
     bool setCurrentPageIndexAnimatedCompletion(std::int64_t index, bool animated, Completion completion) override;
     void setScrolling(bool scrolling) override;
     using KSFolderView::updateIconListIndexAndVisibility;
@@ -318,4 +302,22 @@ private:
     std::shared_ptr<KSFramewiseInteractiveTransitionAnimator> _slideOverAnimator;
     std::shared_ptr<KSPercentPassthroughInteractiveTransition> _slideOverInteractor;
     bool _quesaTransitioningFromBreadcrumb = false;
+
+    friend class KSRootFolderViewTestApi;
+    // Where the pages go with the dock on `edge`: the room the status bar
+    // and the dock leave, less the 16 points below them where the page
+    // control stands; lower by the reachability offset while it is active.
+    Rect _scrollViewFrameForDockEdge(std::uint64_t edge) const;
+    // A dock on the right is always in front of the pages; on the left or at
+    // the bottom it is too, except while the today page slides; otherwise
+    // the pages are in front.
+    void _updateDockViewZOrdering();
+    // 0 hidden, 1 shown, in between while its transition runs.
+    double _pullDownSearchVisibilityProgress() const;
+    double _searchableTodayViewVisibilityProgress() const;
+    // How far a side dock is off screen as the today page comes: 1 while
+    // it shows, the dragged share of the dock's width while it comes or
+    // goes, else 0. A bottom dock stays (0).
+    double _searchableTodayViewDockOffscreenProgress() const;
+    double _offsetForSearchableTodayViewPage() const;
 };

@@ -117,9 +117,6 @@ public:
     void ACPowerChanged();
     // The battery devices changed: whether one is an outside power source.
     void externalChargingAccessoriesChanged();
-    // Unless a latched cover holds the screen off: a locked UI is asked to
-    // unlock (turning the screen on first), else the idle timer restarts.
-    void _possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source);
     // The device has no headset dock.
     bool isHeadsetDocked() const { return false; }
     bool isHeadsetBatteryCharging() const { return false; }
@@ -136,7 +133,6 @@ public:
     void restoreContentAndUnscatterIconsAnimatedAfterDelayWithCompletion(
         bool animated, double delay, std::function<void(bool finished)> completion);
     void tearDownIconListAndBar();
-    bool _isIconListAndBarTornDown() const;
     // Reasons are counted: each begin needs its end. The first begin restores
     // the content; the last end tears it down again only when it was torn
     // down at the first begin. An empty reason is a programming error.
@@ -145,10 +141,6 @@ public:
     bool wasTornDownWhenBeganRequiring() const { return _wasTornDownWhenBeganRequiring; }
     void setWasTornDownWhenBeganRequiring(bool tornDown) { _wasTornDownWhenBeganRequiring = tornDown; }
     void _setHidden(bool hidden);
-    void _closeOpenFolderIfNecessary();
-    void _switchToHomeScreenWallpaperAnimated(bool animated);
-    // The software keyboard goes away at once.
-    void _hideKeyboard();
     // As the home window's delegate: the home screen turns its own content
     // (no cross-fade); the rest of the settings stay as they are.
     void getRotationContentSettingsForWindow(TKRotationContentSettings& settings, const TKWindow& window) const;
@@ -171,7 +163,6 @@ public:
     void _updateLegibility();
     // The home wallpaper's, or the dark style's when it has none yet.
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings() const;
-    std::shared_ptr<const TKLegibilitySettings> _currentFolderLegibilitySettings() const;
     // The legibility the home-screen status bar is drawn with.
     const std::shared_ptr<const TKLegibilitySettings>& statusBarLegibilitySettings() const {
         return _statusBarLegibilitySettings;
@@ -180,17 +171,10 @@ public:
                                                         std::int64_t variant) override;
     void wallpaperDidChangeForVariant(std::int64_t variant) override;
 
-    // --- Home button
-    // The decision for a home-button press; the first outcome that applies
-    // ends it and is logged "<method> result: ...". `displayWasSuspendedOut`
-    // (may be null) hears whether the press took the displays home.
-    bool _handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool tellTopAlert,
-                                                                   bool* displayWasSuspendedOut);
     // What is modal on screen for a home click or a system gesture: a mask
     // of kKSAlertState... bits. Asking dismisses every sheet.
     static constexpr int kKSAlertStateSomethingModalShowing = 1;
     static constexpr int kKSAlertStateCanDeactivateForMenuClick = 2;
-    int _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
     bool isHandlingHomeButtonPress() const { return _handlingHomePress; }
     bool dismissAppSwitcherForHomeButtonPress();
     bool handleHomeButtonSinglePressUp();
@@ -208,11 +192,6 @@ public:
     void handleVolumeEvent(const std::shared_ptr<const RWSHIDEvent>& event);
     // A held volume key is dropped: the steps its handler would still take go.
     void cancelVolumeEvent();
-
-    // --- Launch
-    // Asks the main workspace to bring the application to the front for
-    // accessibility (activation source 20).
-    void _activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application);
 
     // --- The fake status bar: a bar of the shell's own, drawn from a style
     // request, that transition animations lay over the application's
@@ -261,23 +240,10 @@ public:
     // being ignored; a list not made yet stays unmade.
     const std::shared_ptr<KSSwitchAppList>& switchAppList();
     void clearSwitchAppList();
-    // Counted: requests are ignored while more begins than ends were made.
-    void _beginIgnoringSwitchAppListClearRequests();
-    void _endIgnoringSwitchAppListClearRequests();
     bool _isIgnoringSwitchAppListClearRequests() const { return _ignoreSwitchAppListClearRequests > 0; }
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    // Each refusal is logged with its reason.
-    bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
-    // Always while a gesture transaction runs; each refusal is logged.
-    bool _switchAppSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
-    bool _appSwitcherSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
-    bool _appSwitcherForcePressSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
     // The home window measures the force press; the others their own windows.
     std::shared_ptr<TKView> viewForSystemGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    // The edge force press to the switcher exists while the device reads
-    // pressure, the switcher setting "useSphelGesture" is on and the
-    // accessibility setting lets firm presses count.
-    void _addRemoveSwitcherGesture();
     const std::shared_ptr<KSSwitcherForcePressSystemGestureRecognizer>& switcherForcePressRecognizer() const {
         return _switcherForcePressRecognizer;
     }
@@ -297,7 +263,6 @@ public:
     // swipe could not begin.
     void programmaticSwitchAppGestureMoveToLeft();
     void programmaticSwitchAppGestureMoveToRight();
-    void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverse);
     // Lets the assistant's visible plug-in take the passcode unlock for the
     // application about to be opened; whether it did. The completion gets true
     // once the device is unlocked (the application then takes the
@@ -356,4 +321,40 @@ private:
     std::shared_ptr<KSSwitchAppSystemGestureWorkspaceTransaction> _switchAppGestureTransaction;
     std::shared_ptr<KSSwitchAppList> _switchAppList;
     std::int64_t _ignoreSwitchAppListClearRequests = 0;
+
+    friend class KSUIControllerTestApi;
+    // Unless a latched cover holds the screen off: a locked UI is asked to
+    // unlock (turning the screen on first), else the idle timer restarts.
+    void _possiblyWakeForPowerStatusChangeWithUnlockSource(KSUnlockSource source);
+    bool _isIconListAndBarTornDown() const;
+    void _closeOpenFolderIfNecessary();
+    void _switchToHomeScreenWallpaperAnimated(bool animated);
+    // The software keyboard goes away at once.
+    void _hideKeyboard();
+    std::shared_ptr<const TKLegibilitySettings> _currentFolderLegibilitySettings() const;
+    // --- Home button
+    // The decision for a home-button press; the first outcome that applies
+    // ends it and is logged "<method> result: ...". `displayWasSuspendedOut`
+    // (may be null) hears whether the press took the displays home.
+    bool _handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(bool tellTopAlert,
+                                                                   bool* displayWasSuspendedOut);
+    int _dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture();
+    // --- Launch
+    // Asks the main workspace to bring the application to the front for
+    // accessibility (activation source 20).
+    void _activateApplicationFromAccessibility(const std::shared_ptr<KSApplication>& application);
+    // Counted: requests are ignored while more begins than ends were made.
+    void _beginIgnoringSwitchAppListClearRequests();
+    void _endIgnoringSwitchAppListClearRequests();
+    // Each refusal is logged with its reason.
+    bool _scrunchSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // Always while a gesture transaction runs; each refusal is logged.
+    bool _switchAppSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    bool _appSwitcherSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    bool _appSwitcherForcePressSystemGestureShouldBegin(TKGestureRecognizer& recognizer);
+    // The edge force press to the switcher exists while the device reads
+    // pressure, the switcher setting "useSphelGesture" is on and the
+    // accessibility setting lets firm presses count.
+    void _addRemoveSwitcherGesture();
+    void _programmaticSwitchAppToAppReverseAnimation(const std::string& bundleIdentifier, bool reverse);
 };

@@ -39,20 +39,12 @@ public:
     const std::optional<std::string>& masqueradeIdentifier() const { return _masqueradeIdentifier; }
 
     std::shared_ptr<TKImage> generateIconImage(int format) override;
-    // The source's image of the format; any thread.
-    std::shared_ptr<TKImage>
-    _loadIconImageForDataSourceFormat(const std::shared_ptr<KSLeafIconDataSource>& source, int format) const;
     // Draws the image on the icon-generation queue and hands it to the
     // completion (which may be empty) on the main queue, keeping it in the
     // cache when the format is cached; for format 2 the square image is drawn
     // and kept as well. A cached image is handed over without drawing;
     // without an active source the completion gets none. Observers are not told.
     void asynchronouslyRequestIconImageForFormatCompletionHandler(int format, ImageCompletion completion);
-    // The work that request queues, or an empty function when there is nothing to do.
-    std::function<void()>
-    _blockForGeneratingIconImageInBackgroundWithFormatComplete(int format, ImageCompletion completion);
-    // The application's artwork for the format as a square without the icon's mask.
-    std::shared_ptr<TKImage> _loadUnmaskedIconImageForFormat(int format) const;
     // The same, for format 2 the kept square image when there is one. Main thread only.
     std::shared_ptr<TKImage> getUnmaskedIconImage(int format) override;
 
@@ -76,8 +68,6 @@ public:
     std::optional<std::string> uninstallAlertBodyForAppWithDocumentsOrDataInCloud() const override;
     std::string uninstallAlertConfirmTitle() const override;
     std::string uninstallAlertCancelTitle() const override;
-    // The uninstall text of the key, looked up the same way for the icon's whole life. Main thread only.
-    std::string _localizedUninstallStringForKey(std::string_view key) const;
 
     // Finishes the uninstall with the source that was active when the icon
     // was marked uninstalled. When that was the download of an update, the
@@ -110,4 +100,15 @@ private:
     std::shared_ptr<TKImage> _cachedSquareHomeScreenContentsImage;
     std::optional<std::string> _masqueradeIdentifier;
     mutable std::function<std::string(std::string_view key)> _uninstallStringsLocalizationBlock;
+
+    // The source's image of the format; any thread.
+    std::shared_ptr<TKImage>
+    _loadIconImageForDataSourceFormat(const std::shared_ptr<KSLeafIconDataSource>& source, int format) const;
+    // The work that request queues, or an empty function when there is nothing to do.
+    std::function<void()>
+    _blockForGeneratingIconImageInBackgroundWithFormatComplete(int format, ImageCompletion completion);
+    // The application's artwork for the format as a square without the icon's mask.
+    std::shared_ptr<TKImage> _loadUnmaskedIconImageForFormat(int format) const;
+    // The uninstall text of the key, looked up the same way for the icon's whole life. Main thread only.
+    std::string _localizedUninstallStringForKey(std::string_view key) const;
 };

@@ -32,9 +32,6 @@ public:
     // "webapp:<identifier>"; none for a clip without an identifier.
     std::optional<std::string> launchURL() const;
     bool isUninstallSupported() const;
-    // The user's first unlock since the device started may change what the
-    // clip shows: the icons are told again.
-    void _deviceUnlockedForFirstTime(const Notification& notification);
 
     // KSLeafIconDataSource. Launching answers whether an application was
     // activated, and a tap's intent is nothing, when nothing opens the clip:
@@ -75,4 +72,8 @@ private:
     std::optional<LaunchTarget> _launchTargetForIcon(const KSLeafIcon& icon) const;
 
     std::shared_ptr<TKWebClip> _webClip;
+
+    // The user's first unlock since the device started may change what the
+    // clip shows: the icons are told again.
+    void _deviceUnlockedForFirstTime(const Notification& notification);
 };

@@ -25,14 +25,6 @@ public:
     std::shared_ptr<TKImage> generateIconImage(int format) override;
     std::shared_ptr<TKImage> getUnmaskedIconImage(int format) override;
 
-    void _startListeningForSignificantTimeChanges();
-    void _stopListeningForSignificantTimeChanges();
-    // The face of the day drawn over the base image for format 2 (over a
-    // blank one of the default icon size when there is none); the base image
-    // itself for every other format.
-    std::shared_ptr<TKImage> _compositedIconImageForFormatWithBaseImageProvider(
-        int format, const std::function<std::shared_ptr<TKImage>()>& provider);
-
 private:
     friend class KSApplicationIcon;
     using KSApplicationIcon::KSApplicationIcon;
@@ -42,4 +34,12 @@ private:
     }
 
     void _didInitWithApplication(const std::shared_ptr<KSApplication>& application) override;
+
+    void _startListeningForSignificantTimeChanges();
+    void _stopListeningForSignificantTimeChanges();
+    // The face of the day drawn over the base image for format 2 (over a
+    // blank one of the default icon size when there is none); the base image
+    // itself for every other format.
+    std::shared_ptr<TKImage> _compositedIconImageForFormatWithBaseImageProvider(
+        int format, const std::function<std::shared_ptr<TKImage>()>& provider);
 };

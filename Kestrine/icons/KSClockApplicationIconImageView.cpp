@@ -105,10 +105,10 @@ struct ClockState {
             const auto center = NotificationCenter::defaultCenter();
             state->observations.push_back(center->addObserverForName(
                 std::string(KSSignificantTimeChangedNotification), nullptr, nullptr,
-                [](const Notification&) { KSClockApplicationIconImageView::_handleTimeChange(); }));
+                [](const Notification&) { KSClockApplicationIconImageView::handleTimeChange(); }));
             state->observations.push_back(center->addObserverForName(
                 std::string(kIconEditingStateChangedNotification), nullptr, nullptr,
-                [](const Notification&) { KSClockApplicationIconImageView::_iconEditingStateChanged(); }));
+                [](const Notification&) { KSClockApplicationIconImageView::iconEditingStateChanged(); }));
             return state;
         });
     }
@@ -349,7 +349,7 @@ void KSClockApplicationIconImageView::_timerFired() {
     }
 }
 
-void KSClockApplicationIconImageView::_handleTimeChange() {
+void KSClockApplicationIconImageView::handleTimeChange() {
     const std::shared_ptr<ClockState> state = ClockState::shared();
     state->calendar = Calendar(TimeZone::systemTimeZone(), state->calendar.locale());
     const DateComponents components = state->components();
@@ -359,7 +359,7 @@ void KSClockApplicationIconImageView::_handleTimeChange() {
     }
 }
 
-void KSClockApplicationIconImageView::_iconEditingStateChanged() {
+void KSClockApplicationIconImageView::iconEditingStateChanged() {
     const std::shared_ptr<ClockState> state = ClockState::shared();
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     state->editing = host && host->isIconEditing();

@@ -38,10 +38,7 @@ public:
     void _setAnimating(bool animating);
     // No pause cause and no override date.
     bool isAnimationAllowed() const override;
-    void _updateUnanimatedWithComponents(const DateComponents& components);
     void updateUnanimated() override;
-    // Moves the hands the flags name.
-    void _timerFiredWithComponentsFlags(const DateComponents& components, std::uint32_t flags);
     void localeDidChange();
     const std::optional<std::string>& currentNumberingSystem() const { return _currentNumberingSystem; }
     void setCurrentNumberingSystem(std::optional<std::string> numberingSystem) {
@@ -57,8 +54,8 @@ public:
 
     // The timer's tick: every tenth of a second while a clock animates.
     static void _timerFired();
-    static void _handleTimeChange();
-    static void _iconEditingStateChanged();
+    static void handleTimeChange();
+    static void iconEditingStateChanged();
     // The named artwork made into a memory-mapped icon image of format 2; none
     // when there is no such artwork.
     static std::shared_ptr<TKImage> generateProcessedMappedIconImageWithNameIconOptions(const std::string& name,
@@ -81,4 +78,8 @@ private:
     std::shared_ptr<TKLayer> _redDot;
     std::optional<std::string> _currentNumberingSystem;
     bool _observingDateTime = false;
+
+    void _updateUnanimatedWithComponents(const DateComponents& components);
+    // Moves the hands the flags name.
+    void _timerFiredWithComponentsFlags(const DateComponents& components, std::uint32_t flags);
 };

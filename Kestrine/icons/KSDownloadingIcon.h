@@ -56,11 +56,12 @@ public:
 
     bool isDownloadingIcon() const override { return true; }
 
-    // The image with black at half strength laid over where it has pixels;
-    // none for none.
-    static std::shared_ptr<TKImage> _darkenedIconImageForImage(const std::shared_ptr<TKImage>& image);
-
 private:
     std::shared_ptr<KSApplicationPlaceholder> _appPlaceholder;
     bool _wasUninstalledByUser = false;
+
+    friend class KSDownloadingIconTestApi;
+    // The image with black at half strength laid over where it has pixels;
+    // none for none.
+    static std::shared_ptr<TKImage> _darkenedIconImageForImage(const std::shared_ptr<TKImage>& image);
 };

@@ -64,8 +64,6 @@ public:
     std::shared_ptr<KSIconListModel> addEmptyList();
     // A new list of the folder's kind, holding `icon` when one is given; not yet in the folder.
     std::shared_ptr<KSIconListModel> _createNewListWithIcon(const std::shared_ptr<KSIcon>& icon);
-    void _addList(const std::shared_ptr<KSIconListModel>& list);
-    void _removeLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     void _setLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     // Removes the list, empty or not.
     virtual void removeEmptyList(const std::shared_ptr<KSIconListModel>& list);
@@ -260,4 +258,8 @@ private:
     ObserverList<KSFolderObserver> _folderObservers;
     std::shared_ptr<KSIconIndexMutableList> _lists = std::make_shared<KSIconIndexMutableList>();
     std::weak_ptr<KSFolder> _parentFolder;
+
+    friend class KSFolderTestApi;
+    void _addList(const std::shared_ptr<KSIconListModel>& list);
+    void _removeLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
 };

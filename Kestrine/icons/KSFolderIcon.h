@@ -74,7 +74,6 @@ public:
 
     // The mini grids, one per page of the folder, made when first asked for.
     const std::vector<std::shared_ptr<KSIconGridImage>>& gridImages();
-    std::shared_ptr<KSIconGridImage> _miniIconGridForPage(std::size_t pageIndex) const;
     // The page holding the icon; KSNotFound when no page of the folder does.
     std::size_t listIndexForContainedIcon(const KSIcon& icon) const;
     // The cell of the icon at `iconIndex` of its page; KSNotFound beyond the grid's capacity.
@@ -148,4 +147,6 @@ private:
     std::set<std::string> _finishedDownloadIdentifiers;
     KSIconProgressState _progressState = KSIconProgressState::None;
     double _progressPercent = 0;
+
+    std::shared_ptr<KSIconGridImage> _miniIconGridForPage(std::size_t pageIndex) const;
 };

@@ -118,8 +118,6 @@ public:
         std::size_t listIndex, const std::shared_ptr<KSIcon>& containedIcon) override;
     void blurryBackgroundViewDidChangeWhetherBlurring(KSIconBlurryBackgroundView& view) override;
 
-    void _updateAccessibilityBackgroundContrast();
-
 protected:
     std::shared_ptr<TKImage> _generateSquareContentsImage() override { return nullptr; }
 
@@ -146,4 +144,6 @@ private:
     std::vector<std::shared_ptr<_KSFolderPageElement>> _pageElements;
     std::size_t _currentPageIndex = 0;
     bool _animating = false;
+
+    void _updateAccessibilityBackgroundContrast();
 };

@@ -35,8 +35,6 @@ public:
     std::shared_ptr<KSFolder> folder() const;
     // "<icon view's description> Folder: <folder's description>".
     std::string description() const override;
-    // The image view, always a folder icon image view.
-    std::shared_ptr<KSFolderIconImageView> _folderIconImageView() const;
     // The plate under the mini icons, which is also the drop glow.
     std::shared_ptr<TKView> iconBackgroundView() const;
 
@@ -95,4 +93,7 @@ protected:
 private:
     std::shared_ptr<KSFolderIconCrossfadeSource> _crossfadeFolderView;
     std::shared_ptr<TKView> _crossfadeScalingView;
+
+    // The image view, always a folder icon image view.
+    std::shared_ptr<KSFolderIconImageView> _folderIconImageView() const;
 };

@@ -165,9 +165,6 @@ public:
     // scale; the pool is made on first use and kept. Safe from any thread.
     using ImageDrawing = std::function<void(TKGraphicsContext& context)>;
     static std::shared_ptr<TKMemoryPool> iconImagePool();
-    // An image drawn in a slot of the pool; none (logged) when it does not fit one.
-    static std::shared_ptr<TKImage> _iconImageOfSizeScaleDrawing(const Size& size, double scale,
-                                                                 const ImageDrawing& drawing);
     // In the pool when it fits, else an ordinary image.
     static std::shared_ptr<TKImage> memoryMappedIconImageOfSizeScaleWithDrawing(const Size& size, double scale,
                                                                                 const ImageDrawing& drawing);
@@ -239,4 +236,9 @@ private:
     bool _uninstalled = false;
     std::array<std::shared_ptr<TKImage>, KSIconImageFormatCount> _cachedIconImages;
     std::weak_ptr<KSTreeNode> _parentNode;
+
+    friend class KSIconTestApi;
+    // An image drawn in a slot of the pool; none (logged) when it does not fit one.
+    static std::shared_ptr<TKImage> _iconImageOfSizeScaleDrawing(const Size& size, double scale,
+                                                                 const ImageDrawing& drawing);
 };

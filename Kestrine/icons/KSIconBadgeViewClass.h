@@ -31,7 +31,6 @@ public:
     // Makes a badge view of this class (recycled by exact class).
     virtual KSViewClass viewClass() const;
     virtual std::shared_ptr<const TKFont> _textFont() const;
-    virtual double _maxTextWidth() const;
     virtual Point _textOffset() const;
     virtual double _textPadding() const;
     virtual Point _overhang() const;
@@ -44,13 +43,16 @@ public:
     std::vector<std::shared_ptr<KSIconAccessoryImage>>
     checkoutAccessoryImagesForIconLocation(const KSIcon& icon, KSIconLocation location) const;
     std::shared_ptr<KSIconAccessoryImage>
-    _createImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted) const;
-    std::shared_ptr<KSIconAccessoryImage>
     _checkoutImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted) const;
 
 protected:
     // A red circle filling a square of the device's badge diameter (24, or 25 on a large tablet).
     static std::shared_ptr<TKImage> _drawBackgroundCircle();
+
+private:
+    virtual double _maxTextWidth() const;
+    std::shared_ptr<KSIconAccessoryImage>
+    _createImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted) const;
 };
 
 // The badge class of a location: the car display's on the car display, the

@@ -47,9 +47,6 @@ public:
     // The cell's rectangle in a grid of `maxCount` cells, in points: left to
     // right (the toolkit lays out left to right), a short last row centred.
     static Rect rectAtIndexMaxCount(std::size_t cellIndex, std::size_t maxCount);
-    // The same in either layout direction (right to left mirrors the columns).
-    static Rect _rectAtIndexMaxCountRightToLeft(std::size_t cellIndex, std::size_t maxCount,
-                                                bool rightToLeft);
 
 private:
     KSIconGridImage(std::shared_ptr<TKImage> image, std::size_t numberOfCells);
@@ -60,4 +57,9 @@ private:
 
     std::shared_ptr<TKImage> _image;
     std::size_t _numberOfCells;
+
+    friend class KSIconGridImageTestApi;
+    // The same in either layout direction (right to left mirrors the columns).
+    static Rect _rectAtIndexMaxCountRightToLeft(std::size_t cellIndex, std::size_t maxCount,
+                                                bool rightToLeft);
 };

@@ -75,7 +75,6 @@ public:
     void _didReceiveLowMemoryWarning() { clearCachedImages(); }
     virtual std::shared_ptr<TKImage> darkeningOverlayImage();
     std::shared_ptr<TKImage> squareDarkeningOverlayImage();
-    std::shared_ptr<TKImage> _currentOverlayImage();
 
     // The format's image size, whatever size is offered.
     Size sizeThatFits(const Size& size) const override;
@@ -83,10 +82,6 @@ public:
     Rect visibleBounds() const;
 
     void iconImageDidUpdate(const std::shared_ptr<KSIcon>& icon) override;
-
-    // The overlay images of a format; those of format 2 are made once and shared.
-    static std::shared_ptr<TKImage> _iconBasicOverlayImageForFormat(int format);
-    static std::shared_ptr<TKImage> _iconSquareOverlayImageForFormat(int format);
 
     // The shared recycler of image views.
     static KSReusableViewMap& viewMap();
@@ -115,4 +110,10 @@ private:
     bool _showsSquareCorners = false;
     std::shared_ptr<TKImage> _cachedSquareContentsImage;
     std::shared_ptr<Object> _lowMemoryObserver;
+
+    friend class KSIconImageViewTestApi;
+    std::shared_ptr<TKImage> _currentOverlayImage();
+    // The overlay images of a format; those of format 2 are made once and shared.
+    static std::shared_ptr<TKImage> _iconBasicOverlayImageForFormat(int format);
+    static std::shared_ptr<TKImage> _iconSquareOverlayImageForFormat(int format);
 };

@@ -49,14 +49,15 @@ public:
 
     std::string description() const override;
 
+private:
+    std::shared_ptr<TKImage> _image;
+    KSIconLabelImageParametersKey _parameters;
+    Point _maxSizeOffset;
+
+    friend class KSIconLabelImageTestApi;
     static CountedMap& _labelImageCountedMap();
     static KSIconLabelImageParametersKey _parametersWithDefaultStyle(const KSIconLabelImageParametersKey& parameters);
     static std::shared_ptr<KSIconLabelImage> _drawLabelImageForParameters(const KSIconLabelImageParametersKey& parameters);
     static Rect _rectWithDrawingInRectFromParameters(bool drawing, const Rect& rect,
                                                      const KSIconLabelImageParameters& parameters);
-
-private:
-    std::shared_ptr<TKImage> _image;
-    KSIconLabelImageParametersKey _parameters;
-    Point _maxSizeOffset;
 };

@@ -27,7 +27,7 @@ struct LegibilityImageStore {
     LegibilityImageStore()
         : pool("iconLabelLegibility_gray",
                KSIconLabelBitmapPool::bytesNeededForSizeScaleColorModel(
-                   KSIconLabelLegibilityImage::_maxLegibilityImageSizeForLabelSizeStyle(KSIconView::maxLabelSize(), 2),
+                   KSIconLabelLegibilityImage::maxLegibilityImageSizeForLabelSizeStyle(KSIconView::maxLabelSize(), 2),
                    KSScreenScale(), TKBitmapColorModel::Gray)) {}
 
     KSIconLabelLegibilityImage::CountedMap map;
@@ -64,7 +64,7 @@ bool KSIconLabelLegibilityImage::needsLegibilityImageForParameters(const KSIconL
     return _strengthForLegibilityStyle(parameters.style()) != 0;
 }
 
-Size KSIconLabelLegibilityImage::_maxLegibilityImageSizeForLabelSizeStyle(const Size& labelSize, std::int64_t style) {
+Size KSIconLabelLegibilityImage::maxLegibilityImageSizeForLabelSizeStyle(const Size& labelSize, std::int64_t style) {
     if (style == 0 || !(labelSize.width > 0) || !(labelSize.height > 0)) return Size{0, 0};
     return Size{labelSize.width + 2 * kShadowRadius, labelSize.height + 2 * kShadowRadius};
 }
@@ -86,7 +86,7 @@ void KSIconLabelLegibilityImage::checkinLegibilityImage(const std::shared_ptr<KS
 std::shared_ptr<KSIconLabelLegibilityImage> KSIconLabelLegibilityImage::_legibilityImageForIconLabelImageParameters(
     const KSIconLabelImage& labelImage, const KSIconLabelImageParametersKey& parameters) {
     const auto& label = labelImage.image();
-    const Size size = _maxLegibilityImageSizeForLabelSizeStyle(label ? label->size() : Size{}, parameters->style());
+    const Size size = maxLegibilityImageSizeForLabelSizeStyle(label ? label->size() : Size{}, parameters->style());
     if (!(size.width > 0) || !(size.height > 0)) return nullptr;
 
     // Drawn outside the pool when it would run past a slot (parameters larger

@@ -40,15 +40,17 @@ public:
     const KSIconLabelImageParametersKey& parameters() const { return _parameters; }
     KSIconLabelImageParametersKey countedMapKey() const override { return _parameters; }
 
-    static CountedMap& _legibilityImageCountedMap();
-    static double _strengthForLegibilityStyle(std::int64_t style);
     // The label's size grown by the shadow on every side; nothing for style 0.
-    static Size _maxLegibilityImageSizeForLabelSizeStyle(const Size& labelSize, std::int64_t style);
-    static std::shared_ptr<KSIconLabelLegibilityImage>
-    _legibilityImageForIconLabelImageParameters(const KSIconLabelImage& labelImage,
-                                                const KSIconLabelImageParametersKey& parameters);
+    static Size maxLegibilityImageSizeForLabelSizeStyle(const Size& labelSize, std::int64_t style);
 
 private:
     std::shared_ptr<TKImage> _image;
     KSIconLabelImageParametersKey _parameters;
+
+    friend class KSIconLabelLegibilityImageTestApi;
+    static CountedMap& _legibilityImageCountedMap();
+    static double _strengthForLegibilityStyle(std::int64_t style);
+    static std::shared_ptr<KSIconLabelLegibilityImage>
+    _legibilityImageForIconLabelImageParameters(const KSIconLabelImage& labelImage,
+                                                const KSIconLabelImageParametersKey& parameters);
 };

@@ -51,9 +51,6 @@ public:
 
     void drawRect(const Rect& rect) override;
 
-    // The pie drawn at `fraction`, shared per whole percent by every progress view.
-    static std::shared_ptr<TKImage> _pieImageAtFraction(double fraction);
-
 protected:
     bool _drawsContent() const override { return true; }
 
@@ -93,4 +90,8 @@ private:
     bool _canAnimate = true;
     std::weak_ptr<KSIconProgressViewDelegate> _delegate;
     std::shared_ptr<TKImage> _overlayImage;
+
+    friend class KSIconProgressViewTestApi;
+    // The pie drawn at `fraction`, shared per whole percent by every progress view.
+    static std::shared_ptr<TKImage> _pieImageAtFraction(double fraction);
 };

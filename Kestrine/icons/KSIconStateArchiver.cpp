@@ -395,7 +395,7 @@ private:
 
     Value _cell(const Value& cell, std::size_t depth) {
         if (cell.isString()) {
-            return KSIconStateArchiver::_migrateLeafIdentifierIfNecessary(cell.stringValue());
+            return KSIconStateArchiver::migrateLeafIdentifierIfNecessary(cell.stringValue());
         }
         if (!cell.isDictionary()) {
             return Value();
@@ -410,7 +410,7 @@ private:
             return folder;
         }
         const std::optional<std::string> identifier = cell[kDisplayIdentifierKey].asString();
-        return identifier ? Value(KSIconStateArchiver::_migrateLeafIdentifierIfNecessary(*identifier)) : Value();
+        return identifier ? Value(KSIconStateArchiver::migrateLeafIdentifierIfNecessary(*identifier)) : Value();
     }
 
     bool& _defective;
@@ -703,7 +703,7 @@ std::optional<KSIndexPath> KSIconStateArchiver::indexPathForLeafIdentifierInArch
     return pathForNode(archive, identifier);
 }
 
-std::string KSIconStateArchiver::_migrateLeafIdentifierIfNecessary(const std::string& identifier) {
+std::string KSIconStateArchiver::migrateLeafIdentifierIfNecessary(const std::string& identifier) {
     if (const auto found = legacyIdentifiers().find(identifier); found != legacyIdentifiers().end()) {
         return found->second;
     }

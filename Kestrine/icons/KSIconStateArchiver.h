@@ -56,5 +56,5 @@ public:
     static std::optional<KSIndexPath> indexPathForLeafIdentifierInArchive(const std::string& identifier,
                                                                            const Value& archive);
     // An identifier of an older release's own application, as today's.
-    static std::string _migrateLeafIdentifierIfNecessary(const std::string& identifier);
+    static std::string migrateLeafIdentifierIfNecessary(const std::string& identifier);
 };

@@ -121,14 +121,10 @@ public:
     void setIconAccessoryAlpha(double alpha);
     void setIconLabelAlpha(double alpha);
     void setIconImageAndAccessoryAlpha(double alpha);
-    void _applyIconImageAlpha(double alpha);
-    void _applyIconAccessoryAlpha(double alpha);
-    void _applyIconLabelAlpha(double alpha);
     void setAllIconElementsButLabelToHidden(bool hidden);
 
     // --- Label and label accessory
     const std::shared_ptr<TKView>& labelView() const { return _labelView; }
-    std::shared_ptr<KSIconLabelImage> _labelImage() const;
     bool isLabelHidden() const { return _hideLabel; }
     void setLabelHidden(bool hidden);
     void setLabelAccessoryViewHidden(bool hidden);
@@ -141,8 +137,6 @@ public:
     // The parameters of the label's image; views that draw their label
     // differently (the car display's focused icons) build their own.
     virtual std::shared_ptr<const KSIconLabelImageParameters> _labelImageParameters() const;
-    std::shared_ptr<const TKLegibilitySettings>
-    _legibilitySettingsWithParameters(const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const;
     bool shouldShowLabelAccessoryView() const;
     // 0 none, 1 recently updated, 2 beta.
     std::int64_t currentLabelAccessoryType() const { return _currentLabelAccessoryType; }
@@ -176,7 +170,6 @@ public:
 
     // How far the label and the badge reach out of the bounds (negative insets).
     EdgeInsets snapshotEdgeInsets() const;
-    std::string _automationID() const;
 
     // --- Layout
     void layoutSubviews() override;
@@ -186,9 +179,6 @@ public:
     Point unjitterPoint() const { return _unjitterPoint; }
     Rect _frameForImageView() const;
     Rect _frameForVisibleImage() const { return _visibleImageRect; }
-    static double _labelVerticalOffset();
-    Rect _frameForLabel() const;
-    Rect _frameForAccessoryView() const;
 
     // --- Touches and presses. Touches of the indirect type go to the toolkit.
     // A touch held for the long-press duration (0.75 s, or the grab duration
@@ -212,8 +202,6 @@ public:
     void cancelLongPressTimer();
     // The haptic a long press arms halfway and its delegate may play.
     const std::shared_ptr<TKImpactFeedbackBehavior>& feedbackBehavior() const { return _feedbackBehavior; }
-    void _handleFirstHalfLongPressTimer();
-    void _handleSecondHalfLongPressTimer();
     bool isTouchDownInIcon() const { return _touchDownInIcon; }
     void setTouchDownInIcon(bool down) { _touchDownInIcon = down; }
     Point grabPoint() const { return _grabPoint; }
@@ -232,24 +220,15 @@ public:
     void setIsEditing(bool editing) { setIsEditingAnimated(editing, false); }
     void setIsEditingAnimated(bool editing, bool animated);
     virtual void _applyEditingStateAnimated(bool animated);
-    void _updateCloseBoxAnimated(bool animated);
-    bool _isShowingCloseBox() const;
-    void _closeBoxTapped();
     // Made on first need and kept; in the view only while shown.
     const std::shared_ptr<KSCloseBoxView>& closeBox() const { return _closeBox; }
     // The close box's parallax settings changed: it takes them again.
     void settingsChangedValueForKey(const std::shared_ptr<TKSettings>& settings, const std::string& key) override;
-    Point _centerForCloseBox() const;
-    Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
     // Hands the wallpaper-relative image centre to the parts that sample the
     // wallpaper: the close box here, the folder's plate in a folder icon.
     virtual void _updateAdaptiveColors();
     void setAllowJitter(bool allow);
     bool isJittering() const { return _isJittering; }
-    void _updateJitter();
-    // Fresh for each view: a random path and phase, 0.25 s, additive, endless.
-    static std::shared_ptr<TKAnimation> _jitterPositionAnimation();
-    static std::shared_ptr<TKAnimation> _jitterTransformAnimation();
     void removeAllIconAnimations();
     void setIconPosition(const Point& position);
 
@@ -354,4 +333,27 @@ private:
     double _iconImageAlpha = 1;
     double _iconAccessoryAlpha = 1;
     double _iconLabelAlpha = 1;
+
+    friend class KSIconViewTestApi;
+    void _applyIconImageAlpha(double alpha);
+    void _applyIconAccessoryAlpha(double alpha);
+    void _applyIconLabelAlpha(double alpha);
+    std::shared_ptr<KSIconLabelImage> _labelImage() const;
+    std::shared_ptr<const TKLegibilitySettings>
+    _legibilitySettingsWithParameters(const std::shared_ptr<const KSIconLabelImageParameters>& parameters) const;
+    std::string _automationID() const;
+    static double _labelVerticalOffset();
+    Rect _frameForLabel() const;
+    Rect _frameForAccessoryView() const;
+    void _handleFirstHalfLongPressTimer();
+    void _handleSecondHalfLongPressTimer();
+    void _updateCloseBoxAnimated(bool animated);
+    bool _isShowingCloseBox() const;
+    void _closeBoxTapped();
+    Point _centerForCloseBox() const;
+    Point _centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const;
+    void _updateJitter();
+    // Fresh for each view: a random path and phase, 0.25 s, additive, endless.
+    static std::shared_ptr<TKAnimation> _jitterPositionAnimation();
+    static std::shared_ptr<TKAnimation> _jitterTransformAnimation();
 };

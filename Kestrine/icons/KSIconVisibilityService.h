@@ -31,10 +31,6 @@ public:
     // The published set; nullptr until the first update has run. Any thread.
     std::shared_ptr<const IdentifierSet> iconStateDisplayIdentifiers() const;
 
-    // Schedules one update on the main queue for the notification (nullptr:
-    // the first update, which takes the model's whole visible set). Any thread.
-    void _visibleIdentifiersChanged(std::shared_ptr<const Notification> notification);
-
 private:
     explicit KSIconVisibilityService(std::shared_ptr<KSIconModel> iconModel);
     void _update(const Notification* notification);
@@ -42,4 +38,8 @@ private:
     std::shared_ptr<KSIconModel> _iconModel;
     mutable std::mutex _iconStateDisplayIdentifiersLock;
     std::shared_ptr<const IdentifierSet> _iconStateDisplayIdentifiers;
+
+    // Schedules one update on the main queue for the notification (nullptr:
+    // the first update, which takes the model's whole visible set). Any thread.
+    void _visibleIdentifiersChanged(std::shared_ptr<const Notification> notification);
 };

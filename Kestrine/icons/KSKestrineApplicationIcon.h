@@ -45,10 +45,10 @@ public:
     bool iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                        const std::shared_ptr<Object>& context) override;
 
+private:
+    KSKestrineApplicationIcon();
+
     // The shell's artwork made into an icon of the format; without artwork in
     // the resources, the glyph of the shell's bundle identifier.
     static std::shared_ptr<TKImage> _generateImageWithFormat(int format);
-
-private:
-    KSKestrineApplicationIcon();
 };

@@ -49,11 +49,6 @@ public:
     // No pause cause is set.
     virtual bool isAnimationAllowed() const;
     std::uint64_t pauseCauses() const { return _pauseCauses; }
-    bool _isPausedForCause(std::uint64_t causes) const;
-    void _addPauseCause(std::uint64_t causes);
-    void _removePauseCause(std::uint64_t causes);
-    // The name of one cause; none for a value outside the table.
-    static std::optional<std::string> _stringForPauseCause(std::uint64_t cause);
 
     void setPaused(bool paused) override;
     // Start or stop animating as the pause causes now allow.
@@ -67,9 +62,6 @@ public:
 
     void didMoveToWindow() override;
     void didMoveToSuperview() override;
-    void _willBeginScrolling(const Notification& notification);
-    void _didEndScrolling(const Notification& notification);
-    void _activeDisplayChanged();
     void _significantAnimationWillBegin() { _addPauseCause(KSLiveIconPauseCauseSignificantAnimation); }
     void _significantAnimationDidEnd() { _removePauseCause(KSLiveIconPauseCauseSignificantAnimation); }
     void _quesaWillAppear() { _addPauseCause(KSLiveIconPauseCauseQuesaActivation); }
@@ -77,8 +69,6 @@ public:
     void _notificationCenterWillAppear() { _addPauseCause(KSLiveIconPauseCauseNotificationCenter); }
     void _notificationCenterDidDisappear() { _removePauseCause(KSLiveIconPauseCauseNotificationCenter); }
     void _lockStateChanged(bool locked);
-    // On the device models that pause live icons while the notification centre shows.
-    static bool _shouldPauseForNotificationCenter();
 
     void controlCenterWillBeginTransition() override { _addPauseCause(KSLiveIconPauseCauseControlCenter); }
     void controlCenterDidFinishTransition() override { _removePauseCause(KSLiveIconPauseCauseControlCenter); }
@@ -99,4 +89,16 @@ private:
     std::uint64_t _pauseCauses = 0;
     bool _joinedControlCenterObservers = false;
     std::map<std::string, std::shared_ptr<Object>, std::less<>> _observations;
+
+    friend class KSLiveIconImageViewTestApi;
+    bool _isPausedForCause(std::uint64_t causes) const;
+    void _addPauseCause(std::uint64_t causes);
+    void _removePauseCause(std::uint64_t causes);
+    // The name of one cause; none for a value outside the table.
+    static std::optional<std::string> _stringForPauseCause(std::uint64_t cause);
+    void _willBeginScrolling(const Notification& notification);
+    void _didEndScrolling(const Notification& notification);
+    void _activeDisplayChanged();
+    // On the device models that pause live icons while the notification centre shows.
+    static bool _shouldPauseForNotificationCenter();
 };

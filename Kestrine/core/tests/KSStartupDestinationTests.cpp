@@ -52,6 +52,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "graphics/TKColor.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSUIControllerTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,7 @@ TEST_F(KSStartupDestinationTests, HomeBringsBackTheContentAndCompletes) {
 
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
-    EXPECT_FALSE(uiController->_isIconListAndBarTornDown());
+    EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*uiController));
     EXPECT_FALSE(KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().count(
         "KSUIStartupToHomescreenAnimationController"))
         << "the animation gives back what it held off";
@@ -161,7 +162,8 @@ TEST_F(KSStartupDestinationTests, AURLNoApplicationOpensFallsBackToTheHomeScreen
 
     EXPECT_TRUE(transition->isComplete());
     EXPECT_FALSE(transition->timedOut());
-    EXPECT_FALSE(uiController->_isIconListAndBarTornDown()) << "the home screen came up instead";
+    EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*uiController))
+        << "the home screen came up instead";
 }
 
 TEST_F(KSStartupDestinationTests, TheApplicationOfTheURLLaunchesBehindTheBlackFadeWhichGoesWithTheTransition) {

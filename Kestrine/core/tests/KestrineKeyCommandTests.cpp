@@ -18,6 +18,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSHIDUsage.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
@@ -104,7 +105,7 @@ TEST_F(KestrineKeyCommandTests, TheKeyboardTypesAFoldersNewNameButTheShortcutsSt
     ASSERT_TRUE(icons->hasOpenFolder()) << "the Utilities folder opens";
     icons->setIsEditing(true);
     RunLoop::advance(1);
-    const auto folder = icons->_openFolderController();
+    const auto folder = KSIconControllerTestApi::openFolderController(*icons);
     const auto title = folder->contentView()->titleTextField();
     ASSERT_TRUE(title->becomeFirstResponder());
     title->selectAll();

@@ -17,22 +17,23 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
-#include "foundation/PropertyList.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/PropertyList.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSUIControllerTestApi.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
 #include "kestrinefoundation/KSRotationDefaults.h"
-#include "power/AccessoryPower.h"
 #include "kestrineuiservices/KSUIPluginController.h"
+#include "power/AccessoryPower.h"
 #include "sillwork/SWPluginManager.h"
 #include "toolkit/TKApplicationOrientationNotes.h"
 #include "toolkit/TKInterfaceOrientationNotifications.h"
 #include "toolkit/TKRotationContentSettings.h"
-#include "toolkit/TKSoftwareKeyboard.h"
-#include "toolkit/TKTextField.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKSoftwareKeyboard.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarWindow.h"
+#include "toolkit/TKTextField.h"
 #include "toolkit/TKWindow.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +323,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheHomeScreenTurnsItsOwnContentAndHide
     ASSERT_TRUE(field->becomeFirstResponder());
     const auto keyboard = TKSoftwareKeyboard::sharedInstance();
     ASSERT_TRUE(keyboard->isOnScreen());
-    controller->_hideKeyboard();
+    KSUIControllerTestApi::hideKeyboard(*controller);
     EXPECT_FALSE(keyboard->isOnScreen());
     EXPECT_FALSE(keyboard->lastOrderOutAnimated());
     field->removeFromSuperview();

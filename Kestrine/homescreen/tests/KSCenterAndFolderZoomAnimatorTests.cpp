@@ -25,6 +25,8 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/Clock.h"
+#include "homescreen/KSCenterIconZoomAnimatorTestApi.h"
+#include "homescreen/KSInnerFolderIconZoomAnimatorTestApi.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKLayer.h"
 
@@ -152,10 +154,12 @@ TEST_F(KSHomeScreenZoomTests, AnIconsSpringGetsHeavierWithEachHopUntilTheIncreme
         auto animator = std::make_shared<KSCenterIconZoomAnimator>(root);
         animator->setSettings(settings);
         animator->prepare();
-        EXPECT_DOUBLE_EQ(animator->_animationSettingsForIcon(icon(c.app))->mass(), c.mass)
+        EXPECT_DOUBLE_EQ(
+            KSCenterIconZoomAnimatorTestApi::animationSettingsForIcon(*animator, icon(c.app))->mass(), c.mass)
             << c.coordinate << " app " << c.app << " effect " << c.effect;
         // An icon off the page has no coordinate: the central spring unchanged.
-        EXPECT_EQ(animator->_animationSettingsForIcon(icon(12)), settings->centralAnimationSettings());
+        EXPECT_EQ(KSCenterIconZoomAnimatorTestApi::animationSettingsForIcon(*animator, icon(12)),
+                  settings->centralAnimationSettings());
         animator->cleanup();
     }
 }
@@ -272,8 +276,8 @@ TEST_F(KSFolderZoomTests, TheFolderIconGrowsIntoTheBoxAsTheFoldersIconsLeaveTheM
     ASSERT_NE(insideView, nullptr);
     Point offset;
     Point scale;
-    animator->innerZoomAnimator()->_calculateZoomedOffsetScaleForIconWithView(offset, scale, inside,
-                                                                              insideView);
+    KSInnerFolderIconZoomAnimatorTestApi::calculateZoomedOffsetScaleForIconWithView(
+        *animator->innerZoomAnimator(), offset, scale, inside, insideView);
     EXPECT_DOUBLE_EQ(scale.y, scale.x) << "a square box: the icons inside scale uniformly";
     const Rect mini = target->visibleImageRelativeFrameForMiniIconAtIndex(0);
     EXPECT_NEAR(scale.x,

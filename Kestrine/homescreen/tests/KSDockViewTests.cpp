@@ -8,6 +8,7 @@
 #include "core/KSCommonInitialize.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "homescreen/KSHighlightViewTestApi.h"
 #include "icons/KSIconListModel.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "sillwork/SWPlatform.h"
@@ -62,7 +63,7 @@ TEST(KSDockViewTests, HighlightLineIsOnePointOn1xAndHalfAPointAbove) {
         EXPECT_EQ(dock->highlightView()->highlightAlpha(), 0.05);
 
         // One point wide; a clear point, the line, a clear point, in pixels.
-        const auto image = KSHighlightView::_highlightImageWithHeightAlpha(height, 0.05);
+        const auto image = KSHighlightViewTestApi::highlightImageWithHeightAlpha(height, 0.05);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->pixelWidth(), static_cast<int>(scale));
         EXPECT_EQ(image->pixelHeight(), static_cast<int>(std::lround((height + 2) * scale)));
@@ -72,11 +73,11 @@ TEST(KSDockViewTests, HighlightLineIsOnePointOn1xAndHalfAPointAbove) {
         EXPECT_EQ(pixels.pixelAt(0, pixels.height() - 1).alpha, 0);
         // Made once and kept.
         EXPECT_EQ(KSFMappedImageCache::systemAppPersistenteCache()->imageForKey(
-                      KSHighlightView::_highlightImageKey(height, 0.05)),
+                      KSHighlightViewTestApi::highlightImageKey(height, 0.05)),
                   image);
-        EXPECT_EQ(KSHighlightView::_highlightImageWithHeightAlpha(height, 0.05), image);
+        EXPECT_EQ(KSHighlightViewTestApi::highlightImageWithHeightAlpha(height, 0.05), image);
     }
-    EXPECT_EQ(KSHighlightView::_highlightImageKey(0.5, 0.05), "highlight-0.05a-0.5h");
+    EXPECT_EQ(KSHighlightViewTestApi::highlightImageKey(0.5, 0.05), "highlight-0.05a-0.5h");
 }
 
 TEST(KSDockViewTests, HighlightAlphaIsClamped) {

@@ -27,8 +27,10 @@
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
-#include "sillwork/SWUIAnimationFactory.h"
 #include "graphics/TKColor.h"
+#include "homescreen/KSFloatyFolderViewTestApi.h"
+#include "homescreen/KSIconControllerTestApi.h"
+#include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKLayer.h"
@@ -187,7 +189,8 @@ TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgro
 
     // A tap on the next page's background scrolls there instead of closing.
     const Rect nextBackground = backgrounds[1]->frame();
-    view->_handleOutsideTapAtLocation({nextBackground.midX(), nextBackground.midY()});
+    KSFloatyFolderViewTestApi::handleOutsideTapAtLocation(*view,
+                                                          {nextBackground.midX(), nextBackground.midY()});
     RunLoop::advance(2);
     EXPECT_EQ(owner->closeRequests, 0);
     ASSERT_EQ(view->currentPageIndex(), 1);
@@ -196,7 +199,7 @@ TEST(KSFloatyFolderView, OnALargePhoneInLandscapeThePagesShowSideBySideOnBackgro
     EXPECT_EQ(backgrounds[0]->superview(), view->scrollView());
     // On the current page's background the tap closes the folder.
     const Rect currentBox = view->scalingView()->frame();
-    view->_handleOutsideTapAtLocation({currentBox.midX(), currentBox.midY()});
+    KSFloatyFolderViewTestApi::handleOutsideTapAtLocation(*view, {currentBox.midX(), currentBox.midY()});
     EXPECT_EQ(owner->closeRequests, 1);
 
     // Turned to portrait, one page again.
@@ -279,8 +282,8 @@ protected:
         tap(iconView->convertPointToView(iconView->iconImageCenter(), nullptr));
         RunLoop::advance(kFolderZoomTime);
         ASSERT_TRUE(controller->hasOpenFolder());
-        folderView =
-            std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+        folderView = std::dynamic_pointer_cast<KSFloatyFolderView>(
+            KSIconControllerTestApi::openFolderController(*controller)->contentView());
         ASSERT_NE(folderView, nullptr);
     }
 
@@ -592,5 +595,5 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderIconWhileTheFolderClosesOpensItAgainAft
     RunLoop::advance(kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(controller->hasAnimatingFolder());
-    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
+    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
 }

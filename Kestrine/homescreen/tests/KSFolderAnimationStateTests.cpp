@@ -16,9 +16,10 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "sillwork/SWEventQueueLock.h"
-#include "welkin/WKWorkspaceEventQueue.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,10 @@ TEST(KSFolderAnimationStateTests, AFolderFillsAsManyRowsAsItsIconsNeedUpToAPage)
             const std::string identifier = "com.example.folded" + std::to_string(i);
             folder->addIcon(std::make_shared<KSLeafIcon>(identifier, identifier));
         }
-        EXPECT_EQ(controller->_folderRowsForFolderInOrientation(*folder, orientation), rows) << icons;
+        EXPECT_EQ(
+            KSIconControllerTestApi::folderRowsForFolderInOrientation(*controller, *folder, orientation),
+            rows)
+            << icons;
     }
 }
 

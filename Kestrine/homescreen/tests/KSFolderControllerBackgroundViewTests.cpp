@@ -12,6 +12,7 @@
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSFolderControllerBackgroundViewTestApi.h"
 #include "kestrinefoundation/KSFHomeScreenFolderGraphicsQuality.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKCustomBlurEffect.h"
@@ -108,8 +109,8 @@ TEST(KSFolderControllerBackgroundView, TheBlurFollowsTheFolderGraphicsQualityAnd
         view->setExpanding(c.expanding);
         const std::string label = std::to_string(c.quality) + (c.expanding ? " expanding" : " collapsing");
         EXPECT_EQ(KSFolderControllerBackgroundView::blurRadiusForBackgroundViewInView(*view), c.blurRadius) << label;
-        EXPECT_EQ(view->_effectScale(), c.scale) << label;
-        const auto blurEffect = view->_blurEffect();
+        EXPECT_EQ(KSFolderControllerBackgroundViewTestApi::effectScale(*view), c.scale) << label;
+        const auto blurEffect = KSFolderControllerBackgroundViewTestApi::blurEffect(*view);
         const auto blur = customEffect(blurEffect);
         if (c.blurRadius == 0) {
             EXPECT_EQ(blur, nullptr) << label;
@@ -120,7 +121,7 @@ TEST(KSFolderControllerBackgroundView, TheBlurFollowsTheFolderGraphicsQualityAnd
             EXPECT_EQ(blur->saturationDeltaFactor(), 1.5) << label;
             EXPECT_EQ(blur->colorTintAlpha(), 0.2) << label;
         }
-        const auto emptyEffect = view->_effectiveEmptyEffect();
+        const auto emptyEffect = KSFolderControllerBackgroundViewTestApi::effectiveEmptyEffect(*view);
         const auto empty = customEffect(emptyEffect);
         EXPECT_EQ(empty != nullptr, c.emptyEffect) << label;
         if (empty) {

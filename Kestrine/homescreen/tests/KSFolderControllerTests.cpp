@@ -19,6 +19,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
+#include "icons/KSFolderTestApi.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKTouch.h"
@@ -380,7 +381,7 @@ TEST_F(KSFolderControllerTests, ADropLandsOnTheOpenFoldersTrackedPageNotTheOneSh
     EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
     EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(1));
 
-    folder->_removeLists({folder->listAtIndex(1)});
+    KSFolderTestApi::removeLists(*folder, {folder->listAtIndex(1)});
     ASSERT_EQ(inner->iconListViewCount(), 1u);
     EXPECT_EQ(controller->dropDestinationIconListIndex(), 1);
     EXPECT_EQ(controller->dropDestinationIconList(), inner->iconListViewAtIndex(0)) << "the last page";

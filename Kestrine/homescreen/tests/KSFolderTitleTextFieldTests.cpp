@@ -14,6 +14,7 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelSurface.h"
+#include "homescreen/KSFolderViewTestApi.h"
 #include "toolkit/TKControl.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLabel.h"
@@ -222,7 +223,7 @@ TEST(KSFolderViewTitle, AFolderNameIsTrimmedOfSpacesAndAnEmptyOneKeepsTheOldName
     for (const auto& c : cases) {
         view->folder()->setDisplayName("Stuff");
         title->setText("Stuff");
-        view->_setFolderName(c.typed);
+        KSFolderViewTestApi::setFolderName(*view, c.typed);
         EXPECT_EQ(view->folder()->displayName().value_or(""), c.name) << '"' << c.typed << '"';
         EXPECT_EQ(title->text(), c.name) << '"' << c.typed << '"';
     }

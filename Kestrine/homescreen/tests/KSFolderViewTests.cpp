@@ -17,6 +17,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
+#include "icons/KSFolderTestApi.h"
 #include "settings/KSFolderSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
@@ -57,7 +58,8 @@ protected:
 
     void makeView(std::size_t lists) {
         folder = KSFolder::withMaxListCountMaxIconCountInLists(5, 9);
-        if (lists == 0) folder->_removeLists(folder->lists());
+        if (lists == 0)
+            KSFolderTestApi::removeLists(*folder, folder->lists());
         while (folder->listCount() < lists) folder->addEmptyList();
         view = std::make_shared<KSFolderView>(folder, TKInterfaceOrientation::Portrait, nullptr);
         view->_setUp();
@@ -320,7 +322,7 @@ TEST_F(KSFolderViewTests, APageTapMovesOnePageAndReleasesScrolling) {
 TEST_F(KSFolderViewTests, EnteringAWindowBringsAPageBeyondTheListsBack) {
     makeView(3);
     view->setCurrentPageIndexAnimated(2, false);
-    folder->_removeLists({folder->listAtIndex(2), folder->listAtIndex(1)});
+    KSFolderTestApi::removeLists(*folder, {folder->listAtIndex(2), folder->listAtIndex(1)});
     view->updateIconListViews();
     ASSERT_EQ(view->iconListViewCount(), 1u);
     const auto window = std::make_shared<TKWindow>(Rect{{0, 0}, {320, 568}});
@@ -355,7 +357,7 @@ TEST_F(KSFolderViewTests, DroppedPagesLeaveTheUserOnThePageTheyWereOn) {
         const auto expected = folder->listAtIndex(c.list);
         std::vector<std::shared_ptr<KSIconListModel>> dropped;
         for (const std::size_t index : c.dropped) dropped.push_back(folder->listAtIndex(index));
-        folder->_removeLists(dropped);
+        KSFolderTestApi::removeLists(*folder, dropped);
         view->updateIconListViews();
         const auto remaining = static_cast<double>(c.lists - c.dropped.size());
         ASSERT_EQ(view->iconListViewCount(), c.lists - c.dropped.size()) << c.label;

@@ -16,8 +16,8 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "rearward/RWSTouchInjector.h"
-#include "welkin/WKWorkspaceEventQueue.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
@@ -25,6 +25,7 @@
 #include "toolkit/TKTapGestureRecognizer.h"
 #include "toolkit/TKTouch.h"
 #include "toolkit/TKWindow.h"
+#include "welkin/WKWorkspaceEventQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,8 @@ TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUp
 TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
+        KSIconControllerTestApi::openFolderController(*controller)->contentView());
     ASSERT_NE(folder, nullptr);
     const Rect box = folder->scalingView()->frame();
     const Rect title = folder->titleTextField()->frame();
@@ -148,7 +150,8 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
 
 TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEndsReachabilityAndNothingMore) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
-    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
+        KSIconControllerTestApi::openFolderController(*controller)->contentView());
     ASSERT_NE(folder, nullptr);
     activate();
     const double offset = folder->reachabilityYOffset();
@@ -170,7 +173,8 @@ TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEnd
 
 TEST_F(KSHomeScreenReachabilityTests, WithTheFolderBoxDownTheStatusBarIsNoPlaceToCloseItFrom) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
-    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
+        KSIconControllerTestApi::openFolderController(*controller)->contentView());
     ASSERT_NE(folder, nullptr);
     const auto receives = [&folder](double screenY) {
         const auto touch = std::make_shared<TKTouch>(Point{187, screenY}, TKTouchType::Direct, 1);
@@ -239,7 +243,8 @@ TEST_F(KSHomeScreenReachabilityTests, ATurnTakesTheMovedDownPagesAndFolderBackAt
     RunLoop::advance(kSlide);
 
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
-    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
+        KSIconControllerTestApi::openFolderController(*controller)->contentView());
     ASSERT_NE(folder, nullptr);
     const double boxY = folder->scalingView()->frame().minY();
     activate();

@@ -35,6 +35,7 @@
 #include "graphics/TKGoldenImage.h"
 #include "graphics/TKPixelSurface.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "homescreen/KSUIController.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKEventInjector.h"
@@ -264,7 +265,8 @@ TEST_F(KSHomeScreenTransitionTests, AQueuedTransitionNeedsANameAndAHandler) {
     const std::pair<std::string, std::string> cases[] = {{"", "transitionName"}, {"named", "transitionHandler"}};
     for (const auto& [name, missing] : cases) {
         try {
-            controller->_enqueueTransitionNameWithHandler(name, name.empty() ? [] {} : std::function<void()>());
+            KSIconControllerTestApi::enqueueTransitionNameWithHandler(
+                *controller, name, name.empty() ? [] {} : std::function<void()>());
             ADD_FAILURE() << "accepted without " << missing;
         } catch (const InternalInconsistencyException& exception) {
             EXPECT_EQ(exception.reason(), "Invalid parameter not satisfying: " + missing);
@@ -277,8 +279,8 @@ TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLetting
         KSShellServices::current().prototypeController()->rootSettings()->folderSettings();
     folderSettings->pinchToClose = true;
     openFolder();
-    const auto folderView =
-        std::dynamic_pointer_cast<KSFloatyFolderView>(controller->_openFolderController()->contentView());
+    const auto folderView = std::dynamic_pointer_cast<KSFloatyFolderView>(
+        KSIconControllerTestApi::openFolderController(*controller)->contentView());
     ASSERT_NE(folderView, nullptr);
     folderView->settingsChangedValueForKey(folderSettings, "pinchToClose");
     ASSERT_NE(folderView->pinchGesture(), nullptr);

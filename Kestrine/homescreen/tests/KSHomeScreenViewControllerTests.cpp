@@ -24,6 +24,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "toolkit/TKRenderer.h"
 
 #include <gtest/gtest.h>
@@ -167,11 +168,13 @@ TEST_F(KSHomeScreenViewControllerTests, AMovingFolderHoldsTheHomeScreenStillUnti
     ASSERT_TRUE(controller->shouldAutorotate());
     for (const bool creation : {false, true}) {
         SCOPED_TRACE(creation ? "a folder being made" : "a folder opening or closing");
-        creation ? icons->_setAnimatingFolderCreation(true) : icons->_setHasAnimatingFolder(true);
+        creation ? KSIconControllerTestApi::setAnimatingFolderCreation(*icons, true)
+                 : KSIconControllerTestApi::setHasAnimatingFolder(*icons, true);
         EXPECT_FALSE(controller->shouldAutorotate());
         rotate("landscape-left");
         EXPECT_EQ(window->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait) << "held still";
-        creation ? icons->_setAnimatingFolderCreation(false) : icons->_setHasAnimatingFolder(false);
+        creation ? KSIconControllerTestApi::setAnimatingFolderCreation(*icons, false)
+                 : KSIconControllerTestApi::setHasAnimatingFolder(*icons, false);
         EXPECT_TRUE(controller->shouldAutorotate());
         RunLoop::advance(2);
         EXPECT_TRUE(TKInterfaceOrientationIsLandscape(window->activeInterfaceOrientation())) << "caught up";

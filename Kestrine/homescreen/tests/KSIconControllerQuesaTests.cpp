@@ -15,6 +15,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScrollView.h"
@@ -99,7 +100,7 @@ TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnThe
     EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
         KSSearchPresentationSource::PullDownFromHomeScreen, false, true));
     settle();
-    EXPECT_TRUE(controller->_isShowingPullDownSearch());
+    EXPECT_TRUE(KSIconControllerTestApi::isShowingPullDownSearch(*controller));
     EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
         KSSearchPresentationSource::PullDownFromHomeScreen, false, true))
         << "already down";
@@ -109,7 +110,7 @@ TEST_F(KSIconControllerQuesaTests, SearchComesDownFromTheTopForAPullDownAndOnThe
     EXPECT_TRUE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
         KSSearchPresentationSource::TodayView, false, true));
     settle();
-    EXPECT_TRUE(controller->_isShowingSearchableTodayView());
+    EXPECT_TRUE(KSIconControllerTestApi::isShowingSearchableTodayView(*controller));
     EXPECT_EQ(view->currentPageIndex(), -1);
     EXPECT_TRUE(view->searchableTodayViewController()->isShowingQuesa());
     EXPECT_FALSE(controller->presentQuesaFromSourceFromBreadcrumbAnimated(
@@ -128,7 +129,7 @@ TEST_F(KSIconControllerQuesaTests, FromABreadcrumbAnOpenFolderClosesAtOnceBefore
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_FALSE(view->isQuesaTransitioningFromBreadcrumb()) << "the mark lasts for the presentation only";
     settle();
-    EXPECT_TRUE(controller->_isShowingSearchableTodayView());
+    EXPECT_TRUE(KSIconControllerTestApi::isShowingSearchableTodayView(*controller));
 }
 
 TEST_F(KSIconControllerQuesaTests, ActivatingTheTodayViewShowsTheTodayPageAndRunsTheCompletionOnce) {

@@ -33,6 +33,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSIconControllerTestApi.h"
 #include "praxwarden/PWProfileConnection.h"
 #include "sillwork/SWAuditToken.h"
 #include "sillwork/SWEventQueueLock.h"
@@ -95,7 +96,9 @@ TEST(KSIconControllerRootListTests, TheRootListsShowTheIconModelOnPhonesAndTable
         useDevice(device.deviceClass, device.size, 2);
         KSTestDevice::install(applications(30), false);
         const auto controller = KSShellServices::current().iconController();
-        EXPECT_EQ(controller->_effectiveOrientation(), TKInterfaceOrientation::Portrait) << "before the view loads";
+        EXPECT_EQ(KSIconControllerTestApi::effectiveOrientation(*controller),
+                  TKInterfaceOrientation::Portrait)
+            << "before the view loads";
         importTwoDockIcons(*controller);
 
         const auto content = controller->contentView();
@@ -292,7 +295,8 @@ TEST(KSIconControllerRootListTests, TheNamesOfProposedOrders) {
     const std::vector<std::string> names{"unchanged", "before", "overlapping", "after", "move out of the way",
                                          "fill placeholder", "unknown"};
     for (std::int64_t order = 0; order < 7; ++order) {
-        EXPECT_EQ(KSIconController::_debugStringForIconOrder(order), names[static_cast<std::size_t>(order)]);
+        EXPECT_EQ(KSIconControllerTestApi::debugStringForIconOrder(order),
+                  names[static_cast<std::size_t>(order)]);
     }
 }
 
@@ -518,14 +522,14 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    ASSERT_GE(controller->_openFolderController()->iconListViewCount(), 3u);
-    controller->_openFolderController()->setCurrentPageIndexAnimated(2, false);
+    ASSERT_GE(KSIconControllerTestApi::openFolderController(*controller)->iconListViewCount(), 3u);
+    KSIconControllerTestApi::openFolderController(*controller)->setCurrentPageIndexAnimated(2, false);
     const auto before = controller->_rootFolderController();
 
     ASSERT_TRUE(controller->relayout());
     ASSERT_NE(controller->_rootFolderController(), before);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = controller->_openFolderController();
+    const auto open = KSIconControllerTestApi::openFolderController(*controller);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder()->displayName(), "Many");
     EXPECT_EQ(controller->expandedIcon(), open->folder()->icon());
@@ -536,7 +540,7 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
-    EXPECT_EQ(controller->_openFolderController(), nullptr);
+    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller), nullptr);
 }
 
 namespace {
@@ -742,7 +746,7 @@ TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbe
     const auto controller = hometest::showIdleHomeScreen(shell, 1, {375, 667}, 2);
     ASSERT_TRUE(controller);
     LayoutCounter counter;
-    controller->_setHasAnimatingFolder(true);
+    KSIconControllerTestApi::setHasAnimatingFolder(*controller, true);
     TestEnvironment::logs().clear();
     EXPECT_FALSE(controller->relayout());
     EXPECT_TRUE(controller->needsRelayout());
@@ -750,7 +754,7 @@ TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbe
                      .recordsContaining("KSIconModel: delaying relayout because folder is animating or icon is dropping")
                      .empty());
     EXPECT_EQ(counter.layouts, 0);
-    controller->_setHasAnimatingFolder(false);
+    KSIconControllerTestApi::setHasAnimatingFolder(*controller, false);
     EXPECT_EQ(counter.layouts, 1) << "the end of the animation lays out";
     EXPECT_FALSE(controller->needsRelayout());
 

@@ -60,6 +60,8 @@
 #include "kestrinefoundation/KSLocalDefaults.h"
 
 #include "foundation/Clock.h"
+#include "homescreen/KSIconControllerTestApi.h"
+#include "icons/KSIconViewTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -334,7 +336,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationFliesBothIconsIntoANewFolde
     EXPECT_TRUE(controller->isTransitioning()) << "then the new folder opens";
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
+    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
 }
 
 TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
@@ -344,7 +346,7 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
     EXPECT_EQ(editing.count, 1) << "only changes are announced";
 
     // Installed applications can be removed: their icons show close boxes.
-    EXPECT_TRUE(viewOf(icon(2))->_isShowingCloseBox());
+    EXPECT_TRUE(KSIconViewTestApi::isShowingCloseBox(*viewOf(icon(2))));
     EXPECT_TRUE(controller->allowsUninstall());
 
     // Device management forbids removals: no boxes, unless shown everywhere.
@@ -354,13 +356,13 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
     controller->setIsEditing(false);
     RunLoop::advance(0.5);
     controller->setIsEditing(true);
-    EXPECT_FALSE(viewOf(icon(2))->_isShowingCloseBox());
+    EXPECT_FALSE(KSIconViewTestApi::isShowingCloseBox(*viewOf(icon(2))));
     const auto colors = KSShellServices::current().prototypeController()->rootSettings()->iconColorSettings();
     colors->closeBoxesEverywhere = true;
     controller->setIsEditing(false);
     controller->setIsEditing(true);
     const auto view = viewOf(icon(2));
-    ASSERT_TRUE(view->_isShowingCloseBox());
+    ASSERT_TRUE(KSIconViewTestApi::isShowingCloseBox(*view));
     view->closeBox()->sendActionsForControlEvents(TKControlEventTouchUpInside);
     EXPECT_TRUE(page->containsIcon(icon(2).get())) << "such a box removes nothing";
     colors->closeBoxesEverywhere = false;
@@ -408,7 +410,7 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     RunLoop::advance(kFolderZoomTime);
 
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = controller->_openFolderController();
+    const auto open = KSIconControllerTestApi::openFolderController(*controller);
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder(), folderIcon->folder());
     EXPECT_EQ(root->innerFolderController(), open);
@@ -448,7 +450,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
-    EXPECT_EQ(controller->_openFolderController()->folder(), folderIcon->folder());
+    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
     EXPECT_EQ(controller->recipientIcon(), nullptr);
 
@@ -468,7 +470,7 @@ TEST_F(KSIconEditingTests, AnIconCarriedOntoTheOpenFoldersSecondPageLandsThere) 
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = controller->_openFolderController();
+    const auto open = KSIconControllerTestApi::openFolderController(*controller);
     ASSERT_EQ(open->iconListViewCount(), 2u) << "the lifted icon has room on a new page";
     ASSERT_EQ(open->currentPageIndex(), 0);
     const auto first = open->iconListViewAtIndex(0);
@@ -680,7 +682,7 @@ TEST_F(KSIconEditingTests, ATappedCloseBoxAsksBeforeTheIconIsRemoved) {
     // Taps the close box of app 2 and answers the confirmation it raises with the button of that style.
     const auto answer = [&](TKAlertActionStyle style) {
         const auto view = viewOf(icon(2));
-        ASSERT_TRUE(view->_isShowingCloseBox());
+        ASSERT_TRUE(KSIconViewTestApi::isShowingCloseBox(*view));
         view->closeBox()->sendActionsForControlEvents(TKControlEventTouchUpInside);
         const auto items = alerts->alertItemsOfClass<KSDeleteIconAlertItem>();
         ASSERT_EQ(items.size(), 1u);
@@ -780,7 +782,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_TRUE(folder->isCancelable());
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(controller->_openFolderController()->folder(), folder);
+    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folder);
 }
 
 // The gap the dragged icon left closes behind the new folder once it has
@@ -855,7 +857,8 @@ TEST(KSIconFolderNamingTests, ANewFolderTakesTheBestSharedNameElseAFallback) {
                                            {6, 4, "Photo & Video"},
                                            {7, 5, "Friends"},
                                            {7, 8, "Folder"}}) {
-        EXPECT_EQ(KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(*icon(c.grabbed), *icon(c.recipient)),
+        EXPECT_EQ(KSIconControllerTestApi::proposedFolderNameForGrabbedIconRecipientIcon(*icon(c.grabbed),
+                                                                                         *icon(c.recipient)),
                   c.name)
             << "app " << c.grabbed << " onto app " << c.recipient;
     }
@@ -913,7 +916,7 @@ TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderT
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
     RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto folder = controller->_openFolderController()->folder();
+    const auto folder = KSIconControllerTestApi::openFolderController(*controller)->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
     EXPECT_EQ(controller->grabbedIcon(), moved);
 
@@ -1045,7 +1048,8 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
     ASSERT_TRUE(system && user);
     controller->setIsEditing(true);
     const auto closeBoxShows = [&](const std::shared_ptr<KSIcon>& icon) {
-        return controller->homescreenIconViewMap()->mappedIconViewForIcon(icon)->_isShowingCloseBox();
+        return KSIconViewTestApi::isShowingCloseBox(
+            *controller->homescreenIconViewMap()->mappedIconViewForIcon(icon));
     };
     ASSERT_TRUE(controller->isUninstallSupportedForIcon(system));
     ASSERT_TRUE(closeBoxShows(system));

@@ -5,6 +5,7 @@
 
 #include "graphics/TKImage.h"
 #include "graphics/TKPixelBuffer.h"
+#include "homescreen/KSIconListPageControlTestApi.h"
 #include "toolkit/TKImageView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKLegibilityView.h"
@@ -82,7 +83,7 @@ TEST_F(KSIconListPageControlTests, TheSearchGlyphTakesThePlaceOfTheFirstDotOnlyW
     ASSERT_NE(firstDot, nullptr);
 
     control->setShouldShowSearchIndicator(true);
-    control->_invalidateIndicators();
+    KSIconListPageControlTestApi::invalidateIndicators(*control);
     const auto glyph = imageOf(control->indicators()[0]);
     ASSERT_NE(glyph, nullptr);
     EXPECT_NE(glyph, firstDot) << "index 0 is the search glyph";
@@ -91,7 +92,7 @@ TEST_F(KSIconListPageControlTests, TheSearchGlyphTakesThePlaceOfTheFirstDotOnlyW
         << "the glyph is kept in the cache for other page controls";
 
     control->setShouldShowSearchIndicator(false);
-    control->_invalidateIndicators();
+    KSIconListPageControlTestApi::invalidateIndicators(*control);
     EXPECT_EQ(imageOf(control->indicators()[0]), firstDot);
 }
 
@@ -100,7 +101,7 @@ TEST_F(KSIconListPageControlTests, TheSearchGlyphIsAMagnifierInADotsSlotInTheLeg
     cache->setLegibilitySettings(settings);
     control->setLegibilitySettings(settings);
     control->setShouldShowSearchIndicator(true);
-    control->_invalidateIndicators();
+    KSIconListPageControlTestApi::invalidateIndicators(*control);
     const auto current = imageOf(control->indicators()[0]);
     control->setCurrentPage(1);
     const auto other = imageOf(control->indicators()[0]);

@@ -10,6 +10,8 @@
 #include "base/KSMainScreenMetrics.h"
 #include "foundation/LogCapture.h"
 #include "foundation/SingletonRegistry.h"
+#include "homescreen/KSDockIconListViewTestApi.h"
+#include "homescreen/KSIconListViewTestApi.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconListModel.h"
 #include "icons/KSIconView.h"
@@ -286,11 +288,12 @@ TEST(KSIconListViewGridTests, SideDockOnTallPhonesInLandscape) {
     // A side dock of three centres them down its column and hit-tests them.
     const auto three = std::make_shared<KSDockIconListView>(listOf(3), kLandscape);
     three->setFrame({{0, 0}, {96, 414}});
-    EXPECT_GT(three->_additionalVerticalInsetToCenterIcons(), 0);
+    EXPECT_GT(KSDockIconListViewTestApi::additionalVerticalInsetToCenterIcons(*three), 0);
     for (std::size_t index = 0; index < 3; ++index) {
         SCOPED_TRACE(index);
         const Point origin = three->originForIconAtIndex(index);
-        EXPECT_EQ(origin.y, side->originForIconAtIndex(index).y + three->_additionalVerticalInsetToCenterIcons());
+        EXPECT_EQ(origin.y, side->originForIconAtIndex(index).y +
+                                KSDockIconListViewTestApi::additionalVerticalInsetToCenterIcons(*three));
         EXPECT_EQ(three->indexAtPoint(center(origin)), index);
     }
 }
@@ -310,7 +313,7 @@ TEST(KSIconListViewGridTests, TheDocksLayerContentsChangeWithAnAnimationAPagesDo
 TEST(KSIconListViewGridTests, PartlyFilledDockCentresItsIconsAndHitTestsThem) {
     useDevice(1, {375, 667}, 2);
     const auto full = std::make_shared<KSDockIconListView>(listOf(4), kPortrait);
-    EXPECT_EQ(full->_additionalHorizontalInsetToCenterIcons(), 0);
+    EXPECT_EQ(KSDockIconListViewTestApi::additionalHorizontalInsetToCenterIcons(*full), 0);
 
     const auto three = std::make_shared<KSDockIconListView>(listOf(3), kPortrait);
     const double shift =
@@ -364,8 +367,8 @@ TEST(KSIconListViewGridTests, RightToLeftDocksMirrorTheirCentringAndHitTestTheir
             dock->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
         }
         const bool side = three->isSideDock();
-        const double across = three->_additionalHorizontalInsetToCenterIcons();
-        const double down = three->_additionalVerticalInsetToCenterIcons();
+        const double across = KSDockIconListViewTestApi::additionalHorizontalInsetToCenterIcons(*three);
+        const double down = KSDockIconListViewTestApi::additionalVerticalInsetToCenterIcons(*three);
         EXPECT_GT(side ? down : across, 0);
         for (std::size_t index = 0; index < 3; ++index) {
             SCOPED_TRACE(index);
@@ -478,7 +481,8 @@ TEST(KSIconListViewGridTests, TheFocusGuidesStartOffAndLieBeyondTheCornersOfTheP
     EXPECT_EQ(page->layoutGuides(), (std::vector<std::shared_ptr<TKLayoutGuide>>{next, previous, container}));
     for (const auto heading : {TKFocusHeading::Up, TKFocusHeading::Down, TKFocusHeading::Left,
                                TKFocusHeading::Right, TKFocusHeading::Next, TKFocusHeading::Previous})
-        EXPECT_FALSE(page->_allowsFocusToLeaveViaHeading(heading)) << "the focus leaves only through the guides";
+        EXPECT_FALSE(KSIconListViewTestApi::allowsFocusToLeaveViaHeading(*page, heading))
+            << "the focus leaves only through the guides";
     EXPECT_FALSE(next->isEnabled());
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_EQ(next->preferredFocusedView(), nullptr);

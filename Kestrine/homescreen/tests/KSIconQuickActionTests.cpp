@@ -40,8 +40,9 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSceneClient.h"
 
-#include "lock/KSLockScreenManager.h"
 #include "foundation/NotificationCenter.h"
+#include "homescreen/KSIconControllerTestApi.h"
+#include "lock/KSLockScreenManager.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,8 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     EXPECT_TRUE(controller->appIconFirmpressIconView()->isEnabled()) << "the floating icon can be tapped";
     EXPECT_EQ(pressedView->iconImageAlpha(), 0) << "the pressed icon hides under its copy";
     EXPECT_EQ(counter(KSIconController::kQuickActionOpenedCounterFormat, "thirdParty"), 1);
-    EXPECT_FALSE(controller->_appIconFirmpressGestureRecognizerShouldBegin()) << "one menu at a time";
+    EXPECT_FALSE(KSIconControllerTestApi::appIconFirmpressGestureRecognizerShouldBegin(*controller))
+        << "one menu at a time";
 
     // The menu stays once the finger lifts; the page's icons take no taps meanwhile.
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
@@ -339,7 +341,7 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_TRUE(controller->isEditing());
-    const auto folder = controller->_openFolderController();
+    const auto folder = KSIconControllerTestApi::openFolderController(*controller);
     const auto title = folder && folder->contentView() ? folder->contentView()->titleTextField() : nullptr;
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isEditing()) << "the name takes the keyboard";
@@ -351,13 +353,13 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
 }
 
 TEST_F(KSIconQuickActionTests, NoPressBeginsWhileANewFolderIsBeingMade) {
-    ASSERT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
-    controller->_setAnimatingFolderCreation(true);
-    EXPECT_FALSE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    ASSERT_TRUE(KSIconControllerTestApi::appIconFirmpressGestureRecognizerShouldBegin(*controller));
+    KSIconControllerTestApi::setAnimatingFolderCreation(*controller, true);
+    EXPECT_FALSE(KSIconControllerTestApi::appIconFirmpressGestureRecognizerShouldBegin(*controller));
     const long finger = press(icon(2), 0.7);
     EXPECT_EQ(menu()->state(), Menu::Idle);
-    controller->_setAnimatingFolderCreation(false);
-    EXPECT_TRUE(controller->_appIconFirmpressGestureRecognizerShouldBegin());
+    KSIconControllerTestApi::setAnimatingFolderCreation(*controller, false);
+    EXPECT_TRUE(KSIconControllerTestApi::appIconFirmpressGestureRecognizerShouldBegin(*controller));
     RWSTouchInjector::sharedInstance()->touchUp(finger);
 }
 
@@ -541,11 +543,12 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
 
 TEST_F(KSIconQuickActionTests, UsageCountersAreKeptByTheKindOfIcon) {
     controller->importIconState(hometest::standardIconState());
-    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(*icon(2)), "thirdParty");
+    EXPECT_EQ(KSIconControllerTestApi::aggregateLoggingAppKeyForIcon(*icon(2)), "thirdParty");
     const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
     ASSERT_TRUE(folderIcon->isFolderIcon());
-    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(*folderIcon), "folder");
-    EXPECT_EQ(KSIconController::_aggregateLoggingAppKeyForIcon(KSLeafIcon("com.example.none", "com.example.none")),
+    EXPECT_EQ(KSIconControllerTestApi::aggregateLoggingAppKeyForIcon(*folderIcon), "folder");
+    EXPECT_EQ(KSIconControllerTestApi::aggregateLoggingAppKeyForIcon(
+                  KSLeafIcon("com.example.none", "com.example.none")),
               "unknown");
 }
 
@@ -579,7 +582,7 @@ TEST(KSHomeScreenPerformanceTestHookTests, TheTestFolderHoldsEveryApplicationBut
         for (std::size_t i = 0; i < c.applications; ++i) page.push_back(hometest::leaf(i));
         ASSERT_TRUE(controller->importIconState(Value::array({Value::array({}), Value(std::move(page))})));
         RunLoop::runUntilIdle();
-        const auto folder = controller->_createTestFolder();
+        const auto folder = KSIconControllerTestApi::createTestFolder(*controller);
         ASSERT_EQ(folder != nullptr, c.inFolder.has_value()) << c.applications;
         if (folder) {
             EXPECT_EQ(folder->orderedIcons().size(), *c.inFolder) << c.applications;
@@ -593,7 +596,7 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
     const auto controller = hometest::showIdleHomeScreen(
         shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
     ASSERT_NE(controller, nullptr);
-    controller->_runFolderCloseTest();
+    KSIconControllerTestApi::runFolderCloseTest(*controller);
     const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
     EXPECT_EQ(report.kind, Kind::FailedTest);
     EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
@@ -601,9 +604,9 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
 }
 
 TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
-    const Value before = controller->_ppt_currentHomescreenState();
+    const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
-    controller->_runFolderOpenTest();
+    KSIconControllerTestApi::runFolderOpenTest(*controller);
     RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
     const auto seen = reportsSince(first);
     ASSERT_FALSE(seen.empty());
@@ -612,15 +615,17 @@ TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutB
               seen.end());
     EXPECT_NE(std::find(seen.begin(), seen.end(), std::make_pair(Kind::FinishedTest, std::string())), seen.end());
     EXPECT_FALSE(controller->hasOpenFolder());
-    EXPECT_EQ(controller->_ppt_currentHomescreenState(), before) << "the test folder is gone again";
+    EXPECT_EQ(KSIconControllerTestApi::ppt_currentHomescreenState(*controller), before)
+        << "the test folder is gone again";
 }
 
 TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTestsAndEndsThem) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
-    const Value before = controller->_ppt_currentHomescreenState();
-    for (const auto& [run, span] : {std::pair<std::function<void()>, std::string>{
-                                        [this] { controller->_runFolderOpenTest(); }, "FolderOpenAnimation"},
-                                    {[this] { controller->_runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
+    const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
+    for (const auto& [run, span] :
+         {std::pair<std::function<void()>, std::string>{
+              [this] { KSIconControllerTestApi::runFolderOpenTest(*controller); }, "FolderOpenAnimation"},
+          {[this] { KSIconControllerTestApi::runFolderCloseTest(*controller); }, "FolderCloseAnimation"}}) {
         SCOPED_TRACE(span);
         const std::size_t first = performance->reports().size();
         run();
@@ -636,15 +641,16 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
         EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(Kind::StartedSubTest, span)), 1)
             << "the zoom that puts the layout back is not measured";
         EXPECT_FALSE(performance->isRunningTest());
-        EXPECT_EQ(controller->_ppt_currentHomescreenState(), before);
+        EXPECT_EQ(KSIconControllerTestApi::ppt_currentHomescreenState(*controller), before);
     }
 }
 
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
     const std::size_t first = performance->reports().size();
-    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPeek",
-                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
+        *controller, "AppIconFirmpressPeek",
+        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.1 + 1.0 / 60);
     EXPECT_EQ(menu()->state(), Menu::Peeking);
     RunLoop::advance(5);
@@ -660,16 +666,17 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
 
     const std::size_t present = reports.size();
-    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressPresentInDock",
-                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
+        *controller, "AppIconFirmpressPresentInDock",
+        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.2);
     EXPECT_EQ(menu()->state(), Menu::Showing);
     RunLoop::advance(2);
     EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
     EXPECT_EQ(menu()->state(), Menu::Idle);
 
-    controller->_runAppIconFirmpressTestWithOptions("AppIconFirmpressDismiss",
-                                                    Value{{KSIconController::kAppIconFirmpressTestApplicationKey,
-                                                           std::string("com.example.missing")}});
+    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
+        *controller, "AppIconFirmpressDismiss",
+        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
     EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }

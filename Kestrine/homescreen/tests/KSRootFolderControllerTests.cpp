@@ -16,6 +16,7 @@
 #include "toolkit/TKWindow.h"
 
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSIconControllerTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(KSRootFolderControllerDockTests, AFolderInTheDockOpensAndJoinsTheChainOfCon
     const auto chain = root->folderControllers();
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain.front(), root);
-    EXPECT_EQ(chain.back(), controller->_openFolderController());
+    EXPECT_EQ(chain.back(), KSIconControllerTestApi::openFolderController(*controller));
 }
 
 namespace {

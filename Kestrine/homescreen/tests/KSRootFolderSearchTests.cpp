@@ -25,10 +25,11 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogCapture.h"
 #include "foundation/NotificationCenter.h"
+#include "homescreen/KSRootFolderViewTestApi.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 #include "toolkit/TKEventInjector.h"
-#include "toolkit/TKScrollView.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKScrollView.h"
 #include "wallpaper/KSWallpaperController.h"
 #include "widgets/WGWidgetDiscoveryController.h"
 
@@ -112,7 +113,7 @@ TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHome
     EXPECT_FALSE(still->searchableTodayViewController());
     EXPECT_FALSE(still->_searchPulldownWrapper());
     EXPECT_EQ(still->_minusPageCount(), 0) << "no today page";
-    EXPECT_EQ(still->_searchableTodayViewVisibilityProgress(), 0);
+    EXPECT_EQ(KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*still), 0);
     EXPECT_EQ(still->pageControl()->alpha(), 0);
     EXPECT_EQ(still->pageControl()->imageSetCache(), KSIconPageIndicatorImageSetCache::homescreenPageIndicatorImageSetCache());
     EXPECT_EQ(still->currentPageIndex(), 0);
@@ -123,7 +124,8 @@ TEST_F(KSRootFolderSearchTests, APreviewsRootFolderViewLeavesSearchToTheLiveHome
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     settle();
     EXPECT_TRUE(view->isPullDownSearchVisible());
-    EXPECT_EQ(still->scrollView()->frame().origin.y, still->_scrollViewFrameForDockEdge(still->dockEdge()).origin.y)
+    EXPECT_EQ(still->scrollView()->frame().origin.y,
+              KSRootFolderViewTestApi::scrollViewFrameForDockEdge(*still, still->dockEdge()).origin.y)
         << "the picture's pages stay put";
 }
 
@@ -132,8 +134,8 @@ TEST_F(KSRootFolderSearchTests, PullingDownShowsSearchOverThePagesAndTheGestureR
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     RunLoop::advance(0.25);
     ASSERT_TRUE(view->_currentPullDownTransition()) << "the pull runs as a transition";
-    EXPECT_GT(view->_pullDownSearchVisibilityProgress(), 0);
-    EXPECT_LT(view->_pullDownSearchVisibilityProgress(), 1);
+    EXPECT_GT(KSRootFolderViewTestApi::pullDownSearchVisibilityProgress(*view), 0);
+    EXPECT_LT(KSRootFolderViewTestApi::pullDownSearchVisibilityProgress(*view), 1);
     settle();
     EXPECT_TRUE(view->isPullDownSearchVisible());
     EXPECT_FALSE(view->_currentPullDownTransition());
@@ -171,7 +173,7 @@ TEST_F(KSRootFolderSearchTests, DraggingRightFollowsTheTodayPageInAndOut) {
         RunLoop::advance(0.02);
     }
     ASSERT_TRUE(view->_currentSlideOverTransition());
-    const double progress = view->_searchableTodayViewVisibilityProgress();
+    const double progress = KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view);
     EXPECT_NEAR(progress, (kWidth - view->scrollView()->contentOffset().x) / kWidth, 1e-9);
     EXPECT_GT(progress, 0.4);
     EXPECT_FALSE(KSShellServices::current().searchGesture()->scrollView()->isScrollEnabled())
@@ -226,7 +228,7 @@ TEST_F(KSRootFolderSearchTests, ASideDockKeepsTheStatusBarClearOfItselfAsSearchC
     const auto statusBar = KSShellServices::current().appStatusBarManager();
     ASSERT_TRUE(injector().swipe({200, 250}, {200, 450}, 0.5, 20));
     RunLoop::advance(0.25);
-    const double progress = view->_pullDownSearchVisibilityProgress();
+    const double progress = KSRootFolderViewTestApi::pullDownSearchVisibilityProgress(*view);
     ASSERT_GT(progress, 0);
     EXPECT_DOUBLE_EQ(statusBar->statusBarEdgeInsets().right, (1 - progress) * dock) << "the home screen's layer";
     settle();
@@ -279,8 +281,9 @@ TEST_F(KSRootFolderSearchTests, TheTodayPageLiesBeforeTheFirstPageInReadingOrder
         }
         ASSERT_TRUE(view->_currentSlideOverTransition());
         const double travelled = std::abs(view->scrollView()->contentOffset().x - firstPage);
-        EXPECT_NEAR(view->_searchableTodayViewVisibilityProgress(), travelled / kWidth, 1e-9);
-        EXPECT_GT(view->_searchableTodayViewVisibilityProgress(), 0.4);
+        EXPECT_NEAR(KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view), travelled / kWidth,
+                    1e-9);
+        EXPECT_GT(KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view), 0.4);
         if (const auto dockList = view->dockListView()) {
             EXPECT_NEAR(dockList->frame().minX(), direction * travelled, 1e-6)
                 << "the bottom dock's icons leave with the first page";
@@ -510,13 +513,15 @@ TEST_F(KSRootFolderSearchTests, DraggingTowardsTheTodayPagePushesASideDockOutByT
         const double dragged = view->_pageWidth() - view->scrollView()->contentOffset().x;
         ASSERT_GT(dragged, 0) << edge << " from " << start;
         const double expected = edge == KSDockView::kEdgeLeft ? std::clamp(dragged / dockList, 0.0, 1.0) : 0;
-        EXPECT_NEAR(view->_searchableTodayViewDockOffscreenProgress(), expected, 1e-9) << edge;
+        EXPECT_NEAR(KSRootFolderViewTestApi::searchableTodayViewDockOffscreenProgress(*view), expected, 1e-9)
+            << edge;
         EXPECT_NEAR(view->dockView()->transform().tx, edge == KSDockView::kEdgeLeft ? -dockList * expected : 0, 1e-6)
             << edge;
         injector().touchUp(*finger);
         settle();
         view->setCurrentPageIndexAnimated(0, false);
-        EXPECT_EQ(view->_searchableTodayViewDockOffscreenProgress(), 0) << edge << " back on page 0";
+        EXPECT_EQ(KSRootFolderViewTestApi::searchableTodayViewDockOffscreenProgress(*view), 0)
+            << edge << " back on page 0";
     }
 }
 
@@ -540,8 +545,8 @@ TEST_F(KSRootFolderSearchTests, AFlickLandsOnTheTodayPageWhereItLiesBesideEachDo
         // fades it drives at their end.
         EXPECT_TRUE(view->isSearchableTodayViewVisible());
         EXPECT_FALSE(view->_currentSlideOverTransition());
-        EXPECT_EQ(view->_searchableTodayViewVisibilityProgress(), 1);
-        EXPECT_EQ(view->_searchableTodayViewDockOffscreenProgress(), 1);
+        EXPECT_EQ(KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view), 1);
+        EXPECT_EQ(KSRootFolderViewTestApi::searchableTodayViewDockOffscreenProgress(*view), 1);
         EXPECT_EQ(view->pageControl()->alpha(), 0);
         EXPECT_TRUE(view->dockView()->isHidden());
 
@@ -600,7 +605,7 @@ TEST_F(KSRootFolderSearchTests, ThePageControlAndTheDocksBackgroundFadeOutOnThei
         injector().touchMove(*finger, {start + step.share * kWidth, 300});
         RunLoop::advance(0.02);
         ASSERT_TRUE(view->_currentSlideOverTransition());
-        EXPECT_NEAR(view->_searchableTodayViewVisibilityProgress(), step.share, 1e-6);
+        EXPECT_NEAR(KSRootFolderViewTestApi::searchableTodayViewVisibilityProgress(*view), step.share, 1e-6);
         EXPECT_EQ(view->pageControl()->alpha() > 0, step.pageControlShown) << step.share;
         EXPECT_EQ(dock->backgroundView()->alpha() > 0, step.dockBackgroundShown) << step.share;
     }

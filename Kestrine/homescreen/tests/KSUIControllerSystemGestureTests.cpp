@@ -17,6 +17,7 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSUIControllerTestApi.h"
 #include "rearward/RWSTouchInjector.h"
 #include "simulator/SimulatedDevice.h"
 #include "toolkit/TKAccessibilitySettings.h"
@@ -159,7 +160,8 @@ TEST_F(KSUIControllerSwitchAppTests, NoSwitchWhileTheDeviceIsLocked) {
     ui->programmaticSwitchAppGestureMoveToLeft();
     RunLoop::advance(5);
     EXPECT_FALSE(ui->switchAppGestureTransaction());
-    EXPECT_FALSE(ui->_switchAppSystemGestureShouldBegin(*ui->switchAppSystemGestureRecognizer()));
+    EXPECT_FALSE(KSUIControllerTestApi::switchAppSystemGestureShouldBegin(
+        *ui, *ui->switchAppSystemGestureRecognizer()));
 }
 
 // Typing that starts fails the multitasking gestures that run.
@@ -199,7 +201,8 @@ TEST(KSUIControllerAccessibilityTests, AccessibilityActivatesTheApplication) {
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.orvane.clock");
     ASSERT_TRUE(application);
-    KSShellServices::current().uiController()->_activateApplicationFromAccessibility(application);
+    KSUIControllerTestApi::activateApplicationFromAccessibility(*KSShellServices::current().uiController(),
+                                                                application);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.orvane.clock");
 }

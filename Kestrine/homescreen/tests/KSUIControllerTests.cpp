@@ -36,14 +36,15 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
 #include "harness/TestEnvironment.h"
+#include "homescreen/KSUIControllerTestApi.h"
 #include "rearward/RWSHIDEvent.h"
 #include "rearward/RWSHIDEventRouter.h"
 #include "rearward/RWSHIDUsage.h"
 #include "sillwork/SWPlatform.h"
 #include "simulator/SimulatedDevice.h"
+#include "toolkit/TKView.h"
 #include "welkin/WKApplicationProcess.h"
 #include "welkin/WKProcessManager.h"
-#include "toolkit/TKView.h"
 
 #include <gtest/gtest.h>
 
@@ -152,24 +153,26 @@ TEST_F(KSUIControllerTests, TheHomeWindowIsKeyAndVisibleBelowNormalLevelWithTheI
 
 TEST_F(KSUIControllerTests, ContentReasonsAreCountedAndRestoreOnlyWhatWasTornDown) {
     controller->tearDownIconListAndBar();
-    ASSERT_TRUE(controller->_isIconListAndBarTornDown());
+    ASSERT_TRUE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller));
 
     controller->beginRequiringContentForReason("a");
     controller->beginRequiringContentForReason("a");
-    EXPECT_FALSE(controller->_isIconListAndBarTornDown());
+    EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller));
     EXPECT_TRUE(controller->wasTornDownWhenBeganRequiring());
 
     controller->endRequiringContentForReason("never begun");
     controller->endRequiringContentForReason("a");
-    EXPECT_FALSE(controller->_isIconListAndBarTornDown()) << "one begin is still held";
+    EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller)) << "one begin is still held";
     controller->endRequiringContentForReason("a");
-    EXPECT_TRUE(controller->_isIconListAndBarTornDown()) << "torn down again after the last end";
+    EXPECT_TRUE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller))
+        << "torn down again after the last end";
 
     controller->restoreContent();
     controller->beginRequiringContentForReason("b");
     EXPECT_FALSE(controller->wasTornDownWhenBeganRequiring());
     controller->endRequiringContentForReason("b");
-    EXPECT_FALSE(controller->_isIconListAndBarTornDown()) << "present at the first begin, so left present";
+    EXPECT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller))
+        << "present at the first begin, so left present";
 
     EXPECT_THROW(controller->beginRequiringContentForReason(""), InternalInconsistencyException);
 }
@@ -187,9 +190,9 @@ TEST_F(KSUIControllerTests, TheDeviceLockStateAndTheAwayViewTakeTheContentAway) 
     center->post(lockState, nullptr, Value{{"kKSNotificationKeyDeviceLockState", false}});
     EXPECT_EQ(controller->contentView()->alpha(), 0);
 
-    ASSERT_FALSE(controller->_isIconListAndBarTornDown());
+    ASSERT_FALSE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller));
     center->post("KSAwayViewActivatedNotification");
-    EXPECT_TRUE(controller->_isIconListAndBarTornDown());
+    EXPECT_TRUE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller));
 }
 
 TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContentTornDown) {
@@ -201,7 +204,7 @@ TEST_F(KSUIControllerTests, RestoringUnderALockedUILocksAgainAndLeavesTheContent
 
     controller->restoreContent();
 
-    EXPECT_TRUE(controller->_isIconListAndBarTornDown());
+    EXPECT_TRUE(KSUIControllerTestApi::isIconListAndBarTornDown(*controller));
     EXPECT_TRUE(logs.containsMessage("LockUI from source: UNKNOWN (6)"));
 }
 
@@ -265,8 +268,9 @@ TEST_F(KSUIControllerTests, AnAlertItemThatCannotBeDismissedHoldsThePressButShee
     const auto observer = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSTopSheetDidChangeNotification), nullptr, nullptr, [&](const Notification&) { ++sheetChanges; });
 
-    EXPECT_EQ(controller->_dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture(),
-              KSUIController::kKSAlertStateSomethingModalShowing);
+    EXPECT_EQ(
+        KSUIControllerTestApi::dismissSheetsAndDetermineAlertStateForMenuClickOrSystemGesture(*controller),
+        KSUIController::kKSAlertStateSomethingModalShowing);
     EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
 
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(std::string(kDecision) + "ignoring because an alert is showing"));
@@ -286,17 +290,21 @@ TEST_F(KSUIControllerTests, WhenTheWorkspaceCannotGoHomeADismissibleAlertItemOrA
     auto& logs = TestEnvironment::logs();
     bool suspended = true;
 
-    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, &suspended));
+    EXPECT_TRUE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, true, &suspended));
     EXPECT_FALSE(suspended);
     EXPECT_TRUE(logs.containsMessage(std::string(kDecision) + "ignoring because attempting to dismiss alert items"));
     EXPECT_FALSE(alertItems->hasVisibleAlert());
 
-    EXPECT_FALSE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_FALSE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, true, nullptr));
     iconController->_willRotateToInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0.3);
-    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_TRUE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, true, nullptr));
     EXPECT_TRUE(logs.containsMessage(std::string(kDecision) + "ignoring because we're rotating"));
     iconController->_didRotateFromInterfaceOrientation(TKInterfaceOrientation::Portrait);
-    EXPECT_FALSE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_FALSE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, true, nullptr));
 }
 
 TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOrForGoodWhileInFront) {
@@ -332,18 +340,21 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
 
     // For good, but not in front: the press is the shell's.
     application->setMenuButtonInterceptAppForever(interceptor, true);
-    controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr);
+    KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(*controller, true,
+                                                                                    nullptr);
     EXPECT_TRUE(menuKeysReceived().empty());
     EXPECT_FALSE(logs.containsMessage(intercepted));
     EXPECT_EQ(application->menuButtonInterceptApp(), interceptor);
 
     // Once: the press goes to it, then it is forgotten.
     application->setMenuButtonInterceptAppForever(interceptor, false);
-    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr));
+    EXPECT_TRUE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, true, nullptr));
     EXPECT_TRUE(logs.containsMessage(intercepted));
     EXPECT_EQ(menuKeysReceived(), (std::vector<bool>{true, false}));
     EXPECT_EQ(application->menuButtonInterceptApp(), nullptr);
-    controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(true, nullptr);
+    KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(*controller, true,
+                                                                                    nullptr);
     EXPECT_EQ(menuKeysReceived().size(), 2u);
 }
 
@@ -452,7 +463,8 @@ TEST_F(KSUIControllerTests, TheTopAlertTakesThePressAndHearsTheTapOnlyWhenToldTo
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceActiveAlert(), alert);
 
-    EXPECT_TRUE(controller->_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(false, nullptr));
+    EXPECT_TRUE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
+        *controller, false, nullptr));
     EXPECT_EQ(alert->menuTaps, 0);
     EXPECT_TRUE(controller->handleHomeButtonSinglePressUp());
     EXPECT_EQ(alert->menuTaps, 1);
@@ -500,7 +512,7 @@ TEST(KSUIControllerWallpaperTests, TheHomeWallpaperTakesOverAsTheUnlockIsTuned) 
         SCOPED_TRACE(animated ? "animated" : "at once");
         wallpaper->setVariant(KSWallpaperVariantLockScreen);
         RunLoop::advance(2);
-        controller->_switchToHomeScreenWallpaperAnimated(animated);
+        KSUIControllerTestApi::switchToHomeScreenWallpaperAnimated(*controller, animated);
         EXPECT_EQ(wallpaper->variant(), KSWallpaperVariantHomeScreen);
         std::vector<double> durations;
         collectAnimationDurations(*wallpaper->_window()->layer(), durations);

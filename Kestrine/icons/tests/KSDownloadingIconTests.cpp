@@ -9,6 +9,7 @@
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "icons/KSApplicationIcon.h"
+#include "icons/KSDownloadingIconTestApi.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationPlaceholder.h"
 
@@ -103,14 +104,14 @@ TEST(KSDownloadingIconTests, CompletingAnUninstallActsOnlyForTheUsersDeletion) {
 }
 
 TEST(KSDownloadingIconTests, TheDarkenedImageKeepsTransparentCornersTransparent) {
-    EXPECT_EQ(KSDownloadingIcon::_darkenedIconImageForImage(nullptr), nullptr);
+    EXPECT_EQ(KSDownloadingIconTestApi::darkenedIconImageForImage(nullptr), nullptr);
     auto context = TKGraphicsContext::bitmapContextWithSizeScaleColorModelOpaque(
         {20, 20}, 2, TKBitmapColorModel::RGB, false);
     TKGraphicsPushContext(context);
     context->setFillColor(TKColor(1, 0.2, 0.2, 1));
     TKBezierPath::bezierPathWithRoundedRectCornerRadius(Rect::make(0, 0, 20, 20), 6)->fill();
     TKGraphicsPopContext();
-    const auto darkened = KSDownloadingIcon::_darkenedIconImageForImage(context->makeImage());
+    const auto darkened = KSDownloadingIconTestApi::darkenedIconImageForImage(context->makeImage());
     ASSERT_NE(darkened, nullptr);
     EXPECT_EQ(darkened->scale(), 2);
     EXPECT_EQ(darkened->pixelBuffer()->pixelAt(0, 0).alpha, 0);

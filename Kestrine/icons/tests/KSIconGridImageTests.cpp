@@ -8,8 +8,10 @@
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSDownloadingIcon.h"
+#include "icons/KSDownloadingIconTestApi.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
+#include "icons/KSIconGridImageTestApi.h"
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKScreen.h"
 
@@ -96,11 +98,11 @@ TEST(KSIconGridImageTests, PhoneCellsSitAtMultiplesOfSixteenWithAShortLastRowCen
             << i;
     }
     for (bool rightToLeft : {false, true}) {
-        EXPECT_EQ(KSIconGridImage::_rectAtIndexMaxCountRightToLeft(3, 4, rightToLeft),
+        EXPECT_EQ(KSIconGridImageTestApi::rectAtIndexMaxCountRightToLeft(3, 4, rightToLeft),
                   Rect::make(16, 16, 13, 13))
             << rightToLeft;
     }
-    EXPECT_EQ(KSIconGridImage::_rectAtIndexMaxCountRightToLeft(0, 4, true).origin, (Point{32, 0}));
+    EXPECT_EQ(KSIconGridImageTestApi::rectAtIndexMaxCountRightToLeft(0, 4, true).origin, (Point{32, 0}));
     EXPECT_EQ(KSIconGridImage::numberOfRowsForNumberOfCells(1), 1u);
     EXPECT_EQ(KSIconGridImage::numberOfRowsForNumberOfCells(4), 2u);
 }
@@ -111,7 +113,7 @@ TEST(KSIconGridImageTests, PatchingReplacesOnlyTheCellsGiven) {
     EXPECT_EQ(grid->gridImageByPatchingWithCellImageProviderBlock([](std::size_t) { return nullptr; }), grid);
 
     const auto replacement =
-        KSDownloadingIcon::_darkenedIconImageForImage(glyphIcon("cell4")->gridCellImage());
+        KSDownloadingIconTestApi::darkenedIconImageForImage(glyphIcon("cell4")->gridCellImage());
     const auto patched = grid->gridImageByPatchingWithCellImageProviderBlock(
         [&](std::size_t cell) { return cell == 4 ? replacement : nullptr; });
     ASSERT_NE(patched, grid);

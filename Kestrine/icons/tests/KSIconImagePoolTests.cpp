@@ -11,6 +11,7 @@
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSIconGridImage.h"
+#include "icons/KSIconTestApi.h"
 #include "icons/KSIconView.h"
 #include "toolkit/TKScreen.h"
 
@@ -48,7 +49,7 @@ TEST(KSIconImagePoolTests, IconImagesUpToTheDefaultSizeShareOnePool) {
     EXPECT_EQ(pool->slotsInUse(), 0u) << "the slot goes back with the image";
 
     const Size larger{icon.width * 2, icon.height};
-    EXPECT_EQ(KSIcon::_iconImageOfSizeScaleDrawing(larger, scale, fillGreen), nullptr);
+    EXPECT_EQ(KSIconTestApi::iconImageOfSizeScaleDrawing(larger, scale, fillGreen), nullptr);
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("does not fit in 'iconImages' memory pool - returning nil")
                      .empty());

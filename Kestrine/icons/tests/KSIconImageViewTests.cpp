@@ -2,15 +2,16 @@
 
 #include "IconTestSupport.h"
 #include "core/KSCommonInitialize.h"
+#include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
-#include "icons/KSIconImageFormat.h"
-#include "icons/KSIconProgressView.h"
-#include "icons/KSSaturatedIconView.h"
-#include "toolkit/TKLayerFilter.h"
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
-#include "foundation/NotificationCenter.h"
+#include "icons/KSIconImageFormat.h"
+#include "icons/KSIconImageViewTestApi.h"
+#include "icons/KSIconProgressView.h"
+#include "icons/KSSaturatedIconView.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKMemoryWarning.h"
 #include "toolkit/TKScreen.h"
 
@@ -60,7 +61,7 @@ TEST_F(KSIconImageViewTests, BrightnessAndOverlayStayInStep) {
     view->setBrightness(0.6);
     ASSERT_NE(view->overlayView(), nullptr);
     EXPECT_NEAR(view->overlayView()->alpha(), 0.4, 1e-9);
-    EXPECT_EQ(view->overlayView()->image(), KSIconImageView::_iconBasicOverlayImageForFormat(2));
+    EXPECT_EQ(view->overlayView()->image(), KSIconImageViewTestApi::iconBasicOverlayImageForFormat(2));
     view->setOverlayAlpha(0.5);
     EXPECT_NEAR(view->overlayView()->alpha(), 0.2, 1e-9);
     view->setBrightness(1);
@@ -114,12 +115,12 @@ TEST_F(KSIconImageViewTests, SquareCornersFallBackToTheMaskedImage) {
     // The square overlay is stretchable: its black centre fills the visible bounds.
     const auto square = view->overlayView()->image();
     ASSERT_NE(square, nullptr);
-    EXPECT_EQ(square, KSIconImageView::_iconSquareOverlayImageForFormat(2));
+    EXPECT_EQ(square, KSIconImageViewTestApi::iconSquareOverlayImageForFormat(2));
     const Point origin = KSIconImageVisibleBoundsForFormat(2).origin;
     EXPECT_EQ(square->size(), (Size{2 * origin.x + 1, 2 * origin.y + 1}));
     EXPECT_EQ(square->capInsets(), (EdgeInsets{origin.y, origin.x, origin.y, origin.x}));
     view->setShowsSquareCorners(false);
-    EXPECT_EQ(view->overlayView()->image(), KSIconImageView::_iconBasicOverlayImageForFormat(2));
+    EXPECT_EQ(view->overlayView()->image(), KSIconImageViewTestApi::iconBasicOverlayImageForFormat(2));
 }
 
 namespace {
@@ -149,13 +150,14 @@ TEST_F(KSIconImageViewTests, ALowMemoryWarningDropsTheCachedSquareImage) {
 }
 
 TEST_F(KSIconImageViewTests, OverlayImagesOfTheCommonFormatAreShared) {
-    EXPECT_EQ(KSIconImageView::_iconBasicOverlayImageForFormat(2), KSIconImageView::_iconBasicOverlayImageForFormat(2));
-    const auto other = KSIconImageView::_iconBasicOverlayImageForFormat(0);
+    EXPECT_EQ(KSIconImageViewTestApi::iconBasicOverlayImageForFormat(2),
+              KSIconImageViewTestApi::iconBasicOverlayImageForFormat(2));
+    const auto other = KSIconImageViewTestApi::iconBasicOverlayImageForFormat(0);
     ASSERT_NE(other, nullptr);
-    EXPECT_NE(other, KSIconImageView::_iconBasicOverlayImageForFormat(0));
+    EXPECT_NE(other, KSIconImageViewTestApi::iconBasicOverlayImageForFormat(0));
     EXPECT_EQ(other->size(), KSIconImageSizeForFormat(0));
-    EXPECT_EQ(KSIconImageView::_iconBasicOverlayImageForFormat(17), nullptr);
-    EXPECT_EQ(KSIconImageView::_iconSquareOverlayImageForFormat(-1), nullptr);
+    EXPECT_EQ(KSIconImageViewTestApi::iconBasicOverlayImageForFormat(17), nullptr);
+    EXPECT_EQ(KSIconImageViewTestApi::iconSquareOverlayImageForFormat(-1), nullptr);
 }
 
 TEST_F(KSIconImageViewTests, ProgressViewSitsBelowTheOverlayAndLeavesWhenDone) {
@@ -166,7 +168,8 @@ TEST_F(KSIconImageViewTests, ProgressViewSitsBelowTheOverlayAndLeavesWhenDone) {
     view->setProgressStatePausedPercentAnimated(KSIconProgressState::Loading, false, 0.3, false);
     ASSERT_NE(view->progressView(), nullptr);
     EXPECT_EQ(view->subviews().back(), view->progressView());
-    EXPECT_EQ(view->progressView()->overlayImage(), KSIconImageView::_iconBasicOverlayImageForFormat(2));
+    EXPECT_EQ(view->progressView()->overlayImage(),
+              KSIconImageViewTestApi::iconBasicOverlayImageForFormat(2));
 
     auto shaded = boundImageView(glyphIcon("notes"));
     shaded->setBrightness(0.6);

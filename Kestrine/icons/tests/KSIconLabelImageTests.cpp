@@ -24,6 +24,8 @@
 #include "icons/tests/ImageTestSupport.h"
 
 #include "graphics/TKMemoryPool.h"
+#include "icons/KSIconLabelImageTestApi.h"
+#include "icons/KSIconLabelLegibilityImageTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,7 @@ TEST_F(KSIconLabelImageTests, LabelsAreDrawnOnceSharedAcrossStylesAndDroppedAfte
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->parameters()->style(), 1);
-    auto& map = KSIconLabelImage::_labelImageCountedMap();
+    auto& map = KSIconLabelImageTestApi::labelImageCountedMap();
     EXPECT_EQ(map.countForKey(first->countedMapKey()), 2u);
 
     // An equal image that is not the stored one, and nothing, change nothing.
@@ -232,5 +234,5 @@ TEST_F(KSIconLabelImageTests, StylesShareTheLabelButEachStrongStyleHasItsOwnShad
 
     KSIconLabelLegibilityImage::checkinLegibilityImage(shadow);
     KSIconLabelLegibilityImage::checkinLegibilityImage(shadow);
-    EXPECT_EQ(KSIconLabelLegibilityImage::_legibilityImageCountedMap().countForKey(dark), 0u);
+    EXPECT_EQ(KSIconLabelLegibilityImageTestApi::legibilityImageCountedMap().countForKey(dark), 0u);
 }

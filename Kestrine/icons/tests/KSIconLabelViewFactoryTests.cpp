@@ -6,6 +6,7 @@
 #include "graphics/TKImage.h"
 #include "icons/KSIconLabelImage.h"
 #include "icons/KSIconLabelImageParameters.h"
+#include "icons/KSIconLabelImageTestApi.h"
 #include "icons/KSIconLegibilityLabelView.h"
 #include "icons/KSIconSimpleLabelView.h"
 #include "icons/tests/ImageTestSupport.h"
@@ -60,7 +61,7 @@ TEST_F(KSIconLabelViewFactoryTests, LabelViewsHoldTheirImagesAndTintOnlyWhereCol
     simple->updateIconLabelWithSettingsImageParameters(nullptr, labelParameters("Notes", 1));
     const auto image = simple->labelImage();
     ASSERT_NE(image, nullptr);
-    auto& map = KSIconLabelImage::_labelImageCountedMap();
+    auto& map = KSIconLabelImageTestApi::labelImageCountedMap();
     EXPECT_EQ(map.countForKey(image->countedMapKey()), 1u);
 
     auto legible = std::make_shared<KSIconLegibilityLabelView>(settingsOfStyle(1));

@@ -8,6 +8,7 @@
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
 #include "harness/TestEnvironment.h"
+#include "icons/KSIconProgressViewTestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,10 @@ TEST(KSIconProgressViewTests, PauseHoldsStateChangesAndCanAnimateNoJumpsToTheMod
 }
 
 TEST(KSIconProgressViewTests, PieImagesAreSharedPerWholePercent) {
-    EXPECT_EQ(KSIconProgressView::_pieImageAtFraction(0.496), KSIconProgressView::_pieImageAtFraction(0.504));
-    EXPECT_NE(KSIconProgressView::_pieImageAtFraction(0.504), KSIconProgressView::_pieImageAtFraction(0.506));
+    EXPECT_EQ(KSIconProgressViewTestApi::pieImageAtFraction(0.496),
+              KSIconProgressViewTestApi::pieImageAtFraction(0.504));
+    EXPECT_NE(KSIconProgressViewTestApi::pieImageAtFraction(0.504),
+              KSIconProgressViewTestApi::pieImageAtFraction(0.506));
 }
 
 TEST(KSIconProgressViewTests, LooksOfEachPhaseMatchTheGolden) {

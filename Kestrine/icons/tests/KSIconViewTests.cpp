@@ -38,13 +38,15 @@
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
 
+#include "homescreen/KSIconControllerTestApi.h"
+#include "icons/KSCloseBoxView.h"
+#include "icons/KSIconViewTestApi.h"
 #include "kestrinefoundation/KSFParallaxSettings.h"
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "toolkit/TKMotionEffect.h"
 #include "toolkit/TKMotionEffects.h"
-#include "icons/KSCloseBoxView.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +83,8 @@ void allowBadgesOf(const std::string& name) {
     TDSectionInfo section;
     section.sectionID = name;
     section.pushSettings = TDSectionPushSettingsBadges;
-    KSShellServices::current().iconController()->_updateEnabledBadgesSetWithSections({section});
+    KSIconControllerTestApi::updateEnabledBadgesSetWithSections(*KSShellServices::current().iconController(),
+                                                                {section});
 }
 
 std::shared_ptr<TestIcon> glyphIcon(const std::string& name, const Value& badge = Value()) {
@@ -118,7 +121,7 @@ TEST_F(KSIconViewTests, FullIconsHaveALabelBelowTheImageAndImageOnlyViewsNone) {
     EXPECT_EQ(view->_iconImageView()->frame(), KSIconView::_rectForLayoutMetric(0));
     // The image view sits in front of the label.
     EXPECT_EQ(view->subviews().back(), view->_iconImageView());
-    ASSERT_NE(view->_labelImage(), nullptr);
+    ASSERT_NE(KSIconViewTestApi::labelImage(*view), nullptr);
     const Rect label = view->labelView()->frame();
     EXPECT_GE(label.minY(), view->_frameForVisibleImage().maxY());
     EXPECT_NEAR(label.midX(), view->bounds().midX(), 1);
@@ -133,7 +136,7 @@ TEST_F(KSIconViewTests, FullIconsHaveALabelBelowTheImageAndImageOnlyViewsNone) {
     imageOnly->setIcon(beta);
     EXPECT_EQ(imageOnly->bounds().size, KSIconView::_rectForLayoutMetric(1).size);
     EXPECT_TRUE(imageOnly->isLabelHidden());
-    EXPECT_EQ(imageOnly->_labelImage(), nullptr);
+    EXPECT_EQ(KSIconViewTestApi::labelImage(*imageOnly), nullptr);
     EXPECT_FALSE(imageOnly->shouldShowLabelAccessoryView());
     EXPECT_EQ(imageOnly->currentLabelAccessoryType(), 0);
 }
@@ -153,7 +156,7 @@ TEST_F(KSIconViewTests, LabelOffsetAndAccessoryMarginFollowTheDevice) {
     for (const Case& c : cases) {
         useDevice(c.deviceClass, c.screen, c.scale);
         SCOPED_TRACE(c.screen.height);
-        EXPECT_DOUBLE_EQ(KSIconView::_labelVerticalOffset(), c.labelOffset);
+        EXPECT_DOUBLE_EQ(KSIconViewTestApi::labelVerticalOffset(), c.labelOffset);
         EXPECT_DOUBLE_EQ(KSIconView::labelAccessoryViewRightMargin(), c.accessoryMargin);
     }
 }
@@ -176,7 +179,7 @@ TEST_F(KSIconViewTests, DockLabelsAreDarkAndIncreasedContrastDarkensFolderLabels
         auto parameters = std::make_shared<KSMutableIconLabelImageParameters>();
         parameters->setAccessibilityIncreaseContrastEnabled(c.increasedContrast);
         parameters->setIconLocation(static_cast<std::int32_t>(c.location));
-        const auto settings = view->_legibilitySettingsWithParameters(parameters);
+        const auto settings = KSIconViewTestApi::legibilitySettingsWithParameters(*view, parameters);
         if (c.dark) {
             EXPECT_EQ(settings->style(), 2);
             EXPECT_TRUE(ObjectsEqual(settings->contentColor(), TKColor::blackColor()));

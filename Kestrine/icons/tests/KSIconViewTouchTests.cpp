@@ -7,6 +7,7 @@
 #include "icons/KSFolderIcon.h"
 
 #include "dispatch/RunLoop.h"
+#include "icons/KSIconViewTestApi.h"
 #include "toolkit/TKEvent.h"
 #include "toolkit/TKImpactFeedbackBehavior.h"
 #include "toolkit/TKTouch.h"
@@ -214,11 +215,11 @@ TEST_F(KSIconViewTouchTests, DropRules) {
 
 TEST_F(KSIconViewTouchTests, TheCloseBoxShowsWhileEditingWhenTheDelegateWantsIt) {
     view->setIsEditing(true);
-    EXPECT_FALSE(view->_isShowingCloseBox()) << "the delegate wants none";
+    EXPECT_FALSE(KSIconViewTestApi::isShowingCloseBox(*view)) << "the delegate wants none";
 
     delegate->showsCloseBox = true;
     view->setIsEditing(true);
-    ASSERT_TRUE(view->_isShowingCloseBox()) << "asked again while still editing";
+    ASSERT_TRUE(KSIconViewTestApi::isShowingCloseBox(*view)) << "asked again while still editing";
     const auto box = view->closeBox();
     EXPECT_EQ(box->bounds().size, (Size{24, 24}));
     // It overhangs the image's top left corner by 10 points.
@@ -231,9 +232,9 @@ TEST_F(KSIconViewTouchTests, TheCloseBoxShowsWhileEditingWhenTheDelegateWantsIt)
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"close box"}));
 
     view->setIsEditingAnimated(false, true);
-    EXPECT_TRUE(view->_isShowingCloseBox()) << "it shrinks away first";
+    EXPECT_TRUE(KSIconViewTestApi::isShowingCloseBox(*view)) << "it shrinks away first";
     RunLoop::advance(0.5);
-    EXPECT_FALSE(view->_isShowingCloseBox());
+    EXPECT_FALSE(KSIconViewTestApi::isShowingCloseBox(*view));
     view->setIsEditing(true);
     EXPECT_EQ(view->closeBox(), box) << "made once and kept";
 }

@@ -2,6 +2,7 @@
 #include "icons/KSClockApplicationIconImageView.h"
 
 #include "ApplicationTestSupport.h"
+#include "base/KSDateTimeController.h"
 #include "base/KSDefaults.h"
 #include "base/KSNotifications.h"
 #include "core/KSCommonInitialize.h"
@@ -17,11 +18,11 @@
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"
+#include "icons/KSLiveIconImageViewTestApi.h"
 #include "icons/KSModelsHost.h"
 #include "kestrinefoundation/KSIconDefaults.h"
 #include "kestrineui/KSUINotificationNames.h"
 #include "lock/KSLockScreenManager.h"
-#include "base/KSDateTimeController.h"
 #include "testsupport/KSShellTest.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKWindow.h"
@@ -83,8 +84,9 @@ TEST_F(KSLiveIconImageViewTests, ANewViewIsPausedWithoutWindowAndIcon) {
     EXPECT_NE(view->description().find("; pause causes: windowless, recycled (no icon)>"), std::string::npos)
         << view->description();
     EXPECT_FALSE(view->isAnimationAllowed());
-    EXPECT_EQ(KSLiveIconImageView::_stringForPauseCause(3), std::nullopt) << "only single causes have names";
-    EXPECT_EQ(KSLiveIconImageView::_stringForPauseCause(256), "notificationCenter");
+    EXPECT_EQ(KSLiveIconImageViewTestApi::stringForPauseCause(3), std::nullopt)
+        << "only single causes have names";
+    EXPECT_EQ(KSLiveIconImageViewTestApi::stringForPauseCause(256), "notificationCenter");
 }
 
 TEST_F(KSLiveIconImageViewTests, TheClockApplicationNamesItsLiveIconClass) {
@@ -119,7 +121,7 @@ TEST_F(KSLiveIconImageViewTests, TheHandsMoveOnScreenAndStopForAnApplicationInFr
         std::string(KSDisplayWillActivateNotification), nullptr,
         Value{{std::string(kKSNotificationKeyDisplayIdentifier), "com.example.app"},
               {std::string(kKSNotificationKeyDisplaySuspended), false}});
-    EXPECT_TRUE(view->_isPausedForCause(KSLiveIconPauseCauseAppLaunch));
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*view, KSLiveIconPauseCauseAppLaunch));
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning()) << "the last animating clock stopped the timer";
     const double stopped = degrees(view->secondsLayer());
     RunLoop::advance(3);
@@ -128,10 +130,10 @@ TEST_F(KSLiveIconImageViewTests, TheHandsMoveOnScreenAndStopForAnApplicationInFr
     // Another application's deactivation leaves the pause; the application's exit lifts it.
     NotificationCenter::defaultCenter()->post(std::string(KSDisplayDidDeactivateNotification), nullptr,
                                               Value{{std::string(kKSNotificationKeyDisplayIdentifier), "other"}});
-    EXPECT_TRUE(view->_isPausedForCause(KSLiveIconPauseCauseAppLaunch));
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*view, KSLiveIconPauseCauseAppLaunch));
     NotificationCenter::defaultCenter()->post(std::string(KSApplicationDidExitNotification),
                                               registeredApplication("com.example.app"));
-    EXPECT_FALSE(view->_isPausedForCause(KSLiveIconPauseCauseAppLaunch));
+    EXPECT_FALSE(KSLiveIconImageViewTestApi::isPausedForCause(*view, KSLiveIconPauseCauseAppLaunch));
 }
 
 TEST_F(KSLiveIconImageViewTests, AnOverrideDateStopsTheHandsAtItsTime) {
@@ -226,7 +228,7 @@ TEST_F(KSLiveIconImageViewTests, RecyclingTheLastClockStopsTheTimerAndTheNextSta
     const auto view = clockOnScreen();
     RunLoop::advance(1);
     view->prepareForReuse();
-    EXPECT_TRUE(view->_isPausedForCause(KSLiveIconPauseCauseRecycled));
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*view, KSLiveIconPauseCauseRecycled));
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning());
 
     // The next clock starts the timer with its counter at 0: its first tick moves the minute hand.
@@ -238,14 +240,14 @@ TEST_F(KSLiveIconImageViewTests, RecyclingTheLastClockStopsTheTimerAndTheNextSta
     EXPECT_NEAR(degrees(next->minutesLayer()), 31.1 / 10, 1e-3);
 
     next->removeFromSuperview();
-    EXPECT_TRUE(next->_isPausedForCause(KSLiveIconPauseCauseWindowless));
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*next, KSLiveIconPauseCauseWindowless));
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning());
 }
 
 TEST_F(KSLiveIconImageViewTests, CausesAreCountedOnceAndThePausedFlagIsOne) {
     const auto view = clockOnScreen();
     view->setPaused(true);
-    EXPECT_TRUE(view->_isPausedForCause(KSLiveIconPauseCauseIconInstructed));
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*view, KSLiveIconPauseCauseIconInstructed));
     EXPECT_FALSE(view->isAnimating());
     view->setPaused(true);
     view->setPaused(false);
@@ -283,7 +285,8 @@ TEST_F(KSLiveIconBootedPhoneTests, TheClockRestsWhileTheLockScreenCoversIt) {
     shell.perform("press lock");
     shell.perform("advance 1");
     ASSERT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
-    EXPECT_TRUE(clock->_isPausedForCause(KSLiveIconPauseCauseUILocked)) << clock->description();
+    EXPECT_TRUE(KSLiveIconImageViewTestApi::isPausedForCause(*clock, KSLiveIconPauseCauseUILocked))
+        << clock->description();
     EXPECT_FALSE(KSClockApplicationIconImageView::isTimerRunning()) << "no tick wakes the locked device";
 
     shell.turnOnScreenAndUnlock();

@@ -13,6 +13,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "homescreen/KSUIControllerTestApi.h"
 #include "praxwarden/PWProfileConnection.h"
 
 #include <gtest/gtest.h>
@@ -132,14 +133,15 @@ TEST_F(KSSwitchAppListTests, TheShellsListIsClearedByASwitchUnlessClearingIsIgno
     const std::vector<std::string> stale{"com.example.stale"};
 
     shared->setList(stale);
-    ui->_beginIgnoringSwitchAppListClearRequests();
-    ui->_beginIgnoringSwitchAppListClearRequests();
+    KSUIControllerTestApi::beginIgnoringSwitchAppListClearRequests(*ui);
+    KSUIControllerTestApi::beginIgnoringSwitchAppListClearRequests(*ui);
     ui->clearSwitchAppList();
-    ui->_endIgnoringSwitchAppListClearRequests();
+    KSUIControllerTestApi::endIgnoringSwitchAppListClearRequests(*ui);
     ui->clearSwitchAppList();
     EXPECT_EQ(shared->list(), stale) << "ignored while any begin is open";
-    ui->_endIgnoringSwitchAppListClearRequests();
-    EXPECT_THROW(ui->_endIgnoringSwitchAppListClearRequests(), InternalInconsistencyException);
+    KSUIControllerTestApi::endIgnoringSwitchAppListClearRequests(*ui);
+    EXPECT_THROW(KSUIControllerTestApi::endIgnoringSwitchAppListClearRequests(*ui),
+                 InternalInconsistencyException);
     EXPECT_FALSE(ui->_isIgnoringSwitchAppListClearRequests());
 
     const auto weather =

@@ -22,6 +22,7 @@
 
 #include "analytics/AnalyticsCounters.h"
 #include "dispatch/RunLoop.h"
+#include "homescreen/KSUIControllerTestApi.h"
 #include "rearward/RWSHIDButton.h"
 #include "rearward/RWSHIDEventServer.h"
 #include "rearward/RWSTouchInjector.h"
@@ -286,7 +287,7 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     EXPECT_EQ(recognizer->minimumNumberOfTouches(), 1u);
     EXPECT_EQ(recognizer->maximumNumberOfTouches(), 1u);
     EXPECT_EQ(recognizer->delegate().get(), static_cast<TKGestureRecognizerDelegate*>(ui.get()));
-    EXPECT_TRUE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
+    EXPECT_TRUE(KSUIControllerTestApi::appSwitcherForcePressSystemGestureShouldBegin(*ui, *recognizer));
 
     // A firm press at the leading edge over an application brings the switcher up.
     const auto application =
@@ -296,17 +297,18 @@ TEST(KSSwitcherForcePressInstallationTests, TheHomeInterfaceInstallsThePressOnAD
     RunLoop::advance(10);
     firmPressAtTheLeadingEdge();
     ASSERT_TRUE(KSShellServices::current().mainSwitcherViewController()->isVisible());
-    EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer)) << "not while the switcher shows";
+    EXPECT_FALSE(KSUIControllerTestApi::appSwitcherForcePressSystemGestureShouldBegin(*ui, *recognizer))
+        << "not while the switcher shows";
 
     // The setting turned off takes the press away; on again brings it back.
     const auto settings =
         KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     settings->useSphelGesture = false;
-    ui->_addRemoveSwitcherGesture();
+    KSUIControllerTestApi::addRemoveSwitcherGesture(*ui);
     EXPECT_EQ(ui->switcherForcePressRecognizer(), nullptr);
     EXPECT_FALSE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
     settings->useSphelGesture = true;
-    ui->_addRemoveSwitcherGesture();
+    KSUIControllerTestApi::addRemoveSwitcherGesture(*ui);
     EXPECT_NE(ui->switcherForcePressRecognizer(), nullptr);
     EXPECT_TRUE(manager->isGestureTypeInstalled(KSSystemGestureTypeSwitcherForcePress));
 }
@@ -325,7 +327,7 @@ TEST(KSSwitcherForcePressInstallationTests, WhileTheHomeButtonIsHeldDownTheEdgeP
     ASSERT_TRUE(buttons->buttonDown(RWSHIDButton::Home));
     RunLoop::runUntilIdle();
     EXPECT_TRUE(ui->isAppSwitchForcePressDisabledDueToHomeButtonForce());
-    EXPECT_FALSE(ui->_appSwitcherForcePressSystemGestureShouldBegin(*recognizer));
+    EXPECT_FALSE(KSUIControllerTestApi::appSwitcherForcePressSystemGestureShouldBegin(*ui, *recognizer));
     firmPressAtTheLeadingEdge();
     EXPECT_FALSE(KSShellServices::current().mainSwitcherViewController()->isVisible());
     ASSERT_TRUE(buttons->buttonUp(RWSHIDButton::Home));

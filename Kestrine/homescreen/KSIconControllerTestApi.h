@@ -1,0 +1,68 @@
+#pragma once
+
+#include "homescreen/KSIconController.h"
+
+// What tests reach inside KSIconController.
+class KSIconControllerTestApi {
+public:
+    static decltype(auto) effectiveOrientation(KSIconController& self) {
+        return self._effectiveOrientation();
+    }
+    static decltype(auto) isShowingPullDownSearch(const KSIconController& self) {
+        return self._isShowingPullDownSearch();
+    }
+    static decltype(auto) isShowingSearchableTodayView(const KSIconController& self) {
+        return self._isShowingSearchableTodayView();
+    }
+    static decltype(auto) openFolderController(const KSIconController& self) {
+        return self._openFolderController();
+    }
+    static decltype(auto) debugStringForIconOrder(std::int64_t order) {
+        return KSIconController::_debugStringForIconOrder(order);
+    }
+    static decltype(auto) enqueueTransitionNameWithHandler(KSIconController& self, const std::string& name,
+                                                           std::function<void()> handler) {
+        return self._enqueueTransitionNameWithHandler(name, handler);
+    }
+    static decltype(auto) setHasAnimatingFolder(KSIconController& self, bool animating) {
+        return self._setHasAnimatingFolder(animating);
+    }
+    static decltype(auto) setAnimatingFolderCreation(KSIconController& self, bool animating) {
+        return self._setAnimatingFolderCreation(animating);
+    }
+    static decltype(auto) folderRowsForFolderInOrientation(const KSIconController& self,
+                                                           const KSFolder& folder,
+                                                           TKInterfaceOrientation orientation) {
+        return self._folderRowsForFolderInOrientation(folder, orientation);
+    }
+    static decltype(auto) proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
+                                                                        const KSIcon& recipient) {
+        return KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient);
+    }
+    static decltype(auto) updateEnabledBadgesSetWithSections(KSIconController& self,
+                                                             const std::vector<TDSectionInfo>& sections) {
+        return self._updateEnabledBadgesSetWithSections(sections);
+    }
+    static decltype(auto) appIconFirmpressGestureRecognizerShouldBegin(KSIconController& self) {
+        return self._appIconFirmpressGestureRecognizerShouldBegin();
+    }
+    static decltype(auto) aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
+        return KSIconController::_aggregateLoggingAppKeyForIcon(icon);
+    }
+    static decltype(auto) ppt_currentHomescreenState(KSIconController& self) {
+        return self._ppt_currentHomescreenState();
+    }
+    static decltype(auto) ppt_restoreHomescreenState(KSIconController& self, const Value& state) {
+        return self._ppt_restoreHomescreenState(state);
+    }
+    static decltype(auto) createTestFolder(KSIconController& self) { return self._createTestFolder(); }
+    static decltype(auto) runFolderOpenTest(KSIconController& self) { return self._runFolderOpenTest(); }
+    static decltype(auto) runFolderCloseTest(KSIconController& self) { return self._runFolderCloseTest(); }
+    static decltype(auto) runScrollFolderTest(KSIconController& self, std::int64_t page) {
+        return self._runScrollFolderTest(page);
+    }
+    static decltype(auto) runAppIconFirmpressTestWithOptions(KSIconController& self, const std::string& name,
+                                                             const Value& options) {
+        return self._runAppIconFirmpressTestWithOptions(name, options);
+    }
+};
