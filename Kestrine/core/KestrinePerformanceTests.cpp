@@ -40,13 +40,13 @@ bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
     // outside while the shell watches for their name.
     const auto icons = KSShellServices::current().iconController();
     if (name == "FolderOpen") {
-        icons->_runFolderOpenTest();
+        icons->runFolderOpenTest();
     } else if (name == "FolderClose") {
-        icons->_runFolderCloseTest();
+        icons->runFolderCloseTest();
     } else if (name == "ScrollFolder") {
-        icons->_runScrollFolderTest(options["index"].integerValue());
+        icons->runScrollFolderTest(options["index"].integerValue());
     } else if (isAppIconFirmpressTest(name)) {
-        icons->_runAppIconFirmpressTestWithOptions(name, options);
+        icons->runAppIconFirmpressTestWithOptions(name, options);
     }
     return true;
 }

@@ -633,6 +633,14 @@ public:
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;
 
+    // The home screen's steps of the application object's performance tests.
+    void runFolderOpenTest();
+    void runFolderCloseTest();
+    void runScrollFolderTest(std::int64_t page);
+    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
+    // "AppIconFirmpressDismiss", each also with "InDock" after it.
+    void runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
+
 private:
     // Each navigation step re-centres the motion effects and moves floating
     // video clear of the dock while the root pages show.
@@ -875,10 +883,4 @@ private:
     // A folder of every application icon of the root folder but the last
     // three (at least the first two); none with fewer than four.
     std::shared_ptr<KSFolder> _createTestFolder();
-    void _runFolderOpenTest();
-    void _runFolderCloseTest();
-    void _runScrollFolderTest(std::int64_t page);
-    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
-    // "AppIconFirmpressDismiss", each also with "InDock" after it.
-    void _runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
 };

@@ -88,7 +88,7 @@ std::shared_ptr<KSIcon> KSIconController::_prepareFolderTest(const std::string& 
     return folderIcon;
 }
 
-void KSIconController::_runFolderOpenTest() {
+void KSIconController::runFolderOpenTest() {
     Value state;
     const auto folderIcon = _prepareFolderTest(kFolderOpenTestName, state);
     if (!folderIcon) return;
@@ -117,7 +117,7 @@ void KSIconController::_runFolderOpenTest() {
     });
 }
 
-void KSIconController::_runFolderCloseTest() {
+void KSIconController::runFolderCloseTest() {
     Value state;
     const auto folderIcon = _prepareFolderTest(kFolderCloseTestName, state);
     if (!folderIcon) return;
@@ -135,7 +135,7 @@ void KSIconController::_runFolderCloseTest() {
     });
 }
 
-void KSIconController::_runScrollFolderTest(std::int64_t page) {
+void KSIconController::runScrollFolderTest(std::int64_t page) {
     Value state;
     const auto folderIcon = _prepareFolderTest(kScrollFolderTestName, state);
     if (!folderIcon) return;
@@ -160,7 +160,7 @@ void KSIconController::_runScrollFolderTest(std::int64_t page) {
     });
 }
 
-void KSIconController::_runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options) {
+void KSIconController::runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options) {
     const std::optional<std::string> bundleIdentifier = options[kAppIconFirmpressTestApplicationKey].asString();
     std::shared_ptr<KSIcon> icon;
     if (const auto root = rootFolder(); root && bundleIdentifier) {

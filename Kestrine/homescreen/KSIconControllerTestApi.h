@@ -56,13 +56,4 @@ public:
         return self._ppt_restoreHomescreenState(state);
     }
     static decltype(auto) createTestFolder(KSIconController& self) { return self._createTestFolder(); }
-    static decltype(auto) runFolderOpenTest(KSIconController& self) { return self._runFolderOpenTest(); }
-    static decltype(auto) runFolderCloseTest(KSIconController& self) { return self._runFolderCloseTest(); }
-    static decltype(auto) runScrollFolderTest(KSIconController& self, std::int64_t page) {
-        return self._runScrollFolderTest(page);
-    }
-    static decltype(auto) runAppIconFirmpressTestWithOptions(KSIconController& self, const std::string& name,
-                                                             const Value& options) {
-        return self._runAppIconFirmpressTestWithOptions(name, options);
-    }
 };

@@ -596,7 +596,7 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
     const auto controller = hometest::showIdleHomeScreen(
         shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
     ASSERT_NE(controller, nullptr);
-    KSIconControllerTestApi::runFolderCloseTest(*controller);
+    controller->runFolderCloseTest();
     const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
     EXPECT_EQ(report.kind, Kind::FailedTest);
     EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
@@ -606,7 +606,7 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
 TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
-    KSIconControllerTestApi::runFolderOpenTest(*controller);
+    controller->runFolderOpenTest();
     RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
     const auto seen = reportsSince(first);
     ASSERT_FALSE(seen.empty());
@@ -624,8 +624,8 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     for (const auto& [run, span] :
          {std::pair<std::function<void()>, std::string>{
-              [this] { KSIconControllerTestApi::runFolderOpenTest(*controller); }, "FolderOpenAnimation"},
-          {[this] { KSIconControllerTestApi::runFolderCloseTest(*controller); }, "FolderCloseAnimation"}}) {
+              [this] { controller->runFolderOpenTest(); }, "FolderOpenAnimation"},
+          {[this] { controller->runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
         SCOPED_TRACE(span);
         const std::size_t first = performance->reports().size();
         run();
@@ -648,8 +648,8 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
     const std::size_t first = performance->reports().size();
-    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
-        *controller, "AppIconFirmpressPeek",
+    controller->runAppIconFirmpressTestWithOptions(
+        "AppIconFirmpressPeek",
         Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.1 + 1.0 / 60);
     EXPECT_EQ(menu()->state(), Menu::Peeking);
@@ -666,8 +666,8 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
 
     const std::size_t present = reports.size();
-    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
-        *controller, "AppIconFirmpressPresentInDock",
+    controller->runAppIconFirmpressTestWithOptions(
+        "AppIconFirmpressPresentInDock",
         Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.2);
     EXPECT_EQ(menu()->state(), Menu::Showing);
@@ -675,8 +675,8 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
     EXPECT_EQ(menu()->state(), Menu::Idle);
 
-    KSIconControllerTestApi::runAppIconFirmpressTestWithOptions(
-        *controller, "AppIconFirmpressDismiss",
+    controller->runAppIconFirmpressTestWithOptions(
+        "AppIconFirmpressDismiss",
         Value{{KSIconController::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
     EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }

@@ -559,13 +559,11 @@ TEST_F(KSMainWorkspaceOpenApplicationTests, ALaunchOriginMarksWhereTheActivation
 }
 
 TEST_F(KSMainWorkspaceOpenApplicationTests, ARequesterThatIsNoApplicationNamesTheSourceInItsLaunchOptions) {
-    const auto settings = KSShellServices::current()
-                              .mainWorkspace()
-                              KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(*, 
-                                  Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
-                                         Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey),
-                                                "com.example.sender"}}}},
-                                  false, requester);
+    const auto settings = KSMainWorkspaceTestApi::commonActivationSettingsForRequestWithOptionsIsTrustedRequestClientProcess(
+        *KSShellServices::current().mainWorkspace(),
+        Value{{std::string(WKSOpenApplicationOptionKeyPayloadOptions),
+               Value{{std::string(TKApplicationLaunchOptionsSourceApplicationKey), "com.example.sender"}}}},
+        false, requester);
     EXPECT_EQ(settings->objectForActivationSetting(kKSAppActivationSettingSourceIdentifier), Value("com.example.sender"));
 }
 
