@@ -31,6 +31,7 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
@@ -48,6 +49,9 @@ constexpr auto kApplicationAnimationPriority = static_cast<std::int64_t>(KSWallp
 
 bool reduceMotionEnabled() { return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled(); }
 
+struct TransitionWindowHolder final : Object {
+    std::shared_ptr<KSSecureWindow> window;
+};
 
 std::shared_ptr<KSAlert> alertToDeactivate(const KSWorkspaceTransitionRequest& request) {
     auto alert = KSAlertAnimationAlertToDeactivate(request);
@@ -71,23 +75,22 @@ KSUIAnimationLockScreenToAppZoomIn::~KSUIAnimationLockScreenToAppZoomIn() {
     if (_hideStatusBarAssertion) {
         _hideStatusBarAssertion->invalidate();
     }
-    if (_transitionWindow) {
-        _transitionWindow->setHidden(true);
-    }
 }
 
-const std::shared_ptr<KSSecureWindow>& KSUIAnimationLockScreenToAppZoomIn::_window() const {
-    if (!_transitionWindow) {
-        _transitionWindow = KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(), kWindowDebugName);
-        _transitionWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
-    }
-    return _transitionWindow;
+std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::transitionWindow() {
+    return SharedInstance<TransitionWindowHolder>::get([] {
+               auto holder = std::make_shared<TransitionWindowHolder>();
+               holder->window = KSSecureWindow::withScreenDebugName(TKScreen::mainScreen(), kWindowDebugName);
+               holder->window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
+               return holder;
+           })
+        ->window;
 }
 
-std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::_getTransitionWindow() const { return _window(); }
+std::shared_ptr<TKWindow> KSUIAnimationLockScreenToAppZoomIn::_getTransitionWindow() const { return transitionWindow(); }
 
 void KSUIAnimationLockScreenToAppZoomIn::_setHidden(bool hidden) {
-    _window()->setHidden(hidden);
+    transitionWindow()->setHidden(hidden);
     KSUIMainScreenAnimationController::_setHidden(hidden);
 }
 

@@ -11,7 +11,6 @@ class KSAlert;
 class KSAppStatusBarSettingsAssertion;
 class KSLockScreenViewController;
 class KSSceneLayoutAnimationWrapperView;
-class KSSecureWindow;
 class KSUILockScreenNotificationAnimationHandler;
 class KSWindowSelfHostWrapper;
 class SWUIAnimationFactory;
@@ -68,6 +67,9 @@ public:
     bool finishedCrossfadingToHostView() const { return _finishedCrossfadingToHostView; }
     bool finishedNotificationAnimations() const { return _finishedNotificationAnimations; }
 
+    // The window every unlock into applications plays in.
+    static std::shared_ptr<TKWindow> transitionWindow();
+
     void _startAnimation() override;
 
 protected:
@@ -104,9 +106,6 @@ private:
     bool _startedCrossfade = false;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSUILockScreenNotificationAnimationHandler> _notificationAnimationHandler;
-    // The window this transition plays in, made on first use; hidden when it goes.
-    const std::shared_ptr<KSSecureWindow>& _window() const;
-    mutable std::shared_ptr<KSSecureWindow> _transitionWindow;
 };
 
 // The same, without the zoom: the applications cross-fade in at their size

@@ -1,6 +1,7 @@
 #include "animations/KSUIStartupFromBlackAnimationController.h"
 
 #include "base/KSSecureWindow.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "scenes/KSSceneLayoutAnimationWrapperView.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -12,37 +13,42 @@ namespace {
 // The fade covers every other window of the shell, alerts included.
 constexpr TKWindowLevel kFadeWindowLevel = TKWindowLevelHUD + 1;
 
-std::shared_ptr<KSSecureWindow> makeFadeWindow() {
-    auto window = KSSecureWindow::withScreenDebugName(nullptr, KSUIStartupFromBlackAnimationController::kFadeWindowName);
-    window->setWindowLevel(kFadeWindowLevel);
-    window->setAlpha(1);
-    window->setHidden(false);
-    return window;
-}
+class FadeWindowHolder final : public Object {
+public:
+    FadeWindowHolder()
+        : window(KSSecureWindow::withScreenDebugName(nullptr,
+                                                     KSUIStartupFromBlackAnimationController::kFadeWindowName)) {
+        window->setWindowLevel(kFadeWindowLevel);
+        window->setAlpha(1);
+        window->setHidden(false);
+    }
+    const std::shared_ptr<KSSecureWindow> window;
+};
 
 } // namespace
 
+std::shared_ptr<KSSecureWindow> KSUIStartupFromBlackAnimationController::fadeWindow() {
+    return SharedInstance<FadeWindowHolder>::get([] { return std::make_shared<FadeWindowHolder>(); })->window;
+}
+
 KSUIStartupFromBlackAnimationController::KSUIStartupFromBlackAnimationController(
     std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest)
-    : KSUIStartupApplicationAnimationController(std::move(transitionRequest)), _fadeWindow(makeFadeWindow()) {
-    _internalContainerView = std::make_shared<TKView>(_fadeWindow->bounds());
-    _fadeWindow->addSubview(_internalContainerView);
+    : KSUIStartupApplicationAnimationController(std::move(transitionRequest)) {
+    const auto window = fadeWindow();
+    _internalContainerView = std::make_shared<TKView>(window->bounds());
+    window->addSubview(_internalContainerView);
     _blackView = std::make_shared<TKView>(_internalContainerView->bounds());
     _blackView->setBackgroundColor(TKColor::blackColor());
     _blackView->setAlpha(1);
     _internalContainerView->addSubview(_blackView);
 }
 
-KSUIStartupFromBlackAnimationController::~KSUIStartupFromBlackAnimationController() {
-    _fadeWindow->setHidden(true);
-}
-
 std::shared_ptr<TKWindow> KSUIStartupFromBlackAnimationController::_getTransitionWindow() const {
-    return _fadeWindow;
+    return fadeWindow();
 }
 
 void KSUIStartupFromBlackAnimationController::_setHidden(bool hidden) {
-    _fadeWindow->setHidden(hidden);
+    fadeWindow()->setHidden(hidden);
     KSUIStartupApplicationAnimationController::_setHidden(hidden);
 }
 
@@ -67,6 +73,6 @@ void KSUIStartupFromBlackAnimationController::_cleanupAnimation() {
         _internalContainerView->removeFromSuperview();
         _internalContainerView = nullptr;
     }
-    _fadeWindow->setHidden(true);
+    fadeWindow()->setHidden(true);
     KSUIStartupApplicationAnimationController::_cleanupAnimation();
 }

@@ -15,7 +15,8 @@ public:
 
     explicit KSUIStartupFromBlackAnimationController(std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest);
 
-    ~KSUIStartupFromBlackAnimationController() override;
+    // One per process, made on first use, shown with alpha 1.
+    static std::shared_ptr<KSSecureWindow> fadeWindow();
 
     const std::shared_ptr<TKView>& blackView() const { return _blackView; }
 
@@ -28,8 +29,6 @@ protected:
     void _cleanupAnimation() override;
 
 private:
-    // Made with the controller, shown with alpha 1; hidden when it goes.
-    const std::shared_ptr<KSSecureWindow> _fadeWindow;
     std::shared_ptr<TKView> _internalContainerView;
     std::shared_ptr<TKView> _blackView;
 };

@@ -8,6 +8,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -16,6 +17,17 @@
 namespace {
 
 constexpr double kAnimationDuration = 0.5;
+
+class TransitionWindowHolder final : public Object {
+public:
+    TransitionWindowHolder()
+        : window(KSSecureWindow::withScreenDebugName(nullptr,
+                                                     KSUIStartupToLoginWindowAnimationController::kWindowName)) {
+        window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
+        window->setUserInteractionEnabled(false);
+    }
+    const std::shared_ptr<KSSecureWindow> window;
+};
 
 std::shared_ptr<KSLoginAppContainerViewController> loginContainer() {
     const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
@@ -26,19 +38,9 @@ std::shared_ptr<KSLoginAppContainerViewController> loginContainer() {
 
 } // namespace
 
-const std::shared_ptr<KSSecureWindow>& KSUIStartupToLoginWindowAnimationController::_window() const {
-    if (!_transitionWindow) {
-        _transitionWindow = KSSecureWindow::withScreenDebugName(nullptr, kWindowName);
-        _transitionWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
-        _transitionWindow->setUserInteractionEnabled(false);
-    }
-    return _transitionWindow;
-}
-
-KSUIStartupToLoginWindowAnimationController::~KSUIStartupToLoginWindowAnimationController() {
-    if (_transitionWindow) {
-        _transitionWindow->setHidden(true);
-    }
+std::shared_ptr<KSSecureWindow> KSUIStartupToLoginWindowAnimationController::transitionWindow() {
+    return SharedInstance<TransitionWindowHolder>::get([] { return std::make_shared<TransitionWindowHolder>(); })
+        ->window;
 }
 
 std::shared_ptr<KSUIStartupToLoginWindowAnimationController>
@@ -71,11 +73,11 @@ void KSUIStartupToLoginWindowAnimationController::loginAppDidFinishLaunching(
 }
 
 std::shared_ptr<TKWindow> KSUIStartupToLoginWindowAnimationController::_getTransitionWindow() const {
-    return _window();
+    return transitionWindow();
 }
 
 void KSUIStartupToLoginWindowAnimationController::_setHidden(bool hidden) {
-    _window()->setHidden(hidden);
+    transitionWindow()->setHidden(hidden);
     KSUIMainScreenAnimationController::_setHidden(hidden);
 }
 

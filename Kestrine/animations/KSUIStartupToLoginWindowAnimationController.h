@@ -25,7 +25,8 @@ public:
     withTransitionRequestOverlay(std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
                                  std::shared_ptr<RWSDisplayRenderOverlay> overlay);
 
-    ~KSUIStartupToLoginWindowAnimationController() override;
+    // One per process, made on first use; it takes no touches.
+    static std::shared_ptr<KSSecureWindow> transitionWindow();
 
     const std::shared_ptr<RWSDisplayRenderOverlay>& persistentSnapshotOverlay() const { return _overlay; }
     // 0.5 s.
@@ -46,9 +47,6 @@ protected:
     void _cleanupAnimation() override;
 
 private:
-    // The window this transition plays in, made on first use; it takes no touches; hidden when it goes.
-    const std::shared_ptr<KSSecureWindow>& _window() const;
-    mutable std::shared_ptr<KSSecureWindow> _transitionWindow;
     const std::shared_ptr<RWSDisplayRenderOverlay> _overlay;
     std::shared_ptr<SWTransaction> _waitForLoginAppToFinishLaunchingTransaction;
 };

@@ -12,6 +12,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/SingletonRegistry.h"
 #include "graphics/TKColor.h"
 #include "rearward/RWSDisplayRenderOverlay.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -19,6 +20,16 @@
 #include "toolkit/TKAccessibilitySettings.h"
 
 namespace {
+
+class TransitionWindowHolder final : public Object {
+public:
+    TransitionWindowHolder()
+        : window(KSSecureWindow::withScreenDebugName(
+              nullptr, KSUIStartupToUserSetupAppZoomInAnimationController::kWindowName)) {
+        window->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
+    }
+    const std::shared_ptr<KSSecureWindow> window;
+};
 
 bool reduceMotion() {
     return TKAccessibilitySettings::sharedInstance()->isReduceMotionEnabled();
@@ -30,18 +41,9 @@ bool isSetup(const std::shared_ptr<KSWorkspaceEntity>& entity) {
 
 } // namespace
 
-const std::shared_ptr<KSSecureWindow>& KSUIStartupToUserSetupAppZoomInAnimationController::_window() const {
-    if (!_transitionWindow) {
-        _transitionWindow = KSSecureWindow::withScreenDebugName(nullptr, kWindowName);
-        _transitionWindow->setWindowLevel(KSPrototypeController::kLockScreenWindowLevel + 5);
-    }
-    return _transitionWindow;
-}
-
-KSUIStartupToUserSetupAppZoomInAnimationController::~KSUIStartupToUserSetupAppZoomInAnimationController() {
-    if (_transitionWindow) {
-        _transitionWindow->setHidden(true);
-    }
+std::shared_ptr<KSSecureWindow> KSUIStartupToUserSetupAppZoomInAnimationController::transitionWindow() {
+    return SharedInstance<TransitionWindowHolder>::get([] { return std::make_shared<TransitionWindowHolder>(); })
+        ->window;
 }
 
 KSUIStartupToUserSetupAppZoomInAnimationController::KSUIStartupToUserSetupAppZoomInAnimationController(
@@ -63,11 +65,11 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToUserSetupAppZoomInAnimat
 }
 
 std::shared_ptr<TKWindow> KSUIStartupToUserSetupAppZoomInAnimationController::_getTransitionWindow() const {
-    return _window();
+    return transitionWindow();
 }
 
 void KSUIStartupToUserSetupAppZoomInAnimationController::_setHidden(bool hidden) {
-    _window()->setHidden(hidden);
+    transitionWindow()->setHidden(hidden);
     KSUIStartupApplicationAnimationController::_setHidden(hidden);
 }
 

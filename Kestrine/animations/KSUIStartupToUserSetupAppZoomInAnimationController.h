@@ -25,7 +25,9 @@ public:
     KSUIStartupToUserSetupAppZoomInAnimationController(
         std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,
         std::shared_ptr<RWSDisplayRenderOverlay> overlay);
-    ~KSUIStartupToUserSetupAppZoomInAnimationController() override;
+
+    // One per process, made on first use.
+    static std::shared_ptr<KSSecureWindow> transitionWindow();
 
     const std::shared_ptr<RWSDisplayRenderOverlay>& persistentSnapshotOverlay() const { return _overlay; }
     const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
@@ -41,9 +43,6 @@ protected:
     void _cleanupAnimation() override;
 
 private:
-    // The window this transition plays in, made on first use; hidden when it goes.
-    const std::shared_ptr<KSSecureWindow>& _window() const;
-    mutable std::shared_ptr<KSSecureWindow> _transitionWindow;
     const std::shared_ptr<RWSDisplayRenderOverlay> _overlay;
     std::shared_ptr<TKView> _snapshotView;
 };
