@@ -9,8 +9,11 @@
 // A value thrown towards a target: each frame (60 a second, on the main
 // queue's clock) the value moves by its velocity and then `boundaryPull` of
 // the way left to the target, and the velocity keeps `decelerationFactor`
-// of itself, less `friction`. The animation ends on the target once neither
-// moves it more than a thousandth a frame, and after ten seconds at the latest.
+// of itself, less `friction`; velocity that carries the value past its target,
+// or away from it, first gives up `boundaryPull` of itself too, so a fling
+// settles instead of holding the value off its target while it decelerates.
+// The animation ends on the target once neither moves it more than a
+// thousandth a frame, and after ten seconds at the latest.
 // A value that reaches a boundary stops there, as if on the target.
 class TKDynamicValueAnimation final : public Object {
 public:
