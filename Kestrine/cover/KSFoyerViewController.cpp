@@ -16,6 +16,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
+#include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
@@ -26,6 +27,7 @@
 #include "base/KSStateDescriptions.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "legacylock/KSLockScreenDateViewController.h"
+#include "lock/KSShimraWallpaperController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "settings/KSLockScreenSettings.h"
@@ -108,6 +110,36 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
 
     _localBehavior = KSFoyerBehavior::behavior();
     _shimraBehavior = KSFoyerBehavior::behavior();
+    _shimraWallpaper = std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
+        .holdIdleTimer =
+            [this](bool held) {
+                _shimraBehavior->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
+                                                       : KSFoyerIdleTimerMode::Inherit);
+            },
+        .playingDidChange =
+            [this](bool playing) {
+                _shimraBehavior->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
+                                                              : KSFoyerScrollingStrategy::Inherit);
+                updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
+            },
+        .showPressRecognizer =
+            [this](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+                if (const auto root = foyerView()) {
+                    const bool restricted = _shimraBehavior->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
+                    root->setShimraGestureRecognizer(restricted ? nullptr : recognizer);
+                }
+            },
+        .pressShouldBegin =
+            [this] {
+                return !_activeAppearance || !KSFoyerBackgroundStyleUsesBackdrop(_activeAppearance->backgroundStyle());
+            },
+        .pressShouldReceiveTouch = nullptr,
+        .playbackDidFinish =
+            [this] {
+                if (const auto delegate = this->delegate())
+                    delegate->foyerViewControllerShimraPlayingDidFinish(*this);
+            },
+        .playbackStateDidChange = [this] { updateActiveBehaviorsForReason("shimra"); }});
     auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
     local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
     local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
@@ -295,9 +327,9 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
 
 void KSFoyerViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
-    _setupShimraWallpaperGesture();
     _pluginManager->setDelegate(_self());
     _pluginManager->setEnabled(true);
+    _shimraWallpaper->showPressRecognizer();
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }

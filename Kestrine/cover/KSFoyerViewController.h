@@ -26,8 +26,6 @@
 #include "scenes/KSAppViewController.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
-#include "kestrinefoundation/KSFShimraWallpaperView.h"
-#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 
 #include <cstdint>
@@ -47,8 +45,8 @@ class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
 class KSFoyerPluginViewController;
-class KSWallpaperTallydLogger;
 class KSFoyerPowerChangeObserver;
+class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
 class KSFoyerIdleTimerEventPublisher;
@@ -122,8 +120,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSTesselUnlockBehaviorDelegate,
                               public KSLockScreenTimerViewControllerDelegate,
                               public TKSettingsKeyObserver,
-                              public KSFShimraWallpaperViewDelegate,
-                              public TKGestureRecognizerDelegate,
                               public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
 public:
     using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
@@ -332,10 +328,6 @@ public:
     std::shared_ptr<KSApplication> hostedApp() const;
     void hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) override;
 
-    // At once, or for the end of playing after a short delay.
-    void _updateUIForPlayingImmediately(bool playing, bool immediately);
-    void _actuallyUpdateUIForShimraPlaying(bool playing);
-
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
     std::shared_ptr<KSFoyerView> foyerView() const;
@@ -459,19 +451,13 @@ public:
 
     // --- The moving-photo wallpaper
     // Its press recognizer goes to the root view (none while moving photos
-    // are restricted); while it plays the idle timer holds and the pages do
-    // not scroll.
-    const std::shared_ptr<KSFShimraWallpaperView>& shimraWallpaperView() const { return _shimraWallpaperView; }
-    void setShimraWallpaperView(const std::shared_ptr<KSFShimraWallpaperView>& view);
-    bool shimraPlayerIsInteracting() const { return _shimraPlayerIsInteracting; }
+    // are restricted) and begins only over a background that does not blur;
+    // while it plays the idle timer holds and the pages do not scroll (the
+    // moving-photo behaviour says so).
+    KSShimraWallpaperController& shimraWallpaper() { return *_shimraWallpaper; }
     // The lock wallpaper's colours, held weakly; set by the lock-screen manager.
     std::shared_ptr<KSWallpaperColorProvider> wallpaperColorProvider() const { return _wallpaperColorProvider.lock(); }
     void setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider);
-    // Counts the plays of the moving photo; made on first use.
-    const std::shared_ptr<KSWallpaperTallydLogger>& wallpaperTallydLogger();
-    void setWallpaperTallydLogger(std::shared_ptr<KSWallpaperTallydLogger> logger) {
-        _wallpaperTallydLogger = std::move(logger);
-    }
 
     // KSFoyerWallpaperOverlayHosting: the overlay is the root view's background.
     void startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) override;
@@ -479,17 +465,6 @@ public:
     // KSWallpaperOverlayLending: the same, for the zoom down into the home screen.
     std::shared_ptr<TKView> lendWallpaperOverlay() override;
     void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
-    // Playback state Unknown is refused (InternalInconsistencyException) after the behaviours are rebuilt.
-    void shimraWallpaperViewPlaybackStateDidChange(KSFShimraWallpaperView& view) override;
-    void shimraWallpaperViewIsInteractingDidChange(KSFShimraWallpaperView& view) override;
-    void shimraWallpaperViewDidReplaceGestureRecognizer(KSFShimraWallpaperView& view,
-                                                        const std::shared_ptr<TKGestureRecognizer>& oldRecognizer,
-                                                        const std::shared_ptr<TKGestureRecognizer>& newRecognizer) override;
-    // The press begins only over a background that does not blur.
-    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    bool gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(
-        const std::shared_ptr<TKGestureRecognizer>& recognizer,
-        const std::shared_ptr<TKGestureRecognizer>& other) override;
     const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const { return _statusBarAssertion; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertionForScrolling() const {
@@ -753,11 +728,8 @@ private:
     std::uint64_t _lastSettledPageIndex = 0;
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
-    std::shared_ptr<KSFShimraWallpaperView> _shimraWallpaperView;
+    std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
     std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
-    bool _shimraPlayerIsInteracting = false;
-    // The pending end of the playing interface after a press ends.
-    std::shared_ptr<SWTimer> _shimraNotPlayingTimer;
     std::shared_ptr<KSFoyerBehavior> _setupBehavior;
     double _appearanceFraction = 1;
     std::shared_ptr<const KSFoyerAppearance> _previousAppearance;
@@ -779,7 +751,6 @@ private:
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
     std::int64_t _pluginViewControllerPresentationStyle = 0;
-    std::shared_ptr<KSWallpaperTallydLogger> _wallpaperTallydLogger;
 
     friend class KSFoyerViewControllerTestApi;
 
@@ -806,7 +777,6 @@ private:
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
-    void _setupShimraWallpaperGesture();
     // An application shown below the cover, in the bottom layer: the one
     // already shown there takes the actions, another replaces it.
     void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,

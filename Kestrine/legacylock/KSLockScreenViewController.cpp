@@ -29,7 +29,6 @@
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenHintManager.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
-#include "legacylock/KSLockScreenShimraWallpaperController.h"
 #include "legacylock/KSLockScreenNotificationListView.h"
 #include "legacylock/KSLockScreenNowPlayingController.h"
 #include "legacylock/KSLockScreenPasscodeOverlayViewController.h"
@@ -46,11 +45,13 @@
 #include "lock/KSLockScreenActionManager.h"
 #include "lock/KSLockScreenActionProvider.h"
 #include "lock/KSLockScreenManager.h"
+#include "lock/KSShimraWallpaperController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "settings/KSLockScreenSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "settings/KSShimraWallpaperSettings.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
 #include "statusbar/KSMediaController.h"
 #include "telephony/KSConferenceManager.h"
@@ -82,6 +83,8 @@
 #include "graphics/TKColor.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKTouch.h"
+#include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBar.h"
 
@@ -155,13 +158,66 @@ std::shared_ptr<KSLockScreenSettings> lockScreenSettings() {
     return KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
 }
 
+constexpr const char* kShimraIdleTimerReason = "KSLockScreenPlayingShimraIdleTimerDisabledReason";
+constexpr const char* kShimraFadedRequester = "Shimra Playing";
+constexpr const char* kShimraScrollingRequester = "ShimraPlaying";
+
+std::shared_ptr<KSShimraWallpaperSettings> shimraWallpaperSettings() {
+    return KSShellServices::current().prototypeController()->rootSettings()->shimraWallpaperSettings();
+}
+
+void holdIdleTimerForShimra(bool held) {
+    if (const auto backlight = KSShellServices::current().backlightControllerIfExists())
+        backlight->setIdleTimerDisabledForReason(held, kShimraIdleTimerReason);
+}
+
+// The texts the moving photo's clip plays under, faded out while it plays.
+void fadeTextsForShimraPlaying(const std::shared_ptr<KSLockScreenView>& view, bool playing) {
+    if (!view)
+        return;
+    view->setSlideToUnlockHiddenForRequester(playing, kShimraFadedRequester);
+    view->setStatusTextHiddenForRequester(playing, kShimraFadedRequester);
+    view->setDeviceInformationTextHiddenForRequester(playing, kShimraFadedRequester);
+    view->setMediaControlsHiddenForRequester(playing, kShimraFadedRequester);
+}
+
 } // namespace
 
 KSLockScreenViewController::KSLockScreenViewController()
-    : _shimraWallpaper(std::make_shared<KSLockScreenShimraWallpaperController>(KSLockScreenShimraWallpaperController::Hooks{
-          [this] { return lockScreenViewIfLoaded(); },
-          [this] { return !hasNotifications() && !isShowingMediaControls() && _prioritizedOverlays.empty(); },
-          [this] { _updateDateTimerStatusBarAndLockSlider(); }})) {}
+    : _shimraWallpaper(std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
+          .holdIdleTimer = holdIdleTimerForShimra,
+          .playingDidChange =
+              [this](bool playing) {
+                  const auto settings = shimraWallpaperSettings();
+                  if (settings->shimraLoopFadesOutUI()) {
+                      const std::weak_ptr<KSLockScreenViewController> weakSelf = _self();
+                      TKView::animateWithDurationDelayOptionsAnimationsCompletion(
+                          kShimraFadeDuration, 0, TKViewAnimationOptionBeginFromCurrentState,
+                          [weakSelf, playing] {
+                              if (const auto self = weakSelf.lock()) {
+                                  fadeTextsForShimraPlaying(self->lockScreenViewIfLoaded(), playing);
+                                  self->_updateDateTimerStatusBarAndLockSlider();
+                              }
+                          },
+                          nullptr);
+                  }
+                  if (const auto view = lockScreenViewIfLoaded(); view && settings->sphelCancelsScroll())
+                      view->setScrollingDisabledForRequester(playing, kShimraScrollingRequester);
+              },
+          .showPressRecognizer =
+              [this](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+                  if (const auto view = lockScreenViewIfLoaded())
+                      view->setShimraGestureRecognizer(recognizer);
+              },
+          .pressShouldBegin =
+              [this] { return !hasNotifications() && !isShowingMediaControls() && _prioritizedOverlays.empty(); },
+          .pressShouldReceiveTouch =
+              [this](const TKTouch& touch) {
+                  const auto view = lockScreenViewIfLoaded();
+                  return view && view->shimraGestureZone().containsPoint(touch.locationInView(view));
+              },
+          .playbackDidFinish = nullptr,
+          .playbackStateDidChange = nullptr})) {}
 
 KSLockScreenViewController::~KSLockScreenViewController() {
     for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
@@ -542,7 +598,9 @@ void KSLockScreenViewController::viewWillAppear(bool animated) {
     view->setScrollViewInteractionDisabledForRequester(false, kWallpaperTransitionRequester);
     if (!_inScreenOffMode)
         view->startAnimating();
-    _shimraWallpaper->attach();
+    const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists();
+    _shimraWallpaper->setWallpaperView(wallpaper ? wallpaper->shimraWallpaperView() : nullptr);
+    _shimraWallpaper->showPressRecognizer();
 }
 
 void KSLockScreenViewController::viewDidAppear(bool animated) {

@@ -27,7 +27,7 @@
 #include <vector>
 
 class KSAppStatusBarSettingsAssertion;
-class KSLockScreenShimraWallpaperController;
+class KSShimraWallpaperController;
 class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
@@ -403,8 +403,10 @@ public:
     void passcodeViewDidBecomeActiveForController(bool active, KSLockScreenSlideUpToAppController& controller) override;
 
     // --- Moving-photo wallpaper: its press, what the lock screen does while
-    // the clip plays, and the still picture once unlocked.
-    KSLockScreenShimraWallpaperController& shimraWallpaper() { return *_shimraWallpaper; }
+    // the clip plays, and the still picture once unlocked. While it plays the
+    // texts fade (over this long) and the pages stand still.
+    static constexpr double kShimraFadeDuration = 0.5;
+    KSShimraWallpaperController& shimraWallpaper() { return *_shimraWallpaper; }
 
 private:
     void _setUpIfNeeded();
@@ -548,8 +550,8 @@ private:
     std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _bottomLeftAppController;
     std::shared_ptr<KSLockScreenHintManager> _hintManager;
-    std::shared_ptr<KSLockScreenShimraWallpaperController> _shimraWallpaper;
     std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
+    std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
 
     friend class KSLockScreenViewControllerTestApi;
 

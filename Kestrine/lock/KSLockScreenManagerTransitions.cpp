@@ -17,6 +17,7 @@
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "lock/KSPasscodeEntryAlertViewController.h"
+#include "lock/KSShimraWallpaperController.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSMainDisplayLayoutState.h"
@@ -269,7 +270,7 @@ void KSLockScreenManager::prepareWallpaperForLockedMode() {
         _shouldTransitionShimraWallpaperToStillWhenPlaybackFinishes = false;
         wallpaper->updateShimraWallpaperForLockedState();
         if (const auto foyer = foyerViewController()) {
-            foyer->setShimraWallpaperView(wallpaper->shimraWallpaperView());
+            foyer->shimraWallpaper().setWallpaperView(wallpaper->shimraWallpaperView());
             foyer->setWallpaperColorProvider(sharedFromThis<KSLockScreenManager>());
         }
     }

@@ -5,6 +5,7 @@
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerNotificationDispatcher.h"
 #include "cover/KSFoyerView.h"
+#include "lock/KSShimraWallpaperController.h"
 
 #include "base/KSDefaults.h"
 #include "wallpaper/KSWallpaperTallydLogger.h"
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         KSFoyerLockedShellTest::SetUp();
         wallpaper = KSFShimraWallpaperView::withFrameAndPlaybackDuration(TKScreen::mainScreen()->bounds(), kPhotoDuration);
-        cover->setShimraWallpaperView(wallpaper);
+        cover->shimraWallpaper().setWallpaperView(wallpaper);
         RunLoop::advance(1);
     }
 
@@ -74,12 +75,12 @@ TEST_F(KSFoyerShimraWallpaperTests, APressPlaysThePhotoHoldingTheIdleTimerAndThe
     EXPECT_EQ(wallpaper->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
     EXPECT_EQ(cover->shimraBehavior()->idleTimerMode(), KSFoyerIdleTimerMode::Disabled);
     EXPECT_TRUE(scrollingDisabled());
-    EXPECT_TRUE(cover->shimraPlayerIsInteracting());
+    EXPECT_TRUE(cover->shimraWallpaper().playerIsInteracting());
     EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Disabled);
 
     // Lifting the finger leaves the playing interface after a moment, not at once.
     lift(finger);
-    EXPECT_FALSE(cover->shimraPlayerIsInteracting());
+    EXPECT_FALSE(cover->shimraWallpaper().playerIsInteracting());
     EXPECT_TRUE(scrollingDisabled());
     RunLoop::advance(0.35);
     EXPECT_FALSE(scrollingDisabled());
@@ -110,7 +111,7 @@ TEST_F(KSFoyerShimraWallpaperTests, ARestrictedMovingPhotoHostsNoReplacedRecogni
 
 TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
     const auto recognizer = wallpaper->shimraGestureRecognizer();
-    EXPECT_TRUE(cover->gestureRecognizerShouldBegin(recognizer));
+    EXPECT_TRUE(cover->shimraWallpaper().gestureRecognizerShouldBegin(recognizer));
     // A full-screen card darkens the cover with a blur.
     NCMutableNotificationRequest card;
     card.notificationIdentifier = "alarm";
@@ -119,7 +120,7 @@ TEST_F(KSFoyerShimraWallpaperTests, ThePressNeverBeginsOverABlurredBackground) {
     cover->notificationDispatcher()->postNotificationRequest(NCNotificationRequest::withMutableRequest(card));
     RunLoop::advance(1);
     ASSERT_GT(static_cast<int>(cover->activeAppearance()->backgroundStyle()), 2);
-    EXPECT_FALSE(cover->gestureRecognizerShouldBegin(recognizer));
+    EXPECT_FALSE(cover->shimraWallpaper().gestureRecognizerShouldBegin(recognizer));
 }
 
 TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
@@ -128,7 +129,7 @@ TEST_F(KSFoyerShimraWallpaperTests, EachPlayIsCounted) {
     lift(press());
     RunLoop::advance(kPhotoDuration + 1);
     EXPECT_EQ(defaults->shimraWallpaperPlayCount(), before + 1);
-    EXPECT_TRUE(cover->wallpaperTallydLogger());
+    EXPECT_TRUE(cover->shimraWallpaper().tallydLogger());
 }
 
 TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {

@@ -6,7 +6,7 @@
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenScrollView.h"
-#include "legacylock/KSLockScreenShimraWallpaperController.h"
+#include "lock/KSShimraWallpaperController.h"
 #include "legacylock/KSLockScreenView.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -101,7 +101,7 @@ TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHold
     EXPECT_EQ(player->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
     EXPECT_TRUE(controller->shimraWallpaper().playerIsInteracting());
     EXPECT_TRUE(idleTimerHeld());
-    RunLoop::advance(KSLockScreenShimraWallpaperController::kFadeDuration);
+    RunLoop::advance(KSLockScreenViewController::kShimraFadeDuration);
     EXPECT_TRUE(contentFaded());
     EXPECT_FALSE(view->scrollView()->isScrollEnabled()) << "the pages stand still while it plays";
     EXPECT_EQ(defaults->shimraWallpaperPlayCount(), plays + 1);
@@ -110,11 +110,11 @@ TEST_F(KSLockScreenShimraWallpaperTests, APressPlaysTheClipFadingTheTextsAndHold
     lift(finger);
     RunLoop::advance(0.2);
     const long again = press();
-    RunLoop::advance(KSLockScreenShimraWallpaperController::kNotPlayingDelay);
+    RunLoop::advance(KSShimraWallpaperController::kNotPlayingDelay);
     EXPECT_TRUE(contentFaded());
     lift(again);
     // Let go for good: the texts come back after the settle time.
-    RunLoop::advance(KSLockScreenShimraWallpaperController::kNotPlayingDelay + KSLockScreenShimraWallpaperController::kFadeDuration);
+    RunLoop::advance(KSShimraWallpaperController::kNotPlayingDelay + KSLockScreenViewController::kShimraFadeDuration);
     EXPECT_FALSE(contentFaded());
     EXPECT_TRUE(idleTimerHeld()) << "the clip still plays";
 

@@ -18,6 +18,7 @@
 #include "legacylock/KSLockScreenViewController.h"
 #include "lock/KSAuthenticationFeedback.h"
 #include "lock/KSLockScreenViewControllerBase.h"
+#include "lock/KSShimraWallpaperController.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "settings/KSFadeAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -615,7 +616,7 @@ public:
 // unlock makes it still, but one still playing plays to its end first.
 TEST_F(KSLockScreenMovingPhotoTests, TheLockMakesThePhotoMoveAndTheUnlockLetsItPlayToItsEnd) {
     lock();
-    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView());
+    EXPECT_EQ(cover->shimraWallpaper().wallpaperView(), wallpaper->shimraWallpaperView());
     EXPECT_FALSE(still());
     unlock();
     RunLoop::advance(1);
@@ -639,7 +640,7 @@ TEST_F(KSLockScreenMovingPhotoTests, TheLockMakesThePhotoMoveAndTheUnlockLetsItP
 TEST_F(KSLockScreenMovingPhotoTests, ANewLockWallpaperFollowsTheLockState) {
     lock();
     setMovingPhoto("file:///var/mobile/Media/other.mov");
-    EXPECT_EQ(cover->shimraWallpaperView(), wallpaper->shimraWallpaperView()) << "the new player";
+    EXPECT_EQ(cover->shimraWallpaper().wallpaperView(), wallpaper->shimraWallpaperView()) << "the new player";
     EXPECT_FALSE(still());
     unlock();
     RunLoop::advance(1);
