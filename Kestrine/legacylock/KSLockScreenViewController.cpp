@@ -25,6 +25,7 @@
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
 #include "legacylock/KSLockScreenDeviceInformationTextViewController.h"
+#include "legacylock/KSLockScreenFullscreenBulletinAlerts.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenHintManager.h"
@@ -217,7 +218,8 @@ KSLockScreenViewController::KSLockScreenViewController()
                   return view && view->shimraGestureZone().containsPoint(touch.locationInView(view));
               },
           .playbackDidFinish = nullptr,
-          .playbackStateDidChange = nullptr})) {}
+          .playbackStateDidChange = nullptr})),
+      _fullscreenBulletins(std::make_unique<KSLockScreenFullscreenBulletinAlerts>(*this)) {}
 
 KSLockScreenViewController::~KSLockScreenViewController() {
     for (const auto& slideUp : {_cameraController, _bottomLeftAppController}) {
@@ -230,6 +232,21 @@ KSLockScreenViewController::~KSLockScreenViewController() {
         wallpaper->removeObserverForVariant(this, kLockVariant);
     if (_timedPasscodeHysteresisTimer)
         _timedPasscodeHysteresisTimer->invalidate();
+}
+
+void KSLockScreenViewController::presentFullscreenBulletinAlertWithItem(
+    const std::shared_ptr<KSAwayBulletinListItem>& item) {
+    _fullscreenBulletins->presentWithItem(item);
+}
+
+void KSLockScreenViewController::modifyFullscreenBulletinAlertWithItem(
+    const std::shared_ptr<KSAwayBulletinListItem>& item) {
+    _fullscreenBulletins->modifyWithItem(item);
+}
+
+void KSLockScreenViewController::dismissFullscreenBulletinAlertWithItemReason(
+    const std::shared_ptr<KSAwayBulletinListItem>& item, const std::string& reason) {
+    _fullscreenBulletins->dismissWithItemReason(item, reason);
 }
 
 std::shared_ptr<KSLockScreenViewController> KSLockScreenViewController::_self() {
@@ -527,7 +544,7 @@ void KSLockScreenViewController::_releaseLockScreenView() {
     if (!view)
         return;
     _removeActivePluginView();
-    _dismissFullscreenBulletinAlertAnimatedReason(false, "releasing lock screen");
+    _fullscreenBulletins->dismissAnimatedReason(false, "releasing lock screen");
     _removeUserPictureOverlay();
     _removeAllOverlays();
     // Made again by the next view, when setup mode still holds.
@@ -981,7 +998,7 @@ void KSLockScreenViewController::lockScreenViewDidScrollToPage(KSLockScreenView&
     if (!_isBlocked()) {
         if (const auto sounds = KSShellServices::current().bulletinSoundControllerIfExists())
             sounds->killSounds();
-        _dismissFullscreenBulletinAlertAnimatedReason(false, "scrolling to passcode");
+        _fullscreenBulletins->dismissAnimatedReason(false, "scrolling to passcode");
     } else if (_emergencyCallController) {
         _adjustIdleTimerForEmergencyDialerActive(true);
     }

@@ -31,7 +31,7 @@ class KSShimraWallpaperController;
 class RunLoopTimer;
 class KSAwayBulletinListItem;
 class KSLockOverlayContext;
-class KSLockScreenFullscreenBulletinViewController;
+class KSLockScreenFullscreenBulletinAlerts;
 class KSLockScreenGreetelViewController;
 class KSLockScreenDeviceBlockViewController;
 class KSLockScreenResetRestoreViewController;
@@ -305,12 +305,7 @@ public:
     void modifyFullscreenBulletinAlertWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item) override;
     void dismissFullscreenBulletinAlertWithItemReason(const std::shared_ptr<KSAwayBulletinListItem>& item,
                                                       const std::string& reason) override;
-    const std::shared_ptr<KSLockScreenFullscreenBulletinViewController>& fullscreenBulletinController() const {
-        return _fullscreenBulletinController;
-    }
-    const std::shared_ptr<KSLockOverlayContext>& fullScreenBulletinOverlayContext() const {
-        return _fullScreenBulletinOverlayContext;
-    }
+    const KSLockScreenFullscreenBulletinAlerts& fullscreenBulletins() const { return *_fullscreenBulletins; }
     // Geometry for the animation that unlocks from a notification.
     void translateNotificationListView();
     void translateTopGrabber();
@@ -546,14 +541,15 @@ private:
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarSettingsAssertion;
     std::shared_ptr<KSDisableAppStatusBarUserInteractionChangesAssertion> _topGrabberStatusBarAssertion;
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
-    std::shared_ptr<KSLockScreenFullscreenBulletinViewController> _fullscreenBulletinController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _cameraController;
     std::shared_ptr<KSLockScreenSlideUpToAppController> _bottomLeftAppController;
     std::shared_ptr<KSLockScreenHintManager> _hintManager;
-    std::shared_ptr<KSLockOverlayContext> _fullScreenBulletinOverlayContext;
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
+    std::unique_ptr<KSLockScreenFullscreenBulletinAlerts> _fullscreenBulletins;
 
     friend class KSLockScreenViewControllerTestApi;
+    // It forgets its action provider only in an action manager already made.
+    friend class KSLockScreenFullscreenBulletinAlerts;
 
     std::shared_ptr<KSLockScreenView> _lockScreenViewCreatingIfNecessary();
     bool __shouldHidePasscodeForActiveCall() const;
@@ -567,9 +563,6 @@ private:
     void _endTimedPasscodeHysteresis();
     void _removeAllOverlays();
     void _setNowPlayingControllerEnabled(bool enabled);
-    void _addFullscreenBulletinViewWithItem(const std::shared_ptr<KSAwayBulletinListItem>& item);
-    void _removeFullscreenBulletinViewAnimated(bool animated);
-    void _dismissFullscreenBulletinAlertAnimatedReason(bool animated, const std::string& reason);
     bool _activePluginHidesNotificationList() const;
     void _updateAppearanceForPlugin();
     void _setHintManagerEnabledIfPossibleRemovingLockScreenView(bool enabled, bool removingView);

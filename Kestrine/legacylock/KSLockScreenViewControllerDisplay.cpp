@@ -10,6 +10,7 @@
 #include "legacylock/KSLockOverlayViewController.h"
 #include "legacylock/KSLockScreenDateViewController.h"
 #include "legacylock/KSLockScreenDeviceBlockViewController.h"
+#include "legacylock/KSLockScreenFullscreenBulletinAlerts.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenGreetelViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
@@ -56,7 +57,7 @@ double KSLockScreenViewController::_effectiveOpacityForVisibleDateView() const {
         batteryShown || _mediaControlsShown() || _greetelController || _resetRestoreViewController ||
         _passcodeOverlayViewController)
         return 0;
-    if (_fullscreenBulletinController || _infoOverlayViewController)
+    if (_fullscreenBulletins->controller() || _infoOverlayViewController)
         return kDimmedContentOpacity;
     const auto displayed = _pluginManager ? _pluginManager->displayedPlugin() : nullptr;
     if (_blockedController ||
@@ -95,8 +96,8 @@ std::optional<std::string> KSLockScreenViewController::effectiveCustomSlideToUnl
         return _thermalWarningController->slideToUnlockText();
     if (_greetelController)
         return _greetelController->slideToUnlockText();
-    if (_fullscreenBulletinController)
-        return _fullscreenBulletinController->slideToUnlockText();
+    if (_fullscreenBulletins->controller())
+        return _fullscreenBulletins->controller()->slideToUnlockText();
     const auto plugin = activeLockScreenPlugin();
     if (const auto action = plugin ? plugin->unlockAction() : nullptr)
         return action->label();

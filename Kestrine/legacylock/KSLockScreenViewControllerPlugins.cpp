@@ -4,6 +4,7 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
+#include "legacylock/KSLockScreenFullscreenBulletinAlerts.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenNotificationListController.h"
 #include "legacylock/KSLockScreenPlugin.h"
@@ -192,13 +193,13 @@ bool KSLockScreenViewController::handleLockButtonPressed() {
 }
 
 bool KSLockScreenViewController::handleVolumeUpButtonPressed() {
-    if (_fullscreenBulletinController && _fullscreenBulletinController->handleVolumeUpButtonPressed())
+    if (_fullscreenBulletins->controller() && _fullscreenBulletins->controller()->handleVolumeUpButtonPressed())
         return true;
     return _pluginManager && _pluginManager->handleEvent(KSLockScreenPlugin::kEventVolumeUp);
 }
 
 bool KSLockScreenViewController::handleVolumeDownButtonPressed() {
-    if (_fullscreenBulletinController && _fullscreenBulletinController->handleVolumeDownButtonPressed())
+    if (_fullscreenBulletins->controller() && _fullscreenBulletins->controller()->handleVolumeDownButtonPressed())
         return true;
     return _pluginManager && _pluginManager->handleEvent(KSLockScreenPlugin::kEventVolumeDown);
 }

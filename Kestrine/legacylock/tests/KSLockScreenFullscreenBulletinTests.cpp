@@ -1,6 +1,7 @@
 #include "legacylock/KSAwayBulletinListItem.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
+#include "legacylock/KSLockScreenFullscreenBulletinAlerts.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewController.h"
 #include "legacylock/KSLockScreenFullscreenBulletinViewControllerTestApi.h"
 #include "legacylock/KSLockScreenView.h"
@@ -100,15 +101,15 @@ TEST_F(KSLockScreenFullscreenBulletinTests, TheLockScreenShowsTheAlarmOnTopAndDi
     ASSERT_TRUE(KSLockScreenViewControllerTestApi::lockScreenViewCreatingIfNecessary(*lockScreen));
     const auto item = alarm(true, true);
     lockScreen->presentFullscreenBulletinAlertWithItem(item);
-    ASSERT_NE(lockScreen->fullscreenBulletinController(), nullptr);
-    EXPECT_EQ(lockScreen->prioritizedOverlays().back(), lockScreen->fullScreenBulletinOverlayContext());
-    EXPECT_EQ(lockScreen->fullScreenBulletinOverlayContext()->priority(), 5u);
+    ASSERT_NE(lockScreen->fullscreenBulletins().controller(), nullptr);
+    EXPECT_EQ(lockScreen->prioritizedOverlays().back(), lockScreen->fullscreenBulletins().overlayContext());
+    EXPECT_EQ(lockScreen->fullscreenBulletins().overlayContext()->priority(), 5u);
     EXPECT_TRUE(lockScreen->handleVolumeUpButtonPressed()) << "the alarm takes the volume first";
 
     lockScreen->dismissFullscreenBulletinAlertWithItemReason(alarm(false, false), "bulletin removed");
-    EXPECT_NE(lockScreen->fullscreenBulletinController(), nullptr) << "another item leaves the alarm alone";
+    EXPECT_NE(lockScreen->fullscreenBulletins().controller(), nullptr) << "another item leaves the alarm alone";
     lockScreen->dismissFullscreenBulletinAlertWithItemReason(item, "bulletin removed");
-    EXPECT_EQ(lockScreen->fullscreenBulletinController(), nullptr);
+    EXPECT_EQ(lockScreen->fullscreenBulletins().controller(), nullptr);
     EXPECT_TRUE(lockScreen->prioritizedOverlays().empty());
     EXPECT_EQ(sent, std::vector<std::string>{"snooze"});
 }
@@ -119,7 +120,7 @@ TEST_F(KSLockScreenFullscreenBulletinTests, WhileTheAlarmShowsTheUnlockDismisses
     const auto item = alarm(true, true);
     lockScreen->presentFullscreenBulletinAlertWithItem(item);
     auto& actions = lockScreen->lockScreenActionManager();
-    ASSERT_EQ(actions.providerForSource(3), lockScreen->fullscreenBulletinController());
+    ASSERT_EQ(actions.providerForSource(3), lockScreen->fullscreenBulletins().controller());
     std::uint64_t source = 0;
     const auto context = actions.currentLockScreenActionContextActionSource(&source);
     ASSERT_NE(context, nullptr);
