@@ -219,7 +219,9 @@ void KSFoyerViewController::_finishConstruction() {
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
     _pluginManager = KSLockScreenPluginManager::create();
     _slideUpToAppController = KSFoyerSlideUpToAppController::create();
-    _slideUpToAppController->setDelegate(self);
+    // The coordinator lives as long as the controller: its handle shares the controller's.
+    _slideUpToAppController->setDelegate(
+        std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate>(self, &_slideUpCoordinator));
 }
 
 KSFoyerViewController::~KSFoyerViewController() {
@@ -304,8 +306,8 @@ void KSFoyerViewController::viewDidLoad() {
     // The target may have come with applications installed since, and the
     // main page's grabber is new with the view.
     _slideUpToAppController->_suggestedAppDidChange();
-    slideControllerDidUpdateWithApplicationWithBundleIdentifier(*_slideUpToAppController,
-                                                                _slideUpToAppController->grabberBundleIdentifier());
+    _slideUpCoordinator.slideControllerDidUpdateWithApplicationWithBundleIdentifier(
+        *_slideUpToAppController, _slideUpToAppController->grabberBundleIdentifier());
 }
 
 void KSFoyerViewController::viewWillAppear(bool animated) {

@@ -11,6 +11,7 @@
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
+#include "cover/KSFoyerSlideUpCoordinator.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
@@ -111,7 +112,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSWallpaperOverlayLending,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
-                              public KSFoyerSlideUpToAppControllerDelegate,
                               public KSLockScreenPluginManagerDelegate,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
@@ -282,21 +282,7 @@ public:
     const std::shared_ptr<KSFoyerSlideUpToAppController>& slideUpToAppController() const {
         return _slideUpToAppController;
     }
-    // true unless a cover transition runs.
-    bool slideControllerShouldBeginSliding(KSFoyerSlideUpToAppController& controller) override;
-    // The main page's grabber shows the application.
-    void slideControllerDidUpdateWithApplicationWithBundleIdentifier(
-        KSFoyerSlideUpToAppController& controller, const std::optional<std::string>& bundleIdentifier) override;
-    // An unlock request of the slide-up (a device-unlock request, intent 2) to the delegate.
-    void slideControllerRequestedUnlockWithActionBlock(KSFoyerSlideUpToAppController& controller,
-                                                       std::function<void(bool unlocked)> block) override;
-    // A launch without animation marks the cover to go after the next
-    // launch, without animating.
-    void slideControllerPrepareForSlideUpAppLaunchAnimated(KSFoyerSlideUpToAppController& controller,
-                                                           bool animated) override;
-    // The main page's grabber, for this controller's own slide-up controller only.
-    std::shared_ptr<KSSlideUpAppGrabberView>
-    slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) override;
+    // Its delegate is the controller's KSFoyerSlideUpCoordinator.
 
     // --- Lock-screen plug-ins: the displayed plug-in is cover content,
     // inside the main page or on the modal layer by its presentation style.
@@ -751,6 +737,7 @@ private:
     std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
     std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
     std::int64_t _pluginViewControllerPresentationStyle = 0;
+    KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
 
     friend class KSFoyerViewControllerTestApi;
 

@@ -205,7 +205,7 @@ TEST_F(KSFoyerSlideUpToAppTests, WhileSlidingTheCoverGetsOutOfTheWay) {
     KSFoyerSlideUpToAppControllerTestApi::beginSlideWithYTranslation(*slideUp, -100);
     EXPECT_TRUE(cover->isTransitioning());
     EXPECT_FALSE(cover->canUIUnlockFromSource(KSUnlockSource::HomeButton));
-    EXPECT_FALSE(cover->slideControllerShouldBeginSliding(*slideUp));
+    EXPECT_FALSE(slideUp->delegate()->slideControllerShouldBeginSliding(*slideUp));
     EXPECT_FALSE(slideUp->clippingView()->isHidden());
     const Rect clip = slideUp->clippingView()->frame();
     EXPECT_DOUBLE_EQ(clip.size.height, 100);
