@@ -217,7 +217,6 @@ void KSFoyerViewController::_finishConstruction() {
             KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
-    _pluginManager = KSLockScreenPluginManager::create();
     _slideUpToAppController = KSFoyerSlideUpToAppController::create();
     // The coordinator lives as long as the controller: its handle shares the controller's.
     _slideUpToAppController->setDelegate(
@@ -327,11 +326,20 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     updateActiveBehaviorsForReason("viewWillAppear");
 }
 
+bool KSFoyerViewController::enableLockScreenPluginWithContext(
+    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+    return _plugins->manager()->enableLockScreenPluginWithContext(context);
+}
+
+bool KSFoyerViewController::disableLockScreenPluginWithContext(
+    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
+    return _plugins->manager()->disableLockScreenPluginWithContext(context);
+}
+
 void KSFoyerViewController::viewDidAppear(bool animated) {
     TKViewController::viewDidAppear(animated);
-    _pluginManager->setDelegate(_self());
-    _pluginManager->setEnabled(true);
     _shimraWallpaper->showPressRecognizer();
+    _plugins->start();
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
@@ -388,10 +396,7 @@ void KSFoyerViewController::displayDidDisappear() {
         _bottomPresentationController->dismissPresentationAnimated(false);
     }
     // The content goes with the layers: the disabled manager reports no change.
-    _pluginManager->setDelegate(nullptr);
-    _pluginManager->setEnabled(false);
-    _pluginViewController = nullptr;
-    _pluginViewControllerPresentationStyle = 0;
+    _plugins->stop();
     _notificationDispatcher->setActive(false);
     if (_dateViewController) {
         sw_removeChildViewControllerAnimatedTransitionBlock(_self(), _dateViewController, false, {});
@@ -533,10 +538,9 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
         if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
             // A modal plug-in is asked before the rest of the modal layer.
             const auto& modal = _modalPresentationController->contentViewControllers();
-            const bool pluginIsModal =
-                _pluginViewController &&
-                std::find(modal.begin(), modal.end(), _pluginViewController) != modal.end();
-            handled = (pluginIsModal && _pluginViewController->handleEvent(event)) ||
+            const auto& plugin = _plugins->viewController();
+            const bool pluginIsModal = plugin && std::find(modal.begin(), modal.end(), plugin) != modal.end();
+            handled = (pluginIsModal && plugin->handleEvent(event)) ||
                       _modalPresentationController->handleEvent(event);
         } else if (_bottomPresentationController &&
                    _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {

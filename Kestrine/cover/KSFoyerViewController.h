@@ -21,8 +21,8 @@
 #include "cover/KSFoyerWallpaperOverlayHosting.h"
 #include "cover/KSWallpaperColorProvider.h"
 
-#include "legacylock/KSLockScreenPluginManager.h"
 #include "legacylock/KSLockScreenTimerViewController.h"
+#include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
@@ -45,7 +45,6 @@ class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
-class KSFoyerPluginViewController;
 class KSFoyerPowerChangeObserver;
 class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
@@ -112,7 +111,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSWallpaperOverlayLending,
                               public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
-                              public KSLockScreenPluginManagerDelegate,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
@@ -286,23 +284,10 @@ public:
 
     // --- Lock-screen plug-ins: the displayed plug-in is cover content,
     // inside the main page or on the modal layer by its presentation style.
-    const std::shared_ptr<KSLockScreenPluginManager>& pluginManager() const { return _pluginManager; }
+    KSFoyerPluginPresenter& plugins() const { return *_plugins; }
     // Handed to the plug-in manager.
     bool enableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
     bool disableLockScreenPluginWithContext(const std::shared_ptr<const KSLockScreenPluginContext>& context) override;
-    const std::shared_ptr<KSFoyerPluginViewController>& pluginViewController() const { return _pluginViewController; }
-    std::int64_t pluginViewControllerPresentationStyle() const { return _pluginViewControllerPresentationStyle; }
-    void pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(KSLockScreenPluginManager& manager,
-                                                                 const std::shared_ptr<KSLockScreenPlugin>& from,
-                                                                 const std::shared_ptr<KSLockScreenPlugin>& to) override;
-    // A change of presentation style moves the content, without animation.
-    void pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager& manager,
-                                                         const std::shared_ptr<KSLockScreenPlugin>& plugin) override;
-    // Refused (false, logged): plug-in actions have no lock-screen action context yet.
-    bool
-    pluginManagerPluginHandleAction(KSLockScreenPluginManager& manager,
-                                    const std::shared_ptr<KSLockScreenPlugin>& plugin,
-                                    const std::shared_ptr<const KSLockScreenPluginAction>& action) override;
 
     // --- Workspace requests while locked: true when the cover took the request
     // (the caller then runs no transaction for it).
@@ -734,12 +719,12 @@ private:
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
-    std::shared_ptr<KSLockScreenPluginManager> _pluginManager;
-    std::shared_ptr<KSFoyerPluginViewController> _pluginViewController;
-    std::int64_t _pluginViewControllerPresentationStyle = 0;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
+    std::unique_ptr<KSFoyerPluginPresenter> _plugins = std::make_unique<KSFoyerPluginPresenter>(*this);
 
     friend class KSFoyerViewControllerTestApi;
+    // The collaborators below present on the modal layer as the controller does.
+    friend class KSFoyerPluginPresenter;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.
@@ -754,13 +739,6 @@ private:
     void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
     // The content replaces the current one: the old is dismissed (animated
     // only when no new content follows), the new presented animated.
-    void _setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller);
-    void _presentPluginViewControllerWithStyleAnimatedCompletion(
-        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
-        std::function<void()> completion);
-    void _dismissPluginViewControllerWithStyleAnimatedCompletion(
-        const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
-        std::function<void()> completion);
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;

@@ -72,8 +72,8 @@ protected:
         const auto plugins = SWPluginManager::mainManager();
         plugins->setShellPluginFolder(folder);
         plugins->setPluginFolders({folder});
-        ASSERT_TRUE(cover->pluginManager());
-        ASSERT_TRUE(cover->pluginManager()->isEnabled());
+        ASSERT_TRUE(cover->plugins().manager());
+        ASSERT_TRUE(cover->plugins().manager()->isEnabled());
     }
 
     void writeBundle(const std::string& name) {
@@ -89,7 +89,7 @@ protected:
         // The cover's test plug-ins take the button presses unless a test says otherwise.
         setup.handlesEvents = true;
         KSTestLockScreenPluginController::nextSetup() = setup;
-        const auto manager = cover->pluginManager();
+        const auto manager = cover->plugins().manager();
         EXPECT_TRUE(manager->enableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(name)));
         RunLoop::advance(1);
         return manager->plugins().at(name);
@@ -107,7 +107,7 @@ protected:
     // Sends the action as the plug-in's bundle does: through its agent.
     bool send(const std::shared_ptr<KSLockScreenPlugin>& plugin,
               const std::shared_ptr<const KSLockScreenPluginAction>& action) {
-        return cover->pluginManager()->pluginControllerSendAction(
+        return cover->plugins().manager()->pluginControllerSendAction(
             std::static_pointer_cast<KSLockScreenPluginController>(controllerOf(plugin)), action);
     }
 
@@ -117,11 +117,11 @@ protected:
 
 TEST_F(KSFoyerPluginContentTests, TheDisplayedPluginShowsInsideTheMainPage) {
     const auto plugin = enable("Maps");
-    const auto content = cover->pluginViewController();
+    const auto content = cover->plugins().viewController();
     ASSERT_TRUE(content);
     EXPECT_EQ(content->plugin(), plugin);
     EXPECT_EQ(content->foyerIdentifier(), "KSFoyerPluginViewController-Maps");
-    EXPECT_EQ(cover->pluginViewControllerPresentationStyle(), KSFoyerPluginViewController::kPresentationStyleMainPage);
+    EXPECT_EQ(cover->plugins().presentationStyle(), KSFoyerPluginViewController::kPresentationStyleMainPage);
     EXPECT_FALSE(onModalLayer(content));
     EXPECT_TRUE(content->presenter());
     ASSERT_TRUE(content->isViewLoaded());
@@ -137,7 +137,7 @@ TEST_F(KSFoyerPluginContentTests, TheDisplayedPluginShowsInsideTheMainPage) {
 
 TEST_F(KSFoyerPluginContentTests, APluginThatTurnsModalMovesToTheModalLayerWithoutAnimation) {
     const auto plugin = enable("Maps");
-    const auto content = cover->pluginViewController();
+    const auto content = cover->plugins().viewController();
     ASSERT_TRUE(content);
     const auto recorder = std::make_shared<LifecycleRecorder>();
     plugin->addLifecycleObserver(recorder);
@@ -145,8 +145,8 @@ TEST_F(KSFoyerPluginContentTests, APluginThatTurnsModalMovesToTheModalLayerWitho
         appearance.setPresentationStyle(KSFoyerPluginViewController::kPluginPresentationStyleModal);
     });
     RunLoop::advance(0.1);
-    EXPECT_EQ(cover->pluginViewController(), content);
-    EXPECT_EQ(cover->pluginViewControllerPresentationStyle(), KSFoyerPluginViewController::kPresentationStyleModal);
+    EXPECT_EQ(cover->plugins().viewController(), content);
+    EXPECT_EQ(cover->plugins().presentationStyle(), KSFoyerPluginViewController::kPresentationStyleModal);
     EXPECT_TRUE(onModalLayer(content));
     // Each pair in order; the dismissal may end after the presentation began.
     const auto at = [&](const std::string& entry) {
@@ -162,21 +162,21 @@ TEST_F(KSFoyerPluginContentTests, APluginThatTurnsModalMovesToTheModalLayerWitho
 
 TEST_F(KSFoyerPluginContentTests, AHigherPluginReplacesTheShownOneAndTheLastLeavesNothing) {
     const auto low = enable("Low", {.priority = 1});
-    const auto lowContent = cover->pluginViewController();
+    const auto lowContent = cover->plugins().viewController();
     const auto recorder = std::make_shared<LifecycleRecorder>();
     low->addLifecycleObserver(recorder);
     const auto high = enable("High", {.priority = 5});
-    ASSERT_TRUE(cover->pluginViewController());
-    EXPECT_EQ(cover->pluginViewController()->plugin(), high);
+    ASSERT_TRUE(cover->plugins().viewController());
+    EXPECT_EQ(cover->plugins().viewController()->plugin(), high);
     RunLoop::advance(2);
     EXPECT_EQ(recorder->log, (std::vector<std::string>{"will dismiss Low", "did dismiss Low"}));
     EXPECT_FALSE(lowContent->presenter());
 
-    cover->pluginManager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("High"));
-    cover->pluginManager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Low"));
+    cover->plugins().manager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("High"));
+    cover->plugins().manager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("Low"));
     RunLoop::advance(2);
-    EXPECT_FALSE(cover->pluginViewController());
-    EXPECT_EQ(cover->pluginViewControllerPresentationStyle(), 0);
+    EXPECT_FALSE(cover->plugins().viewController());
+    EXPECT_EQ(cover->plugins().presentationStyle(), 0);
 }
 
 TEST_F(KSFoyerPluginContentTests, ThePluginsRankFollowsItsKindAndWhatItRestricts) {
@@ -194,14 +194,14 @@ TEST_F(KSFoyerPluginContentTests, ThePluginsRankFollowsItsKindAndWhatItRestricts
         const auto plugin = enable(c.name, {.restricted = c.restricted, .notificationBehavior = c.notificationBehavior});
         const auto content = KSFoyerPluginViewController::withLockScreenPlugin(plugin);
         EXPECT_EQ(content->presentationPriority(), c.priority);
-        cover->pluginManager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(c.name));
+        cover->plugins().manager()->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName(c.name));
         RunLoop::advance(1);
     }
 }
 
 TEST_F(KSFoyerPluginContentTests, ContentOfOthersHidesThePluginAndItsControllerHearsTheInsets) {
     enable("Maps");
-    const auto content = cover->pluginViewController();
+    const auto content = cover->plugins().viewController();
     ASSERT_TRUE(content && content->view()->window());
     const auto controller = controllerOf(content->plugin());
     const std::shared_ptr<TKCoordinateSpace> space = content->view()->window();
@@ -337,7 +337,7 @@ TEST_F(KSFoyerPluginContentTests, ThePluginsRestrictionsAndNotificationsBecomeTh
     EXPECT_TRUE(active->areRestrictedCapabilities(KSFoyerCapabilityCamera));
     EXPECT_EQ(active->notificationBehavior(), KSFoyerNotificationBehavior::Disabled);
     // The wrapper still leaves the idle timer to the user.
-    EXPECT_EQ(KSFoyerBehavior::behaviorForProvider(cover->pluginViewController().get())->idleTimerMode(),
+    EXPECT_EQ(KSFoyerBehavior::behaviorForProvider(cover->plugins().viewController().get())->idleTimerMode(),
               KSFoyerIdleTimerMode::Manual);
 }
 
@@ -351,7 +351,7 @@ TEST_F(KSFoyerPluginContentTests, ButtonPressesAreOfferedToThePluginAsItsOwnEven
 
     // Through the cover's content: taken presses are consumed, others go on.
     controller->events.clear();
-    const auto content = cover->pluginViewController();
+    const auto content = cover->plugins().viewController();
     ASSERT_TRUE(content);
     EXPECT_TRUE(content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton)));
     controller->handlesEvents = false;
@@ -368,21 +368,21 @@ TEST_F(KSFoyerPluginContentTests, RevealingAPassEnablesItsPluginOnTheCoverAndRep
     std::vector<bool> reports;
     action->actionRunner()->executeAction(action, 4, Value(), [&](bool ran) { reports.push_back(ran); });
     RunLoop::advance(1);
-    const auto content = cover->pluginViewController();
+    const auto content = cover->plugins().viewController();
     ASSERT_TRUE(content);
     EXPECT_EQ(content->plugin()->name(), "PassfoldLockScreen");
     EXPECT_EQ(reports, std::vector<bool>{false});
 
     EXPECT_TRUE(cover->disableLockScreenPluginWithContext(KSLockScreenPluginContext::contextWithName("PassfoldLockScreen")));
     RunLoop::advance(2);
-    EXPECT_FALSE(cover->pluginViewController());
+    EXPECT_FALSE(cover->plugins().viewController());
     EXPECT_EQ(reports, std::vector<bool>{false});
 }
 
 TEST_F(KSFoyerPluginContentTests, NoPluginMakesNoContentAndActionsAreRefused) {
     EXPECT_FALSE(KSFoyerPluginViewController::withLockScreenPlugin(nullptr));
     const auto plugin = enable("Maps");
-    EXPECT_FALSE(cover->pluginManagerPluginHandleAction(*cover->pluginManager(), plugin, nullptr));
+    EXPECT_FALSE(cover->plugins().pluginManagerPluginHandleAction(*cover->plugins().manager(), plugin, nullptr));
 }
 
 TEST_F(KSFoyerPluginContentTests, AnApplicationActionOfTheShownPluginUnlocksAndOpensTheApplication) {
@@ -466,7 +466,7 @@ TEST_F(KSFoyerPluginContentTests, ActionsTheShellCannotCarryOutAreAnsweredWithFa
         const auto plugin = enable(c.hidden ? "Hidden" : "Shown", setup);
         std::vector<bool> responses;
         const auto action = c.make([&](bool success) { responses.push_back(success); });
-        EXPECT_FALSE(cover->pluginManagerPluginHandleAction(*cover->pluginManager(), plugin, action));
+        EXPECT_FALSE(cover->plugins().pluginManagerPluginHandleAction(*cover->plugins().manager(), plugin, action));
         if (action->isApplicationAction()) {
             EXPECT_EQ(responses, std::vector<bool>{false});
         }

@@ -1,4 +1,6 @@
 #include "base/KSShellServices.h"
+#include "cover/KSFoyerPluginPresenter.h"
+
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -53,61 +55,78 @@ void runPluginStep(std::int64_t style, const std::shared_ptr<KSLockScreenPlugin>
 
 } // namespace
 
-void KSFoyerViewController::pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(
-    KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>&, const std::shared_ptr<KSLockScreenPlugin>& to) {
-    _setPluginViewController(KSFoyerPluginViewController::withLockScreenPlugin(to));
+KSFoyerPluginPresenter::KSFoyerPluginPresenter(KSFoyerViewController& foyer)
+    : _foyer(foyer), _manager(KSLockScreenPluginManager::create()) {}
+
+void KSFoyerPluginPresenter::start() {
+    // The presenter lives as long as the cover: its handle shares the cover's.
+    _manager->setDelegate(
+        std::shared_ptr<KSLockScreenPluginManagerDelegate>(_foyer.sharedFromThis<KSFoyerViewController>(), this));
+    _manager->setEnabled(true);
 }
 
-void KSFoyerViewController::_setPluginViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller) {
-    if (controller == _pluginViewController) {
+void KSFoyerPluginPresenter::stop() {
+    _manager->setDelegate(nullptr);
+    _manager->setEnabled(false);
+    _viewController = nullptr;
+    _presentationStyle = 0;
+}
+
+void KSFoyerPluginPresenter::pluginManagerDisplayedPluginDidChangeFromPluginToPlugin(
+    KSLockScreenPluginManager&, const std::shared_ptr<KSLockScreenPlugin>&, const std::shared_ptr<KSLockScreenPlugin>& to) {
+    _setViewController(KSFoyerPluginViewController::withLockScreenPlugin(to));
+}
+
+void KSFoyerPluginPresenter::_setViewController(const std::shared_ptr<KSFoyerPluginViewController>& controller) {
+    if (controller == _viewController) {
         return;
     }
-    if (const auto current = _pluginViewController) {
+    if (const auto current = _viewController) {
         KSLogFoyer().debug("Dismissing plugin view controller for plugin: %@", current->plugin()->description());
-        _dismissPluginViewControllerWithStyleAnimatedCompletion(
-            current, _pluginViewControllerPresentationStyle, controller == nullptr, [current] {
+        _dismissWithStyleAnimatedCompletion(
+            current, _presentationStyle, controller == nullptr, [current] {
                 KSLogFoyer().debug("Dismissed plugin view controller: %@.", current->description());
             });
     }
-    _pluginViewController = controller;
-    _pluginViewControllerPresentationStyle = controller ? controller->presentationStyle() : 0;
+    _viewController = controller;
+    _presentationStyle = controller ? controller->presentationStyle() : 0;
     if (controller) {
         KSLogFoyer().debug("Presenting plugin view controller for plugin: %@", controller->plugin()->description());
-        _presentPluginViewControllerWithStyleAnimatedCompletion(
-            controller, _pluginViewControllerPresentationStyle, true, [controller] {
+        _presentWithStyleAnimatedCompletion(
+            controller, _presentationStyle, true, [controller] {
                 KSLogFoyer().debug("Presented plugin view controller: %@.", controller->description());
             });
     }
 }
 
-void KSFoyerViewController::_presentPluginViewControllerWithStyleAnimatedCompletion(
+void KSFoyerPluginPresenter::_presentWithStyleAnimatedCompletion(
     const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
     std::function<void()> completion) {
     runPluginStep(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin,
         [&](std::function<void()> done) {
-            _mainPageViewController->presentContentViewControllerAnimatedCompletion(controller, animated,
+            _foyer.mainPageViewController()->presentContentViewControllerAnimatedCompletion(controller, animated,
                                                                                      std::move(done));
         },
         [&](std::function<void()> done) {
-            _presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer._presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
         },
         std::move(completion));
 }
 
-void KSFoyerViewController::_dismissPluginViewControllerWithStyleAnimatedCompletion(
+void KSFoyerPluginPresenter::_dismissWithStyleAnimatedCompletion(
     const std::shared_ptr<KSFoyerPluginViewController>& controller, std::int64_t style, bool animated,
     std::function<void()> completion) {
     runPluginStep(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin,
         [&](std::function<void()> done) {
-            _mainPageViewController->dismissContentViewControllerAnimatedCompletion(controller, animated,
+            _foyer.mainPageViewController()->dismissContentViewControllerAnimatedCompletion(controller, animated,
                                                                                      std::move(done));
         },
         [&](std::function<void()> done) {
-            _dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer._dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
         },
         [controller, completion = std::move(completion)] {
             controller->setPresenter(nullptr);
@@ -117,49 +136,39 @@ void KSFoyerViewController::_dismissPluginViewControllerWithStyleAnimatedComplet
         });
 }
 
-void KSFoyerViewController::pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager&,
+void KSFoyerPluginPresenter::pluginManagerDisplayedPluginDidUpdateAppearance(KSLockScreenPluginManager&,
                                                                           const std::shared_ptr<KSLockScreenPlugin>& plugin) {
-    KS_ASSERT(_pluginViewController, "We must have a plugin for the active one to have changed it's appearance.");
-    KS_ASSERT(plugin == _pluginViewController->plugin(),
+    KS_ASSERT(_viewController, "We must have a plugin for the active one to have changed it's appearance.");
+    KS_ASSERT(plugin == _viewController->plugin(),
               "The active plugin that changed wasn't the one we knew about now.");
     KSLogFoyer().info("Active uplugin changed it's appearance style: %@", plugin->description());
-    const std::int64_t style = _pluginViewController->presentationStyle();
-    if (style != _pluginViewControllerPresentationStyle) {
-        const auto controller = _pluginViewController;
-        const std::int64_t old = _pluginViewControllerPresentationStyle;
+    const std::int64_t style = _viewController->presentationStyle();
+    if (style != _presentationStyle) {
+        const auto controller = _viewController;
+        const std::int64_t old = _presentationStyle;
         TKView::performWithoutAnimation([&] {
             KSLogFoyer().debug("Plugin changed presentation style from %d to %d: %@", old, style,
                                plugin->description());
-            _dismissPluginViewControllerWithStyleAnimatedCompletion(controller, old, false, nullptr);
-            _pluginViewControllerPresentationStyle = style;
-            _presentPluginViewControllerWithStyleAnimatedCompletion(controller, style, false, nullptr);
+            _dismissWithStyleAnimatedCompletion(controller, old, false, nullptr);
+            _presentationStyle = style;
+            _presentWithStyleAnimatedCompletion(controller, style, false, nullptr);
         });
     }
-    updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
+    _foyer.updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
 }
 
-bool KSFoyerViewController::enableLockScreenPluginWithContext(
-    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
-    return _pluginManager && _pluginManager->enableLockScreenPluginWithContext(context);
-}
-
-bool KSFoyerViewController::disableLockScreenPluginWithContext(
-    const std::shared_ptr<const KSLockScreenPluginContext>& context) {
-    return _pluginManager && _pluginManager->disableLockScreenPluginWithContext(context);
-}
-
-bool KSFoyerViewController::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
+bool KSFoyerPluginPresenter::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,
                                                             const std::shared_ptr<KSLockScreenPlugin>& plugin,
                                                             const std::shared_ptr<const KSLockScreenPluginAction>& action) {
     const auto context =
         KSShellServices::current().lockScreenActionContextFactory()->lockScreenActionContextForAction(action,
                                                                                                       plugin);
-    const auto content = _pluginViewController;
+    const auto content = _viewController;
     const bool handled = context && content;
     if (handled) {
-        handleActionFromSender(KSFoyerAction::actionWithContext(context), content);
+        _foyer.handleActionFromSender(KSFoyerAction::actionWithContext(context), content);
     } else {
-        KSLogFoyer().info("%@ Refusing an action of plugin %@: %s", KSFLoggingMethodProem(this),
+        KSLogFoyer().info("%@ Refusing an action of plugin %@: %s", KSFLoggingMethodProem(&_foyer),
                           plugin ? plugin->name() : std::string("(null)"),
                           context ? "no plugin content is shown" : "the action cannot be carried out here");
     }
