@@ -12,7 +12,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
-#include "cover/KSFoyerPowerChangeObserver.h"
+#include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
@@ -188,16 +188,10 @@ void KSFoyerViewController::_finishConstruction() {
                                 strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
-    _powerChangeObserver = KSFoyerPowerChangeObserver::withBlock([weakSelf](bool connected) {
-        DispatchQueue::main()->async([weakSelf, connected] {
-            if (const auto strong = weakSelf.lock()) {
-                strong->_powerStatusChangedToConnectedState(connected);
-            }
-        });
-    });
     _timerViewController = KSLockScreenTimerViewController::make();
     _timerViewController->setDelegate(self);
     _timerViewController->setEnabled(true);
+    _charging = std::make_unique<KSFoyerChargingIndicator>(*this);
     if (_legibilityProvider) {
         _legibilityProvider->setDelegate(self);
     }
@@ -225,9 +219,6 @@ void KSFoyerViewController::_finishConstruction() {
 
 KSFoyerViewController::~KSFoyerViewController() {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (_chargingViewControllerTimer) {
-        _chargingViewControllerTimer->cancel();
-    }
     if (const auto batteries = TQBatteryDeviceController::sharedInstanceIfExists()) {
         batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
     }

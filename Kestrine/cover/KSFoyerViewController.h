@@ -22,6 +22,7 @@
 #include "cover/KSWallpaperColorProvider.h"
 
 #include "legacylock/KSLockScreenTimerViewController.h"
+#include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
@@ -43,9 +44,7 @@ class KSWorkspaceApplication;
 class KSWorkspaceTransitionRequest;
 class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
-class KSFoyerChargingViewController;
 class KSFoyerFullscreenNotificationViewController;
-class KSFoyerPowerChangeObserver;
 class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
 class KSFoyerHomeButtonShowPasscodeRecognizer;
@@ -61,7 +60,6 @@ class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
-class SWTimer;
 class KSSteppedAnimationTimingFunctionCalculator;
 class WKDisplayLayoutTransition;
 
@@ -263,11 +261,8 @@ public:
     // Blacks the screen out over the cover and fades it in as the backlight
     // comes up; nothing while a fade-in runs or before the view is loaded.
     void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
-    const std::shared_ptr<KSFoyerChargingViewController>& chargingViewController() const {
-        return _chargingViewController;
-    }
-    const std::shared_ptr<SWTimer>& chargingViewControllerTimer() const { return _chargingViewControllerTimer; }
-    const std::shared_ptr<KSFoyerPowerChangeObserver>& powerChangeObserver() const { return _powerChangeObserver; }
+    // The charging indication; made with the controller's shared handle.
+    KSFoyerChargingIndicator& charging() const { return *_charging; }
     // The countdown under the date, enabled except in screen-off mode.
     const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const { return _timerViewController; }
     void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
@@ -648,9 +643,6 @@ private:
     void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
     void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
 
-    // Charging
-    void _updateChargingSubtitleAnimated(bool animated);
-
     // Behaviour
     void _updateCameraBehavior();
     void _updateNotificationsAndTodayViewBehavior();
@@ -713,10 +705,8 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;
-    std::shared_ptr<KSFoyerPowerChangeObserver> _powerChangeObserver;
-    std::shared_ptr<KSFoyerChargingViewController> _chargingViewController;
-    std::shared_ptr<SWTimer> _chargingViewControllerTimer;
     std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
+    std::unique_ptr<KSFoyerChargingIndicator> _charging;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
@@ -725,16 +715,11 @@ private:
     friend class KSFoyerViewControllerTestApi;
     // The collaborators below present on the modal layer as the controller does.
     friend class KSFoyerPluginPresenter;
+    friend class KSFoyerChargingIndicator;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.
     void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
-    // Unless a fade-in runs, the charging indication with the battery card.
-    void _powerStatusChangedToConnectedState(bool connected);
-    // Shown for 2.5 s from when it was shown, however often power changes
-    // meanwhile: the battery card in the modal layer, or the charge text
-    // under the date (which follows the battery).
-    void _transitionChargingViewToVisibleShowBatteryAnimated(bool visible, bool showBattery, bool animated);
     // The countdown line as the date's subtitle, only while its end date is ahead.
     void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
     // The content replaces the current one: the old is dismissed (animated

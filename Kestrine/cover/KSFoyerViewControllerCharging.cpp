@@ -1,7 +1,7 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "cover/KSFoyerChargingViewController.h"
+#include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
@@ -16,19 +16,13 @@
 #include "base/KSDateTimeController.h"
 #include "telephony/KSInCallAlertManager.h"
 
-#include "batterydevices/TQBatteryDeviceController.h"
-#include "dispatch/DispatchQueue.h"
-#include "kestrinefoundation/KSFLockScreenDateSubtitleView.h"
 #include "sillwork/SWAnimationSettings.h"
-#include "sillwork/SWTimer.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kChargingIndicationDuration = 2.5;
 constexpr double kSubtitleAnimationDuration = 0.4;
-constexpr const char* kChargingViewRequester = "ChargingView";
 constexpr const char* kTimerViewRequester = "TimerView";
 constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
 // The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
@@ -53,14 +47,15 @@ void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSour
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
     KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
-    _powerChangeObserver->update();
-    const bool connected = _powerChangeObserver->isConnectedToPower();
+    const auto& power = _charging->powerChangeObserver();
+    power->update();
+    const bool connected = power->isConnectedToPower();
     bool fadingToBatteryView = false;
     if (source == KSUnlockSource::ChargingAccessory || source == KSUnlockSource::ExternalChargingAccessory) {
-        _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, screenOn);
+        _charging->transitionToVisibleShowBatteryAnimated(connected, true, screenOn);
         fadingToBatteryView = true;
     } else if (source != KSUnlockSource::LiftToWake) {
-        _transitionChargingViewToVisibleShowBatteryAnimated(connected, false, screenOn);
+        _charging->transitionToVisibleShowBatteryAnimated(connected, false, screenOn);
     }
     if (!screenOn) {
         _startFadeInAnimationForSourceFadingToBatteryView(
@@ -108,75 +103,6 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
             KSTracePoint(kFadeInEndTraceCode);
             self->updateActiveAppearanceForReason("FadeIn");
         });
-}
-
-// MARK: - Charging
-
-void KSFoyerViewController::_powerStatusChangedToConnectedState(bool connected) {
-    if (KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress()) {
-        return;
-    }
-    _transitionChargingViewToVisibleShowBatteryAnimated(connected, true, true);
-}
-
-void KSFoyerViewController::_transitionChargingViewToVisibleShowBatteryAnimated(bool visible,
-                                                                                bool showBattery,
-                                                                                bool animated) {
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    const auto batteries = TQBatteryDeviceController::sharedInstance();
-    if (visible && !_chargingViewControllerTimer) {
-        KSLogFoyer().debug("Presenting charging UI.");
-        if (showBattery) {
-            _chargingViewController = std::make_shared<KSFoyerChargingViewController>();
-            _presentModalViewControllerAnimatedCompletion(_chargingViewController, animated, nullptr);
-        } else {
-            batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
-            batteries->addDeviceChangeHandlerWithIdentifier(
-                [weakSelf](const std::shared_ptr<const TQBatteryDevice>&) {
-                    DispatchQueue::main()->async([weakSelf] {
-                        const auto self = weakSelf.lock();
-                        if (self && self->_chargingViewControllerTimer) {
-                            self->_updateChargingSubtitleAnimated(false);
-                        }
-                    });
-                },
-                appearanceIdentifier());
-            _updateChargingSubtitleAnimated(animated);
-        }
-        _chargingViewControllerTimer = std::make_shared<SWTimer>("KSFoyerChargingViewControllerTimer");
-        _chargingViewControllerTimer->scheduleWithFireIntervalQueueHandler(
-            kChargingIndicationDuration, DispatchQueue::main(), [weakSelf](SWTimer&) {
-                if (const auto self = weakSelf.lock()) {
-                    self->_transitionChargingViewToVisibleShowBatteryAnimated(false, false,
-                                                                              self->isViewLoaded());
-                }
-            });
-    } else if (!visible && _chargingViewControllerTimer) {
-        KSLogFoyer().debug("Dismissing charging UI.");
-        _chargingViewControllerTimer->cancel();
-        _chargingViewControllerTimer = nullptr;
-        if (_chargingViewController) {
-            _dismissModalViewControllerAnimatedCompletion(_chargingViewController, animated, nullptr);
-            _chargingViewController = nullptr;
-        } else {
-            updateLocalAppearanceForRequester(
-                kChargingViewRequester, subtitleAnimationSettings(animated),
-                [] { return std::vector<std::shared_ptr<KSFoyerComponent>>{}; }, nullptr);
-            batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
-        }
-    }
-}
-
-void KSFoyerViewController::_updateChargingSubtitleAnimated(bool animated) {
-    updateLocalAppearanceForRequester(
-        kChargingViewRequester, subtitleAnimationSettings(animated),
-        [] {
-            auto subtitle =
-                KSFLockScreenDateSubtitleView::withStringAccessoryView(KSInternalBatteryChargeText(), nullptr);
-            return std::vector<std::shared_ptr<KSFoyerComponent>>{
-                KSFoyerComponent::dateView()->priority(1)->view(std::move(subtitle))};
-        },
-        nullptr);
 }
 
 // MARK: - The countdown

@@ -1,6 +1,8 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
 
+#include "cover/KSFoyerChargingIndicator.h"
+
 #include "cover/KSFoyerHostedAppViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -589,7 +591,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
     _screenOffMode = screenOff;
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (screenOff) {
-        _transitionChargingViewToVisibleShowBatteryAnimated(false, false, false);
+        _charging->transitionToVisibleShowBatteryAnimated(false, false, false);
         _dismissAppBelowFoyerCompletion(false, nullptr);
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);

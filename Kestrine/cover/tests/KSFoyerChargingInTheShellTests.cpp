@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerChargingViewController.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerPresentationViewController.h"
@@ -132,15 +133,15 @@ TEST_F(KSFoyerChargingInTheShellTests, ConnectingPowerShowsTheBatteryCardForTwoA
     RunLoop::advance(0.5);
     const auto card = batteryCard();
     ASSERT_TRUE(card);
-    EXPECT_EQ(cover->chargingViewController(), card);
+    EXPECT_EQ(cover->charging().viewController(), card);
     EXPECT_EQ(card->chargingView()->batteryCount(), 1u);
     EXPECT_EQ(card->chargingView()->chargeTextAtIndex(0), percent(100) + " Charged");
     RunLoop::advance(1.9);
     EXPECT_TRUE(batteryCard());
     RunLoop::advance(0.2);
     EXPECT_FALSE(batteryCard());
-    EXPECT_FALSE(cover->chargingViewController());
-    EXPECT_FALSE(cover->chargingViewControllerTimer());
+    EXPECT_FALSE(cover->charging().viewController());
+    EXPECT_FALSE(cover->charging().timer());
 }
 
 TEST_F(KSFoyerChargingInTheShellTests, PullingTheChargerOutOrTheScreenGoingOffTakesTheCardDown) {
@@ -159,7 +160,7 @@ TEST_F(KSFoyerChargingInTheShellTests, PullingTheChargerOutOrTheScreenGoingOffTa
         down.takeDown(*cover);
         RunLoop::advance(0.5);
         EXPECT_FALSE(batteryCard());
-        EXPECT_FALSE(cover->chargingViewControllerTimer());
+        EXPECT_FALSE(cover->charging().timer());
     }
 }
 
