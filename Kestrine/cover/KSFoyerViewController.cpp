@@ -13,6 +13,7 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
@@ -188,10 +189,8 @@ void KSFoyerViewController::_finishConstruction() {
                                 strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
-    _timerViewController = KSLockScreenTimerViewController::make();
-    _timerViewController->setDelegate(self);
-    _timerViewController->setEnabled(true);
     _charging = std::make_unique<KSFoyerChargingIndicator>(*this);
+    _countdown = std::make_unique<KSFoyerCountdown>(*this);
     if (_legibilityProvider) {
         _legibilityProvider->setDelegate(self);
     }

@@ -21,8 +21,8 @@
 #include "cover/KSFoyerWallpaperOverlayHosting.h"
 #include "cover/KSWallpaperColorProvider.h"
 
-#include "legacylock/KSLockScreenTimerViewController.h"
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
@@ -114,7 +114,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerScrollGestureControllerDelegate,
                               public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
                               public KSTesselUnlockBehaviorDelegate,
-                              public KSLockScreenTimerViewControllerDelegate,
                               public TKSettingsKeyObserver,
                               public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
 public:
@@ -264,9 +263,7 @@ public:
     // The charging indication; made with the controller's shared handle.
     KSFoyerChargingIndicator& charging() const { return *_charging; }
     // The countdown under the date, enabled except in screen-off mode.
-    const std::shared_ptr<KSLockScreenTimerViewController>& timerViewController() const { return _timerViewController; }
-    void timerControllerDidStartTimer(KSLockScreenTimerViewController& controller) override;
-    void timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) override;
+    KSFoyerCountdown& countdown() const { return *_countdown; }
 
     // The call, shown again from the lock screen (no unlock, animated).
     void launchInCallAlert() override;
@@ -705,8 +702,8 @@ private:
     std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;
-    std::shared_ptr<KSLockScreenTimerViewController> _timerViewController;
     std::unique_ptr<KSFoyerChargingIndicator> _charging;
+    std::unique_ptr<KSFoyerCountdown> _countdown;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
@@ -720,10 +717,6 @@ private:
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.
     void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
-    // The countdown line as the date's subtitle, only while its end date is ahead.
-    void _transitionTimerViewToVisibleAnimated(bool visible, bool animated);
-    // The content replaces the current one: the old is dismissed (animated
-    // only when no new content follows), the new presented animated.
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
     // The modal layer lists content of the identifier.
     bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;

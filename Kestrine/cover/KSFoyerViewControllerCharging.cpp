@@ -16,14 +16,11 @@
 #include "base/KSDateTimeController.h"
 #include "telephony/KSInCallAlertManager.h"
 
-#include "sillwork/SWAnimationSettings.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kSubtitleAnimationDuration = 0.4;
-constexpr const char* kTimerViewRequester = "TimerView";
 constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
 // The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
 // shifted left by 2.
@@ -33,10 +30,6 @@ constexpr std::uint32_t fadeInTraceCode(std::uint32_t code) {
 constexpr std::uint32_t kFadeInStartTraceCode = fadeInTraceCode(202);
 constexpr std::uint32_t kFadeInCompletionTraceCode = fadeInTraceCode(203);
 constexpr std::uint32_t kFadeInEndTraceCode = fadeInTraceCode(205);
-
-std::shared_ptr<const SWAnimationSettings> subtitleAnimationSettings(bool animated) {
-    return animated ? SWAnimationSettings::settingsWithDuration(kSubtitleAnimationDuration) : nullptr;
-}
 
 } // namespace
 
@@ -103,40 +96,6 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
             KSTracePoint(kFadeInEndTraceCode);
             self->updateActiveAppearanceForReason("FadeIn");
         });
-}
-
-// MARK: - The countdown
-
-void KSFoyerViewController::timerControllerDidStartTimer(KSLockScreenTimerViewController&) {
-    _transitionTimerViewToVisibleAnimated(true, false);
-}
-
-void KSFoyerViewController::timerControllerDidStopTimer(KSLockScreenTimerViewController& controller) {
-    _transitionTimerViewToVisibleAnimated(false, controller.isEnabled());
-}
-
-void KSFoyerViewController::_transitionTimerViewToVisibleAnimated(bool visible, bool animated) {
-    const auto components = _localAppearance->components();
-    const bool shown = std::any_of(components.begin(), components.end(), [](const auto& component) {
-        return component->type() == KSFoyerComponentType::DateView &&
-               component->identifier() == kTimerViewRequester;
-    });
-    if (visible == shown) {
-        return;
-    }
-    const bool valid = _timerViewController->isEndDateValid();
-    const std::shared_ptr<TKView> timerView = visible && valid ? _timerViewController->timerView() : nullptr;
-    updateLocalAppearanceForRequester(
-        kTimerViewRequester, subtitleAnimationSettings(animated),
-        [timerView] {
-            std::vector<std::shared_ptr<KSFoyerComponent>> components;
-            if (timerView) {
-                components.push_back(KSFoyerComponent::dateView()->priority(0)->view(timerView));
-            }
-            return components;
-        },
-        nullptr);
-    _timerViewController->setPresenter(visible && valid ? _self() : nullptr);
 }
 
 // MARK: - Calls

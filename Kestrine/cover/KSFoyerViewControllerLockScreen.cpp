@@ -2,6 +2,7 @@
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerCountdown.h"
 
 #include "cover/KSFoyerHostedAppViewController.h"
 
@@ -602,7 +603,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         if (const auto source = _liveTransitionSource()) {
             source->cancelTransition();
         }
-        _timerViewController->setEnabled(false);
+        _countdown->timerViewController()->setEnabled(false);
     } else {
         if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
             _dateViewController) {
@@ -611,7 +612,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
             }
         }
         handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
-        _timerViewController->setEnabled(true);
+        _countdown->timerViewController()->setEnabled(true);
     }
     updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
     handleEventType(_screenOffMode ? KSFoyerEventType::ScreenOff : KSFoyerEventType::ScreenOn);

@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerChargingViewController.h"
 #include "cover/KSFoyerComponent.h"
 #include "cover/KSFoyerPresentationViewController.h"
@@ -114,7 +115,7 @@ protected:
         for (const auto& component : cover->localAppearance()->components()) {
             if (component->identifier() == std::string("TimerView") &&
                 component->type() == KSFoyerComponentType::DateView) {
-                return component->view() == cover->timerViewController()->timerView();
+                return component->view() == cover->countdown().timerViewController()->timerView();
             }
         }
         return false;
@@ -302,20 +303,20 @@ TEST_F(KSFoyerChargingInTheShellTests, ARunningCountdownShowsUnderTheDateWhileTh
             Date::now().dateByAddingTimeInterval(600))},
         nullptr);
     RunLoop::advance(0.1);
-    EXPECT_TRUE(cover->timerViewController()->isTimerActive());
+    EXPECT_TRUE(cover->countdown().timerViewController()->isTimerActive());
     EXPECT_TRUE(showsTimerView());
     const auto date = cover->dateViewController()->dateViewIfExists();
     ASSERT_TRUE(date);
-    EXPECT_EQ(date->customSubtitleView(), cover->timerViewController()->timerView());
-    EXPECT_EQ(cover->timerViewController()->presenter().get(),
+    EXPECT_EQ(date->customSubtitleView(), cover->countdown().timerViewController()->timerView());
+    EXPECT_EQ(cover->countdown().timerViewController()->presenter().get(),
               static_cast<KSFoyerViewPresenting*>(cover.get()));
 
     // Screen off stops the countdown; screen on brings it back.
     cover->setInScreenOffMode(true);
     RunLoop::advance(0.5);
-    EXPECT_FALSE(cover->timerViewController()->isTimerActive());
+    EXPECT_FALSE(cover->countdown().timerViewController()->isTimerActive());
     EXPECT_FALSE(showsTimerView());
-    EXPECT_FALSE(cover->timerViewController()->presenter());
+    EXPECT_FALSE(cover->countdown().timerViewController()->presenter());
     cover->setInScreenOffMode(false);
     RunLoop::advance(0.5);
     EXPECT_TRUE(showsTimerView());
