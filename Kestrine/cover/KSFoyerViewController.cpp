@@ -14,6 +14,7 @@
 #include "cover/KSFoyerPluginViewController.h"
 #include "cover/KSFoyerChargingIndicator.h"
 #include "cover/KSFoyerCountdown.h"
+#include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
@@ -221,7 +222,6 @@ KSFoyerViewController::~KSFoyerViewController() {
     if (const auto batteries = TQBatteryDeviceController::sharedInstanceIfExists()) {
         batteries->removeDeviceChangeHandlerWithIdentifier(appearanceIdentifier());
     }
-    _invalidateStatusBarAssertions();
 }
 
 std::shared_ptr<KSFoyerViewController> KSFoyerViewController::_self() {
@@ -402,8 +402,7 @@ void KSFoyerViewController::displayDidDisappear() {
                           KSAppearStateDescription(appearState()));
         _setFoyerView(nullptr);
     }
-    _fakeStatusBarView = nullptr;
-    _invalidateStatusBarAssertions();
+    _statusBar->reset();
     if (const auto delegate = this->delegate()) {
         delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*this, false, kActiveBehaviorReason);
     }
@@ -483,11 +482,11 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
 
 void KSFoyerViewController::activate() {
     KSLockScreenViewControllerBase::activate();
-    _statusBarInLockdownForTeardown = false;
+    _statusBar->endTeardown();
 }
 
 void KSFoyerViewController::deactivate() {
-    _statusBarInLockdownForTeardown = false;
+    _statusBar->endTeardown();
     KSLockScreenViewControllerBase::deactivate();
 }
 

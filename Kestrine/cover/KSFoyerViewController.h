@@ -12,6 +12,7 @@
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
+#include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
@@ -37,12 +38,10 @@
 #include <string>
 #include <vector>
 
-class KSAppStatusBarSettingsAssertion;
 class KSApplication;
 class KSApplicationHosting;
 class KSWorkspaceApplication;
 class KSWorkspaceTransitionRequest;
-class KSFakeStatusBarView;
 class KSFoyerBlockEventHandler;
 class KSFoyerFullscreenNotificationViewController;
 class KSShimraWallpaperController;
@@ -429,11 +428,8 @@ public:
     std::shared_ptr<TKView> lendWallpaperOverlay() override;
     void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
     const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
-    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& statusBarAssertion() const { return _statusBarAssertion; }
-    const std::shared_ptr<KSAppStatusBarSettingsAssertion>& hideStatusBarAssertionForScrolling() const {
-        return _hideStatusBarAssertionForScrolling;
-    }
-    const std::shared_ptr<KSFakeStatusBarView>& fakeStatusBarView() const { return _fakeStatusBarView; }
+    // The real status bar's assertion and the cover's fake bar.
+    KSFoyerStatusBar& statusBar() const { return *_statusBar; }
     // The main display's capability policy, fetched on first use.
     std::shared_ptr<KSPolicyAggregator> policyAggregator();
     void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) { _policyAggregator = std::move(aggregator); }
@@ -479,9 +475,6 @@ public:
     void displayLayoutDidUpdate();
     // The screen turns on while the UI is locked, from the backlight change source.
     void displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource);
-
-    // The status bar while the lock screen is torn down: no assertion remains.
-    void updateStatusBarForLockScreenTeardown();
 
     // --- KSFoyerParticipating and the records the root publishes (its active ones)
     std::string foyerIdentifier() const override { return "KSFoyerViewController"; }
@@ -623,9 +616,6 @@ private:
     bool _isPageContentHidden() const;
     Point _slideableContentOffset() const;
     void _updateDateTimeView();
-    void _updateStatusBar();
-    void _setFakeStatusBarEnabled(bool enabled);
-    void _invalidateStatusBarAssertions();
     void _updatePageControl();
     void _updatePageContent();
     void _updateBackground();
@@ -678,7 +668,6 @@ private:
     std::shared_ptr<KSFoyerPresentationViewController> _bottomPresentationController;
     bool _listeningForDisplayLayoutChanges = false;
     bool _screenOnForLiftToWake = false;
-    bool _statusBarInLockdownForTeardown = false;
     std::shared_ptr<const KSFoyerAppearance> _activeAppearance;
     std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
     std::shared_ptr<KSPolicyAggregator> _policyAggregator;
@@ -699,9 +688,7 @@ private:
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
     std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
-    std::shared_ptr<KSFakeStatusBarView> _fakeStatusBarView;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _statusBarAssertion;
-    std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertionForScrolling;
+    std::unique_ptr<KSFoyerStatusBar> _statusBar = std::make_unique<KSFoyerStatusBar>(*this);
     std::unique_ptr<KSFoyerChargingIndicator> _charging;
     std::unique_ptr<KSFoyerCountdown> _countdown;
     std::shared_ptr<KSFoyerSetupViewController> _setupController;
@@ -713,6 +700,7 @@ private:
     // The collaborators below present on the modal layer as the controller does.
     friend class KSFoyerPluginPresenter;
     friend class KSFoyerChargingIndicator;
+    friend class KSFoyerStatusBar;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.

@@ -11,6 +11,7 @@
 #include "cover/KSFoyerPageControl.h"
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerView.h"
 
 #include "base/KSLog.h"
@@ -47,10 +48,6 @@ constexpr std::int64_t kPresentationPriority = -1;
 // Offsets that stand for the full height and the full width of the root view.
 constexpr double kFullHeightOffset = 202020;
 constexpr double kFullWidthOffset = 303030;
-constexpr double kStatusBarAnimationDuration = 0.25;
-constexpr unsigned kStatusBarLevel = 4;
-constexpr unsigned kFakeStatusBarLevel = 5;
-constexpr double kFakeStatusBarHeight = 20;
 // The lock screen's wallpaper and how its blurred copy is laid out.
 constexpr std::int64_t kLockScreenWallpaperVariant = 0;
 constexpr std::uint64_t kEffectViewTransformOptions = 2;
@@ -348,7 +345,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
     SWUIAnimationFactory::addAlongsideAnimationsCompletion(
         [this] {
             _updateDateTimeView();
-            _updateStatusBar();
+            _statusBar->update();
             _updatePageControl();
             _updatePageContent();
             _updateBackground();
@@ -493,127 +490,6 @@ void KSFoyerViewController::_updateDateTimeView() {
                                                         ? component->view()
                                                         : nullptr);
     }
-}
-
-void KSFoyerViewController::_updateStatusBar() {
-    const auto component = _activeComponent(KSFoyerComponentType::StatusBar);
-    if (!component || !_activeAppearance) {
-        return;
-    }
-    const auto legibility =
-        component->legibilitySettings() ? component->legibilitySettings() : _activeAppearance->legibilitySettings();
-    const auto currentLegibility = _statusBarAssertion && _statusBarAssertion->settings()
-                                       ? _statusBarAssertion->settings()->legibilitySettings()
-                                       : nullptr;
-    const std::int64_t currentStyle = currentLegibility ? currentLegibility->style() : 0;
-    const bool styleChanged = (legibility ? legibility->style() : 0) != currentStyle;
-    const bool fakeWanted = SWSettingFlagIsYes(component->flag());
-    const bool fakeGoes = !fakeWanted && _fakeStatusBarView;
-    const bool fakeComes = fakeWanted && !_fakeStatusBarView;
-
-    const std::weak_ptr<KSFoyerViewController> weakSelf = sharedFromThis<KSFoyerViewController>();
-    const auto step = [weakSelf, component, legibility, styleChanged, fakeWanted, fakeGoes] {
-        const auto self = weakSelf.lock();
-        if (!self) {
-            return;
-        }
-        const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
-        if (self->_statusBarInLockdownForTeardown) {
-            stateProvider->updateTimeEnabled();
-            if (self->_statusBarAssertion) {
-                self->_statusBarAssertion->invalidate();
-                self->_statusBarAssertion = nullptr;
-            }
-        } else {
-            const std::int64_t style = self->statusBarStyle();
-            if (self->_statusBarAssertion) {
-                self->_statusBarAssertion->modifySettingsWithBlock([&](KSMutableAppStatusBarSettings& settings) {
-                    settings.setAlpha(component->alpha());
-                    settings.setStyle(style);
-                    if (styleChanged) {
-                        settings.setLegibilitySettings(legibility);
-                    }
-                });
-            } else {
-                auto settings = std::make_shared<KSMutableAppStatusBarSettings>();
-                settings->setAlpha(component->alpha());
-                settings->setStyle(style);
-                settings->setLegibilitySettings(legibility);
-                self->_statusBarAssertion = std::make_shared<KSAppStatusBarSettingsAssertion>(
-                    settings, kStatusBarLevel, "KSFoyerStatusBar");
-            }
-            if (!self->isTransitioning() && component->alpha() > 0) {
-                // The time shows in the status bar exactly while the cover's own clock is hidden.
-                const double duration = TKViewAnimation::isInAnimationBlock()
-                                            ? TKViewAnimation::currentAnimationDuration()
-                                            : (fakeGoes ? 0 : kStatusBarAnimationDuration);
-                stateProvider->enableTimeCrossfadeCrossfadeDuration(self->shouldShowLockStatusBarTime(), !fakeGoes,
-                                                                    duration);
-            }
-        }
-        const bool fakeOn = fakeWanted && !self->_hasContentAboveFoyer;
-        self->_setFakeStatusBarEnabled(fakeOn);
-        if (fakeOn) {
-            if (const auto view = self->foyerView()) {
-                view->setFakeStatusBarLevel(static_cast<std::uint64_t>(component->value().integerValue()));
-            }
-        }
-    };
-    if (fakeGoes || fakeComes) {
-        TKViewAnimation::performWithoutAnimation(step);
-    } else if (TKViewAnimation::isInAnimationBlock()) {
-        SWUIAnimationFactory::addAlongsideAnimationsCompletion(step, nullptr);
-    } else {
-        SWUIAnimationFactory::animateWithSettingsActions(
-            styleChanged ? SWAnimationSettings::settingsWithDuration(kStatusBarAnimationDuration) : nullptr, step);
-    }
-}
-
-void KSFoyerViewController::_setFakeStatusBarEnabled(bool enabled) {
-    const auto view = foyerView();
-    if (enabled && !_fakeStatusBarView) {
-        _fakeStatusBarView = std::make_shared<KSFakeStatusBarView>(
-            Rect::make(0, 0, TKScreen::mainScreen()->bounds().size.width, kFakeStatusBarHeight), true);
-        // Its time shows exactly while the cover's own clock is hidden, as the real bar's does.
-        TKStatusBarOverrideData time;
-        time.overrideItem(TKStatusBarView::kTimeItem, shouldShowLockStatusBarTime());
-        _fakeStatusBarView->setLocalDataOverrides(time);
-        const auto& windows = KSShellServices::current().windowHost();
-        _fakeStatusBarView->setOrientation(windows ? windows->activeInterfaceOrientation()
-                                                   : TKInterfaceOrientation::Portrait);
-        _fakeStatusBarView->setStyleRequest(statusBarStyleRequest());
-        if (view) {
-            view->setFakeStatusBarView(_fakeStatusBarView);
-        }
-        if (_hideStatusBarAssertionForScrolling) {
-            _hideStatusBarAssertionForScrolling->invalidate();
-        }
-        _hideStatusBarAssertionForScrolling =
-            std::make_shared<KSAppStatusBarSettingsAssertion>(true, kFakeStatusBarLevel, "KSFoyerFakeStatusBar");
-    } else if (!enabled && _fakeStatusBarView) {
-        _fakeStatusBarView = nullptr;
-        if (view) {
-            view->setFakeStatusBarView(nullptr);
-        }
-        if (_hideStatusBarAssertionForScrolling) {
-            _hideStatusBarAssertionForScrolling->invalidate();
-            _hideStatusBarAssertionForScrolling = nullptr;
-        }
-    }
-}
-
-void KSFoyerViewController::_invalidateStatusBarAssertions() {
-    for (auto* assertion : {&_hideStatusBarAssertionForScrolling, &_statusBarAssertion}) {
-        if (*assertion) {
-            (*assertion)->invalidate();
-            *assertion = nullptr;
-        }
-    }
-}
-
-void KSFoyerViewController::updateStatusBarForLockScreenTeardown() {
-    _statusBarInLockdownForTeardown = true;
-    _invalidateStatusBarAssertions();
 }
 
 void KSFoyerViewController::_updatePageControl() {

@@ -10,6 +10,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSLog.h"
 #include "controlcenter/KSControlCenterController.h"
+#include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerViewController.h"
 #include "homescreen/KSIconController.h"
 #include "legacylock/KSLockScreenViewController.h"
@@ -319,7 +320,7 @@ void KSLockScreenManager::updateKestrineStatusBarForLockScreenTeardown() {
     }
     aggregator->updateStatusBarItem(kTimeItem);
     if (const auto foyer = foyerViewController()) {
-        foyer->updateStatusBarForLockScreenTeardown();
+        foyer->statusBar().updateForLockScreenTeardown();
     }
     aggregator->endCoalescentBlock();
 }

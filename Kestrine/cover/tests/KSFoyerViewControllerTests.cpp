@@ -11,6 +11,7 @@
 #include "cover/KSFoyerPageViewController.h"
 #include "cover/KSFoyerSlidingPresentationViewController.h"
 #include "cover/KSFoyerTodayPageViewController.h"
+#include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"
 
@@ -524,12 +525,12 @@ TEST_F(KSFoyerViewControllerTests, AScreenWakeByLiftToWakeShortensTheIdleTimeFor
 
 TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHidesTheRealOne) {
     show();
-    ASSERT_NE(cover->statusBarAssertion(), nullptr);
-    EXPECT_EQ(cover->statusBarAssertion()->level(), 4u);
-    EXPECT_EQ(cover->statusBarAssertion()->reason(), "KSFoyerStatusBar");
-    ASSERT_NE(cover->statusBarAssertion()->settings(), nullptr);
-    EXPECT_EQ(cover->statusBarAssertion()->settings()->style(), cover->statusBarStyle());
-    EXPECT_EQ(cover->fakeStatusBarView(), nullptr);
+    ASSERT_NE(cover->statusBar().assertion(), nullptr);
+    EXPECT_EQ(cover->statusBar().assertion()->level(), 4u);
+    EXPECT_EQ(cover->statusBar().assertion()->reason(), "KSFoyerStatusBar");
+    ASSERT_NE(cover->statusBar().assertion()->settings(), nullptr);
+    EXPECT_EQ(cover->statusBar().assertion()->settings()->style(), cover->statusBarStyle());
+    EXPECT_EQ(cover->statusBar().fakeView(), nullptr);
     // The status bar shows the time exactly while the cover's own clock is hidden.
     const auto stateProvider = KSShellServices::current().mainStatusBarStateProvider();
     EXPECT_FALSE(stateProvider->isTimeEnabled());
@@ -546,23 +547,23 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     left->extraComponents = {
         KSFoyerComponent::statusBar()->priority(10)->flag(SWSettingFlagYes)->value(Value(std::int64_t{2}))};
     left->rebuildAppearance();
-    ASSERT_NE(cover->fakeStatusBarView(), nullptr);
-    EXPECT_EQ(cover->foyerView()->fakeStatusBarView(), cover->fakeStatusBarView());
+    ASSERT_NE(cover->statusBar().fakeView(), nullptr);
+    EXPECT_EQ(cover->foyerView()->fakeStatusBarView(), cover->statusBar().fakeView());
     EXPECT_EQ(cover->foyerView()->fakeStatusBarLevel(), 2u);
-    EXPECT_NE(cover->fakeStatusBarView()->styleRequest(), nullptr) << "the fake bar takes the cover's style";
-    EXPECT_TRUE(cover->fakeStatusBarView()->showsForegroundView()) << "the fake bar draws its items";
-    EXPECT_FALSE(cover->fakeStatusBarView()->currentData().itemIsEnabled[TKStatusBarView::kTimeItem])
+    EXPECT_NE(cover->statusBar().fakeView()->styleRequest(), nullptr) << "the fake bar takes the cover's style";
+    EXPECT_TRUE(cover->statusBar().fakeView()->showsForegroundView()) << "the fake bar draws its items";
+    EXPECT_FALSE(cover->statusBar().fakeView()->currentData().itemIsEnabled[TKStatusBarView::kTimeItem])
         << "the cover's own clock shows";
-    ASSERT_NE(cover->hideStatusBarAssertionForScrolling(), nullptr);
-    EXPECT_EQ(cover->hideStatusBarAssertionForScrolling()->level(), 5u);
-    EXPECT_TRUE(cover->hideStatusBarAssertionForScrolling()->statusBarHidden());
+    ASSERT_NE(cover->statusBar().hideAssertionForScrolling(), nullptr);
+    EXPECT_EQ(cover->statusBar().hideAssertionForScrolling()->level(), 5u);
+    EXPECT_TRUE(cover->statusBar().hideAssertionForScrolling()->statusBarHidden());
 
-    cover->updateStatusBarForLockScreenTeardown();
+    cover->statusBar().updateForLockScreenTeardown();
     cover->updateActiveAppearanceForReason("teardown");
     left->extraComponents.clear();
     left->rebuildAppearance();
-    EXPECT_EQ(cover->statusBarAssertion(), nullptr);
-    EXPECT_EQ(cover->hideStatusBarAssertionForScrolling(), nullptr);
+    EXPECT_EQ(cover->statusBar().assertion(), nullptr);
+    EXPECT_EQ(cover->statusBar().hideAssertionForScrolling(), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerTests, AShownWallpaperComponentMakesOneEffectViewAndSuspendsWallpaperAnimation) {
