@@ -90,9 +90,6 @@ public:
     const std::shared_ptr<KSLockScreenStatusTextViewController>& statusTextViewController() const {
         return _statusTextViewController;
     }
-    const std::shared_ptr<KSLockScreenDeviceInformationTextViewController>& deviceInformationTextViewController() const {
-        return _deviceInformationTextViewController;
-    }
     // Lost mode hides the notifications and shows the owner's footnote.
     void prepareToEnterLostMode() override;
     void noteExitingLostMode() override;
