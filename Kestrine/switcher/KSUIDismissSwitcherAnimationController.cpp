@@ -29,6 +29,10 @@ void assertDrivable(bool drivenByGesture) {
     KS_ASSERT(drivenByGesture, "Trying to drive a non-interactive transition");
 }
 
+std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
+    return KSShellServices::current().mainSwitcherViewController();
+}
+
 std::shared_ptr<KSLayoutElement>
 targetPrimaryElement(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     const auto& context = request ? request->applicationContext() : nullptr;
@@ -62,8 +66,7 @@ KSUIDismissSwitcherAnimationController::~KSUIDismissSwitcherAnimationController(
 void KSUIDismissSwitcherAnimationController::setTransitionParameters(
     const KSSwitcherTransitionParameters& parameters) {
     assertDrivable(_drivenByGesture);
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->setTransitionParameters(parameters);
     }
 }
@@ -79,8 +82,7 @@ void KSUIDismissSwitcherAnimationController::endTransitionWithSuccess(bool succe
         if (const auto self = weakSelf.lock())
             self->_noteSwitcherAnimationFinished();
     };
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->endTransitionWithSuccess(success, std::move(finish));
     } else {
         finish(success);
@@ -98,7 +100,8 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
 
 void KSUIDismissSwitcherAnimationController::_startAnimation() {
     _finishedSwitcherAnimation = false;
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = mainSwitcher();
+    switcher->clearTheScreenForTransition(false);
     if (!_activatingDisplayItem) {
         _activatingDisplayItem =
             switcher->_displayItemFromLayoutElement(targetPrimaryElement(transitionRequest()));
@@ -125,7 +128,7 @@ void KSUIDismissSwitcherAnimationController::_startAnimation() {
 
 void KSUIDismissSwitcherAnimationController::_prepareCrossfadeOverlay(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = mainSwitcher();
     _animatingPageView = switcher->pageForDisplayItem(_activatingDisplayItem);
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto& context = transitionRequest()->applicationContext();
