@@ -12,7 +12,6 @@
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconAnimator.h"
 #include "homescreen/KSIconController.h"
-#include "homescreen/KSIconListView.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSScaleIconZoomAnimator.h"

@@ -200,6 +200,18 @@ void KSAppView::_assertNotInvalidated() const {
 
 // --- Geometry
 
+void KSAppView::setCornerRadius(double radius) {
+    layer()->setCornerRadius(radius);
+}
+
+double KSAppView::cornerRadius() const {
+    return layer()->cornerRadius();
+}
+
+bool KSAppView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || key == "cornerRadius" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSAppView::setOrientation(TKInterfaceOrientation orientation) {
     if (orientation != _orientation) {
         updateReferenceSizeAndOrientation(_referenceSize, orientation);

@@ -3,6 +3,7 @@
 #include "scenes/KSAppViewBackgroundView.h"
 
 #include "graphics/InterfaceOrientation.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 #include "welkin/WKSceneMonitorDelegate.h"
 
@@ -79,7 +80,10 @@ public:
 // view of the old mode to the view of the new one. Owners call invalidate
 // before they drop the view; an invalidated view still on screen shows the
 // invalid colour. Made with make(); main thread only.
-class KSAppView : public TKView, public WKSceneMonitorDelegate, public KSAppViewHostRequester {
+class KSAppView : public TKView,
+                  public TKPropertyAnimating,
+                  public WKSceneMonitorDelegate,
+                  public KSAppViewHostRequester {
 public:
     using Completion = std::function<void()>;
 
@@ -180,6 +184,11 @@ public:
         const std::shared_ptr<WKSceneMonitor>& monitor, const std::shared_ptr<const WKSSceneClientSettingsDiff>& diff,
         const std::shared_ptr<WKSSceneTransitionContext>& transitionContext) override;
 
+    // The corner radius of the view's layer; changes animate inside a view
+    // animation, as its depth does.
+    void setCornerRadius(double radius);
+    double cornerRadius() const;
+
     Size sizeThatFits(const Size& size) const override;
     void layoutSubviews() override;
     // The bundle identifier, "displayMode", "forceStatusBarHidden" when true and the breadcrumb titles.
@@ -190,6 +199,8 @@ public:
                                                               const std::shared_ptr<WKSDisplay>& display);
 
 private:
+    // "zPosition" and "cornerRadius" too.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     KSAppView(std::shared_ptr<KSApplication> application, const Size& referenceSize,
               TKInterfaceOrientation orientation, std::shared_ptr<WKSDisplay> display);
     void _setUpWithRequester(const KSAppViewHostRequester* requester);

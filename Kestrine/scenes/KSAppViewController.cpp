@@ -1,7 +1,9 @@
 #include "scenes/KSAppViewController.h"
 
-#include "applications/KSApplication.h"
 #include "applications/KSActivationSettings.h"
+#include "applications/KSApplication.h"
+#include "backlight/KSOrientationTransformWrapperView.h"
+#include "base/KSLog.h"
 #include "workspace/KSActivationSource.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -9,8 +11,14 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
+#include "graphics/TKColor.h"
 #include "toolkit/TKScreen.h"
 #include "welkin/WKDisplayManager.h"
+#include "welkin/WKSMutableSceneSettings.h"
+#include "welkin/WKScene.h"
+#include "welkin/WKSceneMonitor.h"
+
+#include <algorithm>
 
 #include <utility>
 
@@ -63,15 +71,22 @@ KSAppViewController::KSAppViewController(std::string identifier, const std::shar
     _actionsToDeliver = application->actions();
 }
 
-KSAppViewController::~KSAppViewController() { _dropAppView(); }
+KSAppViewController::~KSAppViewController() {
+    if (!_invalidated) {
+        // The application would stay in the foreground with nothing showing it.
+        KSLogCommon().error("AppViewController must be explicitly invalidated before it can deallocate.");
+        _deactivateHostedApp();
+    }
+    _dropAppView();
+}
 
 void KSAppViewController::setActionsToDeliver(Actions actions) {
-    if (_invalidated) {
+    if (_invalidated || actions == _actionsToDeliver) {
         return;
     }
     _actionsToDeliver = std::move(actions);
     if (_currentMode == KSAppViewControllerMode::Live && !_actionsToDeliver.empty()) {
-        _updateSceneForeground(true);
+        _sendActions(std::exchange(_actionsToDeliver, {}));
     }
 }
 
@@ -80,7 +95,9 @@ void KSAppViewController::setAutomatesLifecycle(bool automates) {
         return;
     }
     _automatesLifecycle = automates;
-    if (!automates) {
+    if (automates) {
+        _updateForAppearance(appearState() != TKViewControllerAppearState::Disappeared);
+    } else {
         _applyMode(_requestedMode);
     }
 }
@@ -96,8 +113,9 @@ void KSAppViewController::setRequestedMode(KSAppViewControllerMode mode) {
 }
 
 void KSAppViewController::hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
-    if (_appView) {
-        _appView->setOrientation(orientation);
+    if (_orientationWrapperView) {
+        _orientationWrapperView->setContentOrientation(orientation);
+        _orientationWrapperView->setContainerOrientation(TKInterfaceOrientation::Portrait);
     }
 }
 
@@ -112,24 +130,54 @@ void KSAppViewController::invalidate() {
     _actionsToDeliver.clear();
 }
 
+void KSAppViewController::viewDidLoad() {
+    const auto container = view();
+    _orientationWrapperView = std::make_shared<KSOrientationTransformWrapperView>(container->bounds());
+    _orientationWrapperView->setBackgroundColor(TKColor::blackColor());
+    _orientationWrapperView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth |
+                                                 TKViewAutoresizingFlexibleHeight);
+    container->addSubview(_orientationWrapperView);
+    TKViewController::viewDidLoad();
+}
+
 void KSAppViewController::viewWillAppear(bool animated) {
     TKViewController::viewWillAppear(animated);
-    if (_automatesLifecycle) {
-        _applyMode(_requestedMode);
-    }
+    _updateForAppearance(true);
+}
+
+void KSAppViewController::viewDidAppear(bool animated) {
+    TKViewController::viewDidAppear(animated);
+    _updateForAppearance(true);
+}
+
+void KSAppViewController::viewWillDisappear(bool animated) {
+    TKViewController::viewWillDisappear(animated);
+    _updateForAppearance(true);
 }
 
 void KSAppViewController::viewDidDisappear(bool animated) {
     TKViewController::viewDidDisappear(animated);
-    if (_automatesLifecycle) {
+    _updateForAppearance(false);
+}
+
+void KSAppViewController::willMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) {
+    TKViewController::willMoveToParentViewController(parent);
+    if (!parent && _automatesLifecycle) {
         _applyMode(KSAppViewControllerMode::None);
     }
 }
 
-void KSAppViewController::viewWillLayoutSubviews() {
-    TKViewController::viewWillLayoutSubviews();
-    if (_appView) {
-        _appView->setFrame(view()->bounds());
+void KSAppViewController::sceneMonitorSceneWasDestroyed(const std::shared_ptr<WKSceneMonitor>& monitor,
+                                                        const std::shared_ptr<WKScene>&) {
+    if (monitor == _sceneMonitor && _currentMode == KSAppViewControllerMode::Live) {
+        _reallyActivateApp();
+    }
+}
+
+void KSAppViewController::_updateForAppearance(bool visible) {
+    // Live from the start of the appearance until the view has gone.
+    if (_automatesLifecycle) {
+        _applyMode(visible ? KSAppViewControllerMode::Live : KSAppViewControllerMode::None);
     }
 }
 
@@ -139,34 +187,20 @@ void KSAppViewController::_applyMode(KSAppViewControllerMode mode) {
         return;
     }
     const auto delegate = this->delegate();
+    _currentMode = mode;
     switch (mode) {
     case KSAppViewControllerMode::None:
-        if (from == KSAppViewControllerMode::Live) {
-            _updateSceneForeground(false);
-        }
+        _deactivateHostedApp();
         _dropAppView();
+        _resetOrientationWrapperView();
         break;
     case KSAppViewControllerMode::Static:
         _makeAppViewIfNeeded();
-        if (from == KSAppViewControllerMode::Live) {
-            _updateSceneForeground(false);
-        }
-        _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent, _options,
-                                                                      nullptr, nullptr);
+        _deactivateHostedApp();
         break;
     case KSAppViewControllerMode::Live:
-        _makeAppViewIfNeeded();
-        if (delegate) {
-            delegate->appViewControllerWillActivateApplication(*this);
-        }
-        _updateSceneForeground(true);
-        _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::Automatic, _options,
-                                                                      nullptr, nullptr);
+        _activateApp();
         break;
-    }
-    _currentMode = mode;
-    if (delegate && from == KSAppViewControllerMode::Live) {
-        delegate->appViewControllerDidDeactivateApplication(*this);
     }
     if (delegate) {
         delegate->appViewControllerDidTransitionFromModeToMode(*this, from, mode);
@@ -174,46 +208,117 @@ void KSAppViewController::_applyMode(KSAppViewControllerMode mode) {
 }
 
 void KSAppViewController::_makeAppViewIfNeeded() {
+    KS_ASSERT(!_invalidated, "Cannot create an app view on an invalidated appViewController");
     if (_appView) {
         return;
     }
     const auto display = WKDisplayManager::sharedInstance()->mainDisplay();
     const OutsideLayoutRequester requester(_identifier);
+    view();
     _appView = KSAppView::make(_application, TKScreen::mainScreen()->bounds().size, TKInterfaceOrientation::Portrait,
                                display, &requester);
+    _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent,
+                                                                  _options, nullptr, nullptr);
+    _appView->setFrame(_orientationWrapperView->bounds());
     _appView->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
-    const auto container = view();
-    _appView->setFrame(container->bounds());
-    container->addSubview(_appView);
+    _orientationWrapperView->addContentView(_appView);
 }
 
 void KSAppViewController::_dropAppView() {
     if (!_appView) {
         return;
     }
-    _appView->invalidate();
     _appView->removeFromSuperview();
+    _appView->invalidate();
     _appView = nullptr;
 }
 
-void KSAppViewController::_updateSceneForeground(bool foreground) {
-    if (!_application || _bundleIdentifier.empty()) {
+void KSAppViewController::_resetOrientationWrapperView() {
+    if (_orientationWrapperView) {
+        _orientationWrapperView->setContentOrientation(TKInterfaceOrientation::Portrait);
+        _orientationWrapperView->setContainerOrientation(TKInterfaceOrientation::Portrait);
+    }
+}
+
+void KSAppViewController::_activateApp() {
+    if (_sceneMonitor || !_application || _bundleIdentifier.empty()) {
         return;
     }
-    auto entity = KSWorkspaceApplication::entityForApplicationActions(
-        _application, foreground ? _actionsToDeliver : KSWorkspaceApplication::Actions{});
-    if (foreground) {
-        _actionsToDeliver.clear();
-        if (_ignoresOcclusions) {
-            entity->setObjectForActivationSetting(Value(_identifier), kKSAppActivationSettingIgnoringOcclusionsReason);
-        }
+    _sceneMonitor = std::make_shared<WKSceneMonitor>(_application->mainSceneID());
+    _sceneMonitor->setDelegate(
+        std::static_pointer_cast<WKSceneMonitorDelegate>(sharedFromThis<KSAppViewController>()));
+    _reallyActivateApp();
+}
+
+void KSAppViewController::_reallyActivateApp() {
+    KS_ASSERT(_sceneMonitor, "scene manager must exist");
+    KS_ASSERT(!_invalidated, "Cannot activate an application on an invalidated appViewController");
+    _resetOrientationWrapperView();
+    auto entity = KSWorkspaceApplication::entityForApplicationActions(_application,
+                                                                      std::exchange(_actionsToDeliver, {}));
+    if (const auto delegate = this->delegate()) {
+        delegate->appViewControllerWillActivateApplication(*this);
+    }
+    if (_ignoresOcclusions) {
+        entity->setObjectForActivationSetting(Value(_identifier),
+                                              kKSAppActivationSettingIgnoringOcclusionsReason);
     }
     auto request = KSMainWorkspaceTransitionRequest::withDisplay(WKDisplayManager::sharedInstance()->mainDisplay());
     request->setSource(KSActivationSource::LockScreen);
-    request->modifyApplicationContext([&entity, foreground](KSWorkspaceApplicationTransitionContext& context) {
-        context.setBackground(!foreground);
+    request->modifyApplicationContext([&entity](KSWorkspaceApplicationTransitionContext& context) {
         context.setEntityForLayoutRole(entity, KSLayoutRole::Primary);
     });
-    _sceneUpdate = std::make_shared<KSApplicationSceneUpdateTransaction>(entity, request);
-    _sceneUpdate->begin();
+    const auto update = std::make_shared<KSApplicationSceneUpdateTransaction>(entity, request);
+    update->setWaitsForSceneCommits(false);
+    update->setShouldSendActivationResult(true);
+    std::weak_ptr<KSAppViewController> weakSelf = sharedFromThis<KSAppViewController>();
+    std::weak_ptr<KSApplicationSceneUpdateTransaction> weakUpdate = update;
+    update->setCompletionBlock([weakSelf, weakUpdate](bool) {
+        const auto self = weakSelf.lock();
+        const auto done = weakUpdate.lock();
+        if (self && done) {
+            std::erase(self->_activeTransitions, done);
+        }
+    });
+    _activeTransitions.push_back(update);
+    update->begin();
+    _makeAppViewIfNeeded();
+    _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(
+        KSAppViewDisplayMode::Automatic, _options, KSAppView::defaultDisplayModeAnimationFactory(), nullptr);
+}
+
+void KSAppViewController::_deactivateHostedApp() {
+    if (!_sceneMonitor) {
+        return;
+    }
+    for (const auto& update : std::exchange(_activeTransitions, {})) {
+        update->interrupt();
+    }
+    _sceneMonitor->setDelegate({});
+    if (const auto scene = _sceneMonitor->scene()) {
+        scene->updateSettingsWithBlock([this](WKSMutableSceneSettings& settings) {
+            settings.setBackgrounded(true);
+            settings.removeIgnoreOcclusionReason(_identifier);
+        });
+    }
+    if (const auto delegate = this->delegate()) {
+        delegate->appViewControllerDidDeactivateApplication(*this);
+    }
+    if (_appView) {
+        _appView->setDisplayModeOptionsWithAnimationFactoryCompletion(KSAppViewDisplayMode::StaticContent,
+                                                                      _options, nullptr, nullptr);
+    }
+    std::exchange(_sceneMonitor, nullptr)->invalidate();
+}
+
+void KSAppViewController::_sendActions(Actions actions) {
+    if (actions.empty()) {
+        return;
+    }
+    KS_ASSERT(_currentMode == KSAppViewControllerMode::Live, "Current mode must be live.");
+    KS_ASSERT(!_invalidated, "Cannot activate an application on an invalidated appViewController");
+    const auto scene = _sceneMonitor ? _sceneMonitor->scene() : nullptr;
+    if (scene) {
+        scene->sendActions({actions.begin(), actions.end()});
+    }
 }

@@ -3,18 +3,21 @@
 #include "scenes/KSAppView.h"
 
 #include "toolkit/TKViewController.h"
+#include "welkin/WKSceneMonitorDelegate.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KSApplication;
+class KSApplicationSceneUpdateTransaction;
 class KSAppViewController;
+class KSOrientationTransformWrapperView;
 class KSWorkspaceApplication;
 class KSWorkspaceEntity;
-class SWTransaction;
 class WKSAction;
 
 // How much of its application a single-application view controller shows.
@@ -40,13 +43,17 @@ public:
 };
 
 // Shows one application outside the workspace's own layout (for example on
-// the lock screen): it makes the application's app view, activates the
+// the lock screen): it makes the application's app view, inside a wrapper
+// that turns it into the controller's orientation, activates the
 // application's scene on the main display with activation source 7 while
-// Live and sends it to the background when it leaves Live. With the
-// automatic lifecycle the requested mode is applied when the view appears
-// and None when it has disappeared; without it every request applies at
-// once. After invalidate the controller stays at None. Main thread only.
-class KSAppViewController : public TKViewController {
+// Live and sends it to the background when it leaves Live. While Live it
+// watches the scene: an application that ends is activated again at once.
+// With the automatic lifecycle the controller is Live from the moment its
+// view starts to appear until it has disappeared, and None once it leaves
+// its parent; without it every request applies at once. After invalidate
+// the controller stays at None; its owner invalidates it before letting it
+// go. Main thread only.
+class KSAppViewController : public TKViewController, public WKSceneMonitorDelegate {
 public:
     using Actions = std::set<std::shared_ptr<WKSAction>>;
 
@@ -61,6 +68,14 @@ public:
     const std::shared_ptr<KSApplication>& application() const { return _application; }
     const std::string& bundleIdentifier() const { return _bundleIdentifier; }
     const std::shared_ptr<KSAppView>& appView() const { return _appView; }
+    // Made with the view; holds the app view.
+    const std::shared_ptr<KSOrientationTransformWrapperView>& orientationWrapperView() const {
+        return _orientationWrapperView;
+    }
+    // The scene updates begun for the application and not yet complete.
+    const std::vector<std::shared_ptr<KSApplicationSceneUpdateTransaction>>& activeTransitions() const {
+        return _activeTransitions;
+    }
 
     std::shared_ptr<KSAppViewControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSAppViewControllerDelegate>& delegate) { _delegate = delegate; }
@@ -88,24 +103,39 @@ public:
     // Mode None, no delegate, no actions; later requests are ignored.
     void invalidate();
 
+    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    void viewWillLayoutSubviews() override;
+    void willMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) override;
+
+    // An application whose scene goes while Live is activated again.
+    void sceneMonitorSceneWasDestroyed(const std::shared_ptr<WKSceneMonitor>& monitor,
+                                       const std::shared_ptr<WKScene>& scene) override;
 
 private:
+    void _updateForAppearance(bool visible);
     void _applyMode(KSAppViewControllerMode mode);
     void _makeAppViewIfNeeded();
     void _dropAppView();
-    // Brings the scene to the foreground, or sends it to the background.
-    void _updateSceneForeground(bool foreground);
+    void _resetOrientationWrapperView();
+    // Watches the scene and brings the application to the foreground.
+    void _activateApp();
+    void _reallyActivateApp();
+    // Interrupts the running updates and sends the scene to the background.
+    void _deactivateHostedApp();
+    void _sendActions(Actions actions);
 
     const std::string _identifier;
     std::shared_ptr<KSApplication> _application;
     std::string _bundleIdentifier;
     std::weak_ptr<KSAppViewControllerDelegate> _delegate;
     std::shared_ptr<KSAppView> _appView;
-    // The last scene update, kept until it is done.
-    std::shared_ptr<SWTransaction> _sceneUpdate;
+    std::shared_ptr<KSOrientationTransformWrapperView> _orientationWrapperView;
+    std::vector<std::shared_ptr<KSApplicationSceneUpdateTransaction>> _activeTransitions;
+    // Only while Live.
+    std::shared_ptr<WKSceneMonitor> _sceneMonitor;
     std::uint64_t _options = KSAppViewDisplayModeOptionFallBack;
     Actions _actionsToDeliver;
     bool _automatesLifecycle = true;

@@ -190,6 +190,10 @@ Size KSLayoutElementContainerView::sizeThatFits(const Size&) const {
     return _contentView ? _contentView->frame().size : bounds().size;
 }
 
+bool KSLayoutElementContainerView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSLayoutElementContainerView::layoutSubviews() {
     TKView::layoutSubviews();
     _contentWrapper->setFrame(bounds());

@@ -2,6 +2,7 @@
 
 #include "graphics/InterfaceOrientation.h"
 #include "toolkit/TKGestureRecognizerDelegate.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKView.h"
 
 #include <memory>
@@ -33,7 +34,9 @@ public:
 // side-by-side devices a tap or a swipe on the overlay returns to the
 // undimmed element, and the grabber stays centred in the part of the element
 // above the software keyboard. Call init() once after making it.
-class KSLayoutElementContainerView : public TKView, public TKGestureRecognizerDelegate {
+class KSLayoutElementContainerView : public TKView,
+                                     public TKPropertyAnimating,
+                                     public TKGestureRecognizerDelegate {
 public:
     explicit KSLayoutElementContainerView(const Rect& frame);
     ~KSLayoutElementContainerView() override;
@@ -99,6 +102,8 @@ public:
     bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
 
 private:
+    // Depth changes animate inside a view animation.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     void _handleDimmingViewGesture();
 
     std::shared_ptr<KSLayoutElementAdornmentView> _adornmentView;

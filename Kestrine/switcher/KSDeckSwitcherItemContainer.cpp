@@ -19,6 +19,7 @@
 #include "toolkit/TKLabel.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLayerFilter.h"
+#include "toolkit/TKLayoutDirection.h"
 #include "toolkit/TKLongPressGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
@@ -262,14 +263,24 @@ Rect KSDeckSwitcherItemContainer::_iconAndLabelContainerFrame() const {
     return snapped(Rect::make(0, presented.minY() - above, presented.width() * _contentPageViewScale, iconSize()));
 }
 
+Rect KSDeckSwitcherItemContainer::_leadingToLayoutDirection(const Rect& frame, double width) {
+    // Frames are worked out from the left; a right-to-left interface reads them from the right.
+    if (TKApplicationUserInterfaceLayoutDirection() != TKUserInterfaceLayoutDirection::RightToLeft)
+        return frame;
+    Rect mirrored = frame;
+    mirrored.origin.x = width - frame.maxX();
+    return mirrored;
+}
+
 Rect KSDeckSwitcherItemContainer::_iconFrame() const {
-    return Rect::make(spacingBetweenEdgeAndIcon(), 0, iconSize(), iconSize());
+    return _leadingToLayoutDirection(Rect::make(spacingBetweenEdgeAndIcon(), 0, iconSize(), iconSize()),
+                                     _iconAndLabelContainerFrame().width());
 }
 
 Rect KSDeckSwitcherItemContainer::_labelFrame() const {
     if (!_iconTitle) return {};
     _iconTitle->sizeToFit();
-    const Rect icon = _iconFrame();
+    const Rect icon = Rect::make(spacingBetweenEdgeAndIcon(), 0, iconSize(), iconSize());
     const Size size = _iconTitle->bounds().size;
     const double y = RoundToScale(icon.midY() - size.height / 2, screenScale());
     const double x = icon.maxX() + 8;
@@ -279,7 +290,8 @@ Rect KSDeckSwitcherItemContainer::_labelFrame() const {
     // is left out.
     double room = _unobscuredMargin * _contentPageViewScale - x - kNameGapBeforeCardInFront;
     if (room < kShortestCutName) room = 0;
-    return snapped(Rect::make(x, y, std::min(room, size.width), size.height));
+    return snapped(_leadingToLayoutDirection(Rect::make(x, y, std::min(room, size.width), size.height),
+                                             _iconAndLabelContainerFrame().width()));
 }
 
 // --- Layout and style
@@ -370,7 +382,11 @@ Rect KSDeckSwitcherItemContainer::_blurFrame() const {
         frame = delegate->frameForPageViewOfContainerFullyPresented(*this, true);
         frame.origin.y -= _verticalScrollView->contentOffset().y;
         // Only the strip the card above leaves uncovered shows.
-        if (!_blurInputBoundsFrozenForDismissal) frame.size.width = _unobscuredMargin;
+        if (!_blurInputBoundsFrozenForDismissal) {
+            frame = _leadingToLayoutDirection(
+                Rect::make(frame.minX(), frame.minY(), _unobscuredMargin, frame.height()),
+                frame.minX() * 2 + frame.width());
+        }
     }
     const auto self = std::const_pointer_cast<TKView>(sharedFromThis<TKView>());
     const auto fromContainer = [&](const std::shared_ptr<TKView>& view) {

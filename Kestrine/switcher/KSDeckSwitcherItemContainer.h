@@ -137,6 +137,8 @@ private:
     Rect _scrollViewFrame() const;
     Rect _pageViewFrame() const;
     Rect _iconAndLabelContainerFrame() const;
+    // `frame`, worked out from the left of `width`, as the interface's layout direction reads it.
+    static Rect _leadingToLayoutDirection(const Rect& frame, double width);
     Rect _iconFrame() const;
     Rect _labelFrame() const;
     void _applyVisualStyleToSubviews();

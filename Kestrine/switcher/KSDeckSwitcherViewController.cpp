@@ -794,10 +794,9 @@ void KSDeckSwitcherViewController::_cleanupWallpaper() {
     _wallpaperConfigured = false;
     if (const auto wallpaper = KSShellServices::current().wallpaperControllerIfExists()) {
         wallpaper->endRequiringWithReason(kWallpaperRequirementReason);
-        const auto& host = KSShellServices::current().windowHost();
-        const auto orientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
         wallpaper->setActiveOrientationSourceAndUpdateToOrientationUsingCrossfadeToBlack(
-            KSWallpaperOrientationSource::Default, static_cast<std::int64_t>(orientation), false);
+            KSWallpaperOrientationSource::Default,
+            static_cast<std::int64_t>(orientationForPageViewFromProvider()), false);
         wallpaper->resumeColorSamplingForReason(kColorSamplingSuspensionReason);
     }
 }

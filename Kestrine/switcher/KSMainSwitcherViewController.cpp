@@ -21,12 +21,14 @@
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSLaunchIntent.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 #include "lock/KSLockStateAggregator.h"
+#include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSDisplayItem.h"
 #include "scenes/KSKeyboardSuppressionManager.h"
@@ -35,6 +37,7 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "scenes/KSSheetController.h"
 #include "scenes/KSSideAppState.h"
 #include "settings/KSAppSwitcherSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -54,6 +57,7 @@
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "workspace/KSActivationSource.h"
+#include "workspace/KSControlCenterPanel.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
@@ -280,6 +284,35 @@ void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
     const auto icons = iconController();
     if (icons && icons->_isAppIconFirmpressControllerPeekingOrShowing()) {
         icons->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
+    }
+}
+
+void KSMainSwitcherViewController::clearTheScreenForTransition(bool presenting) {
+    // The banner goes as the user's own dismissal does, even while it is busy.
+    constexpr std::int64_t kBannerDismissReasonUser = 1;
+    if (const auto controlCenter = KSShellServices::current().controlCenterPanelIfExists();
+        controlCenter && controlCenter->isVisible()) {
+        controlCenter->dismissAnimated(true);
+    }
+    if (const auto centre = KSShellServices::current().notificationCenterControllerIfExists();
+        centre && centre->isVisible()) {
+        centre->dismissAnimated(true);
+    }
+    if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
+        banners->dismissBannerWithAnimationReasonForceEvenIfBusy(true, kBannerDismissReasonUser, true);
+    }
+    if (!presenting) {
+        return;
+    }
+    if (const auto icons = iconController()) {
+        icons->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false);
+        if (icons->presentedViewController()) {
+            icons->dismissViewControllerAnimatedCompletion(true, nullptr);
+        }
+    }
+    if (const auto sheets = KSShellServices::current().sheetControllerIfExists();
+        sheets && sheets->isShowingSheets()) {
+        sheets->dismissAllSheets();
     }
 }
 

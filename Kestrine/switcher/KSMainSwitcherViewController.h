@@ -113,6 +113,11 @@ public:
     // Closes an icon's quick-action menu peeking or showing on the home
     // screen, without animation, as the switcher comes over it.
     void dismissPeekingIconQuickActions();
+    // Takes what lies over the screen down, animated, before the switcher
+    // moves: the control centre, the notification centre and a banner; on the
+    // way in (`presenting`) also search or today, what the home screen
+    // presents and the sheets.
+    void clearTheScreenForTransition(bool presenting);
 
     KSMainWorkspace::Validator _activateSwitcherValidatorWithEventLabel(std::string eventLabel,
                                                                         TransactionProvider provider);

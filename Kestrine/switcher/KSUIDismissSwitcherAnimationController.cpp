@@ -12,6 +12,7 @@
 #include "scenes/KSMainDisplayLayoutState.h"
 #include "scenes/KSSceneLayoutCoordinateSpace.h"
 #include "scenes/KSSceneLayoutViewController.h"
+#include "switcher/KSAppSwitcherPageContentView.h"
 #include "switcher/KSAppSwitcherPageView.h"
 #include "switcher/KSMainSwitcherViewController.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -20,6 +21,7 @@
 
 #include "foundation/InternalInconsistencyException.h"
 #include "sillwork/SWAnimationSettings.h"
+#include "sillwork/SWTimingFunction.h"
 #include "sillwork/SWUIAnimationFactory.h"
 #include "toolkit/TKLayer.h"
 
@@ -27,6 +29,10 @@ namespace {
 
 void assertDrivable(bool drivenByGesture) {
     KS_ASSERT(drivenByGesture, "Trying to drive a non-interactive transition");
+}
+
+std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
+    return KSShellServices::current().mainSwitcherViewController();
 }
 
 std::shared_ptr<KSLayoutElement>
@@ -62,8 +68,7 @@ KSUIDismissSwitcherAnimationController::~KSUIDismissSwitcherAnimationController(
 void KSUIDismissSwitcherAnimationController::setTransitionParameters(
     const KSSwitcherTransitionParameters& parameters) {
     assertDrivable(_drivenByGesture);
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->setTransitionParameters(parameters);
     }
 }
@@ -79,8 +84,7 @@ void KSUIDismissSwitcherAnimationController::endTransitionWithSuccess(bool succe
         if (const auto self = weakSelf.lock())
             self->_noteSwitcherAnimationFinished();
     };
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->endTransitionWithSuccess(success, std::move(finish));
     } else {
         finish(success);
@@ -98,7 +102,8 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
 
 void KSUIDismissSwitcherAnimationController::_startAnimation() {
     _finishedSwitcherAnimation = false;
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = mainSwitcher();
+    switcher->clearTheScreenForTransition(false);
     if (!_activatingDisplayItem) {
         _activatingDisplayItem =
             switcher->_displayItemFromLayoutElement(targetPrimaryElement(transitionRequest()));
@@ -125,7 +130,7 @@ void KSUIDismissSwitcherAnimationController::_startAnimation() {
 
 void KSUIDismissSwitcherAnimationController::_prepareCrossfadeOverlay(
     const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = mainSwitcher();
     _animatingPageView = switcher->pageForDisplayItem(_activatingDisplayItem);
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto& context = transitionRequest()->applicationContext();
@@ -178,20 +183,46 @@ void KSUIDismissSwitcherAnimationController::_evaluateDependenciesForCrossfadeSt
 void KSUIDismissSwitcherAnimationController::_crossfadeApp() {
     KS_ASSERT(!_finishedCrossfadingToHostView, "Animation thinks that it has already crossfaded");
     _animatingPageView->setBlocksTouches(false);
+    const auto activating = activatingApp();
+    const auto& application = activating ? activating->application() : nullptr;
+    if (application)
+        application->didAnimateActivation();
     const auto overlay = _animatingPageView->overlay();
-    if (overlay)
-        KSSetShouldRasterizeLayer(overlay->layer(), true);
     std::weak_ptr<KSUIDismissSwitcherAnimationController> weakSelf =
         sharedFromThis<KSUIDismissSwitcherAnimationController>();
+    // Each fade counts itself down; the last one ends the cross-fade.
+    const auto pending = std::make_shared<int>(1);
+    const auto countDown = [weakSelf, overlay, pending](bool) {
+        if (--*pending >= 1)
+            return;
+        if (overlay)
+            KSSetShouldRasterizeLayer(overlay->layer(), false);
+        if (const auto self = weakSelf.lock())
+            self->_noteCrossfadeDidFinish();
+    };
+    const auto alongCurve = [](Point controlPoint) {
+        return SWUIAnimationFactory::factoryWithDurationDelayTimingFunction(
+            kCrossfadeDuration, 0, SWTimingFunction::functionWithControlPoints(controlPoint, controlPoint));
+    };
+    auto fadeIn = SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration);
+    if (application && application->isTranslucent()) {
+        // The card's picture would show through the live view: it fades out as the live view comes in.
+        *pending = 2;
+        SWUIAnimationFactory::animateWithFactoryActionsCompletion(
+            alongCurve({0.75, 0.25}),
+            [page = _animatingPageView] {
+                if (const auto& content = page->view())
+                    content->setAlpha(0);
+                if (const auto auxiliary = page->auxiliaryView())
+                    auxiliary->setAlpha(0);
+            },
+            countDown);
+        fadeIn = alongCurve({0.25, 0.75});
+    }
+    if (overlay)
+        KSSetShouldRasterizeLayer(overlay->layer(), true);
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
-        SWUIAnimationFactory::factoryWithDuration(kCrossfadeDuration),
-        [page = _animatingPageView] { page->setOverlayAlpha(1); },
-        [weakSelf, overlay](bool) {
-            if (overlay)
-                KSSetShouldRasterizeLayer(overlay->layer(), false);
-            if (const auto self = weakSelf.lock())
-                self->_noteCrossfadeDidFinish();
-        });
+        fadeIn, [page = _animatingPageView] { page->setOverlayAlpha(1); }, countDown);
 }
 
 void KSUIDismissSwitcherAnimationController::_noteSwitcherAnimationFinished() {

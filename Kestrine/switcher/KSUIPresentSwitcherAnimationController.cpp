@@ -1,10 +1,12 @@
 #include "switcher/KSUIPresentSwitcherAnimationController.h"
 
 #include "base/KSShellServices.h"
+#include "homescreen/KSIconListView.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
@@ -18,6 +20,10 @@ void assertDrivable(bool drivenByGesture) {
     KS_ASSERT(drivenByGesture, "Trying to drive a non-interactive transition");
 }
 
+std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
+    return KSShellServices::current().mainSwitcherViewController();
+}
+
 } // namespace
 
 KSUIPresentSwitcherAnimationController::KSUIPresentSwitcherAnimationController(
@@ -25,21 +31,19 @@ KSUIPresentSwitcherAnimationController::KSUIPresentSwitcherAnimationController(
     : KSUIMainScreenAnimationController(std::move(request)), _drivenByGesture(drivenByGesture) {}
 
 bool KSUIPresentSwitcherAnimationController::canTransitionWithTranslation() const {
-    return KSShellServices::current().mainSwitcherViewController()->canTransitionWithTranslation();
+    return mainSwitcher()->canTransitionWithTranslation();
 }
 
 void KSUIPresentSwitcherAnimationController::setTransitionParameters(
     const KSSwitcherTransitionParameters& parameters) {
     assertDrivable(_drivenByGesture);
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->setTransitionParameters(parameters);
     }
 }
 
 void KSUIPresentSwitcherAnimationController::endInteractionWithCommitment(bool commit) {
-    if (const auto& content =
-            KSShellServices::current().mainSwitcherViewController()->contentViewController()) {
+    if (const auto& content = mainSwitcher()->contentViewController()) {
         content->endInteractionWithCommitment(commit);
     }
 }
@@ -56,7 +60,7 @@ void KSUIPresentSwitcherAnimationController::endTransitionWithSuccess(bool endSw
         if (const auto self = weakSelf.lock())
             self->_noteAnimationDidFinish();
     };
-    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
+    const auto& content = mainSwitcher()->contentViewController();
     if (endSwitcherTransition && content) {
         content->endTransitionWithSuccess(success, std::move(finish));
     } else {
@@ -84,12 +88,19 @@ void KSUIPresentSwitcherAnimationController::_startAnimation() {
             view->setHidden(false);
             view->layoutIfNeeded();
         }
+        // The home screen turns with the toolkit: it takes the orientation the switcher comes up in.
+        if (const auto& orientation = KSShellServices::current().interfaceOrientationHost();
+            orientation && KSIconListView::homeScreenRotationStyle() != 0) {
+            orientation->updateNativeOrientationToOrientation(state->interfaceOrientation(),
+                                                              "Present switcher, start animation");
+        }
         if (const auto replaced =
                 layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             replaced->view()->setHidden(true);
         }
     }
-    const auto switcher = KSShellServices::current().mainSwitcherViewController();
+    const auto switcher = mainSwitcher();
+    switcher->clearTheScreenForTransition(true);
     if (_drivenByGesture) {
         if (const auto& content = switcher->contentViewController()) {
             content->startInteractiveTransition(true, true, transitionRequest());

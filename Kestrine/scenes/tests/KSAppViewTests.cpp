@@ -382,3 +382,17 @@ TEST_F(KSAppContainerTabletTests, TheSideApplicationHasNoStatusBarAndShowsTheGra
     side->setSideSwitcherGrabberHiddenForRequester(false, &resizing);
     EXPECT_EQ(side->appContainerView()->sideSwitcherGrabberStyle(), KSAppContainerViewController::kGrabberStyleDefault);
 }
+
+TEST_F(KSAppViewTests, ItsDepthAndCornersAnimateInAViewAnimation) {
+    const auto view = viewOf(kNotes, nullptr);
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        view->layer()->setZPosition(10);
+        view->setCornerRadius(12);
+        view->layer()->setBorderWidth(2);
+    });
+    EXPECT_NE(view->layer()->animationForKey("zPosition"), nullptr);
+    EXPECT_NE(view->layer()->animationForKey("cornerRadius"), nullptr);
+    EXPECT_EQ(view->layer()->animationForKey("borderWidth"), nullptr) << "only its depth and corners animate";
+    EXPECT_EQ(view->cornerRadius(), 12);
+    RunLoop::advance(0.5);
+}

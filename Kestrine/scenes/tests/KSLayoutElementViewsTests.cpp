@@ -431,3 +431,15 @@ TEST(KSLayoutElementViewsGoldenTests, TheVibrantGrabberBlursAndLightensWhatLiesB
 }
 
 } // namespace
+
+TEST(KSLayoutElementContainerViewTests, ItsDepthAnimatesInAViewAnimation) {
+    auto container = std::make_shared<KSLayoutElementContainerView>(Rect::make(0, 0, 100, 200));
+    container->init();
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        container->layer()->setZPosition(10);
+        container->layer()->setBorderWidth(2);
+    });
+    EXPECT_NE(container->layer()->animationForKey("zPosition"), nullptr);
+    EXPECT_EQ(container->layer()->animationForKey("borderWidth"), nullptr) << "only its depth animates";
+    RunLoop::advance(0.5);
+}

@@ -11,6 +11,7 @@
 
 #include "dispatch/RunLoop.h"
 #include "foundation/InternalInconsistencyException.h"
+#include "foundation/Locale.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKEventInjector.h"
 #include "toolkit/TKLabel.h"
@@ -291,4 +292,23 @@ TEST_F(KSDeckSwitcherItemContainerTests, ADismissedCardCannotBePresentedAgain) {
     const auto card = makeCard();
     card->viewDismissing(card->displayItem(), false, 1, nullptr);
     EXPECT_THROW(card->viewPresenting(card->displayItem(), false, 0, nullptr), InternalInconsistencyException);
+}
+
+TEST_F(KSDeckSwitcherItemContainerTests, RightToLeftTheIconTheNameAndTheUncoveredStripKeepToTheRight) {
+    Locale::setPreferredLanguages({"ar"});
+    const auto card = makeCard();
+    card->prepareToBecomeVisibleIfNecessary();
+    card->iconTitle()->setText("Notes");
+    card->setContentBlurRadiusProgress(1);
+    card->setUnobscuredMargin(150);
+    card->layoutIfNeeded();
+    Locale::setPreferredLanguages({});
+    // The icon 14 points in from the right edge of the 200-point page, the name 8 points to its left.
+    const Rect icon = card->iconImageView()->frame();
+    EXPECT_EQ(icon.maxX(), 200 - 14);
+    EXPECT_EQ(card->iconTitle()->frame().maxX(), icon.minX() - 8);
+    // The strip the card in front leaves uncovered is the page's right 150 points, grown by 22.4.
+    const Rect strip = *blurOf(*card)->inputBounds();
+    EXPECT_NEAR(strip.maxX(), 200 + 22.4, 0.5);
+    EXPECT_NEAR(strip.minX(), 50 - 22.4, 0.5);
 }

@@ -20,6 +20,7 @@
 #include "applications/KSApplicationTestApi.h"
 #include "applications/KSBestAppSuggestion.h"
 #include "applications/KSDeactivationSettings.h"
+#include "applications/KSStateSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
@@ -1310,4 +1311,25 @@ TEST_F(KSMinimumViableSwitcherTests, ASuggestionHasASectionOfItsOwnWhoseRowOpens
     settle();
     EXPECT_FALSE(switcher->isVisible());
     EXPECT_EQ(primaryIdentifier(), kMaps);
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, ATranslucentApplicationsCardFadesOutAsItsLiveViewFadesIn) {
+    application(kMaps)->setObjectForStateSetting(Value(std::int64_t{1}), kKSStateSettingBackgroundStyle);
+    application(kNotes)->setObjectForStateSetting(Value(std::int64_t{0}), kKSStateSettingBackgroundStyle);
+    ASSERT_TRUE(application(kMaps)->isTranslucent());
+    ASSERT_FALSE(application(kNotes)->isTranslucent());
+    launch(kMaps);
+    launch(kNotes);
+    for (const auto& [chosen, cardAlpha] : {std::pair{kMaps, 0.0}, std::pair{kNotes, 1.0}}) {
+        SCOPED_TRACE(chosen);
+        present();
+        const auto card = deck()->itemContainerForDisplayItem(app(chosen));
+        ASSERT_NE(card, nullptr);
+        const auto picture = card->pageView()->view();
+        ASSERT_NE(picture, nullptr);
+        KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
+        settle();
+        EXPECT_EQ(primaryIdentifier(), chosen);
+        EXPECT_EQ(picture->alpha(), cardAlpha);
+    }
 }

@@ -105,3 +105,16 @@ TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpClosesAPeekingQuickA
     shell.waitForTheWorkspace();
     EXPECT_TRUE(switcher->isVisible());
 }
+
+TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpTakesSearchDown) {
+    ASSERT_TRUE(icons->presentQuesaFromSourceFromBreadcrumbAnimated(
+        KSSearchPresentationSource::PullDownFromHomeScreen, false, true));
+    RunLoop::advance(3);
+    ASSERT_TRUE(icons->isShowingQuesaOrTodayView());
+
+    ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
+    shell.waitForTheWorkspace();
+    RunLoop::advance(3);
+    EXPECT_TRUE(switcher->isVisible());
+    EXPECT_FALSE(icons->isShowingQuesaOrTodayView());
+}
