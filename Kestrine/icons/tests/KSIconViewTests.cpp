@@ -34,6 +34,8 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
@@ -359,6 +361,18 @@ TEST_F(KSIconViewTests, FolderCrossfadeStraightensCornersAndEqualScalesDoNotMorp
     view->cleanupAfterCrossfade();
     EXPECT_FALSE(view->_iconImageView()->showsSquareCorners());
     EXPECT_EQ(view->_iconImageView()->alpha(), 1);
+}
+
+TEST_F(KSIconViewTests, ACrossfadesCornerRadiusAnimatesInAViewAnimation) {
+    const auto cornered = std::make_shared<KSAnimatableCorneredView>();
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        cornered->setCornerRadius(6);
+        cornered->layer()->setBorderWidth(2);
+    });
+    EXPECT_NE(cornered->layer()->animationForKey("cornerRadius"), nullptr);
+    EXPECT_EQ(cornered->layer()->animationForKey("borderWidth"), nullptr) << "only its radius animates";
+    EXPECT_DOUBLE_EQ(cornered->cornerRadius(), 6);
+    RunLoop::advance(0.5);
 }
 
 TEST_F(KSIconViewTests, ReuseClearsTheViewForItsNextIcon) {
