@@ -496,6 +496,29 @@ TEST_F(KSIconViewTests, TheCloseBoxSlidesWithTheTiltAsTheBadgesDo) {
     settings->setDefaultValues();
 }
 
+TEST_F(KSIconViewTests, TheCloseBoxOverhangsTheImagesLeadingTopCorner) {
+    const auto delegate = std::make_shared<CloseBoxDelegate>();
+    for (const bool rightToLeft : {false, true}) {
+        auto editing = iconView(glyphIcon("Calendar"));
+        if (rightToLeft) editing->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+        editing->setDelegate(delegate);
+        editing->setIsEditing(true);
+        editing->removeAllIconAnimations();
+        editing->layoutIfNeeded();
+        const auto& closeBox = editing->closeBox();
+        ASSERT_NE(closeBox, nullptr);
+        const Rect image = editing->convertRectFromView(editing->_iconImageView()->visibleBounds(),
+                                                        editing->_iconImageView());
+        const Rect box = closeBox->frame();
+        EXPECT_DOUBLE_EQ(box.minY(), image.minY() - 10) << rightToLeft;
+        if (rightToLeft) {
+            EXPECT_DOUBLE_EQ(box.maxX(), image.maxX() + 10) << "over the top right corner";
+        } else {
+            EXPECT_DOUBLE_EQ(box.minX(), image.minX() - 10) << "over the top left corner";
+        }
+    }
+}
+
 TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {
     KSIconLabelImageParametersBuilder builder;
     builder.setSettings(std::make_shared<TKLegibilitySettings>(1, TKColor::blackColor()));
