@@ -7,9 +7,24 @@
 #include "iconartwork/IAIconImageMaker.h"
 #include "iconartwork/IAIconVariant.h"
 #include "icons/KSIconImageFormat.h"
+#include "icons/KSIconStrings.h"
+#include "icons/KSLeafIcon.h"
 #include "welkin/WKApplicationPlaceholder.h"
 
 #include <limits>
+
+namespace {
+
+// Above this completed fraction a download counts as under way.
+constexpr double kDownloadingFraction = 0.01;
+
+bool isFailed(const std::shared_ptr<WKApplicationPlaceholder>& proxy) {
+    return proxy && proxy->installState() == WKApplicationPlaceholderInstallState::Failed;
+}
+
+std::string downloadingLabel() { return KSIconLocalizedString("DOWNLOADING_ICON_LABEL"); }
+
+} // namespace
 
 std::shared_ptr<KSApplicationPlaceholder> KSApplicationPlaceholder::withBundleIdentifierDisplayNameProxy(
     std::string bundleIdentifier, std::string displayName, std::shared_ptr<WKApplicationPlaceholder> proxy) {
@@ -151,12 +166,29 @@ std::shared_ptr<TKImage> KSApplicationPlaceholder::iconDefaultImageWithFormat(co
 }
 
 std::optional<std::string> KSApplicationPlaceholder::iconDisplayNameForLocation(const KSLeafIcon&,
-                                                                                KSIconLocation) const {
-    return _displayName;
+                                                                                KSIconLocation location) const {
+    // An alert names the application itself, and a failed download has
+    // nothing left to report but the name.
+    if (location == KSIconLocation::AlertText || isFailed(_proxy)) {
+        return _displayName;
+    }
+    if (isPaused()) {
+        return KSIconLocalizedString("PAUSED_ICON_LABEL");
+    }
+    if (!_proxy) {
+        return KSIconLocalizedString("WAITING_ICON_LABEL");
+    }
+    if (_proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Installing) {
+        return KSIconLocalizedString("INSTALLING_ICON_LABEL");
+    }
+    if (_proxy->percentComplete() < std::numeric_limits<double>::epsilon() || _proxy->installType() == 0) {
+        return KSIconLocalizedString("WAITING_ICON_LABEL");
+    }
+    return downloadingLabel();
 }
 
 bool KSApplicationPlaceholder::iconCanEllipsizeLabel(const KSLeafIcon&) const {
-    return true;
+    return isFailed(_proxy);
 }
 
 bool KSApplicationPlaceholder::iconCanTightenLabel(const KSLeafIcon&) const {
@@ -164,8 +196,7 @@ bool KSApplicationPlaceholder::iconCanTightenLabel(const KSLeafIcon&) const {
 }
 
 KSIconProgressState KSApplicationPlaceholder::iconProgressState(const KSLeafIcon& icon) const {
-    const bool failed = _proxy && _proxy->installState() == WKApplicationPlaceholderInstallState::Failed;
-    if (!_proxy || failed || _proxy->isRestricted() ||
+    if (!_proxy || isFailed(_proxy) || _proxy->isRestricted() ||
         iconProgressPercent(icon) <= std::numeric_limits<double>::epsilon()) {
         return KSIconProgressState::Waiting;
     }
@@ -209,12 +240,29 @@ bool KSApplicationPlaceholder::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplicationPlaceholder::iconAllowsLaunch(const KSLeafIcon&) const {
-    return false;
+    return true;
 }
 
-bool KSApplicationPlaceholder::iconLaunchFromLocationContext(const KSLeafIcon&, KSIconLocation,
+bool KSApplicationPlaceholder::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
                                                              const std::shared_ptr<Object>&) {
-    return false;
+    // A tap stops a download that runs and moves a stalled or paused one to
+    // the front; a restricted download is not the user's to move.
+    const bool restricted = _proxy && _proxy->isRestricted();
+    if (!restricted && (isFailed(_proxy) || isPaused())) {
+        prioritize();
+        return true;
+    }
+    const bool downloading = _proxy && _proxy->installPhase() == WKApplicationPlaceholderInstallPhase::Downloading &&
+                             _proxy->percentComplete() > kDownloadingFraction && !isPaused();
+    const std::string label = downloadingLabel();
+    if (downloading && isPausable() && (label.empty() || icon.displayNameForLocation(location) == label)) {
+        pause();
+        return true;
+    }
+    if (!isPaused()) {
+        prioritize();
+    }
+    return true;
 }
 
 std::string KSApplicationPlaceholder::description() const {

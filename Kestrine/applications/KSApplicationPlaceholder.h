@@ -36,7 +36,10 @@ inline constexpr std::string_view KSApplicationPlaceholdersRemovedKey = "__place
 // library's placeholder (its proxy), which it follows: every change of the
 // proxy is announced to the icons on the main queue.
 //
-// So far it carries what the icons need. Main thread only.
+// Its label says how the download stands (paused, waiting, loading,
+// installing; the application's name once it failed, and in alerts), and a
+// tap on its icon pauses a download under way or moves a waiting, paused or
+// failed one to the front. Main thread only.
 class KSApplicationPlaceholder final : public Object,
                                        public KSLeafIconDataSource,
                                        public WKApplicationPlaceholderObserver {
@@ -78,7 +81,7 @@ public:
     // failed, has no proxy or has loaded nothing to speak of, loading (2)
     // with its fraction otherwise; uninstallable while it can be cancelled
     // (completing an uninstall does nothing: the download is cancelled by
-    // whoever confirmed it); not launchable.
+    // whoever confirmed it); a tap acts on the download (above).
     std::uint64_t iconPriority(const KSLeafIcon& icon) const override;
     std::shared_ptr<TKImage> iconImageWithFormat(const KSLeafIcon& icon, int format) const override;
     std::shared_ptr<TKImage> iconDefaultImageWithFormat(const KSLeafIcon& icon, int format) const override;

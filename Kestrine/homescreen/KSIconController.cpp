@@ -1486,7 +1486,12 @@ void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested, KSL
         }
         // The launcher alone decides whether the workspace takes the launch.
         const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(source);
-        if (!intent) return;
+        if (!intent) {
+            // An icon that opens no application (a download) answers the tap itself.
+            icon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+            self->clearHighlightedIcon();
+            return;
+        }
         self->removeAllIconAnimations();
         if (!self->_launcher.launch(intent)) self->clearHighlightedIcon();
     }));

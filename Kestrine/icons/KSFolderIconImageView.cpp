@@ -281,17 +281,20 @@ void KSFolderIconImageView::_performScrolling(bool movingToLeft, bool movingToRi
     }
 }
 
-void KSFolderIconImageView::_scrollToPageRow(std::size_t page, std::size_t row, bool animated) {
+void KSFolderIconImageView::_scrollToPageRow(std::size_t page, std::size_t row, bool animated,
+                                             bool followsLayoutDirection) {
     const auto current = _currentElement();
     const auto target = _elementAt(page);
     if (!target) {
         return;
     }
-    // The toolkit lays out left to right: earlier pages lie to the left.
-    if (page < _currentPageIndex) {
-        _performScrolling(true, false, page, row, target, current, animated);
-    } else if (page > _currentPageIndex) {
-        _performScrolling(false, true, page, row, current, target, animated);
+    if (page != _currentPageIndex) {
+        const bool towardsLeft = (page < _currentPageIndex) != (followsLayoutDirection && _shouldReverseLayoutDirection());
+        if (towardsLeft) {
+            _performScrolling(true, false, page, row, target, current, animated);
+        } else {
+            _performScrolling(false, true, page, row, current, target, animated);
+        }
     } else {
         _performScrolling(false, false, page, row, current, nullptr, animated);
     }
@@ -305,7 +308,7 @@ void KSFolderIconImageView::scrollToTopOfPageAnimated(std::size_t page, bool ani
     if (page == _currentPageIndex && current && current->visibleRow() == 0) {
         return;
     }
-    _scrollToPageRow(page, 0, animated);
+    _scrollToPageRow(page, 0, animated, true);
 }
 
 void KSFolderIconImageView::scrollToFirstGapAnimated(bool animated) {
@@ -324,7 +327,7 @@ void KSFolderIconImageView::scrollToFirstGapAnimated(bool animated) {
     }
     const std::size_t row = target->firstVisibleRowForGap();
     if (page != _currentPageIndex || row != target->visibleRow()) {
-        _scrollToPageRow(page, row, animated);
+        _scrollToPageRow(page, row, animated, true);
     }
 }
 
@@ -337,8 +340,10 @@ void KSFolderIconImageView::scrollToGapOrTopIfFullOfPageAnimated(std::size_t pag
     const auto slot = folderIcon ? folderIcon->folder()->indexPathForFirstFreeSlotAvoidingFirstList(false)
                                  : std::nullopt;
     const std::size_t row = slot && KSIconIndexPathListIndex(*slot) == page ? target->firstVisibleRowForGap() : 0;
+    // Earlier pages to the left in either layout: a closing folder hands its
+    // icon the page it showed, as a rule without animation.
     if (page != _currentPageIndex || row != target->visibleRow()) {
-        _scrollToPageRow(page, row, animated);
+        _scrollToPageRow(page, row, animated, false);
     }
 }
 

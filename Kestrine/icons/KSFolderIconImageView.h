@@ -129,7 +129,9 @@ private:
     void _showLeftMinigrid();
     void _showRightMinigrid();
     void _setAnimating(bool animating);
-    void _scrollToPageRow(std::size_t page, std::size_t row, bool animated);
+    // Earlier pages lie to the left, or to the right in a right-to-left
+    // layout when `followsLayoutDirection`.
+    void _scrollToPageRow(std::size_t page, std::size_t row, bool animated, bool followsLayoutDirection);
     void _performScrolling(bool movingToLeft, bool movingToRight, std::size_t targetPageIndex,
                            std::size_t targetPageScrollRow, const std::shared_ptr<_KSFolderPageElement>& newLeft,
                            const std::shared_ptr<_KSFolderPageElement>& newRight, bool animated);

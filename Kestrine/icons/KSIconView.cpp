@@ -717,8 +717,11 @@ Point KSIconView::_centerForCloseBox() const {
 Point KSIconView::_centerForCloseBoxRelativeToVisibleImageFrame(const Rect& visibleFrame) const {
     const double inset = KSDeviceIsTablet() && referenceHeight() > 1024 ? 11 : 10;
     const Size size = _closeBox ? _closeBox->bounds().size : Size{};
-    // The toolkit lays out left to right: the box overhangs the top left corner.
-    return {visibleFrame.minX() - inset + size.width / 2, visibleFrame.minY() - inset + size.height / 2};
+    // The box overhangs the image's leading top corner: its right one in a
+    // right-to-left layout.
+    const double left = _shouldReverseLayoutDirection() ? visibleFrame.maxX() - size.width + inset
+                                                        : visibleFrame.minX() - inset;
+    return {left + size.width / 2, visibleFrame.minY() - inset + size.height / 2};
 }
 
 void KSIconView::setFrame(const Rect& frame) {

@@ -15,6 +15,7 @@
 #include "toolkit/TKKeyboardArbiter.h"
 #include "kestrineservices/KSLoggingSubsystem.h"
 #include "toolkit/TKScreen.h"
+#include "toolkit/TKWindow.h"
 #include "toolkit/TKWindowList.h"
 #include "welkin/WKSSceneSettings.h"
 #include "welkin/WKScene.h"
@@ -140,6 +141,8 @@ void KSWindowHidingManager::_recomputeHideRangeAndAdjustWindows() {
 }
 
 void KSWindowHidingManager::_adjustWindowsForActiveHideRange() {
+    // What is drawn so far goes to the screen before windows vanish or come back.
+    TKWindow::synchronizeDrawing();
     for (const TrackedWindow& tracked : _windowStates) {
         if (const std::shared_ptr<KSWindow> window = tracked.window.lock()) {
             _adjustWindowForActiveHideRange(*window, *tracked.state);

@@ -139,12 +139,12 @@ void KSMainWorkspace::_addStateCaptureHandlers() {
 
 void KSMainWorkspace::_observePowerEventTracking() {
     // Not read now: tracking stays off until the preference changes.
+    const std::shared_ptr<KSPowerDefaults> power = KSShellServices::current().localDefaults()->powerDefaults();
+    const std::weak_ptr<KSPowerDefaults> weakPower = power;
     _powerEventTrackingObservation =
-        KSShellServices::current().localDefaults()->powerDefaults()->observeDefaultOnQueueWithBlock(
-            "trackPowerEvents", DispatchQueue::main(), [] {
-                KSWorkspaceSetTracksPowerEvents(
-                    KSShellServices::current().localDefaults()->powerDefaults()->trackPowerEvents());
-            });
+        power->observeDefaultOnQueueWithBlock("trackPowerEvents", DispatchQueue::main(), [weakPower] {
+            if (const auto defaults = weakPower.lock()) KSWorkspaceSetTracksPowerEvents(defaults->trackPowerEvents());
+        });
 }
 
 void KSMainWorkspace::_suspend() {

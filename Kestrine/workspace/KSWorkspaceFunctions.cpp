@@ -50,6 +50,9 @@
 
 namespace {
 
+// The preflight's code for an application the restrictions keep from launching.
+constexpr std::uint64_t kLaunchErrorRestricted = 5;
+
 // The scheme of an absolute URL, lowercased: a letter, then letters, digits,
 // "+", "-" or ".", ended by ":". Nothing for a URL without one.
 std::optional<std::string> schemeOfURL(std::string_view url) {
@@ -485,6 +488,12 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     if (application.isUninstalled()) {
         KSLogCommon().error("Cannot launch %{public}@ because it is being uninstalled", identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
+    }
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    const auto& restrictions = registry ? registry->restrictionController() : nullptr;
+    if (restrictions && restrictions->isApplicationIdentifierRestricted(identifier)) {
+        KSLogCommon().error("Attempted to launch restricted application %{public}@", identifier);
+        return fail(kLaunchErrorRestricted);
     }
     if (background && application.suspendingUnsupported()) {
         KSLogCommon().error("Attempted to launch application %{public}@ suspended, but it declares "

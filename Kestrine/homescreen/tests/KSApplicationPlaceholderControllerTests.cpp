@@ -245,3 +245,30 @@ TEST_F(KSApplicationPlaceholderControllerTests, ADownloadPausesOnlyWhileTheHomeS
     placeholder->setDelegate(refusing);
     EXPECT_FALSE(placeholder->isPausable()) << "whatever the library says";
 }
+
+// A tap on a downloading icon acts on the download: it pauses one under way
+// and lets a paused one go on; the icon is not left highlighted.
+TEST_F(KSApplicationPlaceholderControllerTests, ATapOnADownloadPausesItAndASecondLetsItGoOn) {
+    WKApplicationLibrary::sharedInstance()->addPlaceholder(download("com.example.slow", {0.1, 0.2, 0.3, 0.4, 1}));
+    RunLoop::runUntilIdle();
+    RunLoop::advance(1);
+    const std::shared_ptr<KSApplicationPlaceholder> placeholder = controller->placeholderForDisplayID("com.example.slow");
+    ASSERT_TRUE(placeholder);
+    const auto icon = iconInLayout("com.orvane.downloadingicon-com.example.slow");
+    ASSERT_TRUE(icon);
+    ASSERT_EQ(icon->displayNameForLocation(KSIconLocation::HomeScreen), "Loading…");
+    ASSERT_TRUE(icon->launchEnabled());
+    const auto iconController = KSShellServices::current().iconController();
+
+    iconController->iconWasTapped(icon);
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(placeholder->proxy()->installState(), WKApplicationPlaceholderInstallState::Paused);
+    EXPECT_EQ(icon->displayNameForLocation(KSIconLocation::HomeScreen), "Paused");
+    EXPECT_EQ(iconController->highlightedIcon(), nullptr);
+
+    iconController->iconWasTapped(icon);
+    RunLoop::runUntilIdle();
+    EXPECT_NE(placeholder->proxy()->installState(), WKApplicationPlaceholderInstallState::Paused);
+    RunLoop::advance(1);
+    EXPECT_GT(placeholder->proxy()->percentComplete(), 0.1) << "the download goes on";
+}

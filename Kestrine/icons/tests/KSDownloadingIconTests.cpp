@@ -74,7 +74,53 @@ TEST(KSDownloadingIconTests, ItFollowsTheDownload) {
     EXPECT_DOUBLE_EQ(icon->progressPercent(), 0.25);
     EXPECT_GE(observer->accessoryUpdates, 1);
     EXPECT_TRUE(icon->isUninstallSupported()) << "a download that can be cancelled";
-    EXPECT_FALSE(icon->launchEnabled());
+    EXPECT_TRUE(icon->launchEnabled()) << "a tap acts on the download";
+}
+
+// The label says how the download stands; an alert names the application.
+TEST(KSDownloadingIconTests, ItsLabelSaysHowTheDownloadStands) {
+    useDevice({}, {downloadProfile(kLexicon, {0.25, 1})});
+    const auto placeholder = download(kLexicon);
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(placeholder);
+    const auto label = [&] { return icon->displayNameForLocation(KSIconLocation::HomeScreen).value_or(""); };
+    EXPECT_EQ(label(), "Waiting…") << "nothing is loaded yet";
+    EXPECT_EQ(icon->displayNameForLocation(KSIconLocation::AlertText), kLexicon);
+    EXPECT_FALSE(icon->canEllipsizeLabel()) << "only a failed download's name is cut short";
+
+    RunLoop::advance(1);
+    EXPECT_EQ(label(), "Loading…");
+    placeholder->pause();
+    RunLoop::runUntilIdle();
+    EXPECT_EQ(label(), "Paused");
+    EXPECT_EQ(icon->displayNameForLocation(KSIconLocation::AlertText), kLexicon);
+
+    placeholder->resume();
+    for (int step = 0; step < 4 && placeholder->proxy()->installPhase() != WKApplicationPlaceholderInstallPhase::Installing;
+         ++step) {
+        RunLoop::advance(0.5);
+    }
+    ASSERT_EQ(placeholder->proxy()->installPhase(), WKApplicationPlaceholderInstallPhase::Installing);
+    EXPECT_EQ(label(), "Installing…");
+}
+
+// A tap pauses a download under way and prioritizes one that waits or is
+// paused, which the library takes as going on.
+TEST(KSDownloadingIconTests, ATapPausesADownloadUnderWayAndLetsAPausedOneGoOn) {
+    useDevice({}, {downloadProfile(kLexicon, {0.25, 0.5, 1})});
+    const auto placeholder = download(kLexicon);
+    const auto icon = KSDownloadingIcon::withApplicationPlaceholder(placeholder);
+    const auto state = [&] {
+        RunLoop::runUntilIdle();
+        return placeholder->proxy()->installState();
+    };
+    icon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_NE(state(), WKApplicationPlaceholderInstallState::Paused) << "nothing loaded: not paused";
+
+    RunLoop::advance(1);
+    icon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_EQ(state(), WKApplicationPlaceholderInstallState::Paused);
+    icon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
+    EXPECT_NE(state(), WKApplicationPlaceholderInstallState::Paused);
 }
 
 TEST(KSDownloadingIconTests, CompletingAnUninstallActsOnlyForTheUsersDeletion) {

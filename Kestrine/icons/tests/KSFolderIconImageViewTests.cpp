@@ -155,6 +155,30 @@ TEST_F(KSFolderIconImageViewTests, TheWindowSlidesBetweenPagesAndScrollsToTheFir
     EXPECT_FALSE(image->leftWrapperView()->element()->gridImage());
 }
 
+// The miniature pages slide the way the folder's pages lie: the next page
+// comes in from the right, or from the left in a right-to-left layout.
+TEST_F(KSFolderIconImageViewTests, TheNextPageSlidesInFromTheTrailingSide) {
+    for (const bool rightToLeft : {false, true}) {
+        const auto view = viewOf(folderIconHolding(11, 9), KSIconLocation::HomeScreen);
+        if (rightToLeft) view->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+        const auto image = imageViewOf(view);
+        ASSERT_TRUE(image);
+        // Each page's element, made anew once a scroll ends.
+        const auto page = [&](std::size_t index) { return image->pageElements()[index]; };
+        const auto first = page(0);
+        const auto second = page(1);
+
+        image->scrollToTopOfPageAnimated(1, true);
+        ASSERT_TRUE(image->isAnimating());
+        EXPECT_EQ(image->leftWrapperView()->element(), rightToLeft ? second : first) << rightToLeft;
+        RunLoop::advance(KSFolderIconImageView::kScrollDuration + 0.1);
+        image->scrollToTopOfPageAnimated(0, true);
+        ASSERT_TRUE(image->isAnimating());
+        EXPECT_EQ(image->leftWrapperView()->element(), rightToLeft ? page(1) : page(0)) << rightToLeft;
+        RunLoop::advance(KSFolderIconImageView::kScrollDuration + 0.1);
+    }
+}
+
 TEST_F(KSFolderIconImageViewTests, EnhancedContrastPutsAPlainPlateInPlaceOfTheBlur) {
     TKAccessibilitySettings::sharedInstance()->setEnhanceBackgroundContrastEnabled(true);
     const struct {

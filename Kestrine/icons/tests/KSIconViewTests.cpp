@@ -34,6 +34,8 @@
 #include "sillwork/SWPlatform.h"
 #include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "dispatch/RunLoop.h"
+#include "toolkit/TKLayer.h"
 #include "toolkit/TKRenderer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKWindow.h"
@@ -361,6 +363,18 @@ TEST_F(KSIconViewTests, FolderCrossfadeStraightensCornersAndEqualScalesDoNotMorp
     EXPECT_EQ(view->_iconImageView()->alpha(), 1);
 }
 
+TEST_F(KSIconViewTests, ACrossfadesCornerRadiusAnimatesInAViewAnimation) {
+    const auto cornered = std::make_shared<KSAnimatableCorneredView>();
+    TKView::animateWithDurationAnimations(0.3, [&] {
+        cornered->setCornerRadius(6);
+        cornered->layer()->setBorderWidth(2);
+    });
+    EXPECT_NE(cornered->layer()->animationForKey("cornerRadius"), nullptr);
+    EXPECT_EQ(cornered->layer()->animationForKey("borderWidth"), nullptr) << "only its radius animates";
+    EXPECT_DOUBLE_EQ(cornered->cornerRadius(), 6);
+    RunLoop::advance(0.5);
+}
+
 TEST_F(KSIconViewTests, ReuseClearsTheViewForItsNextIcon) {
     auto icon = glyphIcon("Mail", Value("2"));
     icon->launchable = false;
@@ -480,6 +494,29 @@ TEST_F(KSIconViewTests, TheCloseBoxSlidesWithTheTiltAsTheBadgesDo) {
     EXPECT_EQ(effectsOf().front()->keyPathsAndRelativeValuesForViewerOffset(Point{1, 1}).front().second.transformValue(),
               Transform3D::makeTranslation(1, 0, 0));
     settings->setDefaultValues();
+}
+
+TEST_F(KSIconViewTests, TheCloseBoxOverhangsTheImagesLeadingTopCorner) {
+    const auto delegate = std::make_shared<CloseBoxDelegate>();
+    for (const bool rightToLeft : {false, true}) {
+        auto editing = iconView(glyphIcon("Calendar"));
+        if (rightToLeft) editing->setSemanticContentAttribute(TKSemanticContentAttribute::ForceRightToLeft);
+        editing->setDelegate(delegate);
+        editing->setIsEditing(true);
+        editing->removeAllIconAnimations();
+        editing->layoutIfNeeded();
+        const auto& closeBox = editing->closeBox();
+        ASSERT_NE(closeBox, nullptr);
+        const Rect image = editing->convertRectFromView(editing->_iconImageView()->visibleBounds(),
+                                                        editing->_iconImageView());
+        const Rect box = closeBox->frame();
+        EXPECT_DOUBLE_EQ(box.minY(), image.minY() - 10) << rightToLeft;
+        if (rightToLeft) {
+            EXPECT_DOUBLE_EQ(box.maxX(), image.maxX() + 10) << "over the top right corner";
+        } else {
+            EXPECT_DOUBLE_EQ(box.minX(), image.minX() - 10) << "over the top left corner";
+        }
+    }
 }
 
 TEST_F(KSIconViewTests, LabelParametersFollowTheLocationAndTheText) {

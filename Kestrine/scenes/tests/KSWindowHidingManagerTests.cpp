@@ -17,6 +17,8 @@
 #include "welkin/WKSceneHostView.h"
 
 #include "toolkit/TKKeyboardArbiter.h"
+#include "toolkit/TKLayer.h"
+#include "toolkit/TKLayerTransaction.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,23 @@ TEST_F(KSWindowHidingManagerTests, DisjointRequestsHideEverythingBetweenThemUnti
             const double ownAlpha = level == 25 ? 0.7 : 1;
             EXPECT_EQ(window->alpha(), step.alphas.contains(level) ? step.alphas.at(level) : ownAlpha);
         }
+    }
+}
+
+// A change of the hide range first puts on screen what was drawn before it,
+// so that no window vanishes or comes back in the middle of other changes.
+TEST_F(KSWindowHidingManagerTests, ANewHideRangeFirstSynchronizesTheWindowsDrawing) {
+    const auto window = visibleWindowAtLevel(15);
+    TKLayerTransaction::flush();
+    for (const bool starting : {true, false}) {
+        window->layer()->setBorderWidth(starting ? 2 : 0);
+        const std::uint64_t commits = TKLayerTransaction::commitCount();
+        if (starting) {
+            manager()->startHidingWindowsExclusivelyFromLevelToLevelForContextReason(10, 20, first, "A");
+        } else {
+            manager()->stopHidingWindowsForContext(first);
+        }
+        EXPECT_GT(TKLayerTransaction::commitCount(), commits) << starting;
     }
 }
 

@@ -17,6 +17,8 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "harness/TestEnvironment.h"
+#include "dispatch/RunLoop.h"
+#include "praxwarden/PWProfileConnection.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -175,6 +177,12 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
          0},
         {"suspended launch of an application that cannot be suspended", "com.example.player", true, nullptr,
          1},
+        {"restricted", "com.example.notes", false,
+         [] {
+             PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({"com.example.notes"});
+             RunLoop::runUntilIdle();
+         },
+         5},
         {"locked out", "com.example.notes", false, lockedOut, 3},
         {"locked out, from the lock screen's corner", "com.example.notes", false,
          [this, lockedOut] {
@@ -198,6 +206,7 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
                                                         testCase.background, "", &code),
                   testCase.code == 0);
         EXPECT_EQ(code, testCase.code);
+        PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({});
     }
 }
 
