@@ -51,34 +51,40 @@ std::shared_ptr<KSBaseStartupTransition> runningStartupTransition() {
 class KSShellInterfaceOrientationHost final : public KSInterfaceOrientationHost {
 public:
     TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() override {
-        return ask([](Kestrine& app) { return app.activeInterfaceOrientationWithoutConsideringAlerts(); },
-                   TKInterfaceOrientation::Portrait);
+        return ask(
+            [](Kestrine& app) {
+                return app.orientation().activeInterfaceOrientationWithoutConsideringAlerts();
+            },
+            TKInterfaceOrientation::Portrait);
     }
 
     TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() override {
-        return ask([](Kestrine& app) { return app.interfaceOrientationForCurrentDeviceOrientation(); },
-                   TKInterfaceOrientation::Portrait);
+        return ask(
+            [](Kestrine& app) { return app.orientation().interfaceOrientationForCurrentDeviceOrientation(); },
+            TKInterfaceOrientation::Portrait);
     }
 
     void noteInterfaceOrientationChanged(TKInterfaceOrientation orientation, double duration, bool force,
                                          const std::string& logMessage) override {
         tell([&](Kestrine& app) {
-            app.noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration,
-                                                                                            true, force, logMessage);
+            app.orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+                orientation, duration, true, force, logMessage);
         });
     }
 
     void updateNativeOrientation(const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.updateNativeOrientationWithLogMessage(logMessage); });
+        tell([&](Kestrine& app) { app.orientation().updateNativeOrientationWithLogMessage(logMessage); });
     }
 
     void updateNativeOrientationToOrientation(TKInterfaceOrientation orientation,
                                               const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.updateNativeOrientationWithOrientationLogMessage(orientation, logMessage); });
+        tell([&](Kestrine& app) {
+            app.orientation().updateNativeOrientationWithOrientationLogMessage(orientation, logMessage);
+        });
     }
 
     void updateOrientationDetectionSettings() override {
-        tell([](Kestrine& app) { app.updateOrientationDetectionSettings(); });
+        tell([](Kestrine& app) { app.orientation().updateOrientationDetectionSettings(); });
     }
 
     void updateProximitySettings() override {
@@ -86,19 +92,23 @@ public:
     }
 
     bool wantsOrientationEvents() override {
-        return ask([](Kestrine& app) { return app.wantsOrientationEvents(); });
+        return ask([](Kestrine& app) { return app.orientation().wantsOrientationEvents(); });
     }
 
     void setWantsOrientationEvents(bool wants, const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.setWantsOrientationEventsLogMessage(wants, logMessage); });
+        tell(
+            [&](Kestrine& app) { app.orientation().setWantsOrientationEventsLogMessage(wants, logMessage); });
     }
 
     TKInterfaceOrientation statusBarOrientation() override {
-        return ask([](Kestrine& app) { return app.statusBarOrientation(); }, TKInterfaceOrientation::Portrait);
+        return ask([](Kestrine& app) { return app.orientation().statusBarOrientation(); },
+                   TKInterfaceOrientation::Portrait);
     }
 
     void setStatusBarOrientation(TKInterfaceOrientation orientation, const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app._setStatusBarOrientationLogMessage(orientation, logMessage); });
+        tell([&](Kestrine& app) {
+            app.orientation().setStatusBarOrientationLogMessage(orientation, logMessage);
+        });
     }
 
     std::shared_ptr<TKStatusBarWindow> statusBarWindow() override {
@@ -106,7 +116,7 @@ public:
     }
 
     void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
-        tell([&](Kestrine& app) { app.rotateViewToOrientation(view, orientation); });
+        tell([&](Kestrine& app) { app.orientation().rotateViewToOrientation(view, orientation); });
     }
 
     std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override {
@@ -119,20 +129,22 @@ public:
     }
 
     void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display) override {
-        tell([&](Kestrine& app) { app.noteSceneLayoutDidUpdateOnDisplay(display); });
+        tell([&](Kestrine& app) { app.orientation().noteSceneLayoutDidUpdateOnDisplay(display); });
     }
 
     bool addDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) override {
         return ask([&](Kestrine& app) {
-            app.addDisableActiveInterfaceOrientationChangeAssertion(assertion);
+            app.orientation().addDisableActiveInterfaceOrientationChangeAssertion(assertion);
             return true;
         });
     }
 
     void removeDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) override {
-        tell([&](Kestrine& app) { app.removeDisableActiveInterfaceOrientationChangeAssertion(assertion); });
+        tell([&](Kestrine& app) {
+            app.orientation().removeDisableActiveInterfaceOrientationChangeAssertion(assertion);
+        });
     }
 };
 

@@ -471,7 +471,7 @@ public:
 
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
         if (const std::shared_ptr<Kestrine> shell = KSApp()) {
-            shell->addActiveOrientationObserver(observer);
+            shell->orientation().addActiveOrientationObserver(observer);
         }
     }
 
@@ -498,7 +498,9 @@ public:
 
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
-        return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
+        return shell ? static_cast<std::int64_t>(
+                           shell->orientation().interfaceOrientationForCurrentDeviceOrientation())
+                     : 1;
     }
 
     std::shared_ptr<KSApplicationModalAlertPresenting>
@@ -673,19 +675,20 @@ public:
     // Portrait until there is an application object.
     TKInterfaceOrientation activeInterfaceOrientation() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        return application ? application->orientation().activeInterfaceOrientation()
+                           : TKInterfaceOrientation::Portrait;
     }
 
     void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
                                                           const std::string& reason) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->pushTransientActiveInterfaceOrientationForReason(orientation, reason);
+            application->orientation().pushTransientActiveInterfaceOrientationForReason(orientation, reason);
         }
     }
 
     void popTransientActiveInterfaceOrientationForReason(const std::string& reason) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->popTransientActiveInterfaceOrientationForReason(reason);
+            application->orientation().popTransientActiveInterfaceOrientationForReason(reason);
         }
     }
 
@@ -697,13 +700,13 @@ public:
 
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->addActiveOrientationObserver(observer);
+            application->orientation().addActiveOrientationObserver(observer);
         }
     }
 
     void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->removeActiveOrientationObserver(observer);
+            application->orientation().removeActiveOrientationObserver(observer);
         }
     }
 

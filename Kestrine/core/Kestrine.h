@@ -7,6 +7,7 @@
 #include "base/KSVolumePressBandit.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
+#include "core/KSShellOrientation.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
@@ -170,63 +171,6 @@ public:
     // true when the event is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
-    // The top transient orientation when one is pushed, else the orientation
-    // of an active alert's window (one that hosts no application) when it has
-    // one, else the shell's own.
-    TKInterfaceOrientation activeInterfaceOrientation() const;
-    TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() const {
-        return _activeInterfaceOrientation;
-    }
-    // The orientation alerts show in: the front application's while the main
-    // display has applications in front, else the shell's interface's.
-    TKInterfaceOrientation alertInterfaceOrientation() const;
-    // Replaces any entry of the same reason; the last pushed entry wins.
-    void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
-                                                          const std::string& reason);
-    void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
-    void _removeTransientActiveInterfaceOrientationOverrideForReason(const std::string& reason) {
-        popTransientActiveInterfaceOrientationForReason(reason);
-    }
-    // Upside-down portrait only on a tablet.
-    static bool supportsPortraitUpsideDownOrientation();
-    // How the home screen turns: 0 never (small phones), 1 the tablet's,
-    // 2 a tall phone's.
-    static int homeScreenRotationStyle();
-    static bool homeScreenRotationStyleWantsViewkitRotation() {
-        const int style = homeScreenRotationStyle();
-        return style == 1 || style == 2;
-    }
-    static bool homeScreenSupportsRotation() { return homeScreenRotationStyle() != 0; }
-    // The window turned its interface to `orientation` over `duration`
-    // seconds: a window the status bar follows takes it along (animated
-    // when `duration` > 0).
-    void noteWindowDidRotateToOrientationDuration(const TKWindow& window, TKInterfaceOrientation orientation,
-                                                  double duration);
-    // Turns the status bar (the platform's, in its window) to `orientation`,
-    // logged with the message; the animated form turns it over the status
-    // bar's default animation. What is shown in landscape (an application
-    // turned so, the home screen) calls it to get a status bar along its top.
-    void _setStatusBarOrientationLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
-        _setStatusBarOrientationAnimatedLogMessage(orientation, false, logMessage);
-    }
-    TKInterfaceOrientation statusBarOrientation() const;
-    TKInterfaceOrientation deviceOrientation() const { return _deviceOrientation; }
-    bool expectsFaceContact() const { return _expectsFaceContact; }
-    bool expectsFaceContactInLandscape() const { return _expectsFaceContact && _expectsFaceContactInLandscape; }
-    void setExpectsFaceContact(bool expects) { setExpectsFaceContactInLandscape(expects, false); }
-    // Only a change of the flag it names (the landscape one when
-    // `inLandscape`) is stored.
-    void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
-    // The shell keeps no default orientation of its own to override.
-    void _overrideDefaultInterfaceOrientationWithOrientation(TKInterfaceOrientation) {}
-    void _removeDefaultInterfaceOrientatationOverride() {}
-    // Accessibility's hooks around application animations: told as an
-    // activation or deactivation animation begins, they do nothing, and they
-    // ask for no extra delay before an activation or a deactivation.
-    void _accessibilityActivationAnimationWillBegin() {}
-    void _accessibilityDeactivationAnimationWillBegin() {}
-    double _accessibilityActivationAnimationStartDelay() const { return 0; }
-    double _accessibilityDeactivationAnimationStartDelay() const { return 0; }
     // The status-bar style the toolkit gives a bar that asks for
     // `requestedStyle` under `overrides`, less the overrides the workspace
     // cancels now. A change of the overrides asked for is stored and posted
@@ -255,87 +199,17 @@ public:
     // A tap on the status bar: posts "KSApplicationStatusBarWasTappedNotification"
     // with the event as object, so lists on screen scroll to their top.
     void handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event);
-    bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
-    // Stores a changed value, logged with the message.
-    void setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage);
     // 0.4 s while nothing is in front on the main display.
     double windowRotationDuration() const override;
-    // Tells the event server who takes device-orientation events: nobody
-    // while a sheet is on top, an active alert (or the application it hosts),
-    // else the foreground applications that ask for them, else the shell when
-    // it wants them. Only a change is sent.
-    void updateOrientationDetectionSettings();
-    // Changes the shell's own orientation: observers hear before and after,
-    // the mirrored displays (when asked) and the event server follow, and an
-    // unforced change after boot resets the idle timer. An unforced change to
-    // the current orientation only updates the mirrored displays.
-    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-        TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
-        const std::string& logMessage);
-    void noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation orientation, bool force,
-                                                        const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, force,
-                                                                                     logMessage);
+    // The device turned: the shell's orientation takes the event.
+    void _handleDeviceOrientationChangedEvent(
+        const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override {
+        _orientation->handleDeviceOrientationChangedEvent(event);
     }
-    void noteInterfaceOrientationChangedLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, false,
-                                                                                     logMessage);
-    }
-    void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
-                                                           const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration, true,
-                                                                                     false, logMessage);
-    }
-    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysLogMessage(TKInterfaceOrientation orientation,
-                                                                                 double duration,
-                                                                                 bool updateMirroredDisplays,
-                                                                                 const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-            orientation, duration, updateMirroredDisplays, false, logMessage);
-    }
-    // An alert view turns: while its alert is the active one, observers and
-    // the platform hear the turn, but the shell's own orientation stays.
-    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<KSAlertView>& alertView,
-                                                             TKInterfaceOrientation orientation, double duration);
-    void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
-    // The interface orientation the device is held in: portrait during setup
-    // on a rotating phone, the user's rotation lock, else the last upright
-    // device orientation (portrait, or the active orientation when the home
-    // screen rotates, before there is one); upside down only on a tablet.
-    TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() const;
-    // The same for the orientation the device is held in.
-    void updateNativeOrientationWithLogMessage(const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), true, false, logMessage);
-    }
-    void updateNativeOrientationAnimatedLogMessage(bool animated, const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), true, animated, logMessage);
-    }
-    void updateNativeOrientationAndMirroredDisplaysLogMessage(bool updateMirroredDisplays,
-                                                              const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), updateMirroredDisplays, false, logMessage);
-    }
-    void updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation orientation,
-                                                          const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(orientation, true, false,
-                                                                                      logMessage);
-    }
-    // The device turned: on the workspace's event queue, unless the rotation
-    // lock holds another orientation or a later turn is already queued, the
-    // shell turns to the orientation for the device.
-    // While the start-up transition runs the event is held instead (the
-    // latest one), for the start-up sequence to deliver when it ends.
-    void _handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override;
-    const std::shared_ptr<const RWSDeviceOrientationEvent>&
-    pendingDeviceOrientationChangeEventDuringStartupTransition() const {
-        return _pendingDeviceOrientationChangeEvent;
-    }
-    // The scene layout of `display` changed: after launch, on the main
-    // display, the front display is told again (without an active alert) and
-    // the shell takes the layout's orientation when it has a primary element.
-    void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display);
+    // The shell's active interface orientation, the device's and the status
+    // bar's, and the observers of the active one.
+    KSShellOrientation& orientation() { return *_orientation; }
+    const KSShellOrientation& orientation() const { return *_orientation; }
     // What is in front changed (an alert, an application, or nothing): the
     // idle timer restarts when the screen is on, sheets go, and everyone is
     // told ("KSFrontmostDisplayChangedNotification", the display under
@@ -343,21 +217,6 @@ public:
     void frontDisplayDidChange(const std::shared_ptr<Object>& display);
     // Tells other processes, system-wide, that the screen changed substantially.
     void noteSubstantialTransitionOccured();
-    // Observers of the active interface orientation, held strongly until removed.
-    void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
-    void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer);
-    // While any assertion is held (by identity, not owned: each unregisters
-    // itself), changes of the active interface orientation are refused.
-    void addDisableActiveInterfaceOrientationChangeAssertion(
-        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
-    void removeDisableActiveInterfaceOrientationChangeAssertion(
-        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
-    bool hasDisableActiveInterfaceOrientationChangeAssertions() const {
-        return !_disableActiveOrientationChangeAssertions.empty();
-    }
-    const std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>& orientationAggregator() const {
-        return _orientationAggregator;
-    }
     const std::shared_ptr<KSSynchronizeCloudCriticalDataOperation>&
     synchronizeCloudCriticalDataOperation() const {
         return _synchronizeCloudCriticalDataOperation;
@@ -685,11 +544,6 @@ public:
     // with KSResetManager::authenticateClient where it enters.
     void wipeDeviceNowWithReason(const std::string& reason);
 
-    // Turns `view` into `orientation` about the main screen's centre, sized
-    // to the screen in that orientation; orientations that are not valid do
-    // not turn.
-    void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
-
 private:
     void _registerForAudioSystemControllerNotifications();
 
@@ -705,35 +559,8 @@ private:
     // state, so every end of setup runs it again.
     void _performDeferredLaunchWork();
 
-    // The main display's layout orientation: a UI plug-in's override, else
-    // the shell's active orientation.
-    TKInterfaceOrientation _frontMostAppOrientation() const;
-
-    // Whether the status bar turns with `window` as it rotates: only with
-    // the home screen's window.
-    bool _statusBarOrientationFollowsWindow(const TKWindow& window) const;
-
-    void _setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                    const std::string& logMessage);
-
-    // The device orientation the toolkit holds; an unchanged one is only logged.
-    void _setDeviceOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                 const std::string& logMessage);
-
     long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
                                                    std::uint32_t overrides) const;
-
-    // Turns the shell (unforced, at once) to `orientation`, the mirrored
-    // displays with it when asked, then posts
-    // TKApplicationActiveInterfaceOrientationDidChangeNotification.
-    void _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-        TKInterfaceOrientation orientation, bool updateMirroredDisplays, bool animated,
-        const std::string& logMessage);
-
-    // Posts TKApplicationActiveInterfaceOrientationDidChangeNotification with
-    // the application as object and the flag under
-    // TKApplicationRotateAnimatedUserInfoKey.
-    void _postActiveInterfaceOrientationChangedNotificationAnimated(bool animated);
 
     // The system's battery-saver state behind `token` changed: a change of
     // whether it is on posts "KSBatterySaverModeDidChangeNotification".
@@ -944,26 +771,9 @@ private:
     std::optional<bool> _shouldDelaySleepForHeadsetClick;
     bool _ignoringCurrentLockButtonPress = false;
     std::int32_t _mediaSeekDirection = 0;
-    std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
-    TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
-    std::vector<std::shared_ptr<KSTransientActiveInterfaceOrientationRequester>> _activeInterfaceOrientationOverrideStack;
     std::uint32_t _lastRequestedStatusBarStyleOverrides = 0;
-    bool _wantsOrientationEvents = false;
-    std::uint64_t _deviceOrientationEventSequence = 0;
-    TKInterfaceOrientation _deviceOrientation = TKInterfaceOrientation::Unknown;
-    std::shared_ptr<const RWSDeviceOrientationEvent> _pendingDeviceOrientationChangeEvent;
-    // The event held during the start-up transition goes on the queue.
-    void _deliverPendingDeviceOrientationChangeEvent();
-    // Turns the event into a device turn on the workspace's event queue.
-    void _enqueueDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event,
-                                               bool pendedDuringStartup);
-    // The client and wish last sent to the event server.
-    std::optional<std::string> _orientationEventsClient;
-    bool _orientationEventsEnabled = false;
     int _notifyDontAnimateREOToken = 0;
     int _notifyDontAllowMediaHUDToken = 0;
-    bool _expectsFaceContact = false;
-    bool _expectsFaceContactInLandscape = false;
     bool _proximityEventsEnabled = false;
     bool _lidfoldClosed = false;
     // The accessory daemon's extended mode as last read, and whether its
@@ -988,6 +798,8 @@ private:
     bool _didPlayLockSound = false;
     std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
+    // Made whole in the constructor, from the shell's scene.
+    std::unique_ptr<KSShellOrientation> _orientation;
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
@@ -997,7 +809,6 @@ private:
     bool _atHomescreen = false;
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
-    std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
     std::shared_ptr<KSPowerDownController> _powerDownController;
     // The applications the held volume-up and volume-down presses went to;
     // nullptr when none.
@@ -1037,11 +848,6 @@ private:
     std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
     std::shared_ptr<KSApplication> _nowRecordingApp;
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
-    // Held weakly: an observer (the wallpaper controller, one) is a service the
-    // shell drops, and the application object must not keep it.
-    ObserverList<KSUIActiveOrientationObserver> _activeOrientationObservers;
-    std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
-
     // KSShell::Host: the application object's own part of the boot.
     void shellDidBegin(KSShell& shell) override;
     void readStartupHardwareState() override;

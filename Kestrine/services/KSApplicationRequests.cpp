@@ -111,8 +111,9 @@ std::int32_t restart(const Request& request, std::string_view routine, bool rebo
 
 std::int32_t interfaceOrientation(Values& values) {
     const std::shared_ptr<Kestrine> application = KSApp();
-    values.emplace_back(static_cast<std::int32_t>(application ? application->activeInterfaceOrientation()
-                                                              : TKInterfaceOrientation::Portrait));
+    values.emplace_back(
+        static_cast<std::int32_t>(application ? application->orientation().activeInterfaceOrientation()
+                                              : TKInterfaceOrientation::Portrait));
     return KSSReturnSuccess;
 }
 

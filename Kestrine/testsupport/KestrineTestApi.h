@@ -67,19 +67,13 @@ public:
     static decltype(auto) sendBanditsVolumeIncreased(const Kestrine& self) {
         return self._sendBanditsVolumeIncreased();
     }
-    static decltype(auto) setStatusBarOrientationAnimatedLogMessage(Kestrine& self,
-                                                                    TKInterfaceOrientation orientation,
-                                                                    bool animated,
-                                                                    const std::string& logMessage) {
-        return self._setStatusBarOrientationAnimatedLogMessage(orientation, animated, logMessage);
-    }
     static decltype(auto) shouldSwallowHIDEvent(Kestrine& self,
                                                 const std::shared_ptr<const RWSHIDEvent>& event) {
         return self._shouldSwallowHIDEvent(event);
     }
     static KSSignificantTimeTimers& significantTimeTimers(Kestrine& self) { return *self._significantTimeTimers; }
     static decltype(auto) statusBarOrientationFollowsWindow(const Kestrine& self, const TKWindow& window) {
-        return self._statusBarOrientationFollowsWindow(window);
+        return self.orientation().statusBarOrientationFollowsWindow(window);
     }
     static decltype(auto) toggleSearch(Kestrine& self) { return self._toggleSearch(); }
     static decltype(auto) updateHomeScreenPresenceNotification(Kestrine& self) {
