@@ -163,7 +163,7 @@ public:
     }
 
     bool caseIsEnabledAndLatched() override {
-        return ask([](Kestrine& app) { return app.caseIsEnabledAndLatched(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().caseIsEnabledAndLatched(); });
     }
 
     bool shouldNeverLock() override {
@@ -306,7 +306,7 @@ public:
 
     std::shared_ptr<KSApplication> firstAppRegisteredForLockButtonEvents() override {
         return ask([](Kestrine& app) {
-            const auto& registered = app.appsRegisteredForLockButtonEvents();
+            const auto& registered = app.hardwareEvents().appsRegisteredForLockButtonEvents();
             return registered.empty() ? nullptr : registered.front();
         });
     }
@@ -372,15 +372,17 @@ public:
     }
 
     std::shared_ptr<KSApplication> menuButtonInterceptApp() override {
-        return ask([](Kestrine& app) { return app.menuButtonInterceptApp(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().menuButtonInterceptApp(); });
     }
 
     bool menuButtonInterceptAppEnabledForever() override {
-        return ask([](Kestrine& app) { return app.menuButtonInterceptAppEnabledForever(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().menuButtonInterceptAppEnabledForever(); });
     }
 
     void setMenuButtonInterceptAppForever(std::shared_ptr<KSApplication> application, bool forever) override {
-        tell([&](Kestrine& app) { app.setMenuButtonInterceptAppForever(std::move(application), forever); });
+        tell([&](Kestrine& app) {
+            app.hardwareEvents().setMenuButtonInterceptAppForever(std::move(application), forever);
+        });
     }
 };
 

@@ -136,13 +136,13 @@ public:
     // The application object's bandits, when there is an application object yet.
     void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) override {
         if (std::shared_ptr<Kestrine> application = KSApp()) {
-            application->addVolumePressBandit(bandit);
+            application->hardwareEvents().addVolumePressBandit(bandit);
         }
     }
 
     void removeVolumePressBandit(const KSVolumePressBandit* bandit) override {
         if (std::shared_ptr<Kestrine> application = KSApp()) {
-            application->removeVolumePressBandit(bandit);
+            application->hardwareEvents().removeVolumePressBandit(bandit);
         }
     }
 
@@ -323,11 +323,12 @@ public:
         if (!shell) {
             return;
         }
-        if (application->isSameExecutableAsApplication(shell->menuButtonInterceptApp().get())) {
-            shell->setMenuButtonInterceptAppForever(nullptr, false);
+        if (application->isSameExecutableAsApplication(
+                shell->hardwareEvents().menuButtonInterceptApp().get())) {
+            shell->hardwareEvents().setMenuButtonInterceptAppForever(nullptr, false);
         }
-        shell->setAppRegisteredForVolumeEventsIsActive(application, false);
-        shell->setAppRegisteredForLockButtonEventsIsActive(application, false);
+        shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, false);
+        shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, false);
         shell->setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
     }
 
@@ -339,11 +340,11 @@ public:
         const auto isRegistered = [&application](const std::vector<std::shared_ptr<KSApplication>>& registered) {
             return std::ranges::find(registered, application) != registered.end();
         };
-        if (isRegistered(shell->appsRegisteredForVolumeEvents())) {
-            shell->setAppRegisteredForVolumeEventsIsActive(application, true);
+        if (isRegistered(shell->hardwareEvents().appsRegisteredForVolumeEvents())) {
+            shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, true);
         }
-        if (isRegistered(shell->appsRegisteredForLockButtonEvents())) {
-            shell->setAppRegisteredForLockButtonEventsIsActive(application, true);
+        if (isRegistered(shell->hardwareEvents().appsRegisteredForLockButtonEvents())) {
+            shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, true);
         }
     }
 

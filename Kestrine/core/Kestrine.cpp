@@ -211,7 +211,6 @@ constexpr std::string_view kSetupBundleIdentifier = "com.orvane.mauvelgreetel";
 constexpr TimeInterval kLanguageChangeRestartDelay = 5.0;
 // The lowest status-bar assertion: with no other, the status bar shows.
 constexpr std::string_view kShowStatusBarBackstopReason = "show on homescreen backstop";
-constexpr std::string_view kVolumePowerQueueLabel = "com.orvane.Kestrine.volumePowerQueue";
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
 // Erase all content with the data plan, without progress.
 constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
@@ -459,8 +458,7 @@ void Kestrine::shellDidBegin(KSShell& shell) {
 }
 
 void Kestrine::readStartupHardwareState() {
-    _ringerSwitchState = RWSHIDServicesGetRingerSwitchState();
-    _lidfoldClosed = RWSHIDServicesIsCoverClosed();
+    _hardwareEvents->readStartupState();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
@@ -468,7 +466,6 @@ void Kestrine::readStartupHardwareState() {
 }
 
 void Kestrine::waitForCloudCriticalData() {
-    _volumePowerQueue = DispatchQueue::serial(std::string(kVolumePowerQueueLabel));
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
@@ -492,7 +489,8 @@ void Kestrine::followHomeScreenRotation() {
 }
 
 void Kestrine::restoreRingerState() {
-    _updateRingerStateWithVisualsUpdatePreferenceRegister(_ringerSwitchState, false, true);
+    _hardwareEvents->updateRingerStateWithVisualsUpdatePreferenceRegister(
+        _hardwareEvents->ringerSwitchState(), false, true);
     // Without a ringer switch to say, the mute is the one saved.
     const auto media = KSShellServices::current().mediaController();
     media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
@@ -562,7 +560,7 @@ void Kestrine::observeSystemState() {
     systemCenter->registerDispatch(std::string(TKHardwareKeyboard::kAvailabilityDidChangeNotification),
                                    DispatchQueue::main(), [weakSelf](int) {
                                        if (const auto self = weakSelf.lock()) {
-                                           self->_keyboardAvailabilityChanged();
+                                           self->_hardwareEvents->keyboardAvailabilityChanged();
                                        }
                                    });
     NotificationCenter::defaultCenter()->addObserver(
@@ -595,7 +593,7 @@ void Kestrine::finishStartupWork() {
     _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
-    if (_lidfoldClosed) {
+    if (_hardwareEvents->lidfoldIsClosed()) {
         KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
                                                                              KSBacklightChangeSourceBoot);
     } else if (!_darkBootUndimAssertion) {
@@ -776,32 +774,6 @@ std::string Kestrine::debugDescription() const {
     return builder.build();
 }
 
-namespace {
-
-// Moves `application` to the front of `registered`, or takes it out.
-void registerApplication(std::vector<std::shared_ptr<KSApplication>>& registered,
-                         const std::shared_ptr<KSApplication>& application, bool active, const char* notification) {
-    std::erase(registered, application);
-    if (active) {
-        registered.insert(registered.begin(), application);
-    }
-    NotificationCenter::defaultCenter()->post(notification, application);
-}
-
-} // namespace
-
-void Kestrine::setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application,
-                                                       bool active) {
-    registerApplication(_appsRegisteredForVolumeEvents, application, active,
-                        kApplicationsRegisteredForVolumeButtonEventsChangedNotification);
-}
-
-void Kestrine::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application,
-                                                           bool active) {
-    registerApplication(_appsRegisteredForLockButtonEvents, application, active,
-                        kApplicationsRegisteredForLockButtonEventsChangedNotification);
-}
-
 void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier) {
     auto& identifiers = _disableNowPlayingHUDAssertionBundleIds;
     const auto found = std::ranges::find(identifiers, bundleIdentifier);
@@ -812,13 +784,7 @@ void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const 
     }
 }
 
-void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
-    _volumePressBandits.add(bandit);
-}
 
-void Kestrine::removeVolumePressBandit(const KSVolumePressBandit* bandit) {
-    _volumePressBandits.remove(bandit);
-}
 
 
 

@@ -5,6 +5,7 @@
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "base/KSVolumePressBandit.h"
+#include "core/KSHardwareEvents.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
 #include "core/KSShellOrientation.h"
@@ -246,12 +247,6 @@ public:
     void setTypingActive(bool typingActive);
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
-    // The cover accessory is closed (the last cover event; read at start-up).
-    bool lidfoldIsClosed() const { return _lidfoldClosed; }
-    // The user lets a latching case lock and unlock the device.
-    bool allowCaseLatchLockAndUnlock() const;
-    // Whether a case cover is closed while case-latch lock and unlock is allowed.
-    bool caseIsEnabledAndLatched() const { return _lidfoldClosed && allowCaseLatchLockAndUnlock(); }
     // true while the shell must never lock.
     bool shouldNeverLock() const override { return _dontLockEver; }
     // The home and lock buttons, made at launch.
@@ -293,14 +288,6 @@ public:
     // Made with the bulletin server, bound to the dispatcher's pass-card source.
     const std::shared_ptr<KSCardItemsController>& cardItemsController() const {
         return _fromShell(&KSShell::cardItemsController);
-    }
-    // The application that takes the home button's presses instead of the
-    // shell: once, or for good while it is in front.
-    const std::shared_ptr<KSApplication>& menuButtonInterceptApp() const { return _menuButtonInterceptApp; }
-    bool menuButtonInterceptAppEnabledForever() const { return _menuButtonInterceptAppEnabledForever; }
-    void setMenuButtonInterceptAppForever(std::shared_ptr<KSApplication> application, bool forever) {
-        _menuButtonInterceptApp = std::move(application);
-        _menuButtonInterceptAppEnabledForever = forever;
     }
     // Test input of the next voice recognition: false, and nothing is kept, as
     // soon as one path names no file; none clears it.
@@ -372,13 +359,6 @@ public:
     // nullptr when none. Main thread only.
     const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
 
-    static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
-        "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
-    static constexpr const char* kApplicationsRegisteredForLockButtonEventsChangedNotification =
-        "KSApplicationsRegisteredForLockButtonEventsChangedNotification";
-    // The applications that asked for the volume (lock) buttons' events, the
-    // latest first; each change is posted in-process with the application.
-    void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
     // Locks the device after a call ended (by a lock-button press when
     // `forLockPress`), unless the network may call back after an emergency call.
     void lockAfterCallDidEndForLockPress(bool forLockPress);
@@ -400,33 +380,22 @@ public:
     void setProximityEventsEnabled(bool enabled);
     void updateProximitySettings();
 
-    void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
-    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {
-        return _appsRegisteredForVolumeEvents;
+    // The keys, buttons and switches the event server sends the shell.
+    KSHardwareEvents& hardwareEvents() { return *_hardwareEvents; }
+    const KSHardwareEvents& hardwareEvents() const { return *_hardwareEvents; }
+    // Keys that are not the device's own home and lock buttons: what the
+    // shell's hardware events leave goes to the platform.
+    void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override {
+        if (!_hardwareEvents->handleHIDEvent(event)) {
+            WKSystemApp::_handleHIDEvent(event);
+        }
     }
-    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForLockButtonEvents() const {
-        return _appsRegisteredForLockButtonEvents;
-    }
-
-    // Volume-press bandits, held weakly: while there is one, volume presses go
-    // to each of them instead of the volume.
-    void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit);
-    void removeVolumePressBandit(const KSVolumePressBandit* bandit);
-    bool _hasVolumeBandits() const { return _volumePressBandits.count() > 0; }
-
-    // Keys that are not the device's own home and lock buttons: routed by
-    // __handleHIDEvent; what it leaves goes to the platform.
-    void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     // The device's own home and lock buttons: counted for the reliability
     // statistics, then on to the toolkit's button recognizers (the home
     // button counts its own presses).
-    bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
-    // The side switch's last state (1 on, 0 off).
-    std::int32_t ringerSwitchState() const { return _ringerSwitchState; }
-    // The shell never hands the volume buttons' events out this way.
-    void setWantsVolumeButtonEvents(bool wants) { (void)wants; }
-    // The volume HUD shows for audio of `category`, or never does.
-    void setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category);
+    bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override {
+        return _hardwareEvents->handlePhysicalButtonEvent(event);
+    }
     // The press-sequence loggers of volume up ("VolumeUp") and down
     // ("VolumeDown"), made at the end of launch; nullptr before.
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeIncrementSequenceLogger() const {
@@ -435,19 +404,6 @@ public:
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeDecrementSequenceLogger() const {
         return _fromShell(&KSShell::volumeDecrementSequenceLogger);
     }
-    void _setDeferredHeadsetButtonDownEvent(std::shared_ptr<const RWSHIDEvent> event) {
-        _headsetDownEvent = std::move(event);
-    }
-    void _performDelayedHeadsetClickTimeout() { _headsetClickCount = 0; }
-    std::int32_t headsetClickCount() const { return _headsetClickCount; }
-    bool isSeekingInMedia() const { return _isSeekingInMedia; }
-    // The first closed cover ever is remembered and announced system-wide.
-    void noteCaseHardwarePresent();
-
-    std::uint64_t volumeAndLockButtonPrecedence() const { return _volumeAndLockButtonPrecedence; }
-    // "com.orvane.Kestrine.volumePowerQueue", made at launch.
-    const std::shared_ptr<DispatchQueue>& volumePowerQueue() const { return _volumePowerQueue; }
-
     // The window keys go to on `screen`: a car screen's focus window; the
     // notification centre's window while it shows (grabber hidden) when it
     // lies above the key window; else the key window.
@@ -559,6 +515,7 @@ private:
     // state, so every end of setup runs it again.
     void _performDeferredLaunchWork();
 
+
     long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
                                                    std::uint32_t overrides) const;
 
@@ -584,94 +541,8 @@ private:
     // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
     static void _relaunchSetupApplicationUnderLockScreen();
 
-    void _sendBanditsVolumeIncreased() const;
-    void _sendBanditsVolumeDecreased() const;
-
-    // Routes a key by its usage page and usage, after launch and unless it is
-    // swallowed, counting it for the reliability statistics first; true when
-    // it was handled.
-    bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
-    // A key of a hardware keyboard pressed while the screen is off (or dim,
-    // without the screen reader) wakes the device and asks for an unlock;
-    // from then on the keys are held back from everyone until all are up,
-    // unless it was a media or volume key. true for a key held back.
-    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    // The backlight factor last asked for is below full.
-    bool _isDim() const;
-    // Shows search, or hides it, as the keyboard's search key asks; nothing
-    // while locked or while the policy refuses search or the notification
-    // centre.
-    void _toggleSearch();
-    // The side switch moved. While a test recipe runs with prototyping on it
-    // shows or hides the settings window instead.
-    void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // Applies the switch's `state` on a device that has the switch: as the
-    // rotation lock (locked while off) or as the ringer (muted while off), as
-    // the user chose; with `visuals` the HUD shows a change. With
-    // `updatePreferenceRegister` the use is written where the client services
-    // read it. When the use changed since the last call (not the first since
-    // launch), the other use is undone and
-    // KSUIRingerSwitchBehaviorDidChangeNotification posted.
-    void _updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_t state, bool visuals,
-                                                               bool updatePreferenceRegister);
-
-    // A volume key's press or release is counted: its press-sequence logger
-    // registers it, and a press held longer than 2.5 s has its length sent to
-    // the analytics distribution of its key.
-    void _reportVolumeEventToLogger(const RWSHIDEvent& event);
-    void _reportTallydLoggingForVolumeChangedEvent(const RWSHIDEvent& event);
-    // The headset button: clicks are counted in a 0.3 s window; the first
-    // press of a window is held back until its release is known. What the
-    // shell leaves goes to the process with event focus.
-    void _headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // A seek key held 0.6 s seeks; a shorter press changes the track.
-    void _startSeekWithDirection(std::int32_t direction);
-
-    // The cover accessory opened or closed: the case latch unlocks or locks
-    // through the workspace events "UnlockFromLidfold" and "LockFromLidfold",
-    // each cancelling the other while queued.
-    void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source);
-    void _caseLatchWantsToAttemptLock();
-
-    // Runs `handler` as the workspace event `name`, holding the event queue,
-    // when `condition` holds now; queued events of `cancelledNames` go.
-    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
-        std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
-        const std::vector<std::string>& cancelledNames);
-    // A volume key's press or release; always consumed. Nothing happens during
-    // the start-up transition or a pending exit. Otherwise the release of a
-    // press sent to an application goes to that application; while there are
-    // volume-press bandits a press goes to them only; else the active alert,
-    // then the latest foreground application registered for volume events,
-    // may take a press; everything else goes to the UI controller, the locked
-    // alert items hear of it and KSVolumeChangedNotification is posted.
-    bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // --- Volume and power button precedence, home-screen presence and the
-    // preference mirrors (core/KestrineButtonPrecedence.cpp). Main thread only.
-    // Whether this device model has the event server weigh the volume buttons
-    // against the power button.
-    static bool _shouldHandleVolumeAndPowerButtonPriorities();
-    // Takes the inputs here, then works the precedence out on the volume and
-    // power queue and hands it to `handler` there: unlocked, 0 when the
-    // application first registered for both the lock and the volume buttons
-    // is in the foreground, else 1; locked, 2 unless audio plays, then 1 with
-    // the screen on, and with it off 1 only under an alert that is not the
-    // lock screen.
-    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler);
-    void _mainQueue_applyVolumeAndPowerButtonPriorities(std::uint64_t precedence);
-    // Once at start-up: waits for the queue's answer and applies it.
-    void _initializeVolumeAndPowerButtonPriorities();
-    // Something the precedence follows changed: a new value is applied on the
-    // main queue.
-    void _updateVolumeAndPowerButtonPrioritiesForNotification();
-
+    // --- Home-screen presence and the preference mirrors
+    // (core/KestrineHomeScreenPresence.cpp). Main thread only.
     // Posts "KSHomescreenDisplayChangedNotification" when whether the home
     // screen shows changed, and every time sets and posts the system-wide
     // "com.orvane.kestrine.homescreenunlocked".
@@ -688,13 +559,10 @@ private:
     // Shift-Command-3: a screenshot, unless the lock screen is dark.
     void _handleScreenShotShortcut();
 
-    // The last hardware keyboard went: a held seek ends, held-back keys are
-    // forgotten, and held brightness and volume keys are dropped.
-    void _keyboardAvailabilityChanged();
-
     // Alert items pend while a performance test runs; when it ends no test is
     // current.
     void _performanceTestDidChange(const Notification& notification);
+
 
     // What assistive clients ask of the shell (core/KestrineServices.cpp).
     std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
@@ -751,31 +619,11 @@ private:
     static void _tetherStateChanged();
     static void _tetherPreferencesNeedUpdate();
 
-    double _headsetButtonDownTime = 0;
-    std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
-    std::int32_t _headsetClickCount = 0;
-    std::int32_t _ringerSwitchState = 0;
-    std::uint8_t _headsetButtonClickCount = 0;
-    std::uint8_t _menuButtonClickCount = 0;
-    bool _screenWasDimOnMenuDown = false;
-    bool _screenshotWasTaken = false;
     bool _dontLockOnNextLockUp = false;
-    bool _headsetDownDelayedActionPerformed = false;
-    bool _isSeekingInMedia = false;
-    // The seek that a held key starts 0.6 s in, while it waits: its direction
-    // (0 none) and the token that lets a later press or release cancel it.
-    std::int32_t _pendingSeekDirection = 0;
-    std::uint64_t _pendingSeekToken = 0;
-    std::uint64_t _headsetClickTimeoutToken = 0;
-    // Asked of the device on first use.
-    std::optional<bool> _shouldDelaySleepForHeadsetClick;
-    bool _ignoringCurrentLockButtonPress = false;
-    std::int32_t _mediaSeekDirection = 0;
     std::uint32_t _lastRequestedStatusBarStyleOverrides = 0;
     int _notifyDontAnimateREOToken = 0;
     int _notifyDontAllowMediaHUDToken = 0;
     bool _proximityEventsEnabled = false;
-    bool _lidfoldClosed = false;
     // The accessory daemon's extended mode as last read, and whether its
     // notify name is registered (`token` its check).
     struct AccessoryExtendedModeState {
@@ -784,9 +632,6 @@ private:
         bool registered = false;
     };
     AccessoryExtendedModeState _accessoryExtendedMode;
-    bool _menuButtonDown = false;
-    std::shared_ptr<KSApplication> _menuButtonInterceptApp;
-    bool _menuButtonInterceptAppEnabledForever = false;
     std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
     std::uint64_t _memoryPressureStatus = 1;
     std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
@@ -795,11 +640,10 @@ private:
     // Keeps _restrictionDisabledApplications in step with the restriction controller.
     std::shared_ptr<KSApplicationRestrictionObserver> _restrictionObserver;
     void _observeRestrictions();
-    bool _didPlayLockSound = false;
-    std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
     // Made whole in the constructor, from the shell's scene.
     std::unique_ptr<KSShellOrientation> _orientation;
+    const std::shared_ptr<KSHardwareEvents> _hardwareEvents = std::make_shared<KSHardwareEvents>(*this);
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
@@ -810,18 +654,6 @@ private:
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     std::shared_ptr<KSPowerDownController> _powerDownController;
-    // The applications the held volume-up and volume-down presses went to;
-    // nullptr when none.
-    std::shared_ptr<KSApplication> _volumeUpButtonEventRecipient;
-    std::shared_ptr<KSApplication> _volumeDownButtonEventRecipient;
-    // The shell itself handles the volume press being held.
-    bool _shellHandlesVolumePress = false;
-    // Keyboard keys held since swallowing could begin, and whether it has.
-    std::int32_t _keysDownCount = 0;
-    bool _swallowingKeyEvents = false;
-    // The side switch's state was applied once since launch.
-    bool _ringerStateAppliedOnce = false;
-    std::shared_ptr<DispatchQueue> _volumePowerQueue;
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
@@ -835,16 +667,11 @@ private:
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;
     bool _dontLockEver = false;
-    std::uint64_t _volumeUpTallydStartTime = 0;
-    std::uint64_t _volumeDownTallydStartTime = 0;
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
     std::int32_t _nowPlayingProcessPID = 0;
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
-    ObserverList<KSVolumePressBandit> _volumePressBandits;
-    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
-    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
     std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
     std::shared_ptr<KSApplication> _nowRecordingApp;
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;

@@ -480,7 +480,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetWantsVolumeButtonEvents", [](const Request& request, Values&) {
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
-            application->setAppRegisteredForVolumeEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+            application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(
+                caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
         }
         return KSSReturnSuccess;
     });
@@ -494,7 +495,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         }
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
-            application->setAppRegisteredForLockButtonEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+            application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(
+                caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
         }
         return KSSReturnSuccess;
     });

@@ -60,8 +60,8 @@ TEST_F(KestrineButtonPrecedenceTests, UnlockedTheApplicationFirstForBothButtonsI
     EXPECT_EQ(precedence(), 1U) << "no application registered";
     const auto app = weatherly();
     ASSERT_NE(app, nullptr);
-    application->setAppRegisteredForVolumeEventsIsActive(app, true);
-    application->setAppRegisteredForLockButtonEventsIsActive(app, true);
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(app, true);
+    application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(app, true);
     EXPECT_EQ(precedence(), 1U) << "registered but in the background";
     bringForward(app);
     EXPECT_EQ(precedence(), 0U);
@@ -84,7 +84,7 @@ TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) 
 
 TEST_F(KestrineButtonPrecedenceTests, AnAppliedPrecedenceReachesTheEventServer) {
     KestrineTestApi::mainQueue_applyVolumeAndPowerButtonPriorities(*application, 2);
-    EXPECT_EQ(application->volumeAndLockButtonPrecedence(), 2U);
+    EXPECT_EQ(application->hardwareEvents().volumeAndLockButtonPrecedence(), 2U);
     EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 2U);
     // Unlocked and nothing registered the answer is 1, which replaces it.
     KestrineTestApi::updateVolumeAndPowerButtonPrioritiesForNotification(*application);

@@ -129,10 +129,10 @@ TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
     keyboard.source = kRWSHIDEventSourceKeyboard;
     ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward, keyboard));
     RunLoop::advance(1);
-    ASSERT_TRUE(application->isSeekingInMedia());
+    ASSERT_TRUE(application->hardwareEvents().isSeekingInMedia());
     TKHardwareKeyboard::setAttached(false);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(application->isSeekingInMedia());
+    EXPECT_FALSE(application->hardwareEvents().isSeekingInMedia());
 }
 
 TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
