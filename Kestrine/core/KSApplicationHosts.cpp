@@ -315,14 +315,15 @@ public:
 class KSShellURLOpeningHost final : public KSURLOpeningHost {
 public:
     void applicationOpenURL(const std::string& url) override {
-        tell([&](Kestrine& app) { app.applicationOpenURL(url); });
+        tell([&](Kestrine& app) { app.urlOpener().applicationOpenURL(url); });
     }
 
     void applicationOpenURLInApplication(const std::string& url,
                                          const std::shared_ptr<KSApplication>& application) override {
         tell([&](Kestrine& app) {
-            app.applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-                url, application, true, true, true, nullptr, nullptr);
+            app.urlOpener()
+                .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                    url, application, true, true, true, nullptr, nullptr);
         });
     }
 

@@ -1001,7 +1001,7 @@ bool Kestrine::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& applica
 bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                         const std::string& url) {
     (void)application;
-    applicationOpenURL(url);
+    _urlOpener->applicationOpenURL(url);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/KSShellOrientation.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
+#include "core/KSURLOpener.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockSource.h"
@@ -465,30 +466,8 @@ public:
     bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                   const std::string& url) override;
 
-    // What became of a request to open a URL: none when it opened (or was
-    // handled inside the shell), else the error with its code and text.
-    using OpenURLResult = std::function<void(const std::shared_ptr<const WKSOpenApplicationError>& error)>;
-    // With no application named, any URL, permission asked, animated.
-    void applicationOpenURL(const std::string& url);
-    // Every request to open a URL ends here: a call asks permission first
-    // (when `needsPermission`), the application that handles the URL is
-    // found (or the one given used), the telephone's refusals are made (an
-    // unsafe number from a public caller, airplane mode), the assistant may
-    // ask for an unlock, and the application comes on screen with the URL.
-    // Each failure is answered through `result` (may be empty: a failure is
-    // then reported to the application registry, unless the launch was to be
-    // suspended) and, where the user should know, shown in an alert.
-    void applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-        bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings, OpenURLResult result);
-    // Test URLs ("test:") run the named performance test ("test:run?name=N"),
-    // only on an internal install and only while the device is unlocked.
-    bool isTestURL(const std::string& url) const;
-    void handleTestURL(const std::string& url);
-    // false only for a restricted application (reason -4), which is refused
-    // without an alert.
-    bool shouldShowAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) const;
-    void showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason);
+    // The opener of the URLs the shell is asked to open.
+    KSURLOpener& urlOpener() { return *_urlOpener; }
     // A preference of the shell changed outside the process: the icon state
     // is reloaded when it was that.
     void userDefaultsDidChange(const std::string& key) override;
@@ -583,22 +562,7 @@ private:
     // rotation lock for the exit.
     void _handleShutDownAndReboot();
 
-    // A call that could not be placed from a half-unlocked lock screen locks
-    // it again (source 9), through the workspace's queue.
-    void _relockUIIfNecessaryAfterTelephonyURLFailed();
-
     void _beginIgnoringInteractionEvents();
-
-    void _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
-    void _openURLCoreDisplayAnimatingActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
-        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
-    // true when a prompt is shown; `completion` then hears the answer.
-    bool _requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion);
-    // Documents of the cloud: the simulated device has no cloud container.
-    void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
     // The active audio route changed: counts as activity for the idle timer.
     void systemControllerRouteChanged(const Notification& notification);
@@ -644,6 +608,7 @@ private:
     // Made whole in the constructor, from the shell's scene.
     std::unique_ptr<KSShellOrientation> _orientation;
     const std::shared_ptr<KSHardwareEvents> _hardwareEvents = std::make_shared<KSHardwareEvents>(*this);
+    const std::shared_ptr<KSURLOpener> _urlOpener = std::make_shared<KSURLOpener>(*this);
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;

@@ -313,7 +313,8 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
         }
         if (url) {
             KSApp()
-                ->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                ->urlOpener()
+                .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
                     *url, nullptr, false, animated, true, settings, nullptr);
             return true;
         }

@@ -159,7 +159,7 @@ TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
 }
 
 TEST_F(KestrineKeyCommandTests, ATestURLRunsItsTestWithItsOptions) {
-    application->handleTestURL("test:run?name=ScrollFolder&index=1");
+    application->urlOpener().handleTestURL("test:run?name=ScrollFolder&index=1");
     RunLoop::advance(1.1);
     EXPECT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("ScrollFolder"));
 }
