@@ -5,6 +5,7 @@
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "base/KSVolumePressBandit.h"
+#include "core/KSAccessibilityAnswers.h"
 #include "core/KSHardwareEvents.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
@@ -466,6 +467,8 @@ public:
     bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                   const std::string& url) override;
 
+    // What assistive clients ask of the shell.
+    const KSAccessibilityAnswers& accessibility() const { return _accessibility; }
     // The opener of the URLs the shell is asked to open.
     KSURLOpener& urlOpener() { return *_urlOpener; }
     // A preference of the shell changed outside the process: the icon state
@@ -543,18 +546,6 @@ private:
     void _performanceTestDidChange(const Notification& notification);
 
 
-    // What assistive clients ask of the shell (core/KestrineServices.cpp).
-    std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
-    // The active alert, else the primary application; nullptr for neither.
-    std::shared_ptr<Object> _accessibilityTopDisplay() const;
-    std::vector<std::shared_ptr<KSApplication>> _accessibilityRunningApplications() const;
-    bool _accessibilityShouldAllowAppLaunch() const;
-    bool _accessibilityShouldAllowIconLaunch() const;
-    bool _accessibilitySystemGesturesDisabledByAccessibility() const;
-    void _accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled);
-    bool _accessibilityIsSystemGestureActive() const;
-    bool _accessibilityObjectWithinProximity() const;
-
     // The notice's title in the first of the user's preferred languages.
     std::string _settingLanguageStringForNewLanguage() const;
 
@@ -609,6 +600,7 @@ private:
     std::unique_ptr<KSShellOrientation> _orientation;
     const std::shared_ptr<KSHardwareEvents> _hardwareEvents = std::make_shared<KSHardwareEvents>(*this);
     const std::shared_ptr<KSURLOpener> _urlOpener = std::make_shared<KSURLOpener>(*this);
+    KSAccessibilityAnswers _accessibility;
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;

@@ -14,34 +14,6 @@ public:
     static decltype(auto) handleHIDEvent(Kestrine& self, const std::shared_ptr<const RWSHIDEvent>& event) {
         return self._hardwareEvents->handleHIDEvent(event);
     }
-    static decltype(auto) accessibilityFrontMostApplication(const Kestrine& self) {
-        return self._accessibilityFrontMostApplication();
-    }
-    static decltype(auto) accessibilityIsSystemGestureActive(const Kestrine& self) {
-        return self._accessibilityIsSystemGestureActive();
-    }
-    static decltype(auto) accessibilityObjectWithinProximity(const Kestrine& self) {
-        return self._accessibilityObjectWithinProximity();
-    }
-    static decltype(auto) accessibilityRunningApplications(const Kestrine& self) {
-        return self._accessibilityRunningApplications();
-    }
-    static decltype(auto) accessibilitySetSystemGesturesDisabledByAccessibility(Kestrine& self,
-                                                                                bool disabled) {
-        return self._accessibilitySetSystemGesturesDisabledByAccessibility(disabled);
-    }
-    static decltype(auto) accessibilityShouldAllowAppLaunch(const Kestrine& self) {
-        return self._accessibilityShouldAllowAppLaunch();
-    }
-    static decltype(auto) accessibilityShouldAllowIconLaunch(const Kestrine& self) {
-        return self._accessibilityShouldAllowIconLaunch();
-    }
-    static decltype(auto) accessibilitySystemGesturesDisabledByAccessibility(const Kestrine& self) {
-        return self._accessibilitySystemGesturesDisabledByAccessibility();
-    }
-    static decltype(auto) accessibilityTopDisplay(const Kestrine& self) {
-        return self._accessibilityTopDisplay();
-    }
     static decltype(auto)
     computeVolumeButtonsHavePrecedenceWithHandler(Kestrine& self,
                                                   std::function<void(std::uint64_t precedence)> handler) {
