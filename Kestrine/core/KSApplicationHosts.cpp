@@ -350,11 +350,11 @@ public:
     }
 
     void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application) override {
-        tell([&](Kestrine& app) { app.nowLocatingAppDidEnterForeground(application); });
+        tell([&](Kestrine& app) { app.nowLocatingApps().didEnterForeground(application); });
     }
 
     std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() override {
-        return ask([](Kestrine& app) { return app.leastRecentlyForegroundLocatingApp(); });
+        return ask([](Kestrine& app) { return app.nowLocatingApps().leastRecentlyForeground(); });
     }
 
     std::optional<std::int32_t> nowPlayingProcessPID() override {

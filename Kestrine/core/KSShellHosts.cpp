@@ -373,9 +373,9 @@ public:
     void setApplicationNowLocating(const std::shared_ptr<KSApplication>& application, bool locating) override {
         if (const std::shared_ptr<Kestrine> shell = KSApp()) {
             if (locating) {
-                shell->addNowLocatingApp(application);
+                shell->nowLocatingApps().add(application);
             } else {
-                shell->removeNowLocatingApp(application);
+                shell->nowLocatingApps().remove(application);
             }
         }
     }

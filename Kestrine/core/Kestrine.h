@@ -7,6 +7,7 @@
 #include "base/KSVolumePressBandit.h"
 #include "core/KSAccessibilityAnswers.h"
 #include "core/KSHardwareEvents.h"
+#include "core/KSNowLocatingApps.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
 #include "core/KSShellOrientation.h"
@@ -303,20 +304,9 @@ public:
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
 
-    // The applications using location now, from least to most recently in
-    // the foreground; an application may be listed twice. Main thread only.
-    const std::vector<std::shared_ptr<KSApplication>>& nowLocatingApps() const { return _nowLocatingApps; }
-    void setNowLocatingApps(std::vector<std::shared_ptr<KSApplication>> applications) {
-        _nowLocatingApps = std::move(applications);
-    }
-    // Appends `application`; removes every listing of it.
-    void addNowLocatingApp(const std::shared_ptr<KSApplication>& application);
-    void removeNowLocatingApp(const std::shared_ptr<KSApplication>& application);
-    // A listed application came to the main display's foreground: the listed
-    // applications in the foreground move to the end, `application` last.
-    void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application);
-    // The first listed application not in the foreground now; nullptr when none.
-    std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() const;
+    // The applications using location now. Main thread only.
+    KSNowLocatingApps& nowLocatingApps() { return _nowLocatingApps; }
+    const KSNowLocatingApps& nowLocatingApps() const { return _nowLocatingApps; }
 
     // --- Small services asked of the application object
     // (core/KestrineServices.cpp). Main thread only.
@@ -629,7 +619,7 @@ private:
     std::int32_t _nowPlayingProcessPID = 0;
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
-    std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
+    KSNowLocatingApps _nowLocatingApps;
     std::shared_ptr<KSApplication> _nowRecordingApp;
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
     // KSShell::Host: the application object's own part of the boot.
