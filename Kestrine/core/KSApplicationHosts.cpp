@@ -406,7 +406,7 @@ public:
     }
 
     std::int64_t currentHomescreenStatusBarStyle() override {
-        return ask([](Kestrine& app) { return app.currentHomescreenStatusBarStyle(); });
+        return ask([](Kestrine& app) { return app.statusBarStyle().currentHomescreenStatusBarStyle(); });
     }
 
     std::string formattedPercentStringForNumber(double number) override {

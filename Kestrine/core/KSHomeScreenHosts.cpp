@@ -87,7 +87,8 @@ public:
         const std::shared_ptr<Kestrine> application = KSApp();
         if (!application) return TKStatusBar::kDefaultHeight;
         return TKStatusBar::heightForStyleOrientation(
-            static_cast<long>(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
+            static_cast<long>(
+                application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
             application->orientation().statusBarOrientation());
     }
     std::shared_ptr<const Account> primaryOrvaneAccount() override {
@@ -97,8 +98,9 @@ public:
     }
     bool isHomeScreenStatusBarDoubleHeight() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application && TKStatusBar::isDoubleHeightStyle(static_cast<long>(
-                                  application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
+        return application &&
+               TKStatusBar::isDoubleHeightStyle(static_cast<long>(
+                   application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
     }
 };
 

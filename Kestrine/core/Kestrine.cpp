@@ -792,10 +792,6 @@ void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const 
 
 
 
-void Kestrine::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) {
-    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
-}
-
 double Kestrine::windowRotationDuration() const {
     return KSWorkspaceMainDisplayHasForegroundApplications() ? WKSystemApp::windowRotationDuration() : 0.4;
 }

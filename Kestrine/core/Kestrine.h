@@ -11,6 +11,7 @@
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
 #include "core/KSShellOrientation.h"
+#include "core/KSShellStatusBarStyle.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSURLOpener.h"
@@ -175,34 +176,12 @@ public:
     // true when the event is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
-    // The status-bar style the toolkit gives a bar that asks for
-    // `requestedStyle` under `overrides`, less the overrides the workspace
-    // cancels now. A change of the overrides asked for is stored and posted
-    // ("KSApplicationStatusBarStyleOverridesDidChangeNotification").
-    long statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                  std::uint32_t overrides);
-    std::uint32_t lastRequestedStatusBarStyleOverrides() const { return _lastRequestedStatusBarStyleOverrides; }
-    // The style of the status bar over the home screen (the home-screen style
-    // under the overrides in force), and the same from the overrides last
-    // asked for without the alerts' cancellations.
-    std::int64_t currentHomescreenStatusBarStyle();
-    std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
-    // The shell's own status bar is transparent.
-    bool isKestrineStatusBarHidden() const;
-    // A tap on a double-height bar of the override `overrideKind`: the
-    // workspace brings forward what the band stands for. true.
-    bool handleDoubleHeightStatusBarTap(std::int64_t overrideKind);
-    void _applicationStatusBarTouchesEnded(const std::shared_ptr<KSApplication>& application,
-                                           const std::shared_ptr<TKEvent>& event) {
-        (void)application;
-        handleStatusBarTapWithEvent(event);
-    }
+    // The style of the shell's status bars and the taps on them.
+    KSShellStatusBarStyle& statusBarStyle() { return _statusBarStyle; }
+    const KSShellStatusBarStyle& statusBarStyle() const { return _statusBarStyle; }
     // Whether the home screen is what the user sees: no application in
     // front, the UI not locked and the app switcher not showing.
     bool isShowingHomescreen() const;
-    // A tap on the status bar: posts "KSApplicationStatusBarWasTappedNotification"
-    // with the event as object, so lists on screen scroll to their top.
-    void handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event);
     // 0.4 s while nothing is in front on the main display.
     double windowRotationDuration() const override;
     // The device turned: the shell's orientation takes the event.
@@ -488,9 +467,6 @@ private:
     void _performDeferredLaunchWork();
 
 
-    long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                   std::uint32_t overrides) const;
-
     // The system's battery-saver state behind `token` changed: a change of
     // whether it is on posts "KSBatterySaverModeDidChangeNotification".
     void _batterySaverModeChanged(int token);
@@ -565,7 +541,7 @@ private:
     static void _tetherPreferencesNeedUpdate();
 
     bool _dontLockOnNextLockUp = false;
-    std::uint32_t _lastRequestedStatusBarStyleOverrides = 0;
+    KSShellStatusBarStyle _statusBarStyle;
     int _notifyDontAnimateREOToken = 0;
     int _notifyDontAllowMediaHUDToken = 0;
     bool _proximityEventsEnabled = false;

@@ -235,28 +235,28 @@ TEST_F(KestrineRingerAndVolumeTests, OnlyVolumePressesHeldLongerThanTwoAndAHalfS
 TEST_F(KestrineRingerAndVolumeTests, TheSameStyleOverridesAskedTwiceArePostedOnce) {
     const auto& bar = TKStatusBar::applicationStatusBar();
     const int posts = countPosts("KSApplicationStatusBarStyleOverridesDidChangeNotification", [&] {
-        application->statusBarStyleForRequestedStyleOverrides(
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
             bar, 0, TKStatusBar::kStyleOverrideRecording);
-        application->statusBarStyleForRequestedStyleOverrides(
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
             bar, 0, TKStatusBar::kStyleOverrideRecording);
     });
     EXPECT_EQ(posts, 1);
-    EXPECT_EQ(application->lastRequestedStatusBarStyleOverrides(),
+    EXPECT_EQ(application->statusBarStyle().lastRequestedStatusBarStyleOverrides(),
               TKStatusBar::kStyleOverrideRecording);
     // Nothing cancels the band over the home screen: the bar takes its double-height style.
     EXPECT_EQ(
-        application->statusBarStyleForRequestedStyleOverrides(
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
             bar, 0, TKStatusBar::kStyleOverrideRecording),
         TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, TKStatusBar::kStyleOverrideRecording));
-    EXPECT_EQ(application->statusBarStyleForRequestedStyleOverrides(bar, 0, 0), 0);
+    EXPECT_EQ(application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(bar, 0, 0), 0);
 }
 
 TEST_F(KestrineRingerAndVolumeTests, TheHomeScreensStyleFollowsTheOverridesInForce) {
-    EXPECT_EQ(application->currentHomescreenStatusBarStyle(), 303);
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyle(), 303);
     TKStatusBarServer::addStyleOverrides(TKStatusBar::kStyleOverrideInCall);
     const long inCall = TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(303, TKStatusBar::kStyleOverrideInCall);
-    EXPECT_EQ(application->currentHomescreenStatusBarStyle(), inCall);
-    EXPECT_EQ(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts(),
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyle(), inCall);
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts(),
               inCall);
     TKStatusBarServer::removeStyleOverrides(TKStatusBar::kStyleOverrideInCall);
 }

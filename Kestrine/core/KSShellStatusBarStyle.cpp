@@ -1,16 +1,20 @@
-#include "base/KSShellServices.h"
-#include "core/Kestrine.h"
+#include "core/KSShellStatusBarStyle.h"
 
+#include "base/KSShellServices.h"
+
+#include "base/KSNotifications.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "workspace/KSWorkspaceDoubleHeightStatusBarFunctions.h"
 #include "workspace/KSWorkspaceStatusBarStyleOverrideFunctions.h"
 
 #include "base/KSHomeScreenStatusBarStyle.h"
 #include "foundation/NotificationCenter.h"
+#include "toolkit/TKEvent.h"
 #include "toolkit/TKStatusBar.h"
 #include "toolkit/TKStatusBarServer.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -19,38 +23,44 @@ constexpr const char* kStatusBarStyleOverridesDidChangeNotification =
 
 } // namespace
 
-long Kestrine::statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                        std::uint32_t overrides) {
+long KSShellStatusBarStyle::statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar,
+                                                                     long requestedStyle,
+                                                                     std::uint32_t overrides) {
     if (overrides != _lastRequestedStatusBarStyleOverrides) {
         _lastRequestedStatusBarStyleOverrides = overrides;
         NotificationCenter::defaultCenter()->post(kStatusBarStyleOverridesDidChangeNotification);
     }
-    return _statusBarStyleForRequestedStyleOverrides(statusBar, requestedStyle, overrides);
+    return styleForRequestedStyleOverrides(statusBar, requestedStyle, overrides);
 }
 
-long Kestrine::_statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                         std::uint32_t overrides) const {
+long KSShellStatusBarStyle::styleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
+                                                            std::uint32_t overrides) const {
     (void)statusBar;
     return TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(
         requestedStyle, overrides & ~KSWorkspaceStatusBarStyleOverridesToCancel());
 }
 
-std::int64_t Kestrine::currentHomescreenStatusBarStyle() {
-    return statusBarStyleForRequestedStyleOverrides(TKStatusBar::applicationStatusBar(), KSHomeScreenStatusBarStyle(),
+std::int64_t KSShellStatusBarStyle::currentHomescreenStatusBarStyle() {
+    return statusBarStyleForRequestedStyleOverrides(TKStatusBar::applicationStatusBar(),
+                                                    KSHomeScreenStatusBarStyle(),
                                                     TKStatusBarServer::styleOverrides());
 }
 
-std::int64_t Kestrine::currentHomescreenStatusBarStyleWithoutConsideringAlerts() const {
+std::int64_t KSShellStatusBarStyle::currentHomescreenStatusBarStyleWithoutConsideringAlerts() const {
     return TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(
         KSHomeScreenStatusBarStyle(),
         _lastRequestedStatusBarStyleOverrides & ~KSWorkspaceStatusBarStyleOverridesToCancelIgnoringAlerts());
 }
 
-bool Kestrine::isKestrineStatusBarHidden() const {
+bool KSShellStatusBarStyle::isKestrineStatusBarHidden() const {
     return KSShellServices::current().appStatusBarManager()->isStatusBarHidden();
 }
 
-bool Kestrine::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) {
+bool KSShellStatusBarStyle::handleDoubleHeightStatusBarTap(std::int64_t overrideKind) const {
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, overrideKind);
     return true;
+}
+
+void KSShellStatusBarStyle::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) const {
+    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
 }
