@@ -51,34 +51,40 @@ std::shared_ptr<KSBaseStartupTransition> runningStartupTransition() {
 class KSShellInterfaceOrientationHost final : public KSInterfaceOrientationHost {
 public:
     TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() override {
-        return ask([](Kestrine& app) { return app.activeInterfaceOrientationWithoutConsideringAlerts(); },
-                   TKInterfaceOrientation::Portrait);
+        return ask(
+            [](Kestrine& app) {
+                return app.orientation().activeInterfaceOrientationWithoutConsideringAlerts();
+            },
+            TKInterfaceOrientation::Portrait);
     }
 
     TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() override {
-        return ask([](Kestrine& app) { return app.interfaceOrientationForCurrentDeviceOrientation(); },
-                   TKInterfaceOrientation::Portrait);
+        return ask(
+            [](Kestrine& app) { return app.orientation().interfaceOrientationForCurrentDeviceOrientation(); },
+            TKInterfaceOrientation::Portrait);
     }
 
     void noteInterfaceOrientationChanged(TKInterfaceOrientation orientation, double duration, bool force,
                                          const std::string& logMessage) override {
         tell([&](Kestrine& app) {
-            app.noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration,
-                                                                                            true, force, logMessage);
+            app.orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+                orientation, duration, true, force, logMessage);
         });
     }
 
     void updateNativeOrientation(const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.updateNativeOrientationWithLogMessage(logMessage); });
+        tell([&](Kestrine& app) { app.orientation().updateNativeOrientationWithLogMessage(logMessage); });
     }
 
     void updateNativeOrientationToOrientation(TKInterfaceOrientation orientation,
                                               const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.updateNativeOrientationWithOrientationLogMessage(orientation, logMessage); });
+        tell([&](Kestrine& app) {
+            app.orientation().updateNativeOrientationWithOrientationLogMessage(orientation, logMessage);
+        });
     }
 
     void updateOrientationDetectionSettings() override {
-        tell([](Kestrine& app) { app.updateOrientationDetectionSettings(); });
+        tell([](Kestrine& app) { app.orientation().updateOrientationDetectionSettings(); });
     }
 
     void updateProximitySettings() override {
@@ -86,19 +92,23 @@ public:
     }
 
     bool wantsOrientationEvents() override {
-        return ask([](Kestrine& app) { return app.wantsOrientationEvents(); });
+        return ask([](Kestrine& app) { return app.orientation().wantsOrientationEvents(); });
     }
 
     void setWantsOrientationEvents(bool wants, const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app.setWantsOrientationEventsLogMessage(wants, logMessage); });
+        tell(
+            [&](Kestrine& app) { app.orientation().setWantsOrientationEventsLogMessage(wants, logMessage); });
     }
 
     TKInterfaceOrientation statusBarOrientation() override {
-        return ask([](Kestrine& app) { return app.statusBarOrientation(); }, TKInterfaceOrientation::Portrait);
+        return ask([](Kestrine& app) { return app.orientation().statusBarOrientation(); },
+                   TKInterfaceOrientation::Portrait);
     }
 
     void setStatusBarOrientation(TKInterfaceOrientation orientation, const std::string& logMessage) override {
-        tell([&](Kestrine& app) { app._setStatusBarOrientationLogMessage(orientation, logMessage); });
+        tell([&](Kestrine& app) {
+            app.orientation().setStatusBarOrientationLogMessage(orientation, logMessage);
+        });
     }
 
     std::shared_ptr<TKStatusBarWindow> statusBarWindow() override {
@@ -106,7 +116,7 @@ public:
     }
 
     void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
-        tell([&](Kestrine& app) { app.rotateViewToOrientation(view, orientation); });
+        tell([&](Kestrine& app) { app.orientation().rotateViewToOrientation(view, orientation); });
     }
 
     std::optional<TKInterfaceOrientation> pluginInterfaceOrientationOverride() override {
@@ -119,20 +129,22 @@ public:
     }
 
     void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display) override {
-        tell([&](Kestrine& app) { app.noteSceneLayoutDidUpdateOnDisplay(display); });
+        tell([&](Kestrine& app) { app.orientation().noteSceneLayoutDidUpdateOnDisplay(display); });
     }
 
     bool addDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) override {
         return ask([&](Kestrine& app) {
-            app.addDisableActiveInterfaceOrientationChangeAssertion(assertion);
+            app.orientation().addDisableActiveInterfaceOrientationChangeAssertion(assertion);
             return true;
         });
     }
 
     void removeDisableActiveInterfaceOrientationChangeAssertion(
         const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) override {
-        tell([&](Kestrine& app) { app.removeDisableActiveInterfaceOrientationChangeAssertion(assertion); });
+        tell([&](Kestrine& app) {
+            app.orientation().removeDisableActiveInterfaceOrientationChangeAssertion(assertion);
+        });
     }
 };
 
@@ -151,7 +163,7 @@ public:
     }
 
     bool caseIsEnabledAndLatched() override {
-        return ask([](Kestrine& app) { return app.caseIsEnabledAndLatched(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().caseIsEnabledAndLatched(); });
     }
 
     bool shouldNeverLock() override {
@@ -294,7 +306,7 @@ public:
 
     std::shared_ptr<KSApplication> firstAppRegisteredForLockButtonEvents() override {
         return ask([](Kestrine& app) {
-            const auto& registered = app.appsRegisteredForLockButtonEvents();
+            const auto& registered = app.hardwareEvents().appsRegisteredForLockButtonEvents();
             return registered.empty() ? nullptr : registered.front();
         });
     }
@@ -303,14 +315,15 @@ public:
 class KSShellURLOpeningHost final : public KSURLOpeningHost {
 public:
     void applicationOpenURL(const std::string& url) override {
-        tell([&](Kestrine& app) { app.applicationOpenURL(url); });
+        tell([&](Kestrine& app) { app.urlOpener().applicationOpenURL(url); });
     }
 
     void applicationOpenURLInApplication(const std::string& url,
                                          const std::shared_ptr<KSApplication>& application) override {
         tell([&](Kestrine& app) {
-            app.applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-                url, application, true, true, true, nullptr, nullptr);
+            app.urlOpener()
+                .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                    url, application, true, true, true, nullptr, nullptr);
         });
     }
 
@@ -337,11 +350,11 @@ public:
     }
 
     void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application) override {
-        tell([&](Kestrine& app) { app.nowLocatingAppDidEnterForeground(application); });
+        tell([&](Kestrine& app) { app.nowLocatingApps().didEnterForeground(application); });
     }
 
     std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() override {
-        return ask([](Kestrine& app) { return app.leastRecentlyForegroundLocatingApp(); });
+        return ask([](Kestrine& app) { return app.nowLocatingApps().leastRecentlyForeground(); });
     }
 
     std::optional<std::int32_t> nowPlayingProcessPID() override {
@@ -360,15 +373,17 @@ public:
     }
 
     std::shared_ptr<KSApplication> menuButtonInterceptApp() override {
-        return ask([](Kestrine& app) { return app.menuButtonInterceptApp(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().menuButtonInterceptApp(); });
     }
 
     bool menuButtonInterceptAppEnabledForever() override {
-        return ask([](Kestrine& app) { return app.menuButtonInterceptAppEnabledForever(); });
+        return ask([](Kestrine& app) { return app.hardwareEvents().menuButtonInterceptAppEnabledForever(); });
     }
 
     void setMenuButtonInterceptAppForever(std::shared_ptr<KSApplication> application, bool forever) override {
-        tell([&](Kestrine& app) { app.setMenuButtonInterceptAppForever(std::move(application), forever); });
+        tell([&](Kestrine& app) {
+            app.hardwareEvents().setMenuButtonInterceptAppForever(std::move(application), forever);
+        });
     }
 };
 
@@ -391,7 +406,7 @@ public:
     }
 
     std::int64_t currentHomescreenStatusBarStyle() override {
-        return ask([](Kestrine& app) { return app.currentHomescreenStatusBarStyle(); });
+        return ask([](Kestrine& app) { return app.statusBarStyle().currentHomescreenStatusBarStyle(); });
     }
 
     std::string formattedPercentStringForNumber(double number) override {

@@ -87,8 +87,9 @@ public:
         const std::shared_ptr<Kestrine> application = KSApp();
         if (!application) return TKStatusBar::kDefaultHeight;
         return TKStatusBar::heightForStyleOrientation(
-            static_cast<long>(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
-            application->statusBarOrientation());
+            static_cast<long>(
+                application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts()),
+            application->orientation().statusBarOrientation());
     }
     std::shared_ptr<const Account> primaryOrvaneAccount() override {
         const std::shared_ptr<Kestrine> application = KSApp();
@@ -97,8 +98,9 @@ public:
     }
     bool isHomeScreenStatusBarDoubleHeight() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application && TKStatusBar::isDoubleHeightStyle(static_cast<long>(
-                                  application->currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
+        return application &&
+               TKStatusBar::isDoubleHeightStyle(static_cast<long>(
+                   application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts()));
     }
 };
 
@@ -107,12 +109,15 @@ class KSShellHomeScreenRotationHost final : public KSHomeScreenRotationHost {
 public:
     std::optional<TKInterfaceOrientation> activeInterfaceOrientation() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application ? std::optional(application->activeInterfaceOrientation()) : std::nullopt;
+        return application ? std::optional(application->orientation().activeInterfaceOrientation())
+                           : std::nullopt;
     }
     std::optional<TKInterfaceOrientation> activeInterfaceOrientationWithoutConsideringAlerts() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application ? std::optional(application->activeInterfaceOrientationWithoutConsideringAlerts())
-                           : std::nullopt;
+        return application
+                   ? std::optional(
+                         application->orientation().activeInterfaceOrientationWithoutConsideringAlerts())
+                   : std::nullopt;
     }
     double windowRotationDuration() override {
         const std::shared_ptr<Kestrine> application = KSApp();
@@ -120,13 +125,14 @@ public:
     }
     void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->rotateViewToOrientation(view, orientation);
+            application->orientation().rotateViewToOrientation(view, orientation);
         }
     }
     void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
                                                            const std::string& logMessage) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, logMessage);
+            application->orientation().noteInterfaceOrientationChangedDurationLogMessage(
+                orientation, duration, logMessage);
         }
     }
 };

@@ -187,8 +187,9 @@ void KSRestartManager::_presentOverlayForRestart(const KSRestartTransitionReques
                                              {request.reason(), request.requester()}),
                            displays->mainDisplay());
         const auto application = KSApp();
-        descriptor->setInterfaceOrientation(application ? application->activeInterfaceOrientation()
-                                                        : TKInterfaceOrientation::Portrait);
+        descriptor->setInterfaceOrientation(application
+                                                ? application->orientation().activeInterfaceOrientation()
+                                                : TKInterfaceOrientation::Portrait);
         descriptor->setBacklightLocked(true);
     }
     if (!descriptor) {

@@ -136,13 +136,13 @@ public:
     // The application object's bandits, when there is an application object yet.
     void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) override {
         if (std::shared_ptr<Kestrine> application = KSApp()) {
-            application->addVolumePressBandit(bandit);
+            application->hardwareEvents().addVolumePressBandit(bandit);
         }
     }
 
     void removeVolumePressBandit(const KSVolumePressBandit* bandit) override {
         if (std::shared_ptr<Kestrine> application = KSApp()) {
-            application->removeVolumePressBandit(bandit);
+            application->hardwareEvents().removeVolumePressBandit(bandit);
         }
     }
 
@@ -323,11 +323,12 @@ public:
         if (!shell) {
             return;
         }
-        if (application->isSameExecutableAsApplication(shell->menuButtonInterceptApp().get())) {
-            shell->setMenuButtonInterceptAppForever(nullptr, false);
+        if (application->isSameExecutableAsApplication(
+                shell->hardwareEvents().menuButtonInterceptApp().get())) {
+            shell->hardwareEvents().setMenuButtonInterceptAppForever(nullptr, false);
         }
-        shell->setAppRegisteredForVolumeEventsIsActive(application, false);
-        shell->setAppRegisteredForLockButtonEventsIsActive(application, false);
+        shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, false);
+        shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, false);
         shell->setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
     }
 
@@ -339,11 +340,11 @@ public:
         const auto isRegistered = [&application](const std::vector<std::shared_ptr<KSApplication>>& registered) {
             return std::ranges::find(registered, application) != registered.end();
         };
-        if (isRegistered(shell->appsRegisteredForVolumeEvents())) {
-            shell->setAppRegisteredForVolumeEventsIsActive(application, true);
+        if (isRegistered(shell->hardwareEvents().appsRegisteredForVolumeEvents())) {
+            shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, true);
         }
-        if (isRegistered(shell->appsRegisteredForLockButtonEvents())) {
-            shell->setAppRegisteredForLockButtonEventsIsActive(application, true);
+        if (isRegistered(shell->hardwareEvents().appsRegisteredForLockButtonEvents())) {
+            shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, true);
         }
     }
 
@@ -372,9 +373,9 @@ public:
     void setApplicationNowLocating(const std::shared_ptr<KSApplication>& application, bool locating) override {
         if (const std::shared_ptr<Kestrine> shell = KSApp()) {
             if (locating) {
-                shell->addNowLocatingApp(application);
+                shell->nowLocatingApps().add(application);
             } else {
-                shell->removeNowLocatingApp(application);
+                shell->nowLocatingApps().remove(application);
             }
         }
     }
@@ -471,7 +472,7 @@ public:
 
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
         if (const std::shared_ptr<Kestrine> shell = KSApp()) {
-            shell->addActiveOrientationObserver(observer);
+            shell->orientation().addActiveOrientationObserver(observer);
         }
     }
 
@@ -498,7 +499,9 @@ public:
 
     std::int64_t interfaceOrientationForCurrentDeviceOrientation() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
-        return shell ? static_cast<std::int64_t>(shell->interfaceOrientationForCurrentDeviceOrientation()) : 1;
+        return shell ? static_cast<std::int64_t>(
+                           shell->orientation().interfaceOrientationForCurrentDeviceOrientation())
+                     : 1;
     }
 
     std::shared_ptr<KSApplicationModalAlertPresenting>
@@ -673,19 +676,20 @@ public:
     // Portrait until there is an application object.
     TKInterfaceOrientation activeInterfaceOrientation() override {
         const std::shared_ptr<Kestrine> application = KSApp();
-        return application ? application->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+        return application ? application->orientation().activeInterfaceOrientation()
+                           : TKInterfaceOrientation::Portrait;
     }
 
     void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
                                                           const std::string& reason) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->pushTransientActiveInterfaceOrientationForReason(orientation, reason);
+            application->orientation().pushTransientActiveInterfaceOrientationForReason(orientation, reason);
         }
     }
 
     void popTransientActiveInterfaceOrientationForReason(const std::string& reason) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->popTransientActiveInterfaceOrientationForReason(reason);
+            application->orientation().popTransientActiveInterfaceOrientationForReason(reason);
         }
     }
 
@@ -697,13 +701,13 @@ public:
 
     void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->addActiveOrientationObserver(observer);
+            application->orientation().addActiveOrientationObserver(observer);
         }
     }
 
     void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) override {
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->removeActiveOrientationObserver(observer);
+            application->orientation().removeActiveOrientationObserver(observer);
         }
     }
 

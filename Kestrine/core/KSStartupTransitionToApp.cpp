@@ -40,7 +40,7 @@ void KSStartupTransitionToApp::_launchInOverlayOrientationIfItFits(
     // The picture left over from the last run is only kept when the application comes up as it shows.
     if (orientation == TKInterfaceOrientation::Unknown || !application || !shell ||
         application->activationInterfaceOrientationForOrientation(value) != value ||
-        shell->activeInterfaceOrientation() != orientation) {
+        shell->orientation().activeInterfaceOrientation() != orientation) {
         return;
     }
     applicationContext.setInterfaceOrientation(orientation);

@@ -41,7 +41,7 @@ void KSStartupTransitionToSetup::performTransitionWithCompletionBlock(std::funct
     KS_PARAMETER_ASSERT(completionBlock && "completionBlock");
     if (!KSDeviceIsTablet()) {
         if (const auto application = KSApp()) {
-            application->noteInterfaceOrientationChangedForceLogMessage(
+            application->orientation().noteInterfaceOrientationChangedForceLogMessage(
                 TKInterfaceOrientation::Portrait, true, "Setting orientation to Portrait for boot to Setup.");
         }
         _orientationLockManager.enableLockOverrideForReasonForceOrientation(kOrientationLockReason,

@@ -211,7 +211,6 @@ constexpr std::string_view kSetupBundleIdentifier = "com.orvane.mauvelgreetel";
 constexpr TimeInterval kLanguageChangeRestartDelay = 5.0;
 // The lowest status-bar assertion: with no other, the status bar shows.
 constexpr std::string_view kShowStatusBarBackstopReason = "show on homescreen backstop";
-constexpr std::string_view kVolumePowerQueueLabel = "com.orvane.Kestrine.volumePowerQueue";
 constexpr std::string_view kIconStateDefaultsKey = "iconState";
 // Erase all content with the data plan, without progress.
 constexpr std::int64_t kWipeDeviceLegacyResetMode = 5;
@@ -239,24 +238,6 @@ struct KSAppSlot {
 
 std::shared_ptr<KSAppSlot> appSlot() {
     return SharedInstance<KSAppSlot>::get([] { return std::make_shared<KSAppSlot>(); });
-}
-
-// With video rotation on, accessories are powered for a landscape video
-// while the interface lies on its side. The service's connection is opened
-// when first needed and kept; an open that fails is tried again next time.
-void configureAccessoryPowerModeForOrientation(TKInterfaceOrientation orientation) {
-    const auto accessories = AccessoryPower::sharedInstance();
-    if (!accessories->isConnectionOpen()) {
-        if (!accessories->isServiceAvailable()) {
-            RWLogOrientationGlobal().error("No accessory service");
-            return;
-        }
-        if (!accessories->openConnection()) {
-            RWLogOrientationGlobal().error("Couldn't open accessory service");
-            return;
-        }
-    }
-    accessories->configurePowerMode(TKInterfaceOrientationIsLandscape(orientation) ? 3 : 1);
 }
 
 std::string orientationName(TKInterfaceOrientation orientation) {
@@ -435,7 +416,6 @@ TKInterfaceOrientation Kestrine::startupInterfaceOrientation() {
 
 Kestrine::Kestrine() {
     KS_ASSERT_MAIN_THREAD();
-    _orientationAggregator = KSMainDisplayInterfaceOrientationAggregator::aggregator();
     _decimalFormatter.setNumberStyle(NumberFormatter::Style::Decimal);
     _percentFormatter.setNumberStyle(NumberFormatter::Style::Percent);
     const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(WKSystemAppBundleID());
@@ -444,12 +424,12 @@ Kestrine::Kestrine() {
             "Must have our initial scene at boot time so we can initialize our active interface orientation "
             "properly.");
     }
-    _activeInterfaceOrientation = scene->settings()->interfaceOrientation();
+    _orientation = std::make_unique<KSShellOrientation>(*this, scene->settings()->interfaceOrientation());
     // The status bar turns with the windows it follows.
     TKWindow::_setInterfaceRotationHandler(
         [](TKWindow& window, TKInterfaceOrientation orientation, TimeInterval duration) {
             if (const auto self = KSApp()) {
-                self->noteWindowDidRotateToOrientationDuration(window, orientation, duration);
+                self->orientation().noteWindowDidRotateToOrientationDuration(window, orientation, duration);
             }
         });
     _synchronizeCloudCriticalDataOperation = std::make_shared<KSSynchronizeCloudCriticalDataOperation>();
@@ -478,8 +458,7 @@ void Kestrine::shellDidBegin(KSShell& shell) {
 }
 
 void Kestrine::readStartupHardwareState() {
-    _ringerSwitchState = RWSHIDServicesGetRingerSwitchState();
-    _lidfoldClosed = RWSHIDServicesIsCoverClosed();
+    _hardwareEvents->readStartupState();
     if (wasBootedDark()) {
         // Only the user's own hands light the screen until the first screen is up.
         _darkBootUndimAssertion = std::make_unique<KSSpuriousScreenUndimmingAssertion>("darkboot");
@@ -487,7 +466,6 @@ void Kestrine::readStartupHardwareState() {
 }
 
 void Kestrine::waitForCloudCriticalData() {
-    _volumePowerQueue = DispatchQueue::serial(std::string(kVolumePowerQueueLabel));
     KSTracePoint(kTracePointCloudSyncWaitBegin);
     if (!_synchronizeCloudCriticalDataOperation->waitForSynchronizeToCompleteWithTimeout(kCloudSyncTimeout)) {
         KSLogCommon().error("Timed out fetching cloud data at startup.");
@@ -505,13 +483,14 @@ void Kestrine::observeTetherState() {
 
 void Kestrine::followHomeScreenRotation() {
     if (KSIconListView::homeScreenRotationStyle() != 0) {
-        setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
-        updateOrientationDetectionSettings();
+        _orientation->setWantsOrientationEventsLogMessage(true, "Kestrine launching, home screen rotates");
+        _orientation->updateOrientationDetectionSettings();
     }
 }
 
 void Kestrine::restoreRingerState() {
-    _updateRingerStateWithVisualsUpdatePreferenceRegister(_ringerSwitchState, false, true);
+    _hardwareEvents->updateRingerStateWithVisualsUpdatePreferenceRegister(
+        _hardwareEvents->ringerSwitchState(), false, true);
     // Without a ringer switch to say, the mute is the one saved.
     const auto media = KSShellServices::current().mediaController();
     media->setRingerMuted(!KSUIHasHIDRingerSwitch() || KSUIUseHIDRingerAsOrientationLock()
@@ -539,8 +518,9 @@ void Kestrine::startStartupTransition(KSRestartManager& restartManager) {
         }
         observer.addTransactionWillBeginBlock([weakSelf](const std::shared_ptr<SWTransaction>&) {
             if (const auto self = weakSelf.lock()) {
-                self->noteInterfaceOrientationChangedForceLogMessage(
-                    self->_activeInterfaceOrientation, true, "Finishing our initialization of orientation at startup.");
+                self->orientation().noteInterfaceOrientationChangedForceLogMessage(
+                    self->orientation().activeInterfaceOrientationWithoutConsideringAlerts(), true,
+                    "Finishing our initialization of orientation at startup.");
             }
             if (const auto ui = KSShellServices::current().uiControllerIfExists()) {
                 ui->playConnectedToPowerSoundIfNecessary();
@@ -580,7 +560,7 @@ void Kestrine::observeSystemState() {
     systemCenter->registerDispatch(std::string(TKHardwareKeyboard::kAvailabilityDidChangeNotification),
                                    DispatchQueue::main(), [weakSelf](int) {
                                        if (const auto self = weakSelf.lock()) {
-                                           self->_keyboardAvailabilityChanged();
+                                           self->_hardwareEvents->keyboardAvailabilityChanged();
                                        }
                                    });
     NotificationCenter::defaultCenter()->addObserver(
@@ -613,7 +593,7 @@ void Kestrine::finishStartupWork() {
     _startTrafficWakeSession();
     // The screen comes on at boot, unless the lid is folded shut over it or
     // the device booted dark.
-    if (_lidfoldClosed) {
+    if (_hardwareEvents->lidfoldIsClosed()) {
         KSShellServices::current().backlightController()->setBacklightFactor(0.0F,
                                                                              KSBacklightChangeSourceBoot);
     } else if (!_darkBootUndimAssertion) {
@@ -694,7 +674,7 @@ void Kestrine::announceFrontDisplayAndLoadPlugins() {
 }
 
 void Kestrine::_startupTransitionDidComplete() {
-    _deliverPendingDeviceOrientationChangeEvent();
+    _orientation->deliverPendingDeviceOrientationChangeEvent();
     const auto alertItemsController = KSShellServices::current().alertItemsController();
     WKWorkspaceEventQueue::sharedInstance()->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(
         std::string(kUnpendStartupAlertItemsEventName), [alertItemsController] {
@@ -788,35 +768,10 @@ void Kestrine::_observeRestrictions() {
 std::string Kestrine::debugDescription() const {
     SWDescriptionBuilder builder(this);
     builder.setUseDebugDescription(true);
-    builder.appendBodySectionWithNameMultilinePrefixBlock(
-        {}, {}, [&] { builder.appendObjectWithName(_orientationAggregator, "orientationAggregator"); });
+    builder.appendBodySectionWithNameMultilinePrefixBlock({}, {}, [&] {
+        builder.appendObjectWithName(_orientation->orientationAggregator(), "orientationAggregator");
+    });
     return builder.build();
-}
-
-namespace {
-
-// Moves `application` to the front of `registered`, or takes it out.
-void registerApplication(std::vector<std::shared_ptr<KSApplication>>& registered,
-                         const std::shared_ptr<KSApplication>& application, bool active, const char* notification) {
-    std::erase(registered, application);
-    if (active) {
-        registered.insert(registered.begin(), application);
-    }
-    NotificationCenter::defaultCenter()->post(notification, application);
-}
-
-} // namespace
-
-void Kestrine::setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application,
-                                                       bool active) {
-    registerApplication(_appsRegisteredForVolumeEvents, application, active,
-                        kApplicationsRegisteredForVolumeButtonEventsChangedNotification);
-}
-
-void Kestrine::setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application,
-                                                           bool active) {
-    registerApplication(_appsRegisteredForLockButtonEvents, application, active,
-                        kApplicationsRegisteredForLockButtonEventsChangedNotification);
 }
 
 void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier) {
@@ -829,190 +784,18 @@ void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const 
     }
 }
 
-void Kestrine::addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit) {
-    _volumePressBandits.add(bandit);
-}
 
-void Kestrine::removeVolumePressBandit(const KSVolumePressBandit* bandit) {
-    _volumePressBandits.remove(bandit);
-}
 
-void Kestrine::addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer) {
-    KS_ASSERT_MAIN_THREAD();
-    if (observer) {
-        _activeOrientationObservers.add(observer);
-    }
-}
 
-void Kestrine::removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer) {
-    KS_ASSERT_MAIN_THREAD();
-    _activeOrientationObservers.remove(observer);
-}
 
-void Kestrine::addDisableActiveInterfaceOrientationChangeAssertion(
-    const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) {
-    KS_ASSERT_MAIN_THREAD();
-    if (assertion && std::find(_disableActiveOrientationChangeAssertions.begin(),
-                               _disableActiveOrientationChangeAssertions.end(),
-                               assertion) == _disableActiveOrientationChangeAssertions.end()) {
-        _disableActiveOrientationChangeAssertions.push_back(assertion);
-    }
-}
 
-void Kestrine::removeDisableActiveInterfaceOrientationChangeAssertion(
-    const KSDisableActiveInterfaceOrientationChangeAssertion* assertion) {
-    KS_ASSERT_MAIN_THREAD();
-    std::erase(_disableActiveOrientationChangeAssertions, assertion);
-}
 
-void Kestrine::noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-    TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
-    const std::string& logMessage) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!_disableActiveOrientationChangeAssertions.empty()) {
-        Value::Array held;
-        for (const auto* assertion : _disableActiveOrientationChangeAssertions) {
-            held.emplace_back(assertion->description());
-        }
-        if (orientation == _activeInterfaceOrientation) {
-            RWLogOrientationGlobal().debug("Attempt to change active interface orientation which was already %d "
-                                           "(message: '%@'), but changes temporarily disabled due to assertions "
-                                           "held: %@",
-                                           static_cast<int>(orientation), logMessage, Value(held));
-        } else {
-            RWLogOrientationGlobal().log("Attempt to change active interface orientation from %d to %d (message: "
-                                         "'%{public}@'), but changes temporarily disabled due to assertions held: "
-                                         "%{public}@",
-                                         static_cast<int>(_activeInterfaceOrientation), static_cast<int>(orientation),
-                                         logMessage, Value(held));
-        }
-        return;
-    }
-    if (!force && orientation == _activeInterfaceOrientation) {
-        RWLogOrientationGlobal().debug(
-            "Active interface orientation not changing to %d because we don't need to (message: '%{public}@').",
-            static_cast<int>(orientation), logMessage);
-        if (updateMirroredDisplays) {
-            updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
-        }
-        return;
-    }
-    RWLogOrientationGlobal().log("Active interface orientation changing from %d to %d  (message: '%{public}@').",
-                                 static_cast<int>(_activeInterfaceOrientation), static_cast<int>(orientation),
-                                 logMessage);
-    _activeOrientationObservers.notify(&KSUIActiveOrientationObserver::activeInterfaceOrientationWillChangeToOrientation,
-                                       orientation);
-    const auto toolkit = TKApplicationOrientationNotes::sharedInstance();
-    toolkit->noteActiveInterfaceOrientationWillChangeToOrientation(orientation);
-    // Applications showing sheets turn their status bars with the shell.
-    if (const auto sheets = KSShellServices::current().sheetControllerIfExists()) {
-        sheets->sendStatusBarOrientationWillChangeToSheetsDuration(orientation, duration);
-    }
-    const TKInterfaceOrientation oldOrientation = std::exchange(_activeInterfaceOrientation, orientation);
-    if (KSShellServices::current().localDefaults()->rotationDefaults()->isVideoRotationEnabled()) {
-        configureAccessoryPowerModeForOrientation(orientation);
-    }
-    RWSDisplayServicesUpdateTetheredDisplayOrientationIfNecessary(orientation);
-    if (const auto hud = KSShellServices::current().hudControllerIfExists()) {
-        hud->reorientHUDIfNeeded(true);
-    }
-    if (updateMirroredDisplays) {
-        updateMirroredDisplayOrientationWithLogMessage("active interface orientation changed");
-    }
-    KSSetDeviceInterfaceOrientation(orientation);
-    if (!force && KSWorkspaceIsSystemBootComplete()) {
-        KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
-            KSBacklightChangeSourceProgrammatic);
-    }
-    if (const auto reachability = KSShellServices::current().reachabilityManagerIfExists()) {
-        reachability->deactivateReachabilityModeForObserver(nullptr);
-    }
-    _activeOrientationObservers.notify(
-        &KSUIActiveOrientationObserver::activeInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation,
-        orientation, duration, oldOrientation);
-    toolkit->noteActiveInterfaceOrientationDidChangeToOrientationWillAnimateWithDurationFromOrientation(
-        orientation, duration, oldOrientation);
-}
 
-void Kestrine::setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage) {
-    if (wants == _wantsOrientationEvents) {
-        return;
-    }
-    _wantsOrientationEvents = wants;
-    RWLogOrientationClient().log("Wants orientation events is now %@, (message: %{public}@)", wants ? "YES" : "NO",
-                                 logMessage);
-}
-
-void Kestrine::handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event) {
-    NotificationCenter::defaultCenter()->post(KSApplicationStatusBarWasTappedNotification, event);
-}
 
 double Kestrine::windowRotationDuration() const {
     return KSWorkspaceMainDisplayHasForegroundApplications() ? WKSystemApp::windowRotationDuration() : 0.4;
 }
 
-void Kestrine::updateOrientationDetectionSettings() {
-    KS_ASSERT_MAIN_THREAD();
-    std::optional<std::string> client;
-    std::string explanation;
-    bool wanted = false;
-    const auto sheets = KSShellServices::current().sheetControllerIfExists();
-    const auto topSheetApplication = sheets && sheets->isShowingSheets() ? sheets->applicationForTopSheet() : nullptr;
-    const auto alert = KSWorkspaceActiveAlert();
-    if (topSheetApplication) {
-        client = topSheetApplication->bundleIdentifier();
-    } else if (alert) {
-        const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
-        const auto hosted = hosting ? hosting->hostedApp() : nullptr;
-        const auto hostedScene = hosted ? hosted->mainScene() : nullptr;
-        if (hostedScene && hostedScene->isValid() && hostedScene->settings() &&
-            hostedScene->settings()->deviceOrientationEventsEnabled()) {
-            client = hosted->bundleIdentifier();
-            wanted = true;
-            explanation = " (alert-hosted app)";
-        } else {
-            client = std::string(kSensorClientIdentifier);
-            wanted = alert->orientationChangedEventsEnabled();
-            explanation = " (alert)";
-        }
-    } else {
-        const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
-        const auto scenes = sceneManager ? sceneManager->externalForegroundApplicationScenes() : nullptr;
-        if (scenes) {
-            for (const auto& scene : *scenes) {
-                if (scene->isValid() && scene->settings() && scene->settings()->deviceOrientationEventsEnabled() &&
-                    scene->clientProcess()) {
-                    client = scene->clientProcess()->bundleIdentifier();
-                    wanted = scene->clientSettings() && scene->clientSettings()->deviceOrientationEventsEnabled();
-                    explanation = " (app)";
-                }
-            }
-        }
-        if (!client) {
-            client = std::string(kSensorClientIdentifier);
-            wanted = _wantsOrientationEvents;
-            explanation = " (fallback)";
-        }
-    }
-    if (!wanted) {
-        client.reset();
-        explanation.clear();
-    }
-    const std::string described = client ? *client + explanation : "nil";
-    if (client == _orientationEventsClient && wanted == _orientationEventsEnabled) {
-        RWLogOrientationClient().debug(
-            "The top thing is STILL %{public}@ and he wants orientation events: %{public}@ _wantsOrientationEvents: "
-            "%{public}@",
-            described, wanted ? "YES" : "NO", _wantsOrientationEvents ? "YES" : "NO");
-        return;
-    }
-    RWLogOrientationClient().info(
-        "The top thing is %{public}@ and he wants orientation events: %{public}@ _wantsOrientationEvents: %{public}@",
-        described, wanted ? "YES" : "NO", _wantsOrientationEvents ? "YES" : "NO");
-    RWSHIDServicesSetOrientationEventsClient(client, wanted);
-    _orientationEventsClient = std::move(client);
-    _orientationEventsEnabled = wanted;
-}
 
 void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     KS_ASSERT_MAIN_THREAD();
@@ -1020,7 +803,7 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     if (backlight->screenIsOn()) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
-    updateOrientationDetectionSettings();
+    _orientation->updateOrientationDetectionSettings();
     updateProximitySettings();
     KSShellServices::current().sheetController()->dismissAllSheets();
     noteSubstantialTransitionOccured();
@@ -1087,11 +870,6 @@ void Kestrine::noteSubstantialTransitionOccured() {
         [] { SystemNotificationCenter::sharedInstance()->post(kSubstantialTransitionNotification); });
 }
 
-void Kestrine::updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage) {
-    RWSDisplayServicesSetMirroredDisplayOrientation(_activeInterfaceOrientation);
-    RWLogOrientationDevice().debug("Updated mirrored display orientation to %d (message: '%{public}@')",
-                                   static_cast<int>(_activeInterfaceOrientation), logMessage);
-}
 
 void Kestrine::handleSignal(int signal) {
     if (signal == SIGUSR2) {
@@ -1219,7 +997,7 @@ bool Kestrine::applicationCanOpenURL(const std::shared_ptr<WKSystemApp>& applica
 bool Kestrine::applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                         const std::string& url) {
     (void)application;
-    applicationOpenURL(url);
+    _urlOpener->applicationOpenURL(url);
     return true;
 }
 
@@ -1297,13 +1075,3 @@ void Kestrine::wipeDeviceNowWithReason(const std::string& reason) {
     resetManager->beginReset();
 }
 
-void Kestrine::rotateViewToOrientation(const std::shared_ptr<TKView>& view,
-                                        TKInterfaceOrientation orientation) {
-    KS_PARAMETER_ASSERT(view);
-    const Rect screenBounds = TKScreen::mainScreen()->bounds();
-    view->setTransform(TKInterfaceOrientationTransform(orientation));
-    view->setCenter({screenBounds.midX(), screenBounds.midY()});
-    Rect bounds = view->bounds();
-    bounds.size = TKSizeForInterfaceOrientation(screenBounds.size, orientation);
-    view->setBounds(bounds);
-}

@@ -5,10 +5,16 @@
 #include "alerts/KSModalAlertPresentationCoordinatorDelegate.h"
 #include "backlight/KSSpuriousScreenUndimmingAssertion.h"
 #include "base/KSVolumePressBandit.h"
+#include "core/KSAccessibilityAnswers.h"
+#include "core/KSHardwareEvents.h"
+#include "core/KSNowLocatingApps.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
+#include "core/KSShellOrientation.h"
+#include "core/KSShellStatusBarStyle.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
+#include "core/KSURLOpener.h"
 #include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockSource.h"
@@ -170,172 +176,23 @@ public:
     // true when the event is used up and goes no further.
     bool handleKeyUIEvent(const TKKeyEvent& event) override;
 
-    // The top transient orientation when one is pushed, else the orientation
-    // of an active alert's window (one that hosts no application) when it has
-    // one, else the shell's own.
-    TKInterfaceOrientation activeInterfaceOrientation() const;
-    TKInterfaceOrientation activeInterfaceOrientationWithoutConsideringAlerts() const {
-        return _activeInterfaceOrientation;
-    }
-    // The orientation alerts show in: the front application's while the main
-    // display has applications in front, else the shell's interface's.
-    TKInterfaceOrientation alertInterfaceOrientation() const;
-    // Replaces any entry of the same reason; the last pushed entry wins.
-    void pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation orientation,
-                                                          const std::string& reason);
-    void popTransientActiveInterfaceOrientationForReason(const std::string& reason);
-    void _removeTransientActiveInterfaceOrientationOverrideForReason(const std::string& reason) {
-        popTransientActiveInterfaceOrientationForReason(reason);
-    }
-    // Upside-down portrait only on a tablet.
-    static bool supportsPortraitUpsideDownOrientation();
-    // How the home screen turns: 0 never (small phones), 1 the tablet's,
-    // 2 a tall phone's.
-    static int homeScreenRotationStyle();
-    static bool homeScreenRotationStyleWantsViewkitRotation() {
-        const int style = homeScreenRotationStyle();
-        return style == 1 || style == 2;
-    }
-    static bool homeScreenSupportsRotation() { return homeScreenRotationStyle() != 0; }
-    // The window turned its interface to `orientation` over `duration`
-    // seconds: a window the status bar follows takes it along (animated
-    // when `duration` > 0).
-    void noteWindowDidRotateToOrientationDuration(const TKWindow& window, TKInterfaceOrientation orientation,
-                                                  double duration);
-    // Turns the status bar (the platform's, in its window) to `orientation`,
-    // logged with the message; the animated form turns it over the status
-    // bar's default animation. What is shown in landscape (an application
-    // turned so, the home screen) calls it to get a status bar along its top.
-    void _setStatusBarOrientationLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
-        _setStatusBarOrientationAnimatedLogMessage(orientation, false, logMessage);
-    }
-    TKInterfaceOrientation statusBarOrientation() const;
-    TKInterfaceOrientation deviceOrientation() const { return _deviceOrientation; }
-    bool expectsFaceContact() const { return _expectsFaceContact; }
-    bool expectsFaceContactInLandscape() const { return _expectsFaceContact && _expectsFaceContactInLandscape; }
-    void setExpectsFaceContact(bool expects) { setExpectsFaceContactInLandscape(expects, false); }
-    // Only a change of the flag it names (the landscape one when
-    // `inLandscape`) is stored.
-    void setExpectsFaceContactInLandscape(bool expects, bool inLandscape);
-    // The shell keeps no default orientation of its own to override.
-    void _overrideDefaultInterfaceOrientationWithOrientation(TKInterfaceOrientation) {}
-    void _removeDefaultInterfaceOrientatationOverride() {}
-    // Accessibility's hooks around application animations: told as an
-    // activation or deactivation animation begins, they do nothing, and they
-    // ask for no extra delay before an activation or a deactivation.
-    void _accessibilityActivationAnimationWillBegin() {}
-    void _accessibilityDeactivationAnimationWillBegin() {}
-    double _accessibilityActivationAnimationStartDelay() const { return 0; }
-    double _accessibilityDeactivationAnimationStartDelay() const { return 0; }
-    // The status-bar style the toolkit gives a bar that asks for
-    // `requestedStyle` under `overrides`, less the overrides the workspace
-    // cancels now. A change of the overrides asked for is stored and posted
-    // ("KSApplicationStatusBarStyleOverridesDidChangeNotification").
-    long statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                  std::uint32_t overrides);
-    std::uint32_t lastRequestedStatusBarStyleOverrides() const { return _lastRequestedStatusBarStyleOverrides; }
-    // The style of the status bar over the home screen (the home-screen style
-    // under the overrides in force), and the same from the overrides last
-    // asked for without the alerts' cancellations.
-    std::int64_t currentHomescreenStatusBarStyle();
-    std::int64_t currentHomescreenStatusBarStyleWithoutConsideringAlerts() const;
-    // The shell's own status bar is transparent.
-    bool isKestrineStatusBarHidden() const;
-    // A tap on a double-height bar of the override `overrideKind`: the
-    // workspace brings forward what the band stands for. true.
-    bool handleDoubleHeightStatusBarTap(std::int64_t overrideKind);
-    void _applicationStatusBarTouchesEnded(const std::shared_ptr<KSApplication>& application,
-                                           const std::shared_ptr<TKEvent>& event) {
-        (void)application;
-        handleStatusBarTapWithEvent(event);
-    }
+    // The style of the shell's status bars and the taps on them.
+    KSShellStatusBarStyle& statusBarStyle() { return _statusBarStyle; }
+    const KSShellStatusBarStyle& statusBarStyle() const { return _statusBarStyle; }
     // Whether the home screen is what the user sees: no application in
     // front, the UI not locked and the app switcher not showing.
     bool isShowingHomescreen() const;
-    // A tap on the status bar: posts "KSApplicationStatusBarWasTappedNotification"
-    // with the event as object, so lists on screen scroll to their top.
-    void handleStatusBarTapWithEvent(const std::shared_ptr<TKEvent>& event);
-    bool wantsOrientationEvents() const { return _wantsOrientationEvents; }
-    // Stores a changed value, logged with the message.
-    void setWantsOrientationEventsLogMessage(bool wants, const std::string& logMessage);
     // 0.4 s while nothing is in front on the main display.
     double windowRotationDuration() const override;
-    // Tells the event server who takes device-orientation events: nobody
-    // while a sheet is on top, an active alert (or the application it hosts),
-    // else the foreground applications that ask for them, else the shell when
-    // it wants them. Only a change is sent.
-    void updateOrientationDetectionSettings();
-    // Changes the shell's own orientation: observers hear before and after,
-    // the mirrored displays (when asked) and the event server follow, and an
-    // unforced change after boot resets the idle timer. An unforced change to
-    // the current orientation only updates the mirrored displays.
-    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-        TKInterfaceOrientation orientation, double duration, bool updateMirroredDisplays, bool force,
-        const std::string& logMessage);
-    void noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation orientation, bool force,
-                                                        const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, force,
-                                                                                     logMessage);
+    // The device turned: the shell's orientation takes the event.
+    void _handleDeviceOrientationChangedEvent(
+        const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override {
+        _orientation->handleDeviceOrientationChangedEvent(event);
     }
-    void noteInterfaceOrientationChangedLogMessage(TKInterfaceOrientation orientation, const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, 0, true, false,
-                                                                                     logMessage);
-    }
-    void noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation orientation, double duration,
-                                                           const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(orientation, duration, true,
-                                                                                     false, logMessage);
-    }
-    void noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysLogMessage(TKInterfaceOrientation orientation,
-                                                                                 double duration,
-                                                                                 bool updateMirroredDisplays,
-                                                                                 const std::string& logMessage) {
-        noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
-            orientation, duration, updateMirroredDisplays, false, logMessage);
-    }
-    // An alert view turns: while its alert is the active one, observers and
-    // the platform hear the turn, but the shell's own orientation stays.
-    void noteAlertViewWillChangeInterfaceOrientationDuration(const std::shared_ptr<KSAlertView>& alertView,
-                                                             TKInterfaceOrientation orientation, double duration);
-    void updateMirroredDisplayOrientationWithLogMessage(const std::string& logMessage);
-    // The interface orientation the device is held in: portrait during setup
-    // on a rotating phone, the user's rotation lock, else the last upright
-    // device orientation (portrait, or the active orientation when the home
-    // screen rotates, before there is one); upside down only on a tablet.
-    TKInterfaceOrientation interfaceOrientationForCurrentDeviceOrientation() const;
-    // The same for the orientation the device is held in.
-    void updateNativeOrientationWithLogMessage(const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), true, false, logMessage);
-    }
-    void updateNativeOrientationAnimatedLogMessage(bool animated, const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), true, animated, logMessage);
-    }
-    void updateNativeOrientationAndMirroredDisplaysLogMessage(bool updateMirroredDisplays,
-                                                              const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-            interfaceOrientationForCurrentDeviceOrientation(), updateMirroredDisplays, false, logMessage);
-    }
-    void updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation orientation,
-                                                          const std::string& logMessage) {
-        _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(orientation, true, false,
-                                                                                      logMessage);
-    }
-    // The device turned: on the workspace's event queue, unless the rotation
-    // lock holds another orientation or a later turn is already queued, the
-    // shell turns to the orientation for the device.
-    // While the start-up transition runs the event is held instead (the
-    // latest one), for the start-up sequence to deliver when it ends.
-    void _handleDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event) override;
-    const std::shared_ptr<const RWSDeviceOrientationEvent>&
-    pendingDeviceOrientationChangeEventDuringStartupTransition() const {
-        return _pendingDeviceOrientationChangeEvent;
-    }
-    // The scene layout of `display` changed: after launch, on the main
-    // display, the front display is told again (without an active alert) and
-    // the shell takes the layout's orientation when it has a primary element.
-    void noteSceneLayoutDidUpdateOnDisplay(const std::shared_ptr<WKSDisplay>& display);
+    // The shell's active interface orientation, the device's and the status
+    // bar's, and the observers of the active one.
+    KSShellOrientation& orientation() { return *_orientation; }
+    const KSShellOrientation& orientation() const { return *_orientation; }
     // What is in front changed (an alert, an application, or nothing): the
     // idle timer restarts when the screen is on, sheets go, and everyone is
     // told ("KSFrontmostDisplayChangedNotification", the display under
@@ -343,21 +200,6 @@ public:
     void frontDisplayDidChange(const std::shared_ptr<Object>& display);
     // Tells other processes, system-wide, that the screen changed substantially.
     void noteSubstantialTransitionOccured();
-    // Observers of the active interface orientation, held strongly until removed.
-    void addActiveOrientationObserver(const std::shared_ptr<KSUIActiveOrientationObserver>& observer);
-    void removeActiveOrientationObserver(const KSUIActiveOrientationObserver* observer);
-    // While any assertion is held (by identity, not owned: each unregisters
-    // itself), changes of the active interface orientation are refused.
-    void addDisableActiveInterfaceOrientationChangeAssertion(
-        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
-    void removeDisableActiveInterfaceOrientationChangeAssertion(
-        const KSDisableActiveInterfaceOrientationChangeAssertion* assertion);
-    bool hasDisableActiveInterfaceOrientationChangeAssertions() const {
-        return !_disableActiveOrientationChangeAssertions.empty();
-    }
-    const std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator>& orientationAggregator() const {
-        return _orientationAggregator;
-    }
     const std::shared_ptr<KSSynchronizeCloudCriticalDataOperation>&
     synchronizeCloudCriticalDataOperation() const {
         return _synchronizeCloudCriticalDataOperation;
@@ -387,12 +229,6 @@ public:
     void setTypingActive(bool typingActive);
     bool isBatterySaverModeActive() const { return _batterySaverModeActive; }
     void setBatterySaverModeActive(bool active) { _batterySaverModeActive = active; }
-    // The cover accessory is closed (the last cover event; read at start-up).
-    bool lidfoldIsClosed() const { return _lidfoldClosed; }
-    // The user lets a latching case lock and unlock the device.
-    bool allowCaseLatchLockAndUnlock() const;
-    // Whether a case cover is closed while case-latch lock and unlock is allowed.
-    bool caseIsEnabledAndLatched() const { return _lidfoldClosed && allowCaseLatchLockAndUnlock(); }
     // true while the shell must never lock.
     bool shouldNeverLock() const override { return _dontLockEver; }
     // The home and lock buttons, made at launch.
@@ -435,14 +271,6 @@ public:
     const std::shared_ptr<KSCardItemsController>& cardItemsController() const {
         return _fromShell(&KSShell::cardItemsController);
     }
-    // The application that takes the home button's presses instead of the
-    // shell: once, or for good while it is in front.
-    const std::shared_ptr<KSApplication>& menuButtonInterceptApp() const { return _menuButtonInterceptApp; }
-    bool menuButtonInterceptAppEnabledForever() const { return _menuButtonInterceptAppEnabledForever; }
-    void setMenuButtonInterceptAppForever(std::shared_ptr<KSApplication> application, bool forever) {
-        _menuButtonInterceptApp = std::move(application);
-        _menuButtonInterceptAppEnabledForever = forever;
-    }
     // Test input of the next voice recognition: false, and nothing is kept, as
     // soon as one path names no file; none clears it.
     bool setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths);
@@ -455,20 +283,9 @@ public:
     std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
     void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
 
-    // The applications using location now, from least to most recently in
-    // the foreground; an application may be listed twice. Main thread only.
-    const std::vector<std::shared_ptr<KSApplication>>& nowLocatingApps() const { return _nowLocatingApps; }
-    void setNowLocatingApps(std::vector<std::shared_ptr<KSApplication>> applications) {
-        _nowLocatingApps = std::move(applications);
-    }
-    // Appends `application`; removes every listing of it.
-    void addNowLocatingApp(const std::shared_ptr<KSApplication>& application);
-    void removeNowLocatingApp(const std::shared_ptr<KSApplication>& application);
-    // A listed application came to the main display's foreground: the listed
-    // applications in the foreground move to the end, `application` last.
-    void nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application);
-    // The first listed application not in the foreground now; nullptr when none.
-    std::shared_ptr<KSApplication> leastRecentlyForegroundLocatingApp() const;
+    // The applications using location now. Main thread only.
+    KSNowLocatingApps& nowLocatingApps() { return _nowLocatingApps; }
+    const KSNowLocatingApps& nowLocatingApps() const { return _nowLocatingApps; }
 
     // --- Small services asked of the application object
     // (core/KestrineServices.cpp). Main thread only.
@@ -513,13 +330,6 @@ public:
     // nullptr when none. Main thread only.
     const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
 
-    static constexpr const char* kApplicationsRegisteredForVolumeButtonEventsChangedNotification =
-        "KSApplicationsRegisteredForVolumeButtonEventsChangedNotification";
-    static constexpr const char* kApplicationsRegisteredForLockButtonEventsChangedNotification =
-        "KSApplicationsRegisteredForLockButtonEventsChangedNotification";
-    // The applications that asked for the volume (lock) buttons' events, the
-    // latest first; each change is posted in-process with the application.
-    void setAppRegisteredForVolumeEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
     // Locks the device after a call ended (by a lock-button press when
     // `forLockPress`), unless the network may call back after an emergency call.
     void lockAfterCallDidEndForLockPress(bool forLockPress);
@@ -541,33 +351,22 @@ public:
     void setProximityEventsEnabled(bool enabled);
     void updateProximitySettings();
 
-    void setAppRegisteredForLockButtonEventsIsActive(const std::shared_ptr<KSApplication>& application, bool active);
-    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForVolumeEvents() const {
-        return _appsRegisteredForVolumeEvents;
+    // The keys, buttons and switches the event server sends the shell.
+    KSHardwareEvents& hardwareEvents() { return *_hardwareEvents; }
+    const KSHardwareEvents& hardwareEvents() const { return *_hardwareEvents; }
+    // Keys that are not the device's own home and lock buttons: what the
+    // shell's hardware events leave goes to the platform.
+    void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override {
+        if (!_hardwareEvents->handleHIDEvent(event)) {
+            WKSystemApp::_handleHIDEvent(event);
+        }
     }
-    const std::vector<std::shared_ptr<KSApplication>>& appsRegisteredForLockButtonEvents() const {
-        return _appsRegisteredForLockButtonEvents;
-    }
-
-    // Volume-press bandits, held weakly: while there is one, volume presses go
-    // to each of them instead of the volume.
-    void addVolumePressBandit(const std::shared_ptr<KSVolumePressBandit>& bandit);
-    void removeVolumePressBandit(const KSVolumePressBandit* bandit);
-    bool _hasVolumeBandits() const { return _volumePressBandits.count() > 0; }
-
-    // Keys that are not the device's own home and lock buttons: routed by
-    // __handleHIDEvent; what it leaves goes to the platform.
-    void _handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) override;
     // The device's own home and lock buttons: counted for the reliability
     // statistics, then on to the toolkit's button recognizers (the home
     // button counts its own presses).
-    bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override;
-    // The side switch's last state (1 on, 0 off).
-    std::int32_t ringerSwitchState() const { return _ringerSwitchState; }
-    // The shell never hands the volume buttons' events out this way.
-    void setWantsVolumeButtonEvents(bool wants) { (void)wants; }
-    // The volume HUD shows for audio of `category`, or never does.
-    void setSystemVolumeHUDEnabledForAudioCategory(bool enabled, const std::string& category);
+    bool _handlePhysicalButtonEvent(const std::shared_ptr<TKEvent>& event) override {
+        return _hardwareEvents->handlePhysicalButtonEvent(event);
+    }
     // The press-sequence loggers of volume up ("VolumeUp") and down
     // ("VolumeDown"), made at the end of launch; nullptr before.
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeIncrementSequenceLogger() const {
@@ -576,19 +375,6 @@ public:
     const std::shared_ptr<KSPressSequenceQMXLogger>& volumeDecrementSequenceLogger() const {
         return _fromShell(&KSShell::volumeDecrementSequenceLogger);
     }
-    void _setDeferredHeadsetButtonDownEvent(std::shared_ptr<const RWSHIDEvent> event) {
-        _headsetDownEvent = std::move(event);
-    }
-    void _performDelayedHeadsetClickTimeout() { _headsetClickCount = 0; }
-    std::int32_t headsetClickCount() const { return _headsetClickCount; }
-    bool isSeekingInMedia() const { return _isSeekingInMedia; }
-    // The first closed cover ever is remembered and announced system-wide.
-    void noteCaseHardwarePresent();
-
-    std::uint64_t volumeAndLockButtonPrecedence() const { return _volumeAndLockButtonPrecedence; }
-    // "com.orvane.Kestrine.volumePowerQueue", made at launch.
-    const std::shared_ptr<DispatchQueue>& volumePowerQueue() const { return _volumePowerQueue; }
-
     // The window keys go to on `screen`: a car screen's focus window; the
     // notification centre's window while it shows (grabber hidden) when it
     // lies above the key window; else the key window.
@@ -650,30 +436,10 @@ public:
     bool applicationHandleOpenURL(const std::shared_ptr<WKSystemApp>& application,
                                   const std::string& url) override;
 
-    // What became of a request to open a URL: none when it opened (or was
-    // handled inside the shell), else the error with its code and text.
-    using OpenURLResult = std::function<void(const std::shared_ptr<const WKSOpenApplicationError>& error)>;
-    // With no application named, any URL, permission asked, animated.
-    void applicationOpenURL(const std::string& url);
-    // Every request to open a URL ends here: a call asks permission first
-    // (when `needsPermission`), the application that handles the URL is
-    // found (or the one given used), the telephone's refusals are made (an
-    // unsafe number from a public caller, airplane mode), the assistant may
-    // ask for an unlock, and the application comes on screen with the URL.
-    // Each failure is answered through `result` (may be empty: a failure is
-    // then reported to the application registry, unless the launch was to be
-    // suspended) and, where the user should know, shown in an alert.
-    void applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-        bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings, OpenURLResult result);
-    // Test URLs ("test:") run the named performance test ("test:run?name=N"),
-    // only on an internal install and only while the device is unlocked.
-    bool isTestURL(const std::string& url) const;
-    void handleTestURL(const std::string& url);
-    // false only for a restricted application (reason -4), which is refused
-    // without an alert.
-    bool shouldShowAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) const;
-    void showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason);
+    // What assistive clients ask of the shell.
+    const KSAccessibilityAnswers& accessibility() const { return _accessibility; }
+    // The opener of the URLs the shell is asked to open.
+    KSURLOpener& urlOpener() { return *_urlOpener; }
     // A preference of the shell changed outside the process: the icon state
     // is reloaded when it was that.
     void userDefaultsDidChange(const std::string& key) override;
@@ -684,11 +450,6 @@ public:
     // `reason`. In-process only: a request from another process is checked
     // with KSResetManager::authenticateClient where it enters.
     void wipeDeviceNowWithReason(const std::string& reason);
-
-    // Turns `view` into `orientation` about the main screen's centre, sized
-    // to the screen in that orientation; orientations that are not valid do
-    // not turn.
-    void rotateViewToOrientation(const std::shared_ptr<TKView>& view, TKInterfaceOrientation orientation);
 
 private:
     void _registerForAudioSystemControllerNotifications();
@@ -705,35 +466,6 @@ private:
     // state, so every end of setup runs it again.
     void _performDeferredLaunchWork();
 
-    // The main display's layout orientation: a UI plug-in's override, else
-    // the shell's active orientation.
-    TKInterfaceOrientation _frontMostAppOrientation() const;
-
-    // Whether the status bar turns with `window` as it rotates: only with
-    // the home screen's window.
-    bool _statusBarOrientationFollowsWindow(const TKWindow& window) const;
-
-    void _setStatusBarOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                    const std::string& logMessage);
-
-    // The device orientation the toolkit holds; an unchanged one is only logged.
-    void _setDeviceOrientationAnimatedLogMessage(TKInterfaceOrientation orientation, bool animated,
-                                                 const std::string& logMessage);
-
-    long _statusBarStyleForRequestedStyleOverrides(const TKStatusBar& statusBar, long requestedStyle,
-                                                   std::uint32_t overrides) const;
-
-    // Turns the shell (unforced, at once) to `orientation`, the mirrored
-    // displays with it when asked, then posts
-    // TKApplicationActiveInterfaceOrientationDidChangeNotification.
-    void _updateNativeOrientationWithOrientationUpdateMirroredDisplaysAnimatedLogMessage(
-        TKInterfaceOrientation orientation, bool updateMirroredDisplays, bool animated,
-        const std::string& logMessage);
-
-    // Posts TKApplicationActiveInterfaceOrientationDidChangeNotification with
-    // the application as object and the flag under
-    // TKApplicationRotateAnimatedUserInfoKey.
-    void _postActiveInterfaceOrientationChangedNotificationAnimated(bool animated);
 
     // The system's battery-saver state behind `token` changed: a change of
     // whether it is on posts "KSBatterySaverModeDidChangeNotification".
@@ -757,94 +489,8 @@ private:
     // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
     static void _relaunchSetupApplicationUnderLockScreen();
 
-    void _sendBanditsVolumeIncreased() const;
-    void _sendBanditsVolumeDecreased() const;
-
-    // Routes a key by its usage page and usage, after launch and unless it is
-    // swallowed, counting it for the reliability statistics first; true when
-    // it was handled.
-    bool __handleHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _logReliabilityInfoForEvent(const RWSHIDEvent& event) const;
-    // A key of a hardware keyboard pressed while the screen is off (or dim,
-    // without the screen reader) wakes the device and asks for an unlock;
-    // from then on the keys are held back from everyone until all are up,
-    // unless it was a media or volume key. true for a key held back.
-    bool _shouldSwallowHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event);
-    // The backlight factor last asked for is below full.
-    bool _isDim() const;
-    // Shows search, or hides it, as the keyboard's search key asks; nothing
-    // while locked or while the policy refuses search or the notification
-    // centre.
-    void _toggleSearch();
-    // The side switch moved. While a test recipe runs with prototyping on it
-    // shows or hides the settings window instead.
-    void _ringerChanged(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // Applies the switch's `state` on a device that has the switch: as the
-    // rotation lock (locked while off) or as the ringer (muted while off), as
-    // the user chose; with `visuals` the HUD shows a change. With
-    // `updatePreferenceRegister` the use is written where the client services
-    // read it. When the use changed since the last call (not the first since
-    // launch), the other use is undone and
-    // KSUIRingerSwitchBehaviorDidChangeNotification posted.
-    void _updateRingerStateWithVisualsUpdatePreferenceRegister(std::int32_t state, bool visuals,
-                                                               bool updatePreferenceRegister);
-
-    // A volume key's press or release is counted: its press-sequence logger
-    // registers it, and a press held longer than 2.5 s has its length sent to
-    // the analytics distribution of its key.
-    void _reportVolumeEventToLogger(const RWSHIDEvent& event);
-    void _reportTallydLoggingForVolumeChangedEvent(const RWSHIDEvent& event);
-    // The headset button: clicks are counted in a 0.3 s window; the first
-    // press of a window is held back until its release is known. What the
-    // shell leaves goes to the process with event focus.
-    void _headsetButtonDown(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _headsetButtonUp(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // A seek key held 0.6 s seeks; a shorter press changes the track.
-    void _startSeekWithDirection(std::int32_t direction);
-
-    // The cover accessory opened or closed: the case latch unlocks or locks
-    // through the workspace events "UnlockFromLidfold" and "LockFromLidfold",
-    // each cancelling the other while queued.
-    void _lidfoldDidOpen(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _lidfoldDidClose(const std::shared_ptr<const RWSHIDEvent>& event);
-    void _keyboardOrCaseLatchWantsToAttemptUnlock(KSUnlockSource source);
-    void _caseLatchWantsToAttemptLock();
-
-    // Runs `handler` as the workspace event `name`, holding the event queue,
-    // when `condition` holds now; queued events of `cancelledNames` go.
-    void _enqueueWorkspaceEventWithNameIfSatisfiesConditionCancelingEventsWithNames(
-        std::function<void()> handler, const std::string& name, const std::function<bool()>& condition,
-        const std::vector<std::string>& cancelledNames);
-    // A volume key's press or release; always consumed. Nothing happens during
-    // the start-up transition or a pending exit. Otherwise the release of a
-    // press sent to an application goes to that application; while there are
-    // volume-press bandits a press goes to them only; else the active alert,
-    // then the latest foreground application registered for volume events,
-    // may take a press; everything else goes to the UI controller, the locked
-    // alert items hear of it and KSVolumeChangedNotification is posted.
-    bool _volumeChanged(const std::shared_ptr<const RWSHIDEvent>& event);
-
-    // --- Volume and power button precedence, home-screen presence and the
-    // preference mirrors (core/KestrineButtonPrecedence.cpp). Main thread only.
-    // Whether this device model has the event server weigh the volume buttons
-    // against the power button.
-    static bool _shouldHandleVolumeAndPowerButtonPriorities();
-    // Takes the inputs here, then works the precedence out on the volume and
-    // power queue and hands it to `handler` there: unlocked, 0 when the
-    // application first registered for both the lock and the volume buttons
-    // is in the foreground, else 1; locked, 2 unless audio plays, then 1 with
-    // the screen on, and with it off 1 only under an alert that is not the
-    // lock screen.
-    void _computeVolumeButtonsHavePrecedenceWithHandler(std::function<void(std::uint64_t precedence)> handler);
-    void _mainQueue_applyVolumeAndPowerButtonPriorities(std::uint64_t precedence);
-    // Once at start-up: waits for the queue's answer and applies it.
-    void _initializeVolumeAndPowerButtonPriorities();
-    // Something the precedence follows changed: a new value is applied on the
-    // main queue.
-    void _updateVolumeAndPowerButtonPrioritiesForNotification();
-
+    // --- Home-screen presence and the preference mirrors
+    // (core/KestrineHomeScreenPresence.cpp). Main thread only.
     // Posts "KSHomescreenDisplayChangedNotification" when whether the home
     // screen shows changed, and every time sets and posts the system-wide
     // "com.orvane.kestrine.homescreenunlocked".
@@ -861,25 +507,10 @@ private:
     // Shift-Command-3: a screenshot, unless the lock screen is dark.
     void _handleScreenShotShortcut();
 
-    // The last hardware keyboard went: a held seek ends, held-back keys are
-    // forgotten, and held brightness and volume keys are dropped.
-    void _keyboardAvailabilityChanged();
-
     // Alert items pend while a performance test runs; when it ends no test is
     // current.
     void _performanceTestDidChange(const Notification& notification);
 
-    // What assistive clients ask of the shell (core/KestrineServices.cpp).
-    std::shared_ptr<KSApplication> _accessibilityFrontMostApplication() const;
-    // The active alert, else the primary application; nullptr for neither.
-    std::shared_ptr<Object> _accessibilityTopDisplay() const;
-    std::vector<std::shared_ptr<KSApplication>> _accessibilityRunningApplications() const;
-    bool _accessibilityShouldAllowAppLaunch() const;
-    bool _accessibilityShouldAllowIconLaunch() const;
-    bool _accessibilitySystemGesturesDisabledByAccessibility() const;
-    void _accessibilitySetSystemGesturesDisabledByAccessibility(bool disabled);
-    bool _accessibilityIsSystemGestureActive() const;
-    bool _accessibilityObjectWithinProximity() const;
 
     // The notice's title in the first of the user's preferred languages.
     std::string _settingLanguageStringForNewLanguage() const;
@@ -888,22 +519,7 @@ private:
     // rotation lock for the exit.
     void _handleShutDownAndReboot();
 
-    // A call that could not be placed from a half-unlocked lock screen locks
-    // it again (source 9), through the workspace's queue.
-    void _relockUIIfNecessaryAfterTelephonyURLFailed();
-
     void _beginIgnoringInteractionEvents();
-
-    void _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
-    void _openURLCoreDisplayAnimatingActivationSettingsWithResult(
-        const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
-        const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result);
-    // true when a prompt is shown; `completion` then hears the answer.
-    bool _requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion);
-    // Documents of the cloud: the simulated device has no cloud container.
-    void handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion);
 
     // The active audio route changed: counts as activity for the idle timer.
     void systemControllerRouteChanged(const Notification& notification);
@@ -924,48 +540,11 @@ private:
     static void _tetherStateChanged();
     static void _tetherPreferencesNeedUpdate();
 
-    double _headsetButtonDownTime = 0;
-    std::shared_ptr<const RWSHIDEvent> _headsetDownEvent;
-    std::int32_t _headsetClickCount = 0;
-    std::int32_t _ringerSwitchState = 0;
-    std::uint8_t _headsetButtonClickCount = 0;
-    std::uint8_t _menuButtonClickCount = 0;
-    bool _screenWasDimOnMenuDown = false;
-    bool _screenshotWasTaken = false;
     bool _dontLockOnNextLockUp = false;
-    bool _headsetDownDelayedActionPerformed = false;
-    bool _isSeekingInMedia = false;
-    // The seek that a held key starts 0.6 s in, while it waits: its direction
-    // (0 none) and the token that lets a later press or release cancel it.
-    std::int32_t _pendingSeekDirection = 0;
-    std::uint64_t _pendingSeekToken = 0;
-    std::uint64_t _headsetClickTimeoutToken = 0;
-    // Asked of the device on first use.
-    std::optional<bool> _shouldDelaySleepForHeadsetClick;
-    bool _ignoringCurrentLockButtonPress = false;
-    std::int32_t _mediaSeekDirection = 0;
-    std::uint32_t _kestrineRequestsAccelerometerEvents = 0;
-    TKInterfaceOrientation _activeInterfaceOrientation = TKInterfaceOrientation::Portrait;
-    std::vector<std::shared_ptr<KSTransientActiveInterfaceOrientationRequester>> _activeInterfaceOrientationOverrideStack;
-    std::uint32_t _lastRequestedStatusBarStyleOverrides = 0;
-    bool _wantsOrientationEvents = false;
-    std::uint64_t _deviceOrientationEventSequence = 0;
-    TKInterfaceOrientation _deviceOrientation = TKInterfaceOrientation::Unknown;
-    std::shared_ptr<const RWSDeviceOrientationEvent> _pendingDeviceOrientationChangeEvent;
-    // The event held during the start-up transition goes on the queue.
-    void _deliverPendingDeviceOrientationChangeEvent();
-    // Turns the event into a device turn on the workspace's event queue.
-    void _enqueueDeviceOrientationChangedEvent(const std::shared_ptr<const RWSDeviceOrientationEvent>& event,
-                                               bool pendedDuringStartup);
-    // The client and wish last sent to the event server.
-    std::optional<std::string> _orientationEventsClient;
-    bool _orientationEventsEnabled = false;
+    KSShellStatusBarStyle _statusBarStyle;
     int _notifyDontAnimateREOToken = 0;
     int _notifyDontAllowMediaHUDToken = 0;
-    bool _expectsFaceContact = false;
-    bool _expectsFaceContactInLandscape = false;
     bool _proximityEventsEnabled = false;
-    bool _lidfoldClosed = false;
     // The accessory daemon's extended mode as last read, and whether its
     // notify name is registered (`token` its check).
     struct AccessoryExtendedModeState {
@@ -974,9 +553,6 @@ private:
         bool registered = false;
     };
     AccessoryExtendedModeState _accessoryExtendedMode;
-    bool _menuButtonDown = false;
-    std::shared_ptr<KSApplication> _menuButtonInterceptApp;
-    bool _menuButtonInterceptAppEnabledForever = false;
     std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
     std::uint64_t _memoryPressureStatus = 1;
     std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
@@ -985,9 +561,12 @@ private:
     // Keeps _restrictionDisabledApplications in step with the restriction controller.
     std::shared_ptr<KSApplicationRestrictionObserver> _restrictionObserver;
     void _observeRestrictions();
-    bool _didPlayLockSound = false;
-    std::uint64_t _volumeAndLockButtonPrecedence = 0;
     bool _hasFinishedLaunching = false;
+    // Made whole in the constructor, from the shell's scene.
+    std::unique_ptr<KSShellOrientation> _orientation;
+    const std::shared_ptr<KSHardwareEvents> _hardwareEvents = std::make_shared<KSHardwareEvents>(*this);
+    const std::shared_ptr<KSURLOpener> _urlOpener = std::make_shared<KSURLOpener>(*this);
+    KSAccessibilityAnswers _accessibility;
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
@@ -997,20 +576,7 @@ private:
     bool _atHomescreen = false;
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
-    std::shared_ptr<KSMainDisplayInterfaceOrientationAggregator> _orientationAggregator;
     std::shared_ptr<KSPowerDownController> _powerDownController;
-    // The applications the held volume-up and volume-down presses went to;
-    // nullptr when none.
-    std::shared_ptr<KSApplication> _volumeUpButtonEventRecipient;
-    std::shared_ptr<KSApplication> _volumeDownButtonEventRecipient;
-    // The shell itself handles the volume press being held.
-    bool _shellHandlesVolumePress = false;
-    // Keyboard keys held since swallowing could begin, and whether it has.
-    std::int32_t _keysDownCount = 0;
-    bool _swallowingKeyEvents = false;
-    // The side switch's state was applied once since launch.
-    bool _ringerStateAppliedOnce = false;
-    std::shared_ptr<DispatchQueue> _volumePowerQueue;
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;
@@ -1024,24 +590,14 @@ private:
     bool _inUserTransition = false;
     bool _determiningBootTransition = false;
     bool _dontLockEver = false;
-    std::uint64_t _volumeUpTallydStartTime = 0;
-    std::uint64_t _volumeDownTallydStartTime = 0;
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
     std::int32_t _nowPlayingProcessPID = 0;
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
-    ObserverList<KSVolumePressBandit> _volumePressBandits;
-    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForVolumeEvents;
-    std::vector<std::shared_ptr<KSApplication>> _appsRegisteredForLockButtonEvents;
-    std::vector<std::shared_ptr<KSApplication>> _nowLocatingApps;
+    KSNowLocatingApps _nowLocatingApps;
     std::shared_ptr<KSApplication> _nowRecordingApp;
     std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
-    // Held weakly: an observer (the wallpaper controller, one) is a service the
-    // shell drops, and the application object must not keep it.
-    ObserverList<KSUIActiveOrientationObserver> _activeOrientationObservers;
-    std::vector<const KSDisableActiveInterfaceOrientationChangeAssertion*> _disableActiveOrientationChangeAssertions;
-
     // KSShell::Host: the application object's own part of the boot.
     void shellDidBegin(KSShell& shell) override;
     void readStartupHardwareState() override;

@@ -55,7 +55,7 @@ std::vector<TKKeyCommand> Kestrine::keyCommands() const {
 }
 
 bool Kestrine::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>& event) {
-    if (_shouldSwallowHIDEvent(event)) {
+    if (_hardwareEvents->shouldSwallowHIDEvent(event)) {
         return true;
     }
     if (KSShellServices::current().prototypeController()->handleKeyHIDEvent(event)) {
@@ -80,7 +80,7 @@ bool Kestrine::handleKeyUIEvent(const TKKeyEvent& event) {
             if (command.action == kGotoHomeScreenAction) {
                 _handleGotoHomeScreenShortcut();
             } else if (command.action == kToggleSearchAction) {
-                _toggleSearch();
+                _hardwareEvents->toggleSearch();
             } else if (command.action == kScreenShotAction) {
                 _handleScreenShotShortcut();
             } else if (!barResponds) {

@@ -49,18 +49,20 @@ void Kestrine::_registerForAudioSystemControllerNotifications() {
                                 self->_mediaServerConnectionDied();
                             }
                         });
-    if (_shouldHandleVolumeAndPowerButtonPriorities()) {
+    if (KSHardwareEvents::shouldHandleVolumeAndPowerButtonPriorities()) {
         center->addObserver(weakSelf, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
                             audio, [weakSelf](const Notification&) {
                                 if (const auto self = weakSelf.lock()) {
-                                    self->_updateVolumeAndPowerButtonPrioritiesForNotification();
+                                    self->_hardwareEvents
+                                        ->updateVolumeAndPowerButtonPrioritiesForNotification();
                                 }
                             });
         // The now-playing application starting or stopping changes whether audio plays too.
         center->addObserver(weakSelf, std::string(NowPlayingService::kDidChangeNotification), nullptr,
                             [weakSelf](const Notification&) {
                                 if (const auto self = weakSelf.lock()) {
-                                    self->_updateVolumeAndPowerButtonPrioritiesForNotification();
+                                    self->_hardwareEvents
+                                        ->updateVolumeAndPowerButtonPrioritiesForNotification();
                                 }
                             });
     }

@@ -111,8 +111,9 @@ std::int32_t restart(const Request& request, std::string_view routine, bool rebo
 
 std::int32_t interfaceOrientation(Values& values) {
     const std::shared_ptr<Kestrine> application = KSApp();
-    values.emplace_back(static_cast<std::int32_t>(application ? application->activeInterfaceOrientation()
-                                                              : TKInterfaceOrientation::Portrait));
+    values.emplace_back(
+        static_cast<std::int32_t>(application ? application->orientation().activeInterfaceOrientation()
+                                              : TKInterfaceOrientation::Portrait));
     return KSSReturnSuccess;
 }
 
@@ -479,7 +480,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetWantsVolumeButtonEvents", [](const Request& request, Values&) {
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
-            application->setAppRegisteredForVolumeEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+            application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(
+                caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
         }
         return KSSReturnSuccess;
     });
@@ -493,7 +495,8 @@ void addCallerSettingRequests(KSServicesRequestTable& services) {
         }
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const std::shared_ptr<KSApplication> caller = callerOf(request); caller && application) {
-            application->setAppRegisteredForLockButtonEventsIsActive(caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
+            application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(
+                caller, KSRequestArgument<std::int32_t>(request, 0) != 0);
         }
         return KSSReturnSuccess;
     });

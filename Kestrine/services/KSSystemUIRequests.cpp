@@ -194,8 +194,9 @@ void addSystemUIRequests(KSServicesRequestTable& services) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
         const std::shared_ptr<Kestrine> application = KSApp();
         if (caller && caller->isSystemApplication() && application) {
-            application->setMenuButtonInterceptAppForever(KSRequestArgument<std::uint8_t>(request, 0) != 0 ? caller : nullptr,
-                                                          KSRequestArgument<std::uint8_t>(request, 1) != 0);
+            application->hardwareEvents().setMenuButtonInterceptAppForever(
+                KSRequestArgument<std::uint8_t>(request, 0) != 0 ? caller : nullptr,
+                KSRequestArgument<std::uint8_t>(request, 1) != 0);
         }
         return KSSReturnSuccess;
     });

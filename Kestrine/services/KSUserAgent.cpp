@@ -313,7 +313,8 @@ bool KSUserAgent::_launch(const std::shared_ptr<KSApplication>& application,
         }
         if (url) {
             KSApp()
-                ->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                ->urlOpener()
+                .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
                     *url, nullptr, false, animated, true, settings, nullptr);
             return true;
         }
@@ -433,7 +434,7 @@ bool KSUserAgent::deviceIsTethered() const {
 TKInterfaceOrientation KSUserAgent::activeInterfaceOrientation() const {
     KS_ASSERT_MAIN_THREAD();
     const auto app = KSApp();
-    return app ? app->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
+    return app ? app->orientation().activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;
 }
 
 bool KSUserAgent::isApplicationForegroundObscured(const std::string& bundleIdentifier) const {
@@ -572,14 +573,14 @@ void KSUserAgent::addActiveInterfaceOrientationObserver(
     const std::shared_ptr<KSUIActiveOrientationObserver>& observer) {
     KS_ASSERT_MAIN_THREAD();
     if (const auto app = KSApp()) {
-        app->addActiveOrientationObserver(observer);
+        app->orientation().addActiveOrientationObserver(observer);
     }
 }
 
 void KSUserAgent::removeActiveInterfaceOrientationObserver(const KSUIActiveOrientationObserver* observer) {
     KS_ASSERT_MAIN_THREAD();
     if (const auto app = KSApp()) {
-        app->removeActiveOrientationObserver(observer);
+        app->orientation().removeActiveOrientationObserver(observer);
     }
 }
 
@@ -600,7 +601,7 @@ void KSUserAgent::updateInterfaceOrientationIfNecessary() {
     if (lockScreen && lockScreen->isInScreenOffMode()) {
         lockScreen->updateOrientationForUndim();
     } else if (const auto app = KSApp()) {
-        app->updateNativeOrientationWithLogMessage("KSUserAgent thinks the screen is on");
+        app->orientation().updateNativeOrientationWithLogMessage("KSUserAgent thinks the screen is on");
     }
 }
 

@@ -12,81 +12,47 @@ public:
         application._ownedShell.reset();
     }
     static decltype(auto) handleHIDEvent(Kestrine& self, const std::shared_ptr<const RWSHIDEvent>& event) {
-        return self.__handleHIDEvent(event);
-    }
-    static decltype(auto) accessibilityFrontMostApplication(const Kestrine& self) {
-        return self._accessibilityFrontMostApplication();
-    }
-    static decltype(auto) accessibilityIsSystemGestureActive(const Kestrine& self) {
-        return self._accessibilityIsSystemGestureActive();
-    }
-    static decltype(auto) accessibilityObjectWithinProximity(const Kestrine& self) {
-        return self._accessibilityObjectWithinProximity();
-    }
-    static decltype(auto) accessibilityRunningApplications(const Kestrine& self) {
-        return self._accessibilityRunningApplications();
-    }
-    static decltype(auto) accessibilitySetSystemGesturesDisabledByAccessibility(Kestrine& self,
-                                                                                bool disabled) {
-        return self._accessibilitySetSystemGesturesDisabledByAccessibility(disabled);
-    }
-    static decltype(auto) accessibilityShouldAllowAppLaunch(const Kestrine& self) {
-        return self._accessibilityShouldAllowAppLaunch();
-    }
-    static decltype(auto) accessibilityShouldAllowIconLaunch(const Kestrine& self) {
-        return self._accessibilityShouldAllowIconLaunch();
-    }
-    static decltype(auto) accessibilitySystemGesturesDisabledByAccessibility(const Kestrine& self) {
-        return self._accessibilitySystemGesturesDisabledByAccessibility();
-    }
-    static decltype(auto) accessibilityTopDisplay(const Kestrine& self) {
-        return self._accessibilityTopDisplay();
+        return self._hardwareEvents->handleHIDEvent(event);
     }
     static decltype(auto)
     computeVolumeButtonsHavePrecedenceWithHandler(Kestrine& self,
                                                   std::function<void(std::uint64_t precedence)> handler) {
-        return self._computeVolumeButtonsHavePrecedenceWithHandler(handler);
+        return self._hardwareEvents->computeVolumeButtonsHavePrecedenceWithHandler(handler);
     }
     static decltype(auto) handleGotoHomeScreenShortcut(Kestrine& self) {
         return self._handleGotoHomeScreenShortcut();
     }
-    static decltype(auto) isDim(const Kestrine& self) { return self._isDim(); }
+    static decltype(auto) isDim(const Kestrine& self) { return self._hardwareEvents->isDim(); }
     static decltype(auto) logReliabilityInfoForEvent(const Kestrine& self, const RWSHIDEvent& event) {
-        return self._logReliabilityInfoForEvent(event);
+        return self._hardwareEvents->logReliabilityInfoForEvent(event);
     }
     static decltype(auto) mainQueue_applyVolumeAndPowerButtonPriorities(Kestrine& self,
                                                                         std::uint64_t precedence) {
-        return self._mainQueue_applyVolumeAndPowerButtonPriorities(precedence);
+        return self._hardwareEvents->mainQueue_applyVolumeAndPowerButtonPriorities(precedence);
     }
     static decltype(auto) reportTallydLoggingForVolumeChangedEvent(Kestrine& self, const RWSHIDEvent& event) {
-        return self._reportTallydLoggingForVolumeChangedEvent(event);
+        return self._hardwareEvents->reportTallydLoggingForVolumeChangedEvent(event);
     }
     static decltype(auto) sendBanditsVolumeDecreased(const Kestrine& self) {
-        return self._sendBanditsVolumeDecreased();
+        return self._hardwareEvents->sendBanditsVolumeDecreased();
     }
     static decltype(auto) sendBanditsVolumeIncreased(const Kestrine& self) {
-        return self._sendBanditsVolumeIncreased();
-    }
-    static decltype(auto) setStatusBarOrientationAnimatedLogMessage(Kestrine& self,
-                                                                    TKInterfaceOrientation orientation,
-                                                                    bool animated,
-                                                                    const std::string& logMessage) {
-        return self._setStatusBarOrientationAnimatedLogMessage(orientation, animated, logMessage);
+        return self._hardwareEvents->sendBanditsVolumeIncreased();
     }
     static decltype(auto) shouldSwallowHIDEvent(Kestrine& self,
                                                 const std::shared_ptr<const RWSHIDEvent>& event) {
-        return self._shouldSwallowHIDEvent(event);
+        return self._hardwareEvents->shouldSwallowHIDEvent(event);
     }
     static KSSignificantTimeTimers& significantTimeTimers(Kestrine& self) { return *self._significantTimeTimers; }
     static decltype(auto) statusBarOrientationFollowsWindow(const Kestrine& self, const TKWindow& window) {
-        return self._statusBarOrientationFollowsWindow(window);
+        return self.orientation().statusBarOrientationFollowsWindow(window);
     }
-    static decltype(auto) toggleSearch(Kestrine& self) { return self._toggleSearch(); }
+    static decltype(auto) toggleSearch(Kestrine& self) { return self._hardwareEvents->toggleSearch(); }
     static decltype(auto) updateHomeScreenPresenceNotification(Kestrine& self) {
         return self._updateHomeScreenPresenceNotification();
     }
     static decltype(auto) updateVolumeAndPowerButtonPrioritiesForNotification(Kestrine& self) {
-        return self._updateVolumeAndPowerButtonPrioritiesForNotification();
+        return self._hardwareEvents->updateVolumeAndPowerButtonPrioritiesForNotification();
     }
     static decltype(auto) xapServerConnectionDiedNotification(Kestrine& self) {
         return self._xapServerConnectionDiedNotification();

@@ -144,8 +144,9 @@ TEST_F(KSCommandTabControllerTests, TheBarHoldsTheRecentsUpToItsCapacityAndTheHo
 }
 
 TEST_F(KSCommandTabControllerTests, InLandscapeTheBarHoldsEightIcons) {
-    KSApp()->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::LandscapeLeft, "test");
-    ASSERT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    KSApp()->orientation().pushTransientActiveInterfaceOrientationForReason(
+        TKInterfaceOrientation::LandscapeLeft, "test");
+    ASSERT_EQ(KSApp()->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
     addRecents(kApplications.size());
     controller->activateWithKeyCommand(kCommandTab);
     ASSERT_NE(bar(), nullptr);

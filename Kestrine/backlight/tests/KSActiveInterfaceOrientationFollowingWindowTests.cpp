@@ -31,7 +31,8 @@ protected:
     }
     void TearDown() override { TKWindow::_setInterfaceRotationHandler(nullptr); }
     void rotate(O orientation, double duration) {
-        application->noteInterfaceOrientationChangedDurationLogMessage(orientation, duration, "test");
+        application->orientation().noteInterfaceOrientationChangedDurationLogMessage(orientation, duration,
+                                                                                     "test");
     }
     std::shared_ptr<KSActiveInterfaceOrientationFollowingWindow> makeWindow() {
         auto window = KSActiveInterfaceOrientationFollowingWindow::withScreenDebugName(nullptr, "Following");

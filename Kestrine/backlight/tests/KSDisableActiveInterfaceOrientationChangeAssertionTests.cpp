@@ -13,7 +13,7 @@ namespace {
 using O = TKInterfaceOrientation;
 
 void rotate(Kestrine& application, O orientation) {
-    application.noteInterfaceOrientationChangedForceLogMessage(orientation, false, "test");
+    application.orientation().noteInterfaceOrientationChangedForceLogMessage(orientation, false, "test");
 }
 
 } // namespace
@@ -23,22 +23,22 @@ TEST(KSDisableActiveInterfaceOrientationChangeAssertionTests,
     const auto application = KSWindowTesting::installApplicationInOrientation(O::Portrait);
     auto first = std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>("first");
     auto second = std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>("second");
-    EXPECT_TRUE(application->hasDisableActiveInterfaceOrientationChangeAssertions());
+    EXPECT_TRUE(application->orientation().hasDisableActiveInterfaceOrientationChangeAssertions());
     rotate(*application, O::LandscapeLeft);
-    EXPECT_EQ(application->activeInterfaceOrientation(), O::Portrait);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), O::Portrait);
 
     // Invalidated, then released: each ends once.
     first->invalidate();
     first->invalidate();
     first.reset();
     rotate(*application, O::LandscapeLeft);
-    EXPECT_EQ(application->activeInterfaceOrientation(), O::Portrait);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), O::Portrait);
 
     // Released without invalidating ends it too.
     second.reset();
-    EXPECT_FALSE(application->hasDisableActiveInterfaceOrientationChangeAssertions());
+    EXPECT_FALSE(application->orientation().hasDisableActiveInterfaceOrientationChangeAssertions());
     rotate(*application, O::LandscapeLeft);
-    EXPECT_EQ(application->activeInterfaceOrientation(), O::LandscapeLeft);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), O::LandscapeLeft);
 }
 
 TEST(KSDisableActiveInterfaceOrientationChangeAssertionTests, AReasonIsRequired) {

@@ -331,15 +331,16 @@ TEST(KSHUDControllerOrientationTests, TheHUDTurnsWithTheActiveInterfaceOrientati
     EXPECT_NEAR(view->center().x, screen.height / 2, 1) << "in the middle of the turned content";
 
     const double rotation = application->windowRotationDuration();
-    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::LandscapeLeft, rotation,
-                                                                   "test");
+    application->orientation().noteInterfaceOrientationChangedDurationLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, rotation, "test");
     EXPECT_EQ(hud->orientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_NEAR(content->transform().b, -1.0, 1e-9) << "the model turned at once";
     const auto animation = content->layer()->animationForKey("transform");
     ASSERT_NE(animation, nullptr);
     EXPECT_DOUBLE_EQ(animation->duration(), 2 * rotation) << "a half turn takes twice as long";
 
-    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::Portrait, rotation, "test");
+    application->orientation().noteInterfaceOrientationChangedDurationLogMessage(
+        TKInterfaceOrientation::Portrait, rotation, "test");
     EXPECT_EQ(content->bounds().size, screen);
     EXPECT_NEAR(content->transform().a, 1.0, 1e-9);
     hud->hideHUDView();

@@ -137,7 +137,7 @@ TEST(KSOrientationLockManagerShellTests, LockingTellsAnApplicationInFrontHowTheD
     ASSERT_TRUE(KSTestLaunch(weatherly));
     RunLoop::advance(10);
     ASSERT_FALSE(KSWorkspaceIsHomeScreenVisible());
-    ASSERT_TRUE(KSApp()->wantsOrientationEvents());
+    ASSERT_TRUE(KSApp()->orientation().wantsOrientationEvents());
 
     ASSERT_TRUE(RWSOrientationService::sharedInstance()->setDeviceOrientation(
         static_cast<int>(TKDeviceOrientation::LandscapeLeft)));

@@ -445,7 +445,7 @@ TEST(KSStartupApplicationOrientationTests, OverTheLastRunsPictureTheApplicationL
                              Case{"com.orvane.calendar", TKInterfaceOrientation::LandscapeRight,
                                   TKInterfaceOrientation::LandscapeRight, true}}) {
         SCOPED_TRACE(test.bundleIdentifier);
-        app->noteInterfaceOrientationChangedForceLogMessage(test.shell, true, "test");
+        app->orientation().noteInterfaceOrientationChangedForceLogMessage(test.shell, true, "test");
         RWSDisplayRenderOverlayDescriptor descriptor("test", WKDisplayManager::sharedInstance()->mainDisplay());
         descriptor.setInterfaceOrientation(test.overlay);
         const auto overlay = std::make_shared<RWSDisplayRenderOverlay>(descriptor);

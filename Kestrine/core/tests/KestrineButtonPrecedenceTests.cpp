@@ -60,8 +60,8 @@ TEST_F(KestrineButtonPrecedenceTests, UnlockedTheApplicationFirstForBothButtonsI
     EXPECT_EQ(precedence(), 1U) << "no application registered";
     const auto app = weatherly();
     ASSERT_NE(app, nullptr);
-    application->setAppRegisteredForVolumeEventsIsActive(app, true);
-    application->setAppRegisteredForLockButtonEventsIsActive(app, true);
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(app, true);
+    application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(app, true);
     EXPECT_EQ(precedence(), 1U) << "registered but in the background";
     bringForward(app);
     EXPECT_EQ(precedence(), 0U);
@@ -84,7 +84,7 @@ TEST_F(KestrineButtonPrecedenceTests, LockedThePowerButtonWinsUnlessAudioPlays) 
 
 TEST_F(KestrineButtonPrecedenceTests, AnAppliedPrecedenceReachesTheEventServer) {
     KestrineTestApi::mainQueue_applyVolumeAndPowerButtonPriorities(*application, 2);
-    EXPECT_EQ(application->volumeAndLockButtonPrecedence(), 2U);
+    EXPECT_EQ(application->hardwareEvents().volumeAndLockButtonPrecedence(), 2U);
     EXPECT_EQ(RWSHIDEventServer::sharedInstance()->volumeAndPowerButtonPrecedence(), 2U);
     // Unlocked and nothing registered the answer is 1, which replaces it.
     KestrineTestApi::updateVolumeAndPowerButtonPrioritiesForNotification(*application);
@@ -171,27 +171,27 @@ TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAud
 using KestrineAssistiveClientTests = KestrineButtonPrecedenceTests;
 
 TEST_F(KestrineAssistiveClientTests, TheyAreToldWhatIsInFrontAndMayHoldTheSystemGesturesOff) {
-    EXPECT_EQ(KestrineTestApi::accessibilityFrontMostApplication(*application), nullptr);
-    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), nullptr);
-    EXPECT_TRUE(KestrineTestApi::accessibilityShouldAllowAppLaunch(*application));
-    EXPECT_TRUE(KestrineTestApi::accessibilityShouldAllowIconLaunch(*application));
-    EXPECT_FALSE(KestrineTestApi::accessibilityObjectWithinProximity(*application));
+    EXPECT_EQ(application->accessibility().frontMostApplication(), nullptr);
+    EXPECT_EQ(application->accessibility().topDisplay(), nullptr);
+    EXPECT_TRUE(application->accessibility().shouldAllowAppLaunch());
+    EXPECT_TRUE(application->accessibility().shouldAllowIconLaunch());
+    EXPECT_FALSE(application->accessibility().objectWithinProximity());
 
     const auto app = weatherly();
     bringForward(app);
-    EXPECT_EQ(KestrineTestApi::accessibilityFrontMostApplication(*application), app);
-    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), app);
-    const auto running = KestrineTestApi::accessibilityRunningApplications(*application);
+    EXPECT_EQ(application->accessibility().frontMostApplication(), app);
+    EXPECT_EQ(application->accessibility().topDisplay(), app);
+    const auto running = application->accessibility().runningApplications();
     EXPECT_NE(std::ranges::find(running, app), running.end());
 
-    ASSERT_FALSE(KestrineTestApi::accessibilitySystemGesturesDisabledByAccessibility(*application));
-    KestrineTestApi::accessibilitySetSystemGesturesDisabledByAccessibility(*application, true);
+    ASSERT_FALSE(application->accessibility().systemGesturesDisabledByAccessibility());
+    application->accessibility().setSystemGesturesDisabledByAccessibility(true);
     EXPECT_TRUE(KSShellServices::current()
                     .mainDisplaySystemGestureManager()
                     ->areSystemGesturesDisabledForAccessibility());
-    EXPECT_TRUE(KestrineTestApi::accessibilitySystemGesturesDisabledByAccessibility(*application));
-    KestrineTestApi::accessibilitySetSystemGesturesDisabledByAccessibility(*application, false);
-    EXPECT_FALSE(KestrineTestApi::accessibilityIsSystemGestureActive(*application));
+    EXPECT_TRUE(application->accessibility().systemGesturesDisabledByAccessibility());
+    application->accessibility().setSystemGesturesDisabledByAccessibility(false);
+    EXPECT_FALSE(application->accessibility().isSystemGestureActive());
     goHome();
-    EXPECT_EQ(KestrineTestApi::accessibilityTopDisplay(*application), nullptr);
+    EXPECT_EQ(application->accessibility().topDisplay(), nullptr);
 }

@@ -78,7 +78,7 @@ TEST_F(KestrineHIDEventTests, AVolumePressStopsAPlayingSoundAndIsKilledThere) {
 
 TEST_F(KestrineHIDEventTests, VolumePressesGoOnlyToTheBanditsWhileThereAreAny) {
     const auto bandit = std::make_shared<CountingBandit>();
-    application->addVolumePressBandit(bandit);
+    application->hardwareEvents().addVolumePressBandit(bandit);
     pressKey(kRWSHIDUsageConsumerVolumeUp);
     pressKey(kRWSHIDUsageConsumerVolumeDown);
     pressKey(kRWSHIDUsageConsumerVolumeDown);
@@ -86,7 +86,7 @@ TEST_F(KestrineHIDEventTests, VolumePressesGoOnlyToTheBanditsWhileThereAreAny) {
     EXPECT_EQ(bandit->decreases, 2);
     EXPECT_EQ(volumeChanges, 0);
 
-    application->removeVolumePressBandit(bandit.get());
+    application->hardwareEvents().removeVolumePressBandit(bandit.get());
     pressKey(kRWSHIDUsageConsumerVolumeUp);
     EXPECT_EQ(bandit->increases, 1);
     EXPECT_EQ(volumeChanges, 2);
@@ -97,7 +97,7 @@ TEST_F(KestrineHIDEventTests, AVolumePressTheShellTookKeepsItsReleaseWhenABandit
     const auto server = RWSHIDEventServer::sharedInstance();
     ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp));
     RunLoop::runUntilIdle();
-    application->addVolumePressBandit(bandit);
+    application->hardwareEvents().addVolumePressBandit(bandit);
     ASSERT_TRUE(server->keyUp(kRWSHIDPageConsumer, kRWSHIDUsageConsumerVolumeUp));
     RunLoop::runUntilIdle();
     EXPECT_EQ(volumeChanges, 2);
@@ -113,7 +113,7 @@ TEST_F(KestrineHIDEventTests, AForegroundApplicationRegisteredForVolumeEventsGet
         KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
             "com.example.weatherly");
     ASSERT_NE(weatherly, nullptr);
-    application->setAppRegisteredForVolumeEventsIsActive(weatherly, true);
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(weatherly, true);
     pressKey(kRWSHIDUsageConsumerVolumeUp);
     EXPECT_EQ(volumeChanges, 2) << "not in the foreground: the shell takes it";
 

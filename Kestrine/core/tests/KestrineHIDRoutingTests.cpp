@@ -154,7 +154,7 @@ TEST_F(KestrineHIDRoutingTests, SeekKeysChangeTheTrackOrSeekByHowLongTheyAreHeld
 
     ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward));
     RunLoop::advance(1);
-    EXPECT_TRUE(application->isSeekingInMedia());
+    EXPECT_TRUE(application->hardwareEvents().isSeekingInMedia());
     EXPECT_EQ(sentCommands().back(), 8U);
     KestrineTestApi::handleHIDEvent(*application,
                                     keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerRewind, false));
@@ -218,7 +218,7 @@ TEST_F(KestrineHIDRoutingTests, KeysFromUnservedSendersAreLoggedAndSwallowed) {
         *application,
         keyEvent(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash, true, kRWSHIDEventSourceBuiltIn, "car")));
     EXPECT_TRUE(logged("Ignoring flash button because it is coming from a roadlink device"));
-    EXPECT_EQ(application->headsetClickCount(), 0);
+    EXPECT_EQ(application->hardwareEvents().headsetClickCount(), 0);
     EXPECT_EQ(sentToFocus(), sent);
     EXPECT_TRUE(
         KestrineTestApi::handleHIDEvent(*application, keyEvent(kRWSHIDPageConsumer, kRWSHIDUsageConsumerHome,
@@ -247,7 +247,7 @@ TEST_F(KestrineHIDRoutingTests, HeadsetClicksAreCountedAndTheFirstPressWaitsForI
     EXPECT_EQ(sentToFocus(), sent + 2);
     EXPECT_EQ(ups, 1);
     EXPECT_FALSE(longPress);
-    EXPECT_EQ(application->headsetClickCount(), 1);
+    EXPECT_EQ(application->hardwareEvents().headsetClickCount(), 1);
     RunLoop::advance(0.1);
     ASSERT_TRUE(server->keyDown(kRWSHIDPageTelephony, kRWSHIDUsageTelephonyFlash));
     RunLoop::runUntilIdle();
@@ -257,7 +257,7 @@ TEST_F(KestrineHIDRoutingTests, HeadsetClicksAreCountedAndTheFirstPressWaitsForI
     RunLoop::runUntilIdle();
     EXPECT_TRUE(longPress);
     RunLoop::advance(0.5);
-    EXPECT_EQ(application->headsetClickCount(), 0) << "the click window closed";
+    EXPECT_EQ(application->hardwareEvents().headsetClickCount(), 0) << "the click window closed";
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
 
@@ -284,18 +284,18 @@ TEST_F(KestrineHIDRoutingTests, TheCoverLocksAndUnlocksThroughItsWorkspaceEvents
     const auto lockScreen = KSShellServices::current().lockScreenManager();
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
-    EXPECT_TRUE(application->lidfoldIsClosed());
+    EXPECT_TRUE(application->hardwareEvents().lidfoldIsClosed());
     EXPECT_TRUE(lockScreen->isUILocked());
     ASSERT_TRUE(server->setCoverClosed(false));
     RunLoop::advance(2);
-    EXPECT_FALSE(application->lidfoldIsClosed());
+    EXPECT_FALSE(application->hardwareEvents().lidfoldIsClosed());
     ASSERT_FALSE(lockScreen->isUILocked());
 
     KSShellServices::current().localDefaults()->securityDefaults()->setAllowLockAndUnlockWithCase(false);
     ASSERT_TRUE(server->setCoverClosed(true));
     RunLoop::advance(1);
     EXPECT_FALSE(lockScreen->isUILocked());
-    EXPECT_FALSE(application->caseIsEnabledAndLatched());
+    EXPECT_FALSE(application->hardwareEvents().caseIsEnabledAndLatched());
 }
 
 // With the screen off, a keyboard's key wakes the device and is held back

@@ -129,10 +129,10 @@ TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
     keyboard.source = kRWSHIDEventSourceKeyboard;
     ASSERT_TRUE(server->keyDown(kRWSHIDPageConsumer, kRWSHIDUsageConsumerFastForward, keyboard));
     RunLoop::advance(1);
-    ASSERT_TRUE(application->isSeekingInMedia());
+    ASSERT_TRUE(application->hardwareEvents().isSeekingInMedia());
     TKHardwareKeyboard::setAttached(false);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(application->isSeekingInMedia());
+    EXPECT_FALSE(application->hardwareEvents().isSeekingInMedia());
 }
 
 TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
@@ -159,7 +159,7 @@ TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
 }
 
 TEST_F(KestrineKeyCommandTests, ATestURLRunsItsTestWithItsOptions) {
-    application->handleTestURL("test:run?name=ScrollFolder&index=1");
+    application->urlOpener().handleTestURL("test:run?name=ScrollFolder&index=1");
     RunLoop::advance(1.1);
     EXPECT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("ScrollFolder"));
 }

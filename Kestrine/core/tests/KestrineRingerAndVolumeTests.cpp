@@ -85,7 +85,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheSideSwitchMutesTheRingerWithItsHUD) {
     const auto hud = std::dynamic_pointer_cast<KSRingerHUDView>(shownHUD());
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->isSilent());
-    EXPECT_EQ(application->ringerSwitchState(), 0);
+    EXPECT_EQ(application->hardwareEvents().ringerSwitchState(), 0);
     EXPECT_FALSE(KSShellServices::current().orientationLockManager()->isUserLocked());
 
     setSwitch(true);
@@ -143,7 +143,7 @@ TEST_F(KestrineRingerAndVolumeTests, TheVolumeChangeCarriesTheVolumeInItsObject)
 TEST_F(KestrineRingerAndVolumeTests, ARegisteredApplicationGetsTheReleaseOfItsPressAfterLeavingTheFront) {
     const auto app = weatherly();
     ASSERT_NE(app, nullptr);
-    application->setAppRegisteredForVolumeEventsIsActive(app, true);
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(app, true);
     ASSERT_TRUE(KSTestLaunch(app));
     RunLoop::advance(10);
     volumeKey(kRWSHIDUsageConsumerVolumeUp, true);
@@ -235,23 +235,29 @@ TEST_F(KestrineRingerAndVolumeTests, OnlyVolumePressesHeldLongerThanTwoAndAHalfS
 TEST_F(KestrineRingerAndVolumeTests, TheSameStyleOverridesAskedTwiceArePostedOnce) {
     const auto& bar = TKStatusBar::applicationStatusBar();
     const int posts = countPosts("KSApplicationStatusBarStyleOverridesDidChangeNotification", [&] {
-        application->statusBarStyleForRequestedStyleOverrides(bar, 0, TKStatusBar::kStyleOverrideRecording);
-        application->statusBarStyleForRequestedStyleOverrides(bar, 0, TKStatusBar::kStyleOverrideRecording);
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
+            bar, 0, TKStatusBar::kStyleOverrideRecording);
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
+            bar, 0, TKStatusBar::kStyleOverrideRecording);
     });
     EXPECT_EQ(posts, 1);
-    EXPECT_EQ(application->lastRequestedStatusBarStyleOverrides(), TKStatusBar::kStyleOverrideRecording);
+    EXPECT_EQ(application->statusBarStyle().lastRequestedStatusBarStyleOverrides(),
+              TKStatusBar::kStyleOverrideRecording);
     // Nothing cancels the band over the home screen: the bar takes its double-height style.
-    EXPECT_EQ(application->statusBarStyleForRequestedStyleOverrides(bar, 0, TKStatusBar::kStyleOverrideRecording),
-              TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, TKStatusBar::kStyleOverrideRecording));
-    EXPECT_EQ(application->statusBarStyleForRequestedStyleOverrides(bar, 0, 0), 0);
+    EXPECT_EQ(
+        application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(
+            bar, 0, TKStatusBar::kStyleOverrideRecording),
+        TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(0, TKStatusBar::kStyleOverrideRecording));
+    EXPECT_EQ(application->statusBarStyle().statusBarStyleForRequestedStyleOverrides(bar, 0, 0), 0);
 }
 
 TEST_F(KestrineRingerAndVolumeTests, TheHomeScreensStyleFollowsTheOverridesInForce) {
-    EXPECT_EQ(application->currentHomescreenStatusBarStyle(), 303);
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyle(), 303);
     TKStatusBarServer::addStyleOverrides(TKStatusBar::kStyleOverrideInCall);
     const long inCall = TKStatusBar::defaultStyleForRequestedStyleStyleOverrides(303, TKStatusBar::kStyleOverrideInCall);
-    EXPECT_EQ(application->currentHomescreenStatusBarStyle(), inCall);
-    EXPECT_EQ(application->currentHomescreenStatusBarStyleWithoutConsideringAlerts(), inCall);
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyle(), inCall);
+    EXPECT_EQ(application->statusBarStyle().currentHomescreenStatusBarStyleWithoutConsideringAlerts(),
+              inCall);
     TKStatusBarServer::removeStyleOverrides(TKStatusBar::kStyleOverrideInCall);
 }
 

@@ -7,6 +7,7 @@
 #include "assistant/KSUIPluginManager.h"
 #include "base/KSDefaults.h"
 #include "homescreen/KSHomeScreenWindow.h"
+#include "homescreen/KSIconListView.h"
 #include "homescreen/KSUIController.h"
 #include "lock/KSLockScreenManager.h"
 #include "testsupport/KSTestLaunch.h"
@@ -87,8 +88,8 @@ TEST_F(KestrineStatusBarOrientationTests, TheStatusBarTurnsWithTheHomeScreenAlon
         SCOPED_TRACE(turn.rotate);
         TestEnvironment::logs().clear();
         rotate(turn.rotate);
-        ASSERT_EQ(application->activeInterfaceOrientation(), turn.orientation);
-        EXPECT_EQ(application->statusBarOrientation(), turn.orientation);
+        ASSERT_EQ(application->orientation().activeInterfaceOrientation(), turn.orientation);
+        EXPECT_EQ(application->orientation().statusBarOrientation(), turn.orientation);
         EXPECT_EQ(window->frame(), turn.statusBarFrame);
         EXPECT_TRUE(logged("Updated status bar orientation to " + std::to_string(static_cast<int>(turn.orientation)) +
                            " (message: 'home screen window rotated') with animation"));
@@ -101,24 +102,25 @@ TEST_F(KestrineStatusBarOrientationTests, OnlyTheHomeScreenWindowTakesTheStatusB
     const auto other = std::make_shared<TKWindow>();
     EXPECT_FALSE(KestrineTestApi::statusBarOrientationFollowsWindow(*application, *other));
     other->_setRotatableViewOrientationDurationForce(TKInterfaceOrientation::LandscapeLeft, 0, true);
-    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->orientation().statusBarOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
 }
 
 TEST_F(KestrineStatusBarOrientationTests, SettingTheStatusBarOrientationIsLoggedAndRefusesNonOrientations) {
     TestEnvironment::logs().clear();
-    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "application turned");
-    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    application->orientation().setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft,
+                                                                 "application turned");
+    EXPECT_EQ(application->orientation().statusBarOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_FALSE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
     EXPECT_TRUE(logged("Updated status bar orientation to 4 (message: 'application turned')"));
 
-    KestrineTestApi::setStatusBarOrientationAnimatedLogMessage(
-        *application, TKInterfaceOrientation::LandscapeRight, true, "again");
+    application->orientation().setStatusBarOrientationAnimatedLogMessage(
+        TKInterfaceOrientation::LandscapeRight, true, "again");
     EXPECT_TRUE(application->statusBarWindow()->lastOrientationAnimationParameters().has_value());
     EXPECT_TRUE(logged("Updated status bar orientation to 3 (message: 'again') with animation"));
 
-    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::Unknown, "nothing");
-    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::LandscapeRight);
+    application->orientation().setStatusBarOrientationLogMessage(TKInterfaceOrientation::Unknown, "nothing");
+    EXPECT_EQ(application->orientation().statusBarOrientation(), TKInterfaceOrientation::LandscapeRight);
     EXPECT_TRUE(logged("Refusing to turn the status bar to 0 (message: 'nothing')"));
 }
 
@@ -130,12 +132,13 @@ TEST_F(KestrineStatusBarOrientationTests, TheNativeOrientationFormsTurnTheShellA
             posts.push_back(
                 notification.userInfo()[std::string(TKApplicationRotateAnimatedUserInfoKey)].boolValue());
         });
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "given");
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
-    application->updateNativeOrientationAnimatedLogMessage(true, "from the device");
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait)
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, "given");
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    application->orientation().updateNativeOrientationAnimatedLogMessage(true, "from the device");
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::Portrait)
         << "the device is held upright";
-    application->updateNativeOrientationAndMirroredDisplaysLogMessage(false, "unchanged");
+    application->orientation().updateNativeOrientationAndMirroredDisplaysLogMessage(false, "unchanged");
     EXPECT_EQ(posts, (std::vector<bool>{false, true, false})) << "posted even when nothing turned";
     NotificationCenter::defaultCenter()->removeObserver(token);
 }
@@ -145,24 +148,30 @@ TEST_F(KestrineStatusBarOrientationTests, TheNativeOrientationFormsTurnTheShellA
 // a refused open is logged and tried again at the next turn.
 TEST_F(KestrineStatusBarOrientationTests, VideoRotationPowersAccessoriesForTheTurn) {
     const auto accessories = AccessoryPower::sharedInstance();
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "off");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, "off");
     EXPECT_FALSE(accessories->powerMode()) << "nothing is asked without video rotation";
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::Portrait, "off");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::Portrait, "off");
 
     KSShellServices::current().localDefaults()->rotationDefaults()->setVideoRotationEnabled(true);
     accessories->setServiceAvailable(false);
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeRight, "none");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::LandscapeRight, "none");
     EXPECT_TRUE(logged("No accessory service"));
     accessories->setServiceAvailable(true);
     accessories->setRefusesConnections(true);
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::Portrait, "refused");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::Portrait, "refused");
     EXPECT_TRUE(logged("Couldn't open accessory service"));
     EXPECT_FALSE(accessories->powerMode());
 
     accessories->setRefusesConnections(false);
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "open");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, "open");
     EXPECT_EQ(accessories->powerMode(), 3U);
-    application->updateNativeOrientationWithOrientationLogMessage(TKInterfaceOrientation::PortraitUpsideDown, "up");
+    application->orientation().updateNativeOrientationWithOrientationLogMessage(
+        TKInterfaceOrientation::PortraitUpsideDown, "up");
     EXPECT_EQ(accessories->powerMode(), 1U);
     EXPECT_EQ(accessories->openCount(), 2) << "the open connection is kept";
 }
@@ -171,35 +180,38 @@ TEST_F(KestrineStatusBarOrientationTests, VideoRotationPowersAccessoriesForTheTu
 // alert window's orientation; a transient override still comes first.
 TEST_F(KestrineStatusBarOrientationTests, AnActiveAlertLendsItsWindowsOrientation) {
     rotate("landscape-left");
-    const TKInterfaceOrientation turned = application->activeInterfaceOrientationWithoutConsideringAlerts();
+    const TKInterfaceOrientation turned =
+        application->orientation().activeInterfaceOrientationWithoutConsideringAlerts();
     ASSERT_TRUE(TKInterfaceOrientationIsLandscape(turned));
     shell.run("press lock");
     RunLoop::advance(1);
     ASSERT_TRUE(KSWorkspaceActiveAlert());
     // The lock screen turns with the device.
     EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), turned);
-    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
-    application->pushTransientActiveInterfaceOrientationForReason(TKInterfaceOrientation::PortraitUpsideDown, "test");
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::PortraitUpsideDown);
-    application->popTransientActiveInterfaceOrientationForReason("test");
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), turned);
+    application->orientation().pushTransientActiveInterfaceOrientationForReason(
+        TKInterfaceOrientation::PortraitUpsideDown, "test");
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(),
+              TKInterfaceOrientation::PortraitUpsideDown);
+    application->orientation().popTransientActiveInterfaceOrientationForReason("test");
     shell.turnOnScreenAndUnlock();
     RunLoop::advance(2);
     EXPECT_FALSE(KSWorkspaceActiveAlert());
     EXPECT_EQ(KSWorkspaceActiveAlertInterfaceOrientation(), TKInterfaceOrientation::Unknown);
     // The alert gone, the shell's own orientation counts again: still the
     // turned one, since the device never left it.
-    EXPECT_EQ(application->activeInterfaceOrientationWithoutConsideringAlerts(), turned);
-    EXPECT_EQ(application->activeInterfaceOrientation(), turned);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientationWithoutConsideringAlerts(), turned);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), turned);
 }
 
 TEST_F(KestrineStatusBarOrientationTests, FaceContactFlagsChangeOnlyTheOneNamed) {
-    application->setExpectsFaceContactInLandscape(true, true);
-    EXPECT_FALSE(application->expectsFaceContact());
-    EXPECT_FALSE(application->expectsFaceContactInLandscape()) << "both flags are needed";
-    application->setExpectsFaceContact(true);
-    EXPECT_TRUE(application->expectsFaceContactInLandscape());
-    application->setExpectsFaceContact(false);
-    EXPECT_FALSE(application->expectsFaceContactInLandscape());
+    application->orientation().setExpectsFaceContactInLandscape(true, true);
+    EXPECT_FALSE(application->orientation().expectsFaceContact());
+    EXPECT_FALSE(application->orientation().expectsFaceContactInLandscape()) << "both flags are needed";
+    application->orientation().setExpectsFaceContact(true);
+    EXPECT_TRUE(application->orientation().expectsFaceContactInLandscape());
+    application->orientation().setExpectsFaceContact(false);
+    EXPECT_FALSE(application->orientation().expectsFaceContactInLandscape());
 }
 
 namespace {
@@ -218,7 +230,7 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto application = shell.application();
-    ASSERT_EQ(Kestrine::homeScreenRotationStyle(), 0);
+    ASSERT_EQ(KSIconListView::homeScreenRotationStyle(), 0);
     const std::string folder = FileManager::join(TestEnvironment::home(), "PlugIns");
     const auto plugins = SWPluginManager::mainManager();
     plugins->setShellPluginFolder(folder);
@@ -233,12 +245,13 @@ TEST(KSUIPluginHostOrientationTests, AHiddenPluginPutsThePhoneBackUpright) {
     ASSERT_TRUE(plugin);
 
     plugin->setVisible(true);
-    application->_setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft, "plug-in turned");
-    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, true,
-                                                                "plug-in turned");
+    application->orientation().setStatusBarOrientationLogMessage(TKInterfaceOrientation::LandscapeLeft,
+                                                                 "plug-in turned");
+    application->orientation().noteInterfaceOrientationChangedForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, true, "plug-in turned");
     plugin->setVisible(false);
-    EXPECT_EQ(application->statusBarOrientation(), TKInterfaceOrientation::Portrait);
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->orientation().statusBarOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_TRUE(logged("Updated status bar orientation to 1 (message: 'KSUIPluginHost restore orientation')"));
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("(message: 'KSUIPluginHost restore orientation (not locked, no app)')")
@@ -296,9 +309,9 @@ TEST_F(KestrineStatusBarOrientationTests, TheToolkitHearsEachTurnBeforeAndAfterA
         bool changingDuringDid = false;
     };
     const auto observer = std::make_shared<Observer>();
-    application->addActiveOrientationObserver(observer);
-    application->noteInterfaceOrientationChangedDurationLogMessage(TKInterfaceOrientation::LandscapeLeft, 0.3,
-                                                                   "test turn");
+    application->orientation().addActiveOrientationObserver(observer);
+    application->orientation().noteInterfaceOrientationChangedDurationLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, 0.3, "test turn");
     EXPECT_FALSE(observer->changingDuringWill) << "the shell's observers hear first";
     EXPECT_TRUE(observer->changingDuringDid) << "the toolkit hears the end after them";
     EXPECT_FALSE(toolkit->isChangingOrientation());
@@ -307,7 +320,7 @@ TEST_F(KestrineStatusBarOrientationTests, TheToolkitHearsEachTurnBeforeAndAfterA
     EXPECT_EQ(toolkit->lastFromOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_DOUBLE_EQ(toolkit->lastRotationDuration(), 0.3);
     EXPECT_EQ(TKSoftwareKeyboard::sharedInstance()->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
-    application->removeActiveOrientationObserver(observer.get());
+    application->orientation().removeActiveOrientationObserver(observer.get());
 }
 
 TEST_F(KestrineStatusBarOrientationTests, TheHomeScreenTurnsItsOwnContentAndHidesTheKeyboardAtOnce) {

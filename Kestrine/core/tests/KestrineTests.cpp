@@ -89,9 +89,9 @@ TEST(KestrineTests, TheHostLaunchesTheShellWithItsHooksAndServices) {
     EXPECT_TRUE(application->hasFinishedLaunching());
     EXPECT_FALSE(application->isDeterminingBootTransition());
     EXPECT_FALSE(application->launchedForUserTransition());
-    EXPECT_EQ(application->activeInterfaceOrientation(),
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(),
               application->_mainScene()->settings()->interfaceOrientation());
-    ASSERT_NE(application->orientationAggregator(), nullptr);
+    ASSERT_NE(application->orientation().orientationAggregator(), nullptr);
     ASSERT_NE(application->synchronizeCloudCriticalDataOperation(), nullptr);
     EXPECT_TRUE(application->synchronizeCloudCriticalDataOperation()->isComplete());
 
@@ -353,8 +353,8 @@ TEST(KestrineTests, RotatingAViewTurnsItAboutTheScreenCentre) {
         SCOPED_TRACE(testCase.orientation);
         auto view = std::make_shared<TKView>(Rect{{7, 9}, {10, 10}});
         view->setBounds({{3, 4}, {10, 10}});
-        application->rotateViewToOrientation(view,
-                                              static_cast<TKInterfaceOrientation>(testCase.orientation));
+        application->orientation().rotateViewToOrientation(
+            view, static_cast<TKInterfaceOrientation>(testCase.orientation));
         const AffineTransform transform = view->transform();
         EXPECT_NEAR(std::atan2(transform.b, transform.a), testCase.angle, 1e-12);
         EXPECT_EQ(view->center(), (Point{160, 240}));
@@ -506,23 +506,24 @@ TEST(KestrineTests, OrientationChangesAreAnnouncedAroundTheChangeAndOnlyForcedOn
                      .recordsContaining("(message: 'Finishing our initialization of orientation at startup.').")
                      .empty());
     const auto recorder = std::make_shared<OrientationRecorder>();
-    application->addActiveOrientationObserver(recorder);
-    const auto start = application->activeInterfaceOrientation();
+    application->orientation().addActiveOrientationObserver(recorder);
+    const auto start = application->orientation().activeInterfaceOrientation();
     ASSERT_EQ(start, TKInterfaceOrientation::Portrait);
 
-    application->noteInterfaceOrientationChangedForceLogMessage(start, false, "nothing to do");
+    application->orientation().noteInterfaceOrientationChangedForceLogMessage(start, false, "nothing to do");
     EXPECT_TRUE(recorder->calls.empty());
-    application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+    application->orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
         TKInterfaceOrientation::LandscapeLeft, 0.4, true, false, "turned");
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(RWSDisplayState::sharedInstance()->mirroredDisplayOrientation(), TKInterfaceOrientation::LandscapeLeft);
-    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, true, "again");
+    application->orientation().noteInterfaceOrientationChangedForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, true, "again");
 
     EXPECT_EQ(recorder->calls, (std::vector<std::string>{"will 4", "did 4 from 1 in 0.400000", "will 4",
                                                          "did 4 from 4 in 0.000000"}));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Active interface orientation changing from 1 to 4  (message: 'turned')."));
-    application->removeActiveOrientationObserver(recorder.get());
+    application->orientation().removeActiveOrientationObserver(recorder.get());
 }
 
 TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSheets) {
@@ -536,7 +537,7 @@ TEST(KestrineTests, AnOrientationChangeTurnsTheStatusBarsOfApplicationsShowingSh
                     .sheetController()
                     ->presentRemoteViewIdentifierAsSheetForApplicationRequireTopApplicationAnimated(
                         "route", maps, false, false));
-    application->noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
+    application->orientation().noteInterfaceOrientationChangedDurationUpdateMirroredDisplaysForceLogMessage(
         TKInterfaceOrientation::LandscapeLeft, 0.4, true, false, "turned");
     EXPECT_EQ(TKRemoteApplication::receivedMessages("com.orvane.maps"),
               std::vector<std::string>{"statusBarWillChangeOrientation: 4 duration: 0.4"});

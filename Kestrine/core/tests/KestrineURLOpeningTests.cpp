@@ -52,15 +52,16 @@ protected:
     Outcome open(const std::string& url, bool publicURLsOnly = false,
                  const std::shared_ptr<KSApplication>& handler = nullptr) {
         Outcome outcome;
-        application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-            url, handler, publicURLsOnly, true, true, nullptr,
-            [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
-                outcome.answered = true;
-                if (error) {
-                    outcome.code = error->code();
-                    outcome.reason = error->localizedFailureReason();
-                }
-            });
+        application->urlOpener()
+            .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                url, handler, publicURLsOnly, true, true, nullptr,
+                [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+                    outcome.answered = true;
+                    if (error) {
+                        outcome.code = error->code();
+                        outcome.reason = error->localizedFailureReason();
+                    }
+                });
         shell.perform("advance 1");
         return outcome;
     }
@@ -265,12 +266,13 @@ TEST_F(KestrineURLOpeningTests, ACallInAirplaneModeIsRefusedWithItsAlert) {
         "com.orvane.mobilephone");
     ASSERT_TRUE(phone);
     Outcome outcome;
-    application->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-        "tel:5551234", phone, false, true, false, nullptr,
-        [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
-            outcome.answered = true;
-            outcome.code = error ? std::optional(error->code()) : std::nullopt;
-        });
+    application->urlOpener()
+        .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+            "tel:5551234", phone, false, true, false, nullptr,
+            [&outcome](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+                outcome.answered = true;
+                outcome.code = error ? std::optional(error->code()) : std::nullopt;
+            });
     shell.perform("advance 1");
     ASSERT_TRUE(outcome.code);
     EXPECT_EQ(*outcome.code, KSOpenURLErrorCodeDeviceInAirplaneMode);

@@ -538,10 +538,10 @@ TEST_F(KSHomeHardwareButtonTests, TheAcceleratedPressWaitsWhileEditingOrForAnInt
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin because currently editing"));
     KSShellServices::current().iconController()->setIsEditing(false);
 
-    application->setMenuButtonInterceptAppForever(weatherly, false);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(weatherly, false);
     EXPECT_FALSE(KSHomeHardwareButtonTestApi::acceleratedSinglePressRecognizerShouldBegin(*button));
     EXPECT_TRUE(logged("Accelerated single press recognizer should not begin -- intercept app:com.example.weatherly"));
-    application->setMenuButtonInterceptAppForever(nullptr, false);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(nullptr, false);
 }
 
 // While data is restored or reset neither the double press nor the long press begins.

@@ -62,8 +62,8 @@ public:
 TEST_F(KSHomeScreenViewControllerTests, TheHomeScreenTurnsWithTheDeviceAndLaysItsIconsOutForIt) {
     const Size portrait = window->bounds().size;
     rotate("landscape-left");
-    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(KSApp()->activeInterfaceOrientation()));
-    EXPECT_EQ(window->activeInterfaceOrientation(), KSApp()->activeInterfaceOrientation());
+    EXPECT_TRUE(TKInterfaceOrientationIsLandscape(KSApp()->orientation().activeInterfaceOrientation()));
+    EXPECT_EQ(window->activeInterfaceOrientation(), KSApp()->orientation().activeInterfaceOrientation());
     EXPECT_EQ(window->bounds().size, portrait) << "the window keeps the screen's frame";
     EXPECT_EQ(controller->view()->bounds().size, (Size{portrait.height, portrait.width}))
         << "its root view turns and takes the landscape size";
@@ -315,7 +315,8 @@ TEST_F(KSHomeScreenViewControllerTests, TheWallpaperTurnsWithTheHomeScreenOnce) 
     };
     const auto before = turns();
     rotate("landscape-left");
-    EXPECT_EQ(wallpaper->orientation(), static_cast<std::int64_t>(KSApp()->activeInterfaceOrientation()));
+    EXPECT_EQ(wallpaper->orientation(),
+              static_cast<std::int64_t>(KSApp()->orientation().activeInterfaceOrientation()));
     EXPECT_EQ(turns(), before + 1);
 
     controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::Portrait, 0.3);
@@ -337,7 +338,7 @@ std::size_t transitionNotes() {
 TEST_F(KSHomeScreenViewControllerTests, TurningWithTheDeviceTheHomeScreenTellsTheShellWhichAlreadyStandsSo) {
     const auto before = transitionNotes();
     rotate("landscape-left");
-    ASSERT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    ASSERT_EQ(KSApp()->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
     EXPECT_EQ(transitionNotes(), before + 1) << "one turn, one note";
     EXPECT_TRUE(logged("Active interface orientation not changing to 3 because we don't need to (message: 'Home "
                        "Screen is transitioning')."));
@@ -353,7 +354,7 @@ TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShell
     const auto before = transitionNotes();
     controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::Portrait, 0.3);
     RunLoop::advance(1);
-    EXPECT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_EQ(KSApp()->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
     EXPECT_TRUE(logged("Active interface orientation changing from 3 to 1  (message: 'Home Screen is "
                        "transitioning')."));
     EXPECT_EQ(transitionNotes(), before + 1) << "the shell's change does not turn the home screen again";
@@ -364,7 +365,7 @@ TEST_F(KSHomeScreenViewControllerTests, TurnedOnItsOwnTheHomeScreenTurnsTheShell
         const auto held = std::make_shared<KSDisableActiveInterfaceOrientationChangeAssertion>("test");
         controller->forceIconInterfaceOrientationDuration(TKInterfaceOrientation::LandscapeLeft, 0);
         RunLoop::advance(1);
-        EXPECT_EQ(KSApp()->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+        EXPECT_EQ(KSApp()->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
         EXPECT_FALSE(TestEnvironment::logs()
                          .recordsContaining("Attempt to change active interface orientation from 1 to 4 (message: "
                                             "'Home Screen is transitioning'), but changes temporarily disabled")

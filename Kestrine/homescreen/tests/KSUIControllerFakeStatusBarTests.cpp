@@ -67,7 +67,8 @@ TEST_F(KSUIControllerFakeStatusBarTests, TheBarIsTwoLinesHighOnlyForADoubleHeigh
         SCOPED_TRACE(testing::Message() << "class " << test.deviceClass << " orientation "
                                         << static_cast<int>(test.orientation) << " style " << test.style);
         SWPlatform::sharedInstance()->setDeviceClass(test.deviceClass);
-        application->noteInterfaceOrientationChangedForceLogMessage(test.orientation, true, "test");
+        application->orientation().noteInterfaceOrientationChangedForceLogMessage(test.orientation, true,
+                                                                                  "test");
         controller->configureFakeKestrineStatusBarWithStyleRequest(request(test.style));
 
         const auto& bar = controller->_fakeKestrineStatusBar();

@@ -108,13 +108,14 @@ TEST_F(KSUIControllerForcePressTests, PressureOnTheHomeButtonOrLandscapeRefusesT
 
     ASSERT_TRUE(shell.run("rotate landscape-left").isOk());
     RunLoop::advance(2);
-    const auto landscape = shell.application()->activeInterfaceOrientation();
+    const auto landscape = shell.application()->orientation().activeInterfaceOrientation();
     ASSERT_TRUE(landscape == TKInterfaceOrientation::LandscapeLeft ||
                 landscape == TKInterfaceOrientation::LandscapeRight);
     EXPECT_FALSE(mayBegin());
     ASSERT_TRUE(shell.run("rotate portrait-upside-down").isOk());
     RunLoop::advance(2);
-    if (shell.application()->activeInterfaceOrientation() == TKInterfaceOrientation::PortraitUpsideDown) {
+    if (shell.application()->orientation().activeInterfaceOrientation() ==
+        TKInterfaceOrientation::PortraitUpsideDown) {
         EXPECT_TRUE(mayBegin()) << "either way up is portrait";
     }
 }

@@ -339,20 +339,20 @@ TEST(KSUIControllerInterceptTests, AnInterceptingApplicationGetsTheMenuKeyOnceOr
     auto& logs = TestEnvironment::logs();
 
     // For good, but not in front: the press is the shell's.
-    application->setMenuButtonInterceptAppForever(interceptor, true);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(interceptor, true);
     KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(*controller, true,
                                                                                     nullptr);
     EXPECT_TRUE(menuKeysReceived().empty());
     EXPECT_FALSE(logs.containsMessage(intercepted));
-    EXPECT_EQ(application->menuButtonInterceptApp(), interceptor);
+    EXPECT_EQ(application->hardwareEvents().menuButtonInterceptApp(), interceptor);
 
     // Once: the press goes to it, then it is forgotten.
-    application->setMenuButtonInterceptAppForever(interceptor, false);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(interceptor, false);
     EXPECT_TRUE(KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(
         *controller, true, nullptr));
     EXPECT_TRUE(logs.containsMessage(intercepted));
     EXPECT_EQ(menuKeysReceived(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(application->menuButtonInterceptApp(), nullptr);
+    EXPECT_EQ(application->hardwareEvents().menuButtonInterceptApp(), nullptr);
     KSUIControllerTestApi::handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(*controller, true,
                                                                                     nullptr);
     EXPECT_EQ(menuKeysReceived().size(), 2u);

@@ -485,7 +485,7 @@ TEST_P(KSLockScreenInTheShellTests, LockedInTheDarkTheLockScreenDimsAndWakingUnd
     EXPECT_FALSE(witness.heardUndimmedEvent());
     EXPECT_EQ(DimmingWitness::dimmedForLockState(), 1u);
     EXPECT_EQ(DimmingWitness::pendingBacklightFactor(), 0.0F);
-    EXPECT_FALSE(application->wantsOrientationEvents());
+    EXPECT_FALSE(application->orientation().wantsOrientationEvents());
 
     // Asked again, the lock screen already dark says nothing more.
     controller->setInScreenOffMode(true);

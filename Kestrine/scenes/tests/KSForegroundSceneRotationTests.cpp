@@ -81,7 +81,8 @@ TEST_F(KSForegroundSceneRotationTests, TurningTheDeviceTurnsTheApplicationAndThe
     EXPECT_EQ(manager()->validInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
     EXPECT_EQ(layoutOrientation(), TKInterfaceOrientation::LandscapeRight);
     EXPECT_EQ(calendarScene()->settings()->interfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(),
+              TKInterfaceOrientation::LandscapeRight);
 
     // The element view is back in the scene container, unturned, over the whole screen.
     const auto primary = layout()->primaryLayoutElementController();

@@ -56,26 +56,28 @@ TEST_F(KSSceneManagerApplicationTests, LocatingApplicationsAreOrderedByWhenTheyW
     // A second assertion of the same band, and one taken twice, list the application once.
     const auto secondNotesAssertion = locating(notes);
     notes->takeStatusBarStyleOverridesAssertion(secondNotesAssertion);
-    ASSERT_EQ(shell->nowLocatingApps(), (std::vector<std::shared_ptr<KSApplication>>{maps, notes}));
-    EXPECT_EQ(shell->leastRecentlyForegroundLocatingApp(), maps);
+    ASSERT_EQ(shell->nowLocatingApps().applications(),
+              (std::vector<std::shared_ptr<KSApplication>>{maps, notes}));
+    EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), maps);
 
     // Maps comes to the foreground: it moves to the end.
     run(transactionFor(kMaps));
-    EXPECT_EQ(shell->nowLocatingApps(), (std::vector<std::shared_ptr<KSApplication>>{notes, maps}));
-    EXPECT_EQ(shell->leastRecentlyForegroundLocatingApp(), notes);
+    EXPECT_EQ(shell->nowLocatingApps().applications(),
+              (std::vector<std::shared_ptr<KSApplication>>{notes, maps}));
+    EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), notes);
     EXPECT_EQ(maps->statusBarStyleOverridesAssertionsByStyleOverride().at(4).size(), 1u);
 
     // Notes stays listed until its last location assertion goes.
     notes->releaseStatusBarStyleOverridesAssertion(notesAssertion);
-    EXPECT_EQ(shell->nowLocatingApps().front(), notes);
+    EXPECT_EQ(shell->nowLocatingApps().applications().front(), notes);
     notes->releaseStatusBarStyleOverridesAssertion(secondNotesAssertion);
-    EXPECT_EQ(shell->nowLocatingApps(), (std::vector<std::shared_ptr<KSApplication>>{maps}));
-    EXPECT_EQ(shell->leastRecentlyForegroundLocatingApp(), nullptr);
+    EXPECT_EQ(shell->nowLocatingApps().applications(), (std::vector<std::shared_ptr<KSApplication>>{maps}));
+    EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), nullptr);
     EXPECT_TRUE(notes->statusBarStyleOverridesAssertionsByStyleOverride().empty());
 
     // Maps's exit drops what it held.
     KSApplicationTestApi::invalidateStatusBarStyleOverridesAssertions(*maps);
-    EXPECT_TRUE(shell->nowLocatingApps().empty());
+    EXPECT_TRUE(shell->nowLocatingApps().applications().empty());
     EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
     (void)mapsAssertion;
 }

@@ -193,7 +193,7 @@ TEST(KSSheetControllerOrientationTests, ASheetWaitsOffScreenOnTheSideTheOrientat
                              Case{TKInterfaceOrientation::LandscapeRight, -size.width, 0},
                              Case{TKInterfaceOrientation::LandscapeLeft, size.width, 0}}) {
         SCOPED_TRACE(static_cast<int>(test.orientation));
-        app->noteInterfaceOrientationChangedForceLogMessage(test.orientation, true, "test");
+        app->orientation().noteInterfaceOrientationChangedForceLogMessage(test.orientation, true, "test");
         const auto sheet = KSSheetView::make("compose", notes, true);
         sheets->presentSheetViewAnimated(sheet, true);
         // On its way in: the model is in place, the picture starts off screen.
@@ -211,8 +211,8 @@ TEST(KSSheetControllerOrientationTests, NobodyTakesDeviceOrientationEventsWhileA
     ASSERT_TRUE(shell.boot());
     const auto app = shell.application();
     const auto service = RWSOrientationService::sharedInstance();
-    app->setWantsOrientationEventsLogMessage(true, "test");
-    app->updateOrientationDetectionSettings();
+    app->orientation().setWantsOrientationEventsLogMessage(true, "test");
+    app->orientation().updateOrientationDetectionSettings();
     EXPECT_EQ(service->orientationEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
     EXPECT_TRUE(service->areOrientationEventsEnabled());
 

@@ -184,7 +184,7 @@ TEST(KSPrototypeController, AVolumeUpPressShowsTheSettingsWindowOnlyWhereItIsAll
         const auto application = shell.application();
         auto controller = KSShellServices::current().prototypeController();
 
-        EXPECT_EQ(application->_hasVolumeBandits(), testCase.shows);
+        EXPECT_EQ(application->hardwareEvents().hasVolumeBandits(), testCase.shows);
         KestrineTestApi::sendBanditsVolumeIncreased(*application);
         RunLoop::advance(KSPrototypeController::kSettingsWindowAnimationDuration);
 
@@ -281,7 +281,7 @@ TEST(KSPrototypeController, TheSelectedRecipeTakesTheVolumeButtonsWhilePrototypi
     RunLoop::runUntilIdle();
     EXPECT_FALSE(controller->isPrototypingEnabled());
     EXPECT_EQ(controller->activeTestRecipe(), nullptr);
-    EXPECT_FALSE(application->_hasVolumeBandits());
+    EXPECT_FALSE(application->hardwareEvents().hasVolumeBandits());
 
     setPrototypingSwitches(true, true);
     RunLoop::runUntilIdle();

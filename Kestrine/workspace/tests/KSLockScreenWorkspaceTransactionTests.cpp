@@ -244,10 +244,10 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
                                        kKSAppActivationSettingLaunchForegroundUnderLockScreen);
     const auto transaction = activate(notes);
     ASSERT_NE(transaction, nullptr);
-    EXPECT_TRUE(application->hasDisableActiveInterfaceOrientationChangeAssertions());
-    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, false,
-                                                                "test");
-    EXPECT_EQ(application->activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
+    EXPECT_TRUE(application->orientation().hasDisableActiveInterfaceOrientationChangeAssertions());
+    application->orientation().noteInterfaceOrientationChangedForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, false, "test");
+    EXPECT_EQ(application->orientation().activeInterfaceOrientation(), TKInterfaceOrientation::Portrait);
 
     RunLoop::advance(5);
     EXPECT_TRUE(transaction->isComplete());
@@ -255,7 +255,7 @@ TEST_F(KSLockScreenWorkspaceTransactionTests,
     // launch's own hold is gone.
     const std::string launchHold = "reason='LaunchUnderLock'";
     const auto heldBefore = TestEnvironment::logs().recordsContaining(launchHold).size();
-    application->noteInterfaceOrientationChangedForceLogMessage(TKInterfaceOrientation::LandscapeLeft, false,
-                                                                "after the launch");
+    application->orientation().noteInterfaceOrientationChangedForceLogMessage(
+        TKInterfaceOrientation::LandscapeLeft, false, "after the launch");
     EXPECT_EQ(TestEnvironment::logs().recordsContaining(launchHold).size(), heldBefore);
 }

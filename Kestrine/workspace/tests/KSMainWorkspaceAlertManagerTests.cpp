@@ -5,6 +5,7 @@
 #include "alerts/KSAlertWindow.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "core/Kestrine.h"
+#include "homescreen/KSIconListView.h"
 #include "settings/KSPrototypeController.h"
 #include "statusbar/KSAppStatusBarManager.h"
 #include "testsupport/KSShellTest.h"
@@ -66,7 +67,7 @@ TEST_F(KSMainWorkspaceAlertManagerTests, ALockAlertComingUpDoesNotHoldAlertItems
 
 TEST_F(KSMainWorkspaceAlertManagerTests, AlertsTurnAsTheHomeScreenDoes) {
     const auto& manager = *workspace()->alertManager();
-    const bool turns = Kestrine::homeScreenRotationStyle() != 0;
+    const bool turns = KSIconListView::homeScreenRotationStyle() != 0;
     EXPECT_EQ(workspace()->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), turns);
     if (!turns) {
         EXPECT_EQ(workspace()->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 2u);
@@ -87,11 +88,11 @@ protected:
 TEST_F(KSMainWorkspaceTabletAlertTests, OnATabletAlertsTurnEveryWay) {
     const auto workspace = KSShellServices::current().mainWorkspace();
     const auto& manager = *workspace->alertManager();
-    ASSERT_NE(Kestrine::homeScreenRotationStyle(), 0);
+    ASSERT_NE(KSIconListView::homeScreenRotationStyle(), 0);
     EXPECT_EQ(workspace->alertManagerDefaultShouldAutorotateForAlert(manager, nullptr), true);
     EXPECT_EQ(workspace->alertManagerDefaultSupportedInterfaceOrientationsForAlert(manager, nullptr), 30u);
     EXPECT_EQ(workspace->alertManagerDefaultInterfaceOrientationForPresentationOfAlert(manager, nullptr),
-              application->activeInterfaceOrientation());
+              application->orientation().activeInterfaceOrientation());
 }
 
 TEST_F(KSMainWorkspaceAlertManagerTests, AnAlertComesUpOnlyWhenItsValidatorAgrees) {

@@ -41,25 +41,28 @@ TEST_F(KSMainWorkspaceProcessEndTests, AnApplicationInFrontTakesTheButtonsFirstA
     const auto weather = named("com.orvane.weather");
     ASSERT_NE(weatherly, nullptr);
     ASSERT_NE(weather, nullptr);
-    application->setAppRegisteredForVolumeEventsIsActive(weatherly, true);
-    application->setAppRegisteredForVolumeEventsIsActive(weather, true);
-    application->setAppRegisteredForLockButtonEventsIsActive(weatherly, true);
-    application->setAppRegisteredForLockButtonEventsIsActive(weather, true);
-    ASSERT_EQ(application->appsRegisteredForVolumeEvents(), (Applications{weather, weatherly}));
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(weatherly, true);
+    application->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(weather, true);
+    application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(weatherly, true);
+    application->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(weather, true);
+    ASSERT_EQ(application->hardwareEvents().appsRegisteredForVolumeEvents(),
+              (Applications{weather, weatherly}));
 
     bringForward(weatherly);
-    EXPECT_EQ(application->appsRegisteredForVolumeEvents(), (Applications{weatherly, weather}));
-    EXPECT_EQ(application->appsRegisteredForLockButtonEvents(), (Applications{weatherly, weather}));
+    EXPECT_EQ(application->hardwareEvents().appsRegisteredForVolumeEvents(),
+              (Applications{weatherly, weather}));
+    EXPECT_EQ(application->hardwareEvents().appsRegisteredForLockButtonEvents(),
+              (Applications{weatherly, weather}));
 
-    application->setMenuButtonInterceptAppForever(weatherly, true);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(weatherly, true);
     application->setAppDisabledNowPlayingHUDBundleIdentifier(true, "com.example.weatherly");
     ASSERT_NE(weatherly->process(), nullptr);
     weatherly->process()->crash();
     RunLoop::advance(10);
-    EXPECT_EQ(application->appsRegisteredForVolumeEvents(), Applications{weather});
-    EXPECT_EQ(application->appsRegisteredForLockButtonEvents(), Applications{weather});
-    EXPECT_EQ(application->menuButtonInterceptApp(), nullptr);
-    EXPECT_FALSE(application->menuButtonInterceptAppEnabledForever());
+    EXPECT_EQ(application->hardwareEvents().appsRegisteredForVolumeEvents(), Applications{weather});
+    EXPECT_EQ(application->hardwareEvents().appsRegisteredForLockButtonEvents(), Applications{weather});
+    EXPECT_EQ(application->hardwareEvents().menuButtonInterceptApp(), nullptr);
+    EXPECT_FALSE(application->hardwareEvents().menuButtonInterceptAppEnabledForever());
     EXPECT_TRUE(application->appsDisablingNowPlayingHUD().empty());
 }
 
@@ -69,9 +72,9 @@ TEST_F(KSMainWorkspaceProcessEndTests, AnotherApplicationsEndKeepsTheHomeButtonW
     ASSERT_NE(weatherly, nullptr);
     ASSERT_NE(weather, nullptr);
     bringForward(weather);
-    application->setMenuButtonInterceptAppForever(weatherly, true);
+    application->hardwareEvents().setMenuButtonInterceptAppForever(weatherly, true);
     ASSERT_NE(weather->process(), nullptr);
     weather->process()->crash();
     RunLoop::advance(10);
-    EXPECT_EQ(application->menuButtonInterceptApp(), weatherly);
+    EXPECT_EQ(application->hardwareEvents().menuButtonInterceptApp(), weatherly);
 }

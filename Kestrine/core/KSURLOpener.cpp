@@ -1,25 +1,27 @@
+#include "core/KSURLOpener.h"
+
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
+#include "accounts/CloudDocuments.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDocumentAccessAlertItem.h"
 #include "alerts/KSManyApplicationsAlertItem.h"
 #include "alerts/KSNoLocalApplicationAlertItem.h"
 #include "alerts/KSUnsupportedURLAlertItem.h"
-#include "accounts/CloudDocuments.h"
+#include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
+#include "applications/KSPlatformController.h"
 #include "base/KSLog.h"
-#include "workspace/KSUILockOptions.h"
 #include "icons/KSIconStrings.h"
 #include "lock/KSLockScreenManager.h"
-#include "applications/KSPlatformController.h"
 #include "telephony/KSCallPermissionAlertItem.h"
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyAirplaneModeAlertItem.h"
 #include "telephony/KSTelephonyManager.h"
-#include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSUILockOptions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceDialRequest.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -51,7 +53,8 @@ constexpr double kDocumentAccessAlertDelay = 0.75;
 // Applications that open documents of a cloud container are built for this
 // version or later and hold the container entitlement.
 constexpr std::string_view kFirstCloudDocumentsSDKVersion = "8";
-constexpr std::string_view kCloudContainerIdentifiersEntitlement = "com.orvane.developer.cloud-container-identifiers";
+constexpr std::string_view kCloudContainerIdentifiersEntitlement =
+    "com.orvane.developer.cloud-container-identifiers";
 
 // Digits only, few enough to fit an integer.
 bool isWholeNumber(const std::string& text) {
@@ -60,7 +63,8 @@ bool isWholeNumber(const std::string& text) {
            std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-std::shared_ptr<const WKSOpenApplicationError> openError(WKSOpenApplicationErrorCode code, std::string reason) {
+std::shared_ptr<const WKSOpenApplicationError> openError(WKSOpenApplicationErrorCode code,
+                                                         std::string reason) {
     return WKSOpenApplicationErrorCreateWithReason(code, std::move(reason));
 }
 
@@ -73,10 +77,13 @@ std::string lowercasedScheme(const std::string& url) {
     return scheme;
 }
 
-bool isFileScheme(const std::string& url) { return lowercasedScheme(url) == "file"; }
+bool isFileScheme(const std::string& url) {
+    return lowercasedScheme(url) == "file";
+}
 
 // The person is asked with a new alert of `Item`, in place of any earlier one.
-template <class Item> void askPermissionWithAlertItem(const std::string& url, std::function<void(bool)> completion) {
+template <class Item>
+void askPermissionWithAlertItem(const std::string& url, std::function<void(bool)> completion) {
     const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<Item>();
     alertItems->activateAlertItem(std::make_shared<Item>(url, std::move(completion)));
@@ -90,15 +97,16 @@ bool isUserAuthenticated() {
 // A document of a cloud container opens in the first application that opens
 // its type and shares the container; else one such application takes a copy
 // and opens it; else the user picks one, or learns that none opens it.
-void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
+void openDocumentURLInContainer(KSURLOpener& opener, const std::string& url,
                                 const std::optional<CloudDocuments::Container>& container,
-                                const Kestrine::OpenURLResult& completion) {
+                                const KSURLOpener::OpenURLResult& completion) {
     if (!container) {
-        KSLogCommon().error("Unable to find the container associated with the given URL (url: %{public}@).", url);
-        shell.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
-        completion(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::UnknownApplication,
-                                                 "Unable to find the container associated with the given URL (url: %@).",
-                                                 url));
+        KSLogCommon().error("Unable to find the container associated with the given URL (url: %{public}@).",
+                            url);
+        opener.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
+        completion(WKSOpenApplicationErrorCreate(
+            WKSOpenApplicationErrorCode::UnknownApplication,
+            "Unable to find the container associated with the given URL (url: %@).", url));
         return;
     }
     std::vector<std::shared_ptr<WKApplicationInfo>> candidates =
@@ -111,9 +119,11 @@ void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
         return std::ranges::find(container->bundleIdentifiers, candidate->bundleIdentifier()) !=
                container->bundleIdentifiers.end();
     });
-    const auto openIn = [&shell, url, completion](const std::string& bundleIdentifier) {
-        shell.applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-            url, KSWorkspaceApplicationForIdentifier(bundleIdentifier), true, true, true, nullptr, completion);
+    const auto openIn = [&opener, url, completion](const std::string& bundleIdentifier) {
+        opener
+            .applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                url, KSWorkspaceApplicationForIdentifier(bundleIdentifier), true, true, true, nullptr,
+                completion);
     };
     if (shared != candidates.end()) {
         openIn((*shared)->bundleIdentifier());
@@ -127,7 +137,7 @@ void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
                 CloudDocuments::sharedInstance()->addExternalDocumentAtURLToApplicationWithBundleIdentifier(
                     url, bundleIdentifier)) {
             KSLogCommon().error("Unable to add external document (error: %@).", *error);
-            shell.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
+            opener.showAlertForUnhandledURLError(url, KSWorkspaceURLLookupResult::Found);
             completion(openError(WKSOpenApplicationErrorCode::URLNotHandled, *error));
             return;
         }
@@ -141,42 +151,48 @@ void openDocumentURLInContainer(Kestrine& shell, const std::string& url,
 
 } // namespace
 
-void Kestrine::applicationOpenURL(const std::string& url) {
+void KSURLOpener::applicationOpenURL(const std::string& url) {
     applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
         url, nullptr, false, true, true, nullptr, nullptr);
 }
 
-void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-    const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-    bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings, OpenURLResult result) {
+void KSURLOpener::
+    applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+        const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly,
+        bool animating, bool needsPermission, std::shared_ptr<KSActivationSettings> activationSettings,
+        OpenURLResult result) {
     KS_ASSERT_MAIN_THREAD();
     if (!activationSettings) {
         activationSettings = std::make_shared<KSActivationSettings>();
     }
     const bool suspended = activationSettings->boolForActivationSetting(kKSAppActivationSettingSuspended);
-    OpenURLResult wrapper = [result, url, suspended](const std::shared_ptr<const WKSOpenApplicationError>& error) {
+    OpenURLResult wrapper = [result, url,
+                             suspended](const std::shared_ptr<const WKSOpenApplicationError>& error) {
         if (result) {
             result(error);
         } else if (error && !suspended) {
             DispatchQueue::global()->async([url, error] {
-                KSLogCommon().error("Failed to open %{public}@: %{public}@", url, error->localizedFailureReason());
+                KSLogCommon().error("Failed to open %{public}@: %{public}@", url,
+                                    error->localizedFailureReason());
             });
         }
     };
     if (needsPermission) {
-        const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-        const bool prompting = _requestPermissionToOpenURLCompletion(
-            url, [weakSelf, url, application, publicURLsOnly, animating, activationSettings, wrapper](bool allowed) {
-                if (!allowed) {
-                    wrapper(openError(WKSOpenApplicationErrorCode::URLNotHandled,
-                                      "The user has denied permission to open this URL."));
-                    return;
-                }
-                if (const auto self = weakSelf.lock()) {
-                    self->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
-                        url, application, publicURLsOnly, animating, false, activationSettings, wrapper);
-                }
-            });
+        const std::weak_ptr<KSURLOpener> weakSelf = sharedFromThis<KSURLOpener>();
+        const bool prompting = requestPermissionToOpenURLCompletion(url, [weakSelf, url, application,
+                                                                          publicURLsOnly, animating,
+                                                                          activationSettings,
+                                                                          wrapper](bool allowed) {
+            if (!allowed) {
+                wrapper(openError(WKSOpenApplicationErrorCode::URLNotHandled,
+                                  "The user has denied permission to open this URL."));
+                return;
+            }
+            if (const auto self = weakSelf.lock()) {
+                self->applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPermissionActivationSettingsWithResult(
+                    url, application, publicURLsOnly, animating, false, activationSettings, wrapper);
+            }
+        });
         if (prompting) {
             return;
         }
@@ -189,7 +205,7 @@ void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPerm
         if (isFileScheme(url)) {
             const auto coordinator = std::make_shared<FileCoordinator>();
             const auto accessAlert = std::make_shared<KSDocumentAccessAlertItem>(url, coordinator);
-            const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+            const std::weak_ptr<KSURLOpener> weakSelf = sharedFromThis<KSURLOpener>();
             coordinator->coordinateReadingItemAtURL(
                 url, DispatchQueue::main(),
                 [weakSelf, accessAlert, wrapper](const std::string& readURL,
@@ -218,7 +234,7 @@ void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPerm
         handler = KSWorkspaceApplicationForURL(url, &reason, publicURLsOnly, &effectiveURL);
     }
     if (internal || handler) {
-        _applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
+        applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
             effectiveURL, handler, publicURLsOnly, animating, activationSettings, wrapper);
         return;
     }
@@ -229,9 +245,10 @@ void Kestrine::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingNeedsPerm
                       "URL is not handled by Kestrine or any available application"));
 }
 
-void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
-    const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly, bool animating,
-    const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
+void KSURLOpener::applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivationSettingsWithResult(
+    const std::string& url, const std::shared_ptr<KSApplication>& application, bool publicURLsOnly,
+    bool animating, const std::shared_ptr<KSActivationSettings>& activationSettings,
+    const OpenURLResult& result) {
     KS_CONDITION_ASSERT(activationSettings != nullptr);
     const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
     if (dialRequest.service != kKSDialRequestServiceTelephoneCall) {
@@ -251,7 +268,7 @@ void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivati
         if (publicURLsOnly && !KSWorkspaceIsSafeDialRequest(dialRequest)) {
             result(WKSOpenApplicationErrorCreate(WKSOpenApplicationErrorCode::NotPermitted,
                                                  "Ignoring unsafe request to open URL %@", url));
-            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
         }
         const auto telephony = KSShellServices::current().telephonyManagerIfExists();
@@ -268,7 +285,7 @@ void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivati
                 });
             }
             result(openError(KSOpenURLErrorCodeDeviceInAirplaneMode, "Device is in airplane mode"));
-            _relockUIIfNecessaryAfterTelephonyURLFailed();
+            relockUIIfNecessaryAfterTelephonyURLFailed();
             return;
         }
     }
@@ -277,18 +294,20 @@ void Kestrine::_applicationOpenURLWithApplicationPublicURLsOnlyAnimatingActivati
                          "No application was found to process this request"));
         return;
     }
-    _openURLCoreDisplayAnimatingActivationSettingsWithResult(url, application, animating, activationSettings, result);
+    openURLCoreDisplayAnimatingActivationSettingsWithResult(url, application, animating, activationSettings,
+                                                            result);
 }
 
-void Kestrine::_openURLCoreDisplayAnimatingActivationSettingsWithResult(
+void KSURLOpener::openURLCoreDisplayAnimatingActivationSettingsWithResult(
     const std::string& url, const std::shared_ptr<KSApplication>& application, bool animating,
     const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
     KS_ASSERT(application != nullptr, "_openURLCore: called with no display");
     KS_ASSERT(activationSettings != nullptr, "_openURLCore: called with no activation settings");
-    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(application->shouldLaunchSuspendedAlways()),
-                                                    kKSAppActivationSettingSuspended);
+    activationSettings->setFlagForActivationSetting(
+        SWSettingFlagForBool(application->shouldLaunchSuspendedAlways()), kKSAppActivationSettingSuspended);
     activationSettings->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
-    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(!animating), kKSAppActivationSettingNoAnimate);
+    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(!animating),
+                                                    kKSAppActivationSettingNoAnimate);
     application->applyActivationSettings(activationSettings);
     NotificationCenter::defaultCenter()->post(
         std::string(KSApplicationURLWillOpenNotification), nullptr,
@@ -303,7 +322,8 @@ void Kestrine::_openURLCoreDisplayAnimatingActivationSettingsWithResult(
     workspace->executeTransitionRequest(request);
 }
 
-bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std::function<void(bool allowed)> completion) {
+bool KSURLOpener::requestPermissionToOpenURLCompletion(const std::string& url,
+                                                       std::function<void(bool allowed)> completion) {
     const KSWorkspaceDialRequest dialRequest = KSWorkspaceDialRequestForURL(url);
     if (!dialRequest.isValid() || !dialRequest.showUIPrompt) {
         return false;
@@ -323,12 +343,12 @@ bool Kestrine::_requestPermissionToOpenURLCompletion(const std::string& url, std
     return false;
 }
 
-bool Kestrine::isTestURL(const std::string& url) const {
+bool KSURLOpener::isTestURL(const std::string& url) const {
     const auto platform = KSShellServices::current().platformControllerIfExists();
     return lowercasedScheme(url) == kTestScheme && platform && platform->isInternalInstall();
 }
 
-void Kestrine::handleTestURL(const std::string& url) {
+void KSURLOpener::handleTestURL(const std::string& url) {
     const auto query = url.find('?');
     std::string name;
     Value options{Value::Dictionary{}};
@@ -355,28 +375,32 @@ void Kestrine::handleTestURL(const std::string& url) {
         KSLogCommon().error("Ignoring a test URL that names no test: %{public}@", url);
         return;
     }
-    runTestOptions(name, options);
+    _application.runTestOptions(name, options);
 }
 
-bool Kestrine::shouldShowAlertForUnhandledURLError(const std::string&, KSWorkspaceURLLookupResult reason) const {
+bool KSURLOpener::shouldShowAlertForUnhandledURLError(const std::string&,
+                                                      KSWorkspaceURLLookupResult reason) const {
     return reason != KSWorkspaceURLLookupResult::Restricted;
 }
 
-void Kestrine::showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) {
-    const std::string shown = url.size() > kUnhandledURLDisplayLength ? url.substr(0, kUnhandledURLDisplayLength) : url;
+void KSURLOpener::showAlertForUnhandledURLError(const std::string& url, KSWorkspaceURLLookupResult reason) {
+    const std::string shown =
+        url.size() > kUnhandledURLDisplayLength ? url.substr(0, kUnhandledURLDisplayLength) : url;
     const bool restricted = reason == KSWorkspaceURLLookupResult::Restricted;
-    const std::string title = KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_TITLE" : "UNHANDLED_URL_TITLE",
-                                                             KSIconStringTable);
+    const std::string title = KSIconLocalizedStringFromTable(
+        restricted ? "RESTRICTED_URL_TITLE" : "UNHANDLED_URL_TITLE", KSIconStringTable);
     const std::string body = KSIconStringWithName(
-        KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY", KSIconStringTable),
+        KSIconLocalizedStringFromTable(restricted ? "RESTRICTED_URL_BODY" : "UNHANDLED_URL_BODY",
+                                       KSIconStringTable),
         shown);
     const auto alertItems = KSShellServices::current().alertItemsController();
     alertItems->deactivateAlertItemsOfClass<KSUnsupportedURLAlertItem>();
     alertItems->activateAlertItem(std::make_shared<KSUnsupportedURLAlertItem>(title, body));
 }
 
-void Kestrine::handleDocumentsAndDataURLCompletion(const std::string& url, const OpenURLResult& completion) {
-    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+void KSURLOpener::handleDocumentsAndDataURLCompletion(const std::string& url,
+                                                      const OpenURLResult& completion) {
+    const std::weak_ptr<KSURLOpener> weakSelf = sharedFromThis<KSURLOpener>();
     DispatchQueue::global()->async([weakSelf, url, completion] {
         auto container = CloudDocuments::sharedInstance()->containerForURL(url);
         DispatchQueue::main()->async([weakSelf, url, completion, container = std::move(container)] {
@@ -387,7 +411,7 @@ void Kestrine::handleDocumentsAndDataURLCompletion(const std::string& url, const
     });
 }
 
-void Kestrine::_relockUIIfNecessaryAfterTelephonyURLFailed() {
+void KSURLOpener::relockUIIfNecessaryAfterTelephonyURLFailed() {
     const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     if (isUserAuthenticated() || !lockScreen || !lockScreen->isUIUnlocking()) {
         return;

@@ -1,4 +1,4 @@
-#include "core/Kestrine.h"
+#include "core/KSNowLocatingApps.h"
 
 #include "applications/KSApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -16,25 +16,25 @@ bool contains(const std::vector<std::shared_ptr<KSApplication>>& applications,
 
 } // namespace
 
-void Kestrine::addNowLocatingApp(const std::shared_ptr<KSApplication>& application) {
+void KSNowLocatingApps::add(const std::shared_ptr<KSApplication>& application) {
     KS_ASSERT_MAIN_THREAD();
-    _nowLocatingApps.push_back(application);
+    _applications.push_back(application);
 }
 
-void Kestrine::removeNowLocatingApp(const std::shared_ptr<KSApplication>& application) {
+void KSNowLocatingApps::remove(const std::shared_ptr<KSApplication>& application) {
     KS_ASSERT_MAIN_THREAD();
-    std::erase(_nowLocatingApps, application);
+    std::erase(_applications, application);
 }
 
-void Kestrine::nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplication>& application) {
+void KSNowLocatingApps::didEnterForeground(const std::shared_ptr<KSApplication>& application) {
     KS_ASSERT_MAIN_THREAD();
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
-    if (!contains(_nowLocatingApps, application) || !contains(foreground, application)) {
+    if (!contains(_applications, application) || !contains(foreground, application)) {
         return;
     }
     std::vector<std::shared_ptr<KSApplication>> reordered;
     std::vector<std::shared_ptr<KSApplication>> moved;
-    for (const auto& listed : _nowLocatingApps) {
+    for (const auto& listed : _applications) {
         if (!contains(foreground, listed)) {
             reordered.push_back(listed);
         } else if (listed != application && !contains(moved, listed)) {
@@ -43,13 +43,13 @@ void Kestrine::nowLocatingAppDidEnterForeground(const std::shared_ptr<KSApplicat
     }
     reordered.insert(reordered.end(), moved.begin(), moved.end());
     reordered.push_back(application);
-    _nowLocatingApps = std::move(reordered);
+    _applications = std::move(reordered);
 }
 
-std::shared_ptr<KSApplication> Kestrine::leastRecentlyForegroundLocatingApp() const {
+std::shared_ptr<KSApplication> KSNowLocatingApps::leastRecentlyForeground() const {
     KS_ASSERT_MAIN_THREAD();
     const std::vector<std::shared_ptr<KSApplication>> foreground = KSWorkspaceForegroundApplications();
-    for (const auto& listed : _nowLocatingApps) {
+    for (const auto& listed : _applications) {
         if (!contains(foreground, listed)) {
             return listed;
         }

@@ -1,0 +1,54 @@
+#include "core/KSAccessibilityAnswers.h"
+
+#include "alerts/KSAlert.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "base/KSProximity.h"
+#include "base/KSShellServices.h"
+#include "hardware/KSSystemGestureManager.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
+#include "workspace/KSWorkspaceHomeFunctions.h"
+
+std::shared_ptr<KSApplication> KSAccessibilityAnswers::frontMostApplication() const {
+    return KSWorkspaceFrontmostApplication();
+}
+
+std::shared_ptr<Object> KSAccessibilityAnswers::topDisplay() const {
+    if (auto alert = KSWorkspaceActiveAlert()) {
+        return alert;
+    }
+    return KSWorkspaceForegroundPrimaryApplication();
+}
+
+std::vector<std::shared_ptr<KSApplication>> KSAccessibilityAnswers::runningApplications() const {
+    const auto controller = KSShellServices::current().applicationControllerIfExists();
+    return controller ? controller->runningApplications() : std::vector<std::shared_ptr<KSApplication>>{};
+}
+
+bool KSAccessibilityAnswers::shouldAllowAppLaunch() const {
+    return KSWorkspaceIsIdle();
+}
+
+bool KSAccessibilityAnswers::shouldAllowIconLaunch() const {
+    return KSWorkspaceIsIdleOnHomeScreen(true);
+}
+
+bool KSAccessibilityAnswers::systemGesturesDisabledByAccessibility() const {
+    return KSShellServices::current()
+        .mainDisplaySystemGestureManager()
+        ->areSystemGesturesDisabledForAccessibility();
+}
+
+void KSAccessibilityAnswers::setSystemGesturesDisabledByAccessibility(bool disabled) const {
+    KSShellServices::current().mainDisplaySystemGestureManager()->setSystemGesturesDisabledForAccessibility(
+        disabled);
+}
+
+bool KSAccessibilityAnswers::isSystemGestureActive() const {
+    return KSShellServices::current().mainDisplaySystemGestureManager()->isAnyTouchGestureRunning();
+}
+
+bool KSAccessibilityAnswers::objectWithinProximity() const {
+    return KSProximityIsActive();
+}
