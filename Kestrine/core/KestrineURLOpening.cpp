@@ -285,7 +285,7 @@ void Kestrine::_openURLCoreDisplayAnimatingActivationSettingsWithResult(
     const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
     KS_ASSERT(application != nullptr, "_openURLCore: called with no display");
     KS_ASSERT(activationSettings != nullptr, "_openURLCore: called with no activation settings");
-    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(application->shouldLaunchSuspendedAlways()),
+    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(application->info()->alwaysLaunchesSuspended()),
                                                     kKSAppActivationSettingSuspended);
     activationSettings->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
     activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(!animating), kKSAppActivationSettingNoAnimate);

@@ -83,7 +83,7 @@ std::string_view hostOfURL(std::string_view url) {
 bool isHiddenFromUser(const KSApplication& application) {
     const auto& hiddenTags =
         KSShellServices::current().applicationController()->restrictionController()->hiddenTags();
-    return application.hasHiddenTag() || std::ranges::any_of(application.tags(), [&](const std::string& tag) {
+    return application.hasHiddenTag() || std::ranges::any_of(application.info()->tags(), [&](const std::string& tag) {
                return hiddenTags.contains(tag);
            });
 }
@@ -468,12 +468,12 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         }
         return false;
     };
-    if (background && application.shouldLaunchSuspendedAlways()) {
+    if (background && application.info()->alwaysLaunchesSuspended()) {
         return true;
     }
     const bool inSetup = KSShellServices::current().setupManager()->isInSetupMode();
     if (inSetup && !application.isSetup() && !(background && url.empty()) &&
-        !application.isLaunchableDuringSetup()) {
+        !application.info()->isLaunchableDuringSetup()) {
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
         return fail(kKSWorkspaceLaunchErrorInSetup);
     }
@@ -486,7 +486,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Cannot launch %{public}@ because it is being uninstalled", identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
     }
-    if (background && application.suspendingUnsupported()) {
+    if (background && application.info()->isAppSuspendingUnsupported()) {
         KSLogCommon().error("Attempted to launch application %{public}@ suspended, but it declares "
                             "TKApplicationExitsOnSuspend",
                             identifier);
