@@ -39,7 +39,7 @@ void KSDeleteIconAlertItem::_checkDocumentsInCloudStateIfNeeded() {
     _checkedDocumentsInCloudState = true;
     const auto application = _application();
     if (!application) return;
-    _appHasDocumentsOrDataInCloud = application->isCloudDatabaseEnabled() || application->isCloudDocumentsEnabled();
+    _appHasDocumentsOrDataInCloud = application->info()->isCloudDatabaseEnabled() || application->info()->isCloudDocumentsEnabled();
     if (_appHasDocumentsOrDataInCloud) _askedUserAboutDocumentsInCloud = false;
 }
 

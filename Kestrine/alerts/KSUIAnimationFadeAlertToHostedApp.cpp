@@ -188,7 +188,7 @@ void KSUIAnimationFadeAlertToHostedApp::_setupFakeStatusBarIfNecessary() {
     const auto application = applicationOf(activatingApp());
     const auto& container = containerView();
     if (!application || !container || _fakeStatusBarViewContainer ||
-        application->statusBarHiddenForOrientation(static_cast<std::int64_t>(_launchingOrientation))) {
+        application->statusBar().statusBarHiddenForOrientation(static_cast<std::int64_t>(_launchingOrientation))) {
         return;
     }
     const Rect bounds = container->bounds();
@@ -202,7 +202,7 @@ void KSUIAnimationFadeAlertToHostedApp::_setupFakeStatusBarIfNecessary() {
     const Size barSize = TKStatusBar::standardWindowFrame(_launchingOrientation).size;
     const auto bar = std::make_shared<KSFakeStatusBarView>(Rect{{0, 0}, barSize}, true);
     bar->setOrientation(_launchingOrientation);
-    bar->setStyleRequest(application->effectiveStatusBarStyleRequest());
+    bar->setStyleRequest(application->statusBar().effectiveStatusBarStyleRequest());
     bar->setAutoresizingMask(TKViewAutoresizingFlexibleWidth);
 
     _fakeStatusBarViewContainer->setAlpha(0);

@@ -156,7 +156,7 @@ void KSUIAnimationFadeAppsToRemoteAlert::_prepareAnimation() {
     if (!deactivatingApps().empty()) {
         _statusBarHiding.begin(_animationIdentifier());
         if (const auto application = KSWorkspaceFrontmostApplication()) {
-            KSAlertAnimationConfigureFakeStatusBar(application->effectiveStatusBarStyleRequest());
+            KSAlertAnimationConfigureFakeStatusBar(application->statusBar().effectiveStatusBarStyleRequest());
         }
     }
 }

@@ -216,7 +216,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_doAnimation(std::function<void(bool)> 
     // The applications' status bar stays hidden while they zoom; the shell's
     // shows the time again as the lock screen goes.
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
-    if (application && application->statusBarHiddenForOrientation(orientation)) {
+    if (application && application->statusBar().statusBarHiddenForOrientation(orientation)) {
         if (!_hideStatusBarAssertion) {
             _hideStatusBarAssertion =
                 std::make_shared<KSAppStatusBarSettingsAssertion>(true, kHideStatusBarAssertionLevel, reason);

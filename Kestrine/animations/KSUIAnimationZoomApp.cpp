@@ -193,9 +193,9 @@ KSAppStatusBarTransitionInfo KSUIAnimationZoomApp::_appStatusBarTransitionInfo()
     if (const auto layout = _zoomLayoutState()) state.appOrientation = layout->interfaceOrientation();
     const auto zoomingApp = _zoomingApp();
     if (const auto application = zoomingApp ? zoomingApp->application() : nullptr) {
-        state.appStyleRequest = application->statusBarEffectiveStyleRequestWithStyle(application->defaultStatusBarStyle());
+        state.appStyleRequest = application->statusBar().statusBarEffectiveStyleRequestWithStyle(application->statusBar().defaultStatusBarStyle());
         state.appStatusBarHidden =
-            application->defaultStatusBarHiddenForOrientation(static_cast<std::int64_t>(state.appOrientation));
+            application->statusBar().defaultStatusBarHiddenForOrientation(static_cast<std::int64_t>(state.appOrientation));
     }
     const TKStatusBar& statusBar = TKStatusBar::applicationStatusBar();
     state.homeStyleRequest =

@@ -52,7 +52,7 @@ KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatu
     const auto screen = TKScreen::mainScreen();
     // The platform's applications have no compatibility mode: they launch at the screen's size.
     const Size size = screen->bounds().size;
-    const auto snapshot = application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+    const auto snapshot = application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
         imageName, sceneID, size, screen->scale(), static_cast<std::int64_t>(orientation));
     return zoomViewForApplicationScreenInterfaceOrientationSnapshotSnapshotSizeStatusBarDescriptorDecodeImage(
         application, screen, orientation, snapshot, size, descriptor, decodeImage);
@@ -81,7 +81,7 @@ KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapsh
             : requestedOrientation;
 
     const auto settings = _effectiveStatusBarSettingsForSnapshotApplication(snapshot, application);
-    auto styleRequest = application->statusBarEffectiveStyleRequestWithStyle(settings->style());
+    auto styleRequest = application->statusBar().statusBarEffectiveStyleRequestWithStyle(settings->style());
     const bool hidden = settings->isHidden();
     const Rect statusBarFrame =
         isMain ? statusBarFrameForSnapshotFrameOrientationStatusBarStyleRequestHidden(containingBounds, orientation,
@@ -101,8 +101,8 @@ KSUIControllerAnimations::zoomViewForApplicationScreenInterfaceOrientationSnapsh
     const auto zoomView = KSFullscreenZoomView::withConfiguration(configuration);
 
     const bool hasBar = !statusBarFrame.isEmpty();
-    if (application->usesLegacyStatusBar()) {
-        styleRequest = application->statusBarEffectiveStyleRequestWithStyle(1);
+    if (application->info()->isStatusBarLegacy()) {
+        styleRequest = application->statusBar().statusBarEffectiveStyleRequestWithStyle(1);
         if (hasBar) {
             auto black = std::make_shared<TKView>(statusBarFrame);
             black->setBackgroundColor(TKColor::blackColor());
@@ -208,7 +208,7 @@ KSUIControllerAnimations::_effectiveStatusBarSettingsForSnapshotApplication(cons
         return snapshot->statusBarSettings();
     }
     auto settings = std::make_shared<VGMutableStatusBarSettings>();
-    settings->setHidden(application->defaultStatusBarHiddenForOrientation(snapshot->interfaceOrientation()));
-    settings->setStyle(application->defaultStatusBarStyle());
+    settings->setHidden(application->statusBar().defaultStatusBarHiddenForOrientation(snapshot->interfaceOrientation()));
+    settings->setStyle(application->statusBar().defaultStatusBarStyle());
     return settings;
 }

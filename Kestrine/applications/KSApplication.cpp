@@ -13,6 +13,7 @@
 #include "applications/KSUIImageDataProvider.h"
 #include "base/KSColorHelpers.h"
 #include "base/KSDefaults.h"
+#include "base/KSDeviceClass.h"
 #include "base/KSExternalDefaults.h"
 #include "base/KSScreenScale.h"
 #include "base/KSShellServices.h"
@@ -180,36 +181,6 @@ Value storedValue(const std::string& bundleIdentifier, std::string_view key,
     return type ? store->safeObjectForKeyOfType(key, *type) : store->objectForKey(key);
 }
 
-// Sort comparators answer -1 when the first value goes first.
-int firstWhen(bool a, bool b) { return a == b ? 0 : (a ? -1 : 1); }
-
-int naturalOrder(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
-
-// Earlier preferred names first; without a preferred one, an absent value
-// beats a present one.
-int comparePreferredNames(const std::vector<std::string>& names, const Value& a, const Value& b) {
-    const std::optional<std::string> x = a.asString();
-    const std::optional<std::string> y = b.asString();
-    for (const std::string& name : names) {
-        const bool matchesA = x == name;
-        const bool matchesB = y == name;
-        if (matchesA || matchesB) {
-            return firstWhen(matchesA, matchesB);
-        }
-    }
-    return firstWhen(!x, !y);
-}
-
-std::shared_ptr<const VGApplicationSnapshotSortDescriptor>
-ascendingDescriptor(VGApplicationSnapshotSortKey key, VGApplicationSnapshotSortDescriptor::Comparator comparator) {
-    return VGApplicationSnapshotSortDescriptor::sortDescriptorWithKeyAscendingComparator(key, true,
-                                                                                         std::move(comparator));
-}
-
-std::vector<std::string> singleName(const std::optional<std::string>& name) {
-    return name ? std::vector<std::string>{*name} : std::vector<std::string>{};
-}
-
 } // namespace
 
 std::shared_ptr<const KSApplicationInfo>
@@ -256,8 +227,8 @@ bool KSApplication::isKestrine() const {
 }
 
 std::string KSApplication::dataContainerPath() const {
-    if (!sandboxPath().empty()) {
-        return sandboxPath();
+    if (!_appInfo->dataContainerPath().empty()) {
+        return _appInfo->dataContainerPath();
     }
     return isSystemApplication() ? FileManager::homeDirectory() : std::string();
 }
@@ -308,7 +279,7 @@ std::shared_ptr<UserDefaults> KSApplication::_defaults() {
 }
 
 bool KSApplication::hasHiddenTag() const {
-    for (const std::string& tag : tags()) {
+    for (const std::string& tag : _appInfo->tags()) {
         if (tag == KSApplicationHiddenTag) {
             return true;
         }
@@ -504,7 +475,7 @@ void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::sh
                              controller);
     if (_activationState == KSApplicationActivationState::DeactivatedEventsOnly ||
         _activationState == KSApplicationActivationState::Deactivated) {
-        flushSnapshotsForSceneID(carSceneID());
+        _snapshots.flushSnapshotsForSceneID(carSceneID());
     }
 }
 
@@ -609,7 +580,7 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     _recalculateVoIPBehaviorForTerminationWithContext(*context);
     purgeAllCaches();
     _transientSuspendForTimerFired();
-    _invalidateStatusBarStyleOverridesAssertions();
+    _statusBar.invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
     clearStateSettings();
     updateProcessState(nullptr);
@@ -1056,7 +1027,7 @@ bool KSApplication::_isRecentlyUpdated() const {
 }
 
 bool KSApplication::_isNewlyInstalled() const {
-    if (isSystemApplication() || isInternalApplication()) {
+    if (isSystemApplication() || _appInfo->isInternalApplication()) {
         return false;
     }
     if (!_newlyInstalled) {
@@ -1099,7 +1070,7 @@ void KSApplication::prepareForUninstallation() {
         _wakeSchedule->invalidate();
     }
     purgeBundleCaches();
-    _lazy_snapshotManifest = nullptr;
+    _snapshots.dropManifest();
     NotificationCenter::defaultCenter()->post(std::string(KSLeafIconDataSourceDidInvalidateNotification),
                                               sharedFromThis<KSApplication>());
 }
@@ -1307,11 +1278,11 @@ std::optional<std::string> KSApplication::iconDisplayNameForLocation(const KSLea
     if (isCacheCleaningTerminationAssertionHeld(_bundleIdentifier)) {
         return KSIconLocalizedString("CLEANING_ICON_LABEL");
     }
-    return location == KSIconLocation::CarDisplay ? carDisplayName() : displayName();
+    return location == KSIconLocation::CarDisplay ? _appInfo->carDisplayName() : displayName();
 }
 
 bool KSApplication::iconCanEllipsizeLabel(const KSLeafIcon&) const {
-    return !isSystemApplication() || isInternalApplication();
+    return !isSystemApplication() || _appInfo->isInternalApplication();
 }
 
 bool KSApplication::iconCanTightenLabel(const KSLeafIcon&) const {
@@ -1362,7 +1333,7 @@ bool KSApplication::iconCompleteUninstall(const KSLeafIcon&) {
 }
 
 bool KSApplication::iconAllowsLaunch(const KSLeafIcon&) const {
-    return enabled() && !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
+    return _appInfo->isEnabled() && !isCacheCleaningTerminationAssertionHeld(_bundleIdentifier);
 }
 
 bool KSApplication::iconLaunchFromLocationContext(const KSLeafIcon& icon, KSIconLocation location,
@@ -1406,248 +1377,6 @@ std::optional<KSLaunchIntent> KSApplication::iconLaunchIntent(const KSLeafIcon&)
     return KSLaunchIntent{.bundleIdentifier = _bundleIdentifier};
 }
 
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForNames(const std::vector<std::string>& names) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::Name, [names](const Value& a, const Value& b) {
-        return comparePreferredNames(names, a, b);
-    });
-}
-
-KSApplication::SnapshotSortDescriptor
-KSApplication::snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::Scheme,
-                               [names = singleName(scheme)](const Value& a, const Value& b) {
-                                   return comparePreferredNames(names, a, b);
-                               });
-}
-
-KSApplication::SnapshotSortDescriptor
-KSApplication::snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::LaunchInterfaceIdentifier,
-                               [names = singleName(identifier)](const Value& a, const Value& b) {
-                                   return comparePreferredNames(names, a, b);
-                               });
-}
-
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForInterfaceOrientationMask(std::uint64_t mask) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::InterfaceOrientationMask,
-                               [mask](const Value& a, const Value& b) {
-                                   constexpr std::uint64_t portraitBit = 1u << 1;
-                                   const std::uint64_t x = a.unsignedIntegerValue();
-                                   const std::uint64_t y = b.unsignedIntegerValue();
-                                   if ((mask & x) != 0 || (mask & y) != 0) {
-                                       return firstWhen((mask & x) != 0, (mask & y) != 0);
-                                   }
-                                   if ((mask & portraitBit) != 0) {
-                                       return 0;
-                                   }
-                                   return firstWhen((x & portraitBit) != 0, (y & portraitBit) != 0);
-                               });
-}
-
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForImageScale(double scale) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::ImageScale, [scale](const Value& a, const Value& b) {
-        const double x = a.doubleValue();
-        const double y = b.doubleValue();
-        if (SWFloatEqualToFloat(x, scale) || SWFloatEqualToFloat(y, scale)) {
-            return firstWhen(SWFloatEqualToFloat(x, scale), SWFloatEqualToFloat(y, scale));
-        }
-        if (SWFloatGreaterThanFloat(x, scale) && SWFloatGreaterThanFloat(y, scale)) {
-            return naturalOrder(x, y);
-        }
-        return naturalOrder(y, x);
-    });
-}
-
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForContentTypeMask() {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::ContentTypeMask, [](const Value& a, const Value& b) {
-        return naturalOrder(a.doubleValue(), b.doubleValue());
-    });
-}
-
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForStatusBarStateMask(std::uint64_t mask) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::StatusBarSettings, [mask](const Value& a, const Value& b) {
-        return firstWhen(VGStatusBarStateMaskMatchesSettings(mask, a.objectValueAs<VGMutableStatusBarSettings>()),
-                         VGStatusBarStateMaskMatchesSettings(mask, b.objectValueAs<VGMutableStatusBarSettings>()));
-    });
-}
-
-KSApplication::SnapshotSortDescriptor
-KSApplication::snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version) {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::RequiredOSVersion, [version](const Value& a,
-                                                                                          const Value& b) {
-        const std::optional<std::string> x = a.asString();
-        const std::optional<std::string> y = b.asString();
-        if (!x || !y) {
-            return firstWhen(!x, !y);
-        }
-        const int higherFirst = -VGCompareVersions(*x, *y);
-        if (!version) {
-            return higherFirst;
-        }
-        const bool xNewer = VGCompareVersions(*version, *x) < 0;
-        const bool yNewer = VGCompareVersions(*version, *y) < 0;
-        if (xNewer != yNewer) {
-            return firstWhen(!xNewer, !yNewer);
-        }
-        return xNewer ? -higherFirst : higherFirst;
-    });
-}
-
-KSApplication::SnapshotSortDescriptor KSApplication::snapshotSortDescriptorForCreationDate() {
-    return ascendingDescriptor(VGApplicationSnapshotSortKey::CreationDate, [](const Value& a, const Value& b) {
-        return naturalOrder(a.dateValue().timeIntervalSinceReferenceDate(),
-                            b.dateValue().timeIntervalSinceReferenceDate());
-    });
-}
-
-std::vector<KSApplication::SnapshotSortDescriptor>
-KSApplication::snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-    const std::vector<std::string>& names, const std::optional<std::string>& scheme, double imageScale,
-    std::uint64_t statusBarStateMask, std::uint64_t interfaceOrientationMask,
-    const std::optional<std::string>& requiredOSVersion) {
-    return {snapshotSortDescriptorForNames(names),
-            snapshotSortDescriptorForScheme(scheme),
-            snapshotSortDescriptorForInterfaceOrientationMask(interfaceOrientationMask),
-            snapshotSortDescriptorForStatusBarStateMask(statusBarStateMask),
-            snapshotSortDescriptorForContentTypeMask(),
-            snapshotSortDescriptorForImageScale(imageScale),
-            snapshotSortDescriptorForCreationDate(),
-            snapshotSortDescriptorForRequiredOSVersion(requiredOSVersion)};
-}
-
-namespace {
-
-// The content-type mask of launch images ingested from the bundle.
-constexpr std::uint64_t kIngestedLaunchImageContentTypeMask = 4;
-// The content-type mask of pictures taken of a scene.
-constexpr std::uint64_t kSceneSnapshotContentTypeMask = 1;
-
-// What a new picture of a scene replaces: the group's pictures of the scene
-// carrying exactly `name` (none: the unnamed picture a scene leaves as it
-// suspends) and, for what is given, of that size, scale and orientation.
-struct SceneSnapshotMatch {
-    std::optional<std::string> name;
-    Size referenceSize;
-    std::optional<double> scale;
-    std::optional<std::int64_t> interfaceOrientation;
-};
-
-std::vector<std::shared_ptr<VGApplicationSnapshot>>
-sceneSnapshotsMatching(const VGApplicationSnapshotManifest& manifest, const std::string& groupID,
-                       const SceneSnapshotMatch& match) {
-    auto predicate = VGApplicationSnapshotPredicate::predicate();
-    predicate->setContentTypeMask(kSceneSnapshotContentTypeMask);
-    predicate->setReferenceSize(match.referenceSize);
-    predicate->setImageScale(match.scale);
-    auto snapshots = manifest.snapshotsForGroupIDMatchingPredicate(groupID, predicate);
-    std::erase_if(snapshots, [&match](const auto& snapshot) {
-        return snapshot->name() != match.name ||
-               (match.interfaceOrientation && snapshot->interfaceOrientation() != *match.interfaceOrientation);
-    });
-    return snapshots;
-}
-
-} // namespace
-
-std::shared_ptr<VGApplicationSnapshotManifest> KSApplication::_snapshotManifest() {
-    if (_uninstalled) {
-        return nullptr;
-    }
-    if (_lazy_snapshotManifest) {
-        return _lazy_snapshotManifest;
-    }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    _lazy_snapshotManifest =
-        VGApplicationSnapshotManifest::withApplicationInfo(_appInfo, host ? host->snapshotImages() : nullptr);
-    // A store without any bundle launch image lost them (or never had them):
-    // the next refresh ingests again.
-    if (_lazy_snapshotManifest && !_usesVistage() && !_disablesClassicMode() && !isInternalApplication() &&
-        !hasHiddenTag()) {
-        auto launchImages = VGApplicationSnapshotPredicate::predicate();
-        launchImages->setContentTypeMask(kIngestedLaunchImageContentTypeMask);
-        if (_lazy_snapshotManifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, launchImages).empty()) {
-            resetLaunchImageIngestionStatus();
-        }
-    }
-    return _lazy_snapshotManifest;
-}
-
-void KSApplication::saveSnapshotForSceneContextCompletion(
-    const std::shared_ptr<WKScene>& scene, const std::shared_ptr<const WKSceneSnapshotContext>& context,
-    const std::function<void(SnapshotSaveResult)>& completion) {
-    auto finish = [&](SnapshotSaveResult result) {
-        if (completion) {
-            completion(result);
-        }
-    };
-    if (!scene || !context || context->sceneID().empty() || context->frame().isEmpty()) {
-        KSLogCommon().error("Unable to save snapshot due to missing information: %@",
-                            context ? context->description() : std::string("(null)"));
-        return finish(SnapshotSaveResult::MissingInformation);
-    }
-    if (!(context->scale() > 0)) {
-        KSLogCommon().error("Invalid scale specified for saving a snapshot: %@", context->description());
-        return finish(SnapshotSaveResult::MissingInformation);
-    }
-    if (!scene->hostManager()) {
-        KSLogCommon().error("Unable to find context host manager for context: %@", context->description());
-        return finish(SnapshotSaveResult::NoContextHostManager);
-    }
-    if (!saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context))) {
-        KSLogCommon().error("Unable to take a snapshot for context: %@", context->description());
-        return finish(SnapshotSaveResult::NotStored);
-    }
-    finish(SnapshotSaveResult::Saved);
-}
-
-bool KSApplication::saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot) {
-    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
-    if (!manifest || !sceneSnapshot) {
-        return false;
-    }
-    const WKSceneSnapshotContext& context = *sceneSnapshot->context();
-    const std::optional<std::string> name =
-        VGApplicationSnapshot::normalizeSnapshotName(context.name().empty() ? std::nullopt
-                                                                            : std::optional<std::string>(context.name()));
-    std::shared_ptr<VGApplicationSnapshot> snapshot = ks_createSnapshotForSceneSnapshotWithName(*manifest, *sceneSnapshot, name);
-    if (!snapshot) {
-        return false;
-    }
-    // A scene keeps one picture of how it suspended; a named picture replaces
-    // its namesakes of the same size, and the suspend picture too.
-    std::vector<std::shared_ptr<VGApplicationSnapshot>> replaced = sceneSnapshotsMatching(
-        *manifest, context.sceneID(),
-        name ? SceneSnapshotMatch{name, snapshot->referenceSize(), context.scale(), snapshot->interfaceOrientation()}
-             : SceneSnapshotMatch{});
-    if (name) {
-        std::ranges::copy(sceneSnapshotsMatching(*manifest, context.sceneID(), SceneSnapshotMatch{}),
-                          std::back_inserter(replaced));
-    }
-    KSSceneSnapshotDataProvider provider(sceneSnapshot, 1);
-    if (!manifest->saveSnapshotWithDataProvider(snapshot, provider)) {
-        return false;
-    }
-    manifest->deleteSnapshots(replaced);
-    _noteSnapshotDidUpdate();
-    return true;
-}
-
-void KSApplication::_noteSnapshotDidUpdate() {
-    const std::weak_ptr<KSApplication> weakSelf = sharedFromThis<KSApplication>();
-    DispatchQueue::main()->async([weakSelf] {
-        if (const std::shared_ptr<KSApplication> self = weakSelf.lock()) {
-            self->_noteSnapshotDidUpdate(++self->_snapshotSequenceID);
-        }
-    });
-}
-
-void KSApplication::_noteSnapshotDidUpdate(std::int64_t sequenceID) {
-    Value userInfo(Value::Dictionary{});
-    userInfo.set(std::string(KSApplicationSnapshotChangedSequenceUserInfoKey), Value(sequenceID));
-    NotificationCenter::defaultCenter()->post(std::string(KSApplicationSnapshotChangedNotification),
-                                              sharedFromThis<KSApplication>(), std::move(userInfo));
-}
-
 std::int64_t KSApplication::backgroundStyle() const {
     const Value style = objectForStateSetting(kKSStateSettingBackgroundStyle);
     return style.isNumber() ? style.integerValue() : _appInfo->defaultBackgroundStyle();
@@ -1658,8 +1387,8 @@ std::int64_t KSApplication::wallpaperStyle() const { return KSWallpaperStyleForB
 bool KSApplication::isTranslucent() const { return wallpaperStyle() != KSWallpaperStyleHidden; }
 
 Size KSApplication::defaultLaunchingSizeForScreen(const TKScreen& screen) const {
-    if (isClassic() && &screen == TKScreen::mainScreen().get()) {
-        switch (classicMode()) {
+    if (_classic.isClassic() && &screen == TKScreen::mainScreen().get()) {
+        switch (_classic.classicMode()) {
         case 1:
             return kBaseHandraSize;
         case 2:
@@ -1675,173 +1404,6 @@ Size KSApplication::defaultLaunchingSizeForScreen(const TKScreen& screen) const 
     return screen.bounds().size;
 }
 
-
-void KSApplication::deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context) {
-    if (!context || context->sceneID().empty() || !(context->scale() > 0)) {
-        KSLogCommon().error("Unable to delete snapshot due to incomplete context: %@",
-                            context ? context->description() : std::string("(null)"));
-        return;
-    }
-    if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
-        // Only the pictures the context names: never the bundle's launch images.
-        const std::optional<std::string> name = VGApplicationSnapshot::normalizeSnapshotName(
-            context->name().empty() ? std::nullopt : std::optional<std::string>(context->name()));
-        manifest->deleteSnapshots(sceneSnapshotsMatching(
-            *manifest, context->sceneID(), SceneSnapshotMatch{name, context->frame().size, context->scale(), {}}));
-        _noteSnapshotDidUpdate();
-    }
-}
-
-std::uint64_t KSApplication::_launchImageSequenceNumber() const {
-    const std::string version =
-        _appInfo->infoDictionary()[ApplicationProfile::kBundleVersionKey].stringValue(std::string_view{});
-    // Up to three fields of five decimal digits each: "2.10.3" is above "2.9".
-    std::uint64_t number = 0;
-    int fields = 0;
-    for (std::size_t at = 0; at < version.size() && fields < 3;) {
-        if (!std::isdigit(static_cast<unsigned char>(version[at]))) {
-            ++at;
-            continue;
-        }
-        std::uint64_t field = 0;
-        for (; at < version.size() && std::isdigit(static_cast<unsigned char>(version[at])); ++at) {
-            field = std::min<std::uint64_t>(field * 10 + std::uint64_t(version[at] - '0'), 99999);
-        }
-        number = number * 100000 + field;
-        ++fields;
-    }
-    for (; fields < 3; ++fields) {
-        number *= 100000;
-    }
-    return number;
-}
-
-std::string KSApplication::_defaultLaunchImageBaseName() const {
-    // The toolkit's key of the launch-image file an info dictionary declares.
-    constexpr std::string_view kLaunchImageFileKey = "TKLaunchImageFile";
-    const Value& file = _appInfo->infoDictionary()[kLaunchImageFileKey];
-    std::optional<std::string> name = VGApplicationSnapshot::normalizeSnapshotName(
-        file.isString() ? std::optional<std::string>(file.stringValue()) : std::nullopt);
-    return name.value_or("Default");
-}
-
-std::optional<std::string> KSApplication::normalizeSnapshotName(const std::optional<std::string>& name) const {
-    std::optional<std::string> normalized = VGApplicationSnapshot::normalizeSnapshotName(name);
-    if (!normalized) {
-        return std::nullopt;
-    }
-    std::optional<std::string> defaultName = _defaultLaunchImageBaseName();
-    if (_usesVistage()) {
-        const std::shared_ptr<const VGApplicationLaunchCompatibilityInfo> compatibility =
-            VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(_appInfo);
-        defaultName = compatibility && compatibility->defaultLaunchInterface()
-                          ? std::optional<std::string>(compatibility->defaultLaunchInterface()->identifier)
-                          : std::nullopt;
-    }
-    return normalized == defaultName ? std::nullopt : normalized;
-}
-
-void KSApplication::refreshLaunchImagesInSnapshotManifestIfNeeded() {
-    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _usesVistage() ? nullptr : _snapshotManifest();
-    if (!manifest) {
-        return;
-    }
-    const Value storedSequenceNumber =
-        _dataStore->safeObjectForKeyOfType(kLastBundleSequenceNumberForLaunchImageIngestionKey, Value::Type::Integer);
-    const Value storedVersion =
-        _dataStore->safeObjectForKeyOfType(kLastIngestorVersionForLaunchImageIngestionKey, Value::Type::Integer);
-    const std::uint64_t sequenceNumber = _launchImageSequenceNumber();
-    const bool ingest = storedSequenceNumber.isNull() || storedVersion.isNull() ||
-                        sequenceNumber > storedSequenceNumber.unsignedIntegerValue() ||
-                        storedVersion.integerValue() <= 3;
-    manifest->beginSnapshotAccessTransactionCompletion(
-        [&] {
-            if (!ingest) {
-                return;
-            }
-            KSLaunchImageIngestor ingestor(*this, manifest);
-            ingestor.purgeLaunchImagesInManifest();
-            if (_appInfo->launchImageInfo().isNull()) {
-                ingestor.ingestDefaultPNGsInManifestWithLaunchImageBaseName(_defaultLaunchImageBaseName());
-            } else {
-                ingestor.ingestInfoPlistImagesInManifest();
-            }
-        },
-        [&] {
-            if (ingest) {
-                purgeBundleCaches();
-            }
-        });
-    if (storedSequenceNumber.isNull() || storedSequenceNumber.unsignedIntegerValue() != sequenceNumber) {
-        _dataStore->setObjectForKey(Value(static_cast<unsigned long long>(sequenceNumber)),
-                                    std::string(kLastBundleSequenceNumberForLaunchImageIngestionKey));
-    }
-    if (storedVersion.isNull() || storedVersion.integerValue() != kLaunchImageIngestorVersion) {
-        _dataStore->setObjectForKey(Value(kLaunchImageIngestorVersion),
-                                    std::string(kLastIngestorVersionForLaunchImageIngestionKey));
-    }
-}
-
-void KSApplication::resetLaunchImageIngestionStatus() {
-    if (_usesVistage()) {
-        return;
-    }
-    VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
-    _dataStore->removeObjectForKey(kLastBundleSequenceNumberForLaunchImageIngestionKey);
-    _dataStore->removeObjectForKey(kLastIngestorVersionForLaunchImageIngestionKey);
-}
-
-void KSApplication::purgeLaunchImagesInSnapshotManifest() {
-    if (_usesVistage()) {
-        return;
-    }
-    if (std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest()) {
-        KSLaunchImageIngestor(*this, manifest).purgeLaunchImagesInManifest();
-    }
-    resetLaunchImageIngestionStatus();
-}
-
-void KSApplication::reingestLaunchImagesInSnapshotManifest() {
-    if (_usesVistage()) {
-        return;
-    }
-    VGLogSnapshot().debug("[.png ingestor] [%{public}@] Resetting ingestion status.", _bundleIdentifier);
-    resetLaunchImageIngestionStatus();
-    refreshLaunchImagesInSnapshotManifestIfNeeded();
-}
-
-namespace {
-
-constexpr std::string_view kDefaultPNGNameKey = "KSDefaultPNGNameKey";
-constexpr std::string_view kDefaultPNGExpirationAbsoluteTimeKey = "kKSDefaultPNGExpirationAbsoluteTimeKey";
-constexpr std::uint64_t kAllContentTypes = ~std::uint64_t{0};
-constexpr std::uint64_t kLaunchImageContentTypes = 6;
-constexpr std::uint64_t kDoubleHeightStatusBarState = 4;
-constexpr std::uint64_t kGeneratedLaunchImageContentTypeMask = 2;
-// How long a query waits for the library to generate a launch image.
-constexpr double kLaunchImageGenerationTimeout = 2.0;
-
-std::optional<std::string> stringValue(const Value& value) {
-    return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
-}
-
-} // namespace
-
-std::optional<std::string> KSApplication::_additionalDisplayQualification() const {
-    std::optional<std::string> scheme = urlScheme();
-    if (!isMobilePhone()) {
-        return scheme;
-    }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (scheme == "search" && host && host->isInCall()) {
-        return "searchInCall";
-    }
-    if (KSShellServices::current().externalDefaults()->carrierDefaults()->shouldHideAllVoicemailUI()) {
-        return "noVVM";
-    }
-    return scheme;
-}
-
 std::optional<std::string> KSApplication::urlScheme() const {
     const Value url = objectForActivationSetting(kKSAppActivationSettingURL);
     const std::string text = url.isString() ? url.stringValue() : std::string();
@@ -1852,254 +1414,62 @@ std::optional<std::string> KSApplication::urlScheme() const {
     return text.substr(0, colon);
 }
 
-std::optional<std::string> KSApplication::_defaultPNGNameFromActivationSettings() const {
-    return stringValue(objectForActivationSetting(kKSAppActivationSettingLaunchImageName));
+std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
+    if (isTrellisCapable())
+        return 30;
+    std::uint64_t mask = _appInfo->supportedInterfaceOrientations();
+    if (const auto scene = mainScene()) {
+        const auto& client = scene->clientSettings();
+        if (_appInfo->isRegaloLinked() && client && client->supportedInterfaceOrientations() != 0)
+            mask = static_cast<std::uint64_t>(client->supportedInterfaceOrientations());
+        if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
+            mask |= std::uint64_t{1} << static_cast<std::int64_t>(client->interfaceOrientation());
+    }
+    return mask;
 }
 
-std::optional<std::string>
-KSApplication::_defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const {
-    const double now = Clock::current().now().timeIntervalSinceReferenceDate();
-    auto pass = [&](const std::optional<std::string>& scheme) -> std::optional<std::string> {
-        const Value expiry = defaultValueForKeyBundleIdentifierURLSchemeOfType(
-            kDefaultPNGExpirationAbsoluteTimeKey, _bundleIdentifier, scheme, Value::Type::Real);
-        if (expiration) {
-            *expiration = expiry.doubleValue();
-        }
-        if (!expiry.isNull() && expiry.doubleValue() <= now) {
-            return std::nullopt;
-        }
-        return stringValue(
-            defaultValueForKeyBundleIdentifierURLSchemeOfType(kDefaultPNGNameKey, _bundleIdentifier, scheme,
-                                                              Value::Type::String));
-    };
-    const std::optional<std::string> scheme = urlScheme();
-    std::optional<std::string> name = pass(scheme);
-    return name || !scheme ? name : pass(std::nullopt);
+bool KSApplication::mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
+    return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
 }
 
-std::optional<std::string>
-KSApplication::_defaultPNGNameFromSearchDomainLaunchInfo(const std::string& /*sceneID*/) const {
-    const Value& launchInfo = _searchDomainLaunchInfo();
-    const Value url = objectForActivationSetting(kKSAppActivationSettingURL);
-    if (!launchInfo.isDictionary() || !url.isString()) {
-        return std::nullopt;
-    }
-    const std::optional<std::string> domain = QSUISearchResultDomainForURL(url.stringValue());
-    return domain ? stringValue(launchInfo[*domain]["DefaultImage"]) : std::nullopt;
+const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const {
+    return _appInfo->defaults().launchImageFile;
 }
 
-std::optional<std::string>
-KSApplication::_defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const {
-    std::optional<std::string> name = _defaultPNGNameFromActivationSettings();
-    const char* source = "activation settings";
-    if (!name) {
-        name = _defaultPNGNameFromSearchDomainLaunchInfo(sceneID);
-        source = "search domain launch info";
-    }
-    if (name && _prefersSavedSnapshots()) {
-        name = std::nullopt;
-    }
-    if (!name) {
-        name = _defaultPNGNameFromSuspensionSettings();
-        source = "suspension settings";
-    }
-    if (!name) {
-        return std::nullopt;
-    }
-    KSLogCommon().info("[defaultImage] <%{public}@> default image name %{public}@ calculated from %{public}@",
-                       _bundleIdentifier, *name, source);
-    return normalizeSnapshotName(name);
-}
-
-bool KSApplication::_shouldUseSnapshotForAppLaunchIfPossible() const {
-    // The shell's authentication controller is the shared one.
-    const std::shared_ptr<KSFUserAuthenticationController> authentication =
-        KSFUserAuthenticationController::sharedInstanceIfExists();
-    if (!authentication || !authentication->isAuthenticated()) {
-        return false;
-    }
-    if (boolForActivationSetting(kKSAppActivationSettingFromPellis) ||
-        boolForActivationSetting(kKSAppActivationSettingFromShortcutItem)) {
-        return false;
-    }
-    if (isRunning()) {
-        return _hasActivatedOnce();
-    }
-    bool hasSavedState = false;
-    return TKApplicationCheckSavedRestorationState(_bundleIdentifier, dataContainerPath(), &hasSavedState) &&
-           hasSavedState;
-}
-
-std::vector<std::shared_ptr<VGApplicationSnapshot>>
-KSApplication::snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-    const std::optional<std::string>& imageName, const std::string& sceneID, const Size& launchingSize,
-    double launchingScale, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
-    std::int64_t launchingOrientation) {
-    KS_ASSERT(!sceneID.empty(), "Scene ID argument is required for getting a snapshot image.");
-    std::shared_ptr<VGApplicationSnapshotManifest> manifest = _snapshotManifest();
-    if (!manifest) {
-        return {};
-    }
-    const std::optional<std::string> defaultName = _defaultPNGNameUsingFallbacksForSceneID(sceneID);
-    std::vector<std::string> names;
-    for (const std::optional<std::string>& name : {defaultName, imageName}) {
-        if (name && std::find(names.begin(), names.end(), *name) == names.end()) {
-            names.push_back(*name);
-        }
-    }
-    const std::optional<std::string> version = stringValue(DeviceInfo::capabilityAnswer("ProductVersion"));
-
-    auto predicate = VGApplicationSnapshotPredicate::predicate();
-    predicate->setReferenceSize(launchingSize);
-    predicate->setContentTypeMask(contentTypeMask);
-    predicate->setStatusBarStateMask(statusBarStateMask);
-    predicate->setRequiredOSVersion(version);
-
-    if (defaultName && (contentTypeMask & kIngestedLaunchImageContentTypeMask) != 0 && !_usesVistage()) {
-        auto named = VGApplicationSnapshotPredicate::predicate();
-        named->setName(defaultName);
-        const std::pair<std::uint64_t, std::string> miss{_launchImageSequenceNumber(), *defaultName};
-        if (manifest->snapshotsForGroupIDMatchingPredicate(sceneID, named).empty() &&
-            !_launchImageBaseNamesMissingFromBundle.contains(miss) &&
-            KSLaunchImageIngestor(*this, manifest).ingestDefaultPNGsInManifestWithLaunchImageBaseName(*defaultName) ==
-                0) {
-            _launchImageBaseNamesMissingFromBundle.insert(miss);
-        }
-    }
-
-    const bool doubleHeight = effectiveStatusBarStyleRequest()->isDoubleHeight() &&
-                              (statusBarStateMask & kDoubleHeightStatusBarState) != 0;
-    const std::optional<std::string> qualification = _additionalDisplayQualification();
-    auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
-    request->setPredicate(predicate);
-    request->setSortDescriptors(
-        snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-            names, qualification, launchingScale,
-            doubleHeight ? kDoubleHeightStatusBarState : statusBarStateMask & ~kDoubleHeightStatusBarState,
-            VGInterfaceOrientationMaskForInterfaceOrientationPair(launchingOrientation), version));
-
-    if ((contentTypeMask & kGeneratedLaunchImageContentTypeMask) != 0 && _usesVistage()) {
-        const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
-        const std::shared_ptr<WKScene> scene =
-            sceneManager ? sceneManager->sceneWithIdentifier(sceneID) : nullptr;
-        const bool hidden = (contentTypeMask & kSceneSnapshotContentTypeMask) != 0
-                                ? statusBarHiddenForOrientation(launchingOrientation)
-                                : defaultStatusBarHiddenForOrientation(launchingOrientation);
-        auto launch = std::make_shared<VGLaunchStateRequest>();
-        launch->setDisplay(scene ? scene->display() : WKDisplayManager::sharedInstance()->mainDisplay());
-        launch->setGroupID(sceneID);
-        launch->setReferenceSize(launchingSize);
-        launch->setStatusBarState((statusBarStateMask & 1) != 0 && hidden ? 0 : doubleHeight ? 2 : 1);
-        launch->setInterfaceOrientation(launchingOrientation);
-        launch->setURLSchemeName(qualification);
-        launch->setLaunchInterfaceIdentifier(defaultName);
-        request->setGenerationContext(std::make_shared<VGApplicationSnapshotGenerationContext>(
-            VGApplicationLaunchCompatibilityInfo::compatibilityInfoForAppInfo(_appInfo), std::move(launch),
-            kLaunchImageGenerationTimeout));
-    }
-    return manifest->snapshotsForGroupIDFetchRequest(sceneID, request);
-}
-
-std::shared_ptr<VGApplicationSnapshot>
-KSApplication::bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-    const std::optional<std::string>& imageName, const std::string& sceneID, double scale, const Size& size,
-    std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask, std::int64_t launchingOrientation,
-    const std::optional<std::string>& variantID) {
-    for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
-         snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-             imageName, sceneID, size, scale, contentTypeMask, statusBarStateMask, launchingOrientation)) {
-        if (std::shared_ptr<VGApplicationSnapshot> variant =
-                variantID ? snapshot->variantWithIdentifier(*variantID) : nullptr;
-            variant && variant->isValid()) {
-            return variant;
-        }
-        if (snapshot->isValid()) {
-            return snapshot;
-        }
-    }
-    return nullptr;
-}
-
-std::shared_ptr<VGApplicationSnapshot> KSApplication::defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
-    const std::optional<std::string>& imageName, const std::string& sceneID, const Size& size, double scale,
-    std::int64_t interfaceOrientation) {
-    const std::uint64_t contentTypes =
-        _shouldUseSnapshotForAppLaunchIfPossible() ? kAllContentTypes : kLaunchImageContentTypes;
-    return bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-        imageName, sceneID, scale, size, contentTypes, ~std::uint64_t{0},
-        interfaceOrientation == 0 ? 1 : interfaceOrientation);
-}
-
-std::shared_ptr<TKImage>
-KSApplication::imageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
-                                                    std::int64_t orientation) const {
-    return snapshot.imageForInterfaceOrientation(orientation);
-}
-
-std::shared_ptr<TKImage>
-KSApplication::cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
-                                                          std::int64_t orientation) const {
-    return snapshot.cachedImageForInterfaceOrientation(orientation);
-}
-
-// --- Status-bar style overrides
-
-namespace {
-
-bool carriesBackgroundLocation(const KSSStatusBarStyleOverridesAssertion& assertion) {
-    return (assertion.statusBarStyleOverrides() & KSApplication::kBackgroundLocationStatusBarStyleOverride) != 0;
-}
-
-} // namespace
-
-void KSApplication::takeStatusBarStyleOverridesAssertion(
-    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!assertion || !_statusBarStyleOverridesAssertions.insert(assertion).second) {
-        return;
-    }
-    const std::uint32_t newlyHeld =
-        KSStatusBarStyleOverridesAddAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
-    if ((newlyHeld & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), true);
-        }
-    }
-}
-
-void KSApplication::releaseStatusBarStyleOverridesAssertion(
-    const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!assertion || _statusBarStyleOverridesAssertions.erase(assertion) == 0) {
-        return;
-    }
-    const std::uint32_t emptied =
-        KSStatusBarStyleOverridesRemoveAssertion(assertion, _statusBarStyleOverridesAssertionsByStyleOverride);
-    if (carriesBackgroundLocation(*assertion) && (emptied & kBackgroundLocationStatusBarStyleOverride) != 0) {
-        if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), false);
-        }
-    }
-}
-
-void KSApplication::_invalidateStatusBarStyleOverridesAssertions() {
-    KS_ASSERT_MAIN_THREAD();
-    if (_statusBarStyleOverridesAssertions.empty()) {
-        return;
-    }
+bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (host) {
-        host->invalidateStatusBarStyleOverridesAssertions(_statusBarStyleOverridesAssertions);
+    if (!host || host->homeScreenRotationStyle() == 0 || KSDeviceIsTablet())
+        return true;
+    const std::int64_t mode = _classic.classicMode();
+    return mode != 1 && mode != 2;
+}
+
+std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
+    KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    if (orientation == 0 && host)
+        orientation = host->interfaceOrientationForCurrentDeviceOrientation();
+    if (mainSceneWantsFullscreen()) {
+        if (host && host->homeScreenRotationStyle() != 0 && _currentClassicModeShouldAllowLandscapeLaunching() &&
+            orientation != 0 && mainSceneSupportsInterfaceOrientation(orientation))
+            return orientation;
+    } else if (orientation != 0) {
+        return orientation;
     }
-    const bool wasLocating = std::ranges::any_of(
-        _statusBarStyleOverridesAssertions, [](const auto& assertion) { return carriesBackgroundLocation(*assertion); });
-    if (wasLocating) {
-        if (host) {
-            host->setApplicationNowLocating(sharedFromThis<KSApplication>(), false);
-        }
-    }
-    _statusBarStyleOverridesAssertions.clear();
-    _statusBarStyleOverridesAssertionsByStyleOverride.clear();
+    return _appInfo->defaults().interfaceOrientation;
+}
+
+bool KSApplication::shouldLaunchPNGless() const {
+    if (!_appInfo->behavesAsCaller())
+        return _appInfo->wantsLaunchWithoutPNG();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    if (host && (host->isInCall() || host->isInVidlink()))
+        return true;
+    // The telephony utilities' video-call scheme, and the emergency-call one.
+    const std::optional<std::string> scheme = urlScheme();
+    if (scheme && (scheme->starts_with("vidlink") || scheme->starts_with("telemergency")))
+        return true;
+    return _appInfo->wantsLaunchWithoutPNG();
 }
 
 // --- Background style and scenes
@@ -2122,53 +1492,6 @@ void KSApplication::didCreateScene(const std::shared_ptr<WKScene>& scene) {
     }
     const bool opaque = scene->identifier() != _mainSceneID || !isTranslucent();
     scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(opaque));
-}
-
-void KSApplication::setStatusBarForceHiddenForReasonAnimationSettings(
-    bool hidden, const std::string& reason, const std::shared_ptr<const SWAnimationSettings>& animationSettings) {
-    if (reason.empty()) {
-        RaiseInternalInconsistency("Invalid parameter not satisfying: reason");
-    }
-    if (hidden) {
-        const bool first = !_statusBarForceHiddenReasons;
-        if (first) {
-            _statusBarForceHiddenReasons.emplace();
-        }
-        _statusBarForceHiddenReasons->insert(reason);
-        if (first) {
-            _updateSceneForcingStatusBarHidden(true, animationSettings);
-        }
-        return;
-    }
-    if (_statusBarForceHiddenReasons) {
-        _statusBarForceHiddenReasons->erase(reason);
-    }
-    if (!_statusBarForceHiddenReasons || _statusBarForceHiddenReasons->empty()) {
-        _statusBarForceHiddenReasons.reset();
-        _updateSceneForcingStatusBarHidden(false, animationSettings);
-    }
-}
-
-void KSApplication::_updateSceneForcingStatusBarHidden(
-    bool hidden, const std::shared_ptr<const SWAnimationSettings>& animationSettings) {
-    const std::shared_ptr<WKScene> scene = mainScene();
-    if (!scene) {
-        return;
-    }
-    KSLogCommon().info("Force hiding the status bar: %d for %@ with animationSettings=%{public}@", hidden,
-                       description(), animationSettings ? animationSettings->description() : std::string("(null)"));
-    scene->updateSettingsWithTransitionBlock(
-        [&](WKSMutableSceneSettings& settings) -> std::shared_ptr<WKSSceneTransitionContext> {
-            settings.setForcedStatusBarForegroundTransparent(hidden);
-            if (!animationSettings) {
-                return nullptr;
-            }
-            // The bar fades in the frame of the shell's own drawing.
-            auto context = std::make_shared<WKSSceneTransitionContext>();
-            context->setAnimationSettings(animationSettings);
-            context->setAnimationFence(TKDrawingFence::synchronizedDrawingFence());
-            return context;
-        });
 }
 
 std::shared_ptr<WKScene> KSApplication::mainScene() const {

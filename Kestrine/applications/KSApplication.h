@@ -1,7 +1,9 @@
 #pragma once
 
 #include "applications/KSApplicationInfo.h"
-#include "applications/KSStatusBarStyleOverridesAssertionTable.h"
+#include "applications/KSApplicationClassicMode.h"
+#include "applications/KSApplicationSnapshots.h"
+#include "applications/KSApplicationStatusBar.h"
 #include "icons/KSLeafIconDataSource.h"
 #include "applications/KSActivationSettingsForwarding.h"
 #include "applications/KSDeactivationSettingsForwarding.h"
@@ -174,7 +176,6 @@ public:
 
     // Paths. Empty when unknown.
     const std::string& path() const { return _appInfo->bundlePath(); }
-    const std::string& sandboxPath() const { return _appInfo->dataContainerPath(); }
     // The sandbox; without one, the home folder for a system application.
     std::string dataContainerPath() const;
     // The application's preference domain: its bundle identifier.
@@ -189,150 +190,39 @@ public:
     // The line to the application's process, made on first use. Main thread.
     const std::shared_ptr<TKRemoteApplication>& remoteApplication();
 
-    // Bundle facts, as the information gives them.
+    // Bundle facts, as the information gives them; the others are asked of info().
     bool isSystemApplication() const { return _appInfo->isSystemApplication(); }
-    bool isInternalApplication() const { return _appInfo->isInternalApplication(); }
-    // The store's identifier of the application; 0 when it is not from the store.
-    std::int64_t itemID() const { return _appInfo->storeItemID(); }
     const std::string& displayName() const { return _appInfo->displayName(); }
-    // The accessory protocols the bundle declares: an array, or null.
-    const Value& externalAccessoryProtocols() const { return _appInfo->externalAccessoryProtocols(); }
-    const std::string& carDisplayName() const { return _appInfo->carDisplayName(); }
-    const std::vector<std::string>& tags() const { return _appInfo->tags(); }
-    const std::vector<std::string>& folderNames() const { return _appInfo->folderNames(); }
-    const std::optional<std::string>& fallbackFolderName() const { return _appInfo->fallbackFolderName(); }
-    int ratingRank() const { return _appInfo->ratingRank(); }
-    bool suspendingUnsupported() const { return _appInfo->isAppSuspendingUnsupported(); }
-    bool enabled() const { return _appInfo->isEnabled(); }
-    bool shouldLaunchSuspendedAlways() const { return _appInfo->alwaysLaunchesSuspended(); }
-    bool behavesLikePhone() const { return _appInfo->behavesAsCaller(); }
-    bool isWatchApplication() const { return _appInfo->isWatchApp(); }
-    bool hasViewServiceEntitlement() const { return _appInfo->hasViewServiceEntitlement(); }
-    bool suppressesControlCenter() const { return _appInfo->disallowsControlCenter(); }
-    bool isCloudDatabaseEnabled() const { return _appInfo->isCloudDatabaseEnabled(); }
-    bool isCloudDocumentsEnabled() const { return _appInfo->isCloudDocumentsEnabled(); }
-    bool isLaunchableDuringSetup() const { return _appInfo->isLaunchableDuringSetup(); }
-    bool requiresPasscodeIfLaunchedBeforeFirstUnlock() const {
-        return _appInfo->requiresPasscodeIfLaunchedBeforeFirstUnlock();
-    }
-    bool usesLegacyStatusBar() const { return _appInfo->isStatusBarLegacy(); }
-    // --- The status bar (KSApplicationStatusBar.cpp).
-    // The status bar a launch starts with. Hidden: the "DefaultImage" entry
-    // of the launch URL's search-result domain when it says, else the stored
-    // "KSDefaultStatusBarHiddenKey" (with the launch URL's scheme, else
-    // without), else the bundle's. Style: 0 for a classic application that
-    // is not zoomed in, else the stored "KSDefaultStatusBarStyleKey", else the
-    // bundle's.
-    bool defaultStatusBarHiddenForOrientation(std::int64_t orientation) const;
-    std::int64_t defaultStatusBarStyle() const;
-    // The style the application asks for: 1 for a classic application whose
-    // bar is outside the compatibility frame, 0 for any other classic one;
-    // without a launch URL scheme the style it last set (state setting 1);
-    // with one the style stored for that scheme; else the default.
-    std::int64_t statusBarStyle() const;
-    // `style` under the overrides in force, less those the application does
-    // not show: the phone application in a call shows none (unless opened
-    // for a search), the maps application no navigation-paused or hearing
-    // bands, the recording application no recording band, none of those
-    // suppressed for it or ignored by its bundle.
-    std::int64_t effectiveStatusBarStyleWithStyle(std::int64_t style) const;
-    std::int64_t effectiveStatusBarStyle() const { return effectiveStatusBarStyleWithStyle(statusBarStyle()); }
-    // Requests: the legacy bar when the application uses it, legibility 0, no colour.
-    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequestWithStyle(std::int64_t style) const;
-    std::shared_ptr<const TKStatusBarStyleRequest> statusBarStyleRequest() const {
-        return statusBarStyleRequestWithStyle(statusBarStyle());
-    }
-    std::shared_ptr<const TKStatusBarStyleRequest> statusBarEffectiveStyleRequestWithStyle(std::int64_t style) const {
-        return statusBarStyleRequestWithStyle(effectiveStatusBarStyleWithStyle(style));
-    }
-    // The request the application's status bar is shown with now.
-    std::shared_ptr<const TKStatusBarStyleRequest> effectiveStatusBarStyleRequest() const {
-        return statusBarStyleRequestWithStyle(effectiveStatusBarStyle());
-    }
-    // statusBarStyle() under exactly `styleOverrides`.
-    std::shared_ptr<const TKStatusBarStyleRequest>
-    statusBarEffectiveStyleRequestWithStyleOverrides(std::uint32_t styleOverrides) const;
-    // The style of its bar on the car display (state setting 12), else 400.
-    std::int64_t corvidStatusBarStyle() const;
-    static constexpr std::int64_t kDefaultCorvidStatusBarStyle = 400;
-    // Whether the status bar is hidden in `orientation`: without a launch URL
-    // scheme as the application last set it (state setting 2), else by default.
-    bool statusBarHiddenForOrientation(std::int64_t orientation) const;
-    // The orientation the status bar was last laid out in (state setting
-    // 10), else the one an activation shows the application in.
-    std::int64_t statusBarOrientation() const;
-    bool statusBarHiddenForCurrentOrientation() const { return statusBarHiddenForOrientation(statusBarOrientation()); }
-    // The main scene shows none of `styleOverrides` (the switcher passes
-    // every bit while it shows the application's card); the record's own
-    // statusBarStyleOverridesToSuppress() stays as it is.
-    void setForceSuppressStatusBarOverrides(std::int32_t styleOverrides);
-    const Value& _searchDomainLaunchInfo() const { return _appInfo->searchDomainLaunchInfo(); }
-    bool _prefersSavedSnapshots() const { return _appInfo->prefersSavedSnapshots(); }
-    bool _disablesClassicMode() const { return _appInfo->disablesClassicMode(); }
-    bool _usesVistage() const { return _appInfo->usesVistage(); }
-    bool _isRegaloLinked() const { return _appInfo->isRegaloLinked(); }
+    // What the application asks of the status bar.
+    KSApplicationStatusBar& statusBar() { return _statusBar; }
+    const KSApplicationStatusBar& statusBar() const { return _statusBar; }
+    // How it is laid out when made for other screens than this device's.
+    KSApplicationClassicMode& classic() { return _classic; }
+    const KSApplicationClassicMode& classic() const { return _classic; }
+    // Its snapshots and launch images.
+    KSApplicationSnapshots& snapshots() { return _snapshots; }
+    const KSApplicationSnapshots& snapshots() const { return _snapshots; }
 
     // Derived facts.
     bool hasHiddenTag() const;
     // It may run side by side with another application: it does not want full
     // screen and is not already known to run in a compatibility mode.
-    bool isTrellisCapable() const { return !_appInfo->wantsFullScreen() && !_isAlreadyKnownToBeClassic(); }
+    bool isTrellisCapable() const { return !_appInfo->wantsFullScreen() && !_classic.isAlreadyKnownToBeClassic(); }
     // The background style the application last asked for (state setting 3),
     // else its information's default; the wallpaper style that shows; anything
     // but the hidden wallpaper makes the application translucent.
     std::int64_t backgroundStyle() const;
     std::int64_t wallpaperStyle() const;
     bool isTranslucent() const;
-    // The compatibility mode: the running process's, else the default one.
-    // A record in a compatibility mode is classic.
-    std::int64_t classicMode() const;
-    bool isClassic() const { return classicMode() > 0; }
-    // isClassic, but false while the supported types are not known yet, so that
-    // asking does not work them out.
-    bool _isAlreadyKnownToBeClassic() const { return _supportedTypesCalculated && isClassic(); }
-    // The mode a launch gives the application (KSApplicationClassicMode.cpp):
-    // the default override, else the one its opener asked for (activation
-    // setting 20, phone applications only), else the launch-interface rule,
-    // else the one its supported screens give.
-    std::int64_t defaultClassicMode() const;
-    std::int64_t _phone_classicModeFromVistage() const { return 0; }
-    // Whether the application can run in `mode` on this device.
-    bool supportsClassicMode(std::int64_t mode) const;
     // The size a launch lays the application out at on `screen`: on the main
     // screen a classic application's mode's size, else the screen's size.
     Size defaultLaunchingSizeForScreen(const TKScreen& screen) const;
-    // --- Supported screens and how a compatibility mode is shown
-    // (KSApplicationClassicMode.cpp). The screen-size bits (4 the 320 x 568
-    // phone, 8 the 375 x 667 one, 16 the 414 x 736 one, 1024 the 1024 x 1366
-    // tablet) come from the launch images, once, on first need.
-    bool _classicAppScaledPadOnPad() const { return classicMode() == 4; }
-    bool classicAppPhoneAppRunningOnPad() const { return _classicAppScaledPhoneOnPad(); }
-    // false until the supported types are known.
-    bool classicAppScaled() const;
-    // Scaled to the full screen: a scaled 320 x 568 application that is not a
-    // phone application on a tablet.
-    bool classicAppFullScreen() const;
-    bool classicAppRequiresHiDPI() const { return isClassic() && _appInfo->requiresHiDPI(); }
-    bool classicAppZoomedIn() const;
-    bool classicAppZoomedInOrRequiresHiDPI() const { return classicAppZoomedIn() || classicAppRequiresHiDPI(); }
-    // The status bar is drawn inside the compatibility frame: a classic
-    // application anywhere but on a tablet, or a tablet application scaled on a larger tablet.
-    bool includesStatusBarInClassicJail() const;
-    // The bundle turns the compatibility frame off, and `display` is a car display.
-    bool disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
-    bool classicDefaultStatusBarHidden() const;
     // The bundle's launch-image file and launch interface file, as declared.
     const std::optional<std::string>& defaultLaunchImageFile() const;
-    const std::optional<std::string>& launchInterfaceFileName() const { return _appInfo->launchInterfaceFileName(); }
     // The application launches without a launch image: as its bundle says,
     // and the phone application also during a call or video call, or when
     // opened for a video call or an emergency call.
     bool shouldLaunchPNGless() const;
-    // Where a classic application's picture lies inside `bounds` in
-    // `orientation`, and at what scale (written to `scaleFactor` when given):
-    // the bounds themselves and 1 outside a compatibility mode.
-    Rect snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds, std::int64_t orientation,
-                                                                      double* scaleFactor) const;
     bool mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
     // The web-application record answers true.
     virtual bool isWebApplication() const { return false; }
@@ -519,30 +409,6 @@ public:
     // category; turning it on for no category lets every category show again.
     bool showSystemVolumeHUDForCategory(const std::string& category) const;
     void setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category);
-    // While any holder keeps a reason, the main scene's status bar is drawn
-    // without its foreground. The first reason added and the last one taken
-    // out change the scene, with the animation settings when given (none: at
-    // once); the others change nothing on screen. An empty reason is a
-    // programming error.
-    bool isStatusBarForceHidden() const { return _statusBarForceHiddenReasons.has_value(); }
-    void setStatusBarForceHiddenForReasonAnimationSettings(
-        bool hidden, const std::string& reason, const std::shared_ptr<const SWAnimationSettings>& animationSettings);
-    std::int32_t statusBarStyleOverridesToSuppress() const { return _statusBarStyleOverridesToSuppress; }
-    void setStatusBarStyleOverridesToSuppress(std::int32_t overrides) {
-        _statusBarStyleOverridesToSuppress = overrides;
-    }
-    // The style-override assertions held on the application's behalf, kept
-    // until released or until its process exits. Main thread only. The first
-    // one held that carries background location (2048) lists the
-    // application among the shell's locating applications, and the last such
-    // one released takes it off. Taking one already held does nothing.
-    void takeStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
-    void releaseStatusBarStyleOverridesAssertion(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion);
-    // The held assertions by each override bit they carry; empty when none are held.
-    KSStatusBarStyleOverridesAssertionsByStyleOverride statusBarStyleOverridesAssertionsByStyleOverride() const {
-        return _statusBarStyleOverridesAssertionsByStyleOverride;
-    }
-    static constexpr std::uint32_t kBackgroundLocationStatusBarStyleOverride = 2048;
 
     // Stores the background style the information allows for
     // `requestedStyle` and paints the main scene's hosting background for it;
@@ -566,9 +432,6 @@ public:
     // Accepted and without effect.
     void overrideDefaultInterfaceOrientation(std::int64_t) {}
     void removeDefaultInterfaceOrientationOverride() {}
-    // -1 for none.
-    std::int64_t defaultClassicModeOverride() const { return _defaultClassicModeOverride; }
-    void setDefaultClassicModeOverride(std::int64_t mode) { _defaultClassicModeOverride = mode; }
     const std::string& mainSceneID() const { return _mainSceneID; }
     void setMainSceneID(std::string mainSceneID) { _mainSceneID = std::move(mainSceneID); }
 
@@ -632,7 +495,6 @@ public:
     bool _hasActivatedOnce() const { return _activatedOnce; }
     // The scene-update transaction of the activation under way; 0 after every state change.
     std::uint64_t _activationToken() const { return _token; }
-    std::int64_t _appSnapshotSequenceID() const { return _snapshotSequenceID; }
     const std::optional<Date>& _lastDeprecationPresentationDate() const { return _lastDeprecationDate; }
 
     // Activation state.
@@ -664,124 +526,8 @@ public:
         std::string_view key, const std::string& bundleIdentifier,
         const std::optional<std::string>& urlScheme, std::optional<Value::Type> type);
 
-    // The order of preference among stored images. Each descriptor puts
-    // first what suits the launch better on its own property; the list is in
-    // order of precedence: names, scheme, orientation, status bar, content
-    // type, scale, creation date, system version.
-    using SnapshotSortDescriptor = std::shared_ptr<const VGApplicationSnapshotSortDescriptor>;
-    static std::vector<SnapshotSortDescriptor>
-    snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
-        const std::vector<std::string>& names, const std::optional<std::string>& scheme, double imageScale,
-        std::uint64_t statusBarStateMask, std::uint64_t interfaceOrientationMask,
-        const std::optional<std::string>& requiredOSVersion);
-    // Earlier names first, then images without a name, then other names.
-    static SnapshotSortDescriptor snapshotSortDescriptorForNames(const std::vector<std::string>& names);
-    static SnapshotSortDescriptor snapshotSortDescriptorForScheme(const std::optional<std::string>& scheme);
-    static SnapshotSortDescriptor
-    snapshotSortDescriptorForLaunchInterfaceIdentifier(const std::optional<std::string>& identifier);
-    // Images sharing an orientation with the mask first; failing that, portrait ones.
-    static SnapshotSortDescriptor snapshotSortDescriptorForInterfaceOrientationMask(std::uint64_t mask);
-    // The scale itself first, then the nearest above it, then the nearest below.
-    static SnapshotSortDescriptor snapshotSortDescriptorForImageScale(double scale);
-    static SnapshotSortDescriptor snapshotSortDescriptorForContentTypeMask();
-    static SnapshotSortDescriptor snapshotSortDescriptorForStatusBarStateMask(std::uint64_t mask);
-    // Images for no particular version first; then the newest the running
-    // version can use, then the oldest of those it cannot.
-    static SnapshotSortDescriptor
-    snapshotSortDescriptorForRequiredOSVersion(const std::optional<std::string>& version);
-    static SnapshotSortDescriptor snapshotSortDescriptorForCreationDate();
-
-    // Codes of saveSnapshotForSceneContextCompletion, handed on unchanged as
-    // the response of a client's snapshot request.
-    enum class SnapshotSaveResult : std::int64_t {
-        Saved = 0,
-        MissingInformation = 1,
-        // The scene drew nothing for the context, or the store refused the image.
-        NotStored = 2,
-        NoContextHostManager = 4,
-    };
-    // Takes a snapshot of `scene` for `context`, stores it under the context's
-    // name and tells `completion` (optional) how that went, once.
-    void saveSnapshotForSceneContextCompletion(const std::shared_ptr<WKScene>& scene,
-                                               const std::shared_ptr<const WKSceneSnapshotContext>& context,
-                                               const std::function<void(SnapshotSaveResult)>& completion);
-    // Stores a snapshot the host took of one of the application's scenes as
-    // it suspended, under the name its context carries; whether it was stored.
-    bool saveSuspendSnapshotForSceneSnapshot(const std::shared_ptr<WKSceneSnapshot>& sceneSnapshot);
-    // Deletes the stored snapshots of the context's scene taken at its scale.
-    void deleteSnapshotForContext(const std::shared_ptr<const WKSceneSnapshotContext>& context);
-    // Every scene snapshot of the application, in a transaction that
-    // announces the change.
-    void deleteAllSnapshots();
-    // At once, announcing nothing: the scene snapshots of every scene, or of one.
-    void flushSnapshotsForAllScenes();
-    void flushSnapshotsForSceneID(const std::string& sceneID);
-    // Also the cached launch images, and every stored file but a system
-    // application's generated launch images.
-    void flushSnapshotsForAllScenesIncludingAllLegacyImages();
-    // A snapshot of an application drawn under the legacy status bar: the
-    // full screen's size and, in `contentFrame` (optional), where the
-    // snapshot's `size` lies in it; `size` and a zero frame for any other.
-    Size snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
-        const Size& size, std::int64_t orientation, Rect* contentFrame) const;
-    // The smaller copy of a scene snapshot that the switcher shows.
-    static constexpr std::string_view kDownscaledSnapshotVariantIdentifier = "downscaled";
-    // Stores, for every full-screen scene snapshot of the main scene, its
-    // downscaled variant at the switcher's snapshot scale. While protected
-    // data is unavailable it waits, once, until it becomes available.
-    void createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
-    bool _needsMainScreenSnapshotsDownscaled() const { return _needsMainScreenSnapshotsDownscaledFlag; }
-
-    // Launch images of the bundle, stored in the manifest once per bundle
-    // version and ingestor version. Applications whose launch images the
-    // library generates are never ingested.
-    static constexpr std::string_view kLastBundleSequenceNumberForLaunchImageIngestionKey =
-        "KSLastBundleSequenceNumberForLaunchImageIngestion";
-    static constexpr std::string_view kLastIngestorVersionForLaunchImageIngestionKey =
-        "KSLastIngestorVersionForLaunchImageIngestion";
-    static constexpr std::int64_t kLaunchImageIngestorVersion = 4;
-    // Ingests when the bundle grew a version, the ingestor changed or no
-    // status is stored; stores the status either way.
-    void refreshLaunchImagesInSnapshotManifestIfNeeded();
-    // The next refresh ingests.
-    void resetLaunchImageIngestionStatus();
-    void purgeLaunchImagesInSnapshotManifest();
-    void reingestLaunchImagesInSnapshotManifest();
-    // The name normalized; nothing when it names the default launch image.
-    std::optional<std::string> normalizeSnapshotName(const std::optional<std::string>& name) const;
-
-    // The still image that stands for the application while it launches:
-    // the launch's default image name, the stored images that may serve and
-    // their order of preference, and the first valid one. Main thread only.
-    std::optional<std::string> _defaultPNGNameFromSuspensionSettings() const {
-        return _defaultPNGNameFromSuspensionSettingsWithExpiration(nullptr);
-    }
     // The scheme of the launch URL (activation setting 6), or nothing.
     std::optional<std::string> urlScheme() const;
-    // The group's stored images that may serve, best first. Requires a scene
-    // identifier. Ingests the bundle's images of the default image name first
-    // when none are stored, once per bundle version when the bundle has none.
-    std::vector<std::shared_ptr<VGApplicationSnapshot>>
-    snapshotsWithImageNameSceneIDLaunchingSizeLaunchingScaleContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-        const std::optional<std::string>& imageName, const std::string& sceneID, const Size& launchingSize,
-        double launchingScale, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
-        std::int64_t launchingOrientation);
-    // The first valid image of that order, or nullptr; with `variantID`, an
-    // image's valid variant of that identifier in its place.
-    std::shared_ptr<VGApplicationSnapshot>
-    bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-        const std::optional<std::string>& imageName, const std::string& sceneID, double scale,
-        const Size& size, std::uint64_t contentTypeMask, std::uint64_t statusBarStateMask,
-        std::int64_t launchingOrientation, const std::optional<std::string>& variantID = std::nullopt);
-    // The image of a launch: snapshots of the last state only where they may
-    // serve, any status bar, orientation 0 taken as portrait.
-    std::shared_ptr<VGApplicationSnapshot> defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
-        const std::optional<std::string>& imageName, const std::string& sceneID, const Size& size, double scale,
-        std::int64_t interfaceOrientation);
-    std::shared_ptr<TKImage> imageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
-                                                                  std::int64_t orientation) const;
-    std::shared_ptr<TKImage> cachedImageForSnapshotInterfaceOrientation(const VGApplicationSnapshot& snapshot,
-                                                                        std::int64_t orientation) const;
 
     void markNewlyInstalled() { _setNewlyInstalled(true); }
     void markRecentlyUpdated();
@@ -877,32 +623,9 @@ protected:
     virtual void deactivate() {}
 
 private:
-    bool _supportsApplicationType(std::uint32_t mask) const;
-
     friend class KSApplicationTestApi;
     // `path` when a file exists there, else nothing.
     static std::optional<std::string> _pathIfFileExistsAtPath(const std::string& path);
-
-    std::int64_t _classicModeFromVistage() const;
-    std::int64_t _pad_classicModeFromVistage() const;
-    std::int64_t _phone_on_pad_classicModeFromVistage() const;
-
-    std::int64_t _classicModeFromSupportedTypes() const;
-    std::int64_t _classicModeFromStateOverrides() const;
-
-    // The supported type that running without a compatibility mode needs here.
-    std::uint32_t _supportedTypeForClassicModeNone() const;
-
-    // The supported types, from the launch images on first need.
-    void _calculateSupportedTypesLazilyIfNecessary() const;
-
-    bool _classicAppScaledOnPhone() const;
-
-    bool _classicAppScaledPhoneOnPad() const;
-
-    // The mode the main scene's client settings carry: 0 outside a
-    // compatibility mode, 2 zoomed in, else 1.
-    std::int64_t _mainSceneCompabilityMode() const;
 
     // Launches may start in landscape: the home screen never rotates, the
     // device is a tablet, or the mode is not one of the small phone modes (1, 2).
@@ -935,9 +658,6 @@ private:
     // processes is connected to an accessory.
     bool _shouldAutoRelaunchForEA() const;
 
-    // At the process's exit: every assertion held is dropped.
-    void _invalidateStatusBarStyleOverridesAssertions();
-
     // The orientation a launch of the stopped application starts in: without
     // a request the device's; a full-screen application takes it only where
     // the home screen rotates, landscape launching is allowed and its main
@@ -963,41 +683,6 @@ private:
     // identifier and a URL scheme joined by a hyphen.
     static const Value& _defaultDisplayState();
 
-    // The application's stored images, opened on first use; nullptr once it
-    // is uninstalled or when its bundle identifier cannot name a store. A
-    // store opened without bundle launch images resets the ingestion status
-    // of an application that ingests them.
-    std::shared_ptr<VGApplicationSnapshotManifest> _snapshotManifest();
-
-    // Announces a change of the stored snapshots: the next sequence number,
-    // posted on the main queue.
-    void _noteSnapshotDidUpdate();
-    void _noteSnapshotDidUpdate(std::int64_t sequenceID);
-
-    // Grows with each bundle version: read from the bundle's version, its
-    // digit runs as fields of a fixed width.
-    std::uint64_t _launchImageSequenceNumber() const;
-    // The normalized name of the declared launch-image file, else "Default".
-    std::string _defaultLaunchImageBaseName() const;
-
-    // The object of activation setting 18, when a string.
-    std::optional<std::string> _defaultPNGNameFromActivationSettings() const;
-    // The name the application last asked for in its scene client settings,
-    // unless expired; `expiration` (optional) gets the expiry read (0: none).
-    std::optional<std::string> _defaultPNGNameFromSuspensionSettingsWithExpiration(double* expiration) const;
-
-    // The default image name of this launch, normalized; logged.
-    std::optional<std::string> _defaultPNGNameUsingFallbacksForSceneID(const std::string& sceneID) const;
-    // Whether a snapshot of the application's last state may stand for this launch.
-    bool _shouldUseSnapshotForAppLaunchIfPossible() const;
-
-    // The launch URL's scheme, told apart further for the phone application:
-    // "searchInCall" for a search during a call, "noVVM" when the carrier
-    // hides visual voicemail.
-    std::optional<std::string> _additionalDisplayQualification() const;
-    // The "DefaultImage" the application declares for the search-result
-    // domain the launch URL carries, or nothing.
-    std::optional<std::string> _defaultPNGNameFromSearchDomainLaunchInfo(const std::string& sceneID) const;
 
     // The newly-installed mark, kept across restarts; never set for system
     // and internal applications. A change is stored and announced to the icons.
@@ -1078,18 +763,10 @@ private:
     mutable std::optional<bool> _newlyInstalled;
     bool _uninstalled = false;
     bool _hasShownDataPlanAlertSinceLock = false;
-    std::int64_t _defaultClassicModeOverride = -1;
-    // The bundle's family bits, completed by _calculateSupportedTypesLazilyIfNecessary.
-    mutable std::uint32_t _supportedTypes = 0;
-    mutable bool _supportedTypesCalculated = false;
     std::int32_t _restorationCheckState = 0;
-    std::int32_t _statusBarStyleOverridesToSuppress = 0;
-    KSStatusBarStyleOverridesAssertionSet _statusBarStyleOverridesAssertions;
-    KSStatusBarStyleOverridesAssertionsByStyleOverride _statusBarStyleOverridesAssertionsByStyleOverride;
-    void _updateSceneForcingStatusBarHidden(bool hidden,
-                                            const std::shared_ptr<const SWAnimationSettings>& animationSettings);
-    // Present from the first reason until none is left.
-    std::optional<std::set<std::string>> _statusBarForceHiddenReasons;
+    KSApplicationClassicMode _classic{*this};
+    KSApplicationStatusBar _statusBar{*this};
+    KSApplicationSnapshots _snapshots{*this, *_dataStore};
     // None: every category shows; empty: none does; else those not in it.
     std::optional<std::set<std::string>> _suppressVolumeHudCategories;
     int _activationAssertionCount = 0;
@@ -1098,19 +775,10 @@ private:
     bool _isRestoringApplicationFromHiding = false;
     std::string _mainSceneID;
     std::int64_t _whitePointAdaptivityStyle;
-    std::int64_t _snapshotSequenceID = 0;
-    bool _needsMainScreenSnapshotsDownscaledFlag = false;
-    std::shared_ptr<Object> _protectedDataObserver;
-    void _protectedDataDidBecomeAvailable();
     std::map<std::string, std::string> _customQuesaIconPaths;
     void _parseCustomQuesaIconPaths();
     std::shared_ptr<KSApplicationModalAlertPresenting> _modalAlertPresenter;
     std::shared_ptr<KSApplicationWakeSchedule> _wakeSchedule;
-    // The scene snapshots of `sceneID`, or of every scene without one, deleted at once.
-    void _flushSceneSnapshots(const std::optional<std::string>& sceneID);
-    std::shared_ptr<VGApplicationSnapshotManifest> _lazy_snapshotManifest;
-    // Launch-image base names the bundle has no files for, by bundle version.
-    std::set<std::pair<std::uint64_t, std::string>> _launchImageBaseNamesMissingFromBundle;
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
     int _modalAlertCount = 0;
     std::uint32_t _dataUsage = 0;

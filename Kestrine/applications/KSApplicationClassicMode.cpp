@@ -1,3 +1,5 @@
+#include "applications/KSApplicationClassicMode.h"
+
 #include "applications/KSApplication.h"
 #include "base/KSDeviceClass.h"
 #include "base/KSShellServices.h"
@@ -59,28 +61,28 @@ bool isLandscape(std::int64_t orientation) {
 
 } // namespace
 
-void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
+void KSApplicationClassicMode::_calculateSupportedTypesLazilyIfNecessary() const {
     if (_supportedTypesCalculated)
         return;
     _supportedTypesCalculated = true;
-    _supportedTypes |= _appInfo->supportedTypes() & (KSApplicationTypePhone | KSApplicationTypeTablet);
+    _supportedTypes |= _application.info()->supportedTypes() & (KSApplicationTypePhone | KSApplicationTypeTablet);
     const bool phone = (_supportedTypes & KSApplicationTypePhone) != 0;
     const bool tablet = (_supportedTypes & KSApplicationTypeTablet) != 0;
-    if (_appInfo->hasViewServiceEntitlement()) {
+    if (_application.info()->hasViewServiceEntitlement()) {
         // A view service is drawn at whatever size its host gives it.
         if (phone)
             _supportedTypes |= kPhoneScreenTypes;
         if (tablet)
             _supportedTypes |= kType1366;
-    } else if (!_usesVistage()) {
-        const auto manifest = const_cast<KSApplication*>(this)->_snapshotManifest();
+    } else if (!_application.info()->usesVistage()) {
+        const auto manifest = _application.snapshots().snapshotManifest();
         if (!manifest)
             return;
         auto predicate = VGApplicationSnapshotPredicate::predicate();
         predicate->setContentTypeMask(kLaunchImageContentTypeMask);
         const Value& version = DeviceInfo::capabilityAnswer("ProductVersion");
         predicate->setRequiredOSVersion(version.isString() ? std::optional(version.stringValue()) : std::nullopt);
-        const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(_mainSceneID, predicate);
+        const auto launchImages = manifest->snapshotsForGroupIDMatchingPredicate(_application.mainSceneID(), predicate);
         const double height = referenceHeight();
         if (tablet) {
             if (isTablet() && height > 1024) {
@@ -107,12 +109,12 @@ void KSApplication::_calculateSupportedTypesLazilyIfNecessary() const {
     }
 }
 
-bool KSApplication::_supportsApplicationType(std::uint32_t mask) const {
+bool KSApplicationClassicMode::_supportsApplicationType(std::uint32_t mask) const {
     _calculateSupportedTypesLazilyIfNecessary();
     return (_supportedTypes & mask) != 0;
 }
 
-std::uint32_t KSApplication::_supportedTypeForClassicModeNone() const {
+std::uint32_t KSApplicationClassicMode::_supportedTypeForClassicModeNone() const {
     const double height = referenceHeight();
     if (isTablet())
         return height > 1024 ? kType1366 : KSApplicationTypeTablet;
@@ -121,7 +123,7 @@ std::uint32_t KSApplication::_supportedTypeForClassicModeNone() const {
     return kType568;
 }
 
-bool KSApplication::supportsClassicMode(std::int64_t mode) const {
+bool KSApplicationClassicMode::supportsClassicMode(std::int64_t mode) const {
     _calculateSupportedTypesLazilyIfNecessary();
     const bool tallTablet = isTablet() && referenceHeight() > 1024;
     switch (mode) {
@@ -139,7 +141,7 @@ bool KSApplication::supportsClassicMode(std::int64_t mode) const {
     }
 }
 
-std::int64_t KSApplication::_classicModeFromSupportedTypes() const {
+std::int64_t KSApplicationClassicMode::_classicModeFromSupportedTypes() const {
     const double height = referenceHeight();
     const auto has = [this](std::uint32_t type) { return (_supportedTypes & type) != 0; };
     if (isTablet()) {
@@ -160,36 +162,37 @@ std::int64_t KSApplication::_classicModeFromSupportedTypes() const {
     return has(kType568) ? 0 : 1;
 }
 
-std::int64_t KSApplication::_pad_classicModeFromVistage() const {
-    if (_disablesClassicMode() || !isTablet())
+std::int64_t KSApplicationClassicMode::_pad_classicModeFromVistage() const {
+    if (_application.info()->disablesClassicMode() || !isTablet())
         return 0;
-    return referenceHeight() > 1024 && !_isRegaloLinked() ? 4 : 0;
+    return referenceHeight() > 1024 && !_application.info()->isRegaloLinked() ? 4 : 0;
 }
 
-std::int64_t KSApplication::_phone_on_pad_classicModeFromVistage() const {
+std::int64_t KSApplicationClassicMode::_phone_on_pad_classicModeFromVistage() const {
     return isTablet() && referenceHeight() > 1024 ? 3 : 1;
 }
 
-std::int64_t KSApplication::_classicModeFromVistage() const {
+std::int64_t KSApplicationClassicMode::_classicModeFromVistage() const {
     // An application with a launch interface lays itself out at any size.
-    if (!_disablesClassicMode() && !_usesVistage())
+    if (!_application.info()->disablesClassicMode() && !_application.info()->usesVistage())
         return -1;
     if (idiomIsTablet()) {
         return (_supportedTypes & KSApplicationTypeTablet) ? _pad_classicModeFromVistage()
                                                            : _phone_on_pad_classicModeFromVistage();
     }
-    return _phone_classicModeFromVistage();
+    // A phone application on a phone runs at its own size.
+    return 0;
 }
 
-std::int64_t KSApplication::_classicModeFromStateOverrides() const {
+std::int64_t KSApplicationClassicMode::_classicModeFromStateOverrides() const {
     if (!(_supportedTypes & KSApplicationTypePhone))
         return -1;
-    const Value requested = objectForActivationSetting(kKSAppActivationSettingClassicOverride);
+    const Value requested = _application.objectForActivationSetting(kKSAppActivationSettingClassicOverride);
     const std::int64_t mode = requested.isNumber() ? requested.integerValue() : 0;
     return mode != 0 ? mode : -1;
 }
 
-std::int64_t KSApplication::defaultClassicMode() const {
+std::int64_t KSApplicationClassicMode::defaultClassicMode() const {
     if (_defaultClassicModeOverride != -1)
         return _defaultClassicModeOverride;
     _calculateSupportedTypesLazilyIfNecessary();
@@ -203,34 +206,34 @@ std::int64_t KSApplication::defaultClassicMode() const {
     return fromTypes != -1 ? fromTypes : 0;
 }
 
-std::int64_t KSApplication::classicMode() const {
-    return _classicMode != -1 ? _classicMode : defaultClassicMode();
+std::int64_t KSApplicationClassicMode::classicMode() const {
+    return _application._currentClassicMode() != -1 ? _application._currentClassicMode() : defaultClassicMode();
 }
 
-bool KSApplication::_classicAppScaledOnPhone() const {
+bool KSApplicationClassicMode::_classicAppScaledOnPhone() const {
     return isClassic() && isPhoneClassDevice() && referenceHeight() > 568;
 }
 
-bool KSApplication::_classicAppScaledPhoneOnPad() const {
+bool KSApplicationClassicMode::_classicAppScaledPhoneOnPad() const {
     return isClassic() && isTablet() && !_classicAppScaledPadOnPad();
 }
 
-bool KSApplication::classicAppScaled() const {
+bool KSApplicationClassicMode::classicAppScaled() const {
     if (!_supportedTypesCalculated)
         return false;
     return _classicAppScaledOnPhone() || _classicAppScaledPadOnPad() || _classicAppScaledPhoneOnPad();
 }
 
-bool KSApplication::classicAppFullScreen() const {
+bool KSApplicationClassicMode::classicAppFullScreen() const {
     // Drawing a picture needs the screens the application supports: known from here on.
     _calculateSupportedTypesLazilyIfNecessary();
     return classicAppScaled() && _supportsApplicationType(kType568) && !_classicAppScaledPhoneOnPad();
 }
 
-bool KSApplication::classicAppZoomedIn() const {
-    if (!_classicAppScaledPhoneOnPad() || _appInfo->requiresHiDPI())
+bool KSApplicationClassicMode::classicAppZoomedIn() const {
+    if (!_classicAppScaledPhoneOnPad() || _application.info()->requiresHiDPI())
         return false;
-    const Value stored = defaultValueForKeyBundleIdentifierURLSchemeOfType(KSClassicAppZoomedInKey, _bundleIdentifier,
+    const Value stored = KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(KSClassicAppZoomedInKey, _application.bundleIdentifier(),
                                                                            std::nullopt, std::nullopt);
     if (!stored.isNumber() && !stored.isBoolean())
         return true;
@@ -240,7 +243,7 @@ bool KSApplication::classicAppZoomedIn() const {
     return isTablet() && KSScreenScale() == 1.0;
 }
 
-Rect KSApplication::snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds,
+Rect KSApplicationClassicMode::snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(const Rect& bounds,
                                                                                   std::int64_t orientation,
                                                                                   double* scaleFactor) const {
     if (scaleFactor)
@@ -248,7 +251,7 @@ Rect KSApplication::snapshotFrameForClassicInsideBoundsForOrientationScaleFactor
     if (!isClassic())
         return bounds;
     _calculateSupportedTypesLazilyIfNecessary();
-    Size launch = defaultLaunchingSizeForScreen(*TKScreen::mainScreen());
+    Size launch = _application.defaultLaunchingSizeForScreen(*TKScreen::mainScreen());
     if (isLandscape(orientation))
         launch = Size{launch.height, launch.width};
     double factor = 1;
@@ -271,78 +274,26 @@ Rect KSApplication::snapshotFrameForClassicInsideBoundsForOrientationScaleFactor
     return Rect{{std::floor(bounds.midX() - launch.width / 2), std::floor(bounds.midY() - launch.height / 2)}, launch};
 }
 
-std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
-    if (isTrellisCapable())
-        return 30;
-    std::uint64_t mask = _appInfo->supportedInterfaceOrientations();
-    if (const auto scene = mainScene()) {
-        const auto& client = scene->clientSettings();
-        if (_isRegaloLinked() && client && client->supportedInterfaceOrientations() != 0)
-            mask = static_cast<std::uint64_t>(client->supportedInterfaceOrientations());
-        if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
-            mask |= std::uint64_t{1} << static_cast<std::int64_t>(client->interfaceOrientation());
-    }
-    return mask;
-}
 
-bool KSApplication::mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
-    return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
-}
 
-std::int64_t KSApplication::_mainSceneCompabilityMode() const {
+std::int64_t KSApplicationClassicMode::mainSceneCompatibilityMode() const {
     if (!isClassic())
         return 0;
     return classicAppZoomedIn() ? 2 : 1;
 }
 
-bool KSApplication::includesStatusBarInClassicJail() const {
+bool KSApplicationClassicMode::includesStatusBarInClassicJail() const {
     return isClassic() && (!idiomIsTablet() || classicMode() > 3);
 }
 
-bool KSApplication::disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
-    return _appInfo->disablesScreenJail() && display && display->isCarDisplay();
+bool KSApplicationClassicMode::disablesJailForDisplay(const std::shared_ptr<const WKSDisplay>& display) const {
+    return _application.info()->disablesScreenJail() && display && display->isCarDisplay();
 }
 
-bool KSApplication::classicDefaultStatusBarHidden() const {
-    return _appInfo->defaults().statusBarHidden;
+bool KSApplicationClassicMode::classicDefaultStatusBarHidden() const {
+    return _application.info()->defaults().statusBarHidden;
 }
 
-const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const {
-    return _appInfo->defaults().launchImageFile;
-}
-
-bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (!host || host->homeScreenRotationStyle() == 0 || isTablet())
-        return true;
-    const std::int64_t mode = classicMode();
-    return mode != 1 && mode != 2;
-}
-
-std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
-    KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (orientation == 0 && host)
-        orientation = host->interfaceOrientationForCurrentDeviceOrientation();
-    if (mainSceneWantsFullscreen()) {
-        if (host && host->homeScreenRotationStyle() != 0 && _currentClassicModeShouldAllowLandscapeLaunching() &&
-            orientation != 0 && mainSceneSupportsInterfaceOrientation(orientation))
-            return orientation;
-    } else if (orientation != 0) {
-        return orientation;
-    }
-    return _appInfo->defaults().interfaceOrientation;
-}
-
-bool KSApplication::shouldLaunchPNGless() const {
-    if (!behavesLikePhone())
-        return _appInfo->wantsLaunchWithoutPNG();
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (host && (host->isInCall() || host->isInVidlink()))
-        return true;
-    // The telephony utilities' video-call scheme, and the emergency-call one.
-    const std::optional<std::string> scheme = urlScheme();
-    if (scheme && (scheme->starts_with("vidlink") || scheme->starts_with("telemergency")))
-        return true;
-    return _appInfo->wantsLaunchWithoutPNG();
+bool KSApplicationClassicMode::classicAppRequiresHiDPI() const {
+    return isClassic() && _application.info()->requiresHiDPI();
 }

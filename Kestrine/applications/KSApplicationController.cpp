@@ -206,14 +206,14 @@ void KSApplicationController::_start() {
     // What a build migration left to flush, once the applications are known.
     if (_clearSystemAppSnapshotsWhenLoaded()) {
         for (const std::shared_ptr<KSApplication>& application : allApplications()) {
-            if (application->isSystemApplication() || application->isInternalApplication()) {
-                application->flushSnapshotsForAllScenes();
+            if (application->isSystemApplication() || application->info()->isInternalApplication()) {
+                application->snapshots().flushSnapshotsForAllScenes();
             }
         }
     }
     if (_clearAllLegacySnapshotsWhenLoaded()) {
         for (const std::shared_ptr<KSApplication>& application : allApplications()) {
-            application->flushSnapshotsForAllScenesIncludingAllLegacyImages();
+            application->snapshots().flushSnapshotsForAllScenesIncludingAllLegacyImages();
         }
     }
     _booting = false;
@@ -295,7 +295,7 @@ std::vector<std::string> KSApplicationController::alwaysAvailableApplicationBund
     std::vector<std::string> identifiers;
     for (const auto& application : allApplications()) {
         const bool platformApplication =
-            application->isInternalApplication() || application->isSystemApplication();
+            application->info()->isInternalApplication() || application->isSystemApplication();
         if (platformApplication && (application->hasHiddenTag() || application->isSetup())) {
             identifiers.push_back(application->bundleIdentifier());
         }
@@ -810,7 +810,7 @@ void KSApplicationController::applicationServiceDeleteAllSnapshotsForBundleIdent
     const std::shared_ptr<WKTKApplicationService>&, const std::string& bundleIdentifier) {
     const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(bundleIdentifier);
     if (application) {
-        application->deleteAllSnapshots();
+        application->snapshots().deleteAllSnapshots();
     }
 }
 

@@ -103,15 +103,15 @@ std::shared_ptr<WKSMutableSceneClientSettings>
 KSApplication::mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const {
     const auto orientation = static_cast<std::int64_t>(settings.interfaceOrientation());
     auto clientSettings = std::make_shared<WKSMutableSceneClientSettings>();
-    clientSettings->setStatusBarStyle(statusBarStyle());
-    clientSettings->setStatusBarHidden(statusBarHiddenForOrientation(orientation));
-    clientSettings->setDefaultStatusBarStyle(defaultStatusBarStyle());
-    clientSettings->setDefaultStatusBarHidden(defaultStatusBarHiddenForOrientation(orientation));
+    clientSettings->setStatusBarStyle(_statusBar.statusBarStyle());
+    clientSettings->setStatusBarHidden(_statusBar.statusBarHiddenForOrientation(orientation));
+    clientSettings->setDefaultStatusBarStyle(_statusBar.defaultStatusBarStyle());
+    clientSettings->setDefaultStatusBarHidden(_statusBar.defaultStatusBarHiddenForOrientation(orientation));
     double expiration = 0;
-    const std::optional<std::string> launchImage = _defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
+    const std::optional<std::string> launchImage = _snapshots.defaultPNGNameFromSuspensionSettingsWithExpiration(&expiration);
     clientSettings->setDefaultPNGName(launchImage.value_or(std::string()));
     clientSettings->setDefaultPNGExpirationTime(launchImage ? expiration : 0);
-    clientSettings->setCompatibilityMode(_mainSceneCompabilityMode());
+    clientSettings->setCompatibilityMode(_classic.mainSceneCompatibilityMode());
     clientSettings->setInterfaceOrientation(settings.interfaceOrientation());
     clientSettings->setProximityDetectionModes(1);
     clientSettings->setBackgroundStyle(_appInfo->defaultBackgroundStyle());

@@ -145,7 +145,7 @@ void KSApplicationRestrictionController::noteApplicationIdentifiersDidChangeWith
         const auto application =
             dataSource ? dataSource->applicationWithBundleIdentifier(identifier) : nullptr;
         std::vector<std::string> validTags;
-        for (const std::string& tag : application ? application->tags() : std::vector<std::string>{}) {
+        for (const std::string& tag : application ? application->info()->tags() : std::vector<std::string>{}) {
             if (_isValidTag(tag)) {
                 validTags.push_back(tag);
             }
@@ -159,7 +159,7 @@ void KSApplicationRestrictionController::noteApplicationIdentifiersDidChangeWith
         if (application && application->isSystemApplication()) {
             ranksChanged |= _ratingRanksByIdentifier.erase(identifier) > 0;
         } else {
-            const std::int32_t rank = application ? application->ratingRank() : 0;
+            const std::int32_t rank = application ? application->info()->ratingRank() : 0;
             const auto [stored, inserted] = _ratingRanksByIdentifier.try_emplace(identifier, rank);
             if (inserted || stored->second != rank) {
                 stored->second = rank;

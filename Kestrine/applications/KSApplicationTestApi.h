@@ -6,25 +6,22 @@
 class KSApplicationTestApi {
 public:
     static decltype(auto) additionalDisplayQualification(const KSApplication& self) {
-        return self._additionalDisplayQualification();
+        return self.snapshots()._additionalDisplayQualification();
     }
     static decltype(auto) defaultDisplayState() { return KSApplication::_defaultDisplayState(); }
     static decltype(auto) defaultPNGNameFromSuspensionSettingsWithExpiration(const KSApplication& self,
                                                                              double* expiration) {
-        return self._defaultPNGNameFromSuspensionSettingsWithExpiration(expiration);
+        return self.snapshots().defaultPNGNameFromSuspensionSettingsWithExpiration(expiration);
     }
     static decltype(auto) defaultPNGNameUsingFallbacksForSceneID(const KSApplication& self,
                                                                  const std::string& sceneID) {
-        return self._defaultPNGNameUsingFallbacksForSceneID(sceneID);
+        return self.snapshots()._defaultPNGNameUsingFallbacksForSceneID(sceneID);
     }
     static decltype(auto) effectiveFailedLaunchCount(KSApplication& self) {
         return self._effectiveFailedLaunchCount();
     }
     static decltype(auto) effectiveNonUserKillExitCount(KSApplication& self) {
         return self._effectiveNonUserKillExitCount();
-    }
-    static decltype(auto) invalidateStatusBarStyleOverridesAssertions(KSApplication& self) {
-        return self._invalidateStatusBarStyleOverridesAssertions();
     }
     static decltype(auto) isNewlyInstalled(const KSApplication& self) { return self._isNewlyInstalled(); }
     static decltype(auto) isRecentlyUpdated(const KSApplication& self) { return self._isRecentlyUpdated(); }
@@ -33,7 +30,7 @@ public:
         return self._launchingInterfaceOrientationForOrientation(orientation);
     }
     static decltype(auto) mainSceneCompabilityMode(const KSApplication& self) {
-        return self._mainSceneCompabilityMode();
+        return self.classic().mainSceneCompatibilityMode();
     }
     static decltype(auto) mainSceneSupportedInterfaceOrientations(const KSApplication& self) {
         return self._mainSceneSupportedInterfaceOrientations();
@@ -57,13 +54,13 @@ public:
         return self._setNewlyInstalled(newlyInstalled);
     }
     static decltype(auto) shouldUseSnapshotForAppLaunchIfPossible(const KSApplication& self) {
-        return self._shouldUseSnapshotForAppLaunchIfPossible();
+        return self.snapshots()._shouldUseSnapshotForAppLaunchIfPossible();
     }
-    static decltype(auto) snapshotManifest(KSApplication& self) { return self._snapshotManifest(); }
+    static decltype(auto) snapshotManifest(KSApplication& self) { return self.snapshots().snapshotManifest(); }
     static decltype(auto) stringForActivationState(KSApplicationActivationState state) {
         return KSApplication::_stringForActivationState(state);
     }
     static decltype(auto) supportsApplicationType(const KSApplication& self, std::uint32_t mask) {
-        return self._supportsApplicationType(mask);
+        return self.classic()._supportsApplicationType(mask);
     }
 };

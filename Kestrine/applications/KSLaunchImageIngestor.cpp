@@ -156,7 +156,7 @@ Size KSLaunchImageIngestor::_snapshotSizeAdjustedForLegacyStatusBar(const Size& 
                                                                     std::int64_t orientation,
                                                                     Rect& contentFrame) const {
     contentFrame = Rect{};
-    if (!_application.usesLegacyStatusBar()) {
+    if (!_application.info()->isStatusBarLegacy()) {
         return size;
     }
     for (const Size& base : {kBaseHandraSize, kBaseSlabraSize}) {
@@ -228,7 +228,7 @@ std::size_t KSLaunchImageIngestor::ingestDefaultPNGsInManifestWithLaunchImageBas
     static const std::regex heightPattern(R"(-(\d{3,4})h)");
     static const std::regex widthPattern(R"(-(\d{3,4})w)");
     static const std::regex schemePattern(R"(-([A-Za-z][A-Za-z\-\+0-9\.]+))");
-    const std::optional<std::string> name = _application.normalizeSnapshotName(baseName);
+    const std::optional<std::string> name = _application.snapshots().normalizeSnapshotName(baseName);
     std::size_t stored = 0;
     for (const std::string& fileName : candidates) {
         std::optional<std::string> path = _pathForResourceInBundle(fileName);
@@ -308,7 +308,7 @@ std::size_t KSLaunchImageIngestor::ingestDefaultPNGsInManifestWithLaunchImageBas
 }
 
 bool KSLaunchImageIngestor::_allowIngestionOfLandscapeImagesOfSize(const Size& size) const {
-    return _application._isRegaloLinked() || SWFloatGreaterThanOrEqualToFloat(size.width, 414);
+    return _application.info()->isRegaloLinked() || SWFloatGreaterThanOrEqualToFloat(size.width, 414);
 }
 
 std::string KSLaunchImageIngestor::_sanitizedImageNameFromNameWithExtensionActualExtension(

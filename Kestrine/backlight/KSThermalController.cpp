@@ -305,7 +305,7 @@ void KSThermalController::_killThermallyActiveApplicationGivenCPUTimes(const CPU
             LogFormat::format("%%CPU:                %.2f%% (sampled for %.1f s)", {percent, elapsed});
     } else {
         target = KSWorkspaceForegroundPrimaryApplication();
-        if (!target || target->behavesLikePhone()) {
+        if (!target || target->info()->behavesAsCaller()) {
             KSLogThermal().log(
                 "Thermal status level is urgent (%d) but there are no apps with high CPU usage, nor "
                 "is there a frontmost app.",

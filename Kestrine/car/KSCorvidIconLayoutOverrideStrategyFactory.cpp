@@ -10,7 +10,7 @@
 std::shared_ptr<const KSIconLayoutOverrideStrategy>
 KSCorvidIconLayoutOverrideStrategyFactory::overrideStrategyForApplicationAnimation(
     const KSApplication* application, const KSCorvidScreenController& screenController) {
-    if (!application || !application->disablesJailForDisplay(screenController.dizDisplay())) {
+    if (!application || !application->classic().disablesJailForDisplay(screenController.dizDisplay())) {
         return nullptr;
     }
     const EdgeInsets insets =

@@ -29,7 +29,7 @@ Rect KSCorvidSceneLayoutViewController::_referenceFrameForApplicationIdentifier(
     const auto applications = KSShellServices::current().applicationControllerIfExists();
     const auto application =
         applications ? applications->applicationWithBundleIdentifier(std::string(identifier)) : nullptr;
-    if (application && application->disablesJailForDisplay(shown)) {
+    if (application && application->classic().disablesJailForDisplay(shown)) {
         return bounds;
     }
     const EdgeInsets insets = KSCarWindowLayoutStrategy::statusBarEdgeInsetsForConfiguration(_configuration.get());

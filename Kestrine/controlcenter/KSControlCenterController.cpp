@@ -390,7 +390,7 @@ bool KSControlCenterController::allowShowTransition() const {
     } else if (!isAppSwitcherShowing()) {
         const auto applications = KSWorkspaceForegroundApplications();
         if (std::any_of(applications.begin(), applications.end(),
-                        [](const auto& application) { return application->suppressesControlCenter(); })) {
+                        [](const auto& application) { return application->info()->disallowsControlCenter(); })) {
             gestureLog().info("Not allowing transition because the top app suppresses CC.");
             return false;
         }

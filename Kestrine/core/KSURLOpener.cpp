@@ -303,8 +303,8 @@ void KSURLOpener::openURLCoreDisplayAnimatingActivationSettingsWithResult(
     const std::shared_ptr<KSActivationSettings>& activationSettings, const OpenURLResult& result) {
     KS_ASSERT(application != nullptr, "_openURLCore: called with no display");
     KS_ASSERT(activationSettings != nullptr, "_openURLCore: called with no activation settings");
-    activationSettings->setFlagForActivationSetting(
-        SWSettingFlagForBool(application->shouldLaunchSuspendedAlways()), kKSAppActivationSettingSuspended);
+    activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(application->info()->alwaysLaunchesSuspended()),
+                                                    kKSAppActivationSettingSuspended);
     activationSettings->setObjectForActivationSetting(Value(url), kKSAppActivationSettingURL);
     activationSettings->setFlagForActivationSetting(SWSettingFlagForBool(!animating),
                                                     kKSAppActivationSettingNoAnimate);

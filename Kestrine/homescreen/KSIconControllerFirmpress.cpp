@@ -82,7 +82,7 @@ std::shared_ptr<KSApplication> applicationOfIcon(const KSIcon& icon) {
 }
 
 bool isShellApplication(const KSApplication& application) {
-    return application.isSystemApplication() || application.isInternalApplication();
+    return application.isSystemApplication() || application.info()->isInternalApplication();
 }
 
 KSIconView* iconViewOfRecognizer(const KSUIFirmpressGestureRecognizer& recognizer) {
@@ -408,8 +408,8 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
     std::vector<KSSApplicationShortcutItem> items = KSUIAppIconFirmpressController::
         filteredApplicationShortcutItemsWithStaticApplicationShortcutItemsDynamicApplicationShortcutItems(
             staticItems, dynamicItems.value_or(std::vector<KSSApplicationShortcutItem>{}));
-    const std::int64_t itemID = application->itemID();
-    if (application->isSystemApplication() || application->isInternalApplication() || itemID == 0) {
+    const std::int64_t itemID = application->info()->storeItemID();
+    if (application->isSystemApplication() || application->info()->isInternalApplication() || itemID == 0) {
         return items;
     }
     const auto* leaf = dynamic_cast<const KSLeafIcon*>(&icon);
@@ -684,7 +684,7 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
     }
     if (!icon->isFolderIcon()) {
         if (item.type() != kShortcutItemTypeShare) return true;
-        _presentProductShareSheetForItemID(application ? application->itemID() : 0);
+        _presentProductShareSheetForItemID(application ? application->info()->storeItemID() : 0);
         return false;
     }
     if (item.type() == kShortcutItemTypeUnreadNotifications) {

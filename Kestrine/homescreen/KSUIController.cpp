@@ -743,7 +743,7 @@ bool KSUIController::_handleButtonEventToSuspendDisplaysDisplayWasSuspendedOut(b
         return true;
     }
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
-    if (lockManager && lockManager->isInLostMode() && !foreground.empty() && foreground.front()->behavesLikePhone()) {
+    if (lockManager && lockManager->isInLostMode() && !foreground.empty() && foreground.front()->info()->behavesAsCaller()) {
         KSLogHome().info("%{public}@ result: ignoring because we're in lost mode and have a foreground app that "
                          "behaves like phone",
                          kHandleButtonEventMethod);

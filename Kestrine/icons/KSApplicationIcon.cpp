@@ -140,14 +140,14 @@ std::shared_ptr<TKImage> KSApplicationIcon::getUnmaskedIconImage(int format) {
 
 std::vector<std::string> KSApplicationIcon::folderTitleOptions() const {
     const auto application = this->application();
-    return application ? application->folderNames() : std::vector<std::string>{};
+    return application ? application->info()->folderNames() : std::vector<std::string>{};
 }
 
 std::optional<std::string> KSApplicationIcon::folderFallbackTitle() const {
     const auto application = this->application();
     if (!application) return std::nullopt;
-    if (const auto& fallback = application->fallbackFolderName()) return fallback;
-    const auto& names = application->folderNames();
+    if (const auto& fallback = application->info()->fallbackFolderName()) return fallback;
+    const auto& names = application->info()->folderNames();
     return names.empty() ? std::nullopt : std::optional<std::string>(names.front());
 }
 

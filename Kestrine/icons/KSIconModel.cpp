@@ -318,7 +318,7 @@ bool KSIconModel::isIconVisible(const KSIcon* icon) const {
     if (!application) {
         return true;
     }
-    return std::ranges::all_of(application->tags(), [this](const std::string& tag) {
+    return std::ranges::all_of(application->info()->tags(), [this](const std::string& tag) {
         return _visibleIconTags.contains(tag) && !_hiddenIconTags.contains(tag);
     });
 }

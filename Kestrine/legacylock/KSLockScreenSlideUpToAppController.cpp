@@ -345,7 +345,7 @@ bool KSLockScreenSlideUpToAppController::_needsPasscodeView() const {
     if (!_targetApp || !authentication || authentication->isAuthenticated()) {
         return false;
     }
-    if (_targetApp->requiresPasscodeIfLaunchedBeforeFirstUnlock() &&
+    if (_targetApp->info()->requiresPasscodeIfLaunchedBeforeFirstUnlock() &&
         !authentication->hasAuthenticatedAtLeastOnceSinceBoot()) {
         return true;
     }

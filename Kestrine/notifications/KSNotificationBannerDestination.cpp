@@ -736,7 +736,7 @@ void KSNotificationBannerDestination::_postBannerPresentationNotice(NCNotificati
 // The front application's own status bar and the shell's one.
 void KSNotificationBannerDestination::_setStatusBarsHidden(bool hidden, TimeInterval duration) {
     if (const auto application = KSWorkspaceForegroundPrimaryApplication()) {
-        application->setStatusBarForceHiddenForReasonAnimationSettings(
+        application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(
             hidden, kStatusBarReason, SWAnimationSettings::settingsWithDuration(duration));
     }
     if (const auto& statusBar = KSShellServices::current().notificationsStatusBarHost();

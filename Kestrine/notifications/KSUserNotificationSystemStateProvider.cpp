@@ -77,7 +77,7 @@ KSUserNotificationSystemStateProvider::displayNameForApplication(const std::stri
 
 bool KSUserNotificationSystemStateProvider::isInternalApplication(const std::string& bundleIdentifier) const {
     const auto application = _applicationWithBundleIdentifier(bundleIdentifier);
-    return application && application->isInternalApplication();
+    return application && application->info()->isInternalApplication();
 }
 
 bool KSUserNotificationSystemStateProvider::isSystemApplication(const std::string& bundleIdentifier) const {

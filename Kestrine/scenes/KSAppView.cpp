@@ -546,11 +546,11 @@ std::shared_ptr<TKView> KSAppView::_snapshotOrDefaultImageView() const {
     if (_options & (KSAppViewDisplayModeOptionLaunchImagesOnly | KSAppViewDisplayModeOptionAnyStaticContent)) {
         const std::uint64_t contentTypes =
             (_options & KSAppViewDisplayModeOptionLaunchImagesOnly) ? kLaunchImageContentTypeMask : kAllBits;
-        image = _application->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+        image = _application->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
             std::nullopt, sceneIdentifier, scale, _referenceSize, contentTypes, kAllBits,
             static_cast<std::int64_t>(orientation));
     } else {
-        image = _application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+        image = _application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
             std::nullopt, sceneIdentifier, _referenceSize, scale, static_cast<std::int64_t>(orientation));
     }
     if (!image) {
@@ -779,7 +779,7 @@ void KSAppView::saveSuspendSnapshot() {
     }
     const auto context = scene->hostManager()->snapshotContextForRequester(_contextHostingRequester);
     if (const auto snapshot = context ? scene->createSnapshotWithContext(context) : nullptr) {
-        _application->saveSuspendSnapshotForSceneSnapshot(snapshot);
+        _application->snapshots().saveSuspendSnapshotForSceneSnapshot(snapshot);
     }
 }
 

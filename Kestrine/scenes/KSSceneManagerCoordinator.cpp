@@ -376,8 +376,8 @@ void KSSceneManagerCoordinator::sceneManagerSceneWillTransitionToState(
     if (!application) {
         return;
     }
-    const auto assertions = application->statusBarStyleOverridesAssertionsByStyleOverride();
-    const auto locating = assertions.find(KSApplication::kBackgroundLocationStatusBarStyleOverride);
+    const auto assertions = application->statusBar().statusBarStyleOverridesAssertionsByStyleOverride();
+    const auto locating = assertions.find(KSApplicationStatusBar::kBackgroundLocationStatusBarStyleOverride);
     if (locating != assertions.end() && !locating->second.empty()) {
         if (const auto& host = KSShellServices::current().applicationActivityHost()) {
             host->nowLocatingAppDidEnterForeground(application);

@@ -169,7 +169,7 @@ bool KSSceneManager::_handleSnapshotRequestForScene(
     switch (action->type()) {
     case WKSSceneSnapshotRequestActionType::Invalidate:
         VGLogSnapshot().debug("%@ Got snapshot-invalidate request with context: %@", prefix, context);
-        application->deleteSnapshotForContext(context);
+        application->snapshots().deleteSnapshotForContext(context);
         respond(*action, static_cast<std::int64_t>(WKSSceneSnapshotErrorCode::None));
         break;
     case WKSSceneSnapshotRequestActionType::Perform: {
@@ -183,15 +183,15 @@ bool KSSceneManager::_handleSnapshotRequestForScene(
         }
         _incomingSnapshots.push_back(request);
         const std::weak_ptr<KSSceneManager> weakSelf = sharedFromThis<KSSceneManager>();
-        application->saveSnapshotForSceneContextCompletion(
+        application->snapshots().saveSnapshotForSceneContextCompletion(
             scene, context,
-            [weakSelf, scene, request, application](KSApplication::SnapshotSaveResult result) {
+            [weakSelf, scene, request, application](KSApplicationSnapshots::SnapshotSaveResult result) {
                 DispatchQueue::main()->async([weakSelf, scene, request, application, result] {
                     if (const auto self = weakSelf.lock()) {
                         self->_snapshotSaveDidCompleteWithCode(scene, request,
                                                                static_cast<std::int64_t>(result));
                     } else {
-                        application->deleteSnapshotForContext(request.context);
+                        application->snapshots().deleteSnapshotForContext(request.context);
                     }
                 });
             });
@@ -221,6 +221,6 @@ void KSSceneManager::_snapshotSaveDidCompleteWithCode(const std::shared_ptr<WKSc
     VGLogSnapshot().debug("%@ Deleting any snapshot taken for now-invalidated action (%p).", prefix,
                           request.action.get());
     if (const auto application = applicationOfClient(*scene)) {
-        application->deleteSnapshotForContext(request.context);
+        application->snapshots().deleteSnapshotForContext(request.context);
     }
 }

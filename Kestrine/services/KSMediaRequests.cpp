@@ -45,7 +45,7 @@ std::shared_ptr<KSApplication> nowPlayingApplication() {
 }
 
 bool declaresProtocol(const KSApplication& application, const std::string& protocol) {
-    const Value& protocols = application.externalAccessoryProtocols();
+    const Value& protocols = application.info()->externalAccessoryProtocols();
     return protocols.isArray() && std::ranges::find(protocols.arrayValue(), Value(protocol)) != protocols.arrayValue().end();
 }
 
@@ -109,7 +109,7 @@ void addAccessoryRequests(KSServicesRequestTable& services) {
         if (!application) {
             return KSSerializeObjectForReply(Value(), values);
         }
-        const Value& protocols = application->externalAccessoryProtocols();
+        const Value& protocols = application->info()->externalAccessoryProtocols();
         return KSSerializeObjectForReply(protocols.isArray() ? protocols : Value::array({}), values);
     });
 

@@ -43,7 +43,7 @@ std::shared_ptr<KSApplication> applicationWithPID(std::int32_t pid) {
 void takeOnMainQueue(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
     DispatchQueue::main()->async([assertion] {
         if (const auto application = applicationWithPID(assertion->pid())) {
-            application->takeStatusBarStyleOverridesAssertion(assertion);
+            application->statusBar().takeStatusBarStyleOverridesAssertion(assertion);
         }
     });
 }
@@ -51,7 +51,7 @@ void takeOnMainQueue(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>&
 void releaseOnMainQueue(const std::shared_ptr<KSSStatusBarStyleOverridesAssertion>& assertion) {
     DispatchQueue::main()->async([assertion] {
         if (const auto application = applicationWithPID(assertion->pid())) {
-            application->releaseStatusBarStyleOverridesAssertion(assertion);
+            application->statusBar().releaseStatusBarStyleOverridesAssertion(assertion);
         }
     });
 }
@@ -422,7 +422,7 @@ void KSStatusBarStyleOverridesAssertionManager::updateForegroundApplicationsWith
     // What the applications in front hold without showing it over themselves.
     KSStatusBarStyleOverridesAssertionsByStyleOverride inactive;
     for (const auto& application : applications) {
-        for (const auto& [bit, assertions] : application->statusBarStyleOverridesAssertionsByStyleOverride()) {
+        for (const auto& [bit, assertions] : application->statusBar().statusBarStyleOverridesAssertionsByStyleOverride()) {
             for (const auto& assertion : assertions) {
                 if (!assertion->showsWhenForeground()) {
                     inactive[bit].insert(assertion);
@@ -469,7 +469,7 @@ void KSStatusBarStyleOverridesAssertionManager::_suppressStyleOverridesForApplic
     const std::function<void()>& completion) {
     auto transaction = std::make_shared<SWTransaction>();
     for (const auto& application : applications) {
-        application->setStatusBarStyleOverridesToSuppress(static_cast<std::int32_t>(styleOverridesToSuppress));
+        application->statusBar().setStatusBarStyleOverridesToSuppress(static_cast<std::int32_t>(styleOverridesToSuppress));
         const auto scene = application->mainScene();
         if (!scene || !scene->settings()) {
             continue;
@@ -502,7 +502,7 @@ KSStatusBarStyleOverridesAssertionManager::_statusStringsByStyleForActiveAsserti
     const KSStatusBarStyleOverridesAssertionsByStyleOverride& inactive) const {
     StatusStringsByStyle strings;
     for (const auto& [bit, assertions] : active) {
-        if (bit == KSApplication::kBackgroundLocationStatusBarStyleOverride) {
+        if (bit == KSApplicationStatusBar::kBackgroundLocationStatusBarStyleOverride) {
             std::set<std::int32_t> pids;
             for (const auto& assertion : assertions) {
                 pids.insert(assertion->pid());

@@ -55,7 +55,7 @@ bool snapshotsAreSimplifiedAway() {
 }
 
 bool isDownscaled(const VGApplicationSnapshot& snapshot) {
-    return snapshot.variantID() == KSApplication::kDownscaledSnapshotVariantIdentifier;
+    return snapshot.variantID() == KSApplicationSnapshots::kDownscaledSnapshotVariantIdentifier;
 }
 
 std::shared_ptr<KSLayoutState> layoutStateOfRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
@@ -162,12 +162,12 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
     }
     context->snapshot =
         _application
-            ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+            ->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                 std::string(kSnapshotImageName), _application->mainSceneID(), screen->scale(),
                 context->snapshotReferenceFrame.size, defaultImageOnly ? kLaunchImageContentTypes : kAnyContentType,
                 kStatusBarStatesButDoubleHeight, orientation,
                 preferringDownscaled
-                    ? std::optional<std::string>(KSApplication::kDownscaledSnapshotVariantIdentifier)
+                    ? std::optional<std::string>(KSApplicationSnapshots::kDownscaledSnapshotVariantIdentifier)
                     : std::nullopt);
     return context;
 }
@@ -302,7 +302,7 @@ KSAppSwitcherSnapshotView::_makeImageView(const std::shared_ptr<TKImage>& image)
 
 void KSAppSwitcherSnapshotView::_configureSnapshotImageView(KSSwitcherSnapshotImageView& imageView) const {
     _setCornerRadiusIfNecessaryForSnapshotImageView(imageView);
-    imageView.setUsesNonuniformScaling(_application && _application->isClassic());
+    imageView.setUsesNonuniformScaling(_application && _application->classic().isClassic());
     imageView.setHasOpaqueContents(!_application || !_application->isTranslucent());
 }
 
@@ -310,7 +310,7 @@ void KSAppSwitcherSnapshotView::_setCornerRadiusIfNecessaryForSnapshotImageView(
     KSSwitcherSnapshotImageView& imageView) const {
     // A classic application's picture sits inside black bars that keep
     // square corners, unless it is scaled to fill the screen.
-    if (!_application || !_application->isClassic() || _application->classicAppFullScreen())
+    if (!_application || !_application->classic().isClassic() || _application->classic().classicAppFullScreen())
         imageView.setCornerRadius(cornerRadius());
 }
 
@@ -534,7 +534,7 @@ void KSAppSwitcherSnapshotView::_updateTranslucency() {
     std::shared_ptr<const TKColor> colour;
     if (!snapshot)
         colour = TKColor::whiteColor();
-    else if (_application && _application->isClassic())
+    else if (_application && _application->classic().isClassic())
         colour = TKColor::blackColor();
     if (colour) {
         if (!_backstopLayer) {
@@ -580,11 +580,11 @@ Rect KSAppSwitcherSnapshotView::_snapshotImageFrameForContext(const Context& con
         return _containerView->bounds();
     Rect frame = context.snapshot->contentFrame();
     Rect reference = context.snapshotReferenceFrame;
-    if (_application && _application->isClassic()) {
+    if (_application && _application->classic().isClassic()) {
         // The picture of a compatibility-mode application is scaled into the
         // frame its mode takes on the screen.
         double scale = 1;
-        reference = _application->snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(
+        reference = _application->classic().snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(
             TKScreen::mainScreen()->bounds(), 1, &scale);
         frame = KSZoomViewScaledRect(frame, scale, Point{});
     }

@@ -118,8 +118,8 @@ void KSSwitcherAppViewWrapperPageContentView::viewPresenting(
     const std::shared_ptr<const KSDisplayItem>& item, bool interactive, double initialProgress,
     const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
     if (const auto& application = _appView->application()) {
-        _statusBarStyleOverridesToSuppress = application->statusBarStyleOverridesToSuppress();
-        application->setForceSuppressStatusBarOverrides(kAllStatusBarStyleOverrides);
+        _statusBarStyleOverridesToSuppress = application->statusBar().statusBarStyleOverridesToSuppress();
+        application->statusBar().setForceSuppressStatusBarOverrides(kAllStatusBarStyleOverrides);
     }
     _presenting = true;
     _interactive = interactive;
@@ -150,7 +150,7 @@ void KSSwitcherAppViewWrapperPageContentView::interactionDidEnd(bool committed) 
 
 void KSSwitcherAppViewWrapperPageContentView::_restoreStatusBarStyleOverridesToSuppress() {
     if (const auto& application = _appView->application())
-        application->setForceSuppressStatusBarOverrides(_statusBarStyleOverridesToSuppress);
+        application->statusBar().setForceSuppressStatusBarOverrides(_statusBarStyleOverridesToSuppress);
 }
 
 void KSSwitcherAppViewWrapperPageContentView::setOrientation(TKInterfaceOrientation orientation) {

@@ -18,9 +18,9 @@ std::shared_ptr<KSFakeStatusBarView> makeForApplication(const KSApplication& app
     const auto settings =
         KSShellServices::current().prototypeController()->rootSettings()->appSwitcherSettings();
     if (settings->shouldSimplifyForOptions(KSAppSwitcherSettings::kSimplicityNoStatusBars) ||
-        application.statusBarHiddenForOrientation(application.currentInterfaceOrientation()))
+        application.statusBar().statusBarHiddenForOrientation(application.currentInterfaceOrientation()))
         return nullptr;
-    const auto styleRequest = application.effectiveStatusBarStyleRequest();
+    const auto styleRequest = application.statusBar().effectiveStatusBarStyleRequest();
     if (!styleRequest || (!allowDoubleHeight && styleRequest->isDoubleHeight()))
         return nullptr;
     auto bar = std::make_shared<KSFakeStatusBarView>(Rect{}, drawsItems);
@@ -31,7 +31,7 @@ std::shared_ptr<KSFakeStatusBarView> makeForApplication(const KSApplication& app
 Rect frameInRect(const KSFakeStatusBarView& bar, const KSApplication& application, const Rect& base,
                  TKInterfaceOrientation orientation) {
     const double height = TKStatusBar::heightForStyleOrientation(bar.styleRequest()->style(), orientation);
-    const double y = application.usesLegacyStatusBar() ? base.minY() - height : base.minY();
+    const double y = application.info()->isStatusBarLegacy() ? base.minY() - height : base.minY();
     return Rect{base.minX(), y, base.width(), height};
 }
 

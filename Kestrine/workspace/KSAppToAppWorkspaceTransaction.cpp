@@ -224,7 +224,7 @@ void KSAppToAppWorkspaceTransaction::_performPostAnimationTasksWithCompletion(st
 void KSAppToAppWorkspaceTransaction::_synchronizeWithSceneUpdates() {
     KSToAppsWorkspaceTransaction::_synchronizeWithSceneUpdates();
     if (std::ranges::any_of(fromApplications(), [](const auto& application) {
-            return application->application() && application->application()->behavesLikePhone();
+            return application->application() && application->application()->info()->behavesAsCaller();
         })) {
         KSWorkspaceClearInterruptedByPhoneFlag();
     }

@@ -285,7 +285,7 @@ HostJudgement judgeByHostApplication(
     if (std::find(foreground.begin(), foreground.end(), hostApplication) != foreground.end()) {
         return {true, std::nullopt};
     }
-    const bool viewService = hostApplication->hasViewServiceEntitlement() && isRunningAsViewService(hostApplication);
+    const bool viewService = hostApplication->info()->hasViewServiceEntitlement() && isRunningAsViewService(hostApplication);
     KSLogCommon().info(viewService ? "Host application is running as a view service; considering it foreground for "
                                      "the purposes of this extension request."
                                    : "Host application is NOT running as a view service.");
@@ -427,7 +427,7 @@ void KSMainWorkspace::systemServiceHandleOpenApplicationRequestWithCompletion(
         }
     }
     const auto target = applicationWithBundleIdentifier(bundleIdentifier);
-    if (target && target->shouldLaunchSuspendedAlways()) {
+    if (target && target->info()->alwaysLaunchesSuspended()) {
         options.set(std::string(WKSOpenApplicationOptionKeyActivateSuspended), true);
     }
     if (bundleIdentifier == kDataActivationBundleIdentifier) {
@@ -570,7 +570,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
         return fail(WKSOpenApplicationErrorCreate(Code::UnknownApplication, "Unknown application display identifier %@.",
                                                   *bundleIdentifier));
     }
-    if (isInSetup() && !(app && app->isLaunchableDuringSetup())) {
+    if (isInSetup() && !(app && app->info()->isLaunchableDuringSetup())) {
         return fail(WKSOpenApplicationErrorCreate(Code::DeviceLockedOrInSetup, "Device setup is not yet complete."));
     }
     const Value& debugging = dictionaryOption(options, WKSOpenApplicationOptionKeyDebuggingOptions);
@@ -600,7 +600,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
         if (!KSWorkspaceIsSystemBootComplete()) {
             return fail(WKSOpenApplicationErrorCreate(Code::NotPossibleNow, "System boot is not yet complete."));
         }
-        if (suspended && app && app->suspendingUnsupported()) {
+        if (suspended && app && app->info()->isAppSuspendingUnsupported()) {
             return fail(WKSOpenApplicationErrorCreate(
                 Code::UnsupportedOrRestricted,
                 "Unable to launch %@ suspended because this app declares TKApplicationExitsOnSuspend.",
@@ -611,7 +611,7 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
         return nullptr;
     }
     if (const auto& host = KSShellServices::current().applicationActivityHost();
-        !app->enabled() || (host && host->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
+        !app->info()->isEnabled() || (host && host->isBundleIdentifierRestrictionDisabled(app->bundleIdentifier()))) {
         return fail(WKSOpenApplicationErrorCreate(Code::UnsupportedOrRestricted,
                                                   "Unable to launch %@ because it is disabled or restricted.",
                                                   app->bundleIdentifier()));
@@ -721,7 +721,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     const bool debugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyDebugOnNextLaunch);
     const bool cancelDebugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyCancelDebugOnNextLaunch);
 
-    if (isInSetup() && !(app && app->isLaunchableDuringSetup())) {
+    if (isInSetup() && !(app && app->info()->isLaunchableDuringSetup())) {
         fail(Code::DeviceLockedOrInSetup, "Device setup is not yet complete");
         return;
     }
@@ -809,7 +809,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         fail(Code::InvalidRequest, "Can't activate for URL session when we have additional applications");
         return;
     }
-    const bool supportsClassic = app && app->supportsClassicMode(classic);
+    const bool supportsClassic = app && app->classic().supportsClassicMode(classic);
     // A hidden application running in another compatibility mode starts again in the one asked for: the
     // request waits for the old process to have exited.
     if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&
@@ -988,7 +988,7 @@ bool KSMainWorkspace::_canImplicitlyUnlockAtLockScreenWhileAuthenticatedFromOrig
     }
     const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto requester = registry && origin ? registry->applicationWithPid(origin->pid()) : nullptr;
-    const bool viewService = requester && requester->hasViewServiceEntitlement();
+    const bool viewService = requester && requester->info()->hasViewServiceEntitlement();
     if (!(viewService || launchOrigin == KSSAppLaunchOriginQuesa || (origin && origin->pid() == ::getpid()) ||
           trustedRequest)) {
         return false;
@@ -1020,7 +1020,7 @@ void KSMainWorkspace::_attemptUnlockToApplicationShowPasscodeOriginCompletion(
 }
 
 bool KSMainWorkspace::_isApplicationRunningAsViewService(const std::shared_ptr<KSApplication>& application) const {
-    if (!application || !application->isRunning() || !application->hasViewServiceEntitlement()) {
+    if (!application || !application->isRunning() || !application->info()->hasViewServiceEntitlement()) {
         return false;
     }
     // The answer comes on the process-event queue; the main thread waits for it.

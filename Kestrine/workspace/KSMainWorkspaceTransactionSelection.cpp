@@ -427,7 +427,7 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
     const bool authenticated =
         host && host->authenticationController() && host->authenticationController()->isAuthenticated();
     if (!lockScreen->boolForActivationSetting(kKSAppActivationSettingNoAnimate) && application &&
-        !authenticated && !(application->application() && application->application()->behavesLikePhone())) {
+        !authenticated && !(application->application() && application->application()->info()->behavesAsCaller())) {
         lockScreen->setFlagForActivationSetting(SWSettingFlagYes,
                                                 kKSAppActivationSettingAnimateOthersSuspension);
         lockScreen->setObjectForActivationSetting(

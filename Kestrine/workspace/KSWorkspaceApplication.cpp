@@ -35,7 +35,7 @@ KSWorkspaceApplication::KSWorkspaceApplication(std::shared_ptr<KSApplication> ap
     if (_application->shouldLaunchWithLiveContentASAP()) {
         setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateLiveContentASAP);
     }
-    if (_application->shouldLaunchSuspendedAlways()) {
+    if (_application->info()->alwaysLaunchesSuspended()) {
         setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     }
     _process.setRecord(_application->copyProcessSettings());

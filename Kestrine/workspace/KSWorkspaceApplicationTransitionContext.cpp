@@ -243,9 +243,9 @@ KSWorkspaceApplicationTransitionContext::executionContextForApplication(const KS
 
     const Value given = entity.objectForProcessSetting(kKSProcessSettingEnvironment);
     Value environment = given.isDictionary() ? given : Value(Value::Dictionary{});
-    if (application && application->defaultClassicMode() != -1) {
-        environment.set("CLASSIC", Value(application->defaultClassicMode()));
-        if (application->classicAppPhoneAppRunningOnPad()) {
+    if (application && application->classic().defaultClassicMode() != -1) {
+        environment.set("CLASSIC", Value(application->classic().defaultClassicMode()));
+        if (application->classic().classicAppPhoneAppRunningOnPad()) {
             environment.set("CLASSIC_SUFFIX", Value("handra"));
         }
     }
@@ -275,7 +275,7 @@ KSWorkspaceApplicationTransitionContext::executionContextForApplication(const KS
         context->setLaunchIntent(static_cast<WKProcessLaunchIntent>(intent.integerValue()));
     } else if (!entity.boolForActivationSetting(kKSAppActivationSettingSuspended)) {
         context->setLaunchIntent(WKProcessLaunchIntent::Foreground);
-    } else if (application && application->hasViewServiceEntitlement()) {
+    } else if (application && application->info()->hasViewServiceEntitlement()) {
         context->setLaunchIntent(WKProcessLaunchIntent::BackgroundViewService);
     } else {
         context->setLaunchIntent(WKProcessLaunchIntent::Background);

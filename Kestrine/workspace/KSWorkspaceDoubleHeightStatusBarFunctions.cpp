@@ -83,7 +83,7 @@ std::shared_ptr<KSApplication> applicationInCall() {
         return nullptr;
     }
     for (const auto& application : controller->runningApplications()) {
-        const auto assertions = application->statusBarStyleOverridesAssertionsByStyleOverride();
+        const auto assertions = application->statusBar().statusBarStyleOverridesAssertionsByStyleOverride();
         const auto held = assertions.find(kInCallStatusBarStyleOverride);
         if (held != assertions.end() && !held->second.empty()) {
             return application;

@@ -86,7 +86,7 @@ std::string_view hostOfURL(std::string_view url) {
 bool isHiddenFromUser(const KSApplication& application) {
     const auto& hiddenTags =
         KSShellServices::current().applicationController()->restrictionController()->hiddenTags();
-    return application.hasHiddenTag() || std::ranges::any_of(application.tags(), [&](const std::string& tag) {
+    return application.hasHiddenTag() || std::ranges::any_of(application.info()->tags(), [&](const std::string& tag) {
                return hiddenTags.contains(tag);
            });
 }
@@ -471,12 +471,12 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         }
         return false;
     };
-    if (background && application.shouldLaunchSuspendedAlways()) {
+    if (background && application.info()->alwaysLaunchesSuspended()) {
         return true;
     }
     const bool inSetup = KSShellServices::current().setupManager()->isInSetupMode();
     if (inSetup && !application.isSetup() && !(background && url.empty()) &&
-        !application.isLaunchableDuringSetup()) {
+        !application.info()->isLaunchableDuringSetup()) {
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
         return fail(kKSWorkspaceLaunchErrorInSetup);
     }
@@ -495,7 +495,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Attempted to launch restricted application %{public}@", identifier);
         return fail(kLaunchErrorRestricted);
     }
-    if (background && application.suspendingUnsupported()) {
+    if (background && application.info()->isAppSuspendingUnsupported()) {
         KSLogCommon().error("Attempted to launch application %{public}@ suspended, but it declares "
                             "TKApplicationExitsOnSuspend",
                             identifier);

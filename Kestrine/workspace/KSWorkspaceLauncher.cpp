@@ -81,7 +81,7 @@ KSMainWorkspace::Request requestForIntent(KSMainWorkspace& workspace, const std:
     if (!intent.animated) {
         entity->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingNoAnimate);
     }
-    const bool suspended = intent.background || application->shouldLaunchSuspendedAlways();
+    const bool suspended = intent.background || application->info()->alwaysLaunchesSuspended();
     entity->setFlagForActivationSetting(suspended ? SWSettingFlagYes : SWSettingFlagNotSet,
                                         kKSAppActivationSettingSuspended);
     return workspace.createRequestForApplicationActivationOptions(entity, options);

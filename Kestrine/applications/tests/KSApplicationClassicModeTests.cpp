@@ -54,7 +54,7 @@ std::shared_ptr<KSApplication> application(std::initializer_list<int> familyBits
     }
     auto made = record(bundle);
     made->setMainSceneID("main");
-    made->reingestLaunchImagesInSnapshotManifest();
+    made->snapshots().reingestLaunchImagesInSnapshotManifest();
     return made;
 }
 
@@ -87,13 +87,13 @@ TEST(KSApplicationClassicMode, APictureOfACompatibilityModeLiesWhereItsModeIsSho
         useDevice(testCase.deviceClass, testCase.screen, 2);
         const auto application = record(profile(kNotes));
         ASSERT_TRUE(application);
-        application->setDefaultClassicModeOverride(testCase.mode);
+        application->classic().setDefaultClassicModeOverride(testCase.mode);
         KSApplication::setDefaultValueForKeyBundleIdentifier(
             testCase.zoomedIn ? Value(*testCase.zoomedIn) : Value(), std::string(KSClassicAppZoomedInKey), kNotes);
         const bool landscape = testCase.orientation == 3;
         const Rect bounds{{0, 0}, landscape ? Size{testCase.screen.height, testCase.screen.width} : testCase.screen};
         double scale = 0;
-        EXPECT_EQ(application->snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(bounds, testCase.orientation,
+        EXPECT_EQ(application->classic().snapshotFrameForClassicInsideBoundsForOrientationScaleFactor(bounds, testCase.orientation,
                                                                                            &scale),
                   testCase.frame);
         EXPECT_DOUBLE_EQ(scale, testCase.scale);
@@ -121,9 +121,9 @@ TEST(KSApplicationClassicMode, OnlyAScaledApplicationBuiltForTheSmallPhoneFillsT
             entitlements[kViewServiceEntitlement] = Value(true);
         const auto application = record(profile(kNotes, 2, {}, entitlements));
         ASSERT_TRUE(application);
-        EXPECT_FALSE(application->classicAppFullScreen()) << "not in a compatibility mode";
-        application->setDefaultClassicModeOverride(testCase.deviceClass == 2 ? 1 : 2);
-        EXPECT_EQ(application->classicAppFullScreen(), testCase.fullScreen);
+        EXPECT_FALSE(application->classic().classicAppFullScreen()) << "not in a compatibility mode";
+        application->classic().setDefaultClassicModeOverride(testCase.deviceClass == 2 ? 1 : 2);
+        EXPECT_EQ(application->classic().classicAppFullScreen(), testCase.fullScreen);
         EXPECT_EQ(KSApplicationTestApi::supportsApplicationType(*application, 4), testCase.viewService);
     }
 }
@@ -178,8 +178,8 @@ TEST(KSApplicationClassicMode, AnApplicationRunsInTheCompatibilityModeOfTheScree
         SCOPED_TRACE(testCase.what);
         useDevice(testCase.deviceClass, testCase.screen, 2);
         const auto notes = application(testCase.families, testCase.launchInterface, testCase.launchImages);
-        EXPECT_EQ(notes->classicMode(), testCase.mode);
-        EXPECT_EQ(notes->isClassic(), testCase.mode > 0);
+        EXPECT_EQ(notes->classic().classicMode(), testCase.mode);
+        EXPECT_EQ(notes->classic().isClassic(), testCase.mode > 0);
         EXPECT_EQ(notes->defaultLaunchingSizeForScreen(*TKScreen::mainScreen()), testCase.launchSize);
         if (testCase.mode > 0) {
             EXPECT_FALSE(notes->isTrellisCapable()) << "a compatibility application runs alone";
@@ -190,16 +190,16 @@ TEST(KSApplicationClassicMode, AnApplicationRunsInTheCompatibilityModeOfTheScree
 TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunningProcessKeepsItsOwn) {
     useDevice(1, {375, 667}, 2);
     const auto phone = application({1}, true);
-    ASSERT_EQ(phone->classicMode(), 0);
+    ASSERT_EQ(phone->classic().classicMode(), 0);
     phone->setObjectForActivationSetting(Value(2), kKSAppActivationSettingClassicOverride);
-    EXPECT_EQ(phone->classicMode(), 2) << "the opener's request";
-    phone->setDefaultClassicModeOverride(1);
-    EXPECT_EQ(phone->classicMode(), 1) << "the record's own override comes first";
+    EXPECT_EQ(phone->classic().classicMode(), 2) << "the opener's request";
+    phone->classic().setDefaultClassicModeOverride(1);
+    EXPECT_EQ(phone->classic().classicMode(), 1) << "the record's own override comes first";
 
     useDevice(2, {768, 1024}, 2);
     const auto tablet = application({2}, true);
     tablet->setObjectForActivationSetting(Value(1), kKSAppActivationSettingClassicOverride);
-    EXPECT_EQ(tablet->classicMode(), 0) << "a tablet-only application ignores the request";
+    EXPECT_EQ(tablet->classic().classicMode(), 0) << "a tablet-only application ignores the request";
 
     const struct {
         std::int64_t mode;
@@ -207,7 +207,7 @@ TEST(KSApplicationClassicMode, AnOpenerOrTheRecordCanAskForAnotherModeAndARunnin
     } supported[] = {{0, true}, {1, false}, {2, false}, {3, false}, {4, false}};
     for (const auto& c : supported) {
         SCOPED_TRACE(c.mode);
-        EXPECT_EQ(tablet->supportsClassicMode(c.mode), c.supported);
+        EXPECT_EQ(tablet->classic().supportsClassicMode(c.mode), c.supported);
     }
 }
 
@@ -248,13 +248,13 @@ TEST(KSApplicationClassicMode, TheModeDecidesTheJailAndWhatTheMainSceneIsTold) {
         useDevice(testCase.deviceClass, testCase.screen, 2);
         const auto application = record(profile(kNotes, 2, {{"TKStatusBarStyle", Value(2)}}));
         ASSERT_TRUE(application);
-        application->setDefaultClassicModeOverride(testCase.mode);
+        application->classic().setDefaultClassicModeOverride(testCase.mode);
         KSApplication::setDefaultValueForKeyBundleIdentifier(
             testCase.zoomedIn ? Value(*testCase.zoomedIn) : Value(), std::string(KSClassicAppZoomedInKey), kNotes);
         EXPECT_EQ(KSApplicationTestApi::mainSceneCompabilityMode(*application), testCase.sceneMode);
-        EXPECT_EQ(application->includesStatusBarInClassicJail(), testCase.jailed);
+        EXPECT_EQ(application->classic().includesStatusBarInClassicJail(), testCase.jailed);
         if (testCase.mode != 0) {
-            EXPECT_EQ(application->statusBarStyle(), testCase.style) << "whatever the bundle's style";
+            EXPECT_EQ(application->statusBar().statusBarStyle(), testCase.style) << "whatever the bundle's style";
         }
     }
 }
@@ -266,10 +266,10 @@ TEST(KSApplicationClassicMode, OnlyTheCarDisplayLetsABundleOutOfTheJail) {
     ASSERT_TRUE(free && jailed);
     const auto car = std::make_shared<WKSDisplay>(WKSDisplayType::Car, "car", Rect{{0, 0}, {800, 480}});
     const auto main = std::make_shared<WKSDisplay>(WKSDisplayType::Main, "main", Rect{{0, 0}, {375, 667}});
-    EXPECT_TRUE(free->disablesJailForDisplay(car));
-    EXPECT_FALSE(free->disablesJailForDisplay(main));
-    EXPECT_FALSE(jailed->disablesJailForDisplay(car));
-    EXPECT_FALSE(free->disablesJailForDisplay(nullptr));
+    EXPECT_TRUE(free->classic().disablesJailForDisplay(car));
+    EXPECT_FALSE(free->classic().disablesJailForDisplay(main));
+    EXPECT_FALSE(jailed->classic().disablesJailForDisplay(car));
+    EXPECT_FALSE(free->classic().disablesJailForDisplay(nullptr));
 }
 
 TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheApplicationMayTakeIt) {
@@ -289,7 +289,7 @@ TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheA
     host->rotationStyle = 2;
     EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 3);
     EXPECT_EQ(fullScreen->activationInterfaceOrientationForOrientation(4), 1) << "an orientation it does not take";
-    fullScreen->setDefaultClassicModeOverride(1);
+    fullScreen->classic().setDefaultClassicModeOverride(1);
     EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1)
         << "a small phone mode launches upright";
     KSShellServices::current().setModelsHost(nullptr);
@@ -322,9 +322,9 @@ TEST(KSApplicationClassicMode, TheBundleDefaultsAreReadAsDeclared) {
                                           {"TKLaunchStoryboardName", Value("Launch")}}));
     const auto plain = record(profile("com.example.plain"));
     ASSERT_TRUE(declared && plain);
-    EXPECT_TRUE(declared->classicDefaultStatusBarHidden());
+    EXPECT_TRUE(declared->classic().classicDefaultStatusBarHidden());
     EXPECT_EQ(declared->defaultLaunchImageFile(), "Splash.png");
-    EXPECT_EQ(declared->launchInterfaceFileName(), "Launch");
-    EXPECT_FALSE(plain->classicDefaultStatusBarHidden());
+    EXPECT_EQ(declared->info()->launchInterfaceFileName(), "Launch");
+    EXPECT_FALSE(plain->classic().classicDefaultStatusBarHidden());
     EXPECT_EQ(plain->defaultLaunchImageFile(), std::nullopt);
 }

@@ -129,10 +129,10 @@ TEST(KSApplicationDisplays, TheMainSceneStartsWithTheApplicationsStatusBarAndBac
     ASSERT_TRUE(clientSettings);
     EXPECT_EQ(clientSettings->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(clientSettings->proximityDetectionModes(), 1u);
-    EXPECT_EQ(clientSettings->defaultStatusBarStyle(), application->defaultStatusBarStyle());
+    EXPECT_EQ(clientSettings->defaultStatusBarStyle(), application->statusBar().defaultStatusBarStyle());
     EXPECT_EQ(clientSettings->statusBarHidden(),
-              application->statusBarHiddenForOrientation(static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft)));
-    EXPECT_EQ(clientSettings->compatibilityMode(), application->classicMode());
+              application->statusBar().statusBarHiddenForOrientation(static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft)));
+    EXPECT_EQ(clientSettings->compatibilityMode(), application->classic().classicMode());
     EXPECT_EQ(clientSettings->defaultPNGExpirationTime(), 0);
 }
 

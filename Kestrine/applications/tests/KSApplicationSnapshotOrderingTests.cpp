@@ -20,7 +20,7 @@ Snapshot image(const std::string& label, const std::function<void(VGApplicationS
 }
 
 // The labels, sorted by the descriptor; equal images keep their given order.
-std::vector<std::string> order(const KSApplication::SnapshotSortDescriptor& descriptor,
+std::vector<std::string> order(const KSApplicationSnapshots::SnapshotSortDescriptor& descriptor,
                                std::vector<Snapshot> snapshots) {
     std::stable_sort(snapshots.begin(), snapshots.end(), [&](const Snapshot& a, const Snapshot& b) {
         return descriptor->compareSnapshots(*a, *b) < 0;
@@ -53,49 +53,49 @@ auto version(std::optional<std::string> value) {
 TEST(KSApplicationSnapshotOrdering, EachComparatorOrdersItsCases) {
     struct Case {
         const char* what;
-        KSApplication::SnapshotSortDescriptor descriptor;
+        KSApplicationSnapshots::SnapshotSortDescriptor descriptor;
         std::vector<Snapshot> given;
         std::vector<std::string> expected;
     } cases[] = {
         {"preferred names, then unnamed, then other names",
-         KSApplication::snapshotSortDescriptorForNames({"Launch", "Default-foo"}),
+         KSApplicationSnapshots::snapshotSortDescriptorForNames({"Launch", "Default-foo"}),
          {image("other", named("Other")), image("unnamed", named(std::nullopt)),
           image("foo", named("Default-foo")), image("launch", named("Launch"))},
          {"launch", "foo", "unnamed", "other"}},
         {"two images of a name that is not preferred are the same",
-         KSApplication::snapshotSortDescriptorForNames({"Launch"}),
+         KSApplicationSnapshots::snapshotSortDescriptorForNames({"Launch"}),
          {image("first", named("Other")), image("second", named("Other"))},
          {"first", "second"}},
         {"no scheme requested: images without one first",
-         KSApplication::snapshotSortDescriptorForScheme({}),
+         KSApplicationSnapshots::snapshotSortDescriptorForScheme({}),
          {image("with", scheme("mail")), image("without", scheme(std::nullopt))},
          {"without", "with"}},
         {"a requested scheme first",
-         KSApplication::snapshotSortDescriptorForScheme("mail"),
+         KSApplicationSnapshots::snapshotSortDescriptorForScheme("mail"),
          {image("without", scheme(std::nullopt)), image("mail", scheme("mail"))},
          {"mail", "without"}},
         {"portrait pair: both portraits before landscape",
-         KSApplication::snapshotSortDescriptorForInterfaceOrientationMask(2 | 4),
+         KSApplicationSnapshots::snapshotSortDescriptorForInterfaceOrientationMask(2 | 4),
          {image("landscape", oriented(3)), image("portrait", oriented(1)), image("upsideDown", oriented(2))},
          {"portrait", "upsideDown", "landscape"}},
         {"landscape pair: landscape first, then portrait before upside down",
-         KSApplication::snapshotSortDescriptorForInterfaceOrientationMask(8 | 16),
+         KSApplicationSnapshots::snapshotSortDescriptorForInterfaceOrientationMask(8 | 16),
          {image("upsideDown", oriented(2)), image("portrait", oriented(1)), image("landscape", oriented(4))},
          {"landscape", "portrait", "upsideDown"}},
         {"scale 2",
-         KSApplication::snapshotSortDescriptorForImageScale(2),
+         KSApplicationSnapshots::snapshotSortDescriptorForImageScale(2),
          {image("1x", scaled(1)), image("3x", scaled(3)), image("2x", scaled(2))},
          {"2x", "3x", "1x"}},
         {"scale 3",
-         KSApplication::snapshotSortDescriptorForImageScale(3),
+         KSApplicationSnapshots::snapshotSortDescriptorForImageScale(3),
          {image("1x", scaled(1)), image("2x", scaled(2)), image("3x", scaled(3))},
          {"3x", "2x", "1x"}},
         {"scale 1",
-         KSApplication::snapshotSortDescriptorForImageScale(1),
+         KSApplicationSnapshots::snapshotSortDescriptorForImageScale(1),
          {image("3x", scaled(3)), image("2x", scaled(2)), image("1x", scaled(1))},
          {"1x", "2x", "3x"}},
         {"version 10.2",
-         KSApplication::snapshotSortDescriptorForRequiredOSVersion("10.2"),
+         KSApplicationSnapshots::snapshotSortDescriptorForRequiredOSVersion("10.2"),
          {image("12.0", version("12.0")), image("9.0", version("9.0")), image("11.0", version("11.0")),
           image("10.0", version("10.0")), image("any", version(std::nullopt))},
          {"any", "10.0", "9.0", "11.0", "12.0"}},
@@ -114,14 +114,14 @@ TEST(KSApplicationSnapshotOrdering, StatusBarMatchesComeFirst) {
     };
     const std::vector<Snapshot> given = {image("shown", withSettings(shown)),
                                          image("hidden", withSettings(hidden))};
-    EXPECT_EQ(order(KSApplication::snapshotSortDescriptorForStatusBarStateMask(1), given),
+    EXPECT_EQ(order(KSApplicationSnapshots::snapshotSortDescriptorForStatusBarStateMask(1), given),
               (std::vector<std::string>{"hidden", "shown"}));
-    EXPECT_EQ(order(KSApplication::snapshotSortDescriptorForStatusBarStateMask(2), given),
+    EXPECT_EQ(order(KSApplicationSnapshots::snapshotSortDescriptorForStatusBarStateMask(2), given),
               (std::vector<std::string>{"shown", "hidden"}));
 }
 
 TEST(KSApplicationSnapshotOrdering, TheListIsInOrderOfPrecedence) {
-    const auto descriptors = KSApplication::
+    const auto descriptors = KSApplicationSnapshots::
         snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
             {"Launch"}, std::nullopt, 2, 2, 6, "10.2");
     std::vector<VGApplicationSnapshotSortKey> keys;

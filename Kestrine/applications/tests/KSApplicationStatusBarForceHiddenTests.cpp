@@ -59,8 +59,8 @@ TEST_F(KSApplicationStatusBarForceHiddenTests, TheStatusBarStaysHiddenWhileAnyRe
                                   {false, "unknown", true}, {false, "alert", false}, {false, "alert", false}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.hidden ? "hide " : "show ") + step.reason);
-        application->setStatusBarForceHiddenForReasonAnimationSettings(step.hidden, step.reason, nullptr);
-        EXPECT_EQ(application->isStatusBarForceHidden(), step.forcedAfter);
+        application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(step.hidden, step.reason, nullptr);
+        EXPECT_EQ(application->statusBar().isStatusBarForceHidden(), step.forcedAfter);
         EXPECT_EQ(forced(), step.forcedAfter);
         RunLoop::advance(kMailLatency);
         EXPECT_EQ(drawsStatusBar(), !step.forcedAfter);
@@ -68,12 +68,12 @@ TEST_F(KSApplicationStatusBarForceHiddenTests, TheStatusBarStaysHiddenWhileAnyRe
 }
 
 TEST_F(KSApplicationStatusBarForceHiddenTests, AnEmptyReasonIsRefusedAndChangesNothing) {
-    EXPECT_THROW(application->setStatusBarForceHiddenForReasonAnimationSettings(true, "", nullptr),
+    EXPECT_THROW(application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(true, "", nullptr),
                  InternalInconsistencyException);
-    EXPECT_FALSE(application->isStatusBarForceHidden());
+    EXPECT_FALSE(application->statusBar().isStatusBarForceHidden());
     EXPECT_FALSE(forced());
     // An animated change lands in the scene as well.
-    application->setStatusBarForceHiddenForReasonAnimationSettings(
+    application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(
         true, "banner", SWAnimationSettings::settingsWithDuration(0.3));
     EXPECT_TRUE(forced());
 }
@@ -97,9 +97,9 @@ public:
 TEST_F(KSApplicationStatusBarForceHiddenTests, AnAnimatedChangeGoesOutWithTheWindowsDrawingFence) {
     const auto recorder = std::make_shared<ContextRecorder>();
     WKSceneManager::sharedInstance()->addObserver(recorder);
-    application->setStatusBarForceHiddenForReasonAnimationSettings(
+    application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(
         true, "banner", SWAnimationSettings::settingsWithDuration(0.3));
-    application->setStatusBarForceHiddenForReasonAnimationSettings(false, "banner", nullptr);
+    application->statusBar().setStatusBarForceHiddenForReasonAnimationSettings(false, "banner", nullptr);
     WKSceneManager::sharedInstance()->removeObserver(recorder.get());
 
     ASSERT_EQ(recorder->contexts.size(), 2u);

@@ -60,33 +60,33 @@ protected:
 TEST_F(KSApplicationStatusBarTests, TheStyleIsTheOneTheApplicationSetUnlessItWasOpenedByURL) {
     const auto application = record(profile("com.example.styled", 2, {{"TKStatusBarStyle", Value(1)}}));
     ASSERT_NE(application, nullptr);
-    EXPECT_EQ(application->statusBarStyle(), 1) << "the bundle's default";
+    EXPECT_EQ(application->statusBar().statusBarStyle(), 1) << "the bundle's default";
 
     application->setObjectForStateSetting(Value(3), kKSStateSettingStatusBarStyle);
-    EXPECT_EQ(application->statusBarStyle(), 3);
-    EXPECT_EQ(application->defaultStatusBarStyle(), 1) << "the default stays the bundle's";
+    EXPECT_EQ(application->statusBar().statusBarStyle(), 3);
+    EXPECT_EQ(application->statusBar().defaultStatusBarStyle(), 1) << "the default stays the bundle's";
     // What the status bar and the switcher's card show follows the style the
     // application set, not the default.
-    EXPECT_EQ(application->effectiveStatusBarStyleRequest()->style(), 3);
-    EXPECT_EQ(application->statusBarStyleRequest()->style(), 3);
+    EXPECT_EQ(application->statusBar().effectiveStatusBarStyleRequest()->style(), 3);
+    EXPECT_EQ(application->statusBar().statusBarStyleRequest()->style(), 3);
 
     application->setObjectForActivationSetting(Value("styled://page"), kKSAppActivationSettingURL);
-    EXPECT_EQ(application->statusBarStyle(), 1) << "opened by URL, the state setting does not count";
+    EXPECT_EQ(application->statusBar().statusBarStyle(), 1) << "opened by URL, the state setting does not count";
 }
 
 TEST_F(KSApplicationStatusBarTests, OverridesInForceTurnTheStyleUnlessTheApplicationSuppressesThem) {
     const auto application = record(profile("com.example.plain"));
     ASSERT_NE(application, nullptr);
-    EXPECT_EQ(application->effectiveStatusBarStyle(), 0);
+    EXPECT_EQ(application->statusBar().effectiveStatusBarStyle(), 0);
 
     TKStatusBarServer::addStyleOverrides(TKStatusBar::kStyleOverrideInCall | TKStatusBar::kStyleOverrideRecording);
-    EXPECT_EQ(application->effectiveStatusBarStyle(), kInCallStyle);
-    application->setStatusBarStyleOverridesToSuppress(TKStatusBar::kStyleOverrideInCall);
-    EXPECT_EQ(application->effectiveStatusBarStyle(), kRecordingStyle);
-    EXPECT_EQ(application->statusBarEffectiveStyleRequestWithStyleOverrides(TKStatusBar::kStyleOverrideInCall)->style(),
+    EXPECT_EQ(application->statusBar().effectiveStatusBarStyle(), kInCallStyle);
+    application->statusBar().setStatusBarStyleOverridesToSuppress(TKStatusBar::kStyleOverrideInCall);
+    EXPECT_EQ(application->statusBar().effectiveStatusBarStyle(), kRecordingStyle);
+    EXPECT_EQ(application->statusBar().statusBarEffectiveStyleRequestWithStyleOverrides(TKStatusBar::kStyleOverrideInCall)->style(),
               kInCallStyle)
         << "exactly the overrides given";
-    EXPECT_EQ(application->statusBarEffectiveStyleRequestWithStyleOverrides(0)->style(), 0);
+    EXPECT_EQ(application->statusBar().statusBarEffectiveStyleRequestWithStyleOverrides(0)->style(), 0);
 
     // A system application may ignore overrides in its bundle.
     const auto ignoring = record(profile("com.example.ignoring", 1,
@@ -94,15 +94,15 @@ TEST_F(KSApplicationStatusBarTests, OverridesInForceTurnTheStyleUnlessTheApplica
                                            Value(Value::Array{Value(static_cast<std::int64_t>(
                                                TKStatusBar::kStyleOverrideRecording))})}}));
     ASSERT_NE(ignoring, nullptr);
-    ignoring->setStatusBarStyleOverridesToSuppress(TKStatusBar::kStyleOverrideInCall);
-    EXPECT_EQ(ignoring->effectiveStatusBarStyle(), 0) << "neither the suppressed nor the ignored one shows";
+    ignoring->statusBar().setStatusBarStyleOverridesToSuppress(TKStatusBar::kStyleOverrideInCall);
+    EXPECT_EQ(ignoring->statusBar().effectiveStatusBarStyle(), 0) << "neither the suppressed nor the ignored one shows";
 }
 
 TEST_F(KSApplicationStatusBarTests, ThePhoneApplicationInACallShowsNoOverrideUnlessOpenedForASearch) {
     const auto phone = record(profile("com.example.caller", 2, {{"KSBehavesAsCaller", Value(true)}}));
     ASSERT_NE(phone, nullptr);
     TKStatusBarServer::addStyleOverrides(TKStatusBar::kStyleOverrideInCall);
-    EXPECT_EQ(phone->effectiveStatusBarStyle(), kInCallStyle) << "no call up";
+    EXPECT_EQ(phone->statusBar().effectiveStatusBarStyle(), kInCallStyle) << "no call up";
 
     struct Case {
         bool inCall;
@@ -116,38 +116,38 @@ TEST_F(KSApplicationStatusBarTests, ThePhoneApplicationInACallShowsNoOverrideUnl
         host->inCall = c.inCall;
         host->inVidlink = c.inVidlink;
         phone->setObjectForActivationSetting(c.url ? Value(c.url) : Value(), kKSAppActivationSettingURL);
-        EXPECT_EQ(phone->effectiveStatusBarStyle(), c.style);
+        EXPECT_EQ(phone->statusBar().effectiveStatusBarStyle(), c.style);
     }
 }
 
 TEST_F(KSApplicationStatusBarTests, HiddenFollowsTheApplicationUnlessOpenedByURLThenTheBundle) {
     const auto application = record(profile("com.example.hiding", 2, {{"TKStatusBarHidden", Value(true)}}));
     ASSERT_NE(application, nullptr);
-    EXPECT_TRUE(application->defaultStatusBarHiddenForOrientation(1)) << "the bundle's default";
-    EXPECT_TRUE(application->statusBarHiddenForOrientation(1));
+    EXPECT_TRUE(application->statusBar().defaultStatusBarHiddenForOrientation(1)) << "the bundle's default";
+    EXPECT_TRUE(application->statusBar().statusBarHiddenForOrientation(1));
 
     application->setFlagForStateSetting(SWSettingFlagNo, kKSStateSettingStatusBarHidden);
-    EXPECT_FALSE(application->statusBarHiddenForOrientation(1)) << "as the application last set it";
+    EXPECT_FALSE(application->statusBar().statusBarHiddenForOrientation(1)) << "as the application last set it";
     application->setObjectForActivationSetting(Value("hiding://x"), kKSAppActivationSettingURL);
-    EXPECT_TRUE(application->statusBarHiddenForOrientation(1)) << "opened by URL: the default";
+    EXPECT_TRUE(application->statusBar().statusBarHiddenForOrientation(1)) << "opened by URL: the default";
 
     const auto plain = record(profile("com.example.showing"));
     ASSERT_NE(plain, nullptr);
-    EXPECT_FALSE(plain->statusBarHiddenForCurrentOrientation());
+    EXPECT_FALSE(plain->statusBar().statusBarHiddenForCurrentOrientation());
 }
 
 TEST_F(KSApplicationStatusBarTests, TheCarStyleAndTheOrientationComeFromTheStateSettings) {
     const auto application = record(profile("com.example.driving"));
     ASSERT_NE(application, nullptr);
-    EXPECT_EQ(application->corvidStatusBarStyle(), KSApplication::kDefaultCorvidStatusBarStyle);
+    EXPECT_EQ(application->statusBar().corvidStatusBarStyle(), KSApplicationStatusBar::kDefaultCorvidStatusBarStyle);
     application->setObjectForStateSetting(Value(402), kKSStateSettingCorvidStatusBarStyle);
-    EXPECT_EQ(application->corvidStatusBarStyle(), 402);
+    EXPECT_EQ(application->statusBar().corvidStatusBarStyle(), 402);
 
-    EXPECT_EQ(application->statusBarOrientation(), 1) << "a stopped portrait application launches upright";
+    EXPECT_EQ(application->statusBar().statusBarOrientation(), 1) << "a stopped portrait application launches upright";
     application->setObjectForStateSetting(Value(3), kKSStateSettingStatusBarOrientation);
-    EXPECT_EQ(application->statusBarOrientation(), 3) << "the application turned";
+    EXPECT_EQ(application->statusBar().statusBarOrientation(), 3) << "the application turned";
     application->setFlagForStateSetting(4, kKSStateSettingStatusBarOrientation);
-    EXPECT_EQ(application->statusBarOrientation(), 4) << "the activation's orientation";
+    EXPECT_EQ(application->statusBar().statusBarOrientation(), 4) << "the activation's orientation";
 }
 
 TEST_F(KSApplicationStatusBarTests, ForcingTheSuppressionChangesTheSceneNotTheRecord) {
@@ -155,11 +155,11 @@ TEST_F(KSApplicationStatusBarTests, ForcingTheSuppressionChangesTheSceneNotTheRe
     const auto application = record(profile(kMail));
     ASSERT_NE(application, nullptr);
     ASSERT_EQ(application->mainScene(), scene);
-    application->setStatusBarStyleOverridesToSuppress(4);
+    application->statusBar().setStatusBarStyleOverridesToSuppress(4);
 
-    application->setForceSuppressStatusBarOverrides(-1);
+    application->statusBar().setForceSuppressStatusBarOverrides(-1);
     EXPECT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), 0xFFFFFFFFu);
-    EXPECT_EQ(application->statusBarStyleOverridesToSuppress(), 4);
-    application->setForceSuppressStatusBarOverrides(application->statusBarStyleOverridesToSuppress());
+    EXPECT_EQ(application->statusBar().statusBarStyleOverridesToSuppress(), 4);
+    application->statusBar().setForceSuppressStatusBarOverrides(application->statusBar().statusBarStyleOverridesToSuppress());
     EXPECT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), 4u);
 }

@@ -53,7 +53,7 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
-    EXPECT_EQ(application->defaultClassicModeOverride(), -1);
+    EXPECT_EQ(application->classic().defaultClassicModeOverride(), -1);
     EXPECT_EQ(application->_activationToken(), 0u);
     EXPECT_FALSE(application->isKestrine());
     EXPECT_EQ(application->copyActivationSettings(), nullptr);
@@ -552,7 +552,7 @@ TEST(KSApplication, ABetaBuildMarksItsIconAndADisabledApplicationDoesNotLaunchFr
     const KSLeafIcon icon("com.example.notes", std::string("com.example.notes"));
     const auto notes = record(beta);
     EXPECT_TRUE(notes->iconIsBeta(icon));
-    EXPECT_FALSE(notes->enabled());
+    EXPECT_FALSE(notes->info()->isEnabled());
     EXPECT_FALSE(notes->iconAllowsLaunch(icon));
 
     const auto plain = record(profile("com.example.notes"));

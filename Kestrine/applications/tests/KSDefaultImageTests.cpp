@@ -59,14 +59,14 @@ protected:
         profile.containerPath = containerPath;
         std::shared_ptr<KSApplication> record = KSApplicationRecordTesting::record(profile);
         record->setMainSceneID("main");
-        record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+        record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
         return record;
     }
 
     // The name of the launch's image: "(default)" for the default launch
     // image, "(snapshot)" for a scene snapshot, "(none)".
     std::string launchImage(const std::optional<std::string>& requested = std::nullopt) {
-        return describe(application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+        return describe(application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
             requested, "main", kLaunchSize, 1, 0));
     }
     static std::string describe(const std::shared_ptr<VGApplicationSnapshot>& snapshot) {
@@ -131,8 +131,8 @@ TEST_F(KSDefaultImageTests, ABundleWithoutTheNamedImageIsListedOncePerVersion) {
 }
 
 TEST_F(KSDefaultImageTests, TheDefaultBaseNameIsCarriedAsNoName) {
-    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default.png")), std::nullopt);
-    EXPECT_EQ(application->normalizeSnapshotName(std::string("Compose")), "Compose");
+    EXPECT_EQ(application->snapshots().normalizeSnapshotName(std::string("Default.png")), std::nullopt);
+    EXPECT_EQ(application->snapshots().normalizeSnapshotName(std::string("Compose")), "Compose");
     application->setObjectForActivationSetting(Value("Default"), kKSAppActivationSettingLaunchImageName);
     TestEnvironment::logs().clear();
     EXPECT_EQ(launchImage("Compose"), "(default)");
@@ -141,7 +141,7 @@ TEST_F(KSDefaultImageTests, TheDefaultBaseNameIsCarriedAsNoName) {
 
 TEST_F(KSDefaultImageTests, StoredNamesCountUntilTheyExpireAndWinForApplicationsPreferringThem) {
     storeSuspensionName("Compose", 60);
-    EXPECT_EQ(application->_defaultPNGNameFromSuspensionSettings(), "Compose");
+    EXPECT_EQ(application->snapshots().defaultPNGNameFromSuspensionSettings(), "Compose");
     EXPECT_EQ(launchImage(), "Compose");
     storeSuspensionName("Compose", -1);
     double expiration = 0;
@@ -165,7 +165,7 @@ TEST_F(KSDefaultImageTests, SnapshotsOfTheLastStateServeOnlyWhereTheyMay) {
     EXPECT_EQ(
         describe(
             application
-                ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+                ->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                     std::nullopt, "main", 1, kLaunchSize, ~std::uint64_t{0}, ~std::uint64_t{0}, 1)),
         "(snapshot)");
     EXPECT_FALSE(KSApplicationTestApi::shouldUseSnapshotForAppLaunchIfPossible(*application));
@@ -223,11 +223,11 @@ TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
     std::shared_ptr<VGApplicationSnapshot> snapshot = storeSceneSnapshot();
     auto pick = [&] {
         return application
-            ->bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
+            ->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
                 std::nullopt, "main", 1, kLaunchSize, 1, ~std::uint64_t{0}, 1, std::string("downscaled"));
     };
     EXPECT_EQ(pick(), snapshot) << "no variant yet: the snapshot itself";
-    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    application->snapshots().createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
     std::shared_ptr<VGApplicationSnapshot> variant = snapshot->variantWithIdentifier("downscaled");
     ASSERT_NE(variant, nullptr);
     EXPECT_EQ(pick(), variant);
@@ -238,16 +238,16 @@ TEST_F(KSDefaultImageTests, AValidVariantStandsInForItsSnapshot) {
 
 TEST_F(KSDefaultImageTests, ApplicationsWithALaunchInterfaceGetAGeneratedImage) {
     application = makeApplication({{"TKLaunchStoryboardName", "LaunchScreen.storyboard"}});
-    EXPECT_EQ(application->normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
-    EXPECT_EQ(application->normalizeSnapshotName(std::string("Default")), "Default");
+    EXPECT_EQ(application->snapshots().normalizeSnapshotName(std::string("LaunchScreen")), std::nullopt);
+    EXPECT_EQ(application->snapshots().normalizeSnapshotName(std::string("Default")), "Default");
     std::shared_ptr<VGApplicationSnapshot> image =
-        application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, "main",
+        application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(std::nullopt, "main",
                                                                                       kLaunchSize, 1, 0);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->contentType(), 1);
     EXPECT_EQ(image->referenceSize(), kLaunchSize);
     EXPECT_EQ(image->launchInterfaceIdentifier(), std::nullopt);
-    EXPECT_EQ(application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+    EXPECT_EQ(application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
                   std::nullopt, "main", kLaunchSize, 1, 1),
               image)
         << "the generated image serves later launches";
@@ -289,7 +289,7 @@ TEST(KSDisplayQualificationTests, ThePhoneApplicationTellsSearchesInCallsAndHidd
 }
 
 TEST_F(KSDefaultImageTests, AQueryNeedsASceneAndAnUninstalledApplicationHasNoImages) {
-    EXPECT_THROW(application->defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
+    EXPECT_THROW(application->snapshots().defaultSnapshotWithImageNameSceneIDSizeScaleInterfaceOrientation(
                      std::nullopt, "", kLaunchSize, 1, 1),
                  InternalInconsistencyException);
     application->prepareForUninstallation();
@@ -304,16 +304,16 @@ TEST_F(KSDefaultImageTests, ADownscaleWaitsOnceForProtectedDataAndOnlyFullScreen
     partial->setFullScreen(false);
     TKApplicationSetProtectedDataAvailable(false);
     TestEnvironment::logs().clear();
-    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
-    application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    application->snapshots().createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+    application->snapshots().createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
     EXPECT_EQ(logged("Deferring downscaling of snapshot because protected data is unavailable."), 2u);
-    EXPECT_TRUE(application->_needsMainScreenSnapshotsDownscaled());
+    EXPECT_TRUE(application->snapshots().needsMainScreenSnapshotsDownscaled());
     EXPECT_EQ(snapshot->variantWithIdentifier("downscaled"), nullptr);
 
     KSApplicationRecordTesting::PostedNotifications changes(KSApplicationSnapshotChangedNotification, application);
     TKApplicationSetProtectedDataAvailable(true);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(application->_needsMainScreenSnapshotsDownscaled());
+    EXPECT_FALSE(application->snapshots().needsMainScreenSnapshotsDownscaled());
     EXPECT_NE(snapshot->variantWithIdentifier("downscaled"), nullptr);
     EXPECT_EQ(partial->variantWithIdentifier("downscaled"), nullptr) << "a snapshot smaller than the screen";
     EXPECT_EQ(changes.posted().size(), 1u) << "the two deferred requests ran as one";
@@ -322,7 +322,7 @@ TEST_F(KSDefaultImageTests, ADownscaleWaitsOnceForProtectedDataAndOnlyFullScreen
 TEST_F(KSDefaultImageTests, FlushesDeleteSceneSnapshotsAtOnceAndDeletingAllAnnouncesIt) {
     KSApplicationRecordTesting::PostedNotifications changes(KSApplicationSnapshotChangedNotification, application);
     storeSceneSnapshot();
-    application->flushSnapshotsForSceneID("other");
+    application->snapshots().flushSnapshotsForSceneID("other");
     EXPECT_EQ(launchImage(), "(default)") << "launch images stay";
     auto sceneSnapshots = [&] {
         auto predicate = VGApplicationSnapshotPredicate::predicate();
@@ -332,16 +332,16 @@ TEST_F(KSDefaultImageTests, FlushesDeleteSceneSnapshotsAtOnceAndDeletingAllAnnou
             .size();
     };
     EXPECT_EQ(sceneSnapshots(), 1u) << "another scene's flush";
-    application->flushSnapshotsForSceneID("main");
+    application->snapshots().flushSnapshotsForSceneID("main");
     EXPECT_EQ(sceneSnapshots(), 0u);
     storeSceneSnapshot();
-    application->flushSnapshotsForAllScenes();
+    application->snapshots().flushSnapshotsForAllScenes();
     EXPECT_EQ(sceneSnapshots(), 0u);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(changes.posted().empty()) << "flushes announce nothing";
 
     storeSceneSnapshot();
-    application->deleteAllSnapshots();
+    application->snapshots().deleteAllSnapshots();
     RunLoop::runUntilIdle();
     EXPECT_EQ(sceneSnapshots(), 0u);
     EXPECT_EQ(changes.posted().size(), 1u);
@@ -353,7 +353,7 @@ TEST_F(KSDefaultImageTests, FlushingLegacyImagesEmptiesTheStoreAndTheCachedLaunc
     storeSceneSnapshot();
     const std::string store = KSApplicationTestApi::snapshotManifest(*application)->containerPath();
     ASSERT_TRUE(FileManager::isDirectory(store));
-    application->flushSnapshotsForAllScenesIncludingAllLegacyImages();
+    application->snapshots().flushSnapshotsForAllScenesIncludingAllLegacyImages();
     EXPECT_FALSE(FileManager::fileExists(cached));
     EXPECT_FALSE(FileManager::fileExists(store)) << "a user application keeps nothing";
 }
@@ -375,11 +375,11 @@ TEST_F(KSDefaultImageTests, ALegacyStatusBarSnapshotTakesTheFullScreenAroundItsC
     };
     // Built before the current bar: the legacy one.
     const auto& legacy = application;
-    ASSERT_TRUE(legacy->usesLegacyStatusBar());
+    ASSERT_TRUE(legacy->info()->isStatusBarLegacy());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);
         Rect frame{{9, 9}, {9, 9}};
-        EXPECT_EQ(legacy->snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+        EXPECT_EQ(legacy->snapshots().snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
                       c.size, c.orientation, &frame),
                   c.expected);
         EXPECT_EQ(frame, c.contentFrame);
@@ -387,9 +387,9 @@ TEST_F(KSDefaultImageTests, ALegacyStatusBarSnapshotTakesTheFullScreenAroundItsC
     ApplicationProfile modernProfile = KSApplicationRecordTesting::profile("com.example.modern");
     modernProfile.sdkVersion = "9.0";
     const auto modern = KSApplicationRecordTesting::record(modernProfile);
-    ASSERT_FALSE(modern->usesLegacyStatusBar());
+    ASSERT_FALSE(modern->info()->isStatusBarLegacy());
     Rect frame{{9, 9}, {9, 9}};
-    EXPECT_EQ(modern->snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
+    EXPECT_EQ(modern->snapshots().snapshotSizeAdjustedForLegacyStatusBarBasedOnSizeInterfaceOrientationContentFrame(
                   cases[0].size, 1, &frame),
               cases[0].size)
         << "an application without the legacy bar";

@@ -95,7 +95,7 @@ TEST_F(KSLaunchImageIngestionTests, BundlePNGsBecomeLaunchImagesByTheirModifiers
         application({{"BundleURLTypes",
                       Value::array({Value{{"BundleURLSchemes", Value::array({"foo"})}}, Value("loose")})}});
 
-    record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::map<std::string, std::shared_ptr<VGApplicationSnapshot>> images = stored(*record);
 
     struct Expected {
@@ -163,7 +163,7 @@ TEST_F(KSLaunchImageIngestionTests, InfoDictionaryEntriesAreCheckedAndStayInside
                           Value("not an entry"),
                       })}});
 
-    record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
     std::vector<std::shared_ptr<VGApplicationSnapshot>> images =
         KSApplicationTestApi::snapshotManifest(*record)->snapshotsForGroupIDMatchingPredicate("main",
                                                                                               nullptr);
@@ -188,15 +188,15 @@ TEST_F(KSLaunchImageIngestionTests, InfoDictionaryEntriesAreCheckedAndStayInside
 TEST_F(KSLaunchImageIngestionTests, IngestionRunsOncePerBundleAndIngestorVersion) {
     addFile("Default.png");
     std::shared_ptr<KSApplication> record = application({{"BundleVersion", "2.1"}});
-    const std::string sequenceKey(KSApplication::kLastBundleSequenceNumberForLaunchImageIngestionKey);
-    const std::string versionKey(KSApplication::kLastIngestorVersionForLaunchImageIngestionKey);
+    const std::string sequenceKey(KSApplicationSnapshots::kLastBundleSequenceNumberForLaunchImageIngestionKey);
+    const std::string versionKey(KSApplicationSnapshots::kLastIngestorVersionForLaunchImageIngestionKey);
     auto status = [&](const std::string& key) {
         return KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
             key, kBundleIdentifier, std::nullopt, Value::Type::Integer);
     };
     auto refreshIngests = [&] {
         TestEnvironment::logs().clear();
-        record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+        record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
         return logged("going to save Default.png") == 1;
     };
 
@@ -221,20 +221,20 @@ TEST_F(KSLaunchImageIngestionTests, IngestionRunsOncePerBundleAndIngestorVersion
                                                          sequenceKey, kBundleIdentifier);
     EXPECT_TRUE(refreshIngests());
 
-    record->purgeLaunchImagesInSnapshotManifest();
+    record->snapshots().purgeLaunchImagesInSnapshotManifest();
     EXPECT_TRUE(stored(*record).empty());
     EXPECT_TRUE(status(versionKey).isNull());
-    record->reingestLaunchImagesInSnapshotManifest();
+    record->snapshots().reingestLaunchImagesInSnapshotManifest();
     EXPECT_EQ(stored(*record).size(), 1u);
 }
 
 TEST_F(KSLaunchImageIngestionTests, AStoreThatLostItsLaunchImagesIngestsAgain) {
     addFile("Default.png");
-    application()->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    application()->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
     auto refreshOfANewRecordIngests = [&] {
         TestEnvironment::logs().clear();
         std::shared_ptr<KSApplication> record = application();
-        record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+        record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
         return logged("going to save Default.png") == 1;
     };
     EXPECT_FALSE(refreshOfANewRecordIngests());
@@ -247,10 +247,10 @@ TEST_F(KSLaunchImageIngestionTests, AStoreThatLostItsLaunchImagesIngestsAgain) {
 TEST_F(KSLaunchImageIngestionTests, ApplicationsWithGeneratedLaunchImagesAreNeverIngested) {
     addFile("Default.png");
     std::shared_ptr<KSApplication> record = application({{"TKLaunchStoryboardName", "LaunchScreen"}});
-    record->refreshLaunchImagesInSnapshotManifestIfNeeded();
+    record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
     EXPECT_TRUE(stored(*record).empty());
     EXPECT_TRUE(KSApplication::defaultValueForKeyBundleIdentifierURLSchemeOfType(
-                    KSApplication::kLastIngestorVersionForLaunchImageIngestionKey, kBundleIdentifier,
+                    KSApplicationSnapshots::kLastIngestorVersionForLaunchImageIngestionKey, kBundleIdentifier,
                     std::nullopt, std::nullopt)
                     .isNull());
 }

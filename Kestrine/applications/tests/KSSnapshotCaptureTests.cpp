@@ -28,7 +28,7 @@
 namespace {
 
 using namespace WKSceneTesting;
-using SaveResult = KSApplication::SnapshotSaveResult;
+using SaveResult = KSApplicationSnapshots::SnapshotSaveResult;
 
 class KSSnapshotCaptureTests : public SceneTest {
 protected:
@@ -69,7 +69,7 @@ protected:
 
     SaveResult save(const std::shared_ptr<const WKSceneSnapshotContext>& snapshotContext) {
         std::vector<SaveResult> results;
-        application->saveSnapshotForSceneContextCompletion(
+        application->snapshots().saveSnapshotForSceneContextCompletion(
             scene, snapshotContext, [&](SaveResult result) { results.push_back(result); });
         EXPECT_EQ(results.size(), 1u);
         return results.empty() ? SaveResult::NotStored : results.front();
@@ -104,7 +104,7 @@ TEST_F(KSSnapshotCaptureTests, ACapturedSnapshotIsStoredAsPNGAndChosenForTheNext
     ASSERT_EQ(save(context("Other")), SaveResult::Saved);
     auto request = VGApplicationSnapshotFetchRequest::fetchRequest();
     request->setSortDescriptors(
-        KSApplication::
+        KSApplicationSnapshots::
             snapshotSortDescriptorsForNamesSchemeImageScaleStatusBarStateMaskInterfaceOrientationMaskRequiredOSVersion(
                 {"Launch"}, std::nullopt, 2, ~std::uint64_t{0}, 1 << 1, std::nullopt));
     std::vector<std::shared_ptr<VGApplicationSnapshot>> ordered =
@@ -186,14 +186,14 @@ TEST_F(KSSnapshotCaptureTests, IncompleteContextsAndGoneScenesStoreNothing) {
 
     // The host's own snapshot at suspension is stored the same way, while its scene exists.
     std::shared_ptr<WKSceneSnapshot> taken = scene->createSnapshotWithContext(context());
-    EXPECT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(taken));
+    EXPECT_TRUE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(taken));
     EXPECT_EQ(stored().size(), 1u);
-    EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(nullptr));
+    EXPECT_FALSE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(nullptr));
     WKSceneManager::sharedInstance()->destroySceneWithTransitionContext("mail", nullptr);
     EXPECT_EQ(ks_createSnapshotForSceneSnapshotWithName(*KSApplicationTestApi::snapshotManifest(*application),
                                                         *taken, "Launch"),
               nullptr);
-    EXPECT_FALSE(application->saveSuspendSnapshotForSceneSnapshot(taken));
+    EXPECT_FALSE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(taken));
 }
 
 TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesThatScaleOnly) {
@@ -202,13 +202,13 @@ TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesThatScaleOnly) {
     single->setScale(1);
     ASSERT_EQ(save(single), SaveResult::Saved);
 
-    application->deleteSnapshotForContext(single);
+    application->snapshots().deleteSnapshotForContext(single);
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored().front()->imageScale(), 2);
 
     std::shared_ptr<WKSceneSnapshotContext> incomplete = context();
     incomplete->setSceneID("");
-    application->deleteSnapshotForContext(incomplete);
+    application->snapshots().deleteSnapshotForContext(incomplete);
     EXPECT_EQ(TestEnvironment::logs()
                   .recordsContaining("Unable to delete snapshot due to incomplete context")
                   .size(),
@@ -217,17 +217,17 @@ TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesThatScaleOnly) {
 }
 
 TEST_F(KSSnapshotCaptureTests, ASceneKeepsOnePictureOfHowItSuspended) {
-    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_TRUE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
     ASSERT_EQ(stored().size(), 1u);
     const std::string firstImage = stored().front()->imagePath();
-    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_TRUE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
     ASSERT_EQ(stored().size(), 1u) << "the new picture replaces the old one";
     EXPECT_NE(stored().front()->imagePath(), firstImage);
     EXPECT_FALSE(FileManager::fileExists(firstImage)) << "and its file goes with it";
 }
 
 TEST_F(KSSnapshotCaptureTests, ANamedPictureReplacesItsNamesakeAndTheSuspendPicture) {
-    ASSERT_TRUE(application->saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
+    ASSERT_TRUE(application->snapshots().saveSuspendSnapshotForSceneSnapshot(scene->createSnapshotWithContext(context())));
     ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
     ASSERT_EQ(save(context("Other")), SaveResult::Saved);
     ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
@@ -241,7 +241,7 @@ TEST_F(KSSnapshotCaptureTests, ANamedPictureReplacesItsNamesakeAndTheSuspendPict
 TEST_F(KSSnapshotCaptureTests, DeletingForAContextRemovesOnlyThePicturesItNames) {
     ASSERT_EQ(save(context("Launch")), SaveResult::Saved);
     ASSERT_EQ(save(context("Other")), SaveResult::Saved);
-    application->deleteSnapshotForContext(context("Launch"));
+    application->snapshots().deleteSnapshotForContext(context("Launch"));
     ASSERT_EQ(stored().size(), 1u);
     EXPECT_EQ(stored().front()->name(), "Other");
 }

@@ -489,7 +489,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
     ASSERT_EQ(KSShellServices::current()
                   .applicationController()
                   ->applicationWithBundleIdentifier(appID(7))
-                  ->itemID(),
+                  ->info()->storeItemID(),
               4201);
     auto items = itemsOf(7);
     ASSERT_EQ(items.size(), 1u) << "app 7 declares no items of its own";

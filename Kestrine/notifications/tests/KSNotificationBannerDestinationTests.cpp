@@ -177,11 +177,11 @@ TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForc
     ASSERT_NE(application->mainScene(), nullptr);
 
     post(request("a"));
-    EXPECT_TRUE(application->isStatusBarForceHidden());
+    EXPECT_TRUE(application->statusBar().isStatusBarForceHidden());
     EXPECT_TRUE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
     RunLoop::advance(6 + NCNotificationShortLookViewController::kTransitionDuration);
     EXPECT_EQ(shown(), "");
-    EXPECT_FALSE(application->isStatusBarForceHidden()) << "back once the banner has gone";
+    EXPECT_FALSE(application->statusBar().isStatusBarForceHidden()) << "back once the banner has gone";
     EXPECT_FALSE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
 }
 

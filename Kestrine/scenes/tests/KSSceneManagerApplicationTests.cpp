@@ -47,15 +47,15 @@ TEST_F(KSSceneManagerApplicationTests, LocatingApplicationsAreOrderedByWhenTheyW
     const auto maps = application(kMaps);
     auto locating = [](const std::shared_ptr<KSApplication>& holder) {
         auto assertion = std::make_shared<KSSStatusBarStyleOverridesAssertion>(
-            KSApplication::kBackgroundLocationStatusBarStyleOverride | 4, holder->pid(), false, true);
-        holder->takeStatusBarStyleOverridesAssertion(assertion);
+            KSApplicationStatusBar::kBackgroundLocationStatusBarStyleOverride | 4, holder->pid(), false, true);
+        holder->statusBar().takeStatusBarStyleOverridesAssertion(assertion);
         return assertion;
     };
     const auto mapsAssertion = locating(maps);
     const auto notesAssertion = locating(notes);
     // A second assertion of the same band, and one taken twice, list the application once.
     const auto secondNotesAssertion = locating(notes);
-    notes->takeStatusBarStyleOverridesAssertion(secondNotesAssertion);
+    notes->statusBar().takeStatusBarStyleOverridesAssertion(secondNotesAssertion);
     ASSERT_EQ(shell->nowLocatingApps().applications(),
               (std::vector<std::shared_ptr<KSApplication>>{maps, notes}));
     EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), maps);
@@ -65,20 +65,20 @@ TEST_F(KSSceneManagerApplicationTests, LocatingApplicationsAreOrderedByWhenTheyW
     EXPECT_EQ(shell->nowLocatingApps().applications(),
               (std::vector<std::shared_ptr<KSApplication>>{notes, maps}));
     EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), notes);
-    EXPECT_EQ(maps->statusBarStyleOverridesAssertionsByStyleOverride().at(4).size(), 1u);
+    EXPECT_EQ(maps->statusBar().statusBarStyleOverridesAssertionsByStyleOverride().at(4).size(), 1u);
 
     // Notes stays listed until its last location assertion goes.
-    notes->releaseStatusBarStyleOverridesAssertion(notesAssertion);
+    notes->statusBar().releaseStatusBarStyleOverridesAssertion(notesAssertion);
     EXPECT_EQ(shell->nowLocatingApps().applications().front(), notes);
-    notes->releaseStatusBarStyleOverridesAssertion(secondNotesAssertion);
+    notes->statusBar().releaseStatusBarStyleOverridesAssertion(secondNotesAssertion);
     EXPECT_EQ(shell->nowLocatingApps().applications(), (std::vector<std::shared_ptr<KSApplication>>{maps}));
     EXPECT_EQ(shell->nowLocatingApps().leastRecentlyForeground(), nullptr);
-    EXPECT_TRUE(notes->statusBarStyleOverridesAssertionsByStyleOverride().empty());
+    EXPECT_TRUE(notes->statusBar().statusBarStyleOverridesAssertionsByStyleOverride().empty());
 
     // Maps's exit drops what it held.
-    KSApplicationTestApi::invalidateStatusBarStyleOverridesAssertions(*maps);
+    maps->statusBar().invalidateStatusBarStyleOverridesAssertions();
     EXPECT_TRUE(shell->nowLocatingApps().applications().empty());
-    EXPECT_TRUE(maps->statusBarStyleOverridesAssertionsByStyleOverride().empty());
+    EXPECT_TRUE(maps->statusBar().statusBarStyleOverridesAssertionsByStyleOverride().empty());
     (void)mapsAssertion;
 }
 

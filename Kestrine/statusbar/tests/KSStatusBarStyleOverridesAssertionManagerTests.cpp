@@ -190,7 +190,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, AnApplicationThatExitsTak
     const auto other = std::make_shared<Assertion>(kRecording, kOtherDaemonPID, false, true);
     ASSERT_EQ(acquire(weatherly->pid(), forWeatherly), true);
     ASSERT_EQ(acquire(kOtherDaemonPID, other), true);
-    EXPECT_EQ(weatherly->statusBarStyleOverridesAssertionsByStyleOverride().count(kLocation), 1u)
+    EXPECT_EQ(weatherly->statusBar().statusBarStyleOverridesAssertionsByStyleOverride().count(kLocation), 1u)
         << "the application record took it";
 
     WKProcessManager::sharedInstance()->applicationProcessForPID(weatherly->pid())->crash();
@@ -204,7 +204,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheApplicationInFrontSupp
     bringWeatherlyToTheFront();
     const int texts = TKStatusBarServer::doubleHeightStatusStringPostCount();
     ASSERT_EQ(acquire(weatherly->pid(), std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false)), true);
-    EXPECT_EQ(weatherly->statusBarStyleOverridesToSuppress(), static_cast<std::int32_t>(kLocation));
+    EXPECT_EQ(weatherly->statusBar().statusBarStyleOverridesToSuppress(), static_cast<std::int32_t>(kLocation));
     const auto scene = weatherly->mainScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), kLocation);
@@ -217,7 +217,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheApplicationInFrontSupp
     ASSERT_EQ(acquire(kOtherDaemonPID, std::make_shared<Assertion>(kLocation, kOtherDaemonPID, false, true)), true);
     EXPECT_EQ(TKStatusBarServer::getDoubleHeightStatusStringForStyle(kLocationStyle),
               "2 Other Apps are Using Your Location");
-    EXPECT_EQ(weatherly->statusBarStyleOverridesToSuppress(), 0);
+    EXPECT_EQ(weatherly->statusBar().statusBarStyleOverridesToSuppress(), 0);
 }
 
 TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, OneLocatingApplicationIsNamedInTheBand) {
@@ -232,9 +232,9 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, ABandIsCreditedToTheProce
     bringWeatherlyToTheFront();
     const auto naming = std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false);
     ASSERT_EQ(acquire(kDaemonPID, naming), true);
-    EXPECT_TRUE(weatherly->statusBarStyleOverridesAssertionsByStyleOverride().empty())
+    EXPECT_TRUE(weatherly->statusBar().statusBarStyleOverridesAssertionsByStyleOverride().empty())
         << "the named application holds nothing";
-    EXPECT_EQ(weatherly->statusBarStyleOverridesToSuppress(), 0) << "nor is it made to hide the band";
+    EXPECT_EQ(weatherly->statusBar().statusBarStyleOverridesToSuppress(), 0) << "nor is it made to hide the band";
     const auto& held = manager->assertionsByStyleOverride().at(kLocation);
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ((*held.begin())->pid(), kDaemonPID);

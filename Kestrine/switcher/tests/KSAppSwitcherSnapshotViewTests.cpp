@@ -211,12 +211,12 @@ protected:
             context, 1);
         EXPECT_TRUE(manifest->saveSnapshotWithDataProvider(snapshot, provider));
         if (downscaled)
-            application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
+            application->snapshots().createDownscaledSnapshotFromFullSizeSnapshotForMainScene();
         RunLoop::runUntilIdle();
         // Let go from memory, as the pictures of an application used a while
         // ago are: the cards read their files.
         snapshot->purgeImage();
-        if (const auto variant = snapshot->variantWithIdentifier(std::string(KSApplication::kDownscaledSnapshotVariantIdentifier)))
+        if (const auto variant = snapshot->variantWithIdentifier(std::string(KSApplicationSnapshots::kDownscaledSnapshotVariantIdentifier)))
             variant->purgeImage();
         return snapshot;
     }
@@ -304,7 +304,7 @@ TEST_F(KSAppSwitcherSnapshotViewWithApplicationTests, ASavedSnapshotReloadsTheCa
         RunLoop::advance(1);
         return view->snapshotContext() != before;
     };
-    EXPECT_TRUE(shownAfter([&] { application->createDownscaledSnapshotFromFullSizeSnapshotForMainScene(); }));
+    EXPECT_TRUE(shownAfter([&] { application->snapshots().createDownscaledSnapshotFromFullSizeSnapshotForMainScene(); }));
     EXPECT_EQ(numbers, (std::vector<std::int64_t>{1}));
     NotificationCenter::defaultCenter()->removeObserver(token);
 
@@ -376,7 +376,7 @@ TEST_F(KSAppSwitcherSnapshotViewWithApplicationTests, ClassicAndTranslucentAppli
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        application->setDefaultClassicModeOverride(testCase.classicMode);
+        application->classic().setDefaultClassicModeOverride(testCase.classicMode);
         application->setObjectForStateSetting(Value(testCase.backgroundStyle), kKSStateSettingBackgroundStyle);
         EXPECT_EQ(application->isTranslucent(), !testCase.opaque);
         storeSnapshot(1, false);

@@ -379,7 +379,7 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     const auto notes = application(kNotes);
     EXPECT_EQ(notes->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0xFFFFFFFFu)
         << "no band shows on the application while its card is up";
-    EXPECT_EQ(notes->statusBarStyleOverridesToSuppress(), 0);
+    EXPECT_EQ(notes->statusBar().statusBarStyleOverridesToSuppress(), 0);
 
     KSDeckSwitcherItemContainerTestApi::handlePageViewTap(*card);
     RunLoop::runUntilIdle();

@@ -698,15 +698,15 @@ protected:
 } // namespace
 
 TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSupportsIsTheOneItLaunchesIn) {
-    ASSERT_TRUE(app(kWeatherly)->supportsClassicMode(1));
-    ASSERT_FALSE(app(kWeatherly)->supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
+    ASSERT_TRUE(app(kWeatherly)->classic().supportsClassicMode(1));
+    ASSERT_FALSE(app(kWeatherly)->classic().supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
     ASSERT_EQ(openInMode(kWeatherly, 1).code, std::nullopt);
     EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), 1);
     KSWorkspaceQuitApplication(app(kWeatherly), false, "test", nullptr);
     RunLoop::advance(5);
     ASSERT_FALSE(app(kWeatherly)->isRunning());
     ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
-    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->defaultClassicMode()) << "not supported";
+    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->classic().defaultClassicMode()) << "not supported";
     EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
 }
 
@@ -720,7 +720,7 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
         const std::int64_t first = application->_currentClassicMode();
         const pid_t before = application->pid();
         std::int64_t other = 0;
-        while (other <= 2 && (other == first || !application->supportsClassicMode(other))) {
+        while (other <= 2 && (other == first || !application->classic().supportsClassicMode(other))) {
             ++other;
         }
         ASSERT_LE(other, 2) << "no second mode to ask for";

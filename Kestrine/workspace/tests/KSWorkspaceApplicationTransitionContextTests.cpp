@@ -261,7 +261,7 @@ TEST_F(KSWorkspaceApplicationTransitionContextTests, TheExecutionContextCarriesI
     notes->setObjectForProcessSetting(Value({{"LANG", "en"}}), kKSProcessSettingEnvironment);
     notes->setObjectForProcessSetting(Value::array({"-v"}), kKSProcessSettingArguments);
     notes->setFlagForProcessSetting(SWSettingFlagYes, kKSProcessSettingWaitForDebugger);
-    notes->application()->setDefaultClassicModeOverride(2);
+    notes->application()->classic().setDefaultClassicModeOverride(2);
     KSLaunchChecksForLeaks = true;
     context->setEntityForLayoutRole(notes, KSLayoutRole::Primary);
 

@@ -63,8 +63,8 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheLocationBarOpensTheLocatingAppl
     RunLoop::advance(3);
     ASSERT_EQ(frontmost(), "") << "nothing uses location yet";
 
-    weatherly->takeStatusBarStyleOverridesAssertion(std::make_shared<KSSStatusBarStyleOverridesAssertion>(
-        KSApplication::kBackgroundLocationStatusBarStyleOverride, weatherly->pid(), false, true));
+    weatherly->statusBar().takeStatusBarStyleOverridesAssertion(std::make_shared<KSSStatusBarStyleOverridesAssertion>(
+        KSApplicationStatusBar::kBackgroundLocationStatusBarStyleOverride, weatherly->pid(), false, true));
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideLocating);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.example.weatherly");
