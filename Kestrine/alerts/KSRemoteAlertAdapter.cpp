@@ -447,11 +447,11 @@ void KSRemoteAlertAdapter::_setDismissalAnimationStyle(std::int64_t style) {
         return;
     if (previous == 2 && style == 1) {
         if (shouldPendAlertItemsWhileActive()) {
-            items->setForceAlertsToPendForReason(true, _reasonForPendingAlerts());
+            items->setForceAlertsToPendForReason(true, reasonForPendingAlerts());
             items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
         }
     } else if (previous == 1 && style == 2) {
-        items->setForceAlertsToPendForReason(false, _reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(false, reasonForPendingAlerts());
     }
 }
 

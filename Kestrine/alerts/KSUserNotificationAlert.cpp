@@ -799,7 +799,7 @@ std::string KSUserNotificationAlert::description() const {
     return builder.build();
 }
 
-std::string KSUserNotificationAlert::_publicDescription() const {
+std::string KSUserNotificationAlert::publicDescription() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_alertHeader.value_or(""), "title");
     builder.appendStringWithName(_alertSource, "source");

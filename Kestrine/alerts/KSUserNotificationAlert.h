@@ -107,7 +107,7 @@ public:
     }
 
     std::string description() const override;
-    std::string _publicDescription() const override;
+    std::string publicDescription() const override;
 
 private:
     void _watchReplyPort();

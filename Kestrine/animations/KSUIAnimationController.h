@@ -156,7 +156,7 @@ public:
     void _noteAnimationDidRevealApplication();
 
     // For the animators.
-    virtual void _startAnimation();
+    virtual void startAnimation();
 
 protected:
     virtual std::shared_ptr<TKWindow> _getTransitionWindow() const { return nullptr; }

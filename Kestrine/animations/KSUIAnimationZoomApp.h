@@ -78,7 +78,7 @@ public:
 
     // The shell's fake status bar goes from the transition's start to its
     // end with the parameters (KSUIController draws it).
-    void _animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const;
+    void animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const;
 
     // The home-screen wallpaper's choreography; subclasses call it when their motion begins.
     void _animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory);

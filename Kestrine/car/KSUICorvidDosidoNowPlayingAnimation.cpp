@@ -30,7 +30,7 @@ makeSwap(std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provi
 
 ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView() {
     return [](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
-        return animation._hostViewFromManager(
+        return animation.hostViewFromManager(
             animation.corvidScreenController()->nowPlayingSceneHostManager());
     };
 }
@@ -41,9 +41,9 @@ ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingSnapshotView() {
     };
 }
 
-void _KSUICorvidDosidoNowPlayingAnimation::_startAnimation() {
+void _KSUICorvidDosidoNowPlayingAnimation::startAnimation() {
     TKWindow::synchronizeDrawing();
-    KSUICorvidDosidoAnimation::_startAnimation();
+    KSUICorvidDosidoAnimation::startAnimation();
 }
 
 void _KSUICorvidDosidoNowPlayingAnimation::_cleanupAnimation() {
@@ -68,7 +68,7 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
     }
     _animation = std::make_shared<_KSUICorvidDosidoNowPlayingAnimation>(transitionContextProvider(),
                                                                         corvidScreenController);
-    _animation->_commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
+    _animation->commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
                                                         false);
     if (waitForNowPlaying) {
         _wait = std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(corvidScreenController,

@@ -15,7 +15,7 @@ class _KSUICorvidDosidoNowPlayingAnimation final : public KSUICorvidDosidoAnimat
 public:
     using KSUICorvidDosidoAnimation::KSUICorvidDosidoAnimation;
 
-    void _startAnimation() override;
+    void startAnimation() override;
     // The now-playing scene live, or as a still picture of it now.
     static ViewSource nowPlayingView();
     static ViewSource nowPlayingSnapshotView();

@@ -38,12 +38,12 @@ public:
     std::shared_ptr<WKScene> carSceneForApplication(const std::shared_ptr<KSApplication>& application) const;
     // Host views the car animations borrow under their class name; nullptr without a manager.
     std::shared_ptr<WKSceneHostView>
-    _hostViewFromManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
+    hostViewFromManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
     std::shared_ptr<WKSceneHostManager>
-    _carSceneHostManagerForApplication(const std::shared_ptr<KSApplication>& application) const;
+    carSceneHostManagerForApplication(const std::shared_ptr<KSApplication>& application) const;
     void _disableHostingOnManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
     // The car alert scene's host manager; nullptr without car alerts.
-    std::shared_ptr<WKSceneHostManager> _alertHostManager() const;
+    std::shared_ptr<WKSceneHostManager> alertHostManager() const;
     // Hides what the car display's layout is leaving in its primary role,
     // while the animation shows it.
     void _hideTransitioningFromPrimaryElementView() const;

@@ -47,7 +47,7 @@ std::shared_ptr<const SWAnimationSettings> _KSUICorvidStartupToAppAnimation::ani
 }
 
 std::shared_ptr<TKView> _KSUICorvidStartupToAppAnimation::_createViewToAnimate() {
-    return _hostViewFromManager(_contextHostManager);
+    return hostViewFromManager(_contextHostManager);
 }
 
 void _KSUICorvidStartupToAppAnimation::_prepareAnimation() {
@@ -87,7 +87,7 @@ void _KSUICorvidStartupToAppAnimation::_zoom() {
         });
 }
 
-void _KSUICorvidStartupToAppAnimation::_startAnimation() {
+void _KSUICorvidStartupToAppAnimation::startAnimation() {
     const auto& from = fromLockoutView();
     if (!from) {
         _zoom();
@@ -123,7 +123,7 @@ void _KSUICorvidStartupToAppAnimation::_finishedAnimation(bool success) {
 
 void _KSUICorvidStartupToAppAnimation::_cleanupAnimation() {
     const auto app = activatingApp();
-    _disableHostingOnManager(_carSceneHostManagerForApplication(app ? app->application() : nullptr));
+    _disableHostingOnManager(carSceneHostManagerForApplication(app ? app->application() : nullptr));
     _disableHostingOnManager(_contextHostManager);
     if (const auto fake = std::exchange(_fakeStatusBar, nullptr)) {
         fake->removeFromSuperview();
@@ -132,12 +132,12 @@ void _KSUICorvidStartupToAppAnimation::_cleanupAnimation() {
 }
 
 std::shared_ptr<TKView> _KSUICorvidStartupToNowPlaying::_createViewToAnimate() {
-    return _hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
+    return hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
 }
 
-void _KSUICorvidStartupToNowPlaying::_startAnimation() {
+void _KSUICorvidStartupToNowPlaying::startAnimation() {
     TKWindow::synchronizeDrawing();
-    _KSUICorvidStartupToAppAnimation::_startAnimation();
+    _KSUICorvidStartupToAppAnimation::startAnimation();
 }
 
 void _KSUICorvidStartupToNowPlaying::_cleanupAnimation() {

@@ -27,7 +27,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
     // The first call only: success or failure.
     void _finishedAnimation(bool success);
@@ -57,7 +57,7 @@ class _KSUICorvidStartupToNowPlaying final : public _KSUICorvidStartupToAppAnima
 public:
     using _KSUICorvidStartupToAppAnimation::_KSUICorvidStartupToAppAnimation;
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::shared_ptr<TKView> _createViewToAnimate() override;

@@ -69,7 +69,7 @@ void KSUICorvidZoomUpAppFromHomeAnimation::_animateZoomWithCompletion(KSIconAnim
 }
 
 std::shared_ptr<TKView> _KSUICorvidZoomUpNowPlayingFromHomeAnimation::_newViewToAnimate() {
-    return _hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
+    return hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
 }
 
 void _KSUICorvidZoomUpNowPlayingFromHomeAnimation::_cleanupHosting() {

@@ -130,7 +130,7 @@ int Kestrine::homeScreenRotationStyle() {
 TKInterfaceOrientation Kestrine::_frontMostAppOrientation() const {
     const auto layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
         KSSceneLayoutViewController::mainDisplayLayoutViewController());
-    return layout ? layout->_overrideInterfaceOrientationMechanics() : activeInterfaceOrientation();
+    return layout ? layout->overrideInterfaceOrientationMechanics() : activeInterfaceOrientation();
 }
 
 TKInterfaceOrientation Kestrine::alertInterfaceOrientation() const {

@@ -83,7 +83,7 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
     std::vector<Participant> participants;
     for (const auto& [role, name] : {std::pair{KSLayoutRole::Primary, "primary"}, std::pair{KSLayoutRole::Side, "side"},
                                      std::pair{KSLayoutRole::Breadcrumb, "breadcrumb"}}) {
-        auto controller = _layoutElementControllerForLayoutRole(role);
+        auto controller = layoutElementControllerForLayoutRole(role);
         if (!controller || !controller->layoutElement()) {
             continue;
         }

@@ -47,7 +47,7 @@ public:
     void _invalidate();
 
     static std::shared_ptr<KWSModule> settingsControllerModule();
-    static std::shared_ptr<KWSModule> _moduleWithSectionTitleDelay(std::optional<std::string> title,
+    static std::shared_ptr<KWSModule> moduleWithSectionTitleDelay(std::optional<std::string> title,
                                                                    bool delay);
 
 protected:

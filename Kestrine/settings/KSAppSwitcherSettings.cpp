@@ -183,7 +183,7 @@ std::shared_ptr<KWSModule> KSAppSwitcherSettings::settingsControllerModule() {
          KWSModule::sectionWithRows({simplicity}),
          KWSModule::sectionWithRowsTitle(std::move(insertSpring), "Insert Spring"),
          KWSModule::submoduleWithModuleChildSettingsKeyPath(
-             KSAnimationSettings::_moduleWithSectionTitleDelay("Dosido Settings", false), "dosidoAnimationSettings"),
+             KSAnimationSettings::moduleWithSectionTitleDelay("Dosido Settings", false), "dosidoAnimationSettings"),
          KWSModule::sectionWithRows(
              {KWSButtonRow::rowWithTitleAction("Restore Defaults", KWSRestoreDefaultSettingsRowAction::action())})});
 }

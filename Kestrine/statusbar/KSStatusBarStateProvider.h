@@ -30,7 +30,7 @@ public:
     KSStatusBarStateProvider() = default;
     ~KSStatusBarStateProvider() override;
     // Joins the aggregator, which replays its record to the provider.
-    void _startObservingAggregator();
+    void startObservingAggregator();
 
     void addStatusBarStateObserver(const std::shared_ptr<KSStatusBarStateObserver>& observer);
     void removeStatusBarStateObserver(const KSStatusBarStateObserver* observer);

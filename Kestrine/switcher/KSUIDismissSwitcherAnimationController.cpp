@@ -96,7 +96,7 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
     return activatingApps();
 }
 
-void KSUIDismissSwitcherAnimationController::_startAnimation() {
+void KSUIDismissSwitcherAnimationController::startAnimation() {
     _finishedSwitcherAnimation = false;
     const auto switcher = KSShellServices::current().mainSwitcherViewController();
     if (!_activatingDisplayItem) {

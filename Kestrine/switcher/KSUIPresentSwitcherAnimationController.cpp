@@ -68,12 +68,12 @@ std::shared_ptr<const SWAnimationSettings> KSUIPresentSwitcherAnimationControlle
     return SWAnimationSettings::settingsWithDuration(kPresentationDuration);
 }
 
-void KSUIPresentSwitcherAnimationController::_startAnimation() {
+void KSUIPresentSwitcherAnimationController::startAnimation() {
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto& state = layout ? layout->layoutState() : nullptr;
     if (layout && state) {
         if (const auto switcherElement =
-                layout->_layoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
+                layout->layoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             const auto view = switcherElement->containerView();
             const auto& element = switcherElement->layoutElement();
             if (element && element->identifier()) {
@@ -85,7 +85,7 @@ void KSUIPresentSwitcherAnimationController::_startAnimation() {
             view->layoutIfNeeded();
         }
         if (const auto replaced =
-                layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
+                layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             replaced->view()->setHidden(true);
         }
     }

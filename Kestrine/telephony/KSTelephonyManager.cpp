@@ -299,7 +299,7 @@ void KSTelephonyManager::_postStartupNotification() {
 
 // --- Connection
 
-std::shared_ptr<RadlServerConnection> KSTelephonyManager::_serverConnection() {
+std::shared_ptr<RadlServerConnection> KSTelephonyManager::serverConnection() {
     if (!_connection) {
         _connection = RadlServerConnection::create("com.orvane.kestrine");
         if (!_connection) {
@@ -310,7 +310,7 @@ std::shared_ptr<RadlServerConnection> KSTelephonyManager::_serverConnection() {
     return _connection;
 }
 
-void KSTelephonyManager::_serverConnectionDidError(const RadlResult& error) {
+void KSTelephonyManager::serverConnectionDidError(const RadlResult& error) {
     KSLogCommon().error(
         "RadlServerConnection returned error: (%i, %i). Destroying connection. (Callstack: %{public}@)",
         error.domain, error.code, CallStackSymbols());
@@ -327,7 +327,7 @@ void KSTelephonyManager::_serverConnectionDidError(const RadlResult& error) {
 void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kRestartMessage, Value());
     _connection.reset();
-    _serverConnection();
+    serverConnection();
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
     _performQueryInBackgroundWithMainQueueResultHandler(
         [weakSelf](const std::shared_ptr<RadlServerConnection>& connection) {

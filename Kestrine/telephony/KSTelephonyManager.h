@@ -181,7 +181,7 @@ public:
     // Posts KSActiveCallStateChangedNotification: a video call or
     // `callState`, the last call state announced (the manager's own, false
     // without one). The conference manager announces the same way.
-    static void _announceActiveCallState(bool callState);
+    static void announceActiveCallState(bool callState);
     bool lastAnnouncedCallState() const { return _activeCallState; }
 
     // --- Data connection type and network indicators
@@ -229,8 +229,8 @@ public:
 
     // --- Connection
     // The main connection, made on first use; nullptr when it can't be made.
-    std::shared_ptr<RadlServerConnection> _serverConnection();
-    void _serverConnectionDidError(const RadlResult& error);
+    std::shared_ptr<RadlServerConnection> serverConnection();
+    void serverConnectionDidError(const RadlResult& error);
     void KSTelephonyDaemonRestartHandler();
 
     // --- Simulation: whoever simulates calls drives the call centre through these.

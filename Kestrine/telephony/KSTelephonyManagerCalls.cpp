@@ -36,7 +36,7 @@ void postCallUIDidChange() {
 
 } // namespace
 
-void KSTelephonyManager::_announceActiveCallState(bool callState) {
+void KSTelephonyManager::announceActiveCallState(bool callState) {
     const bool inVidlink = KSShellServices::current().conferenceManager()->inVidlink();
     const bool active = inVidlink || callState;
     NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
@@ -259,7 +259,7 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
     }
     if (postState || stateValue) {
         _activeCallState = stateValue;
-        _announceActiveCallState(_activeCallState);
+        announceActiveCallState(_activeCallState);
     }
     if (count != _lastCallCount) {
         NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
@@ -303,7 +303,7 @@ void KSTelephonyManager::updateCalls() {
     if (!metRinging) {
         // Rebuilt without a ringing call: the state is whether a call is in progress.
         _activeCallState = inCall();
-        _announceActiveCallState(_activeCallState);
+        announceActiveCallState(_activeCallState);
     }
     _lastCallCount = center->currentCallCount();
     updateKestrine();
@@ -313,7 +313,7 @@ void KSTelephonyManager::handleCallControlFailure() {
     KS_ASSERT_MAIN_THREAD();
     updateCalls();
     _activeCallState = _activeCall || _outgoingCall;
-    _announceActiveCallState(_activeCallState);
+    announceActiveCallState(_activeCallState);
     NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
 }
 

@@ -50,10 +50,10 @@ bool KSTelephonyManager::isUsingVPNConnection() const {
 std::int32_t KSTelephonyManager::_updateModemDataConnectionTypeWithRadlInfo(const Value& dataStatus) {
     Value status = dataStatus;
     if (status.isNull()) {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             const RadlResult result = connection->copyDataStatus(status);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             }
         }
     }
@@ -118,11 +118,11 @@ void KSTelephonyManager::_DataRoamingChanged() {
 
 bool KSTelephonyManager::_lteConnectionShows4G() {
     if (_lteConnectionShows4GState < 0) {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             Value value;
             const RadlResult result = connection->copyCarrierSetting("DataIndicatorOverrideForLTE", value);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             } else {
                 _lteConnectionShows4GState = value.isString() && value.stringValue() == "4G" ? 1 : 0;
                 KSLogCommon().log("KSTelephonyManager updating _lteConnectionShows4G to %{public}@",
@@ -137,7 +137,7 @@ bool KSTelephonyManager::_suppressesCellDataIndicator() {
     if (_suppressesCellDataIndicatorState >= 0) {
         return _suppressesCellDataIndicatorState == 1;
     }
-    const auto connection = _serverConnection();
+    const auto connection = serverConnection();
     if (!connection) {
         _suppressesCellDataIndicatorState = KSTriStateError;
         KSLogCommon().log("KSTelephonyManager - queried for _suppressesCellDataIndicator with new state=%@",
@@ -147,7 +147,7 @@ bool KSTelephonyManager::_suppressesCellDataIndicator() {
     bool hide = false;
     const RadlResult result = connection->shouldHideRATIndicator(hide);
     if (result.failed()) {
-        _serverConnectionDidError(result);
+        serverConnectionDidError(result);
         _suppressesCellDataIndicatorState = KSTriStateError;
         KSLogCommon().log(
             "KSTelephonyManager - queried for _suppressesCellDataIndicator with new state=%{public}@",

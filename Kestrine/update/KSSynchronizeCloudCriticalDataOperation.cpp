@@ -93,7 +93,7 @@ void KSSynchronizeCloudCriticalDataOperation::_queue_startFetchingCloudCriticalD
     _queue_startTime = Clock::current().now();
     const auto account = std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultAccount",
                                                                    "Loading Skyvault account data...");
-    account->addTask([](const std::shared_ptr<DispatchGroup>&) { KSSetupManager::_prepareSetupLaunchSentinelOnce(); });
+    account->addTask([](const std::shared_ptr<DispatchGroup>&) { KSSetupManager::prepareSetupLaunchSentinelOnce(); });
     const auto defaults =
         std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultDefaults", "Fetching data from Skyvault...");
     defaults->addTask(synchronizeCloudCriticalDomains);

@@ -345,12 +345,12 @@ TEST_F(KSRemoteAlertAdapterTests, OnlyTheStepBetweenStylesOneAndTwoChangesAlertI
         KSRemoteAlertAdapterTestApi::setDismissalAnimationStyle(*adapter, test.from);
         // A step from 1 to 2 ends a forcing that an earlier step began.
         if (test.from == 1)
-            items->setForceAlertsToPendForReason(true, adapter->_reasonForPendingAlerts());
+            items->setForceAlertsToPendForReason(true, adapter->reasonForPendingAlerts());
         adapter->remoteAlertWantstoSetDismissalAnimationStyle(test.to);
         EXPECT_EQ(adapter->dismissalAnimationStyle(), test.to);
-        EXPECT_EQ(items->forceAlertsToPendReasons().count(adapter->_reasonForPendingAlerts()) == 1,
+        EXPECT_EQ(items->forceAlertsToPendReasons().count(adapter->reasonForPendingAlerts()) == 1,
                   test.forcedAfter);
-        items->setForceAlertsToPendForReason(false, adapter->_reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(false, adapter->reasonForPendingAlerts());
     }
 }
 

@@ -26,7 +26,7 @@ public:
     int cleanups = 0;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
     void _cleanupAnimation() override { ++cleanups; }
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override {
         if (progressApps.empty()) {

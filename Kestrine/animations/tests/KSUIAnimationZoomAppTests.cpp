@@ -44,7 +44,7 @@ public:
     using KSUIAnimationZoomApp::KSUIAnimationZoomApp;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
 };
 
 class KSUIAnimationZoomAppTests : public ::testing::Test {

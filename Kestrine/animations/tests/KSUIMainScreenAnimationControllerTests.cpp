@@ -64,7 +64,7 @@ public:
     bool shouldDismissBanner = true;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
     bool _willAnimate() const override { return willAnimate; }
     bool _shouldDismissBanner() const override { return shouldDismissBanner; }
 };
@@ -202,7 +202,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, ABlockAnimationStartedAgainWithou
         [&](const auto&, const auto&, std::function<void(bool)> completion) { complete = std::move(completion); });
     EXPECT_EQ(animation->animationSettings()->duration(), 0.3);
     animation->begin();
-    animation->_startAnimation();
+    animation->startAnimation();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(animation->isComplete());
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
@@ -248,7 +248,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_EQ(animation->hostView(), nullptr);
     EXPECT_EQ(animation->staticAppView(), nullptr);
     EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
-    EXPECT_THROW(animation->_startAnimation(), InternalInconsistencyException);
+    EXPECT_THROW(animation->startAnimation(), InternalInconsistencyException);
 }
 
 TEST(KSUIMainScreenAnimationControllerInTheShell, StartingTakesDownTheNotificationBanner) {

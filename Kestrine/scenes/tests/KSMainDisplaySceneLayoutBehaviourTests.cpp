@@ -96,7 +96,7 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyAnOverlayRaisesTheSideElement
         main()->layoutElementViewControllerConfigureDisplayLayoutElement(*main()->primaryLayoutElementController(),
                                                                          primaryElement);
         EXPECT_EQ(primaryElement.level(), 1);
-        EXPECT_EQ(main()->_shouldRotateToLayoutOrientation(TKInterfaceOrientation::LandscapeRight), !overlay)
+        EXPECT_EQ(main()->shouldRotateToLayoutOrientation(TKInterfaceOrientation::LandscapeRight), !overlay)
             << "two applications may turn together, unless one is slid over the other";
     }
 }
@@ -286,7 +286,7 @@ TEST_F(KSMainDisplayAnimationSelectionTests, PushingTheApplicationAlreadyPrimary
     animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
     std::optional<bool> finished;
     EXPECT_THROW(main()->pushLayoutElementViewControllerWithCompletion(
-                     main()->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
+                     main()->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
                      [&finished](bool done) { finished = done; }),
                  InternalInconsistencyException);
     EXPECT_EQ(finished, std::optional<bool>(false));

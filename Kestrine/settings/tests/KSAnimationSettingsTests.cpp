@@ -160,7 +160,7 @@ TEST(KSAnimationSettings, TheModuleShowsTheRowsOfTheAnimationType) {
               (std::vector<std::string>{"Animation", "Duration", "Delay", "Curve"}));
     EXPECT_FALSE(std::dynamic_pointer_cast<const SWSpringAnimationSettings>(settings->SWAnimationSettings()));
     EXPECT_EQ(
-        shownRowTitles(*KSAnimationSettings::_moduleWithSectionTitleDelay(std::nullopt, false), *settings),
+        shownRowTitles(*KSAnimationSettings::moduleWithSectionTitleDelay(std::nullopt, false), *settings),
         (std::vector<std::string>{"Animation", "Duration", "Curve"}));
 }
 
