@@ -28,25 +28,25 @@ makeSwap(std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provi
 
 // --- The inner swap
 
-ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView() {
+ViewSource KSUICorvidDosidoNowPlayingSwap::nowPlayingView() {
     return [](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
         return animation.hostViewFromManager(
             animation.corvidScreenController()->nowPlayingSceneHostManager());
     };
 }
 
-ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingSnapshotView() {
+ViewSource KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView() {
     return [](KSUICorvidDosidoAnimation& animation) {
         return animation.corvidScreenController()->nowPlayingSnapshot();
     };
 }
 
-void _KSUICorvidDosidoNowPlayingAnimation::startAnimation() {
+void KSUICorvidDosidoNowPlayingSwap::startAnimation() {
     TKWindow::synchronizeDrawing();
     KSUICorvidDosidoAnimation::startAnimation();
 }
 
-void _KSUICorvidDosidoNowPlayingAnimation::_cleanupAnimation() {
+void KSUICorvidDosidoNowPlayingSwap::_cleanupAnimation() {
     _disableHostingOnManager(corvidScreenController()->nowPlayingSceneHostManager());
     KSUICorvidDosidoAnimation::_cleanupAnimation();
 }
@@ -66,7 +66,7 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
     if (!fromView || !toView) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: initializationParametersBlock");
     }
-    _animation = std::make_shared<_KSUICorvidDosidoNowPlayingAnimation>(transitionContextProvider(),
+    _animation = std::make_shared<KSUICorvidDosidoNowPlayingSwap>(transitionContextProvider(),
                                                                         corvidScreenController);
     _animation->commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
                                                         false);
@@ -84,8 +84,8 @@ std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToNowPlayingWithCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(nullptr, controller, false,
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingSnapshotView(),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView(),
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }
 
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
@@ -93,7 +93,7 @@ KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAppCorvidScreenController(
     const std::shared_ptr<KSWorkspaceApplication>& app,
     const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(std::make_shared<Provider>(app, nullptr), controller, false,
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView(),
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView(),
                     KSUICorvidDosidoAnimation::appSceneView(app));
 }
 
@@ -103,13 +103,13 @@ KSUICorvidDosidoNowPlayingAnimation::fromAppToNowPlayingWithCorvidScreenControll
     const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(std::make_shared<Provider>(nullptr, app), controller, true,
                     KSUICorvidDosidoAnimation::appSceneView(app),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }
 
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAlertImpersonatorCorvidScreenController(
     const std::shared_ptr<KSAlert>&, const std::shared_ptr<KSCorvidScreenController>& controller) {
-    return makeSwap(nullptr, controller, false, _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView(),
+    return makeSwap(nullptr, controller, false, KSUICorvidDosidoNowPlayingSwap::nowPlayingView(),
                     KSUICorvidDosidoAnimation::alertView());
 }
 
@@ -117,5 +117,5 @@ std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromAlertImpersonatorToNowPlayingWithCorvidScreenController(
     const std::shared_ptr<KSAlert>&, const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(nullptr, controller, true, KSUICorvidDosidoAnimation::alertView(),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }

@@ -166,8 +166,8 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
                                  participant.end.description());
     }
 
-    auto animator = std::make_shared<_KSSceneLayoutViewControllerAnimator>();
-    auto transitionContext = std::make_shared<_KSSceneLayoutViewControllerTransitionContext>();
+    auto animator = std::make_shared<KSSceneLayoutViewControllerAnimator>();
+    auto transitionContext = std::make_shared<KSSceneLayoutViewControllerTransitionContext>();
     transitionContext->setAnimator(animator);
     transitionContext->setContainerView(container);
     for (const Participant& participant : participants) {

@@ -602,19 +602,19 @@ Size KSSceneLayoutViewController::referenceSizeForRoleWithLayoutContext(KSLayout
     return _display ? _display->referenceBounds().size : Size{};
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace> KSSceneLayoutViewController::coordinateSpace() const {
+std::shared_ptr<KSSceneLayoutCoordinateSpace> KSSceneLayoutViewController::coordinateSpace() const {
     return coordinateSpaceForLayoutContext(*_layoutState);
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+std::shared_ptr<KSSceneLayoutCoordinateSpace>
 KSSceneLayoutViewController::coordinateSpaceForLayoutContext(const KSLayoutContext& context) const {
     return coordinateSpaceForInterfaceOrientation(context.interfaceOrientation());
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+std::shared_ptr<KSSceneLayoutCoordinateSpace>
 KSSceneLayoutViewController::coordinateSpaceForInterfaceOrientation(
     TKInterfaceOrientation orientation) const {
-    return _KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(
+    return KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(
         orientation, _display ? _display->referenceBounds() : Rect{});
 }
 

@@ -36,7 +36,7 @@ class TKView;
 class WKDisplayLayoutElement;
 class WKDisplayLayoutTransition;
 class WKSDisplay;
-class _KSSceneLayoutCoordinateSpace;
+class KSSceneLayoutCoordinateSpace;
 
 // Told when the display starts or stops having something to show.
 class KSSceneLayoutViewControllerDelegate {
@@ -167,10 +167,10 @@ public:
                                               const std::shared_ptr<KSLayoutState>& layoutState) const;
     virtual Size referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
                                                         const KSLayoutContext& context) const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace> coordinateSpace() const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+    std::shared_ptr<KSSceneLayoutCoordinateSpace> coordinateSpace() const;
+    std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForLayoutContext(const KSLayoutContext& context) const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+    std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation) const;
 
     // --- Animation wrappers: copies of a layout state's elements for an

@@ -186,7 +186,7 @@ void KSTelephonyManager::_init() {
         _observeServer(Radl::UnconditionalCallForwardingIndicator,
                        &KSTelephonyManager::_CallForwardingSettingChanged);
         _observeServer(Radl::EmergencyCallbackModeStatus,
-                       &KSTelephonyManager::_KSEmergencyCallBackModeChangeHandler, false);
+                       &KSTelephonyManager::_emergencyCallbackModeChanged, false);
     }
     _observeServer(Radl::CallStatusChanged, &KSTelephonyManager::_callStatusChanged, false);
     _observeServer(Radl::CallHandoverStateChanged, &KSTelephonyManager::_callStatusChanged, false);

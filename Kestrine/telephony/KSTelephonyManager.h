@@ -298,7 +298,7 @@ private:
     void _OperatorBundleChanged(const Notification& notification);
     void _CarrierBundleChanged(const Notification& notification);
     void _PostponementStatusChanged(const Notification& notification);
-    void _KSEmergencyCallBackModeChangeHandler(const Notification& notification);
+    void _emergencyCallbackModeChanged(const Notification& notification);
     using CountryCodeCopy = RadlResult (RadlServerConnection::*)(std::string&);
     void _queryCountryCode(CountryCodeCopy copy, const char* routine,
                            std::function<void(const std::optional<std::string>&)> handler,

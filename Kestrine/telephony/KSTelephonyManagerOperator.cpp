@@ -453,7 +453,7 @@ void KSTelephonyManager::_CellChangedHandler(const Notification&) {
 
 // --- Emergency call-back mode, TTY, cause code
 
-void KSTelephonyManager::_KSEmergencyCallBackModeChangeHandler(const Notification& notification) {
+void KSTelephonyManager::_emergencyCallbackModeChanged(const Notification& notification) {
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyEmergencyCallbackModeReportedNotification));
     const Value& info = notification.userInfo();
     if (!info.isDictionary() || !info[Radl::KeyEmergencyCallbackMode].isBoolean()) {

@@ -463,7 +463,7 @@ TEST_F(KSRemoteAlertAdapterTests, AHostCallWithoutTheAdapterIsLost) {
     service->host().dismiss();
     EXPECT_FALSE(adapter->allowsStackingOfAlert(nullptr));
     EXPECT_FALSE(adapter->_requestedDismissal());
-    EXPECT_EQ(host->description(), fmt::format("<_KSRemoteAlertHostViewController:{} -> {}:{}>",
+    EXPECT_EQ(host->description(), fmt::format("<KSRemoteAlertHostViewController:{} -> {}:{}>",
                                                static_cast<const void*>(host.get()), kService, kClassName));
 }
 
