@@ -252,8 +252,7 @@ void KSTelephonyManager::_init() {
             self->updateCalls();
         }
     });
-    _wirelessModemDynamicStoreQueue = DispatchQueue::serial("com.orvane.kestrine.wirelessModemDynamicStore");
-    _startTetheringObservation();
+    _observations.push_back(_networkLinks->observePersonalHotspot(defaultTelephonyCenter()));
     KSShellServices::current()
         .externalDefaults()
         ->globalDefaults()
@@ -269,22 +268,22 @@ void KSTelephonyManager::_init() {
         });
     _radioPrefs = RadlRadioPreferences::create(sharedFromThis<KSTelephonyManager>());
     _readCallAudioLoggingState();
-    onServer(Radl::CellularFallbackChanged, [](auto& self, auto&) { self._cellularFallbackChanged(); });
+    onServer(Radl::CellularFallbackChanged, [](auto& self, auto&) { self._networkLinks->cellularFallbackChanged(); });
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            self->_cellularFallbackChanged();
+            self->_networkLinks->cellularFallbackChanged();
         }
     });
     _observeShell(KSWifiManagerPrimaryInterfaceMayHaveChangedNotification, [weakSelf](const Notification&) {
         if (const auto self = weakSelf.lock()) {
-            self->_updateDataConnectionType();
+            self->_networkLinks->updateWiFiInUse();
         }
     });
-    _updateDataConnectionType();
+    _networkLinks->updateWiFiInUse();
     onServer(Radl::VPNActiveChanged, [](auto& self, auto&) {
-        self._vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
+        self._networkLinks->vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
     });
-    _vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
+    _networkLinks->vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->_postStartupNotification();

@@ -341,21 +341,6 @@ Value KSTelephonyManager::copyMobileEquipmentInfo() {
     return info;
 }
 
-Value KSTelephonyManager::copyTelephonyCapabilities() {
-    const auto connection = serverConnection();
-    if (!connection) {
-        return Value();
-    }
-    Value capabilities;
-    bool valid = false;
-    const RadlResult result = connection->copySystemCapabilities(capabilities, valid);
-    if (result.failed()) {
-        serverConnectionDidError(result);
-        return Value();
-    }
-    return valid ? capabilities : Value();
-}
-
 std::string KSTelephonyManager::callAudioLoggingSettingsPath() {
     return FileManager::join(FileManager::homeDirectory(),
                              "Media/CallAudioLogging/com.orvane.callaudiologging.plist");
