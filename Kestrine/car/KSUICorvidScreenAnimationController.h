@@ -41,18 +41,10 @@ public:
     hostViewFromManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
     std::shared_ptr<WKSceneHostManager>
     carSceneHostManagerForApplication(const std::shared_ptr<KSApplication>& application) const;
-    void _disableHostingOnManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
     // The car alert scene's host manager; nullptr without car alerts.
     std::shared_ptr<WKSceneHostManager> alertHostManager() const;
-    // Hides what the car display's layout is leaving in its primary role,
-    // while the animation shows it.
-    void _hideTransitioningFromPrimaryElementView() const;
     // The user asked for reduced motion.
     static bool reduceMotionEnabled();
-    // A copy of the car status bar in `style`, added to the container where
-    // the live bar stands on the screen (the two lie in different windows);
-    // nullptr without a status bar.
-    std::shared_ptr<TKStatusBarView> _addFakeStatusBarWithStyle(std::int64_t style) const;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;
@@ -73,4 +65,14 @@ private:
     const std::shared_ptr<KSCorvidScreenController> _corvidScreenController;
     std::vector<std::weak_ptr<SWTransaction>> _sceneWaits;
     bool _holdsBanners = false;
+
+protected:
+    void _disableHostingOnManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
+    // Hides what the car display's layout is leaving in its primary role,
+    // while the animation shows it.
+    void _hideTransitioningFromPrimaryElementView() const;
+    // A copy of the car status bar in `style`, added to the container where
+    // the live bar stands on the screen (the two lie in different windows);
+    // nullptr without a status bar.
+    std::shared_ptr<TKStatusBarView> _addFakeStatusBarWithStyle(std::int64_t style) const;
 };

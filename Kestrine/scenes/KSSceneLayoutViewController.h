@@ -146,7 +146,6 @@ public:
 
     // --- Orientation
     TKInterfaceOrientation _layoutOrientation() const;
-    bool _isCurrentlyRotating() const;
     TKInterfaceOrientation
     layoutOrientationForInterfaceOrientation(TKInterfaceOrientation orientation) const;
 
@@ -317,4 +316,7 @@ private:
     std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
     _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
                                                const std::shared_ptr<KSLayoutState>& layoutState);
+
+protected:
+    bool _isCurrentlyRotating() const;
 };

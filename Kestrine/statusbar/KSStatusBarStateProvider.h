@@ -42,7 +42,6 @@ public:
     void endCoalescentBlock();
     // Asks whether the item's state now differs for this bar.
     void updateStatusBarItem(int item);
-    void _didChangeDoubleHeightStatusStringForStyle(long style);
 
     void statusBarStateAggregatorDidStartPost(KSStatusBarStateAggregator& aggregator) override;
     void statusBarStateAggregatorDidVisitItemWithUpdatesToData(KSStatusBarStateAggregator& aggregator, int item,
@@ -76,4 +75,7 @@ private:
     bool _anyItemNeedsPost = false;
     bool _nonItemDataNeedsPost = false;
     std::vector<long> _stylesWithDetailUpdates;
+
+protected:
+    void _didChangeDoubleHeightStatusStringForStyle(long style);
 };

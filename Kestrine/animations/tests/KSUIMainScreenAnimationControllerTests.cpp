@@ -1,4 +1,5 @@
 #include "animations/KSUIBlockAnimationController.h"
+#include "animations/KSUIAnimationControllerTestApi.h"
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
 #include "animations/KSZoomView.h"
@@ -103,7 +104,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
             std::make_shared<KSLeafIcon>(kNotes, kNotes));
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);
         animation->willAnimate = test.willAnimate;
-        const std::string reason = animation->_animationIdentifier();
+        const std::string reason = KSUIAnimationControllerTestApi::animationIdentifier(*animation);
         const auto bulletins = KSShellServices::current().bulletinWindowController();
         const auto wallpaper = KSShellServices::current().wallpaperController();
 
@@ -221,7 +222,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     auto animation = std::make_shared<KSUIStaticAnimationController>(request);
     auto observer = std::make_shared<CountingObserver>();
     animation->addObserver(observer);
-    const std::string requester = animation->_animationIdentifier();
+    const std::string requester = KSUIAnimationControllerTestApi::animationIdentifier(*animation);
 
     animation->begin();
     RunLoop::advance(5);

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationController.h"
+#include "scenes/KSSceneLayoutViewControllerTestApi.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -179,7 +180,7 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTh
     transaction->begin();
     RunLoop::advance(2);
     ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
-    ASSERT_TRUE(main()->_isCurrentlyRotating());
+    ASSERT_TRUE(KSSceneLayoutViewControllerTestApi::isCurrentlyRotating(*main()));
 
     const auto container = main()->sceneContainerView();
     const auto primary = main()->primaryLayoutElementController()->containerView();

@@ -320,7 +320,7 @@ TEST_F(KSSceneLayoutViewControllerTests, ARotationKeepsTheControllersAndTurnsThe
     const auto context =
         contextTo(stateWith({{"notes", KSLayoutRole::Primary}}, TKInterfaceOrientation::LandscapeLeft));
     controller->beginLayoutStateTransitionWithContext(context);
-    EXPECT_TRUE(controller->_isCurrentlyRotating());
+    EXPECT_TRUE(KSSceneLayoutViewControllerTestApi::isCurrentlyRotating(*controller));
     EXPECT_EQ(KSSceneLayoutViewControllerTestApi::transitioningFromLayoutOrientation(*controller),
               TKInterfaceOrientation::Portrait);
     EXPECT_EQ(notes->containerView()->orientation(), TKInterfaceOrientation::LandscapeLeft);

@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "settings/KSAnimationCurveSettingsTestApi.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -203,7 +204,7 @@ TEST(KSAnimationSettings, ACustomCurveIsEditedAsPointStrings) {
 }
 
 TEST(KSAnimationSettings, CurveRowsBelowAKeyPathEditTheChild) {
-    const auto rows = KSAnimationCurveSettings::_rowsRelativeToKeyPath("zoom");
+    const auto rows = KSAnimationCurveSettingsTestApi::rowsRelativeToKeyPath("zoom");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]->valueKeyPath(), "zoom.curve");
     EXPECT_EQ(rows[1]->valueKeyPath(), "zoom.controlPoint1");
