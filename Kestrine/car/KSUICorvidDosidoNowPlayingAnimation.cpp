@@ -19,8 +19,8 @@ makeSwap(std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provi
          const std::shared_ptr<KSCorvidScreenController>& controller, bool waitForNowPlaying, ViewSource from,
          ViewSource to) {
     auto animation = std::make_shared<KSUICorvidDosidoNowPlayingAnimation>(std::move(provider));
-    animation->_commonInitCorvidScreenControllerWaitForNowPlaying(controller, waitForNowPlaying,
-                                                                  std::move(from), std::move(to));
+    animation->commonInitCorvidScreenControllerWaitForNowPlaying(controller, waitForNowPlaying,
+                                                                 std::move(from), std::move(to));
     return animation;
 }
 
@@ -57,7 +57,7 @@ KSUICorvidDosidoNowPlayingAnimation::KSUICorvidDosidoNowPlayingAnimation(
     std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provider)
     : KSUIAnimationController(std::move(provider)) {}
 
-void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitForNowPlaying(
+void KSUICorvidDosidoNowPlayingAnimation::commonInitCorvidScreenControllerWaitForNowPlaying(
     const std::shared_ptr<KSCorvidScreenController>& corvidScreenController, bool waitForNowPlaying,
     ViewSource fromView, ViewSource toView) {
     if (!corvidScreenController) {
@@ -66,10 +66,10 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
     if (!fromView || !toView) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: initializationParametersBlock");
     }
-    _animation = std::make_shared<KSUICorvidDosidoNowPlayingSwap>(transitionContextProvider(),
-                                                                        corvidScreenController);
+    _animation =
+        std::make_shared<KSUICorvidDosidoNowPlayingSwap>(transitionContextProvider(), corvidScreenController);
     _animation->commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
-                                                        false);
+                                                       false);
     if (waitForNowPlaying) {
         _wait = std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(corvidScreenController,
                                                                           kNowPlayingTimeout);
@@ -83,8 +83,7 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToNowPlayingWithCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& controller) {
-    return makeSwap(nullptr, controller, false,
-                    KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView(),
+    return makeSwap(nullptr, controller, false, KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView(),
                     KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }
 

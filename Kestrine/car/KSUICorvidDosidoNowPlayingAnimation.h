@@ -54,6 +54,11 @@ public:
     // The now-playing wait, when the swap waits for it.
     const std::shared_ptr<SWTransaction>& waitTransaction() const { return _wait; }
 
+    // Both the screen controller and the views are required.
+    void commonInitCorvidScreenControllerWaitForNowPlaying(
+        const std::shared_ptr<KSCorvidScreenController>& corvidScreenController, bool waitForNowPlaying,
+        KSUICorvidDosidoAnimation::ViewSource fromView, KSUICorvidDosidoAnimation::ViewSource toView);
+
 protected:
     // Now playing that never comes ends the swap, and fails nothing beyond it.
     bool _shouldFailForChildTransaction(const std::shared_ptr<SWTransaction>& child) const override {
@@ -63,8 +68,4 @@ protected:
 private:
     std::shared_ptr<KSUICorvidDosidoNowPlayingSwap> _animation;
     std::shared_ptr<SWTransaction> _wait;
-    // Both the screen controller and the views are required.
-    void _commonInitCorvidScreenControllerWaitForNowPlaying(
-        const std::shared_ptr<KSCorvidScreenController>& corvidScreenController, bool waitForNowPlaying,
-        KSUICorvidDosidoAnimation::ViewSource fromView, KSUICorvidDosidoAnimation::ViewSource toView);
 };

@@ -82,7 +82,7 @@ void KSUICorvidStartupToAppMotion::_zoom() {
         // Whatever the toolkit says about finishing, the screen is in place.
         [weak](bool) {
             if (const auto self = weak.lock()) {
-                self->_finishedAnimation(true);
+                self->finishedAnimation(true);
             }
         });
 }
@@ -105,7 +105,7 @@ void KSUICorvidStartupToAppMotion::startAnimation() {
         });
 }
 
-void KSUICorvidStartupToAppMotion::_finishedAnimation(bool success) {
+void KSUICorvidStartupToAppMotion::finishedAnimation(bool success) {
     if (std::exchange(_finished, true)) {
         return;
     }
@@ -230,7 +230,7 @@ std::shared_ptr<SWTransaction> KSUICorvidStartupToAppAnimation::_waitToStartTran
                 WKLogWorkspace().info("Scene was destroyed instead of created - finishing animation early");
                 DispatchQueue::main()->async([weakAnimation] {
                     if (const auto animation = weakAnimation.lock()) {
-                        animation->_finishedAnimation(false);
+                        animation->finishedAnimation(false);
                     }
                 });
             });
@@ -247,7 +247,7 @@ void KSUICorvidStartupToAppAnimation::_applicationDependencyStateChanged() {
     const auto app = activatingApp();
     if (app && app->application() &&
         app->application()->activationState() == KSApplicationActivationState::NotRunning) {
-        _animation->_finishedAnimation(false);
+        _animation->finishedAnimation(false);
     }
 }
 

@@ -29,6 +29,9 @@ public:
 
     void startAnimation() override;
 
+    // The first call only: success or failure.
+    void finishedAnimation(bool success);
+
 protected:
     virtual std::shared_ptr<TKView> _createViewToAnimate();
     // A result reported before the motion began keeps it from moving.
@@ -47,8 +50,6 @@ private:
     std::shared_ptr<TKStatusBarView> _fakeStatusBar;
 
     static std::shared_ptr<SWUIAnimationFactory> _zoomInFactory();
-    // The first call only: success or failure.
-    void _finishedAnimation(bool success);
 };
 
 // The same motion with the car's now-playing scene.
