@@ -141,8 +141,7 @@ public:
     bool pluginWantsScreenDimInterval(double* interval) override;
     bool pluginSuppressesNotifications() override { return isPluginVisible(); }
     void dismissPluginForEvent(KSUIPluginActivationEvent event) override;
-    void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin,
-                                  bool animated) override;
+    void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin, bool animated) override;
 
     // --- KSUIPluginControllerHost
     bool uiPluginWantsActivationForEventCompletion(const std::shared_ptr<KSUIPluginController>& plugin,

@@ -51,7 +51,7 @@ KSDefaultScreenshotProvider::KSDefaultScreenshotProvider(std::shared_ptr<TKScree
     : KSDefaultScreenshotProvider(screen, std::make_shared<KSScreenFlash>(screen)) {}
 
 KSDefaultScreenshotProvider::KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen,
-                                                           std::shared_ptr<KSScreenFlash> flasher)
+                                                         std::shared_ptr<KSScreenFlash> flasher)
     : _screen(std::move(screen)), _flasher(std::move(flasher)) {}
 
 std::shared_ptr<TKImage> KSDefaultScreenshotProvider::captureScreenshot() {

@@ -75,8 +75,7 @@ KSUICorvidDosidoAnimation::fromAlertImpersonatorToAppCorvidScreenController(
 KSUICorvidDosidoAnimation::ViewSource
 KSUICorvidDosidoAnimation::appSceneView(std::shared_ptr<KSWorkspaceApplication> app) {
     return [app = std::move(app)](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
-        return animation.hostViewFromManager(
-            animation.carSceneHostManagerForApplication(applicationOf(app)));
+        return animation.hostViewFromManager(animation.carSceneHostManagerForApplication(applicationOf(app)));
     };
 }
 
@@ -87,10 +86,9 @@ KSUICorvidDosidoAnimation::ViewSource KSUICorvidDosidoAnimation::alertView() {
     };
 }
 
-void KSUICorvidDosidoAnimation::commonInitFromViewToViewAlertToDisplay(ViewSource fromView,
-                                                                        ViewSource toView,
-                                                                        std::shared_ptr<KSAlert> alert,
-                                                                        bool toDisplayFromAssistant) {
+void KSUICorvidDosidoAnimation::commonInitFromViewToViewAlertToDisplay(ViewSource fromView, ViewSource toView,
+                                                                       std::shared_ptr<KSAlert> alert,
+                                                                       bool toDisplayFromAssistant) {
     _fromViewSource = std::move(fromView);
     _toViewSource = std::move(toView);
     _alertImpersonator = std::move(alert);

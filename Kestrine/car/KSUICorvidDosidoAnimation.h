@@ -41,7 +41,7 @@ public:
     // The two sides, the alert (or none), and what arrives (an application
     // entity or the alert; its "from assistant" setting is read).
     void commonInitFromViewToViewAlertToDisplay(ViewSource fromView, ViewSource toView,
-                                                 std::shared_ptr<KSAlert> alert, bool toDisplayFromAssistant);
+                                                std::shared_ptr<KSAlert> alert, bool toDisplayFromAssistant);
 
     const std::shared_ptr<TKView>& fromView() const { return _fromView; }
     const std::shared_ptr<TKView>& toView() const { return _toView; }

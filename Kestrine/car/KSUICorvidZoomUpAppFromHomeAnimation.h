@@ -56,9 +56,7 @@ public:
     // Use withActivatingAppAlertImpersonatorCorvidScreenController.
     explicit KSUICorvidZoomUpNowPlayingFromHomeAnimation(std::shared_ptr<KSWorkspaceApplication> app);
 
-    const std::shared_ptr<KSUICorvidZoomUpNowPlayingFromHomeMotion>& animation() const {
-        return _animation;
-    }
+    const std::shared_ptr<KSUICorvidZoomUpNowPlayingFromHomeMotion>& animation() const { return _animation; }
     const std::shared_ptr<SWTransaction>& waitTransaction() const { return _wait; }
 
 protected:

@@ -304,12 +304,12 @@ void KSFoyerTodayViewController::_changeQuesaVisibleAnimationBeganCompletion(boo
     }
     const std::weak_ptr<KSFoyerTodayViewController> weakSelf = sharedFromThis<KSFoyerTodayViewController>();
     exitQuesaForReasonAnimatedAnimationBeganCompletion(kCancelButtonReason, true, std::move(animationBegan),
-                                                        [weakSelf, whenFinished](bool finished) {
-                                                            if (const auto self = weakSelf.lock()) {
-                                                                self->_updateBehavior();
-                                                            }
-                                                            whenFinished(finished);
-                                                        });
+                                                       [weakSelf, whenFinished](bool finished) {
+                                                           if (const auto self = weakSelf.lock()) {
+                                                               self->_updateBehavior();
+                                                           }
+                                                           whenFinished(finished);
+                                                       });
 }
 
 // --- Events

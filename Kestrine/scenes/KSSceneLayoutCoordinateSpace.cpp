@@ -36,12 +36,12 @@ Rect rectToReferenceSpace(const Rect& rect, const TKCoordinateSpace* space) {
 
 std::shared_ptr<KSSceneLayoutCoordinateSpace>
 KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation,
-                                                                      const Rect& referenceBounds) {
+                                                                     const Rect& referenceBounds) {
     return std::make_shared<KSSceneLayoutCoordinateSpace>(orientation, referenceBounds);
 }
 
 KSSceneLayoutCoordinateSpace::KSSceneLayoutCoordinateSpace(TKInterfaceOrientation orientation,
-                                                             const Rect& referenceBounds)
+                                                           const Rect& referenceBounds)
     : _referenceBounds(referenceBounds), _orientation(orientation) {}
 
 Rect KSSceneLayoutCoordinateSpace::bounds() const {
@@ -52,25 +52,25 @@ Rect KSSceneLayoutCoordinateSpace::bounds() const {
 }
 
 Rect KSSceneLayoutCoordinateSpace::convertRectToCoordinateSpace(const Rect& rect,
-                                                                 const TKCoordinateSpace* space) const {
+                                                                const TKCoordinateSpace* space) const {
     const Rect portrait = TKRectFromInterfaceOrientationToPortrait(rect, _referenceBounds.size, _orientation);
     return rectFromReferenceSpace(portrait, space);
 }
 
 Rect KSSceneLayoutCoordinateSpace::convertRectFromCoordinateSpace(const Rect& rect,
-                                                                   const TKCoordinateSpace* space) const {
+                                                                  const TKCoordinateSpace* space) const {
     return TKRectFromPortraitToInterfaceOrientation(rectToReferenceSpace(rect, space), _referenceBounds.size,
                                                     _orientation);
 }
 
 // A point converts as the origin of a rectangle without size.
 Point KSSceneLayoutCoordinateSpace::convertPointToCoordinateSpace(const Point& point,
-                                                                   const TKCoordinateSpace* space) const {
+                                                                  const TKCoordinateSpace* space) const {
     return convertRectToCoordinateSpace(Rect{point, Size{}}, space).origin;
 }
 
 Point KSSceneLayoutCoordinateSpace::convertPointFromCoordinateSpace(const Point& point,
-                                                                     const TKCoordinateSpace* space) const {
+                                                                    const TKCoordinateSpace* space) const {
     return convertRectFromCoordinateSpace(Rect{point, Size{}}, space).origin;
 }
 

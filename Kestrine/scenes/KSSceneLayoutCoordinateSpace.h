@@ -15,8 +15,8 @@
 // null space stands for it, and a view is taken to be in it through its
 // window, which fills the portrait display. Immutable.
 class KSSceneLayoutCoordinateSpace final : public Object,
-                                            public TKCoordinateSpace,
-                                            public SWDescriptionProviding {
+                                           public TKCoordinateSpace,
+                                           public SWDescriptionProviding {
 public:
     static std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation, const Rect& referenceBounds);

@@ -86,7 +86,7 @@ public:
 
     // For KSWindow: `window` became visible or moved to `screen` (nullptr: to none).
     void takeNoteOfWindowOnScreen(const std::shared_ptr<TKWindow>& window,
-                                   const std::shared_ptr<TKScreen>& screen);
+                                  const std::shared_ptr<TKScreen>& screen);
 
 private:
     struct TrackedWindow {

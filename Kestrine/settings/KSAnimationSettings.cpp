@@ -92,7 +92,7 @@ std::shared_ptr<KWSModule> KSAnimationSettings::_moduleWithSectionTitle(std::opt
 }
 
 std::shared_ptr<KWSModule> KSAnimationSettings::moduleWithSectionTitleDelay(std::optional<std::string> title,
-                                                                             bool delay) {
+                                                                            bool delay) {
     KWSModule::Rows rows{
         KWSChoiceRow::rowWithTitleValueKeyPath("Animation", "animationType")
             ->possibleValuesTitles({Value(kAnimationTypeBasic), Value(kAnimationTypeSpring)},

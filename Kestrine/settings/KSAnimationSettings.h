@@ -48,7 +48,7 @@ public:
 
     static std::shared_ptr<KWSModule> settingsControllerModule();
     static std::shared_ptr<KWSModule> moduleWithSectionTitleDelay(std::optional<std::string> title,
-                                                                   bool delay);
+                                                                  bool delay);
 
 protected:
     void valueDidChangeForKey(const std::string& key) override;
