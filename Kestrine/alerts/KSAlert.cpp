@@ -365,7 +365,7 @@ void KSAlert::setSuppressesBanners(bool suppresses) {
     _observers.notify(&KSAlertObserver::alertBannerSuppressionChanged, self);
 }
 
-void KSAlert::_setOccluding(bool occluding) {
+void KSAlert::setOccluding(bool occluding) {
     if (_occluding == occluding) {
         return;
     }
@@ -386,7 +386,7 @@ bool KSAlert::_isActiveAlert() const {
     return active && active.get() == this;
 }
 
-std::string KSAlert::_reasonForPendingAlerts() const {
+std::string KSAlert::reasonForPendingAlerts() const {
     return fmt::format("KSFullScreenAlertIsActive-{}-{}", className(), static_cast<const void*>(this));
 }
 

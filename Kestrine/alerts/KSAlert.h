@@ -241,7 +241,7 @@ public:
     virtual bool _isLockAlert() const { return false; }
     bool _isOccluding() const { return _occluding; }
     // The delegate hears of changes.
-    void _setOccluding(bool occluding);
+    void setOccluding(bool occluding);
     virtual void _deactivateLayoutElement();
     // The class name.
     virtual std::string displayLayoutElementIdentifier() const { return className(); }
@@ -249,7 +249,7 @@ public:
     // The alert is the active alert of the main workspace's alert manager.
     bool _isActiveAlert() const;
     // "KSFullScreenAlertIsActive-<class>-<address>".
-    std::string _reasonForPendingAlerts() const;
+    std::string reasonForPendingAlerts() const;
     bool _requestedDismissal() const { return _didRequestDismissal; }
     void _setRequestedDismissal(bool requested) { _didRequestDismissal = requested; }
     const std::shared_ptr<KSAppStatusBarSettingsAssertion>& _statusBarAssertion() const { return _statusBar; }

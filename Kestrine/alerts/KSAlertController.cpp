@@ -6,7 +6,7 @@ KSAlertController::KSAlertController(const std::shared_ptr<KSAlertItem>& alertIt
 
 void KSAlertController::viewDidDisappear(bool animated) {
     TKAlertController::viewDidDisappear(animated);
-    if (const std::shared_ptr<_KSAlertControllerDelegate> delegate = _delegate.lock()) {
+    if (const std::shared_ptr<KSAlertControllerDelegate> delegate = _delegate.lock()) {
         delegate->alertControllerDidDisappear(sharedFromThis<KSAlertController>());
     }
 }

@@ -9,9 +9,9 @@ class KSAlertController;
 class KSAlertItem;
 
 // Hears when an alert item's alert controller has left the screen.
-class _KSAlertControllerDelegate {
+class KSAlertControllerDelegate {
 public:
-    virtual ~_KSAlertControllerDelegate() = default;
+    virtual ~KSAlertControllerDelegate() = default;
     virtual void alertControllerDidDisappear(const std::shared_ptr<KSAlertController>& alertController) = 0;
 };
 
@@ -24,8 +24,8 @@ public:
     std::shared_ptr<KSAlertItem> alertItem() const { return _alertItem.lock(); }
 
     // Held weakly.
-    std::shared_ptr<_KSAlertControllerDelegate> alertControllerDelegate() const { return _delegate.lock(); }
-    void setAlertControllerDelegate(const std::shared_ptr<_KSAlertControllerDelegate>& delegate) {
+    std::shared_ptr<KSAlertControllerDelegate> alertControllerDelegate() const { return _delegate.lock(); }
+    void setAlertControllerDelegate(const std::shared_ptr<KSAlertControllerDelegate>& delegate) {
         _delegate = delegate;
     }
 
@@ -33,5 +33,5 @@ public:
 
 private:
     const std::weak_ptr<KSAlertItem> _alertItem;
-    std::weak_ptr<_KSAlertControllerDelegate> _delegate;
+    std::weak_ptr<KSAlertControllerDelegate> _delegate;
 };

@@ -10,7 +10,7 @@ void KSAlertItem::activateAlertItem(const std::shared_ptr<KSAlertItem>& alertIte
     KSShellServices::current().alertItemsController()->activateAlertItem(alertItem);
 }
 
-std::string KSAlertItem::_publicDescription() const {
+std::string KSAlertItem::publicDescription() const {
     return fmt::format("<{}: {}>", className(), static_cast<const void*>(this));
 }
 
@@ -24,7 +24,7 @@ void KSAlertItem::deactivate() {
 }
 
 std::shared_ptr<KSAlertController>
-KSAlertItem::_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(bool locked,
+KSAlertItem::prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(bool locked,
                                                                                 bool requirePasscodeForActions) {
     clearAlertController();
     _currentAlertController = std::make_shared<KSAlertController>(std::static_pointer_cast<KSAlertItem>(shared_from_this()));

@@ -54,7 +54,7 @@ public:
     virtual bool dismissesOverlaysOnLockScreen() const { return false; }
 
     // Text for log lines: the class name and address.
-    virtual std::string _publicDescription() const;
+    virtual std::string publicDescription() const;
 
     // --- Notices from the alert-item controller
     virtual void willActivate() {}
@@ -85,7 +85,7 @@ public:
     // Drops the current alert controller and makes a new one, filled by
     // `configure` (`locked`: shown over the lock screen; `requirePasscodeForActions`:
     // the device is locked out, so actions need the passcode).
-    std::shared_ptr<KSAlertController> _prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
+    std::shared_ptr<KSAlertController> prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
         bool locked, bool requirePasscodeForActions);
     // The current alert controller, or nullptr.
     const std::shared_ptr<KSAlertController>& _alertController() const { return _currentAlertController; }

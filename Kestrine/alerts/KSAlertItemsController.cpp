@@ -200,7 +200,7 @@ void KSAlertItemsController::activateAlertItemAnimated(const std::shared_ptr<KSA
     if (!alertItem) {
         return;
     }
-    KSLogAlertItems().log("Received request to activate alertItem: %{public}@", alertItem->_publicDescription());
+    KSLogAlertItems().log("Received request to activate alertItem: %{public}@", alertItem->publicDescription());
     _queueForAlertItem(*alertItem).appendObject(alertItem);
     _processAlertItemQueuesAnimated(animated);
 }
@@ -392,20 +392,20 @@ void KSAlertItemsController::_processAlertItemsFromQueueAnimated(KSAlertItemsObj
         if (const auto presentation = _presentationForAlertItem(item)) {
             KSLogAlertItems().log(
                 "Activation - ignoring activation attempt for %{public}@ because it's already presented by %{public}@.",
-                item->_publicDescription(), describedPresenter(presentation->presenter()));
+                item->publicDescription(), describedPresenter(presentation->presenter()));
             continue;
         }
         std::vector<std::string> reasons;
         if (!_isAlertItemPresentable(item, reasons)) {
             KSLogAlertItems().log(
                 "Activation - Failed to activate %{public}@ because it's not allowed at this time for reason: %{public}@",
-                item->_publicDescription(), joinedReasons(reasons));
+                item->publicDescription(), joinedReasons(reasons));
             item->didFailToActivate();
             continue;
         }
         if (_shouldPendAlertItem(item, reasons)) {
             KSLogAlertItems().log("Activation - Pending activation of %{public}@ due to reason: %{public}@",
-                                  item->_publicDescription(), joinedReasons(reasons));
+                                  item->publicDescription(), joinedReasons(reasons));
             queue.appendObject(item);
             continue;
         }
@@ -413,12 +413,12 @@ void KSAlertItemsController::_processAlertItemsFromQueueAnimated(KSAlertItemsObj
         if (!presenter) {
             KSLogAlertItems().log("Activation - Pending activation of %{public}@ because no presenter is capable of "
                                   "presenting it currently.",
-                                  item->_publicDescription());
+                                  item->publicDescription());
             queue.appendObject(item);
             continue;
         }
         KSLogAlertItems().log("Activation - Presenting %{public}@ with presenter: %{public}@",
-                              item->_publicDescription(), describedPresenter(presenter));
+                              item->publicDescription(), describedPresenter(presenter));
         _presentAlertItemWithPresenterAnimated(item, presenter, animated);
     }
 }
@@ -550,7 +550,7 @@ void KSAlertItemsController::_deactivateAlertItemReasonAnimated(const std::share
     if (!item) {
         return;
     }
-    KSLogAlertItems().info("Will deactivate alertItem: %@ for reason: %{public}@", item->_publicDescription(),
+    KSLogAlertItems().info("Will deactivate alertItem: %@ for reason: %{public}@", item->publicDescription(),
                            KSStringFromAlertItemDeactivateReason(reason));
     bool found = false;
     for (auto* queue : {&_alertItemsQueue, &_superModalItemsQueue}) {
@@ -576,7 +576,7 @@ void KSAlertItemsController::_deactivateAlertItemReasonAnimated(const std::share
             _processAlertItemQueuesAnimated(true);
         }
     }
-    KSLogAlertItems().log("Deactivated alertItem: %{public}@", item->_publicDescription());
+    KSLogAlertItems().log("Deactivated alertItem: %{public}@", item->publicDescription());
 }
 
 void KSAlertItemsController::_dismissAlertItemFromPresenterForReasonAnimated(
@@ -585,7 +585,7 @@ void KSAlertItemsController::_dismissAlertItemFromPresenterForReasonAnimated(
     const auto presentation = _presentationForAlertItem(item);
     if (!presentation) {
         RaiseInternalInconsistency(fmt::format(
-            "We must have a presentation for an alert item to dismiss it (alertItem: {}).", item->_publicDescription()));
+            "We must have a presentation for an alert item to dismiss it (alertItem: {}).", item->publicDescription()));
     }
     KSLogAlertItems().info("Deactivation - Presenter:%@ will dismiss presentation: %@.", describedPresenter(presenter),
                            presentation);

@@ -174,9 +174,9 @@ void KSAlertToAlertWorkspaceTransaction::_begin() {
     if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
         const auto toAlert = _toAlert();
         if (toAlert && toAlert->showsKestrineStatusBar()) {
-            statusBar->_willTransitionToKestrine();
+            statusBar->willTransitionToKestrine();
         } else {
-            statusBar->_didTransitionFromKestrine();
+            statusBar->didTransitionFromKestrine();
         }
     }
     KSMainWorkspaceTransaction::_begin();

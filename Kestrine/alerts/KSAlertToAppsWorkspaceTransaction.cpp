@@ -124,7 +124,7 @@ void KSAlertToAppsWorkspaceTransaction::_activateApplications(bool animated) {
     }
     if (!isFromMainSwitcher()) {
         if (const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController()) {
-            layout->_updateLayoutStateWithContext(transitionRequest()->applicationContext());
+            layout->updateLayoutStateWithContext(transitionRequest()->applicationContext());
         }
     }
     _waitingForAppActivation = true;

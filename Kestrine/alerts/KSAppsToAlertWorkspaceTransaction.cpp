@@ -137,7 +137,7 @@ void KSAppsToAlertWorkspaceTransaction::_begin() {
     if (alert && (alert->matchesAnyInCallService() || alert->_isLockAlert()) &&
         alert->showsKestrineStatusBar()) {
         if (const auto statusBar = KSShellServices::current().appStatusBarManagerIfExists()) {
-            statusBar->_willTransitionToKestrine();
+            statusBar->willTransitionToKestrine();
         }
     }
     KSMainWorkspaceTransaction::_begin();

@@ -68,7 +68,7 @@ KSModalAlertPresentationCoordinator::modalAlertPresenterForApplicationScene(cons
     return presenter;
 }
 
-void KSModalAlertPresentationCoordinator::_addModalAlertPresenterIfNecessary(
+void KSModalAlertPresentationCoordinator::addModalAlertPresenterIfNecessary(
     const std::shared_ptr<KSModalAlertPresenter>& presenter) {
     if (!presenter || !_activeModalAlertPresenters.insert(presenter).second)
         return;
@@ -76,7 +76,7 @@ void KSModalAlertPresentationCoordinator::_addModalAlertPresenterIfNecessary(
         _noteKestrineModalAlertStateChanged(true);
 }
 
-void KSModalAlertPresentationCoordinator::_removeModalAlertPresenter(
+void KSModalAlertPresentationCoordinator::removeModalAlertPresenter(
     const std::shared_ptr<KSModalAlertPresenter>& presenter) {
     if (!presenter || _activeModalAlertPresenters.erase(presenter) == 0)
         return;

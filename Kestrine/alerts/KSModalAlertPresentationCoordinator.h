@@ -49,8 +49,8 @@ public:
     // launched again) gets a new one and the old one is invalidated.
     std::shared_ptr<KSModalAlertPresenter> modalAlertPresenterForApplicationScene(const std::shared_ptr<WKScene>& scene);
 
-    void _addModalAlertPresenterIfNecessary(const std::shared_ptr<KSModalAlertPresenter>& presenter);
-    void _removeModalAlertPresenter(const std::shared_ptr<KSModalAlertPresenter>& presenter);
+    void addModalAlertPresenterIfNecessary(const std::shared_ptr<KSModalAlertPresenter>& presenter);
+    void removeModalAlertPresenter(const std::shared_ptr<KSModalAlertPresenter>& presenter);
     const std::shared_ptr<KSModalAlertPresenter>& _getKestrinePresenter() const { return _kestrineModalAlertPresenter; }
     void _setKestrinePresenter(std::shared_ptr<KSModalAlertPresenter> presenter) {
         _kestrineModalAlertPresenter = std::move(presenter);

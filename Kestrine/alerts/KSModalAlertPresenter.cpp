@@ -66,7 +66,7 @@ void KSModalAlertPresenter::incrementModalAlertCount() {
     ++_visibleAlertCount;
     const auto coordinator = _modalAlertPresentationCoordinator.lock();
     if (coordinator && isForeground())
-        coordinator->_addModalAlertPresenterIfNecessary(sharedFromThis<KSModalAlertPresenter>());
+        coordinator->addModalAlertPresenterIfNecessary(sharedFromThis<KSModalAlertPresenter>());
 }
 
 void KSModalAlertPresenter::decrementModalAlertCount() {
@@ -74,7 +74,7 @@ void KSModalAlertPresenter::decrementModalAlertCount() {
         return;
     const auto coordinator = _modalAlertPresentationCoordinator.lock();
     if (--_visibleAlertCount == 0 && coordinator)
-        coordinator->_removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
+        coordinator->removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
 }
 
 void KSModalAlertPresenter::invalidate() {
@@ -82,7 +82,7 @@ void KSModalAlertPresenter::invalidate() {
         return;
     _invalidated = true;
     if (const auto coordinator = _modalAlertPresentationCoordinator.lock())
-        coordinator->_removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
+        coordinator->removeModalAlertPresenter(sharedFromThis<KSModalAlertPresenter>());
     _sceneManager->removeObserver(this);
 }
 
@@ -104,9 +104,9 @@ void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionCon
     if (!coordinator)
         return;
     if (willBeBackground) {
-        coordinator->_removeModalAlertPresenter(self);
+        coordinator->removeModalAlertPresenter(self);
     } else if (isShowingModalAlert()) {
-        coordinator->_addModalAlertPresenterIfNecessary(self);
+        coordinator->addModalAlertPresenterIfNecessary(self);
     }
 }
 

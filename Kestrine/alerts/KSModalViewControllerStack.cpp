@@ -10,26 +10,26 @@
 #include <algorithm>
 #include <utility>
 
-std::shared_ptr<_KSModalViewControllerStackTransition>
-_KSModalViewControllerStackTransition::transitionForViewControllerOperationAnimatedCompletion(
+std::shared_ptr<KSModalViewControllerStackTransition>
+KSModalViewControllerStackTransition::transitionForViewControllerOperationAnimatedCompletion(
     std::shared_ptr<TKViewController> viewController, Operation operation, bool animated, Completion completion) {
-    return std::make_shared<_KSModalViewControllerStackTransition>(std::move(viewController), operation, animated,
+    return std::make_shared<KSModalViewControllerStackTransition>(std::move(viewController), operation, animated,
                                                                    std::move(completion));
 }
 
-_KSModalViewControllerStackTransition::_KSModalViewControllerStackTransition(
+KSModalViewControllerStackTransition::KSModalViewControllerStackTransition(
     std::shared_ptr<TKViewController> viewController, Operation operation, bool animated, Completion completion)
     : _viewController(std::move(viewController)), _operation(operation), _animated(animated),
       _completion(std::move(completion)) {}
 
-void _KSModalViewControllerStackTransition::invokeCompletionIfNecessaryWithResult(bool result) {
+void KSModalViewControllerStackTransition::invokeCompletionIfNecessaryWithResult(bool result) {
     if (auto completion = std::exchange(_completion, nullptr)) {
         completion(result);
     }
 }
 
-std::string _KSModalViewControllerStackTransition::description() const {
-    return fmt::format("<_KSModalViewControllerStackTransition:{} - viewController: {}>",
+std::string KSModalViewControllerStackTransition::description() const {
+    return fmt::format("<KSModalViewControllerStackTransition:{} - viewController: {}>",
                        static_cast<const void*>(this), _viewController ? _viewController->description() : "(null)");
 }
 
@@ -139,7 +139,7 @@ void KSModalViewControllerStack::_performPendingTransitionIfNecessary() {
     _removeViewControllerCompletion(transition, finish("Finished processing remove view controller: %@"));
 }
 
-std::shared_ptr<_KSModalViewControllerStackTransition> KSModalViewControllerStack::_popNextPendingTransition() {
+std::shared_ptr<KSModalViewControllerStackTransition> KSModalViewControllerStack::_popNextPendingTransition() {
     if (_pendingTransitions.empty()) {
         return nullptr;
     }

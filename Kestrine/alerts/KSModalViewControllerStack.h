@@ -10,15 +10,15 @@ class KSModalViewControllerStackDelegate;
 class TKViewController;
 
 // One queued step of a modal stack: add or remove one view controller.
-class _KSModalViewControllerStackTransition final : public Object {
+class KSModalViewControllerStackTransition final : public Object {
 public:
     enum class Operation { Add = 0, Remove = 1 };
     using Completion = std::function<void(bool finished)>;
 
-    static std::shared_ptr<_KSModalViewControllerStackTransition>
+    static std::shared_ptr<KSModalViewControllerStackTransition>
     transitionForViewControllerOperationAnimatedCompletion(std::shared_ptr<TKViewController> viewController,
                                                            Operation operation, bool animated, Completion completion);
-    _KSModalViewControllerStackTransition(std::shared_ptr<TKViewController> viewController, Operation operation,
+    KSModalViewControllerStackTransition(std::shared_ptr<TKViewController> viewController, Operation operation,
                                           bool animated, Completion completion);
 
     const std::shared_ptr<TKViewController>& viewController() const { return _viewController; }
@@ -42,7 +42,7 @@ private:
 // dismissals one after the other, always showing the top one. Main thread only.
 class KSModalViewControllerStack final : public Object {
 public:
-    using Completion = _KSModalViewControllerStackTransition::Completion;
+    using Completion = KSModalViewControllerStackTransition::Completion;
 
     explicit KSModalViewControllerStack(std::shared_ptr<TKViewController> presentingViewController);
 
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    using Transition = _KSModalViewControllerStackTransition;
+    using Transition = KSModalViewControllerStackTransition;
 
     void _queuePendingTransition(const std::shared_ptr<Transition>& transition);
     void _performPendingTransitionIfNecessary();

@@ -3,7 +3,7 @@
 #include "alerts/KSAlertImpersonation.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
-#include "alerts/_KSRemoteAlertHostViewController.h"
+#include "alerts/KSRemoteAlertHostViewController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"
 #include "backlight/KSBacklightChangeSource.h"
@@ -58,10 +58,10 @@ std::optional<std::string> stringOption(const Value& options, std::string_view k
     return value.isString() ? std::optional<std::string>(value.stringValue()) : std::nullopt;
 }
 
-std::shared_ptr<_KSRemoteAlertHostViewController>
+std::shared_ptr<KSRemoteAlertHostViewController>
 hostViewControllerOf(std::shared_ptr<TKViewController> controller) {
-    auto host = std::dynamic_pointer_cast<_KSRemoteAlertHostViewController>(controller);
-    KS_ASSERT(host != nullptr, "the viewController must be a _KSRemoteAlertHostViewController");
+    auto host = std::dynamic_pointer_cast<KSRemoteAlertHostViewController>(controller);
+    KS_ASSERT(host != nullptr, "the viewController must be a KSRemoteAlertHostViewController");
     return host;
 }
 
@@ -89,10 +89,10 @@ void KSRemoteAlertAdapter::_requestWithServiceNameServiceClassOptionsCompletion(
     KS_ASSERT(!serviceClass.empty(), "must provide a serviceClass");
     KS_ASSERT(completion != nullptr, "must provide a completionHandler");
     TKRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler<
-        _KSRemoteAlertHostViewController>(
+        KSRemoteAlertHostViewController>(
         serviceClass, serviceName,
         [serviceName, serviceClass, options, completion = std::move(completion),
-         maker = std::move(maker)](const std::shared_ptr<_KSRemoteAlertHostViewController>& host,
+         maker = std::move(maker)](const std::shared_ptr<KSRemoteAlertHostViewController>& host,
                                    const std::shared_ptr<const TKViewServiceError>& error) {
             if (!host) {
                 KSLogCommon().info(
@@ -105,7 +105,7 @@ void KSRemoteAlertAdapter::_requestWithServiceNameServiceClassOptionsCompletion(
             host->setServiceClassName(serviceClass);
             const auto adapter = maker(host);
             adapter->_applyOptions(options);
-            host->setDelegate(std::static_pointer_cast<_KSRemoteAlertHostViewControllerDelegate>(adapter));
+            host->setDelegate(std::static_pointer_cast<KSRemoteAlertHostViewControllerDelegate>(adapter));
             KSLogCommon().info(
                 "%s connected to %@",
                 "KSRemoteAlertAdapter _requestWithServiceName:serviceClass:options:completion:",
@@ -447,11 +447,11 @@ void KSRemoteAlertAdapter::_setDismissalAnimationStyle(std::int64_t style) {
         return;
     if (previous == 2 && style == 1) {
         if (shouldPendAlertItemsWhileActive()) {
-            items->setForceAlertsToPendForReason(true, _reasonForPendingAlerts());
+            items->setForceAlertsToPendForReason(true, reasonForPendingAlerts());
             items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
         }
     } else if (previous == 1 && style == 2) {
-        items->setForceAlertsToPendForReason(false, _reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(false, reasonForPendingAlerts());
     }
 }
 

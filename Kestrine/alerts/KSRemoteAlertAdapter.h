@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlertAdapter.h"
-#include "alerts/_KSRemoteAlertHostViewControllerDelegate.h"
+#include "alerts/KSRemoteAlertHostViewControllerDelegate.h"
 
 #include "foundation/UUID.h"
 #include "foundation/Value.h"
@@ -23,7 +23,7 @@ class KSSRemoteAlertConfiguration;
 class KSUIRemoteAlertButtonAction;
 class KSUIRemoteAlertServiceInterface;
 class TKViewServiceError;
-class _KSRemoteAlertHostViewController;
+class KSRemoteAlertHostViewController;
 
 // The full-screen alert that shows a view controller of another process (a
 // view service) through a remote view. Once shown it forwards the hardware
@@ -31,7 +31,7 @@ class _KSRemoteAlertHostViewController;
 // idle timer, the auto-lock time, the background style, the wallpaper
 // tunnel, banners, stacking and its own dismissal, and dismisses itself when
 // the service asks or ends. Main thread only.
-class KSRemoteAlertAdapter : public KSAlertAdapter, public _KSRemoteAlertHostViewControllerDelegate {
+class KSRemoteAlertAdapter : public KSAlertAdapter, public KSRemoteAlertHostViewControllerDelegate {
 public:
     using Completion = std::function<void(const std::shared_ptr<KSRemoteAlertAdapter>& adapter,
                                           const std::shared_ptr<const TKViewServiceError>& error)>;
@@ -59,11 +59,11 @@ public:
         _requestWithConfigurationCompletion(configuration, std::move(completion), _makerOf<Adapter>());
     }
 
-    // The view controller must be a _KSRemoteAlertHostViewController.
+    // The view controller must be a KSRemoteAlertHostViewController.
     explicit KSRemoteAlertAdapter(std::shared_ptr<TKViewController> viewController);
     ~KSRemoteAlertAdapter() override;
 
-    const std::shared_ptr<_KSRemoteAlertHostViewController>& remoteAlertHostViewController() const {
+    const std::shared_ptr<KSRemoteAlertHostViewController>& remoteAlertHostViewController() const {
         return _remoteAlertHostViewController;
     }
     std::shared_ptr<KSRemoteAlertAdapterDelegate> remoteAlertAdapterDelegate() const {
@@ -155,7 +155,7 @@ public:
     std::string displayLayoutElementIdentifier() const override { return serviceBundleIdentifier(); }
     std::int64_t preferredWhitePointAdaptivityStyle() const override { return _whitePointAdaptivityStyle; }
 
-    // --- _KSRemoteAlertHostViewControllerDelegate
+    // --- KSRemoteAlertHostViewControllerDelegate
     void remoteAlertDidRequestDismissal() override;
     void remoteAlertDidTerminateWithError(const std::shared_ptr<const TKViewServiceError>& error) override;
     void remoteAlertWantsToAllowBanners(bool allows) override { setSuppressesBanners(!allows); }
@@ -200,9 +200,9 @@ public:
 
 private:
     using Maker = std::function<std::shared_ptr<KSRemoteAlertAdapter>(
-        std::shared_ptr<_KSRemoteAlertHostViewController>)>;
+        std::shared_ptr<KSRemoteAlertHostViewController>)>;
     template <class Adapter> static Maker _makerOf() {
-        return [](std::shared_ptr<_KSRemoteAlertHostViewController> host) {
+        return [](std::shared_ptr<KSRemoteAlertHostViewController> host) {
             return std::make_shared<Adapter>(std::move(host));
         };
     }
@@ -228,7 +228,7 @@ private:
     void _cleanUpIdleTimerReasons();
     void _didTerminateWithError(const std::shared_ptr<const TKViewServiceError>& error);
 
-    const std::shared_ptr<_KSRemoteAlertHostViewController> _remoteAlertHostViewController;
+    const std::shared_ptr<KSRemoteAlertHostViewController> _remoteAlertHostViewController;
     std::weak_ptr<KSRemoteAlertAdapterDelegate> _remoteAlertAdapterDelegate;
     std::optional<std::string> _impersonatedApplicationBundleID;
     bool _dismissWithHomeButton = false;

@@ -2,7 +2,7 @@
 
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSRemoteAlertControllerDelegate.h"
-#include "alerts/_KSRemoteAlertHostViewController.h"
+#include "alerts/KSRemoteAlertHostViewController.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSLog.h"
 #include "workspace/KSWorkspaceRemoteAlertFunctions.h"

@@ -50,9 +50,9 @@ void KSSharedModalAlertItemPresenter::presentAlertItemIsLockedAnimated(const std
     KS_PARAMETER_ASSERT(alertItem);
     const bool lockedOut = _lockOutProvider && _lockOutProvider->isLockedOut();
     const std::shared_ptr<KSAlertController> alertController =
-        alertItem->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);
+        alertItem->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);
     KS_ASSERT(alertController, fmt::format("Attempt to present an alert item without an alertController - alertItem: {}",
-                                           alertItem->_publicDescription()));
+                                           alertItem->publicDescription()));
     alertController->_setActionPerformer(sharedFromThis<KSSharedModalAlertItemPresenter>());
     _modalViewControllerStack->addViewControllerAnimatedCompletion(alertController, animated, nullptr);
 }
@@ -63,7 +63,7 @@ void KSSharedModalAlertItemPresenter::dismissAlertItemAnimated(const std::shared
     const std::shared_ptr<KSAlertController> alertController = alertItem->_alertController();
     KS_ASSERT(alertController,
               fmt::format("Attempting to dismiss an alert item without an alertController - alertItem: {}",
-                          alertItem->_publicDescription()));
+                          alertItem->publicDescription()));
     _modalViewControllerStack->removeViewControllerAnimatedCompletion(alertController, animated, nullptr);
 }
 
@@ -125,7 +125,7 @@ void KSSharedModalAlertItemPresenter::alertControllerDidDisappear(
     const std::shared_ptr<KSAlertItem> item = alertController->alertItem();
     RaiseInternalInconsistencyIn(
         fmt::format("An alert controller disappeared while still on the modal stack: {} (alertItem: {})",
-                    alertController->description(), item ? item->_publicDescription() : "(null)"),
+                    alertController->description(), item ? item->publicDescription() : "(null)"),
         "alertControllerDidDisappear:");
 }
 

@@ -21,7 +21,7 @@ class KSModalViewControllerStack;
 // alert-item controller. The unlocked and locked modal presenters wrap it.
 // Main thread only.
 class KSSharedModalAlertItemPresenter final : public Object,
-                                              public _KSAlertControllerDelegate,
+                                              public KSAlertControllerDelegate,
                                               public KSModalViewControllerStackDelegate,
                                               public TKAlertControllerActionPerforming {
 public:

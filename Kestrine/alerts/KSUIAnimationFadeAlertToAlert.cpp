@@ -23,7 +23,7 @@ void KSUIAnimationFadeAlertToAlert::_prepareAnimation() {
     _alertIsTransparent = _toAlert && _toAlert->hasTranslucentBackground();
 }
 
-void KSUIAnimationFadeAlertToAlert::_startAnimation() {
+void KSUIAnimationFadeAlertToAlert::startAnimation() {
     const auto display = _toAlert ? _toAlert->display() : nullptr;
     if (display) display->setAlpha(0);
     const auto toAlert = _toAlert;

@@ -21,7 +21,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const std::shared_ptr<KSAlertManager> _alertManager;

@@ -121,7 +121,7 @@ void KSUIAnimationFadeAlertToHostedApp::_prepareAnimation() {
     _viewToAnimate->setAlpha(fadesIn ? 0 : 1);
 }
 
-void KSUIAnimationFadeAlertToHostedApp::_startAnimation() {
+void KSUIAnimationFadeAlertToHostedApp::startAnimation() {
     _setupFakeStatusBarIfNecessary();
     const std::weak_ptr<KSUIAnimationFadeAlertToHostedApp> weakSelf =
         sharedFromThis<KSUIAnimationFadeAlertToHostedApp>();
@@ -226,7 +226,7 @@ void KSUIAnimationFadeAlertToHostedApp::_removeFakeStatusBarIfNecessary() {
     }
 }
 
-bool KSUIAnimationFadeAlertToHostedApp::_areApplicationLaunchesFinished() const {
+bool KSUIAnimationFadeAlertToHostedApp::areApplicationLaunchesFinished() const {
     return std::ranges::all_of(activatingApps(), [](const auto& activating) {
         const auto application = applicationOf(activating);
         const auto state = application ? application->activationState() : KSApplicationActivationState::NotRunning;
@@ -240,13 +240,13 @@ void KSUIAnimationFadeAlertToHostedApp::_reallyFinishedAnimating() {
 }
 
 void KSUIAnimationFadeAlertToHostedApp::_applicationDependencyStateChanged() {
-    if (_areApplicationLaunchesFinished()) {
+    if (areApplicationLaunchesFinished()) {
         _maybeReportAnimationFinished();
     }
 }
 
 void KSUIAnimationFadeAlertToHostedApp::_maybeReportAnimationFinished() {
-    if (_reallyFinishedAnimatingFlag && _areApplicationLaunchesFinished() &&
+    if (_reallyFinishedAnimatingFlag && areApplicationLaunchesFinished() &&
         animationState() == KSUIAnimationControllerState::Running) {
         _noteAnimationDidFinish();
     }

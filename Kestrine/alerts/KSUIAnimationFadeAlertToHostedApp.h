@@ -54,7 +54,7 @@ public:
         return _disableStatusBarAlphaChangeAssertion;
     }
     // Every activating application is ACTIVATED or NOT RUNNING (none: true).
-    bool _areApplicationLaunchesFinished() const;
+    bool areApplicationLaunchesFinished() const;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;
@@ -62,7 +62,7 @@ protected:
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override;
     bool _waitsForApplicationActivationIfNecessary() const override { return true; }
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _applicationDependencyStateChanged() override;
     void _noteAnimationDidFinish() override;
     void _cleanupAnimation() override;

@@ -26,7 +26,7 @@ void KSUIAnimationFadeAlertToKestrine::_prepareAnimation() {
         _needsAnimatedFade = !lockScreen->isCurrentPageTransparent();
 }
 
-void KSUIAnimationFadeAlertToKestrine::_startAnimation() {
+void KSUIAnimationFadeAlertToKestrine::startAnimation() {
     if (std::dynamic_pointer_cast<KSLockScreenViewControllerBase>(_fromAlert)) {
         _statusBarAnimator = std::make_shared<KSLockToAppStatusBarAnimator>();
         _statusBarAnimator->animateStatusBarFromLockToHome();

@@ -27,7 +27,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const std::shared_ptr<KSAlert> _fromAlert;

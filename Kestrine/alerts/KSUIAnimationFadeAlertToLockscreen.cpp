@@ -52,7 +52,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadeAlertToLockscreen::a
 
 void KSUIAnimationFadeAlertToLockscreen::_prepareAnimation() { _statusBarHiding.begin(_animationIdentifier()); }
 
-void KSUIAnimationFadeAlertToLockscreen::_startAnimation() {
+void KSUIAnimationFadeAlertToLockscreen::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto alert = _deactivatingAlert ? _deactivatingAlert->alert() : nullptr;
     const auto display = alert ? alert->display() : nullptr;

@@ -12,7 +12,7 @@ KSUIAnimationFadeHomeToPluginAlert::KSUIAnimationFadeHomeToPluginAlert(
     _alertIsTransparent = alert()->hasTranslucentBackground();
 }
 
-void KSUIAnimationFadeHomeToPluginAlert::_startAnimation() {
+void KSUIAnimationFadeHomeToPluginAlert::startAnimation() {
     const auto display = alert()->display();
     const bool animatingItself = alert()->isCurrentlyAnimatingActivation();
     std::weak_ptr<KSUIAnimationFadeHomeToPluginAlert> weakSelf = sharedFromThis<KSUIAnimationFadeHomeToPluginAlert>();

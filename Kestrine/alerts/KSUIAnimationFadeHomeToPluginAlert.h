@@ -10,5 +10,5 @@ public:
     explicit KSUIAnimationFadeHomeToPluginAlert(std::shared_ptr<KSWorkspaceTransitionRequest> request);
 
 protected:
-    void _startAnimation() override;
+    void startAnimation() override;
 };

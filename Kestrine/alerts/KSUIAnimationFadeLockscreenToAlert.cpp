@@ -36,7 +36,7 @@ void KSUIAnimationFadeLockscreenToAlert::_prepareAnimation() {
     _statusBarHiding.begin(_animationIdentifier());
 }
 
-void KSUIAnimationFadeLockscreenToAlert::_startAnimation() {
+void KSUIAnimationFadeLockscreenToAlert::startAnimation() {
     const auto display = alert()->display();
     std::weak_ptr<KSUIAnimationFadeLockscreenToAlert> weakSelf = sharedFromThis<KSUIAnimationFadeLockscreenToAlert>();
     auto fadeFinished = [weakSelf] {

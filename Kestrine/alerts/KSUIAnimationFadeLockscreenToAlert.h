@@ -24,7 +24,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:

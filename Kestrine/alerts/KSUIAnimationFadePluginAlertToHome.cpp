@@ -24,7 +24,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationFadePluginAlertToHome::a
     return SWAnimationSettings::settingsWithDurationDelay(animationDuration(), animationDelay());
 }
 
-void KSUIAnimationFadePluginAlertToHome::_startAnimation() {
+void KSUIAnimationFadePluginAlertToHome::startAnimation() {
     const auto display = _alert ? _alert->display() : nullptr;
     const auto alert = _alert;
     std::weak_ptr<KSUIAnimationFadePluginAlertToHome> weakSelf = sharedFromThis<KSUIAnimationFadePluginAlertToHome>();

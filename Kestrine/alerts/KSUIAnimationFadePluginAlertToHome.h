@@ -20,7 +20,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
 protected:
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const std::shared_ptr<KSAlert> _alert;

@@ -25,7 +25,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationForAlertAnimationProvide
     return SWAnimationSettings::settingsWithDuration(kDuration);
 }
 
-void KSUIAnimationForAlertAnimationProvider::_startAnimation() {
+void KSUIAnimationForAlertAnimationProvider::startAnimation() {
     std::dynamic_pointer_cast<KSWorkspaceAlertAnimationProviding>(_alert)->setVisibleAnimatedCompletion(
         _visible, true, [completion = _completionNotingAnimationEnd()](bool finished) {
             // The alert may answer from any thread; the animation ends on the main queue.

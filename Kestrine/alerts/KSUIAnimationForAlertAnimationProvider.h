@@ -25,7 +25,7 @@ public:
     bool visible() const { return _visible; }
 
 protected:
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const std::shared_ptr<KSAlert> _alert;

@@ -110,7 +110,7 @@ void KSUIAnimationFadeAlertToRemoteAlert::_prepareAnimation() {
         _crossFade.alertManager()->hideHostedAccessoryViewsForAlert(_crossFade.remoteAlert());
 }
 
-void KSUIAnimationFadeAlertToRemoteAlert::_startAnimation() {
+void KSUIAnimationFadeAlertToRemoteAlert::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto remote = _crossFade.remoteAlert();
     std::weak_ptr<KSUIAnimationFadeAlertToRemoteAlert> weakSelf =
@@ -165,7 +165,7 @@ void KSUIAnimationRemoteAlertToAlert::_prepareAnimation() {
     setViewAlpha(_crossFade.otherAlert(), 1);
 }
 
-void KSUIAnimationRemoteAlertToAlert::_startAnimation() {
+void KSUIAnimationRemoteAlertToAlert::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto remote = _crossFade.remoteAlert();
     std::weak_ptr<KSUIAnimationRemoteAlertToAlert> weakSelf =

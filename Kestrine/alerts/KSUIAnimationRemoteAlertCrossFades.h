@@ -61,7 +61,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:
@@ -82,7 +82,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:

@@ -161,7 +161,7 @@ void KSUIAnimationFadeAppsToRemoteAlert::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationFadeAppsToRemoteAlert::_startAnimation() {
+void KSUIAnimationFadeAppsToRemoteAlert::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto alert = _alert;
     const auto appHostView = hostViewOf(_appContextHostWrapper);
@@ -237,7 +237,7 @@ void KSUIAnimationFadeRemoteAlertToApps::_prepareAnimation() {
     KSAlertAnimationConfigureFakeStatusBarForStyle(KSAlertAnimationHomeScreenStatusBarStyle());
 }
 
-void KSUIAnimationFadeRemoteAlertToApps::_startAnimation() {
+void KSUIAnimationFadeRemoteAlertToApps::startAnimation() {
     const auto appHostView = hostViewOf(_appContextHostWrapper);
     const auto alertHostView = _alertContextHostView;
     const auto fakeStatusBar = KSAlertAnimationFakeStatusBarView();
@@ -283,7 +283,7 @@ void KSUIAnimationFadeRemoteAlertToHome::_prepareAnimation() {
         hostView->setAlpha(0);
 }
 
-void KSUIAnimationFadeRemoteAlertToHome::_startAnimation() {
+void KSUIAnimationFadeRemoteAlertToHome::startAnimation() {
     const TimeInterval duration = animationDuration();
     const auto alert = _alert;
     const auto alertView = _alert->viewIfLoaded();

@@ -76,7 +76,7 @@ public:
 protected:
     const std::shared_ptr<KSSecureWindow>& _transitionWindow() const override { return transitionWindow(); }
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:
@@ -100,7 +100,7 @@ public:
 protected:
     const std::shared_ptr<KSSecureWindow>& _transitionWindow() const override { return transitionWindow(); }
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 };
 
@@ -116,7 +116,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:

@@ -46,7 +46,7 @@ void KSUIAnimationSwitcherDismissToRemoteAlert::_prepareAnimation() {
                                                                                          kRotationLockReason);
 }
 
-void KSUIAnimationSwitcherDismissToRemoteAlert::_startAnimation() {
+void KSUIAnimationSwitcherDismissToRemoteAlert::startAnimation() {
     const auto item = KSDisplayItem::displayItemWithTypeDisplayIdentifier(kRemoteAlertDisplayItemType,
                                                                           _alert->serviceBundleIdentifier());
     if (const auto notificationCenter = KSShellServices::current().notificationCenterControllerIfExists()) {

@@ -54,7 +54,7 @@ void KSUIAnimationZoomDownAppsToAlert::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationZoomDownAppsToAlert::_startAnimation() {
+void KSUIAnimationZoomDownAppsToAlert::startAnimation() {
     const auto hostView = _appContextHostWrapper ? _appContextHostWrapper->contextHostView() : nullptr;
     std::weak_ptr<KSUIAnimationZoomDownAppsToAlert> weakSelf = sharedFromThis<KSUIAnimationZoomDownAppsToAlert>();
     KSAlertAnimationStandardFade(
@@ -95,7 +95,7 @@ void KSUIAnimationZoomUpAppsFromAlert::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationZoomUpAppsFromAlert::_startAnimation() {
+void KSUIAnimationZoomUpAppsFromAlert::startAnimation() {
     if (const auto display = _alert ? _alert->display() : nullptr) {
         display->dismiss();
     }

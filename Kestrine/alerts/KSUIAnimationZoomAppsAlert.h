@@ -28,7 +28,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:
@@ -57,7 +57,7 @@ public:
 
 protected:
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:

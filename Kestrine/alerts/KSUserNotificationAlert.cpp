@@ -4,7 +4,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
-#include "alerts/_KSRemoteAlertContentHostViewController.h"
+#include "alerts/KSRemoteAlertContentHostViewController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSSoundController.h"
@@ -390,8 +390,8 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
                                                         read.error->message);
             }
         }
-        _alertExtension->instantiateViewControllerWithInputItemsConnectionHandler<_KSRemoteAlertContentHostViewController>(
-            items, [weakSelf](const UUID& request, const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content,
+        _alertExtension->instantiateViewControllerWithInputItemsConnectionHandler<KSRemoteAlertContentHostViewController>(
+            items, [weakSelf](const UUID& request, const std::shared_ptr<KSRemoteAlertContentHostViewController>& content,
                               const std::shared_ptr<const TKViewServiceError>& error) {
                 const auto self = weakSelf.lock();
                 if (!self || self->_cleanedUp) return;
@@ -412,9 +412,9 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
         return;
     }
     TKRemoteViewController::requestViewControllerFromServiceWithBundleIdentifierConnectionHandler<
-        _KSRemoteAlertContentHostViewController>(
+        KSRemoteAlertContentHostViewController>(
         *_remoteViewControllerClassName, *_remoteServiceBundleIdentifier,
-        [weakSelf](const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content,
+        [weakSelf](const std::shared_ptr<KSRemoteAlertContentHostViewController>& content,
                    const std::shared_ptr<const TKViewServiceError>& error) {
             const auto self = weakSelf.lock();
             if (!self || self->_cleanedUp) return;
@@ -426,7 +426,7 @@ void KSUserNotificationAlert::updateWithMessageRequestFlags(const Value& message
         });
 }
 
-void KSUserNotificationAlert::_showContentWhenSized(const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content) {
+void KSUserNotificationAlert::_showContentWhenSized(const std::shared_ptr<KSRemoteAlertContentHostViewController>& content) {
     // The content shows inside the alert once it has said how big it is.
     _contentViewControllerForAlertController = content;
     const std::weak_ptr<KSUserNotificationAlert> weakSelf = sharedFromThis<KSUserNotificationAlert>();
@@ -799,7 +799,7 @@ std::string KSUserNotificationAlert::description() const {
     return builder.build();
 }
 
-std::string KSUserNotificationAlert::_publicDescription() const {
+std::string KSUserNotificationAlert::publicDescription() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_alertHeader.value_or(""), "title");
     builder.appendStringWithName(_alertSource, "source");

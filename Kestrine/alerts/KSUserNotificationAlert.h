@@ -19,7 +19,7 @@ class RWSProcessAssertion;
 class SWBundle;
 class TKApplicationExtension;
 class TKViewController;
-class _KSRemoteAlertContentHostViewController;
+class KSRemoteAlertContentHostViewController;
 
 // The alert item of one system-alert request of another process, made by the
 // user-notification center. It reads the request dictionary, queues itself
@@ -107,13 +107,13 @@ public:
     }
 
     std::string description() const override;
-    std::string _publicDescription() const override;
+    std::string publicDescription() const override;
 
 private:
     void _watchReplyPort();
     void _present();
     // Keeps the remote content and presents once it has given its size.
-    void _showContentWhenSized(const std::shared_ptr<_KSRemoteAlertContentHostViewController>& content);
+    void _showContentWhenSized(const std::shared_ptr<KSRemoteAlertContentHostViewController>& content);
     void _deactivateForPresentationUpdate();
     void _setActivated(bool activated);
     void _sendResponseAndCleanUp(std::int32_t response);

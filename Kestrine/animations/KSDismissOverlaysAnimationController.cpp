@@ -78,7 +78,7 @@ std::shared_ptr<const SWAnimationSettings> KSDismissOverlaysAnimationController:
     }
 }
 
-void KSDismissOverlaysAnimationController::_startAnimation() {
+void KSDismissOverlaysAnimationController::startAnimation() {
     const auto apps = activatingApps();
     const bool fromBanner = std::any_of(apps.begin(), apps.end(), [](const auto& application) {
         return application->boolForActivationSetting(kKSAppActivationSettingFromBanner);

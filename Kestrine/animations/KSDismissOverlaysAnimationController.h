@@ -35,7 +35,7 @@ public:
 
     std::uint64_t dismissOptions() const { return _dismissOptions; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const std::uint64_t _dismissOptions;

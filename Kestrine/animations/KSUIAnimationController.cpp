@@ -645,7 +645,7 @@ void KSUIAnimationController::__startAnimation() {
     transition->startTransition();
 }
 
-void KSUIAnimationController::_startAnimation() { _noteAnimationDidFinish(); }
+void KSUIAnimationController::startAnimation() { _noteAnimationDidFinish(); }
 
 // --- Ending
 

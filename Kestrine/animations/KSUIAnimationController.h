@@ -144,19 +144,12 @@ public:
     // The delegate side of its own transition context.
     void transitionDidFinish(const std::shared_ptr<KSViewControllerTransitionContext>& context) override;
 
-    // The controller's class name: the reason for everything it holds off.
-    std::string _animationIdentifier() const;
-
     // --- For subclasses: how the animation ended.
     virtual void _noteAnimationDidFinish();
     void _noteAnimationDidFail();
-    // A completion that notes, while this controller lives, whether the
-    // animation finished or failed.
-    std::function<void(bool finished)> _completionNotingAnimationEnd();
-    void _noteAnimationDidRevealApplication();
 
     // For the animators.
-    virtual void _startAnimation();
+    virtual void startAnimation();
 
 protected:
     virtual std::shared_ptr<TKWindow> _getTransitionWindow() const { return nullptr; }
@@ -231,4 +224,14 @@ private:
     // What the child transactions' blocks reach the controller through.
     std::shared_ptr<std::weak_ptr<KSUIAnimationController>> _selfReference;
     std::function<void(bool)> _animationTransactionCompletion;
+
+protected:
+    // A completion that notes, while this controller lives, whether the
+    // animation finished or failed.
+    std::function<void(bool finished)> _completionNotingAnimationEnd();
+    // The controller's class name: the reason for everything it holds off.
+    std::string _animationIdentifier() const;
+    void _noteAnimationDidRevealApplication();
+
+    friend class KSUIAnimationControllerTestApi;
 };

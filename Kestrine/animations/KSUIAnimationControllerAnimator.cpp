@@ -22,6 +22,6 @@ std::shared_ptr<SWUIAnimationFactory> KSUIAnimationControllerAnimator::transitio
 
 void KSUIAnimationControllerAnimator::animateTransition(const std::shared_ptr<TKViewControllerContextTransitioning>&) {
     if (const auto controller = animationController()) {
-        controller->_startAnimation();
+        controller->startAnimation();
     }
 }

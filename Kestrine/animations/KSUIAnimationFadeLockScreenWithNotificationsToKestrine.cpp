@@ -28,7 +28,7 @@ KSUIAnimationFadeLockScreenWithNotificationsToKestrine::animationSettings() cons
     return SWAnimationSettings::settingsWithDuration(kDuration);
 }
 
-void KSUIAnimationFadeLockScreenWithNotificationsToKestrine::_startAnimation() {
+void KSUIAnimationFadeLockScreenWithNotificationsToKestrine::startAnimation() {
     const std::weak_ptr<KSUIAnimationFadeLockScreenWithNotificationsToKestrine> weakSelf =
         sharedFromThis<KSUIAnimationFadeLockScreenWithNotificationsToKestrine>();
     _notificationAnimationHandler->performAnimationWithAdditionalAnimationsCompletion(

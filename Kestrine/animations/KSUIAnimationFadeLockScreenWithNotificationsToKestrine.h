@@ -18,7 +18,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
 protected:
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     std::shared_ptr<KSUILockScreenNotificationAnimationHandler> _notificationAnimationHandler;

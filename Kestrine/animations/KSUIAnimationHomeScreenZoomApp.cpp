@@ -255,7 +255,7 @@ void KSUIAnimationHomeScreenZoomApp::_animateAlongsideNavigation(
     }
     parameters.curve = kStatusBarAnimationCurve;
     parameters.animationFactory = factory;
-    _animateFakeStatusBarWithParameters(parameters);
+    animateFakeStatusBarWithParameters(parameters);
     if (zoomDirection() == ZoomDirection::Down && coordinator->isCancelled()) _dismissToSwitcher();
 }
 
@@ -315,7 +315,7 @@ void KSUIAnimationHomeScreenZoomApp::_dismissToSwitcher() {
         // The placeholder shows the scene layout; the live scene is left to the switcher.
         _transitioningAppView->setDisplayModeWithAnimationFactoryCompletion(KSAppViewDisplayMode::Placeholder, nullptr,
                                                                            nullptr);
-        _transitioningAppView->_disableContextHosting();
+        _transitioningAppView->disableContextHosting();
     }
 }
 

@@ -177,7 +177,7 @@ void KSUIAnimationLockScreenToAppZoomIn::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationLockScreenToAppZoomIn::_startAnimation() {
+void KSUIAnimationLockScreenToAppZoomIn::startAnimation() {
     if (_viewToAnimate) {
         const double scale = initialAppViewScale();
         _viewToAnimate->setTransform(AffineTransform::makeScale(scale, scale));

@@ -70,7 +70,7 @@ public:
     // The window every unlock into applications plays in.
     static std::shared_ptr<TKWindow> transitionWindow();
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;

@@ -86,16 +86,16 @@ void KSUIAnimationSideAppSlide::_animateSideElement(bool in, bool finished) {
     // in the new layout; dismissing the one it takes out, in the old layout.
     const auto& applicationContext = workspaceTransitionRequest()->applicationContext();
     const auto controller = _presentingSideApp
-                                ? layoutController->_layoutElementControllerForLayoutRole(KSLayoutRole::Side)
-                                : layoutController->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+                                ? layoutController->layoutElementControllerForLayoutRole(KSLayoutRole::Side)
+                                : layoutController->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
     const auto layoutState =
         _presentingSideApp ? applicationContext->layoutState() : applicationContext->previousLayoutState();
     const bool fade = KSReduceMotionEnabled();
     using Layout = KSMainDisplaySceneLayoutViewController;
     const auto animate =
-        in ? (fade ? &Layout::_fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion
-                   : &Layout::_slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion)
-           : (fade ? &Layout::_fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion
-                   : &Layout::_slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion);
+        in ? (fade ? &Layout::fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion
+                   : &Layout::slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion)
+           : (fade ? &Layout::fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion
+                   : &Layout::slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion);
     ((*layoutController).*animate)(controller, layoutState, _animationSettings, std::move(completion));
 }

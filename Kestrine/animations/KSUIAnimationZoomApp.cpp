@@ -242,7 +242,7 @@ void KSUIAnimationZoomApp::_prepareAnimation() {
         const auto manager = KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(
             transitionRequest()->display());
         const auto layout = manager ? manager->layoutController() : nullptr;
-        const auto primary = layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
+        const auto primary = layout ? layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
                                     : nullptr;
         if (primary && primary->isViewLoaded()) {
             _hiddenPrimaryElementView = primary->view();
@@ -278,7 +278,7 @@ void KSUIAnimationZoomApp::_setAppViewDisplayModeOptionsWithAnimationFactoryComp
     appView->setDisplayModeOptionsWithAnimationFactoryCompletion(mode, options, factory, std::move(completion));
 }
 
-void KSUIAnimationZoomApp::_animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
+void KSUIAnimationZoomApp::animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const {
     if (const auto controller = KSShellServices::current().uiControllerIfExists()) {
         controller->animateFakeStatusBarWithParametersTransition(parameters, _appStatusBarTransitionInfo());
     }

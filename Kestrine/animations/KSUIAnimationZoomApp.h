@@ -58,9 +58,6 @@ public:
     // tablet). Return home: the deactivating application's.
     double _animationDuration() const;
     double _animationDelay() const;
-    // A launch whose application must be seen live, never as a picture.
-    virtual bool _requiresLiveHostView() const;
-    virtual bool _prefersSceneSnapshot() const;
     bool _shouldHideAppStatusBar() const { return _hideAppStatusBar; }
 
     // What decides how the status bar changes.
@@ -78,10 +75,7 @@ public:
 
     // The shell's fake status bar goes from the transition's start to its
     // end with the parameters (KSUIController draws it).
-    void _animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const;
-
-    // The home-screen wallpaper's choreography; subclasses call it when their motion begins.
-    void _animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory);
+    void animateFakeStatusBarWithParameters(const TKStatusBarAnimationParameters& parameters) const;
 
     const std::string& _hostRequester() const { return _hostRequesterName; }
     const std::shared_ptr<WKSceneHostView>& _contextHostView() const { return _contextHostViewStorage; }
@@ -130,4 +124,13 @@ private:
     std::shared_ptr<TKView> _hiddenPrimaryElementView;
 
     KSAppStatusBarTransitionInfo _appStatusBarTransitionInfo() const;
+
+protected:
+    // A launch whose application must be seen live, never as a picture.
+    virtual bool _requiresLiveHostView() const;
+    virtual bool _prefersSceneSnapshot() const;
+    // The home-screen wallpaper's choreography; subclasses call it when their motion begins.
+    void _animateWallpaperWithFactory(const std::shared_ptr<const SWUIAnimationFactory>& factory);
+
+    friend class KSUIAnimationZoomAppTestApi;
 };

@@ -82,7 +82,7 @@ void KSUIAnimationZoomDownApp::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationZoomDownApp::_startAnimation() {
+void KSUIAnimationZoomDownApp::startAnimation() {
     const auto settings = animationSettings();
     const auto factory = SWUIAnimationFactory::factoryWithSettings(settings);
     const std::weak_ptr<KSUIAnimationZoomDownApp> weakSelf = sharedFromThis<KSUIAnimationZoomDownApp>();

@@ -27,8 +27,8 @@ void KSUIAnimationZoomDownFoyerToHome::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationZoomDownFoyerToHome::_startAnimation() {
-    KSUIAnimationZoomDownFromLockToHome::_startAnimation();
+void KSUIAnimationZoomDownFoyerToHome::startAnimation() {
+    KSUIAnimationZoomDownFromLockToHome::startAnimation();
     if (const auto overlay = _wallpaperOverlay) {
         const auto settings = animationSettings();
         TKView::animateWithDurationAnimations(settings ? settings->duration() : 0, [overlay] { overlay->setAlpha(0); });

@@ -19,7 +19,7 @@ public:
     // The overlay, while the wallpaper holds it.
     const std::shared_ptr<TKView>& wallpaperOverlay() const { return _wallpaperOverlay; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     bool _zoomsBelowIcons() const override { return true; }

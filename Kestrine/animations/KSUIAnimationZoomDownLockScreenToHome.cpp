@@ -135,7 +135,7 @@ void KSUIAnimationZoomDownFromLockToHome::_prepareAnimation() {
     }
 }
 
-void KSUIAnimationZoomDownFromLockToHome::_startAnimation() {
+void KSUIAnimationZoomDownFromLockToHome::startAnimation() {
     _statusBarAnimator->animateStatusBarFromLockToHome();
     if (!_iconAnimator) {
         _noteAnimationDidFinish();

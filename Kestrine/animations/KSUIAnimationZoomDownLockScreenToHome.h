@@ -35,7 +35,7 @@ public:
     // The lock-screen alert the request takes down.
     const std::shared_ptr<KSAlert>& dismissingAlert() const { return _dismissingAlert; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     // The request must take an alert down (a programming error otherwise).

@@ -20,7 +20,7 @@ KSUIBlockAnimationController::KSUIBlockAnimationController(
       _animationSettings(animationSettings ? std::move(animationSettings) : std::make_shared<SWAnimationSettings>(0)),
       _animationBlock(requiredBlock(std::move(animationBlock))) {}
 
-void KSUIBlockAnimationController::_startAnimation() {
+void KSUIBlockAnimationController::startAnimation() {
     if (!_animationBlock) {
         KSLogCommon().info("Animation ran with a nil animation block");
         _noteAnimationDidFail();

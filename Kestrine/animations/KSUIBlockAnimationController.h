@@ -22,7 +22,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override { return _animationSettings; }
 
     // Runs the block once; started again without it, the animation fails.
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     void _didComplete() override;

@@ -112,7 +112,7 @@ void KSUILockscreenSlideAnimationController::_prepareAnimation() {
     }
 }
 
-void KSUILockscreenSlideAnimationController::_startAnimation() {
+void KSUILockscreenSlideAnimationController::startAnimation() {
     if (_fromCC) {
         if (const auto controlCenter = KSShellServices::current().controlCenterControllerIfExists()) {
             controlCenter->dismissAnimated(true);
@@ -170,7 +170,7 @@ void KSUILockscreenSlideAnimationController::_finishedSliding() {
     _maybeReportAnimationFinished();
 }
 
-bool KSUILockscreenSlideAnimationController::_areApplicationLaunchesFinished() const {
+bool KSUILockscreenSlideAnimationController::areApplicationLaunchesFinished() const {
     if (_transitionStyle == kTransitionStyleActivating) {
         return true;
     }
@@ -186,13 +186,13 @@ bool KSUILockscreenSlideAnimationController::_areApplicationLaunchesFinished() c
 }
 
 void KSUILockscreenSlideAnimationController::_applicationDependencyStateChanged() {
-    if (_areApplicationLaunchesFinished()) {
+    if (areApplicationLaunchesFinished()) {
         _maybeReportAnimationFinished();
     }
 }
 
 void KSUILockscreenSlideAnimationController::_maybeReportAnimationFinished() {
-    if (_reportedFinished || !_finishedSlidingFlag || !_areApplicationLaunchesFinished()) {
+    if (_reportedFinished || !_finishedSlidingFlag || !areApplicationLaunchesFinished()) {
         return;
     }
     _reportedFinished = true;

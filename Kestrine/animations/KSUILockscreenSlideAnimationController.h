@@ -69,13 +69,13 @@ protected:
         return !_appsNeedingContextHosting.empty() && _waitForAppActivationForContextHostView;
     }
     void _prepareAnimation() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _applicationDependencyStateChanged() override;
     void _cleanupAnimation() override;
 
 private:
     void _finishedSliding();
-    bool _areApplicationLaunchesFinished() const;
+    bool areApplicationLaunchesFinished() const;
     void _maybeReportAnimationFinished();
     void _setGrabbersHiddenForNotificationCenterSlide(bool hidden) const;
 

@@ -60,7 +60,7 @@ void KSUIStartupFromBlackAnimationController::_prepareAnimation() {
     }
 }
 
-void KSUIStartupFromBlackAnimationController::_startAnimation() {
+void KSUIStartupFromBlackAnimationController::startAnimation() {
     const auto settings = animationSettings() ? animationSettings() : SWAnimationSettings::settingsWithDuration(0);
     const auto blackView = _blackView;
     TKView::animateWithDurationDelayOptionsAnimationsCompletion(

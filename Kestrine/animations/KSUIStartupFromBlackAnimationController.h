@@ -20,7 +20,7 @@ public:
 
     const std::shared_ptr<TKView>& blackView() const { return _blackView; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;

@@ -18,7 +18,7 @@ void KSUIStartupFromOverlayAnimationController::_prepareAnimation() {
     }
 }
 
-void KSUIStartupFromOverlayAnimationController::_startAnimation() {
+void KSUIStartupFromOverlayAnimationController::startAnimation() {
     const auto settings = animationSettings();
     if (_overlay) {
         _overlay->dismissWithAnimation(settings);

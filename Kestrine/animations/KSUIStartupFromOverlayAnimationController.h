@@ -18,7 +18,7 @@ public:
 
     const std::shared_ptr<RWSDisplayRenderOverlay>& overlay() const { return _overlay; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     void _prepareAnimation() override;

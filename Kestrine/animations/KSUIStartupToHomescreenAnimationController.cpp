@@ -29,7 +29,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIStartupToHomescreenAnimationContr
     return SWAnimationSettings::settingsWithDuration(kUnscatterDuration + _animationDelay());
 }
 
-void KSUIStartupToHomescreenAnimationController::_startAnimation() {
+void KSUIStartupToHomescreenAnimationController::startAnimation() {
     KSShellServices::current().uiController()->restoreContent();
     if (_overlay) {
         _overlay->dismissWithAnimation(SWAnimationSettings::settingsWithDuration(kOverlayFadeDuration));

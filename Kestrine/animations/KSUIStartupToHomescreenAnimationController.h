@@ -20,7 +20,7 @@ public:
     // 0.5 s plus the delay.
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     bool _shouldDismissBanner() const override { return false; }

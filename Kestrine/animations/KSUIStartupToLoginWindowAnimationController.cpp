@@ -81,7 +81,7 @@ void KSUIStartupToLoginWindowAnimationController::_setHidden(bool hidden) {
     KSUIMainScreenAnimationController::_setHidden(hidden);
 }
 
-void KSUIStartupToLoginWindowAnimationController::_startAnimation() {
+void KSUIStartupToLoginWindowAnimationController::startAnimation() {
     const auto container = containerView();
     if (container) {
         container->setBackgroundColor(TKColor::blackColor());

@@ -34,7 +34,7 @@ public:
 
     void loginAppDidFinishLaunching(const std::shared_ptr<KSLoginAppContainerViewController>& container) override;
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
     // Use withTransitionRequestOverlay.
     KSUIStartupToLoginWindowAnimationController(std::shared_ptr<KSMainWorkspaceTransitionRequest> transitionRequest,

@@ -90,7 +90,7 @@ void KSUIStartupToUserSetupAppZoomInAnimationController::_prepareAnimation() {
     container->setBackgroundColor(TKColor::whiteColor());
 }
 
-void KSUIStartupToUserSetupAppZoomInAnimationController::_startAnimation() {
+void KSUIStartupToUserSetupAppZoomInAnimationController::startAnimation() {
     const auto wrapper = layoutWrapperView();
     const auto snapshot = _snapshotView;
     if (!wrapper) {

@@ -33,7 +33,7 @@ public:
     const std::shared_ptr<TKView>& snapshotView() const { return _snapshotView; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
-    void _startAnimation() override;
+    void startAnimation() override;
     void _finishedZooming();
 
 protected:

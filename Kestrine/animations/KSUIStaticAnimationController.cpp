@@ -35,7 +35,7 @@ KSUIStaticAnimationController::KSUIStaticAnimationController(
     }
 }
 
-void KSUIStaticAnimationController::_startAnimation() { RaiseInternalInconsistency("DON'T DO IT, MAN"); }
+void KSUIStaticAnimationController::startAnimation() { RaiseInternalInconsistency("DON'T DO IT, MAN"); }
 
 void KSUIStaticAnimationController::_applicationDependencyStateChanged() {
     const auto state = app()->application()->activationState();

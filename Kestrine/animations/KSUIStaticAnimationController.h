@@ -23,7 +23,7 @@ public:
     const std::shared_ptr<TKView>& hostView() const { return _hostView; }
 
     // Never reached: the animation never starts.
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override {

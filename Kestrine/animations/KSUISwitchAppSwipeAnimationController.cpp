@@ -111,10 +111,10 @@ std::shared_ptr<SWUIAnimationFactory> KSUISwitchAppSwipeAnimationController::tra
 void KSUISwitchAppSwipeAnimationController::animateTransition(
     const std::shared_ptr<TKViewControllerContextTransitioning>& context) {
     _animationTransition = context;
-    _startAnimation();
+    startAnimation();
 }
 
-void KSUISwitchAppSwipeAnimationController::_startAnimation() {
+void KSUISwitchAppSwipeAnimationController::startAnimation() {
     const auto layoutController = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     if (!layoutController) {
         return;
@@ -186,10 +186,10 @@ void KSUISwitchAppSwipeAnimationController::startAnimatingInDirectionWithContext
         if (!layoutController) {
             return;
         }
-        if (const auto element = layoutController->_layoutElementControllerForLayoutRole(role)) {
+        if (const auto element = layoutController->layoutElementControllerForLayoutRole(role)) {
             element->view()->setHidden(!same);
         }
-        if (const auto previous = layoutController->_transitioningFromLayoutElementControllerForLayoutRole(role)) {
+        if (const auto previous = layoutController->transitioningFromLayoutElementControllerForLayoutRole(role)) {
             previous->view()->setHidden(!(same && targetLayout));
         }
     });

@@ -89,7 +89,7 @@ public:
 
 protected:
     std::shared_ptr<KSViewControllerAnimatedTransitioning> _transitionAnimator() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     // None: the animators run their own animations.
     std::vector<std::shared_ptr<TKView>> _viewsForAnimationStepping() const override { return {}; }
     void _cleanupAnimation() override;

@@ -492,7 +492,7 @@ void KSAssistantController::dismissPluginForEvent(KSUIPluginActivationEvent even
     KSUIPluginHost::dismissPluginForEvent(event);
 }
 
-void KSAssistantController::_dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&,
+void KSAssistantController::dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&,
                                                      bool animated) {
     const KSAssistantViewType viewType =
         _pendingDismissViewType == kNoPendingViewType ? KSAssistantViewTypeBoth : _pendingDismissViewType;

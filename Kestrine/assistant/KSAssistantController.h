@@ -141,8 +141,7 @@ public:
     bool pluginWantsScreenDimInterval(double* interval) override;
     bool pluginSuppressesNotifications() override { return isPluginVisible(); }
     void dismissPluginForEvent(KSUIPluginActivationEvent event) override;
-    void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin,
-                                  bool animated) override;
+    void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin, bool animated) override;
 
     // --- KSUIPluginControllerHost
     bool uiPluginWantsActivationForEventCompletion(const std::shared_ptr<KSUIPluginController>& plugin,
@@ -197,7 +196,7 @@ public:
 
     // The sensor matched a finger while the main-screen view is up: an
     // unlock attempt for the assistant.
-    void _bioAuthenticated();
+    void bioAuthenticated();
 
 protected:
     void _notePluginVisibilityDidChange() override;

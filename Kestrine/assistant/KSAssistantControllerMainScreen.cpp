@@ -469,7 +469,7 @@ public:
             return;
         }
         if (const auto assistant = _assistant.lock()) {
-            assistant->_bioAuthenticated();
+            assistant->bioAuthenticated();
         }
     }
 
@@ -493,7 +493,7 @@ void KSAssistantController::_toggleModalAlertHidingAssertion(bool hiding) {
     }
 }
 
-void KSAssistantController::_bioAuthenticated() {
+void KSAssistantController::bioAuthenticated() {
     // The device counts as unlocked only when the attempt succeeds.
     uiPluginAttemptTesselUnlock();
 }
@@ -534,7 +534,7 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto& tessel = lockManager->tesselCoordinator();
             tessel && tessel->bioAuthenticatedWhileMenuButtonDown()) {
-            _bioAuthenticated();
+            bioAuthenticated();
         }
     }
 }

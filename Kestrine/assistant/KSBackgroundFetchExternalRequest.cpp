@@ -23,6 +23,6 @@ void KSBackgroundFetchExternalRequest::execute() {
                        _sequenceNumber);
     KSShellServices::current()
         .backgroundMultitaskingManager()
-        ->_startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
+        ->startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
             _bundleID, KSBackgroundFetchTrigger::ExternalNotification, _sequenceNumber, nullptr);
 }

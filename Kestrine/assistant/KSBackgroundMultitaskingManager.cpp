@@ -310,7 +310,7 @@ bool KSBackgroundMultitaskingManager::_launchAppForUpdatingTriggerPushNotificati
     if (isReportedTrigger(trigger)) {
         _quillary->reportPrewarmStart(bundleIdentifier, 0, serviceTriggerType(trigger), sequenceNumber);
     }
-    _startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
+    startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
         bundleIdentifier, trigger, sequenceNumber, std::move(completion));
     return true;
 }
@@ -334,7 +334,7 @@ std::vector<std::string> KSBackgroundMultitaskingManager::_opportunisticallyUpda
     return launched;
 }
 
-void KSBackgroundMultitaskingManager::_startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
+void KSBackgroundMultitaskingManager::startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
     const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger, std::int32_t sequenceNumber,
     Completion completion) {
     KS_ASSERT_MAIN_THREAD();

@@ -66,7 +66,7 @@ public:
                                                                                      std::int32_t sequenceNumber);
 
     // Main thread; lists the task synchronously on `queue`.
-    void _startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
+    void startBackgroundFetchTaskForApplicationTriggerSequenceNumberWithWatchdoggableCompletion(
         const std::string& bundleIdentifier, KSBackgroundFetchTrigger trigger, std::int32_t sequenceNumber,
         Completion completion);
 

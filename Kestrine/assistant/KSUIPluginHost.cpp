@@ -135,7 +135,7 @@ void KSUIPluginHost::_pluginDidLoad(const std::shared_ptr<KSUIPluginController>&
     }
 }
 
-void KSUIPluginHost::_pluginWillUnload(const std::shared_ptr<KSUIPluginController>& plugin) {
+void KSUIPluginHost::pluginWillUnload(const std::shared_ptr<KSUIPluginController>& plugin) {
     KS_ASSERT_MAIN_THREAD();
     if (plugin) {
         plugin->setHost(nullptr);
@@ -147,10 +147,10 @@ void KSUIPluginHost::_pluginWillUnload(const std::shared_ptr<KSUIPluginControlle
 }
 
 void KSUIPluginHost::dismissPluginForEvent(KSUIPluginActivationEvent) {
-    _dismissUIPluginAnimated(pluginController(), true);
+    dismissUIPluginAnimated(pluginController(), true);
 }
 
-void KSUIPluginHost::_dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) {
+void KSUIPluginHost::dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) {
     RaiseInternalInconsistency("implement me");
 }
 
@@ -162,7 +162,7 @@ bool KSUIPluginHost::pluginHandledPasscodeUnlockWithCompletion(const std::functi
 
 void KSUIPluginHost::uiPluginWantsDismissalWithAnimation(const std::shared_ptr<KSUIPluginController>& plugin,
                                                          bool animated) {
-    _dismissUIPluginAnimated(plugin, animated);
+    dismissUIPluginAnimated(plugin, animated);
 }
 
 bool KSUIPluginHost::uiPluginAttemptDeviceUnlockWithPasswordLockViewOwner(
@@ -288,7 +288,7 @@ void KSUIPluginHost::_dismissForLockOrBlock() {
     if (plugin && plugin->isVisible()) {
         KSLogCommon().info("Dismissing %{public}@ due to device lock or block", plugin->className());
     }
-    _dismissUIPluginAnimated(plugin, false);
+    dismissUIPluginAnimated(plugin, false);
 }
 
 void KSUIPluginHost::_restoreOrientation() {

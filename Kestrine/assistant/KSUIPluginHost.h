@@ -56,12 +56,12 @@ public:
     virtual bool pluginWantsScreenDimInterval(double* interval);
     virtual bool pluginSuppressesNotifications() { return false; }
     void _pluginDidLoad(const std::shared_ptr<KSUIPluginController>& plugin);
-    void _pluginWillUnload(const std::shared_ptr<KSUIPluginController>& plugin);
+    void pluginWillUnload(const std::shared_ptr<KSUIPluginController>& plugin);
 
     // Dismisses the plug-in, animated.
     virtual void dismissPluginForEvent(KSUIPluginActivationEvent event);
     // Subclasses dismiss the plug-in; the base has no way to (a programming error).
-    virtual void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin, bool animated);
+    virtual void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>& plugin, bool animated);
     // Lets a visible plug-in take a passcode unlock; the completion must be given.
     bool pluginHandledPasscodeUnlockWithCompletion(const std::function<void(bool)>& completion);
 

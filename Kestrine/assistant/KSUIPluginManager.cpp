@@ -74,7 +74,7 @@ bool KSUIPluginManager::unloadUIPluginForHost(const std::shared_ptr<KSUIPluginCo
         }
         const auto bundle = loaded.bundle;
         if (host) {
-            host->_pluginWillUnload(plugin);
+            host->pluginWillUnload(plugin);
         }
         _uiPlugins.erase(entry);
         if (bundle->unload()) {

@@ -113,7 +113,7 @@ bool KSVoiceControlAlert::resetVoiceControlIfNecessary(bool waitForButtonUp) {
     if (waitForButtonUp) {
         alert->setObjectForKey(flag(), kWaitingForButtonUpKey);
     }
-    display->_resetSession();
+    display->resetSession();
     return true;
 }
 
@@ -171,7 +171,7 @@ void KSVoiceControlAlert::setNextRecognitionAudioInputPaths(std::vector<std::str
     state->nextInputRequiresReset = true;
 }
 
-void KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(SpeechRecognitionSession& session,
+void KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(SpeechRecognitionSession& session,
                                                                                bool resetting) {
     const auto state = SharedInstance<ClassState>::ifExists();
     if (!state || !state->nextInputPaths) {
@@ -190,7 +190,7 @@ void KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(S
     }
 }
 
-void KSVoiceControlAlert::_configureSessionForAlert(SpeechRecognitionSession& session,
+void KSVoiceControlAlert::configureSessionForAlert(SpeechRecognitionSession& session,
                                                     const KSVoiceControlAlert& alert) {
     const auto platform = KSShellServices::current().platformController();
     session.debugDumpEnabled =
@@ -328,7 +328,7 @@ std::shared_ptr<SpeechRecognitionSession> KSVoiceControlAlert::_session() {
         return session;
     }
     auto session = std::make_shared<SpeechRecognitionSession>();
-    _configureSessionForAlert(*session, *this);
+    configureSessionForAlert(*session, *this);
     setObjectForKey(Value(std::static_pointer_cast<Object>(session)), kSessionKey);
     return session;
 }

@@ -49,10 +49,9 @@ public:
     static void unregisterForAlerts();
     // Recorded audio for the next recognitions, taken from the back (testing).
     static void setNextRecognitionAudioInputPaths(std::vector<std::string> paths);
-    static void _setNextRecognitionAudioInputPathForSessionResetting(SpeechRecognitionSession& session,
-                                                                     bool resetting);
-    static void _configureSessionForAlert(SpeechRecognitionSession& session,
-                                          const KSVoiceControlAlert& alert);
+    static void setNextRecognitionAudioInputPathForSessionResetting(SpeechRecognitionSession& session,
+                                                                    bool resetting);
+    static void configureSessionForAlert(SpeechRecognitionSession& session, const KSVoiceControlAlert& alert);
 
     // --- Making one: each becomes the pending alert, cancelling the one before.
     // nullptr when the headphone jack has no microphone; the alert made on

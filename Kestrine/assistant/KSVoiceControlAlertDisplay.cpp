@@ -377,7 +377,7 @@ void KSVoiceControlAlertDisplay::_startSession() {
     if (_session->isBusy()) {
         return;
     }
-    KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(*_session, true);
+    KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(*_session, true);
     if (const auto error = _session->beginNextAction()) {
         KSLogCommon().error("Error starting recognition: %{public}@", error->description);
         _performAfterDelay(kDismissMessage, 0, [](KSVoiceControlAlertDisplay& self) { self.dismiss(); });
@@ -506,7 +506,7 @@ void KSVoiceControlAlertDisplay::_continueWithRecognitionAction() {
     if (!_session) {
         return;
     }
-    KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(*_session, false);
+    KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(*_session, false);
     if (_session->isFinished) {
         if (!_session->isValid) {
             dismiss();
@@ -602,7 +602,7 @@ void KSVoiceControlAlertDisplay::handleHeadsetButtonUpFromActivation(bool wasHol
     _awaitingButtonRelease = false;
 }
 
-void KSVoiceControlAlertDisplay::_resetSession() {
+void KSVoiceControlAlertDisplay::resetSession() {
     _setFeedbackVisibleAnimated(false, true);
     if (_session) {
         _session->setDelegate({});
@@ -612,7 +612,7 @@ void KSVoiceControlAlertDisplay::_resetSession() {
     setStatusText(std::nullopt);
     auto session = std::make_shared<SpeechRecognitionSession>();
     if (const auto alert = _voiceControlAlert()) {
-        KSVoiceControlAlert::_configureSessionForAlert(*session, *alert);
+        KSVoiceControlAlert::configureSessionForAlert(*session, *alert);
         alert->setObjectForKey(Value(std::static_pointer_cast<Object>(session)), KSVoiceControlAlert::kSessionKey);
     }
     _adoptSession(std::move(session));

@@ -68,7 +68,7 @@ public:
 
     void handleButtonUpCancel();
     void handleHeadsetButtonUpFromActivation(bool wasHold);
-    void _resetSession();
+    void resetSession();
     void _invalidateRouting() { _didConfigureRouting = false; }
 
     // The next window of spoken-command suggestions, wrapping around.

@@ -35,11 +35,11 @@ std::shared_ptr<WKSDisplay> displayForScreen(const std::shared_ptr<TKScreen>& sc
 } // namespace
 
 KSScreenshotManager::KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource)
-    : KSScreenshotManager(std::move(dataSource), std::make_shared<_KSScreenshotPersistenceCoordinator>()) {}
+    : KSScreenshotManager(std::move(dataSource), std::make_shared<KSScreenshotPersistenceCoordinator>()) {}
 
 KSScreenshotManager::KSScreenshotManager(
     std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource,
-    std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator)
+    std::shared_ptr<KSScreenshotPersistenceCoordinator> persistenceCoordinator)
     : _dataSource(std::move(dataSource)), _persistenceCoordinatorStorage(std::move(persistenceCoordinator)) {}
 
 void KSScreenshotManager::saveScreenshots() {
@@ -58,7 +58,7 @@ void KSScreenshotManager::saveScreenshotsWithCompletion(const Completion& comple
         return;
     }
     bool tookScreenshot = false;
-    for (const std::shared_ptr<_KSScreenshotProvider>& provider :
+    for (const std::shared_ptr<KSScreenshotProvider>& provider :
          _fetchEligibleScreenshotProvidersForSnapshotting()) {
         const std::shared_ptr<TKImage> image = provider->captureScreenshot();
         const std::shared_ptr<WKSDisplay> display = displayForScreen(provider->screen());
@@ -82,9 +82,9 @@ void KSScreenshotManager::saveScreenshotsWithCompletion(const Completion& comple
     }
 }
 
-std::vector<std::shared_ptr<_KSScreenshotProvider>>
+std::vector<std::shared_ptr<KSScreenshotProvider>>
 KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
-    std::vector<std::shared_ptr<_KSScreenshotProvider>> providers;
+    std::vector<std::shared_ptr<KSScreenshotProvider>> providers;
     if (!_dataSource) {
         return providers;
     }
@@ -106,12 +106,12 @@ KSScreenshotManager::_fetchEligibleScreenshotProvidersForSnapshotting() {
     return providers;
 }
 
-std::shared_ptr<_KSScreenshotProvider>
+std::shared_ptr<KSScreenshotProvider>
 KSScreenshotManager::_providerForScreen(const std::shared_ptr<TKScreen>& screen) const {
     if (screen == TKScreen::mainScreen()) {
-        return std::make_shared<_KSMainScreenScreenshotProvider>(screen);
+        return std::make_shared<KSMainScreenScreenshotProvider>(screen);
     }
-    return std::make_shared<_KSDefaultScreenshotProvider>(screen);
+    return std::make_shared<KSDefaultScreenshotProvider>(screen);
 }
 
 void KSScreenshotManager::_sendScreenshotActionToScenesOfDisplay(

@@ -11,8 +11,8 @@ class KSScreenshotManagerDataSourceProtocol;
 class TKImage;
 class TKScreen;
 class WKSDisplay;
-class _KSScreenshotPersistenceCoordinator;
-class _KSScreenshotProvider;
+class KSScreenshotPersistenceCoordinator;
+class KSScreenshotProvider;
 
 // Takes a screenshot of every eligible screen at once: the main screen and,
 // while a car is attached, the car's. Each captured screen flashes white, its
@@ -32,7 +32,7 @@ public:
     // the scenes in front on them, it asks of the backlight's host.
     explicit KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource);
     KSScreenshotManager(std::shared_ptr<KSScreenshotManagerDataSourceProtocol> dataSource,
-                        std::shared_ptr<_KSScreenshotPersistenceCoordinator> persistenceCoordinator);
+                        std::shared_ptr<KSScreenshotPersistenceCoordinator> persistenceCoordinator);
 
     const std::shared_ptr<KSScreenshotManagerDataSourceProtocol>& dataSource() const { return _dataSource; }
 
@@ -41,10 +41,10 @@ public:
     // are saved, with what was captured (empty when nothing was).
     void saveScreenshotsWithCompletion(const Completion& completion);
 
-    const std::shared_ptr<_KSScreenshotPersistenceCoordinator>& _persistenceCoordinator() const {
+    const std::shared_ptr<KSScreenshotPersistenceCoordinator>& _persistenceCoordinator() const {
         return _persistenceCoordinatorStorage;
     }
-    void _setPersistenceCoordinator(std::shared_ptr<_KSScreenshotPersistenceCoordinator> coordinator) {
+    void _setPersistenceCoordinator(std::shared_ptr<KSScreenshotPersistenceCoordinator> coordinator) {
         _persistenceCoordinatorStorage = std::move(coordinator);
     }
 
@@ -52,9 +52,9 @@ private:
     void _sendScreenshotActionToScenesOfDisplay(const std::shared_ptr<WKSDisplay>& display) const;
 
     const std::shared_ptr<KSScreenshotManagerDataSourceProtocol> _dataSource;
-    std::shared_ptr<_KSScreenshotPersistenceCoordinator> _persistenceCoordinatorStorage;
+    std::shared_ptr<KSScreenshotPersistenceCoordinator> _persistenceCoordinatorStorage;
 
     // The providers of the screens the policy lets be captured, in order.
-    std::vector<std::shared_ptr<_KSScreenshotProvider>> _fetchEligibleScreenshotProvidersForSnapshotting();
-    std::shared_ptr<_KSScreenshotProvider> _providerForScreen(const std::shared_ptr<TKScreen>& screen) const;
+    std::vector<std::shared_ptr<KSScreenshotProvider>> _fetchEligibleScreenshotProvidersForSnapshotting();
+    std::shared_ptr<KSScreenshotProvider> _providerForScreen(const std::shared_ptr<TKScreen>& screen) const;
 };

@@ -12,18 +12,18 @@ constexpr const char* kScreenshotExtension = "PNG";
 
 } // namespace
 
-bool _KSScreenshotPersistenceCoordinator::_isWritingSnapshot() const {
+bool KSScreenshotPersistenceCoordinator::_isWritingSnapshot() const {
     std::lock_guard lock(_lock);
     return _screenshotWriteCount != 0;
 }
 
-void _KSScreenshotPersistenceCoordinator::saveScreenshot(const std::shared_ptr<TKImage>& image) {
+void KSScreenshotPersistenceCoordinator::saveScreenshot(const std::shared_ptr<TKImage>& image) {
     KS_PARAMETER_ASSERT(image != nullptr);
     _incrementWriteCount();
     if (!_photoLibrary) {
         _photoLibrary = PhotoLibrary::sharedInstance();
     }
-    auto self = sharedFromThis<_KSScreenshotPersistenceCoordinator>();
+    auto self = sharedFromThis<KSScreenshotPersistenceCoordinator>();
     _photoLibrary->saveImageToCameraRollWithTypeExtensionCompletion(
         image, kScreenshotType, kScreenshotExtension,
         [self](const std::shared_ptr<TKImage>& saved, const std::optional<std::string>& error) {
@@ -31,17 +31,17 @@ void _KSScreenshotPersistenceCoordinator::saveScreenshot(const std::shared_ptr<T
         });
 }
 
-void _KSScreenshotPersistenceCoordinator::_finishedWritingScreenshotDidFinishSavingWithError(
+void KSScreenshotPersistenceCoordinator::_finishedWritingScreenshotDidFinishSavingWithError(
     const std::shared_ptr<TKImage>&, const std::optional<std::string>&) {
     _decrementWriteCount();
 }
 
-void _KSScreenshotPersistenceCoordinator::_incrementWriteCount() {
+void KSScreenshotPersistenceCoordinator::_incrementWriteCount() {
     std::lock_guard lock(_lock);
     ++_screenshotWriteCount;
 }
 
-void _KSScreenshotPersistenceCoordinator::_decrementWriteCount() {
+void KSScreenshotPersistenceCoordinator::_decrementWriteCount() {
     std::lock_guard lock(_lock);
     if (_screenshotWriteCount > 0) {
         --_screenshotWriteCount;

@@ -15,7 +15,7 @@ class TKImage;
 // counts the saves the library has not yet finished. The library answers on
 // its own queue, so the count is kept under a lock; everything else is main
 // thread only.
-class _KSScreenshotPersistenceCoordinator final : public Object {
+class KSScreenshotPersistenceCoordinator final : public Object {
 public:
     // While any save is unfinished.
     bool isSaving() const { return _isWritingSnapshot(); }

@@ -47,21 +47,21 @@ TKImageOrientation imageOrientationForInterfaceOrientation(TKInterfaceOrientatio
 
 } // namespace
 
-_KSDefaultScreenshotProvider::_KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen)
-    : _KSDefaultScreenshotProvider(screen, std::make_shared<KSScreenFlash>(screen)) {}
+KSDefaultScreenshotProvider::KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen)
+    : KSDefaultScreenshotProvider(screen, std::make_shared<KSScreenFlash>(screen)) {}
 
-_KSDefaultScreenshotProvider::_KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen,
-                                                           std::shared_ptr<KSScreenFlash> flasher)
+KSDefaultScreenshotProvider::KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen,
+                                                         std::shared_ptr<KSScreenFlash> flasher)
     : _screen(std::move(screen)), _flasher(std::move(flasher)) {}
 
-std::shared_ptr<TKImage> _KSDefaultScreenshotProvider::captureScreenshot() {
+std::shared_ptr<TKImage> KSDefaultScreenshotProvider::captureScreenshot() {
     return captureScreen(_screen, TKImageOrientation::Up);
 }
 
-_KSMainScreenScreenshotProvider::_KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen)
-    : _KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().mainScreenFlasher()) {}
+KSMainScreenScreenshotProvider::KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen)
+    : KSDefaultScreenshotProvider(std::move(screen), KSShellServices::current().mainScreenFlasher()) {}
 
-std::shared_ptr<TKImage> _KSMainScreenScreenshotProvider::captureScreenshot() {
+std::shared_ptr<TKImage> KSMainScreenScreenshotProvider::captureScreenshot() {
     const auto& host = KSShellServices::current().windowHost();
     const TKInterfaceOrientation orientation =
         host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;

@@ -10,9 +10,9 @@ class TKScreen;
 
 // One screen's part of one screenshot request: its picture and the flasher
 // that shows it was taken.
-class _KSScreenshotProvider {
+class KSScreenshotProvider {
 public:
-    virtual ~_KSScreenshotProvider() = default;
+    virtual ~KSScreenshotProvider() = default;
 
     // nullptr when the screen cannot be captured.
     virtual std::shared_ptr<TKImage> captureScreenshot() = 0;
@@ -22,16 +22,16 @@ public:
 
 // Any screen: the visible windows composited at the screen's scale, upright
 // in the screen's portrait space, with a flasher of its own. Main thread only.
-class _KSDefaultScreenshotProvider : public Object, public _KSScreenshotProvider {
+class KSDefaultScreenshotProvider : public Object, public KSScreenshotProvider {
 public:
-    explicit _KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen);
+    explicit KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen);
 
     std::shared_ptr<TKImage> captureScreenshot() override;
     const std::shared_ptr<TKScreen>& screen() const override { return _screen; }
     const std::shared_ptr<KSScreenFlash>& flasher() const override { return _flasher; }
 
 protected:
-    _KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen, std::shared_ptr<KSScreenFlash> flasher);
+    KSDefaultScreenshotProvider(std::shared_ptr<TKScreen> screen, std::shared_ptr<KSScreenFlash> flasher);
 
 private:
     const std::shared_ptr<TKScreen> _screen;
@@ -41,9 +41,9 @@ private:
 // The main screen: the picture is turned to the shell's interface
 // orientation, so a landscape interface gives a landscape picture, and the
 // flash is the main screen's shared one.
-class _KSMainScreenScreenshotProvider final : public _KSDefaultScreenshotProvider {
+class KSMainScreenScreenshotProvider final : public KSDefaultScreenshotProvider {
 public:
-    explicit _KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen);
+    explicit KSMainScreenScreenshotProvider(std::shared_ptr<TKScreen> screen);
 
     std::shared_ptr<TKImage> captureScreenshot() override;
 };

@@ -362,10 +362,10 @@ void KSThermalController::_setBlocked(bool blocked) {
     KSLogStatusBarish().info("Will toggle bricked state to: %{public}@", boolString(blocked));
     logThermalEvent(blocked ? "ThermalUIAlertEnter" : "ThermalUIAlertExit");
     const auto telephony = KSShellServices::current().telephonyManager();
-    if (const auto connection = telephony->_serverConnection()) {
+    if (const auto connection = telephony->serverConnection()) {
         const RadlResult result = connection->setRegistrationEnabled(!blocked);
         if (result.failed()) {
-            telephony->_serverConnectionDidError(result);
+            telephony->serverConnectionDidError(result);
         }
     } else {
         constexpr const char* kNoConnection =

@@ -427,12 +427,12 @@ void KSBannerContainerViewController::setBannerPullPercentage(double percentage)
         frame.size.height = std::max(frame.height(), _maximumBannerHeight);
         view->setFrame(frame);
         if (canPullDown()) {
-            _noteDidPullDown();
+            noteDidPullDown();
         }
     }
 }
 
-void KSBannerContainerViewController::_noteDidPullDown() {
+void KSBannerContainerViewController::noteDidPullDown() {
     if (_pulledDown) {
         return;
     }

@@ -201,7 +201,7 @@ public:
         const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) override;
     void animationEnded(bool transitionCompleted) override;
 
-    void _noteDidPullDown();
+    void noteDidPullDown();
 
 private:
     std::shared_ptr<KSBannerContextView> _bannerViewCreatingIfNecessary() { return bannerContextView(); }

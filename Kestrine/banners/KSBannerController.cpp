@@ -331,7 +331,7 @@ void KSBannerController::_noteBannerShownModalBusy(bool modal, bool busy) {
         _bannerViewController->bannerContextView();
     }
     if (modal) {
-        _bannerViewController->_noteDidPullDown();
+        _bannerViewController->noteDidPullDown();
     }
     _setBannerSticky(busy || modal);
 }

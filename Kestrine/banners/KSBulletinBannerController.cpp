@@ -475,7 +475,7 @@ void KSBulletinBannerController::bannerTargetManagerDidRemoveTarget(
 
 // --- Test banners
 
-void KSBulletinBannerController::_showTestBanner(bool withActions) {
+void KSBulletinBannerController::showTestBanner(bool withActions) {
     const std::uint64_t counter = testBannerCounter()++;
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = "ID";

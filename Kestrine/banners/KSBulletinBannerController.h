@@ -84,9 +84,9 @@ public:
         TDObserver& observer, std::int64_t type, const Value::Bytes& data, const std::string& key) override;
 
     // --- Test banners
-    void handleVolumeIncrease() override { _showTestBanner(true); }
-    void handleVolumeDecrease() override { _showTestBanner(true); }
-    void _showTestBanner(bool withActions);
+    void handleVolumeIncrease() override { showTestBanner(true); }
+    void handleVolumeDecrease() override { showTestBanner(true); }
+    void showTestBanner(bool withActions);
 
     // --- Inner state, for tests and diagnostics
     const std::vector<TDBulletinRef>& bulletinQueue() const { return _bulletinQueue; }

@@ -11,14 +11,14 @@ bool KSBulletinWindow::canBecomeKeyWindow() const {
 void KSBulletinWindow::becomeKeyWindow() {
     KSWindow::becomeKeyWindow();
     if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
-        controller->_didBecomeKeyWindow();
+        controller->didBecomeKeyWindow();
     }
 }
 
 void KSBulletinWindow::resignKeyWindow() {
     KSWindow::resignKeyWindow();
     if (const auto controller = KSShellServices::current().bulletinWindowControllerIfExists()) {
-        controller->_didResignKeyWindow();
+        controller->didResignKeyWindow();
     }
 }
 

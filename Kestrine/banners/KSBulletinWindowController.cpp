@@ -162,14 +162,14 @@ void KSBulletinWindowController::updateKeyWindowStatusIfNecessary() {
     }
 }
 
-void KSBulletinWindowController::_didBecomeKeyWindow() {
+void KSBulletinWindowController::didBecomeKeyWindow() {
     const auto clients = _keyClients;
     for (const auto& client : clients) {
         client->bulletinWindowDidBecomeKey();
     }
 }
 
-void KSBulletinWindowController::_didResignKeyWindow() {
+void KSBulletinWindowController::didResignKeyWindow() {
     const auto clients = _keyClients;
     for (const auto& client : clients) {
         client->bulletinWindowDidResignKey();

@@ -70,8 +70,8 @@ public:
     bool allowsDismissBannerGesture() const;
 
     // From the window's key hooks: tell the key clients.
-    void _didBecomeKeyWindow();
-    void _didResignKeyWindow();
+    void didBecomeKeyWindow();
+    void didResignKeyWindow();
 
 private:
     bool _allowsShowNotificationsGestureFromBanner(bool fromBanner) const;

@@ -19,7 +19,7 @@ void KSCorvidAlertItemBannerSource::alertItemsControllerWillActivateAlertItem(
         !indexesOfEnqueuedItemsMatchingContext(*alertItem).empty()) {
         return;
     }
-    alertItem->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
+    alertItem->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(
         KSShellServices::current().lockScreenManager()->isUILocked(), false);
     enqueueItem(KSCorvidAlertItemBannerItem::withAlertItemConfiguration(alertItem, configuration()));
 }

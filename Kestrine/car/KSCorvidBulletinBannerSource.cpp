@@ -20,7 +20,7 @@ KSCorvidBulletinBannerSource::~KSCorvidBulletinBannerSource() {
     }
 }
 
-void KSCorvidBulletinBannerSource::_showTestBanner(const std::string& title) {
+void KSCorvidBulletinBannerSource::showTestBanner(const std::string& title) {
     static long counter = 0;
     auto bulletin = std::make_shared<TDBulletin>();
     bulletin->bulletinID = std::to_string(counter++);

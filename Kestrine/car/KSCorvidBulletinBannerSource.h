@@ -44,9 +44,9 @@ public:
     // Debug aid: queues a sample calendar banner with the title, numbered
     // from a counter of the process, with a snooze action that does nothing
     // and, when the notification defaults ask for it, the text tone.
-    void _showTestBanner(const std::string& title);
-    void handleVolumeIncrease() override { _showTestBanner("Sample Notification - Blah"); }
-    void handleVolumeDecrease() override { _showTestBanner("Sample Notification - Blah Blah"); }
+    void showTestBanner(const std::string& title);
+    void handleVolumeIncrease() override { showTestBanner("Sample Notification - Blah"); }
+    void handleVolumeDecrease() override { showTestBanner("Sample Notification - Blah Blah"); }
 
 private:
     bool _quietModeEnabled = false;

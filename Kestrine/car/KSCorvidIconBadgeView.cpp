@@ -16,7 +16,7 @@ std::shared_ptr<const TKFont> KSCorvidIconBadgeViewClass::_textFont() const {
     return TKFont::systemFontOfSize(16);
 }
 
-std::shared_ptr<KSIconAccessoryImage> KSCorvidIconBadgeViewClass::_checkoutBackgroundImage() const {
+std::shared_ptr<KSIconAccessoryImage> KSCorvidIconBadgeViewClass::checkoutBackgroundImage() const {
     // The car display's own badge artwork is a red disc, drawn here rather than shipped.
     return KSIconAccessoryImageCountedMap().checkoutValueForKeyCreationBlock(
         kBackgroundKey, [](const std::string& key) {

@@ -13,7 +13,7 @@ public:
     std::string name() const override { return "KSCorvidIconBadgeView"; }
     KSViewClass viewClass() const override;
     std::shared_ptr<const TKFont> _textFont() const override;
-    std::shared_ptr<KSIconAccessoryImage> _checkoutBackgroundImage() const override;
+    std::shared_ptr<KSIconAccessoryImage> checkoutBackgroundImage() const override;
 };
 
 // The badge of an icon on the car display.

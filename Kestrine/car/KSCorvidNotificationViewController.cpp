@@ -128,7 +128,7 @@ bool KSCorvidNotificationViewController::handleMenuEvent() {
     return true;
 }
 
-bool KSCorvidNotificationViewController::_wheelChangedWithEvent(std::int64_t detents) {
+bool KSCorvidNotificationViewController::wheelChangedWithEvent(std::int64_t detents) {
     if (detents == 0 || presentedViewController() || _state != kStateShowingBanner) {
         return false;
     }

@@ -96,7 +96,7 @@ public:
     // The car's knob turned while the banner window has the focus: a banner
     // shown, with no choice of its sub-actions up, goes away. Answers whether
     // the turn was taken; the choice's own turns are the focus system's.
-    bool _wheelChangedWithEvent(std::int64_t detents);
+    bool wheelChangedWithEvent(std::int64_t detents);
     // Puts the banner away as the user does (its ignore action runs).
     void dismissCurrent();
     // The driver chose the banner (the knob's select button, a tap on it):

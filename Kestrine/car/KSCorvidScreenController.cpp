@@ -145,7 +145,7 @@ void KSCorvidScreenController::_initWithConfiguration() {
     if (_externalDevice) {
         _externalDevice->setDelegate(self);
     }
-    _updateVehicleInfo();
+    updateVehicleInfo();
 
     WKLogWorkspace().info("[KSCorvidScreenController] initWithConfiguration: corvidScreen: taking");
     const Rect displayBounds = _configuration->screenBounds();
@@ -332,7 +332,7 @@ void KSCorvidScreenController::_noteConnectSetupCompleted() {
     _didChangeFromState(previous);
 }
 
-void KSCorvidScreenController::_noteDisconnectCompleted() {
+void KSCorvidScreenController::noteDisconnectCompleted() {
     _connected = false;
     _tearDownSceneManagerIfAppropriate();
 }
@@ -656,7 +656,7 @@ void KSCorvidScreenController::_setLockOutModeOnViewController() {
     }
 }
 
-void KSCorvidScreenController::_updateVehicleInfo() {
+void KSCorvidScreenController::updateVehicleInfo() {
     const std::string serialNumber =
         _externalDevice ? _externalDevice->accessoryCertificateSerialNumber() : "";
     std::optional<RLPairedVehicle> match;

@@ -200,12 +200,12 @@ public:
     // becomes active.
     void _noteConnectSetupCompleted();
     // By the car disconnect transaction as it completes.
-    void _noteDisconnectCompleted();
+    void noteDisconnectCompleted();
     // Works the lock-out mode out again; nothing while the delegate asks to wait.
     void _updateLockOutMode();
     // The known and paired flags and the layout identifier of the vehicle, from
     // the paired vehicles whose certificate matches the car's.
-    void _updateVehicleInfo();
+    void updateVehicleInfo();
 
     // KSAlertManagerDelegate: car alerts stand beside the status bar, at the
     // car alert window's level.

@@ -427,7 +427,7 @@ void KSCorvidScreenController::carDeviceKnobTurned(const std::shared_ptr<RLCarDe
     // A banner takes the knob's turns itself while it has the focus.
     if (_notificationWindow && focus->focusWindow() == _notificationWindow) {
         const auto& presenter = _notificationWindow->notificationViewController();
-        if (presenter && presenter->_wheelChangedWithEvent(detents)) {
+        if (presenter && presenter->wheelChangedWithEvent(detents)) {
             return;
         }
     }

@@ -408,7 +408,7 @@ void KSCorvidScreenManager::_pairedVehiclesChanged() {
     if (!_currentScreenController) {
         return;
     }
-    _currentScreenController->_updateVehicleInfo();
+    _currentScreenController->updateVehicleInfo();
     if (_currentScreenController->sessionConfiguration()->isPairedVehicle()) {
         // Released, which ends them.
         _deviceLockDisableAssertion = nullptr;

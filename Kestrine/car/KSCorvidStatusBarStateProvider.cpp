@@ -86,7 +86,7 @@ void KSCorvidStatusBarStateProvider::_start() {
                         call(&KSCorvidStatusBarStateProvider::_resetStatusBarTime));
     center->addObserver(_observer, std::string(RadlCallStatusBarTextChangedNotification), nullptr,
                         call(&KSCorvidStatusBarStateProvider::_callDurationChanged));
-    _startObservingAggregator();
+    startObservingAggregator();
     beginCoalescentBlock();
     _electronicTollCollectionChanged();
     _callDurationChanged();

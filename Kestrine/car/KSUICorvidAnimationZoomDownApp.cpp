@@ -82,7 +82,7 @@ std::shared_ptr<const SWAnimationSettings> KSUICorvidAnimationZoomDownApp::anima
 
 void KSUICorvidAnimationZoomDownApp::_prepareAnimation() {
     const auto& application = deactivatingApp()->application();
-    const auto hostView = _hostViewFromManager(_carSceneHostManagerForApplication(application));
+    const auto hostView = hostViewFromManager(carSceneHostManagerForApplication(application));
     if (_alertImpersonator) {
         _viewToAnimate = _alertImpersonator->display();
     } else if (hostView && application->isRunning() &&
@@ -110,7 +110,7 @@ void KSUICorvidAnimationZoomDownApp::_prepareAnimation() {
     }
 }
 
-void KSUICorvidAnimationZoomDownApp::_startAnimation() {
+void KSUICorvidAnimationZoomDownApp::startAnimation() {
     _hideTransitioningFromPrimaryElementView();
     const double duration = animationDuration();
     const double startTime = animationStartTime();
@@ -148,7 +148,7 @@ void KSUICorvidAnimationZoomDownApp::animationDidStopFinished(bool) {
 }
 
 void KSUICorvidAnimationZoomDownApp::_cleanupAnimation() {
-    _disableHostingOnManager(_carSceneHostManagerForApplication(deactivatingApp()->application()));
+    _disableHostingOnManager(carSceneHostManagerForApplication(deactivatingApp()->application()));
     KSUICorvidScreenAnimationController::_cleanupAnimation();
     if (_viewToAnimate) {
         if (!_alertImpersonator) {

@@ -32,7 +32,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     const std::shared_ptr<TKView>& viewToAnimate() const { return _viewToAnimate; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
     // The scale animation has ended, finished or not.
     void animationDidStopFinished(bool finished);
 

@@ -42,7 +42,7 @@ std::shared_ptr<KSUICorvidDosidoAnimation> KSUICorvidDosidoAnimation::fromAppToA
     const std::shared_ptr<KSCorvidScreenController>& corvidScreenController) {
     auto animation = std::make_shared<KSUICorvidDosidoAnimation>(std::make_shared<Provider>(toApp, fromApp),
                                                                  corvidScreenController);
-    animation->_commonInitFromViewToViewAlertToDisplay(
+    animation->commonInitFromViewToViewAlertToDisplay(
         appSceneView(fromApp), appSceneView(toApp), nullptr,
         toApp && toApp->boolForActivationSetting(kKSAppActivationSettingFromAssistant));
     return animation;
@@ -54,7 +54,7 @@ KSUICorvidDosidoAnimation::fromAppToAlertImpersonatorCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& corvidScreenController) {
     auto animation = std::make_shared<KSUICorvidDosidoAnimation>(std::make_shared<Provider>(nullptr, fromApp),
                                                                  corvidScreenController);
-    animation->_commonInitFromViewToViewAlertToDisplay(
+    animation->commonInitFromViewToViewAlertToDisplay(
         appSceneView(fromApp), alertView(), alert,
         alert && alert->boolForActivationSetting(kKSAppActivationSettingFromAssistant));
     return animation;
@@ -66,7 +66,7 @@ KSUICorvidDosidoAnimation::fromAlertImpersonatorToAppCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& corvidScreenController) {
     auto animation = std::make_shared<KSUICorvidDosidoAnimation>(std::make_shared<Provider>(toApp, nullptr),
                                                                  corvidScreenController);
-    animation->_commonInitFromViewToViewAlertToDisplay(
+    animation->commonInitFromViewToViewAlertToDisplay(
         alertView(), appSceneView(toApp), alert,
         toApp && toApp->boolForActivationSetting(kKSAppActivationSettingFromAssistant));
     return animation;
@@ -75,22 +75,20 @@ KSUICorvidDosidoAnimation::fromAlertImpersonatorToAppCorvidScreenController(
 KSUICorvidDosidoAnimation::ViewSource
 KSUICorvidDosidoAnimation::appSceneView(std::shared_ptr<KSWorkspaceApplication> app) {
     return [app = std::move(app)](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
-        return animation._hostViewFromManager(
-            animation._carSceneHostManagerForApplication(applicationOf(app)));
+        return animation.hostViewFromManager(animation.carSceneHostManagerForApplication(applicationOf(app)));
     };
 }
 
 KSUICorvidDosidoAnimation::ViewSource KSUICorvidDosidoAnimation::alertView() {
     return [](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
         animation._borrowedAlertView = true;
-        return animation._hostViewFromManager(animation._alertHostManager());
+        return animation.hostViewFromManager(animation.alertHostManager());
     };
 }
 
-void KSUICorvidDosidoAnimation::_commonInitFromViewToViewAlertToDisplay(ViewSource fromView,
-                                                                        ViewSource toView,
-                                                                        std::shared_ptr<KSAlert> alert,
-                                                                        bool toDisplayFromAssistant) {
+void KSUICorvidDosidoAnimation::commonInitFromViewToViewAlertToDisplay(ViewSource fromView, ViewSource toView,
+                                                                       std::shared_ptr<KSAlert> alert,
+                                                                       bool toDisplayFromAssistant) {
     _fromViewSource = std::move(fromView);
     _toViewSource = std::move(toView);
     _alertImpersonator = std::move(alert);
@@ -111,7 +109,7 @@ void KSUICorvidDosidoAnimation::_willSetupStartDependencies() {
     _fromView = _fromViewSource ? _fromViewSource(*this) : nullptr;
     _toView = _toViewSource ? _toViewSource(*this) : nullptr;
     if (_impersonatedApplication) {
-        _viewToHide = _hostViewFromManager(_carSceneHostManagerForApplication(_impersonatedApplication));
+        _viewToHide = hostViewFromManager(carSceneHostManagerForApplication(_impersonatedApplication));
     }
     _dosidoAnimator = std::make_shared<KSCarDosidoAnimator>(containerView(), TKInterfaceOrientation::Portrait,
                                                             corvidScreenController());
@@ -165,7 +163,7 @@ std::shared_ptr<SWUIAnimationFactory> KSUICorvidDosidoAnimation::_animationFacto
         root->appSwitcherSettings()->dosidoAnimationSettings()->SWAnimationSettings());
 }
 
-void KSUICorvidDosidoAnimation::_startAnimation() {
+void KSUICorvidDosidoAnimation::startAnimation() {
     const std::weak_ptr<KSUICorvidDosidoAnimation> weak = sharedFromThis<KSUICorvidDosidoAnimation>();
     const auto swap = [weak] {
         const auto self = weak.lock();
@@ -192,11 +190,11 @@ void KSUICorvidDosidoAnimation::_startAnimation() {
 }
 
 void KSUICorvidDosidoAnimation::_cleanupHosting() {
-    _disableHostingOnManager(_carSceneHostManagerForApplication(applicationOf(activatingApp())));
-    _disableHostingOnManager(_carSceneHostManagerForApplication(applicationOf(deactivatingApp())));
-    _disableHostingOnManager(_carSceneHostManagerForApplication(_impersonatedApplication));
+    _disableHostingOnManager(carSceneHostManagerForApplication(applicationOf(activatingApp())));
+    _disableHostingOnManager(carSceneHostManagerForApplication(applicationOf(deactivatingApp())));
+    _disableHostingOnManager(carSceneHostManagerForApplication(_impersonatedApplication));
     if (_borrowedAlertView) {
-        _disableHostingOnManager(_alertHostManager());
+        _disableHostingOnManager(alertHostManager());
     }
 }
 

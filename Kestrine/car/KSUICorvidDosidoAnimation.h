@@ -40,8 +40,8 @@ public:
 
     // The two sides, the alert (or none), and what arrives (an application
     // entity or the alert; its "from assistant" setting is read).
-    void _commonInitFromViewToViewAlertToDisplay(ViewSource fromView, ViewSource toView,
-                                                 std::shared_ptr<KSAlert> alert, bool toDisplayFromAssistant);
+    void commonInitFromViewToViewAlertToDisplay(ViewSource fromView, ViewSource toView,
+                                                std::shared_ptr<KSAlert> alert, bool toDisplayFromAssistant);
 
     const std::shared_ptr<TKView>& fromView() const { return _fromView; }
     const std::shared_ptr<TKView>& toView() const { return _toView; }
@@ -53,7 +53,7 @@ public:
     // What the swap waits for has gone: failure, once.
     void noteDependencyDidInvalidate();
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
     // Host views of the sides.
     static ViewSource appSceneView(std::shared_ptr<KSWorkspaceApplication> app);

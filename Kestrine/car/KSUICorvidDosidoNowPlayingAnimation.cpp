@@ -19,8 +19,8 @@ makeSwap(std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provi
          const std::shared_ptr<KSCorvidScreenController>& controller, bool waitForNowPlaying, ViewSource from,
          ViewSource to) {
     auto animation = std::make_shared<KSUICorvidDosidoNowPlayingAnimation>(std::move(provider));
-    animation->_commonInitCorvidScreenControllerWaitForNowPlaying(controller, waitForNowPlaying,
-                                                                  std::move(from), std::move(to));
+    animation->commonInitCorvidScreenControllerWaitForNowPlaying(controller, waitForNowPlaying,
+                                                                 std::move(from), std::move(to));
     return animation;
 }
 
@@ -28,25 +28,25 @@ makeSwap(std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provi
 
 // --- The inner swap
 
-ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView() {
+ViewSource KSUICorvidDosidoNowPlayingSwap::nowPlayingView() {
     return [](KSUICorvidDosidoAnimation& animation) -> std::shared_ptr<TKView> {
-        return animation._hostViewFromManager(
+        return animation.hostViewFromManager(
             animation.corvidScreenController()->nowPlayingSceneHostManager());
     };
 }
 
-ViewSource _KSUICorvidDosidoNowPlayingAnimation::nowPlayingSnapshotView() {
+ViewSource KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView() {
     return [](KSUICorvidDosidoAnimation& animation) {
         return animation.corvidScreenController()->nowPlayingSnapshot();
     };
 }
 
-void _KSUICorvidDosidoNowPlayingAnimation::_startAnimation() {
+void KSUICorvidDosidoNowPlayingSwap::startAnimation() {
     TKWindow::synchronizeDrawing();
-    KSUICorvidDosidoAnimation::_startAnimation();
+    KSUICorvidDosidoAnimation::startAnimation();
 }
 
-void _KSUICorvidDosidoNowPlayingAnimation::_cleanupAnimation() {
+void KSUICorvidDosidoNowPlayingSwap::_cleanupAnimation() {
     _disableHostingOnManager(corvidScreenController()->nowPlayingSceneHostManager());
     KSUICorvidDosidoAnimation::_cleanupAnimation();
 }
@@ -57,7 +57,7 @@ KSUICorvidDosidoNowPlayingAnimation::KSUICorvidDosidoNowPlayingAnimation(
     std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provider)
     : KSUIAnimationController(std::move(provider)) {}
 
-void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitForNowPlaying(
+void KSUICorvidDosidoNowPlayingAnimation::commonInitCorvidScreenControllerWaitForNowPlaying(
     const std::shared_ptr<KSCorvidScreenController>& corvidScreenController, bool waitForNowPlaying,
     ViewSource fromView, ViewSource toView) {
     if (!corvidScreenController) {
@@ -66,10 +66,10 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
     if (!fromView || !toView) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: initializationParametersBlock");
     }
-    _animation = std::make_shared<_KSUICorvidDosidoNowPlayingAnimation>(transitionContextProvider(),
-                                                                        corvidScreenController);
-    _animation->_commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
-                                                        false);
+    _animation =
+        std::make_shared<KSUICorvidDosidoNowPlayingSwap>(transitionContextProvider(), corvidScreenController);
+    _animation->commonInitFromViewToViewAlertToDisplay(std::move(fromView), std::move(toView), nullptr,
+                                                       false);
     if (waitForNowPlaying) {
         _wait = std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(corvidScreenController,
                                                                           kNowPlayingTimeout);
@@ -83,9 +83,8 @@ void KSUICorvidDosidoNowPlayingAnimation::_commonInitCorvidScreenControllerWaitF
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToNowPlayingWithCorvidScreenController(
     const std::shared_ptr<KSCorvidScreenController>& controller) {
-    return makeSwap(nullptr, controller, false,
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingSnapshotView(),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+    return makeSwap(nullptr, controller, false, KSUICorvidDosidoNowPlayingSwap::nowPlayingSnapshotView(),
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }
 
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
@@ -93,7 +92,7 @@ KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAppCorvidScreenController(
     const std::shared_ptr<KSWorkspaceApplication>& app,
     const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(std::make_shared<Provider>(app, nullptr), controller, false,
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView(),
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView(),
                     KSUICorvidDosidoAnimation::appSceneView(app));
 }
 
@@ -103,13 +102,13 @@ KSUICorvidDosidoNowPlayingAnimation::fromAppToNowPlayingWithCorvidScreenControll
     const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(std::make_shared<Provider>(nullptr, app), controller, true,
                     KSUICorvidDosidoAnimation::appSceneView(app),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }
 
 std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromNowPlayingToAlertImpersonatorCorvidScreenController(
     const std::shared_ptr<KSAlert>&, const std::shared_ptr<KSCorvidScreenController>& controller) {
-    return makeSwap(nullptr, controller, false, _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView(),
+    return makeSwap(nullptr, controller, false, KSUICorvidDosidoNowPlayingSwap::nowPlayingView(),
                     KSUICorvidDosidoAnimation::alertView());
 }
 
@@ -117,5 +116,5 @@ std::shared_ptr<KSUICorvidDosidoNowPlayingAnimation>
 KSUICorvidDosidoNowPlayingAnimation::fromAlertImpersonatorToNowPlayingWithCorvidScreenController(
     const std::shared_ptr<KSAlert>&, const std::shared_ptr<KSCorvidScreenController>& controller) {
     return makeSwap(nullptr, controller, true, KSUICorvidDosidoAnimation::alertView(),
-                    _KSUICorvidDosidoNowPlayingAnimation::nowPlayingView());
+                    KSUICorvidDosidoNowPlayingSwap::nowPlayingView());
 }

@@ -11,11 +11,11 @@ class KSCorvidScreenController;
 // The swap itself when one side is the car's now playing: it has no alert,
 // hides no other application and never dismisses the assistant; it gives
 // the now-playing view back at clean-up.
-class _KSUICorvidDosidoNowPlayingAnimation final : public KSUICorvidDosidoAnimation {
+class KSUICorvidDosidoNowPlayingSwap final : public KSUICorvidDosidoAnimation {
 public:
     using KSUICorvidDosidoAnimation::KSUICorvidDosidoAnimation;
 
-    void _startAnimation() override;
+    void startAnimation() override;
     // The now-playing scene live, or as a still picture of it now.
     static ViewSource nowPlayingView();
     static ViewSource nowPlayingSnapshotView();
@@ -50,12 +50,12 @@ public:
     explicit KSUICorvidDosidoNowPlayingAnimation(
         std::shared_ptr<KSUIAnimationControllerTransitionContextProvider> provider);
 
-    const std::shared_ptr<_KSUICorvidDosidoNowPlayingAnimation>& animation() const { return _animation; }
+    const std::shared_ptr<KSUICorvidDosidoNowPlayingSwap>& animation() const { return _animation; }
     // The now-playing wait, when the swap waits for it.
     const std::shared_ptr<SWTransaction>& waitTransaction() const { return _wait; }
 
     // Both the screen controller and the views are required.
-    void _commonInitCorvidScreenControllerWaitForNowPlaying(
+    void commonInitCorvidScreenControllerWaitForNowPlaying(
         const std::shared_ptr<KSCorvidScreenController>& corvidScreenController, bool waitForNowPlaying,
         KSUICorvidDosidoAnimation::ViewSource fromView, KSUICorvidDosidoAnimation::ViewSource toView);
 
@@ -66,6 +66,6 @@ protected:
     }
 
 private:
-    std::shared_ptr<_KSUICorvidDosidoNowPlayingAnimation> _animation;
+    std::shared_ptr<KSUICorvidDosidoNowPlayingSwap> _animation;
     std::shared_ptr<SWTransaction> _wait;
 };

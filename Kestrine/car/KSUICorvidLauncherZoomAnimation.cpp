@@ -52,14 +52,14 @@ std::shared_ptr<TKView> KSUICorvidLauncherZoomAnimation::_newViewToAnimate() {
     const auto app = _zoomingApp();
     const auto application = app ? app->application() : nullptr;
     if (!_alertImpersonator) {
-        return _hostViewFromManager(_carSceneHostManagerForApplication(application));
+        return hostViewFromManager(carSceneHostManagerForApplication(application));
     }
     // The application's own scene shows nowhere else while its alert zooms.
-    if (const auto own = _hostViewFromManager(_carSceneHostManagerForApplication(application))) {
+    if (const auto own = hostViewFromManager(carSceneHostManagerForApplication(application))) {
         own->setAlpha(0);
         containerView()->addSubview(own);
     }
-    return _hostViewFromManager(_alertHostManager());
+    return hostViewFromManager(alertHostManager());
 }
 
 void KSUICorvidLauncherZoomAnimation::_prepareAnimation() {
@@ -143,7 +143,7 @@ std::shared_ptr<const SWAnimationSettings> KSUICorvidLauncherZoomAnimation::anim
     return SWAnimationSettings::settingsWithDurationDelay(duration, _animationDelay());
 }
 
-void KSUICorvidLauncherZoomAnimation::_startAnimation() {
+void KSUICorvidLauncherZoomAnimation::startAnimation() {
     const std::weak_ptr<KSUICorvidLauncherZoomAnimation> weak =
         sharedFromThis<KSUICorvidLauncherZoomAnimation>();
     const auto zoom = [weak] {
@@ -211,8 +211,8 @@ void KSUICorvidLauncherZoomAnimation::iconAnimatorWasInvalidated(KSIconAnimator&
 
 void KSUICorvidLauncherZoomAnimation::_cleanupHosting() {
     const auto app = _zoomingApp();
-    _disableHostingOnManager(_carSceneHostManagerForApplication(app ? app->application() : nullptr));
-    _disableHostingOnManager(_alertHostManager());
+    _disableHostingOnManager(carSceneHostManagerForApplication(app ? app->application() : nullptr));
+    _disableHostingOnManager(alertHostManager());
 }
 
 void KSUICorvidLauncherZoomAnimation::_cleanupAnimation() {

@@ -33,7 +33,7 @@ public:
 
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     void iconAnimatorWasInvalidated(KSIconAnimator& animator) override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     // The application that zooms (the activating one up, the deactivating one down).

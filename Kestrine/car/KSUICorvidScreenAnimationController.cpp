@@ -46,13 +46,13 @@ std::shared_ptr<WKScene> KSUICorvidScreenAnimationController::carSceneForApplica
     return _corvidScreenController->carSceneForApplication(application);
 }
 
-std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_carSceneHostManagerForApplication(
+std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::carSceneHostManagerForApplication(
     const std::shared_ptr<KSApplication>& application) const {
     const auto scene = carSceneForApplication(application);
     return scene ? scene->hostManager() : nullptr;
 }
 
-std::shared_ptr<WKSceneHostView> KSUICorvidScreenAnimationController::_hostViewFromManager(
+std::shared_ptr<WKSceneHostView> KSUICorvidScreenAnimationController::hostViewFromManager(
     const std::shared_ptr<WKSceneHostManager>& manager) const {
     return manager ? manager->hostViewForRequesterEnableAndOrderFront(_animationIdentifier(), true) : nullptr;
 }
@@ -64,7 +64,7 @@ void KSUICorvidScreenAnimationController::_disableHostingOnManager(
     }
 }
 
-std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::_alertHostManager() const {
+std::shared_ptr<WKSceneHostManager> KSUICorvidScreenAnimationController::alertHostManager() const {
     const auto& alertManager = _corvidScreenController->alertManager();
     return alertManager ? alertManager->contextHostManager() : nullptr;
 }
@@ -95,7 +95,7 @@ void KSUICorvidScreenAnimationController::_hideTransitioningFromPrimaryElementVi
         coordinator ? coordinator->sceneManagerForDisplay(_corvidScreenController->dizDisplay()) : nullptr;
     const auto layout = manager ? manager->layoutController() : nullptr;
     const auto element =
-        layout ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
+        layout ? layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)
                : nullptr;
     if (element && element->view()) {
         element->view()->setHidden(true);

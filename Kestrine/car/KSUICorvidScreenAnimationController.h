@@ -38,21 +38,13 @@ public:
     std::shared_ptr<WKScene> carSceneForApplication(const std::shared_ptr<KSApplication>& application) const;
     // Host views the car animations borrow under their class name; nullptr without a manager.
     std::shared_ptr<WKSceneHostView>
-    _hostViewFromManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
+    hostViewFromManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
     std::shared_ptr<WKSceneHostManager>
-    _carSceneHostManagerForApplication(const std::shared_ptr<KSApplication>& application) const;
-    void _disableHostingOnManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
+    carSceneHostManagerForApplication(const std::shared_ptr<KSApplication>& application) const;
     // The car alert scene's host manager; nullptr without car alerts.
-    std::shared_ptr<WKSceneHostManager> _alertHostManager() const;
-    // Hides what the car display's layout is leaving in its primary role,
-    // while the animation shows it.
-    void _hideTransitioningFromPrimaryElementView() const;
+    std::shared_ptr<WKSceneHostManager> alertHostManager() const;
     // The user asked for reduced motion.
     static bool reduceMotionEnabled();
-    // A copy of the car status bar in `style`, added to the container where
-    // the live bar stands on the screen (the two lie in different windows);
-    // nullptr without a status bar.
-    std::shared_ptr<TKStatusBarView> _addFakeStatusBarWithStyle(std::int64_t style) const;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;
@@ -73,4 +65,14 @@ private:
     const std::shared_ptr<KSCorvidScreenController> _corvidScreenController;
     std::vector<std::weak_ptr<SWTransaction>> _sceneWaits;
     bool _holdsBanners = false;
+
+protected:
+    void _disableHostingOnManager(const std::shared_ptr<WKSceneHostManager>& manager) const;
+    // Hides what the car display's layout is leaving in its primary role,
+    // while the animation shows it.
+    void _hideTransitioningFromPrimaryElementView() const;
+    // A copy of the car status bar in `style`, added to the container where
+    // the live bar stands on the screen (the two lie in different windows);
+    // nullptr without a status bar.
+    std::shared_ptr<TKStatusBarView> _addFakeStatusBarWithStyle(std::int64_t style) const;
 };

@@ -33,12 +33,12 @@ constexpr double kZoomDamping = 500;
 
 // --- The inner motion
 
-std::shared_ptr<SWUIAnimationFactory> _KSUICorvidStartupToAppAnimation::_zoomInFactory() {
+std::shared_ptr<SWUIAnimationFactory> KSUICorvidStartupToAppMotion::_zoomInFactory() {
     return SWUIAnimationFactory::factoryWithSettings(
         std::make_shared<SWSpringAnimationSettings>(kZoomMass, kZoomStiffness, kZoomDamping));
 }
 
-std::shared_ptr<const SWAnimationSettings> _KSUICorvidStartupToAppAnimation::animationSettings() const {
+std::shared_ptr<const SWAnimationSettings> KSUICorvidStartupToAppMotion::animationSettings() const {
     double duration = _zoomInFactory()->settings()->duration();
     if (fromLockoutView()) {
         duration += kFadeOutDuration;
@@ -46,11 +46,11 @@ std::shared_ptr<const SWAnimationSettings> _KSUICorvidStartupToAppAnimation::ani
     return SWAnimationSettings::settingsWithDuration(duration);
 }
 
-std::shared_ptr<TKView> _KSUICorvidStartupToAppAnimation::_createViewToAnimate() {
-    return _hostViewFromManager(_contextHostManager);
+std::shared_ptr<TKView> KSUICorvidStartupToAppMotion::_createViewToAnimate() {
+    return hostViewFromManager(_contextHostManager);
 }
 
-void _KSUICorvidStartupToAppAnimation::_prepareAnimation() {
+void KSUICorvidStartupToAppMotion::_prepareAnimation() {
     if (const auto view = _createViewToAnimate()) {
         containerView()->addSubview(view);
     }
@@ -69,10 +69,10 @@ void _KSUICorvidStartupToAppAnimation::_prepareAnimation() {
     KSUICorvidStartupAnimation::_prepareAnimation();
 }
 
-void _KSUICorvidStartupToAppAnimation::_zoom() {
+void KSUICorvidStartupToAppMotion::_zoom() {
     const auto container = containerView();
-    const std::weak_ptr<_KSUICorvidStartupToAppAnimation> weak =
-        sharedFromThis<_KSUICorvidStartupToAppAnimation>();
+    const std::weak_ptr<KSUICorvidStartupToAppMotion> weak =
+        sharedFromThis<KSUICorvidStartupToAppMotion>();
     SWUIAnimationFactory::animateWithFactoryActionsCompletion(
         _zoomInFactory(),
         [container] {
@@ -82,19 +82,19 @@ void _KSUICorvidStartupToAppAnimation::_zoom() {
         // Whatever the toolkit says about finishing, the screen is in place.
         [weak](bool) {
             if (const auto self = weak.lock()) {
-                self->_finishedAnimation(true);
+                self->finishedAnimation(true);
             }
         });
 }
 
-void _KSUICorvidStartupToAppAnimation::_startAnimation() {
+void KSUICorvidStartupToAppMotion::startAnimation() {
     const auto& from = fromLockoutView();
     if (!from) {
         _zoom();
         return;
     }
-    const std::weak_ptr<_KSUICorvidStartupToAppAnimation> weak =
-        sharedFromThis<_KSUICorvidStartupToAppAnimation>();
+    const std::weak_ptr<KSUICorvidStartupToAppMotion> weak =
+        sharedFromThis<KSUICorvidStartupToAppMotion>();
     TKView::animateWithDurationAnimationsCompletion(
         kFadeOutDuration, [from] { from->setAlpha(0); },
         [weak](bool) {
@@ -105,7 +105,7 @@ void _KSUICorvidStartupToAppAnimation::_startAnimation() {
         });
 }
 
-void _KSUICorvidStartupToAppAnimation::_finishedAnimation(bool success) {
+void KSUICorvidStartupToAppMotion::finishedAnimation(bool success) {
     if (std::exchange(_finished, true)) {
         return;
     }
@@ -121,9 +121,9 @@ void _KSUICorvidStartupToAppAnimation::_finishedAnimation(bool success) {
     }
 }
 
-void _KSUICorvidStartupToAppAnimation::_cleanupAnimation() {
+void KSUICorvidStartupToAppMotion::_cleanupAnimation() {
     const auto app = activatingApp();
-    _disableHostingOnManager(_carSceneHostManagerForApplication(app ? app->application() : nullptr));
+    _disableHostingOnManager(carSceneHostManagerForApplication(app ? app->application() : nullptr));
     _disableHostingOnManager(_contextHostManager);
     if (const auto fake = std::exchange(_fakeStatusBar, nullptr)) {
         fake->removeFromSuperview();
@@ -131,18 +131,18 @@ void _KSUICorvidStartupToAppAnimation::_cleanupAnimation() {
     KSUICorvidStartupAnimation::_cleanupAnimation();
 }
 
-std::shared_ptr<TKView> _KSUICorvidStartupToNowPlaying::_createViewToAnimate() {
-    return _hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
+std::shared_ptr<TKView> KSUICorvidStartupToNowPlayingMotion::_createViewToAnimate() {
+    return hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
 }
 
-void _KSUICorvidStartupToNowPlaying::_startAnimation() {
+void KSUICorvidStartupToNowPlayingMotion::startAnimation() {
     TKWindow::synchronizeDrawing();
-    _KSUICorvidStartupToAppAnimation::_startAnimation();
+    KSUICorvidStartupToAppMotion::startAnimation();
 }
 
-void _KSUICorvidStartupToNowPlaying::_cleanupAnimation() {
+void KSUICorvidStartupToNowPlayingMotion::_cleanupAnimation() {
     _disableHostingOnManager(corvidScreenController()->nowPlayingSceneHostManager());
-    _KSUICorvidStartupToAppAnimation::_cleanupAnimation();
+    KSUICorvidStartupToAppMotion::_cleanupAnimation();
 }
 
 // --- The outer controllers
@@ -184,19 +184,19 @@ void KSUICorvidStartupToAppAnimation::_setUpFromLockoutView(std::shared_ptr<TKVi
     }
 }
 
-std::shared_ptr<_KSUICorvidStartupToAppAnimation>
+std::shared_ptr<KSUICorvidStartupToAppMotion>
 KSUICorvidStartupToAppAnimation::_animationWithActivatingAppFromLockoutViewCorvidScreenController(
     std::shared_ptr<KSWorkspaceApplication> app, std::shared_ptr<TKView> fromLockoutView,
     std::shared_ptr<KSCorvidScreenController> controller) {
-    return std::make_shared<_KSUICorvidStartupToAppAnimation>(std::move(app), std::move(fromLockoutView),
+    return std::make_shared<KSUICorvidStartupToAppMotion>(std::move(app), std::move(fromLockoutView),
                                                               std::move(controller));
 }
 
-std::shared_ptr<_KSUICorvidStartupToAppAnimation>
+std::shared_ptr<KSUICorvidStartupToAppMotion>
 KSUICorvidStartupToNowPlaying::_animationWithActivatingAppFromLockoutViewCorvidScreenController(
     std::shared_ptr<KSWorkspaceApplication> app, std::shared_ptr<TKView> fromLockoutView,
     std::shared_ptr<KSCorvidScreenController> controller) {
-    return std::make_shared<_KSUICorvidStartupToNowPlaying>(std::move(app), std::move(fromLockoutView),
+    return std::make_shared<KSUICorvidStartupToNowPlayingMotion>(std::move(app), std::move(fromLockoutView),
                                                             std::move(controller));
 }
 
@@ -208,7 +208,7 @@ std::shared_ptr<SWTransaction> KSUICorvidStartupToAppAnimation::_waitToStartTran
     const auto wait = KSWaitForSceneCreationTransaction::withSceneIDWaitForContexts(
         _animation->carSceneIDForApplication(*app->application()), true,
         KSUICorvidScreenAnimationController::kCarSceneContextsTimeout);
-    const std::weak_ptr<_KSUICorvidStartupToAppAnimation> weakAnimation = _animation;
+    const std::weak_ptr<KSUICorvidStartupToAppMotion> weakAnimation = _animation;
     const std::weak_ptr<KSWaitForSceneCreationTransaction> weakWait = wait;
     wait->listenForSatisfiedMilestoneWithBlock(
         KSWaitForSceneCreationTransaction::kWaitingForCreationMilestone, [weakAnimation, weakWait] {
@@ -230,7 +230,7 @@ std::shared_ptr<SWTransaction> KSUICorvidStartupToAppAnimation::_waitToStartTran
                 WKLogWorkspace().info("Scene was destroyed instead of created - finishing animation early");
                 DispatchQueue::main()->async([weakAnimation] {
                     if (const auto animation = weakAnimation.lock()) {
-                        animation->_finishedAnimation(false);
+                        animation->finishedAnimation(false);
                     }
                 });
             });
@@ -247,7 +247,7 @@ void KSUICorvidStartupToAppAnimation::_applicationDependencyStateChanged() {
     const auto app = activatingApp();
     if (app && app->application() &&
         app->application()->activationState() == KSApplicationActivationState::NotRunning) {
-        _animation->_finishedAnimation(false);
+        _animation->finishedAnimation(false);
     }
 }
 

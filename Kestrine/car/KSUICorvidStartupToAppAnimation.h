@@ -12,7 +12,7 @@ class WKSceneHostManager;
 // The motion from a lock-out screen to an application's car scene: the old
 // screen fades out, then the scene zooms in from four times its size.
 // It reports its result once.
-class _KSUICorvidStartupToAppAnimation : public KSUICorvidStartupAnimation {
+class KSUICorvidStartupToAppMotion : public KSUICorvidStartupAnimation {
 public:
     static constexpr double kFadeOutDuration = 0.3;
     static constexpr double kZoomScale = 4;
@@ -27,10 +27,10 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
     const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
     // The first call only: success or failure.
-    void _finishedAnimation(bool success);
+    void finishedAnimation(bool success);
 
 protected:
     virtual std::shared_ptr<TKView> _createViewToAnimate();
@@ -53,11 +53,11 @@ private:
 };
 
 // The same motion with the car's now-playing scene.
-class _KSUICorvidStartupToNowPlaying final : public _KSUICorvidStartupToAppAnimation {
+class KSUICorvidStartupToNowPlayingMotion final : public KSUICorvidStartupToAppMotion {
 public:
-    using _KSUICorvidStartupToAppAnimation::_KSUICorvidStartupToAppAnimation;
+    using KSUICorvidStartupToAppMotion::KSUICorvidStartupToAppMotion;
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::shared_ptr<TKView> _createViewToAnimate() override;
@@ -78,7 +78,7 @@ public:
     KSUICorvidStartupToAppAnimation(std::shared_ptr<KSWorkspaceApplication> app,
                                     std::shared_ptr<KSCorvidScreenController> controller);
 
-    const std::shared_ptr<_KSUICorvidStartupToAppAnimation>& animation() const { return _animation; }
+    const std::shared_ptr<KSUICorvidStartupToAppMotion>& animation() const { return _animation; }
     const std::shared_ptr<TKView>& fromLockoutView() const { return _animation->fromLockoutView(); }
     // What the inner motion waits for, or none.
     const std::shared_ptr<SWTransaction>& waitTransaction() const { return _wait; }
@@ -86,7 +86,7 @@ public:
 protected:
     // Makes the inner motion and its wait; from the factories.
     void _setUpFromLockoutView(std::shared_ptr<TKView> fromLockoutView);
-    virtual std::shared_ptr<_KSUICorvidStartupToAppAnimation>
+    virtual std::shared_ptr<KSUICorvidStartupToAppMotion>
     _animationWithActivatingAppFromLockoutViewCorvidScreenController(
         std::shared_ptr<KSWorkspaceApplication> app, std::shared_ptr<TKView> fromLockoutView,
         std::shared_ptr<KSCorvidScreenController> controller);
@@ -108,7 +108,7 @@ protected:
     const std::shared_ptr<KSCorvidScreenController> _screenController;
 
 private:
-    std::shared_ptr<_KSUICorvidStartupToAppAnimation> _animation;
+    std::shared_ptr<KSUICorvidStartupToAppMotion> _animation;
     std::shared_ptr<SWTransaction> _wait;
 };
 
@@ -125,7 +125,7 @@ public:
     using KSUICorvidStartupToAppAnimation::KSUICorvidStartupToAppAnimation;
 
 protected:
-    std::shared_ptr<_KSUICorvidStartupToAppAnimation>
+    std::shared_ptr<KSUICorvidStartupToAppMotion>
     _animationWithActivatingAppFromLockoutViewCorvidScreenController(
         std::shared_ptr<KSWorkspaceApplication> app, std::shared_ptr<TKView> fromLockoutView,
         std::shared_ptr<KSCorvidScreenController> controller) override;

@@ -115,7 +115,7 @@ void KSUICorvidStartupToHomeAnimation::__startAnimation() {
     });
 }
 
-void KSUICorvidStartupToHomeAnimation::_startAnimation() {
+void KSUICorvidStartupToHomeAnimation::startAnimation() {
     if (const auto& from = fromLockoutView()) {
         TKView::animateWithDurationAnimations(kFadeOutDuration, [from] { from->setAlpha(0); });
     }

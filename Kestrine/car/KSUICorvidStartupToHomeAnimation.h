@@ -23,7 +23,7 @@ public:
     // The copy of the car status bar that slides in from the driver's edge.
     const std::shared_ptr<TKStatusBarView>& fakeStatusBar() const { return _fakeStatusBar; }
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     std::shared_ptr<TKWindow> _getTransitionWindow() const override;

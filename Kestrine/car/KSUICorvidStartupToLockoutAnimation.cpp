@@ -70,7 +70,7 @@ std::shared_ptr<const SWAnimationSettings> KSUICorvidStartupToLockoutAnimation::
     return SWAnimationSettings::settingsWithDurationDelay(_animationDuration(), _animationDelay());
 }
 
-void KSUICorvidStartupToLockoutAnimation::_startAnimation() {
+void KSUICorvidStartupToLockoutAnimation::startAnimation() {
     const double delay = _animationDelay();
     const auto slide = cubicFactory(kSlideDuration, delay, {0.2551, 0.737}, {0.0255, 1.0});
     const auto fade = cubicFactory(kSlideDuration, delay, {0.0102, 0.753}, {0.25, 1.0});

@@ -33,7 +33,7 @@ public:
     double _animationDelay() const;
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
-    void _startAnimation() override;
+    void startAnimation() override;
 
 protected:
     void _prepareAnimation() override;

@@ -33,7 +33,7 @@ KSUICorvidStaticAnimationController::KSUICorvidStaticAnimationController(
               requiredApp(std::move(app)), nullptr),
           std::move(corvidScreenController)) {}
 
-void KSUICorvidStaticAnimationController::_startAnimation() {
+void KSUICorvidStaticAnimationController::startAnimation() {
     RaiseInternalInconsistency("DON'T DO IT, MAN");
 }
 
@@ -64,7 +64,7 @@ void KSUICorvidStaticAnimationController::_hideAppHostView() {
         _hostView->removeFromSuperview();
         _hostView = nullptr;
     }
-    _hostView = _hostViewFromManager(_carSceneHostManagerForApplication(app()->application()));
+    _hostView = hostViewFromManager(carSceneHostManagerForApplication(app()->application()));
     if (_hostView) {
         _hostView->setHidden(true);
         containerView()->addSubview(_hostView);
@@ -72,7 +72,7 @@ void KSUICorvidStaticAnimationController::_hideAppHostView() {
 }
 
 void KSUICorvidStaticAnimationController::_cleanupAnimation() {
-    _disableHostingOnManager(_carSceneHostManagerForApplication(app()->application()));
+    _disableHostingOnManager(carSceneHostManagerForApplication(app()->application()));
     if (_hostView) {
         _hostView->removeFromSuperview();
         _hostView = nullptr;

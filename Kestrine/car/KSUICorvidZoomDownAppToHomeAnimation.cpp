@@ -60,7 +60,7 @@ void KSUICorvidZoomDownAppToHomeAnimation::_animateZoomWithCompletion(KSIconAnim
 }
 
 std::shared_ptr<TKView> KSUICorvidZoomDownNowPlayingToHomeAnimation::_newViewToAnimate() {
-    return _hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
+    return hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
 }
 
 void KSUICorvidZoomDownNowPlayingToHomeAnimation::_cleanupHosting() {

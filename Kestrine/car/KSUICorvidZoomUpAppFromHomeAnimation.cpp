@@ -68,11 +68,11 @@ void KSUICorvidZoomUpAppFromHomeAnimation::_animateZoomWithCompletion(KSIconAnim
     _setSeparatorHiddenWithDurationDelay(alertImpersonator() == nullptr, kSeparatorDuration, 0);
 }
 
-std::shared_ptr<TKView> _KSUICorvidZoomUpNowPlayingFromHomeAnimation::_newViewToAnimate() {
-    return _hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
+std::shared_ptr<TKView> KSUICorvidZoomUpNowPlayingFromHomeMotion::_newViewToAnimate() {
+    return hostViewFromManager(corvidScreenController()->nowPlayingSceneHostManager());
 }
 
-void _KSUICorvidZoomUpNowPlayingFromHomeAnimation::_cleanupHosting() {
+void KSUICorvidZoomUpNowPlayingFromHomeMotion::_cleanupHosting() {
     _disableHostingOnManager(corvidScreenController()->nowPlayingSceneHostManager());
     KSUICorvidZoomUpAppFromHomeAnimation::_cleanupHosting();
 }
@@ -86,7 +86,7 @@ KSUICorvidZoomUpNowPlayingFromHomeAnimation::withActivatingAppAlertImpersonatorC
     std::shared_ptr<KSWorkspaceApplication> app, std::shared_ptr<KSAlert> alert,
     std::shared_ptr<KSCorvidScreenController> corvidScreenController) {
     auto outer = std::make_shared<KSUICorvidZoomUpNowPlayingFromHomeAnimation>(app);
-    outer->_animation = std::make_shared<_KSUICorvidZoomUpNowPlayingFromHomeAnimation>(
+    outer->_animation = std::make_shared<KSUICorvidZoomUpNowPlayingFromHomeMotion>(
         std::move(app), std::move(alert), corvidScreenController);
     outer->_wait =
         std::make_shared<KSWaitForCarNowPlayingActiveTransaction>(corvidScreenController, kNowPlayingTimeout);

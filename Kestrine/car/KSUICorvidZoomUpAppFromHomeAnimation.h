@@ -33,7 +33,7 @@ protected:
 // The car launcher to now playing: the same zoom with the car's now-playing
 // screen, made inside KSUICorvidZoomUpNowPlayingFromHomeAnimation once now
 // playing is active.
-class _KSUICorvidZoomUpNowPlayingFromHomeAnimation final : public KSUICorvidZoomUpAppFromHomeAnimation {
+class KSUICorvidZoomUpNowPlayingFromHomeMotion final : public KSUICorvidZoomUpAppFromHomeAnimation {
 public:
     using KSUICorvidZoomUpAppFromHomeAnimation::KSUICorvidZoomUpAppFromHomeAnimation;
 
@@ -56,9 +56,7 @@ public:
     // Use withActivatingAppAlertImpersonatorCorvidScreenController.
     explicit KSUICorvidZoomUpNowPlayingFromHomeAnimation(std::shared_ptr<KSWorkspaceApplication> app);
 
-    const std::shared_ptr<_KSUICorvidZoomUpNowPlayingFromHomeAnimation>& animation() const {
-        return _animation;
-    }
+    const std::shared_ptr<KSUICorvidZoomUpNowPlayingFromHomeMotion>& animation() const { return _animation; }
     const std::shared_ptr<SWTransaction>& waitTransaction() const { return _wait; }
 
 protected:
@@ -69,6 +67,6 @@ protected:
     }
 
 private:
-    std::shared_ptr<_KSUICorvidZoomUpNowPlayingFromHomeAnimation> _animation;
+    std::shared_ptr<KSUICorvidZoomUpNowPlayingFromHomeMotion> _animation;
     std::shared_ptr<SWTransaction> _wait;
 };

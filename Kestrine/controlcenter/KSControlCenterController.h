@@ -179,7 +179,7 @@ public:
     void showGrabberAnimated(bool animated);
     void hideGrabberAnimated(bool animated) { hideGrabberAnimatedCompletion(animated, nullptr); }
     void hideGrabberAnimatedCompletion(bool animated, std::function<void()> completion);
-    bool _shouldShowGrabberOnFirstSwipe() const;
+    bool shouldShowGrabberOnFirstSwipe() const;
 
     double _yValueForClosed() const { return 0; }
 

@@ -119,7 +119,7 @@ bool KSControlCenterController::_shouldUseControlCenterRevealConfirmation() cons
     return std::fabs(_ambiguousActivationMargin()) >= kMarginEpsilon;
 }
 
-bool KSControlCenterController::_shouldShowGrabberOnFirstSwipe() const {
+bool KSControlCenterController::shouldShowGrabberOnFirstSwipe() const {
     if (KSWorkspaceActiveAlert()) {
         return false;
     }
@@ -147,7 +147,7 @@ bool KSControlCenterController::_shouldShowGrabberOnFirstSwipe() const {
 }
 
 void KSControlCenterController::_updateShouldShowGrabberOnFirstSwipe() {
-    const bool grabberComesFirst = !isGrabberVisible() && _shouldShowGrabberOnFirstSwipe();
+    const bool grabberComesFirst = !isGrabberVisible() && shouldShowGrabberOnFirstSwipe();
     _controlCenterGestureRecognizer->setCancelsTouchesInView(
         !(grabberComesFirst || _shouldUseControlCenterRevealConfirmation()));
 }
@@ -209,7 +209,7 @@ void KSControlCenterController::_showControlCenterGestureBeganWithGestureRecogni
         icons->setIsEditing(false);
     }
     _controlCenterGestureStartTime = Clock::current().mediaTime();
-    if (_shouldShowGrabberOnFirstSwipe() && !isGrabberVisible()) {
+    if (shouldShowGrabberOnFirstSwipe() && !isGrabberVisible()) {
         showGrabberAnimated(true);
     } else if (_shouldUseControlCenterRevealConfirmation()) {
         _setupViewForPresentation();

@@ -714,7 +714,7 @@ public:
     void windowIsOnScreen(const std::shared_ptr<KSWindow>& window, const std::shared_ptr<TKScreen>& screen) override {
         if (const std::shared_ptr<KSWindowHidingManager> manager =
                 KSShellServices::current().windowHidingManagerIfExists()) {
-            manager->_takeNoteOfWindowOnScreen(window, screen);
+            manager->takeNoteOfWindowOnScreen(window, screen);
         }
     }
 };

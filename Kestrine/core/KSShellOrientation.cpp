@@ -178,7 +178,7 @@ void KSShellOrientation::enqueueDeviceOrientationChangedEvent(
 TKInterfaceOrientation KSShellOrientation::frontMostAppOrientation() const {
     const auto layout = std::dynamic_pointer_cast<KSMainDisplaySceneLayoutViewController>(
         KSSceneLayoutViewController::mainDisplayLayoutViewController());
-    return layout ? layout->_overrideInterfaceOrientationMechanics() : activeInterfaceOrientation();
+    return layout ? layout->overrideInterfaceOrientationMechanics() : activeInterfaceOrientation();
 }
 
 TKInterfaceOrientation KSShellOrientation::alertInterfaceOrientation() const {

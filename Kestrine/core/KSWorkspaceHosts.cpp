@@ -42,10 +42,10 @@ public:
         KSShellServices::current().mainStatusBarStateProvider()->updateTimeEnabled();
     }
     void willTransitionToShell() override {
-        KSShellServices::current().appStatusBarManager()->_willTransitionToKestrine();
+        KSShellServices::current().appStatusBarManager()->willTransitionToKestrine();
     }
     void didTransitionFromShell() override {
-        KSShellServices::current().appStatusBarManager()->_didTransitionFromKestrine();
+        KSShellServices::current().appStatusBarManager()->didTransitionFromKestrine();
     }
 };
 

@@ -138,7 +138,7 @@ void KSFoyerNotificationListViewController::viewWillDisappear(bool animated) {
 void KSFoyerNotificationListViewController::postNotificationRequest(const NCNotificationRequestRef& request) {
     NCLogDispatch().log("Destination %{public}@ posting notification %@ to %{public}@", className(),
                         NCLogDigest(request->notificationIdentifier()), _listViewController->className());
-    if (_isContentSuppressedForNotificationRequest(request)) {
+    if (isContentSuppressedForNotificationRequest(request)) {
         _coalesceHiddenPreviewNotificationRequestIfPossible(request);
     } else if (request->options().coalescesWhenLocked) {
         _coalesceNotificationRequestIfPossible(request);
@@ -343,7 +343,7 @@ void KSFoyerNotificationListViewController::notificationListViewControllerShould
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request,
     std::function<void(bool)> completion) {
     // The long look shows the content itself: one hidden from this user waits for the passcode.
-    if (!_isContentSuppressedForNotificationRequest(request)) {
+    if (!isContentSuppressedForNotificationRequest(request)) {
         completion(true);
         return;
     }
@@ -366,7 +366,7 @@ bool KSFoyerNotificationListViewController::notificationListViewControllerShould
 bool KSFoyerNotificationListViewController::notificationListViewControllerShowSupplementaryActionsForNotificationRequest(
     NCNotificationPriorityListViewController& list, const NCNotificationRequestRef& request) {
     return notificationListViewControllerShouldAllowInteractionsForNotificationRequest(list, request) &&
-           !_isContentSuppressedForNotificationRequest(request);
+           !isContentSuppressedForNotificationRequest(request);
 }
 
 void KSFoyerNotificationListViewController::notificationListViewControllerRequestPermissionToExecuteAction(

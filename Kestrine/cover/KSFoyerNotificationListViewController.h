@@ -153,7 +153,7 @@ public:
     // --- Hidden previews
     // A request's content is hidden when its content-preview setting is 2,
     // or is 1 while the device is not authenticated.
-    bool _isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
+    bool isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
     // The hidden-preview providers by thread key.
     const std::map<std::string, std::shared_ptr<NCNotificationHiddenPreviewContentProvider>>&
     hiddenPreviewContentProviders() const {

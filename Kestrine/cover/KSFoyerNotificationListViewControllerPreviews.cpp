@@ -30,7 +30,7 @@ bool KSFoyerNotificationListViewController::_isDeviceAuthenticated() {
     return host && host->authenticationController() && host->authenticationController()->isAuthenticated();
 }
 
-bool KSFoyerNotificationListViewController::_isContentSuppressedForNotificationRequest(
+bool KSFoyerNotificationListViewController::isContentSuppressedForNotificationRequest(
     const NCNotificationRequestRef& request) const {
     const std::int64_t setting = previewSetting(request);
     return _isDeviceAuthenticated() ? setting == kPreviewNeverShown : setting != kPreviewShownAlways;
@@ -61,7 +61,7 @@ std::shared_ptr<NCNotificationStaticContentProvider>
 KSFoyerNotificationListViewController::notificationListViewControllerStaticContentProviderForNotificationRequestViewController(
     NCNotificationPriorityListViewController&, const NCNotificationRequestRef& request,
     const std::shared_ptr<NCNotificationViewController>& viewController) {
-    if (_isContentSuppressedForNotificationRequest(request) && viewController->showsShortLook()) {
+    if (isContentSuppressedForNotificationRequest(request) && viewController->showsShortLook()) {
         const auto found = _hiddenPreviewContentProviders.find(_threadIdentifierForNotificationRequest(request));
         if (found == _hiddenPreviewContentProviders.end()) {
             return nullptr;

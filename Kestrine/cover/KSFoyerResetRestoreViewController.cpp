@@ -14,11 +14,11 @@ void KSFoyerResetRestoreViewController::aggregateBehavior(KSFoyerBehavior& behav
 }
 
 void KSFoyerResetRestoreViewController::viewDidLoad() {
-    modalView()->setTitleText(_currentTextForResetOrRestoreState());
+    modalView()->setTitleText(currentTextForResetOrRestoreState());
     KSFoyerModalViewControllerBase::viewDidLoad();
 }
 
-std::optional<std::string> KSFoyerResetRestoreViewController::_currentTextForResetOrRestoreState() {
+std::optional<std::string> KSFoyerResetRestoreViewController::currentTextForResetOrRestoreState() {
     const auto sync = KSShellServices::current().syncController();
     if (sync->isRestoring()) {
         switch (sync->restoreState()) {

@@ -17,5 +17,5 @@ public:
     void viewDidLoad() override;
 
     // From the sync controller's restore or reset state; none for a state it does not know.
-    static std::optional<std::string> _currentTextForResetOrRestoreState();
+    static std::optional<std::string> currentTextForResetOrRestoreState();
 };

@@ -141,7 +141,7 @@ std::shared_ptr<KSFoyerSlideUpToAppController> KSFoyerSlideUpToAppController::cr
     NotificationCenter::defaultCenter()->addObserver(weakSelf, std::string(kSuggestedAppChangedNotification), nullptr,
                                                      [weakSelf](const Notification&) {
                                                          if (const auto self = weakSelf.lock()) {
-                                                             self->_suggestedAppDidChange();
+                                                             self->suggestedAppDidChange();
                                                          }
                                                      });
     KSShellServices::current().assistantController()->addObserver(controller);
@@ -291,10 +291,10 @@ void KSFoyerSlideUpToAppController::_slideUpToAppRecognizerDidPan(TKGestureRecog
 // MARK: - The target
 
 void KSFoyerSlideUpToAppController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&, const std::string&) {
-    _suggestedAppDidChange();
+    suggestedAppDidChange();
 }
 
-void KSFoyerSlideUpToAppController::_suggestedAppDidChange() {
+void KSFoyerSlideUpToAppController::suggestedAppDidChange() {
     if (_currentState != State::TransitioningToApp) {
         _updateSlideUpToAppControllerWithCurrentSuggestedApp();
     }

@@ -122,7 +122,7 @@ public:
     void reset();
 
     // Choosing and setting the target.
-    void _suggestedAppDidChange();
+    void suggestedAppDidChange();
 
     void _updateSlideWithYTranslation(double translation) { _translateSlidingViewByY(translation); }
 

@@ -116,11 +116,11 @@ void KSFoyerStatusTextViewController::_updateTextForSupervision() {
 void KSFoyerStatusTextViewController::_updateTextForLegal() {
     const auto platform = KSShellServices::current().platformController();
     statusTextView()->setInternalLegalText(platform->isInternalInstall() && lockScreenShowsLegalText()
-                                               ? std::optional<std::string>(_legalString())
+                                               ? std::optional<std::string>(legalString())
                                                : std::nullopt);
 }
 
-std::string KSFoyerStatusTextViewController::_legalString() {
+std::string KSFoyerStatusTextViewController::legalString() {
     return fmt::format("{}, {} {}",
                        KSIconLocalizedStringFromTable("INTERNAL_INSTALL_LEGAL_DECLARATION_DO_NOT_LOCALIZE", kInternalStringTable),
                        KSIconLocalizedStringFromTable("INTERNAL_INSTALL_LEGAL_INSTRUCTIONS_DO_NOT_LOCALIZE", kInternalStringTable),

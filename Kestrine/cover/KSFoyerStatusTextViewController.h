@@ -43,7 +43,7 @@ public:
     void didMoveToParentViewController(const std::shared_ptr<TKViewController>& parent) override;
 
     // The legal notice of an internal install, from the "Kestrine-Internal" table.
-    static std::string _legalString();
+    static std::string legalString();
 
 private:
     void _profileStateChangedNotification();

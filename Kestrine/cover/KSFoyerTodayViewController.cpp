@@ -83,7 +83,7 @@ void KSFoyerTodayViewController::willActivateHosting() {
 }
 
 std::shared_ptr<WGWidgetGroupViewController> KSFoyerTodayViewController::_widgetGroupController() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     return controller ? controller->_todayViewController() : nullptr;
 }
 
@@ -166,7 +166,7 @@ void KSFoyerTodayViewController::_evaluateContentViews() {
 }
 
 Point KSFoyerTodayViewController::_dateViewOffsetForScrollView(const TKScrollView& scrollView) const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     const auto bar = navigation ? navigation->searchNavigationBar() : nullptr;
     const auto hostView = viewIfLoaded();
@@ -186,7 +186,7 @@ void KSFoyerTodayViewController::_updateAppearanceForScrollViewAnimated(
         return;
     }
     if (scrollView == _dateMovingScrollView()) {
-        const auto controller = _forwardableIsolatedController();
+        const auto controller = forwardableIsolatedController();
         const auto navigation = controller ? controller->navigationController() : nullptr;
         const double resting = -(KSSearchEtceteraMetrics::verticalSpacingBetweenWidgets() +
                                  KSSearchEtceteraMetrics::topContentInsetForSearchNavigationBar(
@@ -209,7 +209,7 @@ void KSFoyerTodayViewController::_updateAppearanceForScrollViewAnimated(
 }
 
 double KSFoyerTodayViewController::_maxClippingOffset() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     if (!controller) {
         return 0;
     }
@@ -299,17 +299,17 @@ void KSFoyerTodayViewController::_changeQuesaVisibleAnimationBeganCompletion(boo
         }
     };
     if (visible) {
-        _enterQuesaAnimatedAnimationBeganCompletion(true, std::move(animationBegan), whenFinished);
+        enterQuesaAnimatedAnimationBeganCompletion(true, std::move(animationBegan), whenFinished);
         return;
     }
     const std::weak_ptr<KSFoyerTodayViewController> weakSelf = sharedFromThis<KSFoyerTodayViewController>();
-    _exitQuesaForReasonAnimatedAnimationBeganCompletion(kCancelButtonReason, true, std::move(animationBegan),
-                                                        [weakSelf, whenFinished](bool finished) {
-                                                            if (const auto self = weakSelf.lock()) {
-                                                                self->_updateBehavior();
-                                                            }
-                                                            whenFinished(finished);
-                                                        });
+    exitQuesaForReasonAnimatedAnimationBeganCompletion(kCancelButtonReason, true, std::move(animationBegan),
+                                                       [weakSelf, whenFinished](bool finished) {
+                                                           if (const auto self = weakSelf.lock()) {
+                                                               self->_updateBehavior();
+                                                           }
+                                                           whenFinished(finished);
+                                                       });
 }
 
 // --- Events
@@ -320,13 +320,13 @@ bool KSFoyerTodayViewController::handleEvent(const std::shared_ptr<const KSFoyer
     }
     switch (event->type()) {
     case KSFoyerEventType::HomeButton:
-        _exitQuesaForReasonAnimatedCompletion(kHomeButtonReason, true, nullptr);
+        exitQuesaForReasonAnimatedCompletion(kHomeButtonReason, true, nullptr);
         return event->isConsumable();
     case KSFoyerEventType::ScreenOff:
-        _exitQuesaForReason(kLockButtonReason);
+        exitQuesaForReason(kLockButtonReason);
         return event->isConsumable();
     case KSFoyerEventType::IdleTimerExpired:
-        _exitQuesaForReason(kDeviceSleptReason);
+        exitQuesaForReason(kDeviceSleptReason);
         return false;
     default:
         return false;

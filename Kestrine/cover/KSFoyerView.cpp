@@ -330,7 +330,7 @@ void KSFoyerView::scrollViewWillBeginDragging(KSPagedScrollView& scrollView) {
 void KSFoyerView::_setSearchUserInteractionDisabled(bool disabled) {
     // Touches on the today page's search do not fight the paging.
     if (const auto search = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
-        search->_setUserInteractionDisabledForReason(disabled, kCurrentlyScrollingReason);
+        search->setUserInteractionDisabledForReason(disabled, kCurrentlyScrollingReason);
     }
 }
 

@@ -294,7 +294,7 @@ void KSFoyerViewController::viewDidLoad() {
     view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
     // The target may have come with applications installed since, and the
     // main page's grabber is new with the view.
-    _slideUpToAppController->_suggestedAppDidChange();
+    _slideUpToAppController->suggestedAppDidChange();
     _slideUpCoordinator.slideControllerDidUpdateWithApplicationWithBundleIdentifier(
         *_slideUpToAppController, _slideUpToAppController->grabberBundleIdentifier());
 }

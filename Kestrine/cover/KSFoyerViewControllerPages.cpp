@@ -256,7 +256,7 @@ void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated
         !view || !view->scrollView()) {
         return;
     }
-    if (const auto pop = today->_forwardableInteractivePopGestureRecognizer()) {
+    if (const auto pop = today->forwardableInteractivePopGestureRecognizer()) {
         view->scrollView()->panGestureRecognizer()->removeFailureRequirement(pop);
     }
 }
@@ -269,7 +269,7 @@ void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
         !view || !view->scrollView()) {
         return;
     }
-    if (const auto pop = today->_forwardableInteractivePopGestureRecognizer()) {
+    if (const auto pop = today->forwardableInteractivePopGestureRecognizer()) {
         view->scrollView()->panGestureRecognizer()->requireGestureRecognizerToFail(pop);
     }
 }

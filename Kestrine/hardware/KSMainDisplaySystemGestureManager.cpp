@@ -49,14 +49,14 @@ void KSMainDisplaySystemGestureManager::_startObservingPreferences() {
         KSShellServices::current().localDefaults()->gestureDefaults()->observeDefaultOnQueueWithBlock(
             "systemGesturesAllowed", DispatchQueue::main(), [weakSelf] {
                 if (auto self = weakSelf.lock()) {
-                    self->_evaluateEnablement();
+                    self->evaluateEnablement();
                 }
             });
     // The side-by-side gestures follow the workspace's switch.
     _trellisObservation = NotificationCenter::defaultCenter()->addObserverForName(
         std::string(KSTrellisEnabledStateChangedNotification), nullptr, nullptr, [weakSelf](const Notification&) {
             if (auto self = weakSelf.lock()) {
-                self->_evaluateEnablement();
+                self->evaluateEnablement();
             }
         });
 }
@@ -67,9 +67,9 @@ void KSMainDisplaySystemGestureManager::_updateUserPreferences() {
         KSShellServices::current().localDefaults()->gestureDefaults()->isSystemGesturesAllowed();
 }
 
-void KSMainDisplaySystemGestureManager::_evaluateEnablement() {
+void KSMainDisplaySystemGestureManager::evaluateEnablement() {
     _updateUserPreferences();
-    KSSystemGestureManager::_evaluateEnablement();
+    KSSystemGestureManager::evaluateEnablement();
 }
 
 bool KSMainDisplaySystemGestureManager::_isGestureWithTypeAllowed(KSSystemGestureType type) const {

@@ -19,7 +19,7 @@ public:
     explicit KSMainDisplaySystemGestureManager(std::shared_ptr<WKSDisplay> display);
     ~KSMainDisplaySystemGestureManager() override;
 
-    void _evaluateEnablement() override;
+    void evaluateEnablement() override;
     bool _isMultitaskingGesturesEnabled() const { return _multitaskingGesturesEnabled; }
     // Adds whether the multi-finger gestures are on.
     SWDescriptionBuilder descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const override;

@@ -155,24 +155,24 @@ double KSPolygon::distanceOfFarthestPointFromCentroid() const {
     return farthest;
 }
 
-bool KSPolygon::_isLeftHanded() const {
+bool KSPolygon::isLeftHanded() const {
     return _pointList.size() == kMaximumPointCount &&
            squaredDistance(_pointList[0], _pointList[1]) < squaredDistance(_pointList[3], _pointList[4]);
 }
 
 std::size_t KSPolygon::_thumbIndex() const {
-    return _isLeftHanded() ? _pointList.size() - 1 : 0;
+    return isLeftHanded() ? _pointList.size() - 1 : 0;
 }
 
 double KSPolygon::_baseOrientation() const {
     return _pointList.size() < 2 ? 0 : angleFromTo(_pointList.front(), _pointList.back());
 }
 
-double KSPolygon::_meanFingertipRowAngle() const {
+double KSPolygon::meanFingertipRowAngle() const {
     const std::size_t n = _pointList.size();
     std::size_t start;
     if (n == kMaximumPointCount) {
-        start = _isLeftHanded() ? 0 : 1;
+        start = isLeftHanded() ? 0 : 1;
     } else if (n == 4) {
         start = 0;
     } else if (n == 3) {
@@ -191,7 +191,7 @@ double KSPolygon::_meanFingertipRowAngle() const {
                       2 * std::cos(a1) + std::cos(a2) + std::cos(a3));
 }
 
-double KSPolygon::_meanRadius() const {
+double KSPolygon::meanRadius() const {
     double sum = 0;
     double weights = 0;
     for (std::size_t index = 0; index < _pointList.size(); ++index) {
@@ -225,7 +225,7 @@ void KSPolygon::_translate(const Point& offset) {
     _transformPoints([offset](const Point& p) { return Point{p.x + offset.x, p.y + offset.y}; });
 }
 
-void KSPolygon::_flipHorizontally() {
+void KSPolygon::flipHorizontally() {
     const double axis = _centroidPoint.x;
     for (Point& point : _pointList) {
         point.x = 2 * axis - point.x;
@@ -245,6 +245,6 @@ std::string KSPolygonPointsDescription(const std::vector<Point>& points) {
 std::string KSPolygon::description() const {
     const std::string points = KSPolygonPointsDescription(_pointList);
     return LogFormat::format("<%@:%p points=(%@) leftHanded=%@ thumbIndex: %lu>",
-                             {className(), static_cast<const void*>(this), points, _isLeftHanded() ? "YES" : "NO",
+                             {className(), static_cast<const void*>(this), points, isLeftHanded() ? "YES" : "NO",
                               static_cast<std::uint64_t>(_thumbIndex())});
 }

@@ -36,15 +36,15 @@ public:
 
     double distanceOfFarthestPointFromCentroid() const;
     // Only a five-point hand can be left-handed: its first gap is narrower than its last.
-    bool _isLeftHanded() const;
-    double _meanFingertipRowAngle() const;
-    double _meanRadius() const;
+    bool isLeftHanded() const;
+    double meanFingertipRowAngle() const;
+    double meanRadius() const;
 
     void _rotate(double radians);
     void _scale(double factor);
     void _translate(const Point& offset);
     // Mirrors about the centroid's vertical axis and reverses the order.
-    void _flipHorizontally();
+    void flipHorizontally();
 
     // "<KSPolygon:0x... points=((1.000000, 2.000000), ...) leftHanded=NO thumbIndex: 0>"
     std::string description() const override;

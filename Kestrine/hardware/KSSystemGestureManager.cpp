@@ -87,7 +87,7 @@ void KSSystemGestureManager::removeGestureRecognizer(const std::shared_ptr<TKGes
     }
 }
 
-void KSSystemGestureManager::_evaluateEnablement() {
+void KSSystemGestureManager::evaluateEnablement() {
     for (const auto& [type, recognizer] : _typeToGesture) {
         if (_shouldEnableSystemGestureWithType(type)) {
             _enableSystemGesture(recognizer, type);

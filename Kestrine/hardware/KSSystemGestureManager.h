@@ -57,7 +57,7 @@ public:
     }
 
     // Installs or uninstalls every registered recognizer by its type's rule.
-    virtual void _evaluateEnablement();
+    virtual void evaluateEnablement();
 
     bool gestureRecognizerShouldBeRequiredToFailByGestureRecognizer(
         const std::shared_ptr<TKGestureRecognizer>& recognizer,

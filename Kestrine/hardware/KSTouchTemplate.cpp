@@ -34,15 +34,15 @@ KSTouchTemplateMatch KSTouchTemplate::matchesPolygonMatchTransformsAllowedAccept
         return KSTouchTemplateMatch::NoMatch;
     }
     auto morph = std::make_shared<KSPolygon>(candidate._points());
-    if ((transforms & KSTouchTemplateMatchTransformMirroring) && _isLeftHanded() != morph->_isLeftHanded()) {
-        morph->_flipHorizontally();
+    if ((transforms & KSTouchTemplateMatchTransformMirroring) && isLeftHanded() != morph->isLeftHanded()) {
+        morph->flipHorizontally();
     }
     if (transforms & KSTouchTemplateMatchTransformRotation) {
-        morph->_rotate(_meanFingertipRowAngle() - morph->_meanFingertipRowAngle());
+        morph->_rotate(meanFingertipRowAngle() - morph->meanFingertipRowAngle());
     }
     if (transforms & KSTouchTemplateMatchTransformScaling) {
-        const double radius = morph->_meanRadius();
-        const double ratio = radius > 0 ? _meanRadius() / radius : 1.5;
+        const double radius = morph->meanRadius();
+        const double ratio = radius > 0 ? meanRadius() / radius : 1.5;
         morph->_scale(std::clamp(ratio, 2.0 / 3.0, 1.5));
     }
     if (transforms & KSTouchTemplateMatchTransformTranslation) {

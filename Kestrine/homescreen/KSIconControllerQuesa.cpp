@@ -86,7 +86,7 @@ bool KSIconController::_presentRightEdgeQuesa(bool animated) {
         presented = true;
     }
     if (const auto& today = view->searchableTodayViewController(); today && !today->isShowingQuesa()) {
-        today->_enterQuesaAnimatedCompletion(animated, nullptr);
+        today->enterQuesaAnimatedCompletion(animated, nullptr);
         presented = true;
     }
     return presented;

@@ -1009,7 +1009,7 @@ void KSRootFolderView::setScrolling(bool scrolling) {
     if (!_searchableTodayViewController) return;
     KSShellServices::current().searchGesture()->setDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
     if (const auto shared = KSShellServices::current().searchEtceteraIsolatedViewControllerIfExists()) {
-        shared->_setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
+        shared->setUserInteractionDisabledForReason(scrolling, kIsCurrentlyScrollingReason);
     }
     // A scroll cut short by a move at once ends here, with no word from the
     // scroll view: the today page's transition it drove ends with it.
@@ -1124,7 +1124,7 @@ void KSRootFolderView::_updateSearchableTodayViewForSearching(KSSearchEtceteraMu
     TKWindow::synchronizeDrawing();
     // In search a swipe first goes back through the search stack, and the
     // pages scroll only when it fails; out of search they scroll at once.
-    const auto pop = host._forwardableInteractivePopGestureRecognizer();
+    const auto pop = host.forwardableInteractivePopGestureRecognizer();
     if (!pop) return;
     const auto pan = scrollView()->panGestureRecognizer();
     if (searching) {

@@ -103,7 +103,7 @@ void KSFolder::_removeLists(const std::vector<std::shared_ptr<KSIconListModel>>&
     }
 }
 
-void KSFolder::_setLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists) {
+void KSFolder::setLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists) {
     purgeLists();
     for (const auto& list : lists) {
         _addList(list);

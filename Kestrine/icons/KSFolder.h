@@ -64,7 +64,7 @@ public:
     std::shared_ptr<KSIconListModel> addEmptyList();
     // A new list of the folder's kind, holding `icon` when one is given; not yet in the folder.
     std::shared_ptr<KSIconListModel> _createNewListWithIcon(const std::shared_ptr<KSIcon>& icon);
-    void _setLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
+    void setLists(const std::vector<std::shared_ptr<KSIconListModel>>& lists);
     // Removes the list, empty or not.
     virtual void removeEmptyList(const std::shared_ptr<KSIconListModel>& list);
     // Removes every list: the folder is left with none until something is added.

@@ -314,7 +314,7 @@ const std::vector<std::shared_ptr<KSIconGridImage>>& KSFolderIcon::gridImages() 
 std::shared_ptr<KSIconGridImage> KSFolderIcon::_miniIconGridForPage(std::size_t pageIndex) const {
     const auto list = _folder->listAtIndex(pageIndex);
     return KSIconGridImage::gridImageForNumberOfCellsWithCellImageProviderBlock(
-        _maxIconsInGridImage(), [&](std::size_t cell) -> std::shared_ptr<TKImage> {
+        maxIconsInGridImage(), [&](std::size_t cell) -> std::shared_ptr<TKImage> {
             const auto icon = list ? list->iconAtIndex(cell) : nullptr;
             return icon && !icon->isPlaceholder() ? icon->gridCellImage() : nullptr;
         });
@@ -328,7 +328,7 @@ std::size_t KSFolderIcon::listIndexForContainedIcon(const KSIcon& icon) const {
 }
 
 std::size_t KSFolderIcon::gridCellIndexForIconIndex(std::size_t iconIndex) const {
-    return iconIndex < _maxIconsInGridImage() ? iconIndex : KSNotFound;
+    return iconIndex < maxIconsInGridImage() ? iconIndex : KSNotFound;
 }
 
 std::shared_ptr<TKImage> KSFolderIcon::miniGridCellImageForIcon(KSIcon& icon) const {
@@ -382,7 +382,7 @@ std::vector<std::shared_ptr<KSIcon>> KSFolderIcon::applicationIconsWithBadgesSor
     return icons;
 }
 
-std::size_t KSFolderIcon::_maxIconsInGridImage() {
+std::size_t KSFolderIcon::maxIconsInGridImage() {
     const std::size_t side = KSDeviceIsTablet() ? 4 : 3;
     return side * side;
 }

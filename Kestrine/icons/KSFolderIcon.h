@@ -85,7 +85,7 @@ public:
     // badges below 1 are left out; equal ones in name order. Empty when none are left.
     std::vector<std::shared_ptr<KSIcon>> applicationIconsWithBadgesSortedByImportance() const;
     // The most icons one mini grid shows: a folder page's 3 x 3, 4 x 4 on a tablet.
-    static std::size_t _maxIconsInGridImage();
+    static std::size_t maxIconsInGridImage();
 
     // The tree-node operations are the folder's.
     std::vector<std::shared_ptr<KSTreeNode>> children() const override;

@@ -40,15 +40,15 @@ double roundToScreenPixels(double value) {
 
 } // namespace
 
-_KSFolderPageElement::_KSFolderPageElement(std::shared_ptr<KSIconGridImage> gridImage, std::size_t pageIndex,
+KSFolderPageElementWrapper::KSFolderPageElementWrapper(std::shared_ptr<KSIconGridImage> gridImage, std::size_t pageIndex,
                                            const std::shared_ptr<KSFolderIcon>& folderIcon, std::size_t visibleRow)
     : _gridImage(std::move(gridImage)), _pageIndex(pageIndex), _folderIcon(folderIcon), _visibleRow(visibleRow) {}
 
-std::size_t _KSFolderPageElement::firstVisibleMiniIconIndex() const {
+std::size_t KSFolderPageElementWrapper::firstVisibleMiniIconIndex() const {
     return _gridImage ? _visibleRow * KSIconGridImage::columns() : 0;
 }
 
-std::size_t _KSFolderPageElement::firstVisibleRowForGap() const {
+std::size_t KSFolderPageElementWrapper::firstVisibleRowForGap() const {
     const auto folderIcon = _folderIcon.lock();
     if (!_gridImage || !folderIcon) {
         return 0;
@@ -62,7 +62,7 @@ std::size_t _KSFolderPageElement::firstVisibleRowForGap() const {
     return row < visibleRows ? 0 : row - (visibleRows - 1);
 }
 
-void _KSIconGridWrapperView::setElement(const std::shared_ptr<_KSFolderPageElement>& element) {
+void KSIconGridWrapperView::setElement(const std::shared_ptr<KSFolderPageElementWrapper>& element) {
     if (element == _element) {
         return;
     }
@@ -70,12 +70,12 @@ void _KSIconGridWrapperView::setElement(const std::shared_ptr<_KSFolderPageEleme
     reloadGridImage();
 }
 
-void _KSIconGridWrapperView::reloadGridImage() {
+void KSIconGridWrapperView::reloadGridImage() {
     setImage(_element && _element->gridImage() ? _element->gridImage()->image() : nullptr);
     reposition();
 }
 
-void _KSIconGridWrapperView::positionAtRow(std::size_t row) {
+void KSIconGridWrapperView::positionAtRow(std::size_t row) {
     if (!_element) {
         return;
     }
@@ -83,7 +83,7 @@ void _KSIconGridWrapperView::positionAtRow(std::size_t row) {
     reposition();
 }
 
-void _KSIconGridWrapperView::reposition() {
+void KSIconGridWrapperView::reposition() {
     if (!_element || !_element->gridImage() || !_element->gridImage()->image()) {
         return;
     }
@@ -123,8 +123,8 @@ void KSFolderIconImageView::_setUpSubviewsIfNeeded() {
     _pageGridContainer->setClipsToBounds(true);
     _pageGridContainer->setUserInteractionEnabled(false);
     insertSubviewAboveSubview(_pageGridContainer, _backgroundView);
-    _leftWrapperView = std::make_shared<_KSIconGridWrapperView>();
-    _rightWrapperView = std::make_shared<_KSIconGridWrapperView>();
+    _leftWrapperView = std::make_shared<KSIconGridWrapperView>();
+    _rightWrapperView = std::make_shared<KSIconGridWrapperView>();
     _pageGridContainer->addSubview(_leftWrapperView);
     _pageGridContainer->addSubview(_rightWrapperView);
     _updateAccessibilityBackgroundContrast();
@@ -142,7 +142,7 @@ std::shared_ptr<KSFolderIcon> KSFolderIconImageView::_folderIcon() const {
     return std::dynamic_pointer_cast<KSFolderIcon>(icon());
 }
 
-std::shared_ptr<_KSFolderPageElement> KSFolderIconImageView::_elementAt(std::size_t index) const {
+std::shared_ptr<KSFolderPageElementWrapper> KSFolderIconImageView::_elementAt(std::size_t index) const {
     return index < _pageElements.size() ? _pageElements[index] : nullptr;
 }
 
@@ -160,21 +160,21 @@ void KSFolderIconImageView::setIconLocationAnimated(const std::shared_ptr<KSIcon
 
 void KSFolderIconImageView::updateImageAnimated(bool) {
     _setUpSubviewsIfNeeded();
-    std::vector<std::shared_ptr<_KSFolderPageElement>> elements;
+    std::vector<std::shared_ptr<KSFolderPageElementWrapper>> elements;
     const auto folderIcon = _folderIcon();
     if (folderIcon) {
         const auto& grids = folderIcon->gridImages();
         for (std::size_t page = 0; page < grids.size(); ++page) {
             const auto old = _elementAt(page);
             elements.push_back(
-                std::make_shared<_KSFolderPageElement>(grids[page], page, folderIcon, old ? old->visibleRow() : 0));
+                std::make_shared<KSFolderPageElementWrapper>(grids[page], page, folderIcon, old ? old->visibleRow() : 0));
         }
     }
-    elements.push_back(std::make_shared<_KSFolderPageElement>(nullptr, elements.size(), folderIcon, 0));
+    elements.push_back(std::make_shared<KSFolderPageElementWrapper>(nullptr, elements.size(), folderIcon, 0));
     _setPageElements(std::move(elements));
 }
 
-void KSFolderIconImageView::_setPageElements(std::vector<std::shared_ptr<_KSFolderPageElement>> elements) {
+void KSFolderIconImageView::_setPageElements(std::vector<std::shared_ptr<KSFolderPageElementWrapper>> elements) {
     if (elements == _pageElements) {
         return;
     }
@@ -236,8 +236,8 @@ void KSFolderIconImageView::_setAnimating(bool animating) {
 
 void KSFolderIconImageView::_performScrolling(bool movingToLeft, bool movingToRight, std::size_t targetPageIndex,
                                               std::size_t targetPageScrollRow,
-                                              const std::shared_ptr<_KSFolderPageElement>& newLeft,
-                                              const std::shared_ptr<_KSFolderPageElement>& newRight,
+                                              const std::shared_ptr<KSFolderPageElementWrapper>& newLeft,
+                                              const std::shared_ptr<KSFolderPageElementWrapper>& newRight,
                                               bool animated) {
     _leftWrapperView->setElement(newLeft);
     _rightWrapperView->setElement(newRight);

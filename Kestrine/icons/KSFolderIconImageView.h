@@ -17,9 +17,9 @@ class KSIconGridImage;
 // One folder page as a folder icon shows it: the page's mini grid and the
 // first of its rows in view. The trailing element of a folder icon has no
 // grid: it stands for the page a new icon would start.
-class _KSFolderPageElement final : public Object {
+class KSFolderPageElementWrapper final : public Object {
 public:
-    _KSFolderPageElement(std::shared_ptr<KSIconGridImage> gridImage, std::size_t pageIndex,
+    KSFolderPageElementWrapper(std::shared_ptr<KSIconGridImage> gridImage, std::size_t pageIndex,
                          const std::shared_ptr<KSFolderIcon>& folderIcon, std::size_t visibleRow);
 
     const std::shared_ptr<KSIconGridImage>& gridImage() const { return _gridImage; }
@@ -42,17 +42,17 @@ private:
 };
 
 // Shows one page element's mini grid, cropped to the rows in view.
-class _KSIconGridWrapperView final : public TKImageView {
+class KSIconGridWrapperView final : public TKImageView {
 public:
-    const std::shared_ptr<_KSFolderPageElement>& element() const { return _element; }
-    void setElement(const std::shared_ptr<_KSFolderPageElement>& element);
+    const std::shared_ptr<KSFolderPageElementWrapper>& element() const { return _element; }
+    void setElement(const std::shared_ptr<KSFolderPageElementWrapper>& element);
     void positionAtRow(std::size_t row);
     void reposition();
     // Shows the element's grid image anew, after the element got another one.
     void reloadGridImage();
 
 private:
-    std::shared_ptr<_KSFolderPageElement> _element;
+    std::shared_ptr<KSFolderPageElementWrapper> _element;
 };
 
 // The image of a folder icon: a blurred plate and, through a window of three
@@ -98,8 +98,8 @@ public:
     // Whether the plain plate stands in for the blurred one.
     bool showsAccessibilityBackground() const { return _accessibilityBackgroundView != nullptr; }
     const std::shared_ptr<TKView>& accessibilityBackgroundView() const { return _accessibilityBackgroundView; }
-    const std::vector<std::shared_ptr<_KSFolderPageElement>>& pageElements() const { return _pageElements; }
-    const std::shared_ptr<_KSIconGridWrapperView>& leftWrapperView() const { return _leftWrapperView; }
+    const std::vector<std::shared_ptr<KSFolderPageElementWrapper>>& pageElements() const { return _pageElements; }
+    const std::shared_ptr<KSIconGridWrapperView>& leftWrapperView() const { return _leftWrapperView; }
     const std::shared_ptr<TKView>& pageGridContainer() const { return _pageGridContainer; }
 
     void setIconLocationAnimated(const std::shared_ptr<KSIcon>& icon, KSIconLocation location,
@@ -124,7 +124,7 @@ protected:
 private:
     std::shared_ptr<KSFolderIcon> _folderIcon() const;
     void _setUpSubviewsIfNeeded();
-    void _setPageElements(std::vector<std::shared_ptr<_KSFolderPageElement>> elements);
+    void _setPageElements(std::vector<std::shared_ptr<KSFolderPageElementWrapper>> elements);
     void _setupGridViewsInDefaultConfiguration();
     void _showLeftMinigrid();
     void _showRightMinigrid();
@@ -133,17 +133,17 @@ private:
     // layout when `followsLayoutDirection`.
     void _scrollToPageRow(std::size_t page, std::size_t row, bool animated, bool followsLayoutDirection);
     void _performScrolling(bool movingToLeft, bool movingToRight, std::size_t targetPageIndex,
-                           std::size_t targetPageScrollRow, const std::shared_ptr<_KSFolderPageElement>& newLeft,
-                           const std::shared_ptr<_KSFolderPageElement>& newRight, bool animated);
-    std::shared_ptr<_KSFolderPageElement> _elementAt(std::size_t index) const;
-    std::shared_ptr<_KSFolderPageElement> _currentElement() const { return _elementAt(_currentPageIndex); }
+                           std::size_t targetPageScrollRow, const std::shared_ptr<KSFolderPageElementWrapper>& newLeft,
+                           const std::shared_ptr<KSFolderPageElementWrapper>& newRight, bool animated);
+    std::shared_ptr<KSFolderPageElementWrapper> _elementAt(std::size_t index) const;
+    std::shared_ptr<KSFolderPageElementWrapper> _currentElement() const { return _elementAt(_currentPageIndex); }
 
     std::shared_ptr<KSFolderIconBackgroundView> _backgroundView;
     std::shared_ptr<TKView> _accessibilityBackgroundView;
     std::shared_ptr<TKView> _pageGridContainer;
-    std::shared_ptr<_KSIconGridWrapperView> _leftWrapperView;
-    std::shared_ptr<_KSIconGridWrapperView> _rightWrapperView;
-    std::vector<std::shared_ptr<_KSFolderPageElement>> _pageElements;
+    std::shared_ptr<KSIconGridWrapperView> _leftWrapperView;
+    std::shared_ptr<KSIconGridWrapperView> _rightWrapperView;
+    std::vector<std::shared_ptr<KSFolderPageElementWrapper>> _pageElements;
     std::size_t _currentPageIndex = 0;
     bool _animating = false;
 

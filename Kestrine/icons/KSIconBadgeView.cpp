@@ -15,7 +15,7 @@ constexpr double kZoomedOutScale = 0.01;
 } // namespace
 
 KSIconBadgeView::KSIconBadgeView(std::shared_ptr<const KSIconBadgeViewClass> badgeClass)
-    : _class(std::move(badgeClass)), _backgroundImage(_class->_checkoutBackgroundImage()),
+    : _class(std::move(badgeClass)), _backgroundImage(_class->checkoutBackgroundImage()),
       _backgroundImageView(
           std::make_shared<KSDarkeningImageView>(KSCenterStretchableImage(_backgroundImage->image()))),
       _textImageView(std::make_shared<KSDarkeningImageView>()) {
@@ -66,7 +66,7 @@ void KSIconBadgeView::_clearText() {
 
 void KSIconBadgeView::_resizeForTextImage(const std::shared_ptr<KSIconAccessoryImage>& textImage) {
     const Size background = _backgroundImage->image()->size();
-    const double textWidth = textImage ? textImage->image()->size().width + _class->_textPadding() : 0;
+    const double textWidth = textImage ? textImage->image()->size().width + _class->textPadding() : 0;
     setBounds(Rect::make(0, 0, std::max(textWidth, background.width), background.height));
     setNeedsLayout();
 }
@@ -74,7 +74,7 @@ void KSIconBadgeView::_resizeForTextImage(const std::shared_ptr<KSIconAccessoryI
 void KSIconBadgeView::_placeTextView(KSDarkeningImageView& view) const {
     const Size size = view.baseImage() ? view.baseImage()->size() : Size{};
     const Rect container = _backgroundImageView->bounds();
-    const Point offset = _class->_textOffset();
+    const Point offset = _class->textOffset();
     view.setFrame(Rect::make(std::round((container.width() - size.width) / 2) + offset.x,
                              std::round((container.height() - size.height) / 2) + offset.y, size.width,
                              size.height));
@@ -98,7 +98,7 @@ void KSIconBadgeView::configureForIconLocationHighlighted(const KSIcon& icon, KS
                                                           bool highlighted) {
     _installBackgroundViewIfNeeded();
     const auto text = icon.accessoryTextForLocation(location);
-    auto image = _class->_checkoutImageForTextHighlighted(text, highlighted);
+    auto image = _class->checkoutImageForTextHighlighted(text, highlighted);
     _clearText();
     _text = text;
     _textImage = image;
@@ -133,7 +133,7 @@ void KSIconBadgeView::_configureAnimatedForTextHighlightedWithPreparationAnimati
         return;
     }
     _animating = true;
-    auto image = _class->_checkoutImageForTextHighlighted(text, highlighted);
+    auto image = _class->checkoutImageForTextHighlighted(text, highlighted);
     const auto update = [this, text, image, animation] {
         _clearText();
         _text = text;

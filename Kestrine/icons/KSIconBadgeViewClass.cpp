@@ -67,10 +67,10 @@ std::shared_ptr<const TKFont> KSIconBadgeViewClass::_textFont() const {
 double KSIconBadgeViewClass::_maxTextWidth() const {
     return isLargeTablet() ? 75 : 65;
 }
-Point KSIconBadgeViewClass::_textOffset() const {
+Point KSIconBadgeViewClass::textOffset() const {
     return isLargeTablet() ? Point{-0.5, -0.5} : Point{0, -1};
 }
-double KSIconBadgeViewClass::_textPadding() const {
+double KSIconBadgeViewClass::textPadding() const {
     return 12;
 }
 Point KSIconBadgeViewClass::_overhang() const {
@@ -100,7 +100,7 @@ KSIconBadgeViewClass::_createImageForTextHighlighted(const std::optional<std::st
 }
 
 std::shared_ptr<KSIconAccessoryImage>
-KSIconBadgeViewClass::_checkoutImageForTextHighlighted(const std::optional<std::string>& text,
+KSIconBadgeViewClass::checkoutImageForTextHighlighted(const std::optional<std::string>& text,
                                                        bool highlighted) const {
     const std::string key = name() + " - " + text.value_or("(null)") + (highlighted ? " (highlighted)" : "");
     return KSIconAccessoryImageCountedMap().checkoutValueForKeyCreationBlock(
@@ -112,7 +112,7 @@ KSIconBadgeViewClass::_checkoutImageForTextHighlighted(const std::optional<std::
         });
 }
 
-std::shared_ptr<KSIconAccessoryImage> KSIconBadgeViewClass::_checkoutBackgroundImage() const {
+std::shared_ptr<KSIconAccessoryImage> KSIconBadgeViewClass::checkoutBackgroundImage() const {
     return KSIconAccessoryImageCountedMap().checkoutValueForKeyCreationBlock(
         kBackgroundKey, [](const std::string& key) {
             // The circle persists across launches; without the cache it is drawn each time it is first
@@ -136,13 +136,13 @@ std::vector<std::shared_ptr<KSIconAccessoryImage>>
 KSIconBadgeViewClass::checkoutAccessoryImagesForIconLocation(const KSIcon& icon,
                                                              KSIconLocation location) const {
     const auto text = icon.accessoryTextForLocation(location);
-    auto textImage = _checkoutImageForTextHighlighted(text, false);
+    auto textImage = checkoutImageForTextHighlighted(text, false);
     if (!textImage)
         return {};
     std::vector<std::shared_ptr<KSIconAccessoryImage>> images{textImage};
-    if (auto highlighted = _checkoutImageForTextHighlighted(text, true))
+    if (auto highlighted = checkoutImageForTextHighlighted(text, true))
         images.push_back(highlighted);
-    images.push_back(_checkoutBackgroundImage());
+    images.push_back(checkoutBackgroundImage());
     return images;
 }
 

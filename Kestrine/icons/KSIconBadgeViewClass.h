@@ -31,11 +31,11 @@ public:
     // Makes a badge view of this class (recycled by exact class).
     virtual KSViewClass viewClass() const;
     virtual std::shared_ptr<const TKFont> _textFont() const;
-    virtual Point _textOffset() const;
-    virtual double _textPadding() const;
+    virtual Point textOffset() const;
+    virtual double textPadding() const;
     virtual Point _overhang() const;
     // One checkout of the background bitmap, to give back with checkinValues.
-    virtual std::shared_ptr<KSIconAccessoryImage> _checkoutBackgroundImage() const;
+    virtual std::shared_ptr<KSIconAccessoryImage> checkoutBackgroundImage() const;
 
     // The text bitmap (plain and highlighted when present) and the
     // background, each one checkout to give back with checkinValues; nothing
@@ -43,7 +43,7 @@ public:
     std::vector<std::shared_ptr<KSIconAccessoryImage>>
     checkoutAccessoryImagesForIconLocation(const KSIcon& icon, KSIconLocation location) const;
     std::shared_ptr<KSIconAccessoryImage>
-    _checkoutImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted) const;
+    checkoutImageForTextHighlighted(const std::optional<std::string>& text, bool highlighted) const;
 
 protected:
     // A red circle filling a square of the device's badge diameter (24, or 25 on a large tablet).

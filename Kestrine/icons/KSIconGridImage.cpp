@@ -36,7 +36,7 @@ struct KSGridImagePool {
         return SharedInstance<KSGridImagePool>::get([] {
             auto holder = std::make_shared<KSGridImagePool>();
             const Size largest = KSIconGridImage::sizeForNumberOfRows(
-                KSIconGridImage::numberOfRowsForNumberOfCells(KSFolderIcon::_maxIconsInGridImage()));
+                KSIconGridImage::numberOfRowsForNumberOfCells(KSFolderIcon::maxIconsInGridImage()));
             holder->pool = TKMemoryPool::poolWithLabelSlotLength(
                 "gridImages", TKGraphicsContext::bytesNeededForSizeScale(largest, mainScreenScale()));
             return holder;

@@ -128,12 +128,12 @@ public:
             folder->setDisplayName(*name);
         }
         folder->startCoalescingContentChangesWithRequestID(KSResettingIconsCoalesceID);
-        _result._pushFolder(folder);
+        _result.pushFolder(folder);
         _readPages(*folder, representation);
         if (const auto root = std::dynamic_pointer_cast<KSRootFolder>(folder); root && root->supportsDock()) {
             _readDock(*root, representation);
         }
-        _result._popFolder();
+        _result.popFolder();
         folder->stopCoalescingContentChangesForRequestIDForceReload(KSResettingIconsCoalesceID, true);
         return folder;
     }
@@ -196,7 +196,7 @@ private:
                     folder.description(), Value(overflow));
             }
         }
-        folder._setLists(kept);
+        folder.setLists(kept);
     }
 
     void _readDock(KSRootFolder& root, const Value& representation) {
@@ -211,11 +211,11 @@ private:
             _result._noteRepresentationIsCorrupted();
             return;
         }
-        root._setDock(_readList(dock, _delegate->maxIconCountForDock(), nullptr));
+        root.setDock(_readList(dock, _delegate->maxIconCountForDock(), nullptr));
     }
 
     std::shared_ptr<KSIconListModel> _readList(const Value& cells, std::size_t capacity, Value::Array* overflow) {
-        const std::shared_ptr<KSFolder> folder = _result._currentFolder();
+        const std::shared_ptr<KSFolder> folder = _result.currentFolder();
         std::shared_ptr<KSIconListModel> list = folder->listModelClass()(folder, capacity);
         _result._noteEnteredNode();
         for (const Value& cell : cells.arrayValue()) {
@@ -232,7 +232,7 @@ private:
                 _result._noteSignificantDeviation();
             }
         }
-        _result._noteExitedNode();
+        _result.noteExitedNode();
         return list;
     }
 
@@ -260,7 +260,7 @@ private:
             } else {
                 archiveLog().error("could not generate folderIcon for representation -> %@", cell);
             }
-            _result._noteExitedNode();
+            _result.noteExitedNode();
         } else {
             archiveLog().error("throwing out unknown icon representation -> %@", cell);
         }

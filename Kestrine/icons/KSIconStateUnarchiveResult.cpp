@@ -3,7 +3,7 @@
 #include "foundation/InternalInconsistencyException.h"
 #include "icons/KSFolder.h"
 
-void KSIconStateUnarchiveResult::_pushFolder(const std::shared_ptr<KSFolder>& folder) {
+void KSIconStateUnarchiveResult::pushFolder(const std::shared_ptr<KSFolder>& folder) {
     if (!folder) {
         return;
     }
@@ -11,21 +11,21 @@ void KSIconStateUnarchiveResult::_pushFolder(const std::shared_ptr<KSFolder>& fo
     _noteEnteredNode();
 }
 
-std::shared_ptr<KSFolder> KSIconStateUnarchiveResult::_currentFolder() const {
+std::shared_ptr<KSFolder> KSIconStateUnarchiveResult::currentFolder() const {
     return _folderStack.empty() ? nullptr : _folderStack.back();
 }
 
-std::shared_ptr<KSFolder> KSIconStateUnarchiveResult::_popFolder() {
+std::shared_ptr<KSFolder> KSIconStateUnarchiveResult::popFolder() {
     if (_folderStack.empty()) {
         return nullptr;
     }
     std::shared_ptr<KSFolder> folder = std::move(_folderStack.back());
     _folderStack.pop_back();
-    _noteExitedNode();
+    noteExitedNode();
     return folder;
 }
 
-void KSIconStateUnarchiveResult::_noteExitedNode() {
+void KSIconStateUnarchiveResult::noteExitedNode() {
     KS_ASSERT(_parseDepth > 0, "the parse depth can't go negative");
     --_parseDepth;
 }

@@ -29,12 +29,12 @@ public:
     // The reader's context.
     KSIconModel* _iconSource() const { return _source; }
     void _setIconSource(KSIconModel* source) { _source = source; }
-    void _pushFolder(const std::shared_ptr<KSFolder>& folder);
-    std::shared_ptr<KSFolder> _currentFolder() const;
-    std::shared_ptr<KSFolder> _popFolder();
+    void pushFolder(const std::shared_ptr<KSFolder>& folder);
+    std::shared_ptr<KSFolder> currentFolder() const;
+    std::shared_ptr<KSFolder> popFolder();
     std::size_t _folderDepth() const { return _folderStack.size(); }
     void _noteEnteredNode() { ++_parseDepth; }
-    void _noteExitedNode();
+    void noteExitedNode();
     std::int64_t _currentParseDepth() const { return _parseDepth; }
     void _noteRepresentationIsCorrupted() { _corrupted = true; }
     void _noteSignificantDeviation() { _dirty = true; }

@@ -11,7 +11,7 @@ KSRootFolder::withMaxListCountMaxIconCountInLists(std::size_t maxListCount, std:
         std::shared_ptr<KSRootFolder>(new KSRootFolder(maxListCount, maxIconCountInLists)));
 }
 
-void KSRootFolder::_setDock(const std::shared_ptr<KSIconListModel>& dock) {
+void KSRootFolder::setDock(const std::shared_ptr<KSIconListModel>& dock) {
     if (dock) {
         RaiseInternalInconsistency(
             LogFormat::format("you can't set the dock on a rootFolder that doesn't support it : %@ : %@",

@@ -21,7 +21,7 @@ public:
     virtual bool supportsDock() const { return false; }
     virtual std::shared_ptr<KSIconListModel> dock() const { return nullptr; }
     // Setting a dock on a root folder without one is a programming error; none changes nothing.
-    virtual void _setDock(const std::shared_ptr<KSIconListModel>& dock);
+    virtual void setDock(const std::shared_ptr<KSIconListModel>& dock);
 
     std::shared_ptr<KSRootFolderDelegate> delegate() const { return _delegate.lock(); }
     // Held weakly; the folder icons hear of a change.

@@ -7,7 +7,7 @@ KSRootFolderWithDock::withMaxListCountMaxIconCountInLists(std::size_t maxListCou
         std::shared_ptr<KSRootFolderWithDock>(new KSRootFolderWithDock(maxListCount, maxIconCountInLists)));
 }
 
-void KSRootFolderWithDock::_setDock(const std::shared_ptr<KSIconListModel>& dock) {
+void KSRootFolderWithDock::setDock(const std::shared_ptr<KSIconListModel>& dock) {
     if (dock == _dock) {
         return;
     }

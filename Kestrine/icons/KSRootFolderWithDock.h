@@ -19,7 +19,7 @@ public:
     bool supportsDock() const override { return true; }
     std::shared_ptr<KSIconListModel> dock() const override { return _dock; }
     // Node observers are not told about the identifiers that change with the dock.
-    void _setDock(const std::shared_ptr<KSIconListModel>& dock) override;
+    void setDock(const std::shared_ptr<KSIconListModel>& dock) override;
 
     std::shared_ptr<KSIconListModel> listAtIndex(std::size_t index) const override;
     std::size_t indexOfList(const KSIconListModel* list) const override;

@@ -20,7 +20,7 @@ void KSAwaySystemAlertItem::_setCurrentAlert(const std::shared_ptr<KSAlertItem>&
     const auto& host = KSShellServices::current().deviceAccessHost();
     const bool lockedOut = host && host->lockOutController() && host->lockOutController()->isLockedOut();
     const auto controller =
-        alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);
+        alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, lockedOut);
     _title = controller ? controller->title() : alert->alertTitle();
     _message = controller ? controller->message() : alert->alertMessage();
     _currentAlert = alert;

@@ -34,7 +34,7 @@ void KSLockScreenSlideUpToAppWorkspaceTransaction::_begin() {
     addMilestone(kGestureCompletedMilestone);
     _didBegin = true;
     if (const auto& layout = layoutController()) {
-        layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+        layout->beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
     }
     KSMainWorkspaceTransaction::_begin();
 }
@@ -65,7 +65,7 @@ void KSLockScreenSlideUpToAppWorkspaceTransaction::launchAppUnderLockScreenWithT
     _launchedApp = true;
     _assertDidBegin();
     if (const auto& layout = layoutController()) {
-        layout->_endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
+        layout->endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
     }
     _earlyLaunchTransaction = transaction;
     addChildTransaction(transaction);
@@ -80,7 +80,7 @@ void KSLockScreenSlideUpToAppWorkspaceTransaction::noteGestureCompletedSuccessfu
     const auto& context = transitionRequest()->applicationContext();
     if (successfully) {
         if (!_launchedApp && layout) {
-            layout->_endLayoutStateTransitionForContext(context);
+            layout->endLayoutStateTransitionForContext(context);
         }
         _launchedApp = true;
         if (cleanupTransaction) {
@@ -93,7 +93,7 @@ void KSLockScreenSlideUpToAppWorkspaceTransaction::noteGestureCompletedSuccessfu
             }
         }
     } else if (!_launchedApp && layout) {
-        layout->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+        layout->endLayoutStateTransitionForFailedTransactionWithContext(context);
     }
     _notifySlavesOnce();
     satisfyMilestone(kGestureCompletedMilestone);

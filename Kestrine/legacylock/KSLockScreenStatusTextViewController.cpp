@@ -24,7 +24,7 @@ KSLockScreenStatusTextViewController::KSLockScreenStatusTextViewController()
     : _textLabel(std::make_shared<KSUILegibilityLabel>(
           std::make_shared<const TKLegibilitySettings>(kLegibilityStyle, nullptr), kHighStrength)) {
     _textLabel->setFont(TKFont::systemFontOfSize(kFontSize));
-    _textLabel->setText(KSFoyerStatusTextViewController::_legalString());
+    _textLabel->setText(KSFoyerStatusTextViewController::legalString());
     _textLabel->setAlpha(kTextAlpha);
 }
 
@@ -43,7 +43,7 @@ void KSLockScreenStatusTextViewController::didMoveToParentViewController(
 void KSLockScreenStatusTextViewController::updateTextView() {
     const bool shows = KSShellServices::current().platformController()->isInternalInstall() &&
                        KSShellServices::current().localDefaults()->lockScreenDefaults()->showLegalText();
-    _textLabel->setText(shows ? KSFoyerStatusTextViewController::_legalString() : std::string());
+    _textLabel->setText(shows ? KSFoyerStatusTextViewController::legalString() : std::string());
     if (shows)
         _textLabel->sizeToFit();
     _textLabel->setHidden(!shows);

@@ -1810,7 +1810,7 @@ void KSLockScreenViewController::_addOrRemoveResetRestoreViewIfNecessary(bool an
         return;
     }
     // The cover pages' reset view words the progress the same way.
-    const auto text = KSFoyerResetRestoreViewController::_currentTextForResetOrRestoreState();
+    const auto text = KSFoyerResetRestoreViewController::currentTextForResetOrRestoreState();
     if (_resetRestoreViewController) {
         _resetRestoreViewController->setResetRestoreText(text);
         return;

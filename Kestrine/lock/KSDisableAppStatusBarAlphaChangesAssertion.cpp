@@ -5,7 +5,7 @@
 
 KSDisableAppStatusBarAlphaChangesAssertion::KSDisableAppStatusBarAlphaChangesAssertion(std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSShellServices::current().appStatusBarManager()->_addDisableAppStatusBarAlphaChangesAssertion(this);
+    KSShellServices::current().appStatusBarManager()->addDisableAppStatusBarAlphaChangesAssertion(this);
 }
 
 KSDisableAppStatusBarAlphaChangesAssertion::~KSDisableAppStatusBarAlphaChangesAssertion() {
@@ -18,6 +18,6 @@ void KSDisableAppStatusBarAlphaChangesAssertion::invalidate() {
     }
     _valid = false;
     if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
-        manager->_removeDisableAppStatusBarAlphaChangesAssertion(this);
+        manager->removeDisableAppStatusBarAlphaChangesAssertion(this);
     }
 }

@@ -639,7 +639,7 @@ void KSLockScreenManager::handleBacklightFadeEnded() {
 void KSLockScreenManager::_relaunchForToggledLockScreen() {
     // The lock-screen controller is chosen once per process: the other one comes with the relaunch.
     KSLogCommon().log("Relaunching to switch the lock screen");
-    KSLockScreenSettings::_restartKestrine();
+    KSLockScreenSettings::restartKestrine();
 }
 
 // MARK: State
@@ -1659,7 +1659,7 @@ void KSLockScreenManager::activateLostModeForRemoteLock(bool terminateApplicatio
     if (_useFoyer && lockScreenDefaults->lostModeDisableFoyer()) {
         // The legacy lock screen shows a lost device; the lock screen is chosen at launch.
         lockScreenDefaults->setUseFoyer(false);
-        KSLockScreenSettings::_restartKestrine();
+        KSLockScreenSettings::restartKestrine();
     }
     if (!_isUILocked) {
         lockUIFromSourceWithOptions(KSLockSource::LostMode, forcedAutomaticLockOptions());

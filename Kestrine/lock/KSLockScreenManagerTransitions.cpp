@@ -89,7 +89,7 @@ TKInterfaceOrientation orientationForUnlock() {
     const TKInterfaceOrientation orientation = host && host->wantsOrientationEvents()
                                                    ? host->interfaceOrientationForCurrentDeviceOrientation()
                                                    : layoutController->_layoutOrientation();
-    return layoutController->_layoutOrientationForInterfaceOrientation(orientation);
+    return layoutController->layoutOrientationForInterfaceOrientation(orientation);
 }
 
 } // namespace

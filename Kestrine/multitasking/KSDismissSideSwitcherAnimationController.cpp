@@ -20,7 +20,7 @@ std::shared_ptr<const SWAnimationSettings> KSDismissSideSwitcherAnimationControl
     return SWAnimationSettings::settingsWithDuration(kDuration);
 }
 
-void KSDismissSideSwitcherAnimationController::_startAnimation() {
+void KSDismissSideSwitcherAnimationController::startAnimation() {
     const auto& context = transitionRequest()->applicationContext();
     const auto previousSide = context ? context->previousEntityForLayoutRole(KSLayoutRole::Side) : nullptr;
     const auto sceneManager = KSSceneManagerCoordinator::mainDisplaySceneManager();
@@ -40,7 +40,7 @@ void KSDismissSideSwitcherAnimationController::_startAnimation() {
     std::weak_ptr<KSDismissSideSwitcherAnimationController> weakSelf =
         sharedFromThis<KSDismissSideSwitcherAnimationController>();
     std::weak_ptr<KSSideSwitcherViewController> weakSwitcher = sideSwitcher;
-    _dismissAnimation = layout->_newSideSwitcherDynamicAnimationForPresenting(false);
+    _dismissAnimation = layout->newSideSwitcherDynamicAnimationForPresenting(false);
     _dismissAnimation->runWithValueApplierCompletion(
         [weakSwitcher](double value) {
             const auto switcher = weakSwitcher.lock();

@@ -19,7 +19,7 @@ public:
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
 
 protected:
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     std::shared_ptr<TKDynamicValueAnimation> _dismissAnimation;

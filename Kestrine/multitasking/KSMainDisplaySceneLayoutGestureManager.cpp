@@ -288,7 +288,7 @@ bool KSMainDisplaySceneLayoutGestureManager::_disableGestureWithTypeForCommonRea
 
 std::shared_ptr<KSLayoutElementContainerView> KSMainDisplaySceneLayoutGestureManager::_viewForRole(KSLayoutRole role) const {
     const auto controller = sceneViewController();
-    const auto element = controller ? controller->_layoutElementControllerForLayoutRole(role) : nullptr;
+    const auto element = controller ? controller->layoutElementControllerForLayoutRole(role) : nullptr;
     return element ? element->containerView() : nullptr;
 }
 
@@ -321,7 +321,7 @@ bool KSMainDisplaySceneLayoutGestureManager::_wholeEdgeRequiredForApplicationInR
     // out first, unless it chose how the edge behaves.
     const auto controller = sceneViewController();
     const auto container = controller ? std::dynamic_pointer_cast<KSAppContainerViewController>(
-                                            controller->_layoutElementControllerForLayoutRole(role))
+                                            controller->layoutElementControllerForLayoutRole(role))
                                       : nullptr;
     const auto& scene = container ? container->scene() : nullptr;
     const auto& settings = scene ? scene->clientSettings() : nullptr;
@@ -424,7 +424,7 @@ void KSMainDisplaySceneLayoutGestureManager::grabberTongueCanceledPulling(KSGrab
 void KSMainDisplaySceneLayoutGestureManager::grabberTongueWillPresent(KSGrabberTongue&) {
     // The tab shows in the adornment container as the layout stands now.
     if (const auto layout = _sceneViewController.lock()) {
-        layout->_layoutAdornmentContainer();
+        layout->layoutAdornmentContainer();
     }
 }
 
@@ -530,7 +530,7 @@ void KSMainDisplaySceneLayoutGestureManager::_activateSideAppViewWithInitialPosi
     const auto sideIdentifier = identifierOf(state->elementWithRole(KSLayoutRole::Side));
     side->sizeToFit();
     const Rect frame = controller->referenceFrameForIdentifierInLayoutState(sideIdentifier.value_or(""), state);
-    const AffineTransform hidden = controller->_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    const AffineTransform hidden = controller->transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole::Side, frame, AffineTransform::identity(), *state);
     side->setTransform(AffineTransform::identity());
     side->setFrame(frame);
@@ -546,7 +546,7 @@ void KSMainDisplaySceneLayoutGestureManager::_activateSideAppViewWithInitialPosi
         if (!self) {
             return;
         }
-        const AffineTransform sliding = controller->_slidingTransformForSideAppViewWithNewDistance(position);
+        const AffineTransform sliding = controller->slidingTransformForSideAppViewWithNewDistance(position);
         side->setTransform(sliding);
         const double extent = portrait ? frame.width() : frame.height();
         const double shift = portrait ? sliding.tx : sliding.ty;
@@ -567,7 +567,7 @@ void KSMainDisplaySceneLayoutGestureManager::_sideAppRevealGestureUpdatedWithDis
     if (!controller || !side) {
         return;
     }
-    const AffineTransform sliding = controller->_slidingTransformForSideAppViewWithNewDistance(distance);
+    const AffineTransform sliding = controller->slidingTransformForSideAppViewWithNewDistance(distance);
     side->setTransform(sliding);
     const Rect frame = side->frame();
     const bool portrait = isPortraitLike(_layoutOrientation());
@@ -604,7 +604,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
     const auto controller = sceneViewController();
     const double target = success ? extent : 0;
     const auto animation =
-        controller->_newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(target, distance, velocity);
+        controller->newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(target, distance, velocity);
     const std::weak_ptr<KSMainDisplaySceneLayoutGestureManager> weakSelf =
         sharedFromThis<KSMainDisplaySceneLayoutGestureManager>();
     const bool showsSideSwitcher = _sideElementIsSideSwitcher();
@@ -618,7 +618,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideAppRevealGestureWithVelo
                 return;
             }
             const double clamped = std::min(extent, std::max(value, 0.0));
-            side->setTransform(controller->_slidingTransformForSideAppViewWithNewDistance(clamped));
+            side->setTransform(controller->slidingTransformForSideAppViewWithNewDistance(clamped));
             const double fraction = clamped / extent;
             self->_setDimmingForFraction(fraction);
             side->setWantsPinResizeGrabberWithPercent(!showsSideSwitcher, std::min(5 * fraction, 1.0));
@@ -739,7 +739,7 @@ double KSMainDisplaySceneLayoutGestureManager::_progressForSideAppTransitionWith
 
 void KSMainDisplaySceneLayoutGestureManager::_activateSideSwitcherViewWithInitialDistance(double distance) {
     const auto controller = sceneViewController();
-    const auto coveredController = controller->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto coveredController = controller->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
     KS_ASSERT(coveredController, "Must have side app to activate side switcher interactively.");
     const auto sideSwitcherController = controller->sideLayoutElementController();
     KS_ASSERT(sideSwitcherController, "Must have side switcher view controller to activate interactively.");
@@ -803,7 +803,7 @@ void KSMainDisplaySceneLayoutGestureManager::_finishSideSwitcherRevealGestureWit
         return;
     }
     const auto controller = sceneViewController();
-    const auto coveredController = controller->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto coveredController = controller->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
     const auto covered = coveredController ? coveredController->containerView() : nullptr;
     if (!success && covered) {
         covered->setSideSwitcherGrabberPressed(false);
@@ -963,7 +963,7 @@ double KSMainDisplaySceneLayoutGestureManager::locationOfDividerForSceneResizeGe
         return 0;
     }
     const Size bounds = controller->coordinateSpace()->bounds().size;
-    const double width = controller->_layoutSizeForRoleWithLayoutContext(KSLayoutRole::Side, static_cast<const KSLayoutState&>(*state)).width;
+    const double width = controller->layoutSizeForRoleWithLayoutContext(KSLayoutRole::Side, static_cast<const KSLayoutState&>(*state)).width;
     double location = 0;
     switch (controller->anchorEdgeForSideLayoutRole()) {
     case KSAnchorEdge::Left: location = width / bounds.width; break;

@@ -44,7 +44,7 @@ void KSSideAppSlideGestureWorkspaceTransaction::_willBegin() {
     _waitingForGestureToComplete = true;
     addMilestone(std::string(kGestureCompletedMilestone));
     if (const auto& layout = layoutController()) {
-        layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+        layout->beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
     }
     _setSideAppContainerDisplayMode(false);
 }
@@ -60,7 +60,7 @@ void KSSideAppSlideGestureWorkspaceTransaction::notePassedSideAppActivationThres
 void KSSideAppSlideGestureWorkspaceTransaction::_activateSideApp() {
     const auto request = transitionRequest();
     if (const auto& layout = layoutController()) {
-        layout->_endLayoutStateTransitionForContext(request->applicationContext());
+        layout->endLayoutStateTransitionForContext(request->applicationContext());
     }
     request->modifyApplicationContext(
         [](KSWorkspaceApplicationTransitionContext& context) { context.setAnimationDisabled(true); });
@@ -82,7 +82,7 @@ void KSSideAppSlideGestureWorkspaceTransaction::_finishWithCompletionType(std::i
     const bool succeeded = completionType == 1;
     if (!succeeded && !_activatedSideApp) {
         if (const auto& layout = layoutController()) {
-            layout->_endLayoutStateTransitionForFailedTransactionWithContext(transitionRequest()->applicationContext());
+            layout->endLayoutStateTransitionForFailedTransactionWithContext(transitionRequest()->applicationContext());
         }
         _waitingForGestureToComplete = false;
         removeMilestone(std::string(kGestureCompletedMilestone));

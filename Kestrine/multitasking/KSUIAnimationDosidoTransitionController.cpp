@@ -335,11 +335,11 @@ void KSUIAnimationDosidoTransitionController::_prepareAnimation() {
         true, _animationIdentifier());
 }
 
-void KSUIAnimationDosidoTransitionController::_startAnimation() {
+void KSUIAnimationDosidoTransitionController::startAnimation() {
     const auto& request = transitionRequest();
     const auto layout = _layoutController();
     if (layout) {
-        if (const auto leaving = layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
+        if (const auto leaving = layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             leaving->view()->setHidden(true);
         }
     }
@@ -360,7 +360,7 @@ void KSUIAnimationDosidoTransitionController::_startAnimation() {
                 }
             }
             _fromView = wrapper;
-            if (const auto side = layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side)) {
+            if (const auto side = layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side)) {
                 side->view()->setHidden(true);
             }
         } else if (layout && previous) {

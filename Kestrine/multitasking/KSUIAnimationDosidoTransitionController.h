@@ -55,7 +55,7 @@ protected:
     void _prepareAnimation() override;
     bool _waitsForApplicationActivationIfNecessary() const override { return _requiresHostView; }
     void _applicationDependencyStateChanged() override;
-    void _startAnimation() override;
+    void startAnimation() override;
     void _cleanupAnimation() override;
 
 private:

@@ -165,7 +165,7 @@ bool KSNotificationBannerDestination::_isDeviceAuthenticated() const {
     return lockScreenManager && lockScreenManager->_userAuthController()->isAuthenticated();
 }
 
-bool KSNotificationBannerDestination::_isContentSuppressedForNotificationRequest(
+bool KSNotificationBannerDestination::isContentSuppressedForNotificationRequest(
     const NCNotificationRequestRef& request) const {
     const auto setting = request->options().contentPreviewSetting;
     return _isDeviceAuthenticated() ? setting == 2 : setting != 0;
@@ -803,7 +803,7 @@ void KSNotificationBannerDestination::longLookWillPresentForNotificationViewCont
 void KSNotificationBannerDestination::notificationViewControllerShouldFinishLongLookTransition(
     NCNotificationShortLookViewController& banner, const std::function<void(bool)>& completion) {
     const auto lockScreenManager = _lockScreenManager.lock();
-    if (!_isContentSuppressedForNotificationRequest(banner.notificationRequest()) || !lockScreenManager) {
+    if (!isContentSuppressedForNotificationRequest(banner.notificationRequest()) || !lockScreenManager) {
         completion(true);
         return;
     }
@@ -848,7 +848,7 @@ void KSNotificationBannerDestination::notificationViewControllerDidPresentLongLo
         });
     if (!_longLookDestination->isPresentingBanner() && NCNotificationContentExtensions::isSupported()) {
         _setReadyForNotificationRequests();
-    } else if (_isContentSuppressedForNotificationRequest(banner.notificationRequest())) {
+    } else if (isContentSuppressedForNotificationRequest(banner.notificationRequest())) {
         banner.reloadStaticContentProvider();
     }
     KSWorkspaceUpdateFrontmostApplicationEventPort();
@@ -941,7 +941,7 @@ KSNotificationBannerDestination::materialSettingsForNotificationViewController(N
 std::optional<NCNotificationContent>
 KSNotificationBannerDestination::notificationViewControllerStaticContentForNotificationRequest(
     NCNotificationShortLookViewController& banner, const NCNotificationRequestRef& request) {
-    if (!_isContentSuppressedForNotificationRequest(request) ||
+    if (!isContentSuppressedForNotificationRequest(request) ||
         banner.hasCommittedToPresentingCustomContentProvidingViewController()) {
         return std::nullopt;
     }
@@ -993,19 +993,19 @@ void KSNotificationBannerDestination::_executeAction(const NCNotificationActionR
 
 // --- The long-look part
 
-void KSNotificationBannerDestination::_longLookBannerWillPresent(const NCNotificationRequestRef& request) {
+void KSNotificationBannerDestination::longLookBannerWillPresent(const NCNotificationRequestRef& request) {
     if (const auto delegate = this->delegate().lock()) {
         delegate->destinationWillPresentNotificationRequest(*this, request, false);
     }
 }
 
-void KSNotificationBannerDestination::_longLookBannerDidPresent(const NCNotificationRequestRef& request) {
+void KSNotificationBannerDestination::longLookBannerDidPresent(const NCNotificationRequestRef& request) {
     if (const auto delegate = this->delegate().lock()) {
         delegate->destinationDidPresentNotificationRequest(*this, request);
     }
 }
 
-void KSNotificationBannerDestination::_longLookBannerDidDismiss(const NCNotificationRequestRef& request) {
+void KSNotificationBannerDestination::longLookBannerDidDismiss(const NCNotificationRequestRef& request) {
     // What lay under the expanded banner goes with it.
     _cancelReplaceAndDismissTimers();
     _dismissBannerCompleted();

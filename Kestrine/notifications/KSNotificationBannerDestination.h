@@ -147,9 +147,9 @@ public:
         return _longLookDestination;
     }
     // For the long-look part: its banner comes up, is up, and has gone.
-    void _longLookBannerWillPresent(const NCNotificationRequestRef& request);
-    void _longLookBannerDidPresent(const NCNotificationRequestRef& request);
-    void _longLookBannerDidDismiss(const NCNotificationRequestRef& request);
+    void longLookBannerWillPresent(const NCNotificationRequestRef& request);
+    void longLookBannerDidPresent(const NCNotificationRequestRef& request);
+    void longLookBannerDidDismiss(const NCNotificationRequestRef& request);
 
     // What the banners tell the destination.
     void notificationViewControllerIsReadyToBePresented(NCNotificationShortLookViewController& banner) override;
@@ -279,7 +279,7 @@ private:
     bool _isDeviceAuthenticated() const;
     // Its preview setting keeps the request's texts from this user (0 always
     // shows them, 1 only to an authenticated user, 2 never).
-    bool _isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
+    bool isContentSuppressedForNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _presentedBannerMatchesNotificationRequest(const NCNotificationRequestRef& request) const;
     bool _canReceiveNotificationRequestIfLocked(const NCNotificationRequestRef& request) const;
 

@@ -1268,7 +1268,7 @@ void KSNotificationCenterController::setGrabberEnabled(bool enabled) {
     }
 }
 
-bool KSNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const {
+bool KSNotificationCenterController::shouldShowGrabberOnFirstSwipe() const {
     const auto uiController = KSShellServices::current().uiControllerIfExists();
     if (KSWorkspaceActiveAlert() || (uiController && uiController->isAppSwitcherShowing()) ||
         KSWorkspaceHasSideApplicationOfDefaultStyle()) {
@@ -1282,7 +1282,7 @@ bool KSNotificationCenterController::_shouldShowGrabberOnFirstSwipe() const {
 
 void KSNotificationCenterController::_updateShouldShowGrabberOnFirstSwipe() {
     _showSystemGestureRecognizer->setCancelsTouchesInView(
-        _shouldShowGrabberOnFirstSwipe() ? isGrabberVisible() : true);
+        shouldShowGrabberOnFirstSwipe() ? isGrabberVisible() : true);
 }
 
 // --- The show gesture
@@ -1318,7 +1318,7 @@ void KSNotificationCenterController::_showNotificationCenterGestureBeganWithGest
     if (_feedbackBehavior) {
         _feedbackBehavior->userInteractionStarted();
     }
-    const bool firstSwipeTab = _shouldShowGrabberOnFirstSwipe();
+    const bool firstSwipeTab = shouldShowGrabberOnFirstSwipe();
     if (firstSwipeTab && isGrabberVisible()) {
         _cancelDelayedGrabberHide();
     } else {

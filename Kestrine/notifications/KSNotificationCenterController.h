@@ -256,7 +256,7 @@ public:
     viewForSystemGestureRecognizer(const std::shared_ptr<TKGestureRecognizer>&) override;
 
     // Whether a first swipe now shows only the tab.
-    bool _shouldShowGrabberOnFirstSwipe() const;
+    bool shouldShowGrabberOnFirstSwipe() const;
 
     // Over the toolkit's motion effects, suspended while the list comes and goes.
     explicit KSNotificationCenterController(std::weak_ptr<TKMotionEffects> motionEffects)

@@ -304,7 +304,7 @@ void KSNotificationCenterViewController::_backgroundContrastDidChange() {
 // again, and the page control or the chevron follows.
 void KSNotificationCenterViewController::authenticationStateChanged() {
     const auto shared = _notificationCenterWithSearchViewController
-                            ? _notificationCenterWithSearchViewController->_forwardableIsolatedController()
+                            ? _notificationCenterWithSearchViewController->forwardableIsolatedController()
                             : nullptr;
     const auto layout = shared ? shared->contentView() : nullptr;
     if (!layout) {

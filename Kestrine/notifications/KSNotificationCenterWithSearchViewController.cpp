@@ -37,13 +37,13 @@ KSNotificationCenterWithSearchViewController::KSNotificationCenterWithSearchView
 
 std::shared_ptr<KSSearchEtceteraNavigationController>
 KSNotificationCenterWithSearchViewController::navigationController() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     return controller ? controller->navigationController() : nullptr;
 }
 
 std::shared_ptr<NCNotificationListViewController>
 KSNotificationCenterWithSearchViewController::notificationListViewController() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     const auto container = controller ? std::dynamic_pointer_cast<NCNotificationListContainerViewController>(
                                             controller->_notificationListContainerViewController())
                                       : nullptr;
@@ -56,7 +56,7 @@ std::shared_ptr<TKView> KSNotificationCenterWithSearchViewController::notificati
 }
 
 std::shared_ptr<KSSearchEtceteraLayoutView> KSNotificationCenterWithSearchViewController::contentContainerView() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     return controller ? controller->contentView() : nullptr;
 }
 
@@ -80,7 +80,7 @@ void KSNotificationCenterWithSearchViewController::enterQuesaAnimatedFromPartial
 }
 
 void KSNotificationCenterWithSearchViewController::exitQuesaAnimatedCompletion(bool animated, Completion completion) {
-    _exitQuesaForReasonAnimatedCompletion(kDismissalReasonCancelButton, animated, std::move(completion));
+    exitQuesaForReasonAnimatedCompletion(kDismissalReasonCancelButton, animated, std::move(completion));
 }
 
 std::shared_ptr<const TKLegibilitySettings> KSNotificationCenterWithSearchViewController::requestedLegibilitySettings() {
@@ -160,7 +160,7 @@ void KSNotificationCenterWithSearchViewController::_updateClippingLineVisibility
 }
 
 bool KSNotificationCenterWithSearchViewController::_todayViewWantsClippingLine() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     const auto today = controller ? controller->_todayViewController() : nullptr;
     return today && (_wantsSeparatorForScrollView(today->majorScrollView()) ||
                      _wantsSeparatorForScrollView(today->minorScrollView()));

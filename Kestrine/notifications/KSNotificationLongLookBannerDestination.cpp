@@ -45,7 +45,7 @@ void KSNotificationLongLookBannerDestination::postNotificationRequest(
         }
         return;
     }
-    parent->_longLookBannerWillPresent(request);
+    parent->longLookBannerWillPresent(request);
     _presentedBanner = NCNotificationShortLookViewController::withNotificationRequest(request);
     _presentedBanner->setRevealAdditionalContentOnPresentation(true);
     _presentedBanner->setDelegate(std::dynamic_pointer_cast<NCNotificationViewControllerDelegate>(shared_from_this()));
@@ -54,7 +54,7 @@ void KSNotificationLongLookBannerDestination::postNotificationRequest(
     presentingViewController->presentViewControllerAnimatedCompletion(
         _presentedBanner, animated, [weakParent, request, completion = std::move(completion)] {
             if (const auto parent = weakParent.lock()) {
-                parent->_longLookBannerDidPresent(request);
+                parent->longLookBannerDidPresent(request);
             }
             if (completion) {
                 completion();
@@ -77,7 +77,7 @@ void KSNotificationLongLookBannerDestination::notificationViewControllerDidDismi
     _presentedBanner = nullptr;
     if (const auto parent = _parentDestination.lock()) {
         NCLogDispatch().log("Long look dismissed for notification %{public}@", NCLogDigest(request->notificationIdentifier()));
-        parent->_longLookBannerDidDismiss(request);
+        parent->longLookBannerDidDismiss(request);
     }
 }
 

@@ -175,7 +175,7 @@ void KSAppView::_setUpWithRequester(const KSAppViewHostRequester* requester) {
 
 KSAppView::~KSAppView() {
     if (!_invalidated) {
-        _disableContextHosting();
+        disableContextHosting();
     }
     if (_activationStateObservation) {
         NotificationCenter::defaultCenter()->removeObserver(_activationStateObservation);
@@ -651,7 +651,7 @@ void KSAppView::_enableContextHosting() {
     _recheckLiveContentDependencies();
 }
 
-void KSAppView::_disableContextHosting() {
+void KSAppView::disableContextHosting() {
     if (const auto scene = _scene(); scene && scene->hostManager()) {
         scene->hostManager()->disableHostingForRequester(_contextHostingRequester);
     }
@@ -667,7 +667,7 @@ void KSAppView::sceneMonitorSceneWasCreated(const std::shared_ptr<WKSceneMonitor
 }
 
 void KSAppView::sceneMonitorSceneWasDestroyed(const std::shared_ptr<WKSceneMonitor>&, const std::shared_ptr<WKScene>&) {
-    _disableContextHosting();
+    disableContextHosting();
 }
 
 void KSAppView::sceneMonitorSceneClientSettingsDidChangeWithDiffTransitionContext(
@@ -815,7 +815,7 @@ void KSAppView::invalidate() {
         NotificationCenter::defaultCenter()->removeObserver(std::exchange(_activationStateObservation, nullptr));
     }
     setBackgroundColor(invalidColor());
-    _disableContextHosting();
+    disableContextHosting();
     _clearSnapshotViews();
     for (auto* view : {&_clientPlaceholderView, &_backgroundView}) {
         if (*view) {

@@ -168,7 +168,7 @@ public:
     // Stops asking for the scene's live layers (until the scene is made
     // again): for an owner that keeps the view on screen as its placeholder
     // while another view shows the scene.
-    void _disableContextHosting();
+    void disableContextHosting();
     // Ends every registration with the scene host; see the class comment.
     void invalidate();
 

@@ -117,7 +117,7 @@ const std::shared_ptr<TKView>& KSMainDisplaySceneLayoutViewController::_adornmen
     return _layoutOrientedAdornmentContainer;
 }
 
-void KSMainDisplaySceneLayoutViewController::_layoutAdornmentContainer() {
+void KSMainDisplaySceneLayoutViewController::layoutAdornmentContainer() {
     if (!_layoutOrientedAdornmentContainer) {
         return;
     }
@@ -132,7 +132,7 @@ void KSMainDisplaySceneLayoutViewController::_layoutAdornmentContainer() {
 }
 
 void KSMainDisplaySceneLayoutViewController::viewWillLayoutSubviews() {
-    _layoutAdornmentContainer();
+    layoutAdornmentContainer();
     _checkSubviewOrdering();
     KSSceneLayoutViewController::viewWillLayoutSubviews();
 }
@@ -153,7 +153,7 @@ void KSMainDisplaySceneLayoutViewController::_checkSubviewOrdering() {
     }
     std::vector<std::shared_ptr<KSLayoutElementViewController>> controllers;
     for (const KSLayoutRole role : {KSLayoutRole::Breadcrumb, KSLayoutRole::Primary, KSLayoutRole::Side}) {
-        if (auto controller = _layoutElementControllerForLayoutRole(role)) {
+        if (auto controller = layoutElementControllerForLayoutRole(role)) {
             controllers.push_back(std::move(controller));
         }
     }
@@ -234,7 +234,7 @@ double KSMainDisplaySceneLayoutViewController::_halfScreenWidth(double width) co
     return RoundToScale((width - kSeparatorWidth) * 0.5, screen ? screen->scale() : 1);
 }
 
-Size KSMainDisplaySceneLayoutViewController::_layoutSizeForRoleWithLayoutContext(
+Size KSMainDisplaySceneLayoutViewController::layoutSizeForRoleWithLayoutContext(
     KSLayoutRole role, const KSLayoutContext& context) const {
     const Size bounds = coordinateSpaceForLayoutContext(context)->bounds().size;
     const double W = bounds.width;
@@ -279,7 +279,7 @@ Size KSMainDisplaySceneLayoutViewController::_layoutSizeForRoleWithLayoutContext
     return {width, bounds.height};
 }
 
-Rect KSMainDisplaySceneLayoutViewController::_layoutFrameForSizeWithRoleInLayoutState(
+Rect KSMainDisplaySceneLayoutViewController::layoutFrameForSizeWithRoleInLayoutState(
     const Size& size, KSLayoutRole role, const KSLayoutState& layoutState) const {
     const Size bounds = coordinateSpaceForLayoutContext(layoutState)->bounds().size;
     Rect frame{{0, 0}, size};
@@ -302,19 +302,19 @@ Rect KSMainDisplaySceneLayoutViewController::_visibleLayoutFrameForElementInLayo
         const Rect bounds = coordinateSpaceForLayoutContext(layoutState)->bounds();
         return {bounds.origin, {kBreadcrumbWidth, bounds.size.height}};
     }
-    return _layoutFrameForSizeWithRoleInLayoutState(_layoutSizeForRoleWithLayoutContext(role, layoutState), role,
+    return layoutFrameForSizeWithRoleInLayoutState(layoutSizeForRoleWithLayoutContext(role, layoutState), role,
                                                     layoutState);
 }
 
-Rect KSMainDisplaySceneLayoutViewController::_visibleReferenceFrameForElementInLayoutState(
+Rect KSMainDisplaySceneLayoutViewController::visibleReferenceFrameForElementInLayoutState(
     const KSLayoutElement& element, const std::shared_ptr<KSLayoutState>& layoutState) const {
     return coordinateSpaceForLayoutContext(*layoutState)
         ->convertRectToCoordinateSpace(_visibleLayoutFrameForElementInLayoutState(element, *layoutState), nullptr);
 }
 
-Size KSMainDisplaySceneLayoutViewController::_referenceSizeForRoleWithLayoutContext(
+Size KSMainDisplaySceneLayoutViewController::referenceSizeForRoleWithLayoutContext(
     KSLayoutRole role, const KSLayoutContext& context) const {
-    const Size size = _layoutSizeForRoleWithLayoutContext(role, context);
+    const Size size = layoutSizeForRoleWithLayoutContext(role, context);
     return TKInterfaceOrientationIsLandscape(context.interfaceOrientation()) ? Size{size.height, size.width} : size;
 }
 
@@ -322,7 +322,7 @@ std::shared_ptr<TKDynamicValueAnimation>
 KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(
     double target, double start, double velocity) const {
     const auto& state = layoutState();
-    const Size reference = state ? _referenceSizeForRoleWithLayoutContext(KSLayoutRole::Side, *state) : Size{};
+    const Size reference = state ? referenceSizeForRoleWithLayoutContext(KSLayoutRole::Side, *state) : Size{};
     const double extent =
         state && TKInterfaceOrientationIsLandscape(state->interfaceOrientation()) ? reference.height : reference.width;
     return std::make_shared<TKDynamicValueAnimation>(start, target, extent > 0 ? velocity / extent : 0,
@@ -331,13 +331,13 @@ KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForTarge
 }
 
 std::shared_ptr<TKDynamicValueAnimation>
-KSMainDisplaySceneLayoutViewController::_newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
+KSMainDisplaySceneLayoutViewController::newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
     double target, double start, double velocity) const {
     return std::make_shared<TKDynamicValueAnimation>(start, target, velocity, kSideMotionBoundaryPull,
                                                      kSideMotionFriction, kSideMotionDecelerationFactor);
 }
 
-AffineTransform KSMainDisplaySceneLayoutViewController::_slidingTransformForSideAppViewWithNewDistance(
+AffineTransform KSMainDisplaySceneLayoutViewController::slidingTransformForSideAppViewWithNewDistance(
     double distance) const {
     const auto side = sideLayoutElementController();
     const auto view = side ? side->view() : nullptr;
@@ -361,7 +361,7 @@ AffineTransform KSMainDisplaySceneLayoutViewController::_slidingTransformForSide
 }
 
 std::shared_ptr<TKDynamicValueAnimation>
-KSMainDisplaySceneLayoutViewController::_newSideSwitcherDynamicAnimationForPresenting(bool presenting) const {
+KSMainDisplaySceneLayoutViewController::newSideSwitcherDynamicAnimationForPresenting(bool presenting) const {
     constexpr double kVelocity = 100;
     return presenting ? _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(1, 0, kVelocity)
                       : _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(0, 1, -kVelocity);
@@ -374,12 +374,12 @@ Size KSMainDisplaySceneLayoutViewController::_referenceSizeForEntityInLayoutStat
     const KSLayoutRole role = element && !entity.boolForActivationSetting(kKSAppActivationSettingSuspended)
                                   ? element->layoutRole()
                                   : KSLayoutRole::Undefined;
-    return _referenceSizeForRoleWithLayoutContext(role, *layoutState);
+    return referenceSizeForRoleWithLayoutContext(role, *layoutState);
 }
 
 Rect KSMainDisplaySceneLayoutViewController::_referenceFrameForRoleInLayoutState(KSLayoutRole role,
                                                                                const KSLayoutState& layoutState) const {
-    const Rect frame = _layoutFrameForSizeWithRoleInLayoutState(_layoutSizeForRoleWithLayoutContext(role, layoutState),
+    const Rect frame = layoutFrameForSizeWithRoleInLayoutState(layoutSizeForRoleWithLayoutContext(role, layoutState),
                                                                 role, layoutState);
     return coordinateSpaceForLayoutContext(layoutState)->convertRectToCoordinateSpace(frame, nullptr);
 }
@@ -417,11 +417,11 @@ Rect KSMainDisplaySceneLayoutViewController::referenceBoundsForIdentifierInLayou
     }
     const auto element = layoutState->elementWithIdentifier(identifier);
     return {{0, 0},
-            _referenceSizeForRoleWithLayoutContext(element ? element->layoutRole() : KSLayoutRole::Undefined,
+            referenceSizeForRoleWithLayoutContext(element ? element->layoutRole() : KSLayoutRole::Undefined,
                                                    *layoutState)};
 }
 
-AffineTransform KSMainDisplaySceneLayoutViewController::_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+AffineTransform KSMainDisplaySceneLayoutViewController::transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
     KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
     const KSLayoutState& layoutState) const {
     const TKInterfaceOrientation orientation = layoutState.interfaceOrientation();
@@ -512,12 +512,12 @@ Rect KSMainDisplaySceneLayoutViewController::_frameOfLayoutElementViewController
 
 AffineTransform KSMainDisplaySceneLayoutViewController::_hidingTransformOfLayoutElementViewControllerInLayoutState(
     KSLayoutElementViewController& controller, const std::shared_ptr<KSLayoutState>& layoutState) const {
-    return _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    return transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         controller.layoutElement()->layoutRole(), _frameOfLayoutElementViewControllerInLayoutState(controller, layoutState),
         controller.containerView()->transform(), *layoutState);
 }
 
-void KSMainDisplaySceneLayoutViewController::_slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+void KSMainDisplaySceneLayoutViewController::slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
     const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
     const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
@@ -538,7 +538,7 @@ void KSMainDisplaySceneLayoutViewController::_slideInLayoutElementViewController
         std::move(completion));
 }
 
-void KSMainDisplaySceneLayoutViewController::_slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+void KSMainDisplaySceneLayoutViewController::slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
     const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
     const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
@@ -562,7 +562,7 @@ void KSMainDisplaySceneLayoutViewController::_slideOutLayoutElementViewControlle
         });
 }
 
-void KSMainDisplaySceneLayoutViewController::_fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+void KSMainDisplaySceneLayoutViewController::fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
     const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
     const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
@@ -586,7 +586,7 @@ void KSMainDisplaySceneLayoutViewController::_fadeInLayoutElementViewControllerI
         });
 }
 
-void KSMainDisplaySceneLayoutViewController::_fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+void KSMainDisplaySceneLayoutViewController::fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
     const std::shared_ptr<KSLayoutElementViewController>& controller, const std::shared_ptr<KSLayoutState>& layoutState,
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
     const auto element = _elementViewToAnimate(controller, layoutState, settings, completion);
@@ -650,7 +650,7 @@ bool KSMainDisplaySceneLayoutViewController::handleMenuButtonPress() {
     return _sceneLayoutGestureManager && _sceneLayoutGestureManager->dismissGrabbersWithStyleAnimated(0, true);
 }
 
-TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::_overrideInterfaceOrientationMechanics() const {
+TKInterfaceOrientation KSMainDisplaySceneLayoutViewController::overrideInterfaceOrientationMechanics() const {
     const auto& shell = KSShellServices::current().interfaceOrientationHost();
     if (const auto orientation = shell ? shell->pluginInterfaceOrientationOverride() : std::nullopt) {
         return *orientation;
@@ -677,7 +677,7 @@ KSMainDisplaySceneLayoutViewController::descriptionBuilderWithMultilinePrefix(st
     return builder;
 }
 
-std::int64_t KSMainDisplaySceneLayoutViewController::_dimmingLevelForElementInLayout(
+std::int64_t KSMainDisplaySceneLayoutViewController::dimmingLevelForElementInLayout(
     const KSLayoutElement& element, const KSLayoutState& layoutState) const {
     std::int64_t level = element.layoutRole() == KSLayoutRole::Breadcrumb ? 1 : 0;
     if (KSLayoutShowsSideOverlay(layoutState) && layoutState.elementWithRole(KSLayoutRole::Side).get() != &element) {
@@ -686,9 +686,9 @@ std::int64_t KSMainDisplaySceneLayoutViewController::_dimmingLevelForElementInLa
     return level;
 }
 
-bool KSMainDisplaySceneLayoutViewController::_shouldRotateToLayoutOrientation(
+bool KSMainDisplaySceneLayoutViewController::shouldRotateToLayoutOrientation(
     TKInterfaceOrientation orientation) const {
-    if (!KSSceneLayoutViewController::_shouldRotateToLayoutOrientation(orientation)) {
+    if (!KSSceneLayoutViewController::shouldRotateToLayoutOrientation(orientation)) {
         return false;
     }
     const auto& state = layoutState();
@@ -764,9 +764,9 @@ void KSMainDisplaySceneLayoutViewController::layoutElementViewControllerConfigur
 
 // --- Layout transitions
 
-void KSMainDisplaySceneLayoutViewController::_beginLayoutStateTransitionWithContext(
+void KSMainDisplaySceneLayoutViewController::beginLayoutStateTransitionWithContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
-    KSSceneLayoutViewController::_beginLayoutStateTransitionWithContext(context);
+    KSSceneLayoutViewController::beginLayoutStateTransitionWithContext(context);
     const auto& state = layoutState();
     const auto side = state->elementWithRole(KSLayoutRole::Side);
     const auto keyboard = KSShellServices::current().keyboardSuppressionManager();

@@ -69,10 +69,10 @@ public:
     // The current state; nullptr only when something set a state of another class.
     std::shared_ptr<KSMainDisplayLayoutState> mainDisplayLayoutState() const;
     std::shared_ptr<KSLayoutElementViewController> sideLayoutElementController() const {
-        return _layoutElementControllerForLayoutRole(KSLayoutRole::Side);
+        return layoutElementControllerForLayoutRole(KSLayoutRole::Side);
     }
     std::shared_ptr<KSLayoutElementViewController> breadcrumbLayoutElementController() const {
-        return _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+        return layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     }
 
     // On a device that offers side applications, the gestures that change
@@ -96,7 +96,7 @@ public:
     bool handleMenuButtonPress() override;
     // The orientation the front-most application is given: a UI plug-in's
     // override, else the application's active interface orientation.
-    TKInterfaceOrientation _overrideInterfaceOrientationMechanics() const;
+    TKInterfaceOrientation overrideInterfaceOrientationMechanics() const;
     // In animations the side application wears its pin-resize grabber.
     std::shared_ptr<KSLayoutElementAdornmentView>
     adornmentViewForApplicationInLayoutRoleWithLayoutContext(const std::shared_ptr<KSApplication>& application,
@@ -111,13 +111,13 @@ public:
     static KSAnchorEdge convertAnchorEdgeToLayoutOrientation(KSAnchorEdge edge, TKInterfaceOrientation orientation);
     // The toolkit lays everything out left to right.
     bool shouldReverseLayoutDirection() const { return false; }
-    Size _layoutSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const;
-    Rect _layoutFrameForSizeWithRoleInLayoutState(const Size& size, KSLayoutRole role,
+    Size layoutSizeForRoleWithLayoutContext(KSLayoutRole role, const KSLayoutContext& context) const;
+    Rect layoutFrameForSizeWithRoleInLayoutState(const Size& size, KSLayoutRole role,
                                                   const KSLayoutState& layoutState) const;
-    Rect _visibleReferenceFrameForElementInLayoutState(const KSLayoutElement& element,
+    Rect visibleReferenceFrameForElementInLayoutState(const KSLayoutElement& element,
                                                        const std::shared_ptr<KSLayoutState>& layoutState) const;
     // Width and height exchanged in landscape.
-    Size _referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
+    Size referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
                                                 const KSLayoutContext& context) const override;
     Rect referenceFrameForEntityInLayoutState(const KSWorkspaceEntity& entity,
                                               const std::shared_ptr<KSLayoutState>& layoutState) const override;
@@ -128,7 +128,7 @@ public:
     Rect referenceBoundsForIdentifierInLayoutState(std::string_view identifier,
                                                    const std::shared_ptr<KSLayoutState>& layoutState) const override;
     // Moves an element of the role off the screen past its anchor edge.
-    AffineTransform _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    AffineTransform transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole role, const Rect& frame, const AffineTransform& baseTransform,
         const KSLayoutState& layoutState) const;
 
@@ -139,10 +139,10 @@ public:
     // The translation that shows the side element's view pulled in by
     // `distance` from its anchor edge (clamped between 0 and the view's
     // extent towards the edge): the full extent is the identity.
-    AffineTransform _slidingTransformForSideAppViewWithNewDistance(double distance) const;
+    AffineTransform slidingTransformForSideAppViewWithNewDistance(double distance) const;
     // A value thrown towards `target` from `start` at `velocity` (points per second).
     std::shared_ptr<TKDynamicValueAnimation>
-    _newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(double target, double start,
+    newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(double target, double start,
                                                                           double velocity) const;
 
     // --- Side-switcher motion
@@ -152,7 +152,7 @@ public:
     _newSideSwitcherDynamicAnimationForTargetValueWithStartValueWithInitialVelocity(double target, double start,
                                                                                     double velocity) const;
     // 0 to 1 at 100 points a second presenting, 1 to 0 at -100 dismissing.
-    std::shared_ptr<TKDynamicValueAnimation> _newSideSwitcherDynamicAnimationForPresenting(bool presenting) const;
+    std::shared_ptr<TKDynamicValueAnimation> newSideSwitcherDynamicAnimationForPresenting(bool presenting) const;
 
     // --- Choosing the animation of a layout transition: one controller per
     // kind of change the request makes, or none when it cannot tell (logged).
@@ -188,13 +188,13 @@ public:
     void popLayoutElementViewControllerWithCompletion(ElementAnimationCompletion completion);
     void popLayoutElementViewControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
-    void _pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+    void pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn,
         ElementAnimationCompletion completion);
     // The side application slides away past its edge; beside a pinned one
     // the primary grows back over the whole screen.
-    void _popSideAppControllerWithAnimationSettingsCompletion(
+    void popSideAppControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion);
     // The side application sliding alongside another animation of the request.
     std::shared_ptr<KSUIAnimationSideAppSlide>
@@ -207,19 +207,19 @@ public:
     // nothing moves and the completion follows an empty animation. A slide
     // or fade out that finishes hides the view and puts its transform or
     // alpha back; one that does not leaves it on screen.
-    void _slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    void slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
         ElementAnimationCompletion completion);
-    void _slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    void slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
         ElementAnimationCompletion completion);
-    void _fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    void fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
         ElementAnimationCompletion completion);
-    void _fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    void fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<KSLayoutState>& layoutState, const std::shared_ptr<const SWAnimationSettings>& settings,
         ElementAnimationCompletion completion);
@@ -243,11 +243,11 @@ public:
     // touches itself; the layout gestures install their grabbers in it. Made
     // on first request.
     const std::shared_ptr<TKView>& _adornmentView();
-    void _layoutAdornmentContainer();
+    void layoutAdornmentContainer();
 
     // --- Element views
     // 1 for a breadcrumb, plus 1 for everything but the side element under an overlay.
-    std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
+    std::int64_t dimmingLevelForElementInLayout(const KSLayoutElement& element,
                                                  const KSLayoutState& layoutState) const override;
     std::shared_ptr<KSAppView> appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
         const std::shared_ptr<KSApplication>& application, KSLayoutRole role, const KSLayoutContext& context,
@@ -261,14 +261,14 @@ public:
         const Point& location, KSLayoutElementViewController& controller) override;
     // Not while a side application is slid over, nor the primary switcher;
     // two applications turn together; one alone as it supports.
-    bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
+    bool shouldRotateToLayoutOrientation(TKInterfaceOrientation orientation) const override;
     // A side overlay's element lies above the other applications.
     void layoutElementViewControllerConfigureDisplayLayoutElement(KSLayoutElementViewController& controller,
                                                                   KSSDisplayLayoutElement& element) override;
 
 protected:
     std::string _displayLayoutTransitionName() const override { return "KSMainDisplaySceneLayoutViewController"; }
-    void _beginLayoutStateTransitionWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context) override;
+    void beginLayoutStateTransitionWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context) override;
     void _addLayoutElementViewControllerForLayoutElementEntity(
         const std::shared_ptr<KSLayoutElementViewController>& controller,
         const std::shared_ptr<KSLayoutElement>& element, const std::shared_ptr<KSWorkspaceEntity>& entity) override;

@@ -94,8 +94,8 @@ void KSMainDisplaySceneLayoutViewController::_logNoAnimationForTransitionRequest
         bundleIdentifierOf(context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr),
         bundleIdentifierOf(context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr));
     WKLogSceneLayout().debug("_primary is %{public}@, _visible is %{public}@",
-                             identifierOf(_layoutElementControllerForLayoutRole(KSLayoutRole::Primary)),
-                             identifierOf(_layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb)));
+                             identifierOf(layoutElementControllerForLayoutRole(KSLayoutRole::Primary)),
+                             identifierOf(layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb)));
 }
 
 std::shared_ptr<KSUIAnimationController> KSMainDisplaySceneLayoutViewController::animationControllerForTransitionRequest(
@@ -148,8 +148,8 @@ std::shared_ptr<KSUIAnimationController> KSMainDisplaySceneLayoutViewController:
     } else {
         const auto a0 = context ? context->previousApplicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
         const auto a1 = context ? context->applicationForLayoutRole(KSLayoutRole::Primary) : nullptr;
-        const auto leaving = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-        const auto leavingBreadcrumb = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+        const auto leaving = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+        const auto leavingBreadcrumb = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
         if (a0 && a1 && a0->bundleIdentifier() && identifierIs(leaving, *a0->bundleIdentifier()) &&
             !a0->hasSameIdentityAsElement(*a1)) {
             controller = a1->bundleIdentifier() && identifierIs(leavingBreadcrumb, *a1->bundleIdentifier())
@@ -206,7 +206,7 @@ KSMainDisplaySceneLayoutViewController::_primaryAppSlideOverAnimationControllerW
         [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>& settings,
            ElementAnimationCompletion completion) {
             layout.pushLayoutElementViewControllerWithAnimationSettingsCompletion(
-                layout._layoutElementControllerForLayoutRole(KSLayoutRole::Primary), settings, std::move(completion));
+                layout.layoutElementControllerForLayoutRole(KSLayoutRole::Primary), settings, std::move(completion));
         });
 }
 
@@ -229,7 +229,7 @@ KSMainDisplaySceneLayoutViewController::_sideOverlaySlideInAnimationControllerWi
         [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>& settings,
            ElementAnimationCompletion completion) {
             layout._pushSideAppOverlayControllerWithAnimationSettingsCompletion(
-                layout._layoutElementControllerForLayoutRole(KSLayoutRole::Side), settings, std::move(completion));
+                layout.layoutElementControllerForLayoutRole(KSLayoutRole::Side), settings, std::move(completion));
         });
 }
 
@@ -240,7 +240,7 @@ KSMainDisplaySceneLayoutViewController::_sideAppPopOffAnimationControllerWithTra
         request, plainSettings(_standardPushAndPopDuration()),
         [](KSMainDisplaySceneLayoutViewController& layout, const std::shared_ptr<const SWAnimationSettings>& settings,
            ElementAnimationCompletion completion) {
-            layout._popSideAppControllerWithAnimationSettingsCompletion(settings, std::move(completion));
+            layout.popSideAppControllerWithAnimationSettingsCompletion(settings, std::move(completion));
         });
 }
 
@@ -361,9 +361,9 @@ KSMainDisplaySceneLayoutViewController::composedAnimationControllerForDosidoWith
 
 void KSMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    const auto primary = _layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto side = _layoutElementControllerForLayoutRole(KSLayoutRole::Side);
-    const auto breadcrumb = _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto primary = layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto side = layoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto breadcrumb = layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     if (!primary || !side) {
         if (completion) {
             completion(false);
@@ -408,28 +408,28 @@ void KSMainDisplaySceneLayoutViewController::_resizeAppViewsWithAnimationSetting
 
 void KSMainDisplaySceneLayoutViewController::_slideInSideAppWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    _slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
-        _layoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningToLayoutState(), settings,
+    slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        layoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningToLayoutState(), settings,
         std::move(completion));
 }
 
 void KSMainDisplaySceneLayoutViewController::_slideOutSideAppWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    _slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
-        _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningFromLayoutState(),
+    slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningFromLayoutState(),
         settings, std::move(completion));
 }
 
 void KSMainDisplaySceneLayoutViewController::_fadeInSideAppWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    _fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
-        _layoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningToLayoutState(), settings,
+    fadeInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        layoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningToLayoutState(), settings,
         std::move(completion));
 }
 
 void KSMainDisplaySceneLayoutViewController::_fadeOutSideAppWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    _fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
-        _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningFromLayoutState(),
+    fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+        transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side), _transitioningFromLayoutState(),
         settings, std::move(completion));
 }

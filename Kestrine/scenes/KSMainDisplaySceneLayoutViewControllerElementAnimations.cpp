@@ -71,8 +71,8 @@ void KSMainDisplaySceneLayoutViewController::pushLayoutElementViewControllerWith
     if (!_isCurrentlyTransitioning() || _isCurrentlyRotating()) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: [self _isCurrentlyTransitioning] && ![self _isCurrentlyRotating]");
     }
-    const auto old = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto breadcrumb = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto old = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto breadcrumb = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     if (!pushed || !old || old == pushed) {
         failPreconditions(completion);
     }
@@ -87,7 +87,7 @@ void KSMainDisplaySceneLayoutViewController::pushLayoutElementViewControllerWith
     const Rect oldEndFrame = _frameOfLayoutElementViewControllerInLayoutState(*old, to);
     const AffineTransform pushedTransform = pushedView->transform();
     pushedView->setFrame(pushedFrame);
-    pushedView->setTransform(_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    pushedView->setTransform(transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole::Primary, pushedFrame, pushedTransform, *to));
     pushedView->setHidden(false);
     pushedView->setDimmingLevel(0);
@@ -104,7 +104,7 @@ void KSMainDisplaySceneLayoutViewController::pushLayoutElementViewControllerWith
         breadcrumbFrame = _frameOfLayoutElementViewControllerInLayoutState(*breadcrumb, from);
         breadcrumbView->setHidden(false);
         breadcrumbView->setFrame(breadcrumbFrame);
-        breadcrumbHidden = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+        breadcrumbHidden = transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
             KSLayoutRole::Breadcrumb, breadcrumbFrame, breadcrumbView->transform(), *to);
     }
     WKLogSceneLayout().debug("push from %@ to %@", describe(from), describe(to));
@@ -138,9 +138,9 @@ void KSMainDisplaySceneLayoutViewController::popLayoutElementViewControllerWithA
     }
     const auto& from = _transitioningFromLayoutState();
     const auto& to = _transitioningToLayoutState();
-    const auto next = _layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto popped = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto breadcrumb = _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto next = layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto popped = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto breadcrumb = layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     if (!from->layoutContainsRole(KSLayoutRole::Primary) || !from->layoutContainsRole(KSLayoutRole::Breadcrumb) ||
         !next || !popped) {
         failPreconditions(completion);
@@ -151,7 +151,7 @@ void KSMainDisplaySceneLayoutViewController::popLayoutElementViewControllerWithA
     const Rect nextFrame = _frameOfLayoutElementViewControllerInLayoutState(*next, from);
     const Rect nextEndFrame = _frameOfLayoutElementViewControllerInLayoutState(*next, to);
     const Rect poppedFrame = _frameOfLayoutElementViewControllerInLayoutState(*popped, from);
-    const AffineTransform poppedHidden = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    const AffineTransform poppedHidden = transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole::Primary, poppedFrame, poppedView->transform(), *to);
     Rect breadcrumbEndFrame;
     AffineTransform breadcrumbTransform;
@@ -160,7 +160,7 @@ void KSMainDisplaySceneLayoutViewController::popLayoutElementViewControllerWithA
         breadcrumbEndFrame = _frameOfLayoutElementViewControllerInLayoutState(*breadcrumb, to);
         breadcrumbTransform = breadcrumbView->transform();
         breadcrumbView->setFrame(breadcrumbEndFrame);
-        breadcrumbView->setTransform(_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+        breadcrumbView->setTransform(transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
             KSLayoutRole::Breadcrumb, breadcrumbEndFrame, breadcrumbTransform, *to));
         breadcrumbView->setHidden(false);
         breadcrumbView->setDimmingLevel(2);
@@ -201,7 +201,7 @@ void KSMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerWithAn
                                                                                      std::move(completion));
 }
 
-void KSMainDisplaySceneLayoutViewController::_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+void KSMainDisplaySceneLayoutViewController::pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
     const Controller& controller, const std::shared_ptr<const SWAnimationSettings>& settings, bool fadeIn,
     ElementAnimationCompletion completion) {
     const auto& to = _transitioningToLayoutState();
@@ -217,8 +217,8 @@ void KSMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerDimOth
     }
     const auto& from = _transitioningFromLayoutState();
     const auto& to = _transitioningToLayoutState();
-    const auto primary = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto breadcrumb = _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto primary = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto breadcrumb = layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     const auto sideView = side->containerView();
     const auto primaryView = primary ? primary->containerView() : nullptr;
     const auto breadcrumbView = breadcrumb ? breadcrumb->containerView() : nullptr;
@@ -230,7 +230,7 @@ void KSMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerDimOth
         sideView->setAlpha(0);
     } else {
         sideView->setTransform(
-            _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(KSLayoutRole::Side, frame, initial, *to));
+            transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(KSLayoutRole::Side, frame, initial, *to));
         sideView->setWantsPinResizeGrabber(false);
     }
     sideView->setHidden(false);
@@ -268,12 +268,12 @@ void KSMainDisplaySceneLayoutViewController::_pushSideAppOverlayControllerDimOth
         passOn(std::move(completion)));
 }
 
-void KSMainDisplaySceneLayoutViewController::_popSideAppControllerWithAnimationSettingsCompletion(
+void KSMainDisplaySceneLayoutViewController::popSideAppControllerWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    const auto side = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
-    const auto previousPrimary = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto primary = _layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto breadcrumb = _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto side = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto previousPrimary = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto primary = layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto breadcrumb = layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     if (!side || !primary) {
         failPreconditions(completion);
     }
@@ -284,7 +284,7 @@ void KSMainDisplaySceneLayoutViewController::_popSideAppControllerWithAnimationS
     const auto primaryView = primary->containerView();
     const auto breadcrumbView = breadcrumb ? breadcrumb->containerView() : nullptr;
     const Rect sideFrame = _frameOfLayoutElementViewControllerInLayoutState(*side, from);
-    const AffineTransform sideHidden = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    const AffineTransform sideHidden = transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole::Side, sideFrame, sideView->transform(), *to);
     const Rect primaryEndFrame =
         previousPrimary ? _frameOfLayoutElementViewControllerInLayoutState(*previousPrimary, to) : Rect();
@@ -357,9 +357,9 @@ void KSMainDisplaySceneLayoutViewController::_popSideAppControllerWithAnimationS
 
 void KSMainDisplaySceneLayoutViewController::_makeSideAppControllerPrimaryWithAnimationSettingsCompletion(
     const std::shared_ptr<const SWAnimationSettings>& settings, ElementAnimationCompletion completion) {
-    const auto side = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
-    const auto primary = _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
-    const auto breadcrumb = _layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
+    const auto side = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto primary = transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    const auto breadcrumb = layoutElementControllerForLayoutRole(KSLayoutRole::Breadcrumb);
     if (!side || !primary) {
         failPreconditions(completion);
     }
@@ -370,12 +370,12 @@ void KSMainDisplaySceneLayoutViewController::_makeSideAppControllerPrimaryWithAn
     const auto breadcrumbView = breadcrumb ? breadcrumb->containerView() : nullptr;
     const Rect sideEndFrame = _frameOfLayoutElementViewControllerInLayoutState(*side, to);
     const Rect primaryFrame = _frameOfLayoutElementViewControllerInLayoutState(*primary, from);
-    const AffineTransform primaryHidden = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+    const AffineTransform primaryHidden = transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
         KSLayoutRole::Primary, primaryFrame, primaryView->transform(), *to);
     AffineTransform breadcrumbHidden;
     if (breadcrumbView) {
         const Rect breadcrumbFrame = _frameOfLayoutElementViewControllerInLayoutState(*breadcrumb, from);
-        breadcrumbHidden = _transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
+        breadcrumbHidden = transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(
             KSLayoutRole::Breadcrumb, breadcrumbFrame, breadcrumbView->transform(), *to);
     }
     sideView->setHidden(false);

@@ -83,7 +83,7 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
     std::vector<Participant> participants;
     for (const auto& [role, name] : {std::pair{KSLayoutRole::Primary, "primary"}, std::pair{KSLayoutRole::Side, "side"},
                                      std::pair{KSLayoutRole::Breadcrumb, "breadcrumb"}}) {
-        auto controller = _layoutElementControllerForLayoutRole(role);
+        auto controller = layoutElementControllerForLayoutRole(role);
         if (!controller || !controller->layoutElement()) {
             continue;
         }
@@ -166,8 +166,8 @@ void KSMainDisplaySceneLayoutViewController::_rotateAppViewsWithAnimationSetting
                                  participant.end.description());
     }
 
-    auto animator = std::make_shared<_KSSceneLayoutViewControllerAnimator>();
-    auto transitionContext = std::make_shared<_KSSceneLayoutViewControllerTransitionContext>();
+    auto animator = std::make_shared<KSSceneLayoutViewControllerAnimator>();
+    auto transitionContext = std::make_shared<KSSceneLayoutViewControllerTransitionContext>();
     transitionContext->setAnimator(animator);
     transitionContext->setContainerView(container);
     for (const Participant& participant : participants) {

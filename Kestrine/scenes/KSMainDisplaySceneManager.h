@@ -112,7 +112,7 @@ public:
     // The observers of the client settings of other applications' scenes, of
     // plug-in and daemon scenes, and of the shell's own application-style
     // scenes, each made on first use.
-    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& _appClientSettingsDiffInspector();
+    const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>& appClientSettingsDiffInspector();
     // A window became key: the keyboard's scene takes its level again.
     void _windowDidBecomeKey();
 

@@ -234,7 +234,7 @@ KSMainDisplaySceneManager::_internalClientSettingsDiffInspector() {
 }
 
 const std::shared_ptr<WKTKApplicationSceneClientSettingsDiffInspector>&
-KSMainDisplaySceneManager::_appClientSettingsDiffInspector() {
+KSMainDisplaySceneManager::appClientSettingsDiffInspector() {
     if (_appClientSettingsInspector) {
         return _appClientSettingsInspector;
     }
@@ -379,5 +379,5 @@ void KSMainDisplaySceneManager::_sceneDidUpdateClientSettingsWithDiffOldClientSe
     context->oldClientSettings = oldClientSettings;
     context->updatedClientSettings = scene->clientSettings();
     context->transition = transitionContext;
-    _appClientSettingsDiffInspector()->inspectDiffWithContext(diff, context);
+    appClientSettingsDiffInspector()->inspectDiffWithContext(diff, context);
 }

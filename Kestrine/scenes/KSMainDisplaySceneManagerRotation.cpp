@@ -182,7 +182,7 @@ void KSMainDisplaySceneManager::_updateExternalForegroundApplicationScenesToInte
             const TKInterfaceOrientation wanted = self->_validInterfaceOrientation;
             const auto scenes = self->externalForegroundApplicationScenes();
             const bool anyScene = scenes && !scenes->empty();
-            const bool layoutAllows = layout && layout->_shouldRotateToLayoutOrientation(wanted);
+            const bool layoutAllows = layout && layout->shouldRotateToLayoutOrientation(wanted);
             if (current != wanted && anyScene && layoutAllows) {
                 const auto& context = request->applicationContext();
                 const auto trellis =

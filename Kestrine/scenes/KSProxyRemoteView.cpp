@@ -77,7 +77,7 @@ void KSProxyRemoteView::didMoveToSuperview() {
     }
 }
 
-void KSProxyRemoteView::_removeFromSuperviewWithoutReturning() {
+void KSProxyRemoteView::removeFromSuperviewWithoutReturning() {
     _removingWithoutReturning = true;
     removeFromSuperview();
     _removingWithoutReturning = false;

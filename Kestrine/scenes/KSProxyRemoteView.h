@@ -50,7 +50,7 @@ public:
     // Taken out of every view by its consumer: the registry takes it back.
     void didMoveToSuperview() override;
     // For the registry: removes the view for good without handing it back.
-    void _removeFromSuperviewWithoutReturning();
+    void removeFromSuperviewWithoutReturning();
 
 private:
     TKLayerHost& _layerHost() const;

@@ -50,7 +50,7 @@ void KSRemoteViewsController::registerRemoteContextIDForIdentifierOpaqueSizeAppl
     if (!info) {
         if (const auto earlier = find(_unregisteredRemoteViewInfos, identifier);
             earlier && earlier->proxyRemoteView) {
-            earlier->proxyRemoteView->_removeFromSuperviewWithoutReturning();
+            earlier->proxyRemoteView->removeFromSuperviewWithoutReturning();
         }
         info = std::make_shared<KSRemoteViewInfo>();
         _unregisteredRemoteViewInfos[identifier] = info;
@@ -85,7 +85,7 @@ void KSRemoteViewsController::unregisterRemoteIdentifierApplication(
         return;
     }
     if (waiting->proxyRemoteView) {
-        waiting->proxyRemoteView->_removeFromSuperviewWithoutReturning();
+        waiting->proxyRemoteView->removeFromSuperviewWithoutReturning();
     }
     _unregisteredRemoteViewInfos.erase(*identifier);
 }
@@ -133,7 +133,7 @@ void KSRemoteViewsController::unregisterProxyRemoteView(const std::shared_ptr<KS
     const auto waiting = find(_unregisteredRemoteViewInfos, identifier);
     if ((!claimed || claimed->proxyRemoteView != view) && (!waiting || waiting->proxyRemoteView != view)) {
         // An empty view of a second sheet, or one whose record went.
-        view->_removeFromSuperviewWithoutReturning();
+        view->removeFromSuperviewWithoutReturning();
         return;
     }
     if (claimed) {
@@ -174,6 +174,6 @@ void KSRemoteViewsController::_sequesterProxyRemoteView(const std::shared_ptr<KS
     if (const std::shared_ptr<KSWindow> window = host ? host->homeScreenWindow() : nullptr) {
         window->addSubview(view);
     } else {
-        view->_removeFromSuperviewWithoutReturning();
+        view->removeFromSuperviewWithoutReturning();
     }
 }

@@ -10,7 +10,7 @@ Rect rectFromReferenceSpace(const Rect& rect, const TKCoordinateSpace* space) {
     if (!space) {
         return rect;
     }
-    if (const auto* layoutSpace = dynamic_cast<const _KSSceneLayoutCoordinateSpace*>(space)) {
+    if (const auto* layoutSpace = dynamic_cast<const KSSceneLayoutCoordinateSpace*>(space)) {
         return layoutSpace->convertRectFromCoordinateSpace(rect, nullptr);
     }
     if (const auto* view = dynamic_cast<const TKView*>(space)) {
@@ -23,7 +23,7 @@ Rect rectToReferenceSpace(const Rect& rect, const TKCoordinateSpace* space) {
     if (!space) {
         return rect;
     }
-    if (const auto* layoutSpace = dynamic_cast<const _KSSceneLayoutCoordinateSpace*>(space)) {
+    if (const auto* layoutSpace = dynamic_cast<const KSSceneLayoutCoordinateSpace*>(space)) {
         return layoutSpace->convertRectToCoordinateSpace(rect, nullptr);
     }
     if (const auto* view = dynamic_cast<const TKView*>(space)) {
@@ -34,48 +34,48 @@ Rect rectToReferenceSpace(const Rect& rect, const TKCoordinateSpace* space) {
 
 } // namespace
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace>
-_KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation,
-                                                                      const Rect& referenceBounds) {
-    return std::make_shared<_KSSceneLayoutCoordinateSpace>(orientation, referenceBounds);
+std::shared_ptr<KSSceneLayoutCoordinateSpace>
+KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation,
+                                                                     const Rect& referenceBounds) {
+    return std::make_shared<KSSceneLayoutCoordinateSpace>(orientation, referenceBounds);
 }
 
-_KSSceneLayoutCoordinateSpace::_KSSceneLayoutCoordinateSpace(TKInterfaceOrientation orientation,
-                                                             const Rect& referenceBounds)
+KSSceneLayoutCoordinateSpace::KSSceneLayoutCoordinateSpace(TKInterfaceOrientation orientation,
+                                                           const Rect& referenceBounds)
     : _referenceBounds(referenceBounds), _orientation(orientation) {}
 
-Rect _KSSceneLayoutCoordinateSpace::bounds() const {
+Rect KSSceneLayoutCoordinateSpace::bounds() const {
     if (TKInterfaceOrientationIsLandscape(_orientation)) {
         return {0, 0, _referenceBounds.size.height, _referenceBounds.size.width};
     }
     return _referenceBounds;
 }
 
-Rect _KSSceneLayoutCoordinateSpace::convertRectToCoordinateSpace(const Rect& rect,
-                                                                 const TKCoordinateSpace* space) const {
+Rect KSSceneLayoutCoordinateSpace::convertRectToCoordinateSpace(const Rect& rect,
+                                                                const TKCoordinateSpace* space) const {
     const Rect portrait = TKRectFromInterfaceOrientationToPortrait(rect, _referenceBounds.size, _orientation);
     return rectFromReferenceSpace(portrait, space);
 }
 
-Rect _KSSceneLayoutCoordinateSpace::convertRectFromCoordinateSpace(const Rect& rect,
-                                                                   const TKCoordinateSpace* space) const {
+Rect KSSceneLayoutCoordinateSpace::convertRectFromCoordinateSpace(const Rect& rect,
+                                                                  const TKCoordinateSpace* space) const {
     return TKRectFromPortraitToInterfaceOrientation(rectToReferenceSpace(rect, space), _referenceBounds.size,
                                                     _orientation);
 }
 
 // A point converts as the origin of a rectangle without size.
-Point _KSSceneLayoutCoordinateSpace::convertPointToCoordinateSpace(const Point& point,
-                                                                   const TKCoordinateSpace* space) const {
+Point KSSceneLayoutCoordinateSpace::convertPointToCoordinateSpace(const Point& point,
+                                                                  const TKCoordinateSpace* space) const {
     return convertRectToCoordinateSpace(Rect{point, Size{}}, space).origin;
 }
 
-Point _KSSceneLayoutCoordinateSpace::convertPointFromCoordinateSpace(const Point& point,
-                                                                     const TKCoordinateSpace* space) const {
+Point KSSceneLayoutCoordinateSpace::convertPointFromCoordinateSpace(const Point& point,
+                                                                    const TKCoordinateSpace* space) const {
     return convertRectFromCoordinateSpace(Rect{point, Size{}}, space).origin;
 }
 
 SWDescriptionBuilder
-_KSSceneLayoutCoordinateSpace::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
+KSSceneLayoutCoordinateSpace::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
     SWDescriptionBuilder builder = succinctDescriptionBuilder();
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         builder.appendRectWithName(bounds(), "bounds");

@@ -14,14 +14,14 @@
 // The portrait reference space is the common ground of every conversion: a
 // null space stands for it, and a view is taken to be in it through its
 // window, which fills the portrait display. Immutable.
-class _KSSceneLayoutCoordinateSpace final : public Object,
-                                            public TKCoordinateSpace,
-                                            public SWDescriptionProviding {
+class KSSceneLayoutCoordinateSpace final : public Object,
+                                           public TKCoordinateSpace,
+                                           public SWDescriptionProviding {
 public:
-    static std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+    static std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation, const Rect& referenceBounds);
 
-    _KSSceneLayoutCoordinateSpace(TKInterfaceOrientation orientation, const Rect& referenceBounds);
+    KSSceneLayoutCoordinateSpace(TKInterfaceOrientation orientation, const Rect& referenceBounds);
 
     const Rect& referenceBounds() const { return _referenceBounds; }
     TKInterfaceOrientation orientation() const { return _orientation; }

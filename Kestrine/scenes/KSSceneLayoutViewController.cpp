@@ -114,7 +114,7 @@ void KSSceneLayoutViewController::_invalidate() {
 
 std::shared_ptr<KSLayoutElementViewController>
 KSSceneLayoutViewController::primaryLayoutElementController() const {
-    return _layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
+    return layoutElementControllerForLayoutRole(KSLayoutRole::Primary);
 }
 
 std::vector<std::shared_ptr<KSLayoutElementViewController>>
@@ -131,13 +131,13 @@ bool KSSceneLayoutViewController::hasVisibleElements() const {
 }
 
 std::shared_ptr<KSLayoutElementViewController>
-KSSceneLayoutViewController::_layoutElementControllerForLayoutRole(KSLayoutRole role) const {
+KSSceneLayoutViewController::layoutElementControllerForLayoutRole(KSLayoutRole role) const {
     const auto found = _layoutElementControllersByRole.find(KSStringFromLayoutRole(role));
     return found == _layoutElementControllersByRole.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<KSLayoutElementViewController>
-KSSceneLayoutViewController::_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole role) const {
+KSSceneLayoutViewController::transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole role) const {
     if (!_previousLayoutElementControllersByRole) {
         return nullptr;
     }
@@ -333,7 +333,7 @@ KSSceneLayoutViewController::_dequeueLayoutElementControllerForReuseOfClass(std:
 
 // --- Layout transitions
 
-void KSSceneLayoutViewController::_beginLayoutStateTransitionWithContext(
+void KSSceneLayoutViewController::beginLayoutStateTransitionWithContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
     if (!context) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: context");
@@ -411,7 +411,7 @@ void KSSceneLayoutViewController::_beginLayoutStateTransitionWithContext(
     _updateHomeScreenElement();
 }
 
-void KSSceneLayoutViewController::_endLayoutStateTransitionForContext(
+void KSSceneLayoutViewController::endLayoutStateTransitionForContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
     _doCommonCleanupUponEndingLayoutTransitionWithContext(context);
 }
@@ -437,7 +437,7 @@ void KSSceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWith
                 element->identifier().value_or(std::string()), _layoutState));
         }
         if (_shouldAdjustViewAffordancesAfterTransition(*view)) {
-            view->setDimmingLevel(_dimmingLevelForElementInLayout(*element, *_layoutState));
+            view->setDimmingLevel(dimmingLevelForElementInLayout(*element, *_layoutState));
         }
     }
     for (const auto& controller : _unionOfControllers()) {
@@ -460,7 +460,7 @@ void KSSceneLayoutViewController::_doCommonCleanupUponEndingLayoutTransitionWith
     }
 }
 
-void KSSceneLayoutViewController::_endLayoutStateTransitionForFailedTransactionWithContext(
+void KSSceneLayoutViewController::endLayoutStateTransitionForFailedTransactionWithContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
     if (!_isCurrentlyTransitioning()) {
         RaiseInternalInconsistency("Invalid parameter not satisfying: [self _isCurrentlyTransitioning]");
@@ -477,10 +477,10 @@ void KSSceneLayoutViewController::_endLayoutStateTransitionForFailedTransactionW
     _doCommonCleanupUponEndingLayoutTransitionWithContext(context);
 }
 
-void KSSceneLayoutViewController::_updateLayoutStateWithContext(
+void KSSceneLayoutViewController::updateLayoutStateWithContext(
     const std::shared_ptr<KSWorkspaceTransitionContext>& context) {
-    _beginLayoutStateTransitionWithContext(context);
-    _endLayoutStateTransitionForContext(context);
+    beginLayoutStateTransitionWithContext(context);
+    endLayoutStateTransitionForContext(context);
 }
 
 void KSSceneLayoutViewController::_configureVisibilityForCurrentLayoutState() {
@@ -502,7 +502,7 @@ void KSSceneLayoutViewController::_verifyLayoutElementControllersAreValidForCurr
             continue;
         }
         ++localElements;
-        const auto controller = _layoutElementControllerForLayoutRole(element->layoutRole());
+        const auto controller = layoutElementControllerForLayoutRole(element->layoutRole());
         const auto view =
             controller ? std::dynamic_pointer_cast<KSLayoutElementContainerView>(controller->viewIfLoaded())
                        : nullptr;
@@ -532,7 +532,7 @@ bool KSSceneLayoutViewController::
     return !from.isEqual(to);
 }
 
-std::int64_t KSSceneLayoutViewController::_dimmingLevelForElementInLayout(const KSLayoutElement& element,
+std::int64_t KSSceneLayoutViewController::dimmingLevelForElementInLayout(const KSLayoutElement& element,
                                                                           const KSLayoutState&) const {
     return element.layoutRole() == KSLayoutRole::Breadcrumb ? 1 : 0;
 }
@@ -555,9 +555,9 @@ bool KSSceneLayoutViewController::_isCurrentlyRotating() const {
     return _transitioningFromLayoutOrientation() != _transitioningToLayoutOrientation();
 }
 
-TKInterfaceOrientation KSSceneLayoutViewController::_layoutOrientationForInterfaceOrientation(
+TKInterfaceOrientation KSSceneLayoutViewController::layoutOrientationForInterfaceOrientation(
     TKInterfaceOrientation orientation) const {
-    return _shouldRotateToLayoutOrientation(orientation) ? orientation : _layoutOrientation();
+    return shouldRotateToLayoutOrientation(orientation) ? orientation : _layoutOrientation();
 }
 
 // --- Reference geometry
@@ -593,28 +593,28 @@ Rect KSSceneLayoutViewController::referenceBoundsForIdentifierInLayoutState(
 std::shared_ptr<KSAppView> KSSceneLayoutViewController::appViewForApplicationInLayoutRoleWithLayoutContextHostRequester(
     const std::shared_ptr<KSApplication>& application, KSLayoutRole role, const KSLayoutContext& context,
     const KSAppViewHostRequester* requester) {
-    return KSAppView::make(application, _referenceSizeForRoleWithLayoutContext(role, context),
+    return KSAppView::make(application, referenceSizeForRoleWithLayoutContext(role, context),
                            context.interfaceOrientation(), _display, requester ? requester : this);
 }
 
-Size KSSceneLayoutViewController::_referenceSizeForRoleWithLayoutContext(KSLayoutRole,
+Size KSSceneLayoutViewController::referenceSizeForRoleWithLayoutContext(KSLayoutRole,
                                                                          const KSLayoutContext&) const {
     return _display ? _display->referenceBounds().size : Size{};
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace> KSSceneLayoutViewController::coordinateSpace() const {
+std::shared_ptr<KSSceneLayoutCoordinateSpace> KSSceneLayoutViewController::coordinateSpace() const {
     return coordinateSpaceForLayoutContext(*_layoutState);
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+std::shared_ptr<KSSceneLayoutCoordinateSpace>
 KSSceneLayoutViewController::coordinateSpaceForLayoutContext(const KSLayoutContext& context) const {
     return coordinateSpaceForInterfaceOrientation(context.interfaceOrientation());
 }
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+std::shared_ptr<KSSceneLayoutCoordinateSpace>
 KSSceneLayoutViewController::coordinateSpaceForInterfaceOrientation(
     TKInterfaceOrientation orientation) const {
-    return _KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(
+    return KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(
         orientation, _display ? _display->referenceBounds() : Rect{});
 }
 

@@ -36,7 +36,7 @@ class TKView;
 class WKDisplayLayoutElement;
 class WKDisplayLayoutTransition;
 class WKSDisplay;
-class _KSSceneLayoutCoordinateSpace;
+class KSSceneLayoutCoordinateSpace;
 
 // Told when the display starts or stops having something to show.
 class KSSceneLayoutViewControllerDelegate {
@@ -107,9 +107,9 @@ public:
     }
     bool hasVisibleElements() const;
     std::shared_ptr<KSLayoutElementViewController>
-    _layoutElementControllerForLayoutRole(KSLayoutRole role) const;
+    layoutElementControllerForLayoutRole(KSLayoutRole role) const;
     std::shared_ptr<KSLayoutElementViewController>
-    _transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole role) const;
+    transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole role) const;
     std::vector<std::shared_ptr<KSLayoutElementViewController>>
     _transitioningLayoutElementControllers() const;
 
@@ -132,13 +132,13 @@ public:
 
     // --- Layout transitions
     virtual void
-    _beginLayoutStateTransitionWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
-    void _endLayoutStateTransitionForContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
+    beginLayoutStateTransitionWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
+    void endLayoutStateTransitionForContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
     // The start state comes back.
-    void _endLayoutStateTransitionForFailedTransactionWithContext(
+    void endLayoutStateTransitionForFailedTransactionWithContext(
         const std::shared_ptr<KSWorkspaceTransitionContext>& context);
     // Begins and at once ends a transition.
-    void _updateLayoutStateWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
+    void updateLayoutStateWithContext(const std::shared_ptr<KSWorkspaceTransitionContext>& context);
     const std::shared_ptr<KSLayoutState>& _transitioningFromLayoutState() const { return _transitioningFrom; }
     const std::shared_ptr<KSLayoutState>& _transitioningToLayoutState() const { return _transitioningTo; }
     const std::shared_ptr<KSWorkspaceTransitionContext>& _transitionContext() const { return _context; }
@@ -146,9 +146,8 @@ public:
 
     // --- Orientation
     TKInterfaceOrientation _layoutOrientation() const;
-    bool _isCurrentlyRotating() const;
     TKInterfaceOrientation
-    _layoutOrientationForInterfaceOrientation(TKInterfaceOrientation orientation) const;
+    layoutOrientationForInterfaceOrientation(TKInterfaceOrientation orientation) const;
 
     // --- Reference geometry, in the display's portrait reference space
     Rect referenceFrameForEntity(const KSWorkspaceEntity& entity) const;
@@ -165,12 +164,12 @@ public:
     virtual Rect
     referenceBoundsForIdentifierInLayoutState(std::string_view identifier,
                                               const std::shared_ptr<KSLayoutState>& layoutState) const;
-    virtual Size _referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
+    virtual Size referenceSizeForRoleWithLayoutContext(KSLayoutRole role,
                                                         const KSLayoutContext& context) const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace> coordinateSpace() const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+    std::shared_ptr<KSSceneLayoutCoordinateSpace> coordinateSpace() const;
+    std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForLayoutContext(const KSLayoutContext& context) const;
-    std::shared_ptr<_KSSceneLayoutCoordinateSpace>
+    std::shared_ptr<KSSceneLayoutCoordinateSpace>
     coordinateSpaceForInterfaceOrientation(TKInterfaceOrientation orientation) const;
 
     // --- Animation wrappers: copies of a layout state's elements for an
@@ -260,9 +259,9 @@ protected:
     virtual bool _shouldRepositionViewAfterTransition(const TKView&) const { return true; }
     virtual bool _shouldAdjustViewAffordancesAfterTransition(const TKView&) const { return true; }
     // 1 for a breadcrumb, else 0.
-    virtual std::int64_t _dimmingLevelForElementInLayout(const KSLayoutElement& element,
+    virtual std::int64_t dimmingLevelForElementInLayout(const KSLayoutElement& element,
                                                          const KSLayoutState& layoutState) const;
-    virtual bool _shouldRotateToLayoutOrientation(TKInterfaceOrientation) const { return true; }
+    virtual bool shouldRotateToLayoutOrientation(TKInterfaceOrientation) const { return true; }
 
 private:
     std::shared_ptr<KSLayoutElementViewController>
@@ -317,4 +316,7 @@ private:
     std::shared_ptr<KSSceneLayoutElementAnimationWrapperView>
     _animationWrapperViewForElementLayoutState(const std::shared_ptr<KSLayoutElement>& element,
                                                const std::shared_ptr<KSLayoutState>& layoutState);
+
+protected:
+    bool _isCurrentlyRotating() const;
 };

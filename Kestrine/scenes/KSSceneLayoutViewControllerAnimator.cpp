@@ -2,13 +2,13 @@
 
 #include <utility>
 
-void _KSSceneLayoutViewControllerTransitionContext::__runAlongsideAnimations() {
+void KSSceneLayoutViewControllerTransitionContext::__runAlongsideAnimations() {
     for (const Block& block : std::exchange(_alongside, {})) {
         block(*this);
     }
 }
 
-void _KSSceneLayoutViewControllerTransitionContext::completeTransition(bool didComplete) {
+void KSSceneLayoutViewControllerTransitionContext::completeTransition(bool didComplete) {
     const bool first = !isCompleted();
     TKViewControllerTransitionContext::completeTransition(didComplete);
     if (!first) {
@@ -19,12 +19,12 @@ void _KSSceneLayoutViewControllerTransitionContext::completeTransition(bool didC
     }
 }
 
-TimeInterval _KSSceneLayoutViewControllerTransitionContext::transitionDuration() const {
+TimeInterval KSSceneLayoutViewControllerTransitionContext::transitionDuration() const {
     const auto& animator = this->animator();
     return animator ? animator->transitionDuration(nullptr) : 0;
 }
 
-bool _KSSceneLayoutViewControllerTransitionContext::animateAlongsideTransitionCompletion(Block animation,
+bool KSSceneLayoutViewControllerTransitionContext::animateAlongsideTransitionCompletion(Block animation,
                                                                                          Block completion) {
     if (isCompleted()) {
         return false;
@@ -38,9 +38,9 @@ bool _KSSceneLayoutViewControllerTransitionContext::animateAlongsideTransitionCo
     return true;
 }
 
-void _KSSceneLayoutViewControllerAnimator::animateTransition(
+void KSSceneLayoutViewControllerAnimator::animateTransition(
     const std::shared_ptr<TKViewControllerContextTransitioning>& transitionContext) {
-    if (const auto context = std::dynamic_pointer_cast<_KSSceneLayoutViewControllerTransitionContext>(transitionContext)) {
+    if (const auto context = std::dynamic_pointer_cast<KSSceneLayoutViewControllerTransitionContext>(transitionContext)) {
         context->__runAlongsideAnimations();
     }
 }

@@ -9,13 +9,13 @@
 // The transition context of a turn of a display's element views: the
 // coordinator the element controllers are handed with their new sizes. What
 // they register alongside runs inside the turn's own animation (see
-// _KSSceneLayoutViewControllerAnimator), what they register for the end runs
+// KSSceneLayoutViewControllerAnimator), what they register for the end runs
 // when the turn completes.
-class _KSSceneLayoutViewControllerTransitionContext final : public TKViewControllerTransitionContext,
+class KSSceneLayoutViewControllerTransitionContext final : public TKViewControllerTransitionContext,
                                                             public TKViewControllerTransitionCoordinator {
 public:
     std::shared_ptr<TKViewControllerTransitionCoordinator> transitionCoordinator() {
-        return sharedFromThis<_KSSceneLayoutViewControllerTransitionContext>();
+        return sharedFromThis<KSSceneLayoutViewControllerTransitionContext>();
     }
     // After the base's completion, the blocks registered for the end.
     void completeTransition(bool didComplete) override;
@@ -37,7 +37,7 @@ private:
 // The animator of a turn of the element views: it takes no time of its own;
 // animating runs the context's alongside animations at once, inside the
 // animation the turn is already in.
-class _KSSceneLayoutViewControllerAnimator final : public TKViewControllerAnimatedTransitioning {
+class KSSceneLayoutViewControllerAnimator final : public TKViewControllerAnimatedTransitioning {
 public:
     TimeInterval
     transitionDuration(const std::shared_ptr<TKViewControllerContextTransitioning>& /*transitionContext*/) override {

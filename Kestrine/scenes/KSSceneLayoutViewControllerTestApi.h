@@ -18,4 +18,7 @@ public:
     static decltype(auto) transitioningFromLayoutOrientation(const KSSceneLayoutViewController& self) {
         return self._transitioningFromLayoutOrientation();
     }
+    static decltype(auto) isCurrentlyRotating(const KSSceneLayoutViewController& self) {
+        return self._isCurrentlyRotating();
+    }
 };

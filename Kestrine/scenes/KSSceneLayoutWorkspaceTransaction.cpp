@@ -284,7 +284,7 @@ void KSSceneLayoutWorkspaceTransaction::_beginLayoutTransitionNow() {
     }
     _addAuditHistoryItem("Starting layout transition.");
     if (const auto& controller = layoutController()) {
-        controller->_beginLayoutStateTransitionWithContext(_transitionContext);
+        controller->beginLayoutStateTransitionWithContext(_transitionContext);
     }
     WKDisplayLayoutTransition::flushLayoutForDisplayType(_layoutTransition->displayType());
     // The activation result waits for the outcome of the scene updates: a
@@ -352,7 +352,7 @@ void KSSceneLayoutWorkspaceTransaction::_completeTransition() {
     }
     _isTransitioning = false;
     if (const auto& controller = layoutController()) {
-        controller->_endLayoutStateTransitionForContext(_transitionContext);
+        controller->endLayoutStateTransitionForContext(_transitionContext);
     }
     if (_performSceneUpdates) {
         if (const auto& host = KSShellServices::current().interfaceOrientationHost()) {

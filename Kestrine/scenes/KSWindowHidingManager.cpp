@@ -51,11 +51,11 @@ void KSWindowHidingManager::_start() {
     _keyboardMonitor = std::make_shared<WKSceneMonitor>(std::string(TKKeyboardArbiterSceneIdentifier));
     _keyboardMonitor->setDelegate(sharedFromThis<KSWindowHidingManager>());
     for (const std::shared_ptr<TKWindow>& window : TKWindowList::sharedInstance()->windows()) {
-        _takeNoteOfWindowOnScreen(window, window->screen());
+        takeNoteOfWindowOnScreen(window, window->screen());
     }
 }
 
-void KSWindowHidingManager::_takeNoteOfWindowOnScreen(const std::shared_ptr<TKWindow>& window,
+void KSWindowHidingManager::takeNoteOfWindowOnScreen(const std::shared_ptr<TKWindow>& window,
                                                       const std::shared_ptr<TKScreen>& screen) {
     KS_ASSERT_MAIN_THREAD();
     if (!screen || screen != TKScreen::mainScreen()) {

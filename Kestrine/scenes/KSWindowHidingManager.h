@@ -85,8 +85,8 @@ public:
         const std::shared_ptr<const WKSSceneSettings>& previousSettings) override;
 
     // For KSWindow: `window` became visible or moved to `screen` (nullptr: to none).
-    void _takeNoteOfWindowOnScreen(const std::shared_ptr<TKWindow>& window,
-                                   const std::shared_ptr<TKScreen>& screen);
+    void takeNoteOfWindowOnScreen(const std::shared_ptr<TKWindow>& window,
+                                  const std::shared_ptr<TKScreen>& screen);
 
 private:
     struct TrackedWindow {

@@ -27,12 +27,12 @@ std::optional<std::string> KSHomeScreenSearchableTodayViewController::displayLay
 
 void KSHomeScreenSearchableTodayViewController::dismissSearchForHardwareKeyboard() {
     // "cancel button"
-    _exitQuesaForReasonAnimatedCompletion(1, true, nullptr);
+    exitQuesaForReasonAnimatedCompletion(1, true, nullptr);
 }
 
 void KSHomeScreenSearchableTodayViewController::willActivateHosting() {
     KSSearchEtceteraMultiplexingViewController::willActivateHosting();
-    const auto shared = _forwardableIsolatedController();
+    const auto shared = forwardableIsolatedController();
     if (const auto today = shared ? shared->_todayViewController() : nullptr) {
         today->setLocation(kWidgetLocation);
     }
@@ -40,7 +40,7 @@ void KSHomeScreenSearchableTodayViewController::willActivateHosting() {
 
 void KSHomeScreenSearchableTodayViewController::viewWillAppear(bool animated) {
     KSSearchEtceteraMultiplexingViewController::viewWillAppear(animated);
-    const auto shared = _forwardableIsolatedController();
+    const auto shared = forwardableIsolatedController();
     if (const auto navigation = shared ? shared->navigationController() : nullptr) {
         if (const auto bar = navigation->navigationBar()) {
             bar->layer()->removeAllAnimations();
@@ -130,7 +130,7 @@ void KSHomeScreenSearchableTodayViewController::scrollViewDidScroll(
 
 std::vector<std::shared_ptr<TKScrollView>>
 KSHomeScreenSearchableTodayViewController::_eligibleScrollViews() const {
-    const auto shared = _forwardableIsolatedController();
+    const auto shared = forwardableIsolatedController();
     const auto today = shared ? shared->_todayViewController() : nullptr;
     if (!today) {
         return {};
@@ -146,7 +146,7 @@ KSHomeScreenSearchableTodayViewController::_eligibleScrollViews() const {
 }
 
 void KSHomeScreenSearchableTodayViewController::_updateAppearanceForScrollViewsAnimated(bool animated) {
-    const auto shared = _forwardableIsolatedController();
+    const auto shared = forwardableIsolatedController();
     if (!shared || !shared->_todayViewController()) {
         return;
     }

@@ -84,7 +84,7 @@ void KSIsolationManager::unregisterRequesterForIsolationIdentifier(const std::st
     }
 }
 
-void KSIsolationManager::_addHIDEventDeferralWithSourceIdentifierForReasonAddition(
+void KSIsolationManager::addHIDEventDeferralWithSourceIdentifierForReasonAddition(
     const std::string& sourceIdentifier, const std::string& reason, const Action& addition) {
     KS_PARAMETER_ASSERT(!sourceIdentifier.empty());
     KS_PARAMETER_ASSERT(!reason.empty());
@@ -93,7 +93,7 @@ void KSIsolationManager::_addHIDEventDeferralWithSourceIdentifierForReasonAdditi
     addition();
 }
 
-void KSIsolationManager::_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
+void KSIsolationManager::removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
     const std::string& sourceIdentifier, const std::string& reason, const Action& removal) {
     KS_PARAMETER_ASSERT(!sourceIdentifier.empty());
     KS_PARAMETER_ASSERT(!reason.empty());

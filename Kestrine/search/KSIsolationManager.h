@@ -46,11 +46,11 @@ public:
     std::shared_ptr<KSIsolationTankController> tankForIsolationIdentifier(const std::string& isolationIdentifier) const;
 
     // Records the reason for the source, then runs `addition` (on every call).
-    void _addHIDEventDeferralWithSourceIdentifierForReasonAddition(const std::string& sourceIdentifier,
+    void addHIDEventDeferralWithSourceIdentifierForReasonAddition(const std::string& sourceIdentifier,
                                                                    const std::string& reason,
                                                                    const Action& addition);
     // Forgets the reason; runs `removal` only when it was the source's last one.
-    void _removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(const std::string& sourceIdentifier,
+    void removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(const std::string& sourceIdentifier,
                                                                      const std::string& reason,
                                                                      const Action& removal);
 

@@ -171,7 +171,7 @@ KSIsolationTankController::multiplexedHostingViewForRequester(const std::string&
 }
 
 // Whatever host view reported, while a requester hosts the content.
-void KSIsolationTankController::_hostViewScreenRectDidChange(KSMultiplexedHostView&, const Rect& screenRect) {
+void KSIsolationTankController::hostViewScreenRectDidChange(KSMultiplexedHostView&, const Rect& screenRect) {
     const auto active = _activeRequester.empty() ? nullptr : _hostViewForRequester(_activeRequester);
     if (!active || !active->window()) {
         return;
@@ -457,7 +457,7 @@ void KSIsolationTankController::_addHIDEventDeferralForRequester(const std::stri
     _identifiersToDeferralProperties[requester] = host;
     const std::shared_ptr<const RWSEventFocusDeferralProperties> tank =
         _deferralPropertiesForContextId(_isolationWindow->_contextId());
-    KSShellServices::current().isolationManager()->_addHIDEventDeferralWithSourceIdentifierForReasonAddition(
+    KSShellServices::current().isolationManager()->addHIDEventDeferralWithSourceIdentifierForReasonAddition(
         fmt::format("0x{:x}", hostContextId), requester, [host, tank] {
             RWSEventFocusManager::sharedInstance()->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(
                 host, tank, kDeferralPriority);
@@ -488,7 +488,7 @@ void KSIsolationTankController::_removeHIDEventDeferralForRequester(const std::s
     _identifiersToDeferralProperties.erase(requester);
     KSShellServices::current()
         .isolationManager()
-        ->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
+        ->removeHIDEventDeferralWithSourceIdentifierForReasonRemoval(
             fmt::format("0x{:x}", host->contextID()), requester, [host] {
                 RWSEventFocusManager::sharedInstance()
                     ->deferEventsForClientWithPropertiesToClientWithPropertiesWithPriority(host, nullptr,

@@ -59,7 +59,7 @@ public:
     const std::shared_ptr<WKSceneHostManager>& hostManager() const { return _hostManager; }
     const std::string& activeRequester() const { return _activeRequester; }
 
-    void _hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) override;
+    void hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) override;
     const std::set<std::string>& visibleRequesters() const { return _visibleRequesters; }
 
     // --- For requesters, in this order: observer, host view, clipping, then appearance.

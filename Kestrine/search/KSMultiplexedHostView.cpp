@@ -102,7 +102,7 @@ void KSMultiplexedHostView::_reportScreenRect() {
                         {std::abs(other.x - one.x), std::abs(other.y - one.y)}};
     // In the space of the interface, as the tank's content is laid out.
     const std::shared_ptr<TKScreen> screen = window->screen() ? window->screen() : TKScreen::mainScreen();
-    observer->_hostViewScreenRectDidChange(
+    observer->hostViewScreenRectDidChange(
         *this, TKRectFromPortraitToInterfaceOrientation(portrait, screen->bounds().size,
                                                         window->interfaceOrientation()));
 }

@@ -9,5 +9,5 @@ class KSMultiplexedHostViewScreenRectObserver {
 public:
     virtual ~KSMultiplexedHostViewScreenRectObserver() = default;
 
-    virtual void _hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) = 0;
+    virtual void hostViewScreenRectDidChange(KSMultiplexedHostView& hostView, const Rect& screenRect) = 0;
 };

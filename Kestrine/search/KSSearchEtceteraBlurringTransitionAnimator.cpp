@@ -136,7 +136,7 @@ bool KSSearchEtceteraBlurringTransitionAnimator::_shouldAllowFullMotion() {
 void KSSearchEtceteraBlurringTransitionAnimator::_prepareToAnimate() {
     _assertAnimated();
     _outgoingView = _layoutView->_visibleView();
-    _incomingView = _layoutView->_contentViewForControllerMode(_destinationMode);
+    _incomingView = _layoutView->contentViewForControllerMode(_destinationMode);
     const auto currentMode = _layoutView->currentMode();
     if (_destinationMode == KSSearchEtceteraViewControllerModeSearch) {
         _operation = OperationEnterSearch;
@@ -214,7 +214,7 @@ void KSSearchEtceteraBlurringTransitionAnimator::_cleanupAfterAnimating(bool fin
         _backdropView->setAlpha(0);
         _backdropView->removeFromSuperview();
     }
-    _layoutView->_setCurrentModeForce(finished ? _destinationMode : _initialMode, true);
+    _layoutView->setCurrentModeForce(finished ? _destinationMode : _initialMode, true);
     _outgoingView = nullptr;
     _incomingView = nullptr;
     _backdropView = nullptr;

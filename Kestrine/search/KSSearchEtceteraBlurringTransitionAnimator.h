@@ -55,8 +55,6 @@ public:
     const std::shared_ptr<TKView>& searchView() const { return _searchView; }
     const std::shared_ptr<TKView>& otherView() const { return _otherView; }
 
-    static bool _shouldAllowFullMotion();
-
 protected:
     virtual bool shouldMoveIntoSearch() const { return true; }
     virtual bool shouldMoveIntoSearchOnCancel() const { return false; }
@@ -101,4 +99,7 @@ private:
     bool _shouldUseDarkTintForStyle() const;
     std::uint64_t _searchBackdropLowQualityStyleForStyle() const;
     std::shared_ptr<TKBackdropViewSettings> _backdropViewSettingsForStyle() const;
+
+protected:
+    static bool _shouldAllowFullMotion();
 };

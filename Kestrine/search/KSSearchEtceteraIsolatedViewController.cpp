@@ -167,14 +167,14 @@ void KSSearchEtceteraIsolatedViewController::dismissSearchViewWithReason(std::in
     if (const auto delegate = searchDelegate()) {
         delegate->dismissSearchViewWithReason(reason);
     }
-    _exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
+    exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
 }
 
 void KSSearchEtceteraIsolatedViewController::searchFieldDidFocus() {
     if (const auto delegate = searchDelegate()) {
         delegate->searchFieldDidFocus();
     }
-    _enterQuesaAnimatedCompletion(true, nullptr);
+    enterQuesaAnimatedCompletion(true, nullptr);
 }
 
 void KSSearchEtceteraIsolatedViewController::searchViewDidSelectResultWithURL(const std::string& url) {
@@ -186,33 +186,33 @@ void KSSearchEtceteraIsolatedViewController::searchViewDidSelectResultWithURL(co
     }
 }
 
-void KSSearchEtceteraIsolatedViewController::_enterQuesaAnimatedCompletion(bool animated, Completion completion) {
-    _enterQuesaAnimatedAnimationBeganCompletion(animated, nullptr, std::move(completion));
+void KSSearchEtceteraIsolatedViewController::enterQuesaAnimatedCompletion(bool animated, Completion completion) {
+    enterQuesaAnimatedAnimationBeganCompletion(animated, nullptr, std::move(completion));
 }
 
-void KSSearchEtceteraIsolatedViewController::_enterQuesaAnimatedAnimationBeganCompletion(bool animated,
+void KSSearchEtceteraIsolatedViewController::enterQuesaAnimatedAnimationBeganCompletion(bool animated,
                                                                                          Animations animationBegan,
                                                                                          Completion completion) {
     _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, animated, false,
                                                            std::move(animationBegan), std::move(completion));
 }
 
-void KSSearchEtceteraIsolatedViewController::_enterQuesaInteractively() {
+void KSSearchEtceteraIsolatedViewController::enterQuesaInteractively() {
     _setCurrentModeAnimatedInteractiveAnimationsCompletion(KSSearchEtceteraViewControllerModeSearch, true, true,
                                                            nullptr, nullptr);
 }
 
-void KSSearchEtceteraIsolatedViewController::_exitQuesaForReason(KSSearchDismissalReason reason) {
-    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
+void KSSearchEtceteraIsolatedViewController::exitQuesaForReason(KSSearchDismissalReason reason) {
+    exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
 }
 
-void KSSearchEtceteraIsolatedViewController::_exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
+void KSSearchEtceteraIsolatedViewController::exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
                                                                                    bool animated,
                                                                                    Completion completion) {
-    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
+    exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
 }
 
-void KSSearchEtceteraIsolatedViewController::_exitQuesaForReasonAnimatedAnimationBeganCompletion(
+void KSSearchEtceteraIsolatedViewController::exitQuesaForReasonAnimatedAnimationBeganCompletion(
     KSSearchDismissalReason reason, bool animated, Animations animationBegan, Completion completion) {
     _searchDismissalReasonForThisTransition = reason;
     _searchControllerRequestedReset = false;
@@ -311,7 +311,7 @@ void KSSearchEtceteraIsolatedViewController::_setCurrentModeAnimatedInteractiveA
                                    animated);
             if (self->_transitionedToSearchInteractively && mode != KSSearchEtceteraViewControllerModeSearch) {
                 self->_transitionedToSearchInteractively = false;
-                self->_todayListController->_restoreTodayListAfterPullAnimated(animated);
+                self->_todayListController->restoreTodayListAfterPullAnimated(animated);
             }
             self->_returnToRootViewControllerForSearchIfNeeded(animated);
             if (animations) {
@@ -385,7 +385,7 @@ void KSSearchEtceteraIsolatedViewController::_isolationTankRectDidChange(const N
     const double originX = notification.userInfo()[KSIsolationTankRectInScreenSpaceKey]["x"].doubleValue();
     const double width = window->bounds().width();
     const double offsetX = std::clamp(rightToLeft ? originX : -originX, -width, width);
-    _todayListController->_updateSearchViewControllerForIsolationTankOffsetX(offsetX, rightToLeft);
+    _todayListController->updateSearchViewControllerForIsolationTankOffsetX(offsetX, rightToLeft);
 }
 
 void KSSearchEtceteraIsolatedViewController::transitionWillBegin(
@@ -573,12 +573,12 @@ void KSSearchEtceteraIsolatedViewController::viewWillAppear(bool animated) {
     }
     if (_searchControllerRequestedReset && isShowingQuesa() &&
         KSSearchEtceteraSupportedModesForStyle(_currentStyle) != KSSearchEtceteraViewControllerModeSearch) {
-        _exitQuesaForReason(0);
+        exitQuesaForReason(0);
     }
     for (const auto& child : _eligibleContainedViewControllers()) {
         _containedViewControllerWillAppear(child, animated);
     }
-    _updateTodayViewContentInsets();
+    updateTodayViewContentInsets();
 }
 
 void KSSearchEtceteraIsolatedViewController::viewDidAppear(bool animated) {
@@ -675,7 +675,7 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerWillAppear(
     _captureStateForNavigationControllerTransitionTo(child);
     if (_isSearchChild(child) && agreed && !_isPoppingToSearch(child)) {
         _searchChild->searchViewWillPresentFromSource(searchLibraryValue(source));
-        _setOrientationLockOverrideForSearch(true);
+        setOrientationLockOverrideForSearch(true);
     }
     child->beginAppearanceTransitionAnimated(true, animated);
 }
@@ -730,7 +730,7 @@ void KSSearchEtceteraIsolatedViewController::_containedViewControllerDidDisappea
         }
         _searchChild->searchViewDidDismissWithReason(reason);
         _postVisibilityDidChange();
-        _setOrientationLockOverrideForSearch(false);
+        setOrientationLockOverrideForSearch(false);
     }
     _resetStateForNavigationControllerTransitionTo(child);
 }
@@ -741,9 +741,9 @@ void KSSearchEtceteraIsolatedViewController::_postVisibilityDidChange() {
                                               nullptr, Value(isShowingQuesa()));
 }
 
-void KSSearchEtceteraIsolatedViewController::_setOrientationLockOverrideForSearch(bool enabled) {
+void KSSearchEtceteraIsolatedViewController::setOrientationLockOverrideForSearch(bool enabled) {
     if (_todayListController) {
-        _todayListController->_setOrientationLockOverrideForSearch(enabled);
+        _todayListController->setOrientationLockOverrideForSearch(enabled);
     }
 }
 
@@ -773,11 +773,11 @@ void KSSearchEtceteraIsolatedViewController::_returnToRootViewControllerForSearc
     }
 }
 
-void KSSearchEtceteraIsolatedViewController::_containingNavigationControllerDidDisappear() {
+void KSSearchEtceteraIsolatedViewController::containingNavigationControllerDidDisappear() {
     if (presentedViewController()) {
         return;
     }
-    _setOrientationLockOverrideForSearch(false);
+    setOrientationLockOverrideForSearch(false);
     _returnToRootViewControllerForSearchIfNeeded(false);
 }
 
@@ -859,7 +859,7 @@ void KSSearchEtceteraIsolatedViewController::_updateAlternateDateLabel() {
     if (_dateChild) {
         _dateChild->setupAlternateDateLabelIfNecessary();
     }
-    _updateTodayViewContentInsets();
+    updateTodayViewContentInsets();
     if (const auto page = todayPage()) {
         page->setNeedsLayout();
         page->layoutIfNeeded();
@@ -1017,18 +1017,18 @@ void KSSearchEtceteraIsolatedViewController::_updateAccessoryLegibility() {
     }
 }
 
-void KSSearchEtceteraIsolatedViewController::_updateTodayViewContentInsets() {
+void KSSearchEtceteraIsolatedViewController::updateTodayViewContentInsets() {
     if (_todayListController) {
-        _todayListController->_updateTodayViewContentInsets();
+        _todayListController->updateTodayViewContentInsets();
     }
 }
 
-void KSSearchEtceteraIsolatedViewController::_willDeactivateHosting() { _setOrientationLockOverrideForSearch(false); }
+void KSSearchEtceteraIsolatedViewController::_willDeactivateHosting() { setOrientationLockOverrideForSearch(false); }
 
-void KSSearchEtceteraIsolatedViewController::_setUserInteractionDisabledForReason(bool disabled,
+void KSSearchEtceteraIsolatedViewController::setUserInteractionDisabledForReason(bool disabled,
                                                                                   const std::string& reason) {
     view();
-    _todayListController->_setUserInteractionDisabledForReason(disabled, reason);
+    _todayListController->setUserInteractionDisabledForReason(disabled, reason);
 }
 
 // --- The today list's host
@@ -1043,7 +1043,7 @@ void KSSearchEtceteraIsolatedViewController::updateInteractiveTransitionToSearch
     }
 }
 
-void KSSearchEtceteraIsolatedViewController::_notePullToSearchCancelled() {
+void KSSearchEtceteraIsolatedViewController::notePullToSearchCancelled() {
     _searchDismissalReasonForThisTransition = kSwipeUpDismissalReason;
     _transitionedToSearchInteractively = false;
     if (_currentTransition) {

@@ -122,12 +122,12 @@ public:
     void searchFieldDidFocus() override;
     // Passes the result on to the search delegate, then opens its URL.
     void searchViewDidSelectResultWithURL(const std::string& url) override;
-    void _enterQuesaAnimatedCompletion(bool animated, Completion completion);
-    void _enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan, Completion completion);
-    void _enterQuesaInteractively() override;
-    void _exitQuesaForReason(KSSearchDismissalReason reason);
-    void _exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
-    void _exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
+    void enterQuesaAnimatedCompletion(bool animated, Completion completion);
+    void enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan, Completion completion);
+    void enterQuesaInteractively() override;
+    void exitQuesaForReason(KSSearchDismissalReason reason);
+    void exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
+    void exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
                                                              Animations animationBegan,
                                                              Completion completion);
 
@@ -141,9 +141,9 @@ public:
     void _setNotificationViewController(const std::shared_ptr<TKViewController>& child);
     // Called by the host when it gives the controller up.
     void _willDeactivateHosting();
-    void _setUserInteractionDisabledForReason(bool disabled, const std::string& reason);
+    void setUserInteractionDisabledForReason(bool disabled, const std::string& reason);
     // Sent by the navigation controller once it has disappeared.
-    void _containingNavigationControllerDidDisappear();
+    void containingNavigationControllerDidDisappear();
     const std::shared_ptr<KSSearchEtceteraTodayListController>& todayListController() const {
         return _todayListController;
     }
@@ -173,7 +173,7 @@ public:
     // --- KSSearchEtceteraTodayListControllerHost
     std::shared_ptr<KSViewControllerTransitionContext> currentTransition() const override { return _currentTransition; }
     void updateInteractiveTransitionToSearch(double percentComplete) override;
-    void _notePullToSearchCancelled() override;
+    void notePullToSearchCancelled() override;
     std::shared_ptr<WGWidgetGroupViewController> todayViewController() const override { return _todayChild; }
     std::shared_ptr<KSSearchEtceteraTodayLayoutContentView> todayPage() const override;
     std::shared_ptr<TKView> layoutView() const override;
@@ -198,7 +198,7 @@ private:
     void _weatherWidgetVisibilityChanged();
     void _updateTodayViewAppearanceForCurrentStyle();
     void _updateAccessoryLegibility();
-    void _updateTodayViewContentInsets();
+    void updateTodayViewContentInsets();
     void _updateAlternateDateLabel();
     void _cleanupTransitionStateTracking();
     // Whether the running transition goes from the today child to the search child.
@@ -223,7 +223,7 @@ private:
     bool _delegateAgreesToPresentFromSource(KSSearchPresentationSource source);
     void _returnToRootViewControllerForSearchIfNeeded(bool animated);
     void _postVisibilityDidChange();
-    void _setOrientationLockOverrideForSearch(bool enabled);
+    void setOrientationLockOverrideForSearch(bool enabled);
     bool _isSearchChild(const std::shared_ptr<TKViewController>& child) const;
 
     KSSearchEtceteraViewControllerModes _currentMode = KSSearchEtceteraViewControllerModeNone;

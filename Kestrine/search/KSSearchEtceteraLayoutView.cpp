@@ -82,7 +82,7 @@ void KSSearchEtceteraLayoutView::setNotificationsContentView(
     setNeedsLayout();
 }
 
-std::shared_ptr<KSSearchEtceteraLayoutContentView> KSSearchEtceteraLayoutView::_contentViewForControllerMode(
+std::shared_ptr<KSSearchEtceteraLayoutContentView> KSSearchEtceteraLayoutView::contentViewForControllerMode(
     KSSearchEtceteraViewControllerModes mode) const {
     switch (mode) {
     case KSSearchEtceteraViewControllerModeSearch:
@@ -96,12 +96,12 @@ std::shared_ptr<KSSearchEtceteraLayoutContentView> KSSearchEtceteraLayoutView::_
     }
 }
 
-void KSSearchEtceteraLayoutView::_setCurrentModeForce(KSSearchEtceteraViewControllerModes mode, bool force) {
+void KSSearchEtceteraLayoutView::setCurrentModeForce(KSSearchEtceteraViewControllerModes mode, bool force) {
     if (mode == _currentMode && !force) {
         return;
     }
     _currentMode = mode;
-    _visibleContentView = _contentViewForControllerMode(mode);
+    _visibleContentView = contentViewForControllerMode(mode);
     const bool search = mode == KSSearchEtceteraViewControllerModeSearch;
     _searchContentView->setAlpha(search ? 1 : 0);
     _todayContentView->setAlpha(search ? 0 : 1);
@@ -124,7 +124,7 @@ void KSSearchEtceteraLayoutView::setCurrentStyle(KSSearchEtceteraStyle style) {
     _searchContentView->setCurrentStyle(style);
     _notificationsContentView->setCurrentStyle(style);
     _updateScrollViewVisibility();
-    _updateScrollingEnabled();
+    updateScrollingEnabled();
     _resetContentOffsetForSupportedModes();
 }
 
@@ -156,7 +156,7 @@ void KSSearchEtceteraLayoutView::setContentBottomInset(double inset) {
 void KSSearchEtceteraLayoutView::updateViewForInitialPresentation() {
     _todayContentView->updateContentInsets();
     _updateScrollViewVisibility();
-    _updateScrollingEnabled();
+    updateScrollingEnabled();
     _resetContentOffsetForSupportedModes();
 }
 
@@ -210,7 +210,7 @@ void KSSearchEtceteraLayoutView::_updateScrollViewVisibility() {
     _pagedScrollView->setAlpha(pages ? 1 : 0);
 }
 
-void KSSearchEtceteraLayoutView::_updateScrollingEnabled() {
+void KSSearchEtceteraLayoutView::updateScrollingEnabled() {
     _pagedScrollView->setScrollEnabled(_shouldAllowScrollingForStyle(_currentStyle));
 }
 
@@ -256,7 +256,7 @@ void KSSearchEtceteraLayoutView::scrollViewDidEndScrolling(KSPagedScrollView&) {
         return;
     }
     const auto mode = _currentScrollViewMode();
-    _setCurrentModeForce(mode, false);
+    setCurrentModeForce(mode, false);
     if (auto delegate = this->delegate()) {
         delegate->searchEtceteraLayoutViewDidChangeToMode(*this, mode);
     }

@@ -40,8 +40,8 @@ public:
     void setNotificationsContentView(const std::shared_ptr<KSSearchEtceteraNotificationsLayoutContentView>& view);
 
     KSSearchEtceteraViewControllerModes currentMode() const { return _currentMode; }
-    void setCurrentMode(KSSearchEtceteraViewControllerModes mode) { _setCurrentModeForce(mode, false); }
-    void _setCurrentModeForce(KSSearchEtceteraViewControllerModes mode, bool force);
+    void setCurrentMode(KSSearchEtceteraViewControllerModes mode) { setCurrentModeForce(mode, false); }
+    void setCurrentModeForce(KSSearchEtceteraViewControllerModes mode, bool force);
     KSSearchEtceteraStyle currentStyle() const { return _currentStyle; }
     void setCurrentStyle(KSSearchEtceteraStyle style);
 
@@ -59,7 +59,7 @@ public:
     // The mode of the page the scroll view shows.
     KSSearchEtceteraViewControllerModes _nextLogicalModeIfResigningSearch() const { return _currentScrollViewMode(); }
     std::shared_ptr<KSSearchEtceteraLayoutContentView> _visibleView() const { return _visibleContentView; }
-    std::shared_ptr<KSSearchEtceteraLayoutContentView> _contentViewForControllerMode(
+    std::shared_ptr<KSSearchEtceteraLayoutContentView> contentViewForControllerMode(
         KSSearchEtceteraViewControllerModes mode) const;
     const std::shared_ptr<KSPagedScrollView>& _scrollView() const { return _pagedScrollView; }
     const std::shared_ptr<TKView>& todayPageView() const { return _todayPageView; }
@@ -76,7 +76,7 @@ private:
     static KSSearchEtceteraViewControllerModes _modeForPageIndex(std::uint64_t index);
     static bool _shouldAllowScrollingForStyle(KSSearchEtceteraStyle style);
     void _updateScrollViewVisibility();
-    void _updateScrollingEnabled();
+    void updateScrollingEnabled();
     void _resetContentOffsetForSupportedModes();
 
     std::shared_ptr<KSPagedScrollView> _pagedScrollView;

@@ -73,7 +73,7 @@ std::shared_ptr<TKViewController> KSSearchEtceteraMultiplexingViewController::cr
 }
 
 std::shared_ptr<KSSearchEtceteraIsolatedViewController>
-KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() const {
+KSSearchEtceteraMultiplexingViewController::forwardableIsolatedController() const {
     auto tank = hostingDelegate();
     if (!tank) {
         tank =
@@ -86,8 +86,8 @@ KSSearchEtceteraMultiplexingViewController::_forwardableIsolatedController() con
 }
 
 std::shared_ptr<TKGestureRecognizer>
-KSSearchEtceteraMultiplexingViewController::_forwardableInteractivePopGestureRecognizer() const {
-    const auto isolated = _forwardableIsolatedController();
+KSSearchEtceteraMultiplexingViewController::forwardableInteractivePopGestureRecognizer() const {
+    const auto isolated = forwardableIsolatedController();
     const auto navigation = isolated ? isolated->navigationController() : nullptr;
     return navigation ? navigation->interactivePopGestureRecognizer() : nullptr;
 }
@@ -126,7 +126,7 @@ void KSSearchEtceteraMultiplexingViewController::viewWillDisappear(bool animated
 // --- Taking over and releasing the shared controller
 
 void KSSearchEtceteraMultiplexingViewController::willActivateHosting() {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     if (controller) {
         controller->setDelegate(sharedFromThis<KSSearchEtceteraMultiplexingViewController>());
         controller->setSearchDelegate(sharedFromThis<KSSearchEtceteraMultiplexingViewController>());
@@ -149,7 +149,7 @@ void KSSearchEtceteraMultiplexingViewController::willActivateHosting() {
 }
 
 void KSSearchEtceteraMultiplexingViewController::willDeactivateHosting() {
-    if (const auto controller = _forwardableIsolatedController()) {
+    if (const auto controller = forwardableIsolatedController()) {
         // Another host may already have taken the controller over.
         if (_isThis<KSSearchEtceteraIsolatedViewControllerAppearanceDelegate>(controller->delegate())) {
             controller->setDelegate(nullptr);
@@ -219,16 +219,16 @@ std::optional<std::int64_t> KSSearchEtceteraMultiplexingViewController::requeste
 
 // --- Search
 
-void KSSearchEtceteraMultiplexingViewController::searchFieldDidFocus() { _enterQuesaAnimatedCompletion(true, nullptr); }
+void KSSearchEtceteraMultiplexingViewController::searchFieldDidFocus() { enterQuesaAnimatedCompletion(true, nullptr); }
 
 void KSSearchEtceteraMultiplexingViewController::dismissSearchViewWithReason(std::int64_t reason) {
     if (const auto delegate = this->delegate()) {
         delegate->searchEtceteraViewControllerWillDismissSearchWithReason(*this, reason);
     }
-    _exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
+    exitQuesaForReasonAnimatedCompletion(reason, true, nullptr);
 }
 
-void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedCompletion(bool animated, Completion completion) {
+void KSSearchEtceteraMultiplexingViewController::enterQuesaAnimatedCompletion(bool animated, Completion completion) {
     _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
         animated, _searchViewPresentationSourceForNextTransition, nullptr, std::move(completion));
 }
@@ -238,7 +238,7 @@ void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentation
     _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(animated, source, nullptr, std::move(completion));
 }
 
-void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedAnimationBeganCompletion(bool animated,
+void KSSearchEtceteraMultiplexingViewController::enterQuesaAnimatedAnimationBeganCompletion(bool animated,
                                                                                              Animations animationBegan,
                                                                                              Completion completion) {
     _enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
@@ -247,11 +247,11 @@ void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedAnimationBeg
 
 void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentationSourceAnimationBeganCompletion(
     bool animated, KSSearchPresentationSource source, Animations animationBegan, Completion completion) {
-    if (const auto controller = _forwardableIsolatedController()) {
+    if (const auto controller = forwardableIsolatedController()) {
         if (source != KSSearchPresentationSource::Unset) {
             controller->setSearchViewPresentationSourceForNextTransition(source);
         }
-        controller->_enterQuesaAnimatedAnimationBeganCompletion(animated, std::move(animationBegan),
+        controller->enterQuesaAnimatedAnimationBeganCompletion(animated, std::move(animationBegan),
                                                                 std::move(completion));
     } else if (completion) {
         completion(false);
@@ -260,20 +260,20 @@ void KSSearchEtceteraMultiplexingViewController::_enterQuesaAnimatedPresentation
     _searchViewPresentationSourceForNextTransition = KSSearchPresentationSource::Unset;
 }
 
-void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReason(KSSearchDismissalReason reason) {
-    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
+void KSSearchEtceteraMultiplexingViewController::exitQuesaForReason(KSSearchDismissalReason reason) {
+    exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, false, nullptr, nullptr);
 }
 
-void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
+void KSSearchEtceteraMultiplexingViewController::exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason,
                                                                                        bool animated,
                                                                                        Completion completion) {
-    _exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
+    exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, nullptr, std::move(completion));
 }
 
-void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReasonAnimatedAnimationBeganCompletion(
+void KSSearchEtceteraMultiplexingViewController::exitQuesaForReasonAnimatedAnimationBeganCompletion(
     KSSearchDismissalReason reason, bool animated, Animations animationBegan, Completion completion) {
-    if (const auto controller = _forwardableIsolatedController()) {
-        controller->_exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, std::move(animationBegan),
+    if (const auto controller = forwardableIsolatedController()) {
+        controller->exitQuesaForReasonAnimatedAnimationBeganCompletion(reason, animated, std::move(animationBegan),
                                                                         std::move(completion));
     } else if (completion) {
         completion(false);
@@ -281,7 +281,7 @@ void KSSearchEtceteraMultiplexingViewController::_exitQuesaForReasonAnimatedAnim
 }
 
 bool KSSearchEtceteraMultiplexingViewController::isShowingQuesa() const {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     return controller && controller->isShowingQuesa() && !_transitioningModes;
 }
 
@@ -293,7 +293,7 @@ void KSSearchEtceteraMultiplexingViewController::_setCurrentMode(KSSearchEtceter
 }
 
 void KSSearchEtceteraMultiplexingViewController::setSeparatorVisibleAnimated(bool visible, bool animated) {
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     if (const auto navigation = controller ? controller->navigationController() : nullptr) {
         navigation->setSeparatorVisibleAnimated(visible, animated);
     }
@@ -303,7 +303,7 @@ void KSSearchEtceteraMultiplexingViewController::setBlurProgressAnimated(double 
     if (_currentMode == KSSearchEtceteraViewControllerModeSearch && !_transitioningModes) {
         return;
     }
-    const auto controller = _forwardableIsolatedController();
+    const auto controller = forwardableIsolatedController();
     if (!controller || controller->isTransitioningToQuesa()) {
         return;
     }

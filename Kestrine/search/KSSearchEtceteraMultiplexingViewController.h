@@ -92,20 +92,20 @@ public:
     virtual bool _shouldWidgetsBlurContent() const { return true; }
 
     // --- Driving the shared controller (through the forwardable controller)
-    std::shared_ptr<KSSearchEtceteraIsolatedViewController> _forwardableIsolatedController() const;
+    std::shared_ptr<KSSearchEtceteraIsolatedViewController> forwardableIsolatedController() const;
     // The back gesture of the search stack the forwardable controller shows; none without one.
-    std::shared_ptr<TKGestureRecognizer> _forwardableInteractivePopGestureRecognizer() const;
+    std::shared_ptr<TKGestureRecognizer> forwardableInteractivePopGestureRecognizer() const;
     void setSeparatorVisibleAnimated(bool visible, bool animated);
     void setBlurProgressAnimated(double progress, bool animated);
     double _totalDistanceForBlurTransition() const { return kTotalDistanceForBlurTransition; }
-    void _enterQuesaAnimatedCompletion(bool animated, Completion completion);
+    void enterQuesaAnimatedCompletion(bool animated, Completion completion);
     void _enterQuesaAnimatedPresentationSourceCompletion(bool animated, KSSearchPresentationSource source,
                                                          Completion completion);
-    void _enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan,
+    void enterQuesaAnimatedAnimationBeganCompletion(bool animated, Animations animationBegan,
                                                      Completion completion);
-    void _exitQuesaForReason(KSSearchDismissalReason reason);
-    void _exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
-    void _exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
+    void exitQuesaForReason(KSSearchDismissalReason reason);
+    void exitQuesaForReasonAnimatedCompletion(KSSearchDismissalReason reason, bool animated, Completion completion);
+    void exitQuesaForReasonAnimatedAnimationBeganCompletion(KSSearchDismissalReason reason, bool animated,
                                                              Animations animationBegan, Completion completion);
     bool isShowingQuesa() const;
     const std::shared_ptr<WKDisplayLayoutElement>& displayLayoutElement() const { return _displayLayoutElement; }

@@ -65,7 +65,7 @@ void KSSearchEtceteraNavigationController::viewDidDisappear(bool animated) {
         return;
     }
     if (const auto root = std::dynamic_pointer_cast<KSSearchEtceteraIsolatedViewController>(controllers.front())) {
-        root->_containingNavigationControllerDidDisappear();
+        root->containingNavigationControllerDidDisappear();
     }
 }
 

@@ -53,7 +53,7 @@ void KSSearchEtceteraPartialPulldownTransitionAnimator::animateTransition(
 void KSSearchEtceteraPartialPulldownTransitionAnimator::_prepare(const KSViewControllerTransitionContext& context) {
     KS_PARAMETER_ASSERT(context.isAnimated());
     _outgoingView = _layoutView->_visibleView();
-    _incomingView = _layoutView->_contentViewForControllerMode(_destinationMode);
+    _incomingView = _layoutView->contentViewForControllerMode(_destinationMode);
     KS_PARAMETER_ASSERT(_incomingView);
     KS_PARAMETER_ASSERT(_outgoingView || _layoutView->currentMode() == KSSearchEtceteraViewControllerModeNone);
     if (_operation == 1 && _outgoingView) {
@@ -74,7 +74,7 @@ void KSSearchEtceteraPartialPulldownTransitionAnimator::_cleanupAfterAnimating()
     }
     _incomingView = nullptr;
     _outgoingView = nullptr;
-    _layoutView->_setCurrentModeForce(_destinationMode, true);
+    _layoutView->setCurrentModeForce(_destinationMode, true);
 }
 
 void KSSearchEtceteraPartialPulldownTransitionAnimator::animationEnded(bool) {

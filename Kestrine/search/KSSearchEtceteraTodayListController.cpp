@@ -94,7 +94,7 @@ void KSSearchEtceteraTodayListController::setWidgetsBlurContent(bool blur) {
     }
 }
 
-void KSSearchEtceteraTodayListController::_setUserInteractionDisabledForReason(bool disabled, const std::string& reason) {
+void KSSearchEtceteraTodayListController::setUserInteractionDisabledForReason(bool disabled, const std::string& reason) {
     const auto host = _host.lock();
     const auto navigationController = host ? host->navigationController() : nullptr;
     if (disabled) {
@@ -109,7 +109,7 @@ void KSSearchEtceteraTodayListController::_setUserInteractionDisabledForReason(b
     }
 }
 
-void KSSearchEtceteraTodayListController::_setOrientationLockOverrideForSearch(bool enabled) {
+void KSSearchEtceteraTodayListController::setOrientationLockOverrideForSearch(bool enabled) {
     bool allowed = true;
     if (enabled) {
         const auto host = _host.lock();
@@ -131,7 +131,7 @@ void KSSearchEtceteraTodayListController::_setOrientationLockOverrideForSearch(b
         enabled && allowed, kOrientationLockReason);
 }
 
-void KSSearchEtceteraTodayListController::_updateSearchViewControllerForIsolationTankOffsetX(double offsetX,
+void KSSearchEtceteraTodayListController::updateSearchViewControllerForIsolationTankOffsetX(double offsetX,
                                                                                           bool rightToLeft) {
     const auto host = _host.lock();
     const auto navigationController = host ? host->navigationController() : nullptr;
@@ -191,7 +191,7 @@ void KSSearchEtceteraTodayListController::_updateWeatherAndDateViewOffsetsForScr
     }
 }
 
-void KSSearchEtceteraTodayListController::_updateTodayViewContentInsets() {
+void KSSearchEtceteraTodayListController::updateTodayViewContentInsets() {
     const auto host = _host.lock();
     const auto page = host ? host->todayPage() : nullptr;
     const auto today = host ? host->todayViewController() : nullptr;
@@ -203,7 +203,7 @@ void KSSearchEtceteraTodayListController::_updateTodayViewContentInsets() {
     _updateWeatherAndDateViewOffsetsForScrollView(today->minorScrollView());
 }
 
-void KSSearchEtceteraTodayListController::_restoreTodayListAfterPullAnimated(bool animated) {
+void KSSearchEtceteraTodayListController::restoreTodayListAfterPullAnimated(bool animated) {
     const auto scrollView = _majorScrollView();
     if (!scrollView) {
         return;
@@ -253,7 +253,7 @@ void KSSearchEtceteraTodayListController::scrollViewDidScroll(const std::shared_
                     const auto major = _majorScrollView();
                     major->setBounces(true);
                     major->setContentInset(resting);
-                    host->_notePullToSearchCancelled();
+                    host->notePullToSearchCancelled();
                     _setSeparatorAllowed(true);
                 } else {
                     host->updateInteractiveTransitionToSearch(percent);
@@ -273,7 +273,7 @@ void KSSearchEtceteraTodayListController::scrollViewDidScroll(const std::shared_
                 // Put the list back where the finger holds it if the header moved it.
                 _scrollViewContentOffsetDirty = !(scrollView->contentOffset() == _scrollViewLastContentOffset);
                 _enteringSearchInteractively = true;
-                host->_enterQuesaInteractively();
+                host->enterQuesaInteractively();
                 _enteringSearchInteractively = false;
                 _pullToSearchPossible = false;
                 _pullToSearchRecognizing = false;

@@ -31,11 +31,11 @@ public:
     // Moves the interactive transition into search to `percentComplete`.
     virtual void updateInteractiveTransitionToSearch(double percentComplete) = 0;
     // Starts the interactive transition into search.
-    virtual void _enterQuesaInteractively() = 0;
+    virtual void enterQuesaInteractively() = 0;
     // The pull was pushed back: the dismissal reason becomes "swipe up", the
     // transition no longer counts as interactive into search, and the current
     // transition is cancelled (cancelInteractiveTransition).
-    virtual void _notePullToSearchCancelled() = 0;
+    virtual void notePullToSearchCancelled() = 0;
 
     virtual std::shared_ptr<WGWidgetGroupViewController> todayViewController() const = 0;
     virtual std::shared_ptr<KSSearchEtceteraTodayLayoutContentView> todayPage() const = 0;
@@ -90,21 +90,21 @@ public:
 
     // Interaction with the navigation controller's view stays off while any
     // reason holds it off.
-    void _setUserInteractionDisabledForReason(bool disabled, const std::string& reason);
+    void setUserInteractionDisabledForReason(bool disabled, const std::string& reason);
     const std::set<std::string>& userInteractionDisabledReasons() const { return _userInteractionDisabledReasons; }
 
     // Puts the list back after a pull that left for a mode other than search.
-    void _restoreTodayListAfterPullAnimated(bool animated);
+    void restoreTodayListAfterPullAnimated(bool animated);
     // The today page's insets, then the weather and date offsets of both lists.
-    void _updateTodayViewContentInsets();
+    void updateTodayViewContentInsets();
     // The tank window moved by `offsetX` from its place: the navigation bar
     // follows, and shows its rounded corner once the window is past its place.
-    void _updateSearchViewControllerForIsolationTankOffsetX(double offsetX, bool rightToLeft);
+    void updateSearchViewControllerForIsolationTankOffsetX(double offsetX, bool rightToLeft);
 
     // Rotation stays locked while search is presented; turning the lock on is
     // refused (and logged) unless the navigation controller is appearing or
     // appeared and the screen is on.
-    void _setOrientationLockOverrideForSearch(bool enabled);
+    void setOrientationLockOverrideForSearch(bool enabled);
 
     // WGWidgetGroupViewControllerDelegate
     EdgeInsets widgetListViewEdgeInsetsIncludingSearchHeader(bool includingSearchHeader) override;

@@ -62,7 +62,7 @@ void KSSearchGesture::_setUp() {
          {KSIconController::kEditingStateChangedNotification, KSIconController::kOpenFolderChangedNotification}) {
         center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification&) {
             if (const auto self = weakSelf.lock()) {
-                self->_updateScrollingEnabled();
+                self->updateScrollingEnabled();
             }
         });
     }
@@ -135,10 +135,10 @@ void KSSearchGesture::setDisabledForReason(bool disabled, const std::string& rea
     } else {
         _disabledReasons.erase(reason);
     }
-    _updateScrollingEnabled();
+    updateScrollingEnabled();
 }
 
-void KSSearchGesture::_updateScrollingEnabled() {
+void KSSearchGesture::updateScrollingEnabled() {
     const auto iconController = KSShellServices::current().iconControllerIfExists();
     const bool editing = iconController && iconController->isEditing();
     _scrollView->setScrollEnabled(_disabledReasons.empty() && !editing);

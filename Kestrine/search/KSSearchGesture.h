@@ -77,7 +77,7 @@ public:
 
     // For tests and the shared instance.
     void _setUp();
-    void _updateScrollingEnabled();
+    void updateScrollingEnabled();
 
 private:
     void _tellObserversStartedShowing();

@@ -53,7 +53,7 @@ KSApplicationRemovabilityService::KSApplicationRemovabilityService()
     : _serviceClientAuthenticator(std::make_shared<WKServiceClientAuthenticator>(
           std::string(KSSApplicationRemovabilityServiceProxyEntitlement))) {}
 
-void KSApplicationRemovabilityService::_authenticateClientForBundleIdentifierWithCompletionHandler(
+void KSApplicationRemovabilityService::authenticateClientForBundleIdentifierWithCompletionHandler(
     const std::shared_ptr<WKSystemServiceClient>& client, const std::optional<std::string>& bundleIdentifier,
     const std::function<void(bool allowed, const std::optional<std::string>& bundleIdentifier)>& completion)
     const {
@@ -82,7 +82,7 @@ void KSApplicationRemovabilityService::
     if (!completion) {
         return;
     }
-    _authenticateClientForBundleIdentifierWithCompletionHandler(
+    authenticateClientForBundleIdentifierWithCompletionHandler(
         client, client ? ownOrGiven(client, bundleIdentifier) : bundleIdentifier,
         [&](bool allowed, const std::optional<std::string>& actedOn) {
             if (!allowed) {
@@ -99,7 +99,7 @@ void KSApplicationRemovabilityService::
 void KSApplicationRemovabilityService::applicationServerClientSetRemovalAllowedForBundleIdentifier(
     KSApplicationServer&, const std::shared_ptr<WKSystemServiceClient>& client, bool allowed,
     const std::optional<std::string>& bundleIdentifier) {
-    _authenticateClientForBundleIdentifierWithCompletionHandler(
+    authenticateClientForBundleIdentifierWithCompletionHandler(
         client, client ? ownOrGiven(client, bundleIdentifier) : bundleIdentifier,
         [&](bool authenticated, const std::optional<std::string>& actedOn) {
             if (!authenticated) {

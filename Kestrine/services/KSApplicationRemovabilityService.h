@@ -30,7 +30,7 @@ public:
         const std::optional<std::string>& bundleIdentifier) override;
 
     // (allowed, the bundle identifier acted on: the one given, or the client's own).
-    void _authenticateClientForBundleIdentifierWithCompletionHandler(
+    void authenticateClientForBundleIdentifierWithCompletionHandler(
         const std::shared_ptr<WKSystemServiceClient>& client,
         const std::optional<std::string>& bundleIdentifier,
         const std::function<void(bool allowed, const std::optional<std::string>& bundleIdentifier)>&

@@ -70,7 +70,7 @@ void KSApplicationShortcutService::_checkEntitlementsForClientWithCompletionHand
     completion(entitlements);
 }
 
-void KSApplicationShortcutService::_authenticateClientForBundleIdentifierWithCompletionHandler(
+void KSApplicationShortcutService::authenticateClientForBundleIdentifierWithCompletionHandler(
     const std::shared_ptr<WKSystemServiceClient>& client, const std::optional<std::string>& bundleIdentifier,
     const std::function<void(bool, std::uint64_t, const std::optional<std::string>&)>& completion) const {
     if (!completion) {
@@ -130,7 +130,7 @@ void KSApplicationShortcutService::
     if (!completion) {
         return;
     }
-    _authenticateClientForBundleIdentifierWithCompletionHandler(
+    authenticateClientForBundleIdentifierWithCompletionHandler(
         client, bundleIdentifier,
         [&](bool allowed, std::uint64_t, const std::optional<std::string>& actedOn) {
             if (!allowed) {
@@ -164,7 +164,7 @@ void KSApplicationShortcutService::
     applicationServerClientSetDynamicApplicationShortcutItemsForBundleIdentifier(
         KSApplicationServer&, const std::shared_ptr<WKSystemServiceClient>& client,
         std::vector<KSSApplicationShortcutItem> items, const std::optional<std::string>& bundleIdentifier) {
-    _authenticateClientForBundleIdentifierWithCompletionHandler(
+    authenticateClientForBundleIdentifierWithCompletionHandler(
         client, bundleIdentifier,
         [&](bool allowed, std::uint64_t entitlements, const std::optional<std::string>& actedOn) {
             if (!allowed) {

@@ -39,7 +39,7 @@ public:
         const std::optional<std::string>& bundleIdentifier) override;
 
     // (allowed, entitlement bits, the bundle identifier acted on).
-    void _authenticateClientForBundleIdentifierWithCompletionHandler(
+    void authenticateClientForBundleIdentifierWithCompletionHandler(
         const std::shared_ptr<WKSystemServiceClient>& client,
         const std::optional<std::string>& bundleIdentifier,
         const std::function<void(bool, std::uint64_t, const std::optional<std::string>&)>& completion) const;

@@ -35,11 +35,6 @@ public:
     // The timing function `curve` names; nothing for a value that names none.
     std::optional<SWTimingFunction> timingFunction() const;
 
-    // The rows that edit the curve ("Curve", "Control Point 1", "Control Point
-    // 2"), bound below `keyPath` when one is given, so that the module of a
-    // class holding curve settings as a child can show them.
-    static std::vector<std::shared_ptr<KWSRow>>
-    _rowsRelativeToKeyPath(const std::optional<std::string>& keyPath);
     // "Animation Curve": the curve rows in one untitled section.
     static std::shared_ptr<KWSModule> settingsControllerModule();
 
@@ -51,4 +46,13 @@ public:
     // and back (none for any other text).
     static std::string stringFromRect(const Rect& rect);
     static std::optional<Rect> rectFromString(const std::string& text);
+
+protected:
+    // The rows that edit the curve ("Curve", "Control Point 1", "Control Point
+    // 2"), bound below `keyPath` when one is given, so that the module of a
+    // class holding curve settings as a child can show them.
+    static std::vector<std::shared_ptr<KWSRow>>
+    _rowsRelativeToKeyPath(const std::optional<std::string>& keyPath);
+
+    friend class KSAnimationCurveSettingsTestApi;
 };

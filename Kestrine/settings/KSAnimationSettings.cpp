@@ -88,11 +88,11 @@ std::shared_ptr<KWSModule> KSAnimationSettings::settingsControllerModule() {
 }
 
 std::shared_ptr<KWSModule> KSAnimationSettings::_moduleWithSectionTitle(std::optional<std::string> title) {
-    return _moduleWithSectionTitleDelay(std::move(title), true);
+    return moduleWithSectionTitleDelay(std::move(title), true);
 }
 
-std::shared_ptr<KWSModule> KSAnimationSettings::_moduleWithSectionTitleDelay(std::optional<std::string> title,
-                                                                             bool delay) {
+std::shared_ptr<KWSModule> KSAnimationSettings::moduleWithSectionTitleDelay(std::optional<std::string> title,
+                                                                            bool delay) {
     KWSModule::Rows rows{
         KWSChoiceRow::rowWithTitleValueKeyPath("Animation", "animationType")
             ->possibleValuesTitles({Value(kAnimationTypeBasic), Value(kAnimationTypeSpring)},

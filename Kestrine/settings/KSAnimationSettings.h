@@ -47,8 +47,8 @@ public:
     void _invalidate();
 
     static std::shared_ptr<KWSModule> settingsControllerModule();
-    static std::shared_ptr<KWSModule> _moduleWithSectionTitleDelay(std::optional<std::string> title,
-                                                                   bool delay);
+    static std::shared_ptr<KWSModule> moduleWithSectionTitleDelay(std::optional<std::string> title,
+                                                                  bool delay);
 
 protected:
     void valueDidChangeForKey(const std::string& key) override;

@@ -43,9 +43,9 @@ std::shared_ptr<KWSEditFloatRow> floatField(std::string title, std::string keyPa
 
 // The four rows of one of the deck's wallpapers.
 KWSModule::Rows wallpaperRows(const std::string& prefix) {
-    return {_KSWallpaperStyleChoiceRow::rowWithTitleValueKeyPath("Wallpaper Style", prefix + "WallpaperStyle"),
-            _KSSaturationDeltaChoiceRow::rowWithTitleValueKeyPath("Saturation", prefix + "SaturationDeltaFactor"),
-            _KSBlurRadiusChoiceRow::rowWithTitleValueKeyPath("Blur Radius", prefix + "BlurRadius"),
+    return {KSWallpaperStyleChoiceRow::rowWithTitleValueKeyPath("Wallpaper Style", prefix + "WallpaperStyle"),
+            KSSaturationDeltaChoiceRow::rowWithTitleValueKeyPath("Saturation", prefix + "SaturationDeltaFactor"),
+            KSBlurRadiusChoiceRow::rowWithTitleValueKeyPath("Blur Radius", prefix + "BlurRadius"),
             slider("Darkening Amount", prefix + "DarkeningFactor", 0, 1)};
 }
 
@@ -82,7 +82,7 @@ KWSModule::Rows sphelGestureRows() {
 
 } // namespace
 
-std::shared_ptr<KWSChoiceRow> _KSWallpaperStyleChoiceRow::rowWithTitleValueKeyPath(std::string title,
+std::shared_ptr<KWSChoiceRow> KSWallpaperStyleChoiceRow::rowWithTitleValueKeyPath(std::string title,
                                                                                   std::string valueKeyPath) {
     static const std::vector<Choice> kStyles{
         {Value(std::int64_t{0}), "Normal"},
@@ -120,7 +120,7 @@ std::shared_ptr<KWSChoiceRow> _KSWallpaperStyleChoiceRow::rowWithTitleValueKeyPa
     return choiceRow(std::move(title), std::move(valueKeyPath), kStyles);
 }
 
-std::shared_ptr<KWSChoiceRow> _KSSaturationDeltaChoiceRow::rowWithTitleValueKeyPath(std::string title,
+std::shared_ptr<KWSChoiceRow> KSSaturationDeltaChoiceRow::rowWithTitleValueKeyPath(std::string title,
                                                                                    std::string valueKeyPath) {
     static const std::vector<Choice> kFactors{
         {Value(0.0), "Desaturate"}, {Value(0.7), "DesaturateLight"}, {Value(1.0), "None"},
@@ -131,7 +131,7 @@ std::shared_ptr<KWSChoiceRow> _KSSaturationDeltaChoiceRow::rowWithTitleValueKeyP
     return choiceRow(std::move(title), std::move(valueKeyPath), kFactors);
 }
 
-std::shared_ptr<KWSChoiceRow> _KSBlurRadiusChoiceRow::rowWithTitleValueKeyPath(std::string title,
+std::shared_ptr<KWSChoiceRow> KSBlurRadiusChoiceRow::rowWithTitleValueKeyPath(std::string title,
                                                                               std::string valueKeyPath) {
     static const std::vector<Choice> kRadii{
         {Value(0.0), "None"},          {Value(10.0), "Small"},           {Value(20.0), "Medium"},
@@ -183,7 +183,7 @@ std::shared_ptr<KWSModule> KSAppSwitcherSettings::settingsControllerModule() {
          KWSModule::sectionWithRows({simplicity}),
          KWSModule::sectionWithRowsTitle(std::move(insertSpring), "Insert Spring"),
          KWSModule::submoduleWithModuleChildSettingsKeyPath(
-             KSAnimationSettings::_moduleWithSectionTitleDelay("Dosido Settings", false), "dosidoAnimationSettings"),
+             KSAnimationSettings::moduleWithSectionTitleDelay("Dosido Settings", false), "dosidoAnimationSettings"),
          KWSModule::sectionWithRows(
              {KWSButtonRow::rowWithTitleAction("Restore Defaults", KWSRestoreDefaultSettingsRowAction::action())})});
 }

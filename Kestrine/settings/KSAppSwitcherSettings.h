@@ -150,21 +150,21 @@ public:
 };
 
 // The editor's choices of a wallpaper style: 0 to 31 but 13, by title.
-class _KSWallpaperStyleChoiceRow : public KWSChoiceRow {
+class KSWallpaperStyleChoiceRow : public KWSChoiceRow {
 public:
     using KWSChoiceRow::KWSChoiceRow;
     static std::shared_ptr<KWSChoiceRow> rowWithTitleValueKeyPath(std::string title, std::string valueKeyPath);
 };
 
 // The editor's saturation factors, from "Desaturate" (0) to "ExtraStrong" (2).
-class _KSSaturationDeltaChoiceRow : public KWSChoiceRow {
+class KSSaturationDeltaChoiceRow : public KWSChoiceRow {
 public:
     using KWSChoiceRow::KWSChoiceRow;
     static std::shared_ptr<KWSChoiceRow> rowWithTitleValueKeyPath(std::string title, std::string valueKeyPath);
 };
 
 // The editor's blur radii, from "None" (0) to "ExtraExtraExtraLarge" (120).
-class _KSBlurRadiusChoiceRow : public KWSChoiceRow {
+class KSBlurRadiusChoiceRow : public KWSChoiceRow {
 public:
     using KWSChoiceRow::KWSChoiceRow;
     static std::shared_ptr<KWSChoiceRow> rowWithTitleValueKeyPath(std::string title, std::string valueKeyPath);

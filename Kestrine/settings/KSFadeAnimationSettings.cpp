@@ -66,7 +66,7 @@ std::shared_ptr<KWSRow> rectRow(std::string title, std::string keyPath) {
 }
 
 std::shared_ptr<KWSSection> springModule(const char* title, const char* childKey) {
-    return KWSModule::submoduleWithModuleChildSettingsKeyPath(KSAnimationSettings::_moduleWithSectionTitleDelay(title, true),
+    return KWSModule::submoduleWithModuleChildSettingsKeyPath(KSAnimationSettings::moduleWithSectionTitleDelay(title, true),
                                                               childKey);
 }
 

@@ -34,7 +34,7 @@ using Contents = KWSModule::Contents;
 std::shared_ptr<KWSSection> animation(std::optional<std::string> title, const char* childKey, bool delay,
                                       std::shared_ptr<const KWSPredicate> condition = nullptr) {
     return KWSModule::submoduleWithModuleChildSettingsKeyPathCondition(
-        KSAnimationSettings::_moduleWithSectionTitleDelay(std::move(title), delay), childKey, std::move(condition));
+        KSAnimationSettings::moduleWithSectionTitleDelay(std::move(title), delay), childKey, std::move(condition));
 }
 
 std::shared_ptr<KWSSection> restoreDefaults() {

@@ -83,11 +83,11 @@ void KSLockScreenSettings::setLockScreenCode(const std::string& code) {
     const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
     if (code == lockScreen->foyerAccessCode() && !lockScreen->useFoyer()) {
         lockScreen->setUseFoyer(true);
-        _restartKestrine();
+        restartKestrine();
     }
 }
 
-void KSLockScreenSettings::_restartKestrine() {
+void KSLockScreenSettings::restartKestrine() {
     WKSystemService::sharedInstance()->prepareForExitAndRelaunch(true);
     if (const auto application = WKSystemApp::sharedApplication()) {
         application->sendActionsToRearward(
@@ -108,7 +108,7 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
             const auto lockScreen = KSShellServices::current().localDefaults()->lockScreenDefaults();
             if (lockScreen->useFoyer()) {
                 lockScreen->setUseFoyer(false);
-                _restartKestrine();
+                restartKestrine();
             }
             return true;
         }));
@@ -159,16 +159,16 @@ std::shared_ptr<KWSModule> KSLockScreenSettings::settingsControllerModule() {
                                                        {"Velocity", "velocity", 0, 1000}}),
                                         "Slide To Unlock Bounce Settings"),
         KWSModule::submoduleWithModuleChildSettingsKeyPath(
-            KSAnimationSettings::_moduleWithSectionTitleDelay("Unlock To Phone Wallpaper Out", false),
+            KSAnimationSettings::moduleWithSectionTitleDelay("Unlock To Phone Wallpaper Out", false),
             "unlockToPhoneWallpaperOutSettings"),
         KWSModule::submoduleWithModuleChildSettingsKeyPath(
-            KSAnimationSettings::_moduleWithSectionTitleDelay("Unlock To Phone Wallpaper In", true),
+            KSAnimationSettings::moduleWithSectionTitleDelay("Unlock To Phone Wallpaper In", true),
             "unlockToPhoneWallpaperInSettings"),
         KWSModule::submoduleWithModuleChildSettingsKeyPath(
-            KSAnimationSettings::_moduleWithSectionTitleDelay("Unlock Wallpaper Out", false),
+            KSAnimationSettings::moduleWithSectionTitleDelay("Unlock Wallpaper Out", false),
             "unlockWallpaperOutSettings"),
         KWSModule::submoduleWithModuleChildSettingsKeyPath(
-            KSAnimationSettings::_moduleWithSectionTitleDelay("Unlock Wallpaper In", true),
+            KSAnimationSettings::moduleWithSectionTitleDelay("Unlock Wallpaper In", true),
             "unlockWallpaperInSettings"),
     };
     // One untitled slider each, the title on the section.

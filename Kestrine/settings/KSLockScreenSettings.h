@@ -91,7 +91,7 @@ public:
     // cover pages on, restarting the shell, when they are off.
     void setLockScreenCode(const std::string& code);
     // Ends the shell for a relaunch, which builds the lock screen anew.
-    static void _restartKestrine();
+    static void restartKestrine();
 
     // Does not call KSUISettings's, so the object does not follow prototyping
     // changes. The test switches, pellisIconType and lockScreenCode keep

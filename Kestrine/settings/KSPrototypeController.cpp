@@ -215,13 +215,13 @@ void KSPrototypeController::showOrHide() {
     if (_showingSettings) {
         _hideSettings();
     } else {
-        _showSettings();
+        showSettings();
     }
 }
 
 void KSPrototypeController::showSettingsForFallback() {
     _showingSettingsForFallback = true;
-    _showSettings();
+    showSettings();
 }
 
 bool KSPrototypeController::handleKeyHIDEvent(const std::shared_ptr<const RWSHIDEvent>&) {
@@ -235,7 +235,7 @@ void KSPrototypeController::handleVolumeIncrease() {
     if (_showingSettings || _activeTestRecipe) {
         _hideSettings();
     } else {
-        _showSettings();
+        showSettings();
     }
 }
 
@@ -278,7 +278,7 @@ void KSPrototypeController::_createSettingsWindowIfNeeded() {
     }
 }
 
-void KSPrototypeController::_showSettings() {
+void KSPrototypeController::showSettings() {
     _createSettingsWindowIfNeeded();
     const std::shared_ptr<TKWindow> window = _settingsWindow;
     if (!window) {

@@ -112,7 +112,7 @@ public:
     // logged to the common category either way.
     bool _restorePreviousSettings();
 
-    void _showSettings();
+    void showSettings();
 
 private:
     void _initialize();

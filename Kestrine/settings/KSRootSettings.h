@@ -70,10 +70,6 @@ public:
     const std::shared_ptr<KSAppIconFirmpressSettings>& appIconFirmpressSettings() const;
     const std::shared_ptr<KSNotificationAndCCMaterialSettings>& notificationAndCCMaterialSettings() const;
 
-    // Whether the prototype controller could read the previous tree when it
-    // was made; also readable under the key "_hasPreviousSettings", which the
-    // "Restore Previous Settings" row's condition names.
-    bool _hasPreviousSettings() const;
     Value valueForKey(const std::string& key) const override;
 
     // "Kestrine": the volume, the test recipe and a drill-down row per area,
@@ -85,4 +81,10 @@ private:
     // The children, declared where their classes are complete.
     struct Children;
     std::unique_ptr<Children> _children;
+    // Whether the prototype controller could read the previous tree when it
+    // was made; also readable under the key "_hasPreviousSettings", which the
+    // "Restore Previous Settings" row's condition names.
+    bool _hasPreviousSettings() const;
+
+    friend class KSRootSettingsTestApi;
 };

@@ -203,19 +203,19 @@ void KSAppStatusBarManager::_applyEdgeInsetsToStatusBar() {
 
 // --- Transitions
 
-void KSAppStatusBarManager::_willTransitionToKestrine() {
+void KSAppStatusBarManager::willTransitionToKestrine() {
     const double alpha = statusBar().alpha();
     statusBar().setHidden(false);
     statusBar().setAlpha(alpha);
 }
 
-void KSAppStatusBarManager::_didTransitionFromKestrine() {
+void KSAppStatusBarManager::didTransitionFromKestrine() {
     statusBar().setHidden(true);
 }
 
 // --- Assertions
 
-void KSAppStatusBarManager::_addStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion) {
+void KSAppStatusBarManager::addStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion) {
     auto& list = _statusBarSettingsAssertionsByLevel.at(assertion->level());
     if (!list) {
         list.emplace();
@@ -225,7 +225,7 @@ void KSAppStatusBarManager::_addStatusBarSettingsAssertion(const KSAppStatusBarS
     _evaluateSettings();
 }
 
-void KSAppStatusBarManager::_removeStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion) {
+void KSAppStatusBarManager::removeStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion) {
     auto& list = _statusBarSettingsAssertionsByLevel.at(assertion->level());
     if (!list) {
         return;
@@ -242,11 +242,11 @@ void KSAppStatusBarManager::_removeStatusBarSettingsAssertion(const KSAppStatusB
     _evaluateSettings();
 }
 
-void KSAppStatusBarManager::_modifiedStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion*) {
+void KSAppStatusBarManager::modifiedStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion*) {
     _evaluateSettings();
 }
 
-void KSAppStatusBarManager::_addDisableAppStatusBarAlphaChangesAssertion(
+void KSAppStatusBarManager::addDisableAppStatusBarAlphaChangesAssertion(
     const KSBaseStatusBarChangeAssertion* assertion) {
     if (!assertion) {
         return;
@@ -258,7 +258,7 @@ void KSAppStatusBarManager::_addDisableAppStatusBarAlphaChangesAssertion(
     }
 }
 
-void KSAppStatusBarManager::_removeDisableAppStatusBarAlphaChangesAssertion(
+void KSAppStatusBarManager::removeDisableAppStatusBarAlphaChangesAssertion(
     const KSBaseStatusBarChangeAssertion* assertion) {
     if (!assertion) {
         return;
@@ -270,7 +270,7 @@ void KSAppStatusBarManager::_removeDisableAppStatusBarAlphaChangesAssertion(
     }
 }
 
-void KSAppStatusBarManager::_addDisableAppStatusBarUserInteractionChangesAssertion(
+void KSAppStatusBarManager::addDisableAppStatusBarUserInteractionChangesAssertion(
     const KSBaseStatusBarChangeAssertion* assertion) {
     if (assertion && std::find(_disableUserInteractionChangeAssertions.begin(),
                                _disableUserInteractionChangeAssertions.end(),
@@ -279,7 +279,7 @@ void KSAppStatusBarManager::_addDisableAppStatusBarUserInteractionChangesAsserti
     }
 }
 
-void KSAppStatusBarManager::_removeDisableAppStatusBarUserInteractionChangesAssertion(
+void KSAppStatusBarManager::removeDisableAppStatusBarUserInteractionChangesAssertion(
     const KSBaseStatusBarChangeAssertion* assertion) {
     if (assertion) {
         std::erase(_disableUserInteractionChangeAssertions, assertion);

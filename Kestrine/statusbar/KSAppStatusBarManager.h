@@ -68,17 +68,17 @@ public:
 
     // Un-hides the status bar for a transition to the shell, keeping the alpha
     // the assertions chose.
-    void _willTransitionToKestrine();
-    void _didTransitionFromKestrine();
+    void willTransitionToKestrine();
+    void didTransitionFromKestrine();
 
     // For the assertion objects.
-    void _addStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
-    void _removeStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
-    void _modifiedStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
-    void _addDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
-    void _removeDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
-    void _addDisableAppStatusBarUserInteractionChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
-    void _removeDisableAppStatusBarUserInteractionChangesAssertion(
+    void addStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
+    void removeStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
+    void modifiedStatusBarSettingsAssertion(const KSAppStatusBarSettingsAssertion* assertion);
+    void addDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
+    void removeDisableAppStatusBarAlphaChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
+    void addDisableAppStatusBarUserInteractionChangesAssertion(const KSBaseStatusBarChangeAssertion* assertion);
+    void removeDisableAppStatusBarUserInteractionChangesAssertion(
         const KSBaseStatusBarChangeAssertion* assertion);
 
     std::string description() const override { return descriptionWithMultilinePrefix({}); }

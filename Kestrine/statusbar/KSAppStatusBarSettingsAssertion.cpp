@@ -23,7 +23,7 @@ KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(
     KS_ASSERT(level <= kMaximumLevel, "invalid status bar settings level");
     KS_ASSERT(settings != nullptr, "invalid status bar settings");
     _settings = settings->copy();
-    KSShellServices::current().appStatusBarManager()->_addStatusBarSettingsAssertion(this);
+    KSShellServices::current().appStatusBarManager()->addStatusBarSettingsAssertion(this);
 }
 
 KSAppStatusBarSettingsAssertion::KSAppStatusBarSettingsAssertion(bool statusBarHidden, unsigned level,
@@ -47,7 +47,7 @@ void KSAppStatusBarSettingsAssertion::modifySettingsWithBlock(
     block(*settings);
     _settings = settings->copy();
     if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
-        manager->_modifiedStatusBarSettingsAssertion(this);
+        manager->modifiedStatusBarSettingsAssertion(this);
     }
 }
 
@@ -57,7 +57,7 @@ void KSAppStatusBarSettingsAssertion::invalidate() {
     }
     _valid = false;
     if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
-        manager->_removeStatusBarSettingsAssertion(this);
+        manager->removeStatusBarSettingsAssertion(this);
     }
 }
 

@@ -12,7 +12,7 @@ std::string KSBaseStatusBarChangeAssertion::description() const {
 KSDisableAppStatusBarUserInteractionChangesAssertion::KSDisableAppStatusBarUserInteractionChangesAssertion(
     std::string reason)
     : KSBaseStatusBarChangeAssertion(std::move(reason)) {
-    KSShellServices::current().appStatusBarManager()->_addDisableAppStatusBarUserInteractionChangesAssertion(
+    KSShellServices::current().appStatusBarManager()->addDisableAppStatusBarUserInteractionChangesAssertion(
         this);
 }
 
@@ -22,6 +22,6 @@ KSDisableAppStatusBarUserInteractionChangesAssertion::~KSDisableAppStatusBarUser
 
 void KSDisableAppStatusBarUserInteractionChangesAssertion::invalidate() {
     if (const auto manager = KSShellServices::current().appStatusBarManagerIfExists()) {
-        manager->_removeDisableAppStatusBarUserInteractionChangesAssertion(this);
+        manager->removeDisableAppStatusBarUserInteractionChangesAssertion(this);
     }
 }

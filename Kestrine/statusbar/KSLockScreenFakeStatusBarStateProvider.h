@@ -12,7 +12,7 @@ public:
     // Joins the aggregator, which replays its record at once.
     static std::shared_ptr<KSLockScreenFakeStatusBarStateProvider> provider() {
         auto provider = std::make_shared<KSLockScreenFakeStatusBarStateProvider>();
-        provider->_startObservingAggregator();
+        provider->startObservingAggregator();
         return provider;
     }
 };

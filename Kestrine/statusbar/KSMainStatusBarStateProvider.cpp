@@ -49,7 +49,7 @@ std::shared_ptr<KSMainStatusBarStateProvider> KSMainStatusBarStateProvider::crea
     KS_ASSERT_MAIN_THREAD();
     auto provider = std::make_shared<KSMainStatusBarStateProvider>();
     provider->addStatusBarStateObserver(provider);
-    provider->_startObservingAggregator();
+    provider->startObservingAggregator();
     return provider;
 }
 

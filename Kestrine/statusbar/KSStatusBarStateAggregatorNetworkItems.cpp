@@ -432,7 +432,7 @@ void KSStatusBarStateAggregator::_updateTTYItem() {
 
 void KSStatusBarStateAggregator::_updateVPNItem() {
     const auto telephony = existingTelephonyManager();
-    _setItemEnabled(24, _telephonyHasDataConnection() && telephony->isUsingVPNConnection());
+    _setItemEnabled(24, _telephonyHasDataConnection() && telephony->networkLinks().isUsingVPNConnection());
 }
 
 void KSStatusBarStateAggregator::_removeTetheringStatusBarStyleOverrideAssertion() {
@@ -450,8 +450,8 @@ void KSStatusBarStateAggregator::_updateTetheringState() {
     const auto telephony = existingTelephonyManager();
     std::uint32_t count = 0;
     std::string statusText;
-    if (telephony && telephony->isNetworkTethering()) {
-        count = static_cast<std::uint32_t>(std::max(telephony->numberOfNetworkTetheredDevices(), 0));
+    if (telephony && telephony->networkLinks().isNetworkTethering()) {
+        count = static_cast<std::uint32_t>(std::max(telephony->networkLinks().numberOfNetworkTetheredDevices(), 0));
         statusText = KSIconStringWithName(
             KSIconLocalizedString(count == 1 ? "INTERNET_TETHERING_SINGLE_HOST" : "INTERNET_TETHERING_MULTIPLE_HOSTS"),
             NumberFormatter().stringFromNumber(count));

@@ -18,7 +18,7 @@ KSStatusBarStateProvider::~KSStatusBarStateProvider() {
     }
 }
 
-void KSStatusBarStateProvider::_startObservingAggregator() {
+void KSStatusBarStateProvider::startObservingAggregator() {
     KS_ASSERT_MAIN_THREAD();
     _observingAggregator = true;
     KSShellServices::current().statusBarStateAggregator()->addPostingObserver(

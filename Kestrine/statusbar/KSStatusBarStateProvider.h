@@ -30,7 +30,7 @@ public:
     KSStatusBarStateProvider() = default;
     ~KSStatusBarStateProvider() override;
     // Joins the aggregator, which replays its record to the provider.
-    void _startObservingAggregator();
+    void startObservingAggregator();
 
     void addStatusBarStateObserver(const std::shared_ptr<KSStatusBarStateObserver>& observer);
     void removeStatusBarStateObserver(const KSStatusBarStateObserver* observer);
@@ -42,7 +42,6 @@ public:
     void endCoalescentBlock();
     // Asks whether the item's state now differs for this bar.
     void updateStatusBarItem(int item);
-    void _didChangeDoubleHeightStatusStringForStyle(long style);
 
     void statusBarStateAggregatorDidStartPost(KSStatusBarStateAggregator& aggregator) override;
     void statusBarStateAggregatorDidVisitItemWithUpdatesToData(KSStatusBarStateAggregator& aggregator, int item,
@@ -76,4 +75,7 @@ private:
     bool _anyItemNeedsPost = false;
     bool _nonItemDataNeedsPost = false;
     std::vector<long> _stylesWithDetailUpdates;
+
+protected:
+    void _didChangeDoubleHeightStatusStringForStyle(long style);
 };

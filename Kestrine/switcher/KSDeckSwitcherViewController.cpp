@@ -746,11 +746,11 @@ void KSDeckSwitcherViewController::_hideSideAppForPresentation() {
     const auto layout = mainDisplayLayout();
     // Only the layout transition that brings the deck moves the side application's view.
     if (!_returnToSideDisplayItem || !layout || !layout->_isCurrentlyTransitioning() ||
-        !layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side) ||
+        !layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side) ||
         !layout->primaryLayoutElementController())
         return;
     std::weak_ptr<KSDeckSwitcherViewController> weakSelf = sharedFromThis<KSDeckSwitcherViewController>();
-    layout->_popSideAppControllerWithAnimationSettingsCompletion(
+    layout->popSideAppControllerWithAnimationSettingsCompletion(
         _animationSettingsForHidingSideAppForPresentation(), [weakSelf](bool) {
             const auto self = weakSelf.lock();
                     if (!self || self->_invalidated || !self->_initialLayoutState)
@@ -777,7 +777,7 @@ void KSDeckSwitcherViewController::_revealSideAppForDismissalWithTransitionReque
     const auto side = layout ? layout->sideLayoutElementController() : nullptr;
     if (!state || !state->layoutContainsRole(KSLayoutRole::Side) || !side || !layout->_isCurrentlyTransitioning())
         return;
-    layout->_pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
+    layout->pushSideAppControllerForSwitcherWithAnimationSettingsFadeInCompletion(
         side, _animationSettingsForRevealingSideAppForDismissal(), _shouldFadeInToRevealSideAppForDismissal(),
         nullptr);
 }

@@ -30,7 +30,7 @@ void KSSwitcherActivateNoninteractivelyTransaction::_begin() {
         switcher->setOrientationLockedForReason(true, kOrientationLockReason);
     }
     if (const auto& layout = layoutController()) {
-        layout->_beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
+        layout->beginLayoutStateTransitionWithContext(transitionRequest()->applicationContext());
     }
     if (switcher) {
         switcher->dismissPeekingIconQuickActions();
@@ -55,7 +55,7 @@ void KSSwitcherActivateNoninteractivelyTransaction::_beginAnimation() {
 void KSSwitcherActivateNoninteractivelyTransaction::animationControllerDidFinishAnimation(
     const std::shared_ptr<KSUIAnimationController>&) {
     if (const auto& layout = layoutController()) {
-        layout->_endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
+        layout->endLayoutStateTransitionForContext(transitionRequest()->applicationContext());
     }
     addChildTransaction(std::make_shared<KSActivateSwitcherToAppsWorkspaceTransaction>(transitionRequest()));
     satisfyMilestone(kAnimationFinishedMilestone);

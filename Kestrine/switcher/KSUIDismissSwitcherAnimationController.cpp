@@ -100,7 +100,7 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
     return activatingApps();
 }
 
-void KSUIDismissSwitcherAnimationController::_startAnimation() {
+void KSUIDismissSwitcherAnimationController::startAnimation() {
     _finishedSwitcherAnimation = false;
     const auto switcher = mainSwitcher();
     switcher->clearTheScreenForTransition(false);

@@ -51,7 +51,7 @@ public:
     void endTransitionWithSuccess(bool success, std::function<void(bool)> completion);
 
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
     std::string appViewRequesterIdentifier(const KSAppView&) const override {
         return std::string(kHostRequesterIdentifier);

@@ -72,12 +72,12 @@ std::shared_ptr<const SWAnimationSettings> KSUIPresentSwitcherAnimationControlle
     return SWAnimationSettings::settingsWithDuration(kPresentationDuration);
 }
 
-void KSUIPresentSwitcherAnimationController::_startAnimation() {
+void KSUIPresentSwitcherAnimationController::startAnimation() {
     const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
     const auto& state = layout ? layout->layoutState() : nullptr;
     if (layout && state) {
         if (const auto switcherElement =
-                layout->_layoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
+                layout->layoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             const auto view = switcherElement->containerView();
             const auto& element = switcherElement->layoutElement();
             if (element && element->identifier()) {
@@ -95,7 +95,7 @@ void KSUIPresentSwitcherAnimationController::_startAnimation() {
                                                               "Present switcher, start animation");
         }
         if (const auto replaced =
-                layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
+                layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary)) {
             replaced->view()->setHidden(true);
         }
     }

@@ -26,7 +26,7 @@ public:
                                   std::function<void(bool)> completion);
 
     std::shared_ptr<const SWAnimationSettings> animationSettings() const override;
-    void _startAnimation() override;
+    void startAnimation() override;
 
 private:
     const bool _drivenByGesture;

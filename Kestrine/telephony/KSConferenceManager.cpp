@@ -114,7 +114,7 @@ void KSConferenceManager::_vidlinkStateChanged(const std::shared_ptr<RadlCall>& 
                                                       sharedFromThis<KSConferenceManager>());
         }
     }
-    KSTelephonyManager::_announceActiveCallState(telephony && telephony->lastAnnouncedCallState());
+    KSTelephonyManager::announceActiveCallState(telephony && telephony->lastAnnouncedCallState());
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyCallUIDidChangeNotification));
     NotificationCenter::defaultCenter()->post("KSVidlinkStateChangedNotification",
                                               sharedFromThis<KSConferenceManager>());

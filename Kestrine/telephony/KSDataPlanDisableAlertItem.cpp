@@ -21,11 +21,11 @@ void KSDataPlanDisableAlertItem::configureRequirePasscodeForActions(bool locked,
     const std::weak_ptr<KSDataPlanDisableAlertItem> weakSelf = sharedFromThis<KSDataPlanDisableAlertItem>();
     _addButton(KSIconLocalizedString("SETTINGS"), [weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            self->_showSettings();
+            self->showSettings();
         }
     });
 }
 
-void KSDataPlanDisableAlertItem::_showSettings() {
+void KSDataPlanDisableAlertItem::showSettings() {
     KSWorkspaceOpenURL(kMobileDataSettingsURL, KSLaunchSource::Alert, false, {});
 }

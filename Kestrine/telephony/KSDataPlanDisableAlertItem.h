@@ -12,5 +12,5 @@ public:
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
 
 private:
-    void _showSettings();
+    void showSettings();
 };

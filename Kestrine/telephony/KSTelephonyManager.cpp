@@ -186,7 +186,7 @@ void KSTelephonyManager::_init() {
         _observeServer(Radl::UnconditionalCallForwardingIndicator,
                        &KSTelephonyManager::_CallForwardingSettingChanged);
         _observeServer(Radl::EmergencyCallbackModeStatus,
-                       &KSTelephonyManager::_KSEmergencyCallBackModeChangeHandler, false);
+                       &KSTelephonyManager::_emergencyCallbackModeChanged, false);
     }
     _observeServer(Radl::CallStatusChanged, &KSTelephonyManager::_callStatusChanged, false);
     _observeServer(Radl::CallHandoverStateChanged, &KSTelephonyManager::_callStatusChanged, false);
@@ -252,8 +252,7 @@ void KSTelephonyManager::_init() {
             self->updateCalls();
         }
     });
-    _wirelessModemDynamicStoreQueue = DispatchQueue::serial("com.orvane.kestrine.wirelessModemDynamicStore");
-    _startTetheringObservation();
+    _observations.push_back(_networkLinks->observePersonalHotspot(defaultTelephonyCenter()));
     KSShellServices::current()
         .externalDefaults()
         ->globalDefaults()
@@ -269,22 +268,22 @@ void KSTelephonyManager::_init() {
         });
     _radioPrefs = RadlRadioPreferences::create(sharedFromThis<KSTelephonyManager>());
     _readCallAudioLoggingState();
-    onServer(Radl::CellularFallbackChanged, [](auto& self, auto&) { self._cellularFallbackChanged(); });
+    onServer(Radl::CellularFallbackChanged, [](auto& self, auto&) { self._networkLinks->cellularFallbackChanged(); });
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
-            self->_cellularFallbackChanged();
+            self->_networkLinks->cellularFallbackChanged();
         }
     });
     _observeShell(KSWifiManagerPrimaryInterfaceMayHaveChangedNotification, [weakSelf](const Notification&) {
         if (const auto self = weakSelf.lock()) {
-            self->_updateDataConnectionType();
+            self->_networkLinks->updateWiFiInUse();
         }
     });
-    _updateDataConnectionType();
+    _networkLinks->updateWiFiInUse();
     onServer(Radl::VPNActiveChanged, [](auto& self, auto&) {
-        self._vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
+        self._networkLinks->vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
     });
-    _vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
+    _networkLinks->vpnActiveChanged(RadlTelephonyServer::sharedInstance()->vpnActive);
     DispatchQueue::main()->async([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->_postStartupNotification();
@@ -299,7 +298,7 @@ void KSTelephonyManager::_postStartupNotification() {
 
 // --- Connection
 
-std::shared_ptr<RadlServerConnection> KSTelephonyManager::_serverConnection() {
+std::shared_ptr<RadlServerConnection> KSTelephonyManager::serverConnection() {
     if (!_connection) {
         _connection = RadlServerConnection::create("com.orvane.kestrine");
         if (!_connection) {
@@ -310,7 +309,7 @@ std::shared_ptr<RadlServerConnection> KSTelephonyManager::_serverConnection() {
     return _connection;
 }
 
-void KSTelephonyManager::_serverConnectionDidError(const RadlResult& error) {
+void KSTelephonyManager::serverConnectionDidError(const RadlResult& error) {
     KSLogCommon().error(
         "RadlServerConnection returned error: (%i, %i). Destroying connection. (Callstack: %{public}@)",
         error.domain, error.code, CallStackSymbols());
@@ -327,7 +326,7 @@ void KSTelephonyManager::_serverConnectionDidError(const RadlResult& error) {
 void KSTelephonyManager::KSTelephonyDaemonRestartHandler() {
     RunLoop::main().delayedMessages().cancelPreviousPerformRequests(this, kRestartMessage, Value());
     _connection.reset();
-    _serverConnection();
+    serverConnection();
     std::weak_ptr<KSTelephonyManager> weakSelf = sharedFromThis<KSTelephonyManager>();
     _performQueryInBackgroundWithMainQueueResultHandler(
         [weakSelf](const std::shared_ptr<RadlServerConnection>& connection) {

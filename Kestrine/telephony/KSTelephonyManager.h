@@ -4,6 +4,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/Object.h"
 #include "foundation/Value.h"
+#include "telephony/KSTelephonyNetworkLinks.h"
 #include "telephony/RadlCallCenter.h"
 #include "telephony/RadlRadioPreferences.h"
 #include "update/KSCallsAndRadio.h"
@@ -19,8 +20,6 @@
 class DispatchQueue;
 class KSAlertItem;
 class KSApplication;
-class KSActivationSettings;
-class KSDeactivationSettings;
 class RadlServerConnection;
 class RunLoopTimer;
 class UserDefaultsObservation;
@@ -152,7 +151,6 @@ public:
     bool activeCallExists() const { return _activeCall != nullptr; }
     bool heldCallExists() const { return _heldCall != nullptr; }
     bool incomingCallExists() const { return _incomingCall != nullptr; }
-    bool outgoingCallExists() const { return _outgoingCall != nullptr; }
     bool multipleCallsExist() const;
     // false with no call, true with two or more; with one, true unless it is the ringing one.
     bool inCall() const;
@@ -160,19 +158,11 @@ public:
     std::uint32_t vidlinkAudioCallCount() const { return _callCountForService(2); }
     bool isEmergencyCallActive() const;
     bool emergencyCallSupported() const;
-    // The displayed call's duration; -1 without one or while it is being set up.
-    double inCallDuration() const;
     bool inCallUsingSpeakerOrReceiver() const;
-    bool callWouldUseReceiver(bool considerBluetooth) const;
-    bool shouldHangUpOnLock() const;
     void disconnectIncomingCall();
     void swapCalls();
     void disconnectAllCalls() override;
     void disconnectCallAndActivateHeld();
-    // Prepares the activation of an outgoing-call screen for `url`; answers the URL with its animation start.
-    std::string updateDisplaySettingsForOutgoingCallURLOutURL(KSActivationSettings& activationSettings,
-                                                              KSDeactivationSettings& deactivationSettings,
-                                                              const std::string& url);
     void callEventHandler(const std::shared_ptr<RadlCall>& call);
     void handleCallControlFailure();
     void updateKestrine();
@@ -181,15 +171,14 @@ public:
     // Posts KSActiveCallStateChangedNotification: a video call or
     // `callState`, the last call state announced (the manager's own, false
     // without one). The conference manager announces the same way.
-    static void _announceActiveCallState(bool callState);
+    static void announceActiveCallState(bool callState);
     bool lastAnnouncedCallState() const { return _activeCallState; }
 
     // --- Data connection type and network indicators
     std::int32_t dataConnectionType();
     bool isUsingSlowDataConnection();
-    bool isUsingVPNConnection() const;
-    bool isNetworkTethering() const { return _isNetworkTethering; }
-    std::int32_t numberOfNetworkTetheredDevices() const { return _numberOfNetworkTetheredDevices; }
+    // Wi-Fi, VPN, the cellular fallback and the personal hotspot.
+    const KSTelephonyNetworkLinks& networkLinks() const { return *_networkLinks; }
 
     void setFastDormancySuspended(bool suspended);
     void
@@ -201,7 +190,6 @@ public:
     void dumpBasebandState(const std::string& reason);
     bool MALoggingEnabled();
     Value copyMobileEquipmentInfo();
-    Value copyTelephonyCapabilities();
     bool isLoggingCallAudio() const { return _loggingCallAudio; }
     void _setIsLoggingCallAudio(bool logging) { _loggingCallAudio = logging; }
     // The file whose presence means that the shell disabled network registration.
@@ -229,8 +217,8 @@ public:
 
     // --- Connection
     // The main connection, made on first use; nullptr when it can't be made.
-    std::shared_ptr<RadlServerConnection> _serverConnection();
-    void _serverConnectionDidError(const RadlResult& error);
+    std::shared_ptr<RadlServerConnection> serverConnection();
+    void serverConnectionDidError(const RadlResult& error);
     void KSTelephonyDaemonRestartHandler();
 
     // --- Simulation: whoever simulates calls drives the call centre through these.
@@ -272,9 +260,6 @@ private:
     void _DataStatusChanged(const Notification& notification);
     void _DataRoamingChanged();
     void _HideDataIndicatorChanged(const Notification& notification);
-    void _cellularFallbackChanged();
-    void _vpnActiveChanged(bool active);
-    void _startTetheringObservation();
 
     // Modem alerts.
     void _CallForwardedHandler(const Notification& notification);
@@ -298,7 +283,7 @@ private:
     void _OperatorBundleChanged(const Notification& notification);
     void _CarrierBundleChanged(const Notification& notification);
     void _PostponementStatusChanged(const Notification& notification);
-    void _KSEmergencyCallBackModeChangeHandler(const Notification& notification);
+    void _emergencyCallbackModeChanged(const Notification& notification);
     using CountryCodeCopy = RadlResult (RadlServerConnection::*)(std::string&);
     void _queryCountryCode(CountryCodeCopy copy, const char* routine,
                            std::function<void(const std::optional<std::string>&)> handler,
@@ -321,14 +306,9 @@ private:
     std::int32_t _signalStrengthBars = 0;
     std::optional<std::string> _operatorName;
     std::optional<std::string> _lastKnownNetworkCountryCode;
-    bool _usingWifi = false;
-    bool _usingVPN = false;
     bool _pretendingToSearchFlag = false;
     int _callForwardingIndicator = 0;
-    std::shared_ptr<DispatchQueue> _wirelessModemDynamicStoreQueue;
-    std::optional<std::string> _queue_wirelessModemDynamicStoreSharingKey;
-    bool _isNetworkTethering = false;
-    std::int32_t _numberOfNetworkTetheredDevices = 0;
+    std::shared_ptr<KSTelephonyNetworkLinks> _networkLinks = std::make_shared<KSTelephonyNetworkLinks>();
     bool _hasShownWaitingAlert = false;
     std::shared_ptr<KSAlertItem> _activationAlertItem;
     std::int32_t _numActivationFailures = 0;
@@ -342,7 +322,6 @@ private:
     KSTriState _lteConnectionShows4GState = KSTriStateNotSet;
     std::int32_t _modemDataConnectionType = KSDataConnectionTypeNone;
     bool _modemDataConnectionTypeIsKnown = false;
-    bool _fallingBackToCellular = false;
     std::shared_ptr<Object> _queue_fastDormancySuspendAssertion;
     std::shared_ptr<RadlCall> _incomingCall;
     std::shared_ptr<RadlCall> _activeCall;
@@ -363,8 +342,6 @@ private:
     // Made on the first background query; the connection is the queries' own.
     std::shared_ptr<DispatchQueue> _backgroundQueryQueue;
     std::shared_ptr<RadlServerConnection> _backgroundQueryConnection;
-    // Made on the first check of Wi-Fi; it keeps the checks in order.
-    std::shared_ptr<DispatchQueue> _wiFiUpdateQueue;
 
     friend class KSTelephonyManagerTestApi;
 
@@ -373,15 +350,11 @@ private:
     std::optional<RadlAudioRoute> _fastPickedRouteForCall() const;
     std::shared_ptr<KSApplication> _phoneApp() const;
     std::int32_t _updateModemDataConnectionTypeWithRadlInfo(const Value& dataStatus);
-    void _updateDataConnectionType();
     void _resetModemConnectionType();
     void _postDataConnectionTypeChanged();
     bool _lteConnectionShows4G();
     bool _suppressesCellDataIndicator();
     void _setSuppressesCellDataIndicator(KSTriState state);
-    void _setIsUsingWiFiConnection(bool usingWiFi);
-    void _setIsNetworkTetheringWithNumberOfDevices(bool tethering, std::int32_t devices);
-    void _queue_noteWirelessModemDynamicStoreChanged();
     // --- Modem alerts and radio controls
     // 0 started, 1 successful, 2 failed.
     void _provisioningUpdateWithStatus(std::int32_t status);

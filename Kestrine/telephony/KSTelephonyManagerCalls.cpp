@@ -11,17 +11,11 @@
 #include "telephony/KSConferenceManager.h"
 #include "telephony/KSTelephonyHost.h"
 #include "telephony/KSTelephonyScreenNotifications.h"
-#include "applications/KSActivationSettings.h"
-#include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
-#include "bluetooth/BluetoothRadio.h"
 #include "dispatch/DispatchQueue.h"
-#include "foundation/Clock.h"
-#include "sillwork/SWSettingFlag.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 namespace {
 
@@ -36,7 +30,7 @@ void postCallUIDidChange() {
 
 } // namespace
 
-void KSTelephonyManager::_announceActiveCallState(bool callState) {
+void KSTelephonyManager::announceActiveCallState(bool callState) {
     const bool inVidlink = KSShellServices::current().conferenceManager()->inVidlink();
     const bool active = inVidlink || callState;
     NotificationCenter::defaultCenter()->post(std::string(KSActiveCallStateChangedNotification),
@@ -88,14 +82,6 @@ bool KSTelephonyManager::emergencyCallSupported() const {
     return isEmergencyCallActive() || callCount() == 0;
 }
 
-double KSTelephonyManager::inCallDuration() const {
-    const auto call = callCenter()->displayedCall();
-    if (!call || call->status == RadlCallStatus::Sending) {
-        return -1;
-    }
-    return call->duration;
-}
-
 std::optional<RadlAudioRoute> KSTelephonyManager::_fastPickedRouteForCall() const {
     if (!displayedCall()) {
         return std::nullopt;
@@ -113,27 +99,6 @@ bool KSTelephonyManager::inCallUsingSpeakerOrReceiver() const {
     const auto route = _fastPickedRouteForCall();
     return route &&
            (route->name == "Receiver" || route->name == "Speaker" || route->name == "BluetoothLEOutput");
-}
-
-bool KSTelephonyManager::callWouldUseReceiver(bool considerBluetooth) const {
-    std::string name;
-    if (const auto route = _fastPickedRouteForCall()) {
-        name = route->name;
-    } else {
-        // The audio system's route for the call's category: the simulated
-        // system routes every category through its active route.
-        name = callCenter()->activeAudioRoute;
-    }
-    const bool receiver = name == "BluetoothLEOutput" || name == "Receiver";
-    if (receiver && considerBluetooth) {
-        return name == "BluetoothLEOutput" || !BluetoothRadio::current()->state().connected;
-    }
-    return receiver;
-}
-
-bool KSTelephonyManager::shouldHangUpOnLock() const {
-    const std::string& route = callCenter()->activeAudioRoute;
-    return route.empty() || route == "Receiver";
 }
 
 void KSTelephonyManager::disconnectIncomingCall() {
@@ -161,28 +126,6 @@ std::shared_ptr<KSApplication> KSTelephonyManager::_phoneApp() const {
     return applications ? applications->applicationWithBundleIdentifier(
                               KSApplicationController::kMobilePhoneBundleIdentifier)
                         : nullptr;
-}
-
-std::string KSTelephonyManager::updateDisplaySettingsForOutgoingCallURLOutURL(
-    KSActivationSettings& activationSettings, KSDeactivationSettings& deactivationSettings,
-    const std::string& url) {
-    const double start = Clock::current().mediaTime() + 1.0;
-    const auto query = url.find('?');
-    const std::string withStart =
-        url + (query == std::string::npos ? "?" : "&") + fmt::format("animStart={:f}", start);
-    activationSettings.setObjectForActivationSetting(
-        Value(0.3), kKSAppActivationSettingAnimationDurationForOthersSuspension);
-    activationSettings.setObjectForActivationSetting(Value(withStart), kKSAppActivationSettingURL);
-    activationSettings.setFlagForActivationSetting(SWSettingFlagYes,
-                                                   kKSAppActivationSettingAnimateOthersSuspension);
-    activationSettings.setObjectForActivationSetting(
-        Value(start), kKSAppActivationSettingAnimationStartForOthersSuspension);
-    activationSettings.setFlagForActivationSetting(SWSettingFlagYes,
-                                                   kKSAppActivationSettingAnimateWithoutPNG);
-    activationSettings.setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAsPanel);
-    deactivationSettings.setFlagForDeactivationSetting(SWSettingFlagYes,
-                                                       kKSDeactivationSettingAlertAnimateOthersResumption);
-    return withStart;
 }
 
 void KSTelephonyManager::_callStatusChanged(const Notification& notification) {
@@ -259,7 +202,7 @@ void KSTelephonyManager::callEventHandler(const std::shared_ptr<RadlCall>& call)
     }
     if (postState || stateValue) {
         _activeCallState = stateValue;
-        _announceActiveCallState(_activeCallState);
+        announceActiveCallState(_activeCallState);
     }
     if (count != _lastCallCount) {
         NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
@@ -303,7 +246,7 @@ void KSTelephonyManager::updateCalls() {
     if (!metRinging) {
         // Rebuilt without a ringing call: the state is whether a call is in progress.
         _activeCallState = inCall();
-        _announceActiveCallState(_activeCallState);
+        announceActiveCallState(_activeCallState);
     }
     _lastCallCount = center->currentCallCount();
     updateKestrine();
@@ -313,7 +256,7 @@ void KSTelephonyManager::handleCallControlFailure() {
     KS_ASSERT_MAIN_THREAD();
     updateCalls();
     _activeCallState = _activeCall || _outgoingCall;
-    _announceActiveCallState(_activeCallState);
+    announceActiveCallState(_activeCallState);
     NotificationCenter::defaultCenter()->post(std::string(KSCallCountChangedNotification));
 }
 

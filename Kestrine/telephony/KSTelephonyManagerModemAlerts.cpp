@@ -166,7 +166,7 @@ void KSTelephonyManager::_DataPlanStatusHandler(const Notification& notification
     if (*statusType == Radl::StatusTypeActivation) {
         std::optional<std::string> carrierName =
             KSShellServices::current().externalDefaults()->carrierDefaults()->carrierName();
-        if (!_serverConnection() || !operatorName()) {
+        if (!serverConnection() || !operatorName()) {
             carrierName.reset();
         }
         const bool newAccount = booleanEntry(info, Radl::KeyNewAccount);
@@ -273,7 +273,7 @@ void KSTelephonyManager::_proximityChanged(const Notification& notification) {
 void KSTelephonyManager::setLimitTransmitPowerPerBandEnabled(bool enabled) {
     KSLogCommon().log("Setting _RadlServerConnection%{public}@TransmitPowerLimitPerBand()",
                       enabled ? "Enable" : "Disable");
-    if (const auto connection = _serverConnection()) {
+    if (const auto connection = serverConnection()) {
         connection->setTransmitPowerLimitPerBandEnabled(enabled);
     }
 }
@@ -293,10 +293,10 @@ void KSTelephonyManager::setNetworkRegistrationEnabled(bool enabled) {
     } else if (const auto error = FileManager::writeAtomically(path, std::string())) {
         KSLogCommon().error("Could not write %{public}@: %{public}@", path, *error);
     }
-    if (const auto connection = _serverConnection()) {
+    if (const auto connection = serverConnection()) {
         const RadlResult result = connection->setRegistrationEnabled(enabled);
         if (result.failed()) {
-            _serverConnectionDidError(result);
+            serverConnectionDidError(result);
         }
     }
 }
@@ -304,19 +304,19 @@ void KSTelephonyManager::setNetworkRegistrationEnabled(bool enabled) {
 // --- Diagnostics
 
 void KSTelephonyManager::dumpBasebandState(const std::string& reason) {
-    const auto connection = _serverConnection();
+    const auto connection = serverConnection();
     if (!connection) {
         return;
     }
     KSLogCommon().log("Dumping baseband state: %@", reason);
     const RadlResult result = connection->dumpBasebandState(reason);
     if (result.failed()) {
-        _serverConnectionDidError(result);
+        serverConnectionDidError(result);
     }
 }
 
 bool KSTelephonyManager::MALoggingEnabled() {
-    const auto connection = _serverConnection();
+    const auto connection = serverConnection();
     if (!connection) {
         return false;
     }
@@ -328,32 +328,17 @@ bool KSTelephonyManager::MALoggingEnabled() {
 }
 
 Value KSTelephonyManager::copyMobileEquipmentInfo() {
-    const auto connection = _serverConnection();
+    const auto connection = serverConnection();
     if (!connection) {
         return Value();
     }
     Value info;
     const RadlResult result = connection->copyMobileEquipmentInfo(info);
     if (result.failed()) {
-        _serverConnectionDidError(result);
+        serverConnectionDidError(result);
         return Value();
     }
     return info;
-}
-
-Value KSTelephonyManager::copyTelephonyCapabilities() {
-    const auto connection = _serverConnection();
-    if (!connection) {
-        return Value();
-    }
-    Value capabilities;
-    bool valid = false;
-    const RadlResult result = connection->copySystemCapabilities(capabilities, valid);
-    if (result.failed()) {
-        _serverConnectionDidError(result);
-        return Value();
-    }
-    return valid ? capabilities : Value();
 }
 
 std::string KSTelephonyManager::callAudioLoggingSettingsPath() {

@@ -46,12 +46,12 @@ bool KSTelephonyManager::cellularRadioCapabilityIsActive() {
         return false;
     }
     if (_suppressesCellIndicators < 0) {
-        const auto connection = _serverConnection();
+        const auto connection = serverConnection();
         bool hide = false;
         const RadlResult result = connection ? connection->shouldHideDataIndicator(hide) : RadlResult{};
         if (!connection || result.failed()) {
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             }
             _suppressesCellIndicators = KSTriStateError;
         } else if (_suppressesCellIndicators == KSTriStateNotSet) {
@@ -222,10 +222,10 @@ void KSTelephonyManager::_simChanged(const Value* userInfo) {
     std::string status;
     if (userInfo && (*userInfo)[Radl::KeySIMStatus].isString()) {
         status = (*userInfo)[Radl::KeySIMStatus].stringValue();
-    } else if (const auto connection = _serverConnection()) {
+    } else if (const auto connection = serverConnection()) {
         const RadlResult result = connection->copySIMStatus(status);
         if (result.failed()) {
-            _serverConnectionDidError(result);
+            serverConnectionDidError(result);
         }
     }
     _setSIMStatus(status);
@@ -256,11 +256,11 @@ std::optional<std::string> KSTelephonyManager::SIMStatus() {
 
 bool KSTelephonyManager::needsUserIdentificationModule() {
     if (_needsUserIdentificationModule < 0) {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             bool required = false;
             const RadlResult result = connection->requiresUserIdentityModule(required);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             } else {
                 _needsUserIdentificationModule = required ? 1 : 0;
                 KSLogCommon().log("KSTelephonyManager updated _needsUserIdentificationModule to %{public}@",
@@ -308,10 +308,10 @@ void KSTelephonyManager::_signalStrengthChanged(const Value* userInfo) {
                 static_cast<long>(raw), static_cast<long>(bars), *userInfo);
         }
     } else {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             const RadlResult result = connection->getSignalStrength(raw, bars);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             }
         }
         KSLogCommon().log("[KSTelephonyManager] _SignalStrengthChanged: queried -> raw=%li bars=%li",
@@ -453,7 +453,7 @@ void KSTelephonyManager::_CellChangedHandler(const Notification&) {
 
 // --- Emergency call-back mode, TTY, cause code
 
-void KSTelephonyManager::_KSEmergencyCallBackModeChangeHandler(const Notification& notification) {
+void KSTelephonyManager::_emergencyCallbackModeChanged(const Notification& notification) {
     NotificationCenter::defaultCenter()->post(std::string(KSTelephonyEmergencyCallbackModeReportedNotification));
     const Value& info = notification.userInfo();
     if (!info.isDictionary() || !info[Radl::KeyEmergencyCallbackMode].isBoolean()) {
@@ -483,11 +483,11 @@ void KSTelephonyManager::_setIsInEmergencyCallbackMode(bool enabled) {
 
 bool KSTelephonyManager::isInEmergencyCallbackMode() {
     if (_inEmergencyCallbackMode < 0) {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             bool enabled = false;
             const RadlResult result = connection->getEmergencyCallbackMode(enabled);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             } else {
                 _setIsInEmergencyCallbackMode(enabled);
             }
@@ -503,10 +503,10 @@ bool KSTelephonyManager::isTTYEnabled() const {
 
 std::int32_t KSTelephonyManager::registrationCauseCode() {
     std::int32_t code = 0;
-    if (const auto connection = _serverConnection()) {
+    if (const auto connection = serverConnection()) {
         const RadlResult result = connection->copyRegistrationCauseCode(code);
         if (result.failed()) {
-            _serverConnectionDidError(result);
+            serverConnectionDidError(result);
             return 0;
         }
     }

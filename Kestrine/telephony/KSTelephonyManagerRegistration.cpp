@@ -46,10 +46,10 @@ void KSTelephonyManager::_registrationReport(const Value* userInfo) {
     _updateLastKnownNetworkCountryCode();
     Value copied;
     if (!userInfo) {
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             const RadlResult result = connection->copyRegistrationInfo(copied);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             }
         }
         if (copied.isDictionary()) {
@@ -351,10 +351,10 @@ void KSTelephonyManager::updateCallForwardingIndicator() {
     }
     if (_registrationStatus == KSRegistrationStatusRegistered && _hasCellularTelephony) {
         bool enabled = false;
-        if (const auto connection = _serverConnection()) {
+        if (const auto connection = serverConnection()) {
             const RadlResult result = connection->isUnconditionalCallForwardingEnabled(enabled);
             if (result.failed()) {
-                _serverConnectionDidError(result);
+                serverConnectionDidError(result);
             }
         }
         setCallForwardingIndicator(enabled ? 1 : 2);

@@ -182,10 +182,10 @@ void KSLoginAppSceneHoster::sceneDidUpdateClientSettingsWithDiff(
     if (KSUILoginSceneClientSettings::isLoginSceneKind(scene->kind())) {
         context->setUpdatedClientSettings(std::make_shared<KSUILoginSceneClientSettings>(scene->clientSettings()));
     }
-    _appClientSettingsDiffInspector().inspectDiffWithContext(diff, context);
+    appClientSettingsDiffInspector().inspectDiffWithContext(diff, context);
 }
 
-KSUILoginSceneClientSettingsDiffInspector& KSLoginAppSceneHoster::_appClientSettingsDiffInspector() {
+KSUILoginSceneClientSettingsDiffInspector& KSLoginAppSceneHoster::appClientSettingsDiffInspector() {
     if (_diffInspector) {
         return *_diffInspector;
     }

@@ -94,7 +94,7 @@ public:
                                      const std::optional<std::string>& error) override;
 
 private:
-    KSUILoginSceneClientSettingsDiffInspector& _appClientSettingsDiffInspector();
+    KSUILoginSceneClientSettingsDiffInspector& appClientSettingsDiffInspector();
     void _applyWallpaperStyle();
     void _forgetScene();
 

@@ -211,7 +211,7 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
         languages = global->languages();
         keyboards = global->keyboards();
         onMain([] {
-            KSShellServices::current().softwareUpdateController()->_prepareMigrationForSettingsReset();
+            KSShellServices::current().softwareUpdateController()->prepareMigrationForSettingsReset();
         });
     });
     step(stack, allSettingsStep(2), [&] {
@@ -258,7 +258,7 @@ void KSResetAllSettings(KSResetProgressStack& stack) {
         }
         synchronizePreferences();
         onMain([] {
-            KSShellServices::current().softwareUpdateController()->_completeMigrationForSettingsReset();
+            KSShellServices::current().softwareUpdateController()->completeMigrationForSettingsReset();
         });
     });
     // Enrolled fingers: the simulated sensor keeps none.

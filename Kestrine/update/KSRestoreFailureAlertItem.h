@@ -19,6 +19,9 @@ public:
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
     void performUnlockAction() override;
 
+private:
     // Reboots 1 s later.
     static void _restart();
+
+    friend class KSRestoreFailureAlertItemTestApi;
 };

@@ -61,7 +61,7 @@ bool isSharedDeviceLoginSession() {
 
 } // namespace
 
-void KSSetupManager::_prepareSetupLaunchSentinelOnce() {
+void KSSetupManager::prepareSetupLaunchSentinelOnce() {
     // Once per process, and again after the singletons are dropped between tests.
     static std::mutex mutex;
     static bool prepared = false;
@@ -78,7 +78,7 @@ void KSSetupManager::_prepareSetupLaunchSentinelOnce() {
 }
 
 KSSetupManager::KSSetupManager() {
-    _prepareSetupLaunchSentinelOnce();
+    prepareSetupLaunchSentinelOnce();
     _softwareUpdateController = KSShellServices::current().softwareUpdateController();
     _fromOTASoftwareUpdate =
         KSShellServices::current().localDefaults()->bootDefaults()->fromOTASoftwareUpdate();

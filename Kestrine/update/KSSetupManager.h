@@ -40,7 +40,7 @@ public:
 
     // The setup application's launch check, prepared once per process by
     // whichever needs it first (this manager or the cloud data synchronisation).
-    static void _prepareSetupLaunchSentinelOnce();
+    static void prepareSetupLaunchSentinelOnce();
 
     // The last decision; false until the first updateInSetupMode.
     bool isInSetupMode() const;

@@ -458,7 +458,7 @@ void KSSoftwareUpdateController::_showInstallAlertWithInstallOptions(
                   "We should only have an existing auto install operation if our alert flow is an install tonight "
                   "flow (it was " + KSSoftwareUpdateAlertFlowName(_alertModel->alertFlow()) + ")");
     } else {
-        _createInstallTonightOperationWithResult(
+        createInstallTonightOperationWithResult(
             [&tonight](const std::shared_ptr<SUAutoInstallOperation>& operation) { tonight = operation; });
     }
     // The night was chosen already: its countdown alert offers no other.
@@ -772,7 +772,7 @@ void KSSoftwareUpdateController::_presentAuthenticationUIForInstallationWithInst
         bool authenticated = false;
         if (success && self) {
             if (passcodeSet) {
-                authenticated = self->_createKeybagForPasscode(passcode.value_or(std::string()), tonight);
+                authenticated = self->createKeybagForPasscode(passcode.value_or(std::string()), tonight);
             } else {
                 KSLogSoftwareUpdate().info(
                     "[Install Alert] Authenticated for terms and conditions only [no passcode set]!");
@@ -811,7 +811,7 @@ void KSSoftwareUpdateController::_doInstallTonightConsent(const std::shared_ptr<
         "already expired or cancelled when we got it.  Trying to fetch a new one.",
         operation.get());
     const std::weak_ptr<KSSoftwareUpdateController> weakSelf = sharedFromThis<KSSoftwareUpdateController>();
-    _createInstallTonightOperationWithResult([weakSelf, consent](const std::shared_ptr<SUAutoInstallOperation>& fresh) {
+    createInstallTonightOperationWithResult([weakSelf, consent](const std::shared_ptr<SUAutoInstallOperation>& fresh) {
         if (const auto self = weakSelf.lock()) {
             self->_scheduleTryTonightOperationConsent(fresh, consent);
         }
@@ -860,7 +860,7 @@ void KSSoftwareUpdateController::_scheduleTryTonightOperationConsent(
     }
 }
 
-void KSSoftwareUpdateController::_createInstallTonightOperationWithResult(
+void KSSoftwareUpdateController::createInstallTonightOperationWithResult(
     const std::function<void(const std::shared_ptr<SUAutoInstallOperation>&)>& result) {
     const std::shared_ptr<SUAutoInstallOperation> operation = _client->currentAutoInstallOperation(true);
     KSLogSoftwareUpdate().info("Got new auto install operation: (%p)", operation.get());
@@ -975,7 +975,7 @@ void KSSoftwareUpdateController::autoInstallOperationIsReadyToInstall(
     });
 }
 
-bool KSSoftwareUpdateController::_createKeybagForPasscode(const std::string& passcode, bool forInstallTonight) {
+bool KSSoftwareUpdateController::createKeybagForPasscode(const std::string& passcode, bool forInstallTonight) {
     if (!_client->createInstallationKeybag(passcode, forInstallTonight)) {
         KSLogSoftwareUpdate().info("[Install Alert] Unable to create installation keybag with passcode!");
         return false;
@@ -1251,11 +1251,11 @@ void KSSoftwareUpdateController::_clearLegacyBadgeIfNecessary(const std::optiona
     }
 }
 
-void KSSoftwareUpdateController::_prepareMigrationForSettingsReset() {
+void KSSoftwareUpdateController::prepareMigrationForSettingsReset() {
     _settingsResetPrefsBadgedFlag = _isSettingsBadgedForSoftwareUpdate();
 }
 
-void KSSoftwareUpdateController::_completeMigrationForSettingsReset() {
+void KSSoftwareUpdateController::completeMigrationForSettingsReset() {
     _savePreferencesBadgeFlag(_settingsResetPrefsBadgedFlag);
     _saveLastKnownVersionPreference(_stringForCurrentVersionPreference());
 }

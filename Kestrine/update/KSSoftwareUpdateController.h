@@ -77,7 +77,7 @@ public:
     void installTonightWithOperationOptions(const std::shared_ptr<SUAutoInstallOperation>& operation,
                                             const std::optional<KSSoftwareUpdateInstallOptions>& options);
     // The manager's current auto-install operation, possibly none.
-    void _createInstallTonightOperationWithResult(
+    void createInstallTonightOperationWithResult(
         const std::function<void(const std::shared_ptr<SUAutoInstallOperation>&)>& result);
     // The install-tonight operation chosen by the user, whose events the controller hears.
     const std::shared_ptr<SUAutoInstallOperation>& tryTonightAutoInstallOperation() const {
@@ -92,7 +92,7 @@ public:
                                               ReadyResponse response) override;
 
     // The installation key bag from the passcode, which is passed on and never kept.
-    bool _createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
+    bool createKeybagForPasscode(const std::string& passcode, bool forInstallTonight);
 
     // --- Re-alerts
     // A remind-me-later choice: counted, then the install alert comes back at
@@ -126,8 +126,8 @@ public:
 
     // --- Around a settings reset: the settings badge flag survives it, and
     // the next start-up does not count as a new system version.
-    void _prepareMigrationForSettingsReset();
-    void _completeMigrationForSettingsReset();
+    void prepareMigrationForSettingsReset();
+    void completeMigrationForSettingsReset();
 
     static const std::vector<KSSoftwareUpdateNonInstallableReason>& _allNonInstallableReasons();
 

@@ -159,7 +159,7 @@ void KSSoftwareUpdateInstallAlertItem::_attemptInstallTonight() {
                                className(), operation.get());
     std::shared_ptr<SUAutoInstallOperation> fresh;
     if (const auto controller = softwareUpdateController()) {
-        controller->_createInstallTonightOperationWithResult(
+        controller->createInstallTonightOperationWithResult(
             [&fresh](const std::shared_ptr<SUAutoInstallOperation>& result) { fresh = result; });
     }
     if (fresh && fresh != operation && KSAutoInstallOperationIsValidForScheduling(*fresh)) {
@@ -167,7 +167,7 @@ void KSSoftwareUpdateInstallAlertItem::_attemptInstallTonight() {
         _showInstallTonight();
         return;
     }
-    _scheduleInstallAlertRepopOnDismissWithReason("Try tonight operation refreshed but still expired.");
+    scheduleInstallAlertRepopOnDismissWithReason("Try tonight operation refreshed but still expired.");
     deactivateForButton();
 }
 
@@ -193,7 +193,7 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
             if (!success) {
                 owner->repopInstallAlertWithDefaultDurationFromNowForReason(
                     "Authentication failed from install tonight passcode authentication alert with incorrect passcode");
-            } else if (owner->_createKeybagForPasscode(passcode.value_or(std::string()), true)) {
+            } else if (owner->createKeybagForPasscode(passcode.value_or(std::string()), true)) {
                 handler->setUsed(true);
                 owner->installTonightWithOperation(handler->tryTonightOperation());
             } else {
@@ -210,7 +210,7 @@ void KSSoftwareUpdateInstallAlertItem::_showInstallTonight() {
 }
 
 void KSSoftwareUpdateInstallAlertItem::_deferFromButton(const std::string& button) {
-    _scheduleInstallAlertRepopOnDismissWithReason("\"" + button + "\" from " + className() + " of style: " +
+    scheduleInstallAlertRepopOnDismissWithReason("\"" + button + "\" from " + className() + " of style: " +
                                                   _styleName());
     deactivateForButton();
 }
@@ -227,7 +227,7 @@ void KSSoftwareUpdateInstallAlertItem::_installUpdateNowFromTimer(bool fromTimer
     }
 }
 
-void KSSoftwareUpdateInstallAlertItem::_scheduleInstallAlertRepopOnDismissWithReason(
+void KSSoftwareUpdateInstallAlertItem::scheduleInstallAlertRepopOnDismissWithReason(
     const std::optional<std::string>& reason) {
     _repopOnDismiss = true;
     _repopReason = reason.value_or(className());

@@ -57,7 +57,7 @@ public:
     std::string description() const override;
 
     // The dismissal brings the install alert back after the default duration.
-    void _scheduleInstallAlertRepopOnDismissWithReason(const std::optional<std::string>& reason);
+    void scheduleInstallAlertRepopOnDismissWithReason(const std::optional<std::string>& reason);
 
 private:
     bool _countsDown() const { return _style == KSSoftwareUpdateInstallAlertStyle::InstallWithCountdown; }

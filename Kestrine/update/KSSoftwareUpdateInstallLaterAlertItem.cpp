@@ -78,19 +78,19 @@ void KSSoftwareUpdateInstallLaterAlertItem::configureRequirePasscodeForActions(b
         "SOFTWARE_UPDATE_INSTALL_ALERT_ACTION_REMIND_ME_LATER", TKAlertActionStyle::Default,
         [](KSSoftwareUpdateInstallLaterAlertItem& item) {
             KSLogSoftwareUpdate().info("[%{public}@] Remind me later action taken", item.className());
-            item._scheduleInstallAlertRepopOnDismissWithReason("\"Later\" from install tonight alert");
+            item.scheduleInstallAlertRepopOnDismissWithReason("\"Later\" from install tonight alert");
             item.deactivateForButton();
         });
 }
 
-void KSSoftwareUpdateInstallLaterAlertItem::_scheduleInstallAlertRepopOnDismissWithReason(const std::string& reason) {
+void KSSoftwareUpdateInstallLaterAlertItem::scheduleInstallAlertRepopOnDismissWithReason(const std::string& reason) {
     _repopOnDismiss = true;
     _repopReason = reason.empty() ? className() : reason;
 }
 
 void KSSoftwareUpdateInstallLaterAlertItem::willDeactivateForReason(KSAlertItemDeactivateReason reason) {
     if (reason == KSAlertItemDeactivateReason::Lock && !_choseInstallTonight) {
-        _scheduleInstallAlertRepopOnDismissWithReason("Locked over install tonight alert.");
+        scheduleInstallAlertRepopOnDismissWithReason("Locked over install tonight alert.");
     }
     if (_repopOnDismiss) {
         if (const auto controller = softwareUpdateController()) {

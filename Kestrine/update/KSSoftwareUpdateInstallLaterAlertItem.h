@@ -28,7 +28,7 @@ public:
     void configureRequirePasscodeForActions(bool locked, bool requirePasscodeForActions) override;
     void willDeactivateForReason(KSAlertItemDeactivateReason reason) override;
 
-    void _scheduleInstallAlertRepopOnDismissWithReason(const std::string& reason);
+    void scheduleInstallAlertRepopOnDismissWithReason(const std::string& reason);
 
 private:
     std::shared_ptr<KSSoftwareUpdateInstallOperationLifeCycleHandler> _handler;

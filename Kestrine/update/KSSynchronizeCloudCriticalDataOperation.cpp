@@ -5,7 +5,7 @@
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "update/KSSetupManager.h"
-#include "update/_KSSynchronizeOperation.h"
+#include "update/KSSynchronizeOperation.h"
 
 #include "accounts/CloudPreferences.h"
 #include "accounts/UserManager.h"
@@ -84,22 +84,22 @@ std::uint64_t KSSynchronizeCloudCriticalDataOperation::_pendingOperationCount() 
 }
 
 void KSSynchronizeCloudCriticalDataOperation::_addTestOperation(
-    const std::shared_ptr<_KSSynchronizeOperation>& operation) {
+    const std::shared_ptr<KSSynchronizeOperation>& operation) {
     _queue->sync([&] { _testOperations.push_back(operation); });
 }
 
 void KSSynchronizeCloudCriticalDataOperation::_queue_startFetchingCloudCriticalData() {
     KS_ASSERT(_queue->isCurrent(), "Must run on the synchronisation queue");
     _queue_startTime = Clock::current().now();
-    const auto account = std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultAccount",
+    const auto account = std::make_shared<KSSynchronizeOperation>("FetchSkyvaultAccount",
                                                                    "Loading Skyvault account data...");
-    account->addTask([](const std::shared_ptr<DispatchGroup>&) { KSSetupManager::_prepareSetupLaunchSentinelOnce(); });
+    account->addTask([](const std::shared_ptr<DispatchGroup>&) { KSSetupManager::prepareSetupLaunchSentinelOnce(); });
     const auto defaults =
-        std::make_shared<_KSSynchronizeOperation>("FetchSkyvaultDefaults", "Fetching data from Skyvault...");
+        std::make_shared<KSSynchronizeOperation>("FetchSkyvaultDefaults", "Fetching data from Skyvault...");
     defaults->addTask(synchronizeCloudCriticalDomains);
-    const auto profiles = std::make_shared<_KSSynchronizeOperation>("FetchMDMProfiles", "Fetching profiles...");
+    const auto profiles = std::make_shared<KSSynchronizeOperation>("FetchMDMProfiles", "Fetching profiles...");
     profiles->addTask([](const std::shared_ptr<DispatchGroup>&) {});
-    const auto sounds = std::make_shared<_KSSynchronizeOperation>(
+    const auto sounds = std::make_shared<KSSynchronizeOperation>(
         "MigrateSoundPreferences",
         "Migrating sound preferences from com.orvane.kestrine to com.orvane.preferences.sounds...");
     sounds->addTask([](const std::shared_ptr<DispatchGroup>&) { CloudPreferences::sharedInstance()->migrateSoundDefaults(); });
@@ -115,7 +115,7 @@ void KSSynchronizeCloudCriticalDataOperation::_queue_startFetchingCloudCriticalD
 }
 
 void KSSynchronizeCloudCriticalDataOperation::_queue_addOperation(
-    const std::shared_ptr<_KSSynchronizeOperation>& operation) {
+    const std::shared_ptr<KSSynchronizeOperation>& operation) {
     _queue_operationGroup->enter();
     ++_queue_operationCount;
     const std::weak_ptr<KSSynchronizeCloudCriticalDataOperation> weakSelf =
@@ -134,7 +134,7 @@ void KSSynchronizeCloudCriticalDataOperation::_queue_addOperation(
 void KSSynchronizeCloudCriticalDataOperation::_queue_startReadyOperations() {
     const auto ready = std::ranges::partition(_queue_waitingOperations,
                                               [](const auto& operation) { return !operation->isReady(); });
-    std::vector<std::shared_ptr<_KSSynchronizeOperation>> starting(ready.begin(), ready.end());
+    std::vector<std::shared_ptr<KSSynchronizeOperation>> starting(ready.begin(), ready.end());
     _queue_waitingOperations.erase(ready.begin(), ready.end());
     for (const auto& operation : starting) {
         DispatchQueue::global(QualityOfService::UserInteractive)->async([operation] { operation->start(); });

@@ -11,7 +11,7 @@ class DispatchGroup;
 class DispatchQueue;
 class KSBootDefaults;
 class UMUserManager;
-class _KSSynchronizeOperation;
+class KSSynchronizeOperation;
 
 // Brings the preferences that shape the shell from the cloud before the shell
 // builds its interface, the first time the shell starts for an ordinary user
@@ -41,7 +41,7 @@ public:
 
 private:
     void _queue_startFetchingCloudCriticalData();
-    void _queue_addOperation(const std::shared_ptr<_KSSynchronizeOperation>& operation);
+    void _queue_addOperation(const std::shared_ptr<KSSynchronizeOperation>& operation);
     // Starts, on the operation queue, every queued step whose dependencies have finished.
     void _queue_startReadyOperations();
     void _queue_operationDidComplete();
@@ -50,16 +50,16 @@ private:
     const std::shared_ptr<KSBootDefaults> _queue_bootDefaults;
     const std::shared_ptr<DispatchQueue> _queue;
     const std::shared_ptr<DispatchGroup> _queue_operationGroup;
-    std::vector<std::shared_ptr<_KSSynchronizeOperation>> _queue_waitingOperations;
+    std::vector<std::shared_ptr<KSSynchronizeOperation>> _queue_waitingOperations;
     std::uint64_t _queue_operationCount = 0;
     bool _queue_isComplete;
     Date _queue_startTime;
-    std::vector<std::shared_ptr<_KSSynchronizeOperation>> _testOperations;
+    std::vector<std::shared_ptr<KSSynchronizeOperation>> _testOperations;
 
     friend class KSSynchronizeCloudCriticalDataOperationTestApi;
 
     // Steps queued and not yet finished.
     std::uint64_t _pendingOperationCount() const;
     // A step of a test, queued after the others at the start.
-    void _addTestOperation(const std::shared_ptr<_KSSynchronizeOperation>& operation);
+    void _addTestOperation(const std::shared_ptr<KSSynchronizeOperation>& operation);
 };

@@ -9,7 +9,7 @@ public:
         return self._pendingOperationCount();
     }
     static decltype(auto) addTestOperation(KSSynchronizeCloudCriticalDataOperation& self,
-                                           const std::shared_ptr<_KSSynchronizeOperation>& operation) {
+                                           const std::shared_ptr<KSSynchronizeOperation>& operation) {
         return self._addTestOperation(operation);
     }
 };

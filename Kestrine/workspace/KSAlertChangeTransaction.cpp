@@ -51,7 +51,7 @@ void KSAlertChangeTransaction::_begin() {
                 addMilestones({kAlertWillDeactivateMilestone, kAlertDidDeactivateMilestone});
             }
         } else {
-            _toAlert->_setOccluding(false);
+            _toAlert->setOccluding(false);
             _suppressingActivationOcclusion = true;
         }
         if (_toAlert) {
@@ -80,7 +80,7 @@ void KSAlertChangeTransaction::_didComplete() {
             if (KSShellServices::current().lockScreenManager()->isUILocked()) {
                 _updateForegroundScenesUnderLock(true);
             }
-            _toAlert->_setOccluding(true);
+            _toAlert->setOccluding(true);
         });
     }
     KSTransaction::_didComplete();

@@ -759,7 +759,7 @@ void KSAppResizeGestureWorkspaceTransaction::_updateSlideOffUIWithDistanceGestur
         side->setFrame(_getFramesForResizeGestureLocationRegionAllowRubberbanding(x, region, full).side);
     }
     const double sideWidth = state ? _layoutViewController
-                                         ->_layoutSizeForRoleWithLayoutContext(
+                                         ->layoutSizeForRoleWithLayoutContext(
                                              KSLayoutRole::Side, static_cast<const KSLayoutState&>(*state))
                                          .width
                                    : kDefaultSideWidth;
@@ -1191,7 +1191,7 @@ Rect KSAppResizeGestureWorkspaceTransaction::
     if (!state) {
         return Rect{{0, 0}, {layoutWidth, bounds.height()}};
     }
-    return _layoutViewController->_layoutFrameForSizeWithRoleInLayoutState({layoutWidth, bounds.height()},
+    return _layoutViewController->layoutFrameForSizeWithRoleInLayoutState({layoutWidth, bounds.height()},
                                                                            role, *state);
 }
 
@@ -1212,13 +1212,13 @@ void KSAppResizeGestureWorkspaceTransaction::
     std::int64_t sideDimming = 0;
     if (state && primaryElement) {
         primaryTarget =
-            _layoutViewController->_visibleReferenceFrameForElementInLayoutState(*primaryElement, state);
-        primaryDimming = _layoutViewController->_dimmingLevelForElementInLayout(*primaryElement, *state);
+            _layoutViewController->visibleReferenceFrameForElementInLayoutState(*primaryElement, state);
+        primaryDimming = _layoutViewController->dimmingLevelForElementInLayout(*primaryElement, *state);
     }
     if (state && sideElement) {
         sideTarget =
-            _layoutViewController->_visibleReferenceFrameForElementInLayoutState(*sideElement, state);
-        sideDimming = _layoutViewController->_dimmingLevelForElementInLayout(*sideElement, *state);
+            _layoutViewController->visibleReferenceFrameForElementInLayoutState(*sideElement, state);
+        sideDimming = _layoutViewController->dimmingLevelForElementInLayout(*sideElement, *state);
     }
     KSLogAppResize().debug("Animate element views for final action: %{public}@",
                            KSResizeFinalActionDescription(action));
@@ -1336,14 +1336,14 @@ void KSAppResizeGestureWorkspaceTransaction::
     const double towardsEdge =
         edge == KSAnchorEdge::Right || edge == KSAnchorEdge::Bottom ? velocity : -velocity;
     const auto animation =
-        _layoutViewController->_newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
+        _layoutViewController->newSideAppDynamicAnimationForTargetValueStartValueWithInitialVelocity(
             0, _distanceFromEdgeForSideAppView(), -towardsEdge);
     const bool wantsGrabber = !_sideElementIsSideSwitcher();
     const auto layout = _layoutViewController;
     animation->runWithValueApplierCompletion(
         [layout, primaryView, sideView, extent, wantsGrabber](double value) {
             const double distance = std::min(extent, std::max(value, 0.0));
-            sideView->setTransform(layout->_slidingTransformForSideAppViewWithNewDistance(distance));
+            sideView->setTransform(layout->slidingTransformForSideAppViewWithNewDistance(distance));
             const double fraction = extent > 0 ? distance / extent : 0;
             if (primaryView) {
                 primaryView->setDimmingLevelWithPercent(1, fraction);

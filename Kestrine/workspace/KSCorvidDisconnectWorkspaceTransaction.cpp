@@ -104,6 +104,6 @@ void KSCorvidDisconnectWorkspaceTransaction::_begin() {
 }
 
 void KSCorvidDisconnectWorkspaceTransaction::_didComplete() {
-    _screenController->_noteDisconnectCompleted();
+    _screenController->noteDisconnectCompleted();
     KSMainWorkspaceTransaction::_didComplete();
 }

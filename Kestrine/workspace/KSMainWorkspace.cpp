@@ -83,17 +83,18 @@ KSMainWorkspace::KSMainWorkspace()
           std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, "KSWorkspace")) {
     _suspend();
     _observeDeviceStateNotifications();
-    _observeTrellisSettings();
-    _updateTrellisEnablementAndNotify(false);
+    _trellis = std::make_unique<KSTrellisEnablement>([this] {
+        // A side application shown now leaves the screen.
+        requestTransitionWithOptionsBuilderValidator(kKSWorkspaceRequestOptionDeactivateSide, nullptr, nullptr);
+    });
     _observePowerEventTracking();
 }
 
 KSMainWorkspace::~KSMainWorkspace() {
     _invalidateRelaunchTimer();
-    for (const auto& observation : {_trellisPreferenceObservation, _powerEventTrackingObservation}) {
-        if (observation) {
-            observation->invalidate();
-        }
+    _trellis.reset();
+    if (_powerEventTrackingObservation) {
+        _powerEventTrackingObservation->invalidate();
     }
     for (const auto& observer : _notificationObservers) {
         NotificationCenter::defaultCenter()->removeObserver(observer.get());

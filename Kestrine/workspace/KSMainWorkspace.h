@@ -5,6 +5,7 @@
 #include "car/KSCorvidScreenControllerObserver.h"
 #include "car/KSCorvidScreenManagerObserver.h"
 #include "hardware/KSReachabilityObserver.h"
+#include "workspace/KSTrellisEnablement.h"
 #include "workspace/KSWorkspaceLauncher.h"
 
 #include "foundation/Date.h"
@@ -332,8 +333,7 @@ public:
     // Side-by-side multitasking: on when the "trellisEnabled" preference is,
     // the management profiles allow multitasking and the device can show a
     // side application. When it goes off, a side application leaves the screen.
-    bool isTrellisEnabled() const { return _trellisEnabled; }
-    void _trellisPrefMayHaveChanged() { _updateTrellisEnablementAndNotify(true); }
+    bool isTrellisEnabled() const { return _trellis->isEnabled(); }
 
     // Scene observation: only scenes of the main display. Each update noted
     // before its commit is matched, in order, by exactly one commit, which
@@ -470,7 +470,6 @@ private:
     void _memoryPressureRelieved();
     void _deviceWillEnableDisplaySecureMode();
     void _deviceWillDisableDisplaySecureMode();
-    void _updateTrellisEnablementAndNotify(bool notify);
     void _noteSceneUpdateDidActivateAppWithSceneIdentifier(bool didActivate, const std::string& sceneIdentifier);
     // A new record of what a request from another process says of its activation.
     std::shared_ptr<KSActivationSettings>
@@ -574,7 +573,6 @@ private:
     void _stopObservingDeviceLockStateForCorvidEndApp();
     // Memory pressure and display secure mode.
     void _observeDeviceStateNotifications();
-    void _observeTrellisSettings();
     // Power-event tracking follows its preference from its first change on.
     void _observePowerEventTracking();
     // The events an exit queues. "ApplicationExited": the layout loses an
@@ -604,9 +602,8 @@ private:
     std::vector<std::shared_ptr<SWStateCaptureHandle>> _stateCaptureHandles;
     // While a car session that began locked waits for the phone's unlock.
     std::shared_ptr<Object> _deviceLockStateObserver;
-    std::shared_ptr<UserDefaultsObservation> _trellisPreferenceObservation;
     std::shared_ptr<UserDefaultsObservation> _powerEventTrackingObservation;
-    bool _trellisEnabled = false;
+    std::unique_ptr<KSTrellisEnablement> _trellis;
     // Per scene identifier, whether each update noted and not yet committed activated it.
     std::map<std::string, std::deque<bool>, std::less<>> _appActivationFlagsForSceneUpdates;
     const std::shared_ptr<WKSDisplay> _display;

@@ -90,7 +90,7 @@ void KSMainWorkspace::alertManagerWillActivateAlertOverAlerts(const std::shared_
     if (!_alertManagerIsDeactivatingAlert && !_alertManagerIsActivatingLockAlert &&
         alert->shouldPendAlertItemsWhileActive()) {
         const auto items = KSShellServices::current().alertItemsController();
-        items->setForceAlertsToPendForReason(true, alert->_reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(true, alert->reasonForPendingAlerts());
         items->moveActiveUnlockedAlertsToPendingWithAnimation(true);
     }
     const auto& orientation = KSShellServices::current().interfaceOrientationHost();
@@ -210,7 +210,7 @@ void KSMainWorkspace::alertManagerDidRemoveAlertFromWindow(const std::shared_ptr
                                                            const std::shared_ptr<KSAlert>& alert,
                                                            const std::shared_ptr<KSAlertWindow>&) {
     if (const auto items = KSShellServices::current().alertItemsControllerIfExists(); items && alert) {
-        items->setForceAlertsToPendForReason(false, alert->_reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(false, alert->reasonForPendingAlerts());
     }
 }
 

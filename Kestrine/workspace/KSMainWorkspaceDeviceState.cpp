@@ -3,9 +3,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
-#include "applications/KSPlatformController.h"
 #include "assistant/KSCommandTabController.h"
-#include "base/KSDefaults.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
@@ -13,41 +11,10 @@
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
-#include "foundation/UserDefaults.h"
-#include "kestrinefoundation/KSWorkspaceDefaults.h"
-#include "praxwarden/PWProfileConnection.h"
 #include "rearward/RWSEventFocusManager.h"
 #include "welkin/WKProcess.h"
 #include "welkin/WKProcessState.h"
 #include "welkin/WKScene.h"
-
-void KSMainWorkspace::_observeTrellisSettings() {
-    // Made while the workspace is being made: the registrations end with it (see the destructor).
-    _trellisPreferenceObservation =
-        KSShellServices::current().localDefaults()->workspaceDefaults()->observeDefaultOnQueueWithBlock(
-            "trellisEnabled", DispatchQueue::main(), [this] { _trellisPrefMayHaveChanged(); });
-    _notificationObservers.push_back(NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(PWEffectiveSettingsChangedNotification), nullptr, nullptr,
-        [this](const Notification&) { _updateTrellisEnablementAndNotify(true); }));
-}
-
-void KSMainWorkspace::_updateTrellisEnablementAndNotify(bool notify) {
-    const bool enabled =
-        KSShellServices::current().localDefaults()->workspaceDefaults()->isTrellisEnabled() &&
-        PWProfileConnection::sharedConnection()->isMultitaskingAllowed() &&
-        KSShellServices::current().platformController()->isTrellisDevice();
-    if (enabled == _trellisEnabled) {
-        return;
-    }
-    _trellisEnabled = enabled;
-    if (!enabled) {
-        // A side application shown now leaves the screen.
-        requestTransitionWithOptionsBuilderValidator(kKSWorkspaceRequestOptionDeactivateSide, nullptr, nullptr);
-    }
-    if (notify) {
-        NotificationCenter::defaultCenter()->post(std::string(KSTrellisEnabledStateChangedNotification), nullptr);
-    }
-}
 
 void KSMainWorkspace::updateFrontMostApplicationEventPort() {
     const auto& host = KSShellServices::current().presentationHost();

@@ -70,7 +70,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_begin() {
     _resignActiveAssertion->acquire();
     addMilestone(milestone(kTrackingGestureMilestone));
     if (const auto& layoutController = this->layoutController()) {
-        layoutController->_beginLayoutStateTransitionWithContext(context);
+        layoutController->beginLayoutStateTransitionWithContext(context);
     }
     KSSystemGestureWorkspaceTransaction::_begin();
 }
@@ -179,13 +179,13 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::animationControllerDidFinis
     const auto& layoutController = this->layoutController();
     if (completionType() != 1) {
         if (layoutController) {
-            layoutController->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+            layoutController->endLayoutStateTransitionForFailedTransactionWithContext(context);
         }
         removeMilestone(milestone(kAnimationFinishedMilestone));
         return;
     }
     if (layoutController) {
-        layoutController->_endLayoutStateTransitionForContext(context);
+        layoutController->endLayoutStateTransitionForContext(context);
     }
     if (const auto workspace = KSShellServices::current().mainWorkspaceIfExists()) {
         if (const auto transaction = workspace->transactionForTransitionRequest(transitionRequest())) {
@@ -210,7 +210,7 @@ void KSScrunchAppsSystemGestureWorkspaceTransaction::_executeUnscatterWithComple
         parameters.delay = settings->delay();
     }
     if (_animationController) {
-        _animationController->_animateFakeStatusBarWithParameters(parameters);
+        _animationController->animateFakeStatusBarWithParameters(parameters);
     }
     const std::weak_ptr<KSScrunchAppsSystemGestureWorkspaceTransaction> weakSelf =
         sharedFromThis<KSScrunchAppsSystemGestureWorkspaceTransaction>();

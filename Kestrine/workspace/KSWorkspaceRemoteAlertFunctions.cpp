@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "alerts/_KSRemoteAlertHostViewController.h"
+#include "alerts/KSRemoteAlertHostViewController.h"
 #include "applications/KSActivationSettings.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSShellServices.h"

@@ -182,7 +182,7 @@ TEST_F(KSAlertItemPresenterTests, MisuseIsAProgrammingError) {
 
 TEST_F(KSAlertItemPresenterTests, DiskSpaceAlertOffersItsButtonsOnlyWhenUnlocked) {
     auto item = std::make_shared<KSDiskSpaceAlertItem>();
-    const auto lockedController = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+    const auto lockedController = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
     EXPECT_EQ(lockedController->title(), item->alertTitle());
     EXPECT_TRUE(lockedController->actions().empty());
 

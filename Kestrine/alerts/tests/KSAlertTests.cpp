@@ -87,7 +87,7 @@ TEST(KSAlertTests, AFreshAlertSuppressesBannersOccludesAndNeedsAScreen) {
     EXPECT_EQ(alert->statusBarStyleOverridesToCancel(), ~std::uint64_t{0});
     EXPECT_EQ(alert->effectiveViewController(), alert);
     EXPECT_THROW(alert->_screen(), InternalInconsistencyException);
-    EXPECT_EQ(alert->_reasonForPendingAlerts().rfind("KSFullScreenAlertIsActive-KSAlert-0x", 0), 0U);
+    EXPECT_EQ(alert->reasonForPendingAlerts().rfind("KSFullScreenAlertIsActive-KSAlert-0x", 0), 0U);
 }
 
 TEST(KSAlertTests, OrientationEventsFollowTheSupportedOrientationsUntilSet) {
@@ -168,7 +168,7 @@ TEST(KSAlertTests, SettersReportOnlyChanges) {
     alert->addObserver(observer);
     alert->addObserver(nullptr);
     for (int repeat = 0; repeat < 2; ++repeat) {
-        alert->_setOccluding(false);
+        alert->setOccluding(false);
         alert->setExpectsFaceContact(true);
         alert->setSuppressesBanners(false);
     }

@@ -131,7 +131,7 @@ TEST_F(KSDeletionAlertItemsTests, TwoQuestionsFollowEachOtherHealthFirst) {
 
     const auto empty = std::make_shared<KSRelatedDataDeletionAlertItem>(icon);
     EXPECT_FALSE(empty->_hasUnconsideredDataStores());
-    EXPECT_THROW(empty->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false),
+    EXPECT_THROW(empty->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false),
                  InternalInconsistencyException);
 }
 

@@ -30,7 +30,7 @@ namespace {
 
 // The buttons of an item's alert: title and style.
 std::vector<std::pair<std::string, TKAlertActionStyle>> buttonsOf(const std::shared_ptr<KSAlertItem>& item) {
-    const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto controller = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     std::vector<std::pair<std::string, TKAlertActionStyle>> buttons;
     for (const auto& action : controller->actions()) {
         buttons.emplace_back(action->title(), action->style());

@@ -75,7 +75,7 @@ TEST(KSLaunchAlertItemTests, TheRetiredPhotoApplicationOffersItsMigrationOnlyWhi
         alert->setOffersMigration(test.offersMigration);
         EXPECT_TRUE(alert->ignoreIfAlreadyDisplaying());
         EXPECT_TRUE(alert->dismissOnLock());
-        const auto controller = alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+        const auto controller = alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
         EXPECT_EQ(controller->title(), KSIconLocalizedString(test.title));
         std::vector<std::string> buttons;
         for (const auto& action : controller->actions()) {
@@ -94,7 +94,7 @@ TEST(KSLaunchAlertItemTests, TheOutdatedApplicationNoticeRunsItsHandlerWhenAckno
     const auto alert = std::make_shared<KSApplication32BitDeprecationAlertItem>(nullptr, [&acknowledged] { ++acknowledged; });
     EXPECT_TRUE(alert->dismissOnLock());
     EXPECT_EQ(alert->alertMessage(), KSIconLocalizedString("DEPRECATED_32_BIT_APP_BODY"));
-    const auto controller = alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto controller = alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     ASSERT_EQ(controller->actions().size(), 1u);
     const auto& acknowledge = controller->actions().front();
     EXPECT_EQ(acknowledge->title(), KSIconLocalizedString("DEPRECATED_32_BIT_APP_ACKNOWLEDGE"));

@@ -200,10 +200,10 @@ TEST(KSLowPowerAlertItemTests, LowPowerModeIsOfferedWhereTheDeviceHasItAndIsOff)
         useDevice({{KSLowPowerAlertItem::kLowPowerModeCapability, Value(c.capable)}});
         ASSERT_FALSE(PowerSaving::sharedInstance()->setPowerMode(c.mode));
         const auto item = std::make_shared<KSLowPowerAlertItem>(20);
-        item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+        item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
         EXPECT_EQ(buttonTitles(*item), c.buttons);
         const auto lockedItem = std::make_shared<KSLowPowerAlertItem>(20);
-        lockedItem->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+        lockedItem->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
         EXPECT_TRUE(buttonTitles(*lockedItem).empty()) << "no buttons when locked";
     }
 }
@@ -212,7 +212,7 @@ TEST(KSLowPowerAlertItemTests, TheButtonsAreCountedAndTheLowPowerButtonTurnsTheM
     useDevice({{KSLowPowerAlertItem::kLowPowerModeCapability, Value(true)}});
     const auto counters = AnalyticsCounters::sharedInstance();
     const auto item = std::make_shared<KSLowPowerAlertItem>(20);
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     item->alertController()->_performAction(buttonTitled(*item, "Low Power"));
     EXPECT_EQ(PowerSaving::sharedInstance()->powerMode(), PowerSaving::kLowPowerMode);
     EXPECT_EQ(counters->valueForScalarKey(KSLowPowerAlertItem::kLowPowerModeActionKey), 1);
@@ -222,14 +222,14 @@ TEST(KSLowPowerAlertItemTests, TheButtonsAreCountedAndTheLowPowerButtonTurnsTheM
     ASSERT_FALSE(PowerSaving::sharedInstance()->setPowerMode(PowerSaving::kNormalMode));
     PowerSaving::sharedInstance()->setRefusal("no power saving today");
     const auto refused = std::make_shared<KSLowPowerAlertItem>(20);
-    refused->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    refused->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     refused->alertController()->_performAction(buttonTitled(*refused, "Low Power"));
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "KSLowPowerAlertItem: Unable to enable low power mode: no power saving today"));
     EXPECT_EQ(PowerSaving::sharedInstance()->powerMode(), PowerSaving::kNormalMode);
 
     const auto closed = std::make_shared<KSLowPowerAlertItem>(20);
-    closed->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    closed->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     closed->alertController()->_performAction(buttonTitled(*closed, "Close"));
     EXPECT_EQ(counters->valueForScalarKey(KSLowPowerAlertItem::kCloseActionKey), 1);
     EXPECT_EQ(counters->valueForScalarKey(KSLowPowerAlertItem::kLowPowerModeActionKey), 2);

@@ -345,12 +345,12 @@ TEST_F(KSRemoteAlertAdapterTests, OnlyTheStepBetweenStylesOneAndTwoChangesAlertI
         KSRemoteAlertAdapterTestApi::setDismissalAnimationStyle(*adapter, test.from);
         // A step from 1 to 2 ends a forcing that an earlier step began.
         if (test.from == 1)
-            items->setForceAlertsToPendForReason(true, adapter->_reasonForPendingAlerts());
+            items->setForceAlertsToPendForReason(true, adapter->reasonForPendingAlerts());
         adapter->remoteAlertWantstoSetDismissalAnimationStyle(test.to);
         EXPECT_EQ(adapter->dismissalAnimationStyle(), test.to);
-        EXPECT_EQ(items->forceAlertsToPendReasons().count(adapter->_reasonForPendingAlerts()) == 1,
+        EXPECT_EQ(items->forceAlertsToPendReasons().count(adapter->reasonForPendingAlerts()) == 1,
                   test.forcedAfter);
-        items->setForceAlertsToPendForReason(false, adapter->_reasonForPendingAlerts());
+        items->setForceAlertsToPendForReason(false, adapter->reasonForPendingAlerts());
     }
 }
 
@@ -463,7 +463,7 @@ TEST_F(KSRemoteAlertAdapterTests, AHostCallWithoutTheAdapterIsLost) {
     service->host().dismiss();
     EXPECT_FALSE(adapter->allowsStackingOfAlert(nullptr));
     EXPECT_FALSE(adapter->_requestedDismissal());
-    EXPECT_EQ(host->description(), fmt::format("<_KSRemoteAlertHostViewController:{} -> {}:{}>",
+    EXPECT_EQ(host->description(), fmt::format("<KSRemoteAlertHostViewController:{} -> {}:{}>",
                                                static_cast<const void*>(host.get()), kService, kClassName));
 }
 

@@ -2,7 +2,7 @@
 
 #include "alerts/KSRemoteAlertAdapter.h"
 #include "alerts/KSRemoteAlertAdapterDelegate.h"
-#include "alerts/_KSRemoteAlertHostViewController.h"
+#include "alerts/KSRemoteAlertHostViewController.h"
 
 #include "dispatch/RunLoop.h"
 #include "kestrineservices/KSSRemoteAlertActivationContext.h"

@@ -18,7 +18,7 @@ TEST(KSSimpleAlertItemsTests, ANoticeOnScreenTakesANewTitleOrBodyInPlace) {
     EXPECT_EQ(notice->bodyText(), "");
     notice->setTitle("before it shows");
     EXPECT_EQ(notice->title(), "before it shows");
-    const auto controller = notice->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto controller = notice->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     ASSERT_EQ(controller->actions().size(), 1u);
     EXPECT_EQ(controller->actions().front()->title(), notice->dismissButtonText());
     EXPECT_EQ(notice->dismissButtonText(), KSIconLocalizedString("DISMISS_ALERT"));
@@ -59,7 +59,7 @@ TEST(KSSimpleAlertItemsTests, TheInsecureDrawingAlertNamesTheProcessItEnded) {
     EXPECT_TRUE(alert->shouldShowInLockScreen());
     EXPECT_TRUE(alert->dismissOnLock());
     EXPECT_TRUE(alert->ignoreIfAlreadyDisplaying());
-    const auto controller = alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+    const auto controller = alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
     EXPECT_EQ(controller->title(), "Notes View Security Bug");
     EXPECT_EQ(controller->message(), "Please file a bug with the crash log to the relevant component");
     ASSERT_EQ(controller->actions().size(), 1u);

@@ -1,4 +1,5 @@
 #include "alerts/KSUIAnimationFadeAlertToHostedApp.h"
+#include "animations/KSUIAnimationControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlert.h"
@@ -102,7 +103,7 @@ TEST_F(KSUIAnimationFadeAlertToHostedAppTests, AnOpaqueApplicationFadesInOverThe
     EXPECT_EQ(animation->disableStatusBarAlphaChangeAssertion(), nullptr);
     EXPECT_EQ(container->superview(), nullptr);
     EXPECT_EQ(animation->viewToAnimate(), nullptr);
-    EXPECT_FALSE(sceneOf(kNotes)->hostManager()->hostViewForRequester(animation->_animationIdentifier())->isHosting());
+    EXPECT_FALSE(sceneOf(kNotes)->hostManager()->hostViewForRequester(KSUIAnimationControllerTestApi::animationIdentifier(*animation))->isHosting());
 }
 
 TEST_F(KSUIAnimationFadeAlertToHostedAppTests, ATranslucentApplicationLetsTheAlertGoFirst) {

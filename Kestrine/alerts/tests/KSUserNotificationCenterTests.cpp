@@ -4,7 +4,7 @@
 #include "alerts/KSUserNotificationAlert.h"
 #include "alerts/KSUserNotificationCenter.h"
 #include "alerts/KSUserNotificationKeys.h"
-#include "alerts/_KSRemoteAlertContentHostViewController.h"
+#include "alerts/KSRemoteAlertContentHostViewController.h"
 #include "base/KSShellServices.h"
 
 #include "audio/AudioPlayerItem.h"
@@ -136,10 +136,10 @@ protected:
 
     // The remote content the shown alert hosts, and whether it is of the size
     // the content service asks for; none when the alert hosts none.
-    std::shared_ptr<_KSRemoteAlertContentHostViewController>
+    std::shared_ptr<KSRemoteAlertContentHostViewController>
     hostedContent(const std::shared_ptr<KSUserNotificationAlert>& alert) {
         EXPECT_EQ(controller->visibleAlertItem(), alert);
-        auto content = std::dynamic_pointer_cast<_KSRemoteAlertContentHostViewController>(
+        auto content = std::dynamic_pointer_cast<KSRemoteAlertContentHostViewController>(
             alert->contentViewControllerForAlertController());
         if (content) {
             EXPECT_EQ(content->preferredContentSize(), (Size{200, 80}));

@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationController.h"
+#include "animations/KSUIAnimationControllerTestApi.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationTestApi.h"
 #include "sillwork/SWAnimationSettings.h"
@@ -26,7 +27,7 @@ public:
     int cleanups = 0;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
     void _cleanupAnimation() override { ++cleanups; }
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>> _animationProgressDependencies() const override {
         if (progressApps.empty()) {
@@ -130,7 +131,7 @@ TEST(KSUIAnimationControllerDependencies, RevealingTheApplicationTellsTheObserve
     auto observer = std::make_shared<RevealObserver>();
     animation->addObserver(observer);
     animation->begin();
-    animation->_noteAnimationDidRevealApplication();
+    KSUIAnimationControllerTestApi::noteAnimationDidRevealApplication(*animation);
     EXPECT_EQ(observer->reveals, 1);
     animation->_noteAnimationDidFinish();
     RunLoop::runUntilIdle();

@@ -47,7 +47,7 @@ public:
     bool waitsForActivation = false;
 
 protected:
-    void _startAnimation() override {
+    void startAnimation() override {
         if (log) {
             log->push_back(className() + " start");
         }

@@ -51,7 +51,7 @@ public:
     using KSUIAnimationZoomApp::KSUIAnimationZoomApp;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
 };
 
 // A side-by-side tablet showing notes, and a transition that puts maps (or
@@ -99,8 +99,8 @@ protected:
     }
     static std::shared_ptr<KSLayoutElementContainerView> sideView(bool leaving) {
         const auto layout = mainLayout();
-        const auto controller = leaving ? layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side)
-                                        : layout->_layoutElementControllerForLayoutRole(KSLayoutRole::Side);
+        const auto controller = leaving ? layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side)
+                                        : layout->layoutElementControllerForLayoutRole(KSLayoutRole::Side);
         return controller ? controller->containerView() : nullptr;
     }
     static double shownOffset(const std::shared_ptr<KSLayoutElementContainerView>& view) {
@@ -209,11 +209,11 @@ TEST_F(KSUIAnimationSideAppSlideTests, WithReduceMotionTheSideApplicationFadesIn
 TEST_F(KSUIAnimationSideAppSlideTests, AnInterruptedSlideOutLeavesTheSideApplicationOnScreen) {
     const auto request = holdSideRemoval();
     const auto layout = mainLayout();
-    const auto controller = layout->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto controller = layout->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Side);
     ASSERT_NE(controller, nullptr);
     const auto view = controller->containerView();
     std::optional<bool> finished;
-    layout->_slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    layout->slideOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         controller, layout->_transitioningFromLayoutState(), settings, [&](bool done) { finished = done; });
     RunLoop::advance(kDuration / 2);
     view->layer()->removeAllAnimations();
@@ -226,13 +226,13 @@ TEST_F(KSUIAnimationSideAppSlideTests, AnInterruptedSlideOutLeavesTheSideApplica
 TEST_F(KSUIAnimationSideAppSlideTests, AnElementAnimationOutsideTheTransitionsStatesMovesNothing) {
     const auto request = holdTransitionTo(kNotes, kMaps);
     const auto layout = mainLayout();
-    const auto controller = layout->_layoutElementControllerForLayoutRole(KSLayoutRole::Side);
+    const auto controller = layout->layoutElementControllerForLayoutRole(KSLayoutRole::Side);
     const auto view = controller->containerView();
     // The state before this transition holds notes alone: one element.
     const auto single = layout->_transitioningFromLayoutState();
     ASSERT_EQ(single->elements().size(), 1u);
     std::optional<bool> finished;
-    layout->_slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    layout->slideInLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         controller, single, settings, [&](bool done) { finished = done; });
     RunLoop::advance(0.01);
     EXPECT_EQ(view->layer()->presentationLayer()->affineTransform(), AffineTransform::identity());
@@ -241,7 +241,7 @@ TEST_F(KSUIAnimationSideAppSlideTests, AnElementAnimationOutsideTheTransitionsSt
     EXPECT_EQ(finished, std::optional<bool>(true));
     // And without a controller.
     finished.reset();
-    layout->_fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
+    layout->fadeOutLayoutElementViewControllerInLayoutStateWithAnimationSettingsCompletion(
         nullptr, layout->_transitioningToLayoutState(), settings, [&](bool done) { finished = done; });
     RunLoop::advance(kDuration * 2);
     EXPECT_EQ(finished, std::optional<bool>(true));

@@ -1,4 +1,6 @@
 #include "animations/KSUIAnimationZoomApp.h"
+#include "animations/KSUIAnimationZoomAppTestApi.h"
+#include "animations/KSUIAnimationControllerTestApi.h"
 #include "base/KSShellServices.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
@@ -44,7 +46,7 @@ public:
     using KSUIAnimationZoomApp::KSUIAnimationZoomApp;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
 };
 
 class KSUIAnimationZoomAppTests : public ::testing::Test {
@@ -109,17 +111,17 @@ TEST_F(KSUIAnimationZoomAppTests, DurationAndDelayComeFromTheRequestOrTheDevice)
         const auto animation = zoom(c.direction);
         EXPECT_DOUBLE_EQ(animation->animationSettings()->duration(), c.expectedDuration);
         EXPECT_DOUBLE_EQ(animation->animationSettings()->delay(), c.expectedDelay);
-        EXPECT_EQ(animation->_prefersSceneSnapshot(), c.prefersSnapshot);
+        EXPECT_EQ(KSUIAnimationZoomAppTestApi::prefersSceneSnapshot(*animation), c.prefersSnapshot);
         // Read once, the settings stay.
         EXPECT_EQ(animation->animationSettings(), animation->animationSettings());
     }
 }
 
 TEST_F(KSUIAnimationZoomAppTests, OnlyALaunchThatDemandsLiveContentWaitsForTheLiveScene) {
-    EXPECT_FALSE(zoom(Direction::Up)->_requiresLiveHostView());
+    EXPECT_FALSE(KSUIAnimationZoomAppTestApi::requiresLiveHostView(*zoom(Direction::Up)));
     notes->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingAnimateWithoutPNG);
-    EXPECT_TRUE(zoom(Direction::Up)->_requiresLiveHostView());
-    EXPECT_FALSE(zoom(Direction::Down)->_requiresLiveHostView());
+    EXPECT_TRUE(KSUIAnimationZoomAppTestApi::requiresLiveHostView(*zoom(Direction::Up)));
+    EXPECT_FALSE(KSUIAnimationZoomAppTestApi::requiresLiveHostView(*zoom(Direction::Down)));
 }
 
 TEST_F(KSUIAnimationZoomAppTests, StatusBarTransitionKinds) {
@@ -180,7 +182,7 @@ TEST_F(KSUIAnimationZoomAppTests, CancelledLaunchFromASingleAppLayoutNeverTurnsT
     wallpaper->setWallpaperStyleForPriorityForVariantWithAnimationFactory(
         KSWallpaperStyleBlur, static_cast<std::int64_t>(KSWallpaperStylePriority::Trellis), KSWallpaperVariantHomeScreen,
         nullptr);
-    animation->_animateWallpaperWithFactory(nullptr);
+    KSUIAnimationZoomAppTestApi::animateWallpaperWithFactory(*animation, nullptr);
     const auto info = wallpaper->homescreenStyleInfo();
     // Nothing is left at the side-application priorities, and black was never
     // set there (a removed priority keeps the state it last held).
@@ -198,7 +200,7 @@ TEST_F(KSUIAnimationZoomAppTests, HidesTheRealStatusBarWhileItRunsAndGivesItBack
     EXPECT_TRUE(assertion->isValid());
     EXPECT_TRUE(assertion->statusBarHidden());
     EXPECT_EQ(assertion->level(), KSUIAnimationZoomApp::kHideStatusBarAssertionLevel);
-    EXPECT_EQ(assertion->reason(), animation->_animationIdentifier());
+    EXPECT_EQ(assertion->reason(), KSUIAnimationControllerTestApi::animationIdentifier(*animation));
 
     animation->_noteAnimationDidFinish();
     RunLoop::runUntilIdle();

@@ -1,4 +1,5 @@
 #include "animations/KSUIBlockAnimationController.h"
+#include "animations/KSUIAnimationControllerTestApi.h"
 #include "animations/KSUIMainScreenAnimationController.h"
 #include "animations/KSUIStaticAnimationController.h"
 #include "animations/KSZoomView.h"
@@ -64,7 +65,7 @@ public:
     bool shouldDismissBanner = true;
 
 protected:
-    void _startAnimation() override {}
+    void startAnimation() override {}
     bool _willAnimate() const override { return willAnimate; }
     bool _shouldDismissBanner() const override { return shouldDismissBanner; }
 };
@@ -103,7 +104,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
             std::make_shared<KSLeafIcon>(kNotes, kNotes));
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);
         animation->willAnimate = test.willAnimate;
-        const std::string reason = animation->_animationIdentifier();
+        const std::string reason = KSUIAnimationControllerTestApi::animationIdentifier(*animation);
         const auto bulletins = KSShellServices::current().bulletinWindowController();
         const auto wallpaper = KSShellServices::current().wallpaperController();
 
@@ -202,7 +203,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, ABlockAnimationStartedAgainWithou
         [&](const auto&, const auto&, std::function<void(bool)> completion) { complete = std::move(completion); });
     EXPECT_EQ(animation->animationSettings()->duration(), 0.3);
     animation->begin();
-    animation->_startAnimation();
+    animation->startAnimation();
     RunLoop::runUntilIdle();
     EXPECT_TRUE(animation->isComplete());
     EXPECT_EQ(animation->animationState(), KSUIAnimationControllerState::CleanedUp);
@@ -221,7 +222,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     auto animation = std::make_shared<KSUIStaticAnimationController>(request);
     auto observer = std::make_shared<CountingObserver>();
     animation->addObserver(observer);
-    const std::string requester = animation->_animationIdentifier();
+    const std::string requester = KSUIAnimationControllerTestApi::animationIdentifier(*animation);
 
     animation->begin();
     RunLoop::advance(5);
@@ -248,7 +249,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
     EXPECT_EQ(animation->hostView(), nullptr);
     EXPECT_EQ(animation->staticAppView(), nullptr);
     EXPECT_FALSE(KSShellServices::current().bulletinWindowController()->isBusy());
-    EXPECT_THROW(animation->_startAnimation(), InternalInconsistencyException);
+    EXPECT_THROW(animation->startAnimation(), InternalInconsistencyException);
 }
 
 TEST(KSUIMainScreenAnimationControllerInTheShell, StartingTakesDownTheNotificationBanner) {

@@ -40,7 +40,7 @@ public:
         return orientation.has_value();
     }
     bool pluginSuppressesNotifications() override { return suppresses; }
-    void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {
+    void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {
         ++dismissals;
     }
 };

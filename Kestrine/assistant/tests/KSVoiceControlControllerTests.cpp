@@ -238,12 +238,12 @@ TEST_F(KSVoiceControlControllerTests, TestingRecordingsAreTakenFromTheBack) {
         Value::array({Value("first.wav"), Value("second.wav")}));
     for (const char* expected : {"second.wav", "first.wav"}) {
         SpeechRecognitionSession session;
-        KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(session, true);
+        KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(session, true);
         EXPECT_EQ(session.nextRecognitionAudioInputPath(), std::string(expected));
         EXPECT_TRUE(session.nextRecognitionRequiresReset());
     }
     SpeechRecognitionSession after;
-    KSVoiceControlAlert::_setNextRecognitionAudioInputPathForSessionResetting(after, true);
+    KSVoiceControlAlert::setNextRecognitionAudioInputPathForSessionResetting(after, true);
     EXPECT_FALSE(after.nextRecognitionAudioInputPath().has_value()) << "none left";
 }
 

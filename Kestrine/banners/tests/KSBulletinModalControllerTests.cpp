@@ -39,7 +39,7 @@ TDBulletinAction action(const std::string& identifier, const std::string& launch
 }
 
 std::vector<std::string> titlesOf(const std::shared_ptr<KSBulletinModalAlert>& alert) {
-    alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     std::vector<std::string> titles;
     for (const auto& button : alert->alertController()->actions()) {
         titles.push_back(button->title());

@@ -79,5 +79,5 @@ TEST(KSCorvidNotificationDestinationTests, NotificationsOfTheDispatcherBecomeBan
     EXPECT_EQ(presenter->state(), KSCorvidNotificationViewController::kStateNone);
     EXPECT_TRUE(window->isHidden());
     EXPECT_FALSE(holdsFocus(*controller));
-    controller->_noteDisconnectCompleted();
+    controller->noteDisconnectCompleted();
 }

@@ -75,7 +75,7 @@ protected:
     }
     void TearDown() override {
         if (controller) {
-            controller->_noteDisconnectCompleted();
+            controller->noteDisconnectCompleted();
         }
     }
     void post(const std::string& identifier, const std::string& title) {

@@ -139,7 +139,7 @@ TEST(KSCorvidScreenControllerTests, UnlockingThePhoneBuildsTheHomeScreenAndTheCo
     EXPECT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
     EXPECT_EQ(controller->iconWindow(), nullptr);
     EXPECT_TRUE(carLayoutShowsLockOut());
-    controller->_noteDisconnectCompleted();
+    controller->noteDisconnectCompleted();
 
     using State = KSCorvidScreenControllerState;
     EXPECT_EQ(observer->changes, (std::vector<std::pair<State, State>>{{State::LockedOut, State::Connecting},
@@ -282,7 +282,7 @@ TEST(KSCorvidScreenControllerTests, AConnectedControllerKeepsItsSceneManagerUnti
     controller->_noteConnectSetupCompleted();
     controller->invalidate();
     EXPECT_NE(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
-    controller->_noteDisconnectCompleted();
+    controller->noteDisconnectCompleted();
     EXPECT_EQ(KSShellServices::current().sceneManagerCoordinator()->sceneManagerForDisplay(display), nullptr);
 }
 

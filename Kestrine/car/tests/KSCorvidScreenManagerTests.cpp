@@ -86,7 +86,7 @@ TEST(KSCorvidScreenManagerTests, ACarThatConnectsGetsOneControllerAndGoesWithIts
     controller->_noteConnectSetupCompleted();
     EXPECT_EQ(manager->activeScreenController(), controller);
     EXPECT_TRUE(manager->isCorvidActive());
-    controller->_noteDisconnectCompleted();
+    controller->noteDisconnectCompleted();
 
     observer->events.clear();
     const int postsBefore = status->count;

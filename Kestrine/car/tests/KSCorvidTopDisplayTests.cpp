@@ -195,7 +195,7 @@ TEST(KSCorvidTopDisplayTests, FocusFollowsTheTopDisplayAndTheLockOut) {
     ASSERT_EQ(controller->state(), KSCorvidScreenControllerState::LockedOut);
     EXPECT_EQ(controller->focusWindow(), controller->lockoutWindow());
     EXPECT_EQ(controller->focusController()->assertions().size(), 1u) << "a new focus controller at lock-out";
-    controller->_noteDisconnectCompleted();
+    controller->noteDisconnectCompleted();
 }
 
 } // namespace

@@ -219,7 +219,7 @@ namespace {
 // A plug-in host that never needs to dismiss its plug-in.
 class RestoringHost final : public KSUIPluginHost {
 public:
-    void _dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {}
+    void dismissUIPluginAnimated(const std::shared_ptr<KSUIPluginController>&, bool) override {}
 };
 
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(KSFoyerHiddenPreviewsTests, ThePreviewSettingAndTheAuthenticationDecideWh
         SCOPED_TRACE(testing::Message() << "setting " << expected.setting << ", authenticated "
                                         << expected.authenticated);
         authentication->setAuthenticated(expected.authenticated);
-        EXPECT_EQ(list->_isContentSuppressedForNotificationRequest(request("a", "t", expected.setting)),
+        EXPECT_EQ(list->isContentSuppressedForNotificationRequest(request("a", "t", expected.setting)),
                   expected.suppressed);
     }
 }

@@ -260,7 +260,7 @@ TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFai
     ASSERT_TRUE(cover->isShowingTodayView());
     const auto today = cover->_todayViewController();
     ASSERT_TRUE(today);
-    const auto isolated = today->_forwardableIsolatedController();
+    const auto isolated = today->forwardableIsolatedController();
     ASSERT_TRUE(isolated && isolated->navigationController());
     const auto pop = isolated->navigationController()->interactivePopGestureRecognizer();
     ASSERT_TRUE(pop);

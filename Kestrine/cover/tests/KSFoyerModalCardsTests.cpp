@@ -203,7 +203,7 @@ TEST(KSFoyerModalCardTests, TheResetRestoreCardNamesWhatIsUnderWay) {
         sync->setResetting(state.resetting);
         sync->setRestoreState(state.state);
         sync->setResetState(state.state);
-        EXPECT_EQ(KSFoyerResetRestoreViewController::_currentTextForResetOrRestoreState(), state.title)
+        EXPECT_EQ(KSFoyerResetRestoreViewController::currentTextForResetOrRestoreState(), state.title)
             << state.restoring << state.resetting << state.state;
     }
 }

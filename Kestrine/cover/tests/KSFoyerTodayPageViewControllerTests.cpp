@@ -103,7 +103,7 @@ TEST_F(KSFoyerTodayPageViewControllerTests, ThePageHoldsItsHostOverItsWholeView)
 TEST_F(KSFoyerTodayPageViewControllerTests, AppearingHostsTheSharedControllerAndRegistersTheListAsContent) {
     appear();
     const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
-    ASSERT_EQ(host()->_forwardableIsolatedController(), controller);
+    ASSERT_EQ(host()->forwardableIsolatedController(), controller);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleLockScreenToday);
     EXPECT_EQ(controller->defaultSearchViewPresentationSource(), KSSearchPresentationSource::TodayView);
     EXPECT_EQ(controller->defaultSearchViewDismissalReason(), 5);

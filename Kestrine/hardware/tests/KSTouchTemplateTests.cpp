@@ -36,7 +36,7 @@ std::vector<Point> mirrored(std::vector<Point> points) {
 TEST(KSPolygonTests, AHandSortsThumbAndLittleFingerToTheEndsWithTheFingertipsBetween) {
     const KSPolygon hand(kRightHand);
     EXPECT_EQ(hand._points(), kRightHand) << "already in order";
-    EXPECT_FALSE(hand._isLeftHanded());
+    EXPECT_FALSE(hand.isLeftHanded());
     EXPECT_EQ(KSPolygonTestApi::thumbIndex(hand), 0u);
     EXPECT_EQ(hand._weights(), (std::vector<double>{0.5, 1, 1, 1, 1}));
 
@@ -52,7 +52,7 @@ TEST(KSPolygonTests, AHandSortsThumbAndLittleFingerToTheEndsWithTheFingertipsBet
               (std::vector<Point>{{112, 879}, {276, 313}, {511, 207}, {644, 278}}));
     const KSPolygon left({{568, 484}, {630, 853}, {129, 543}, {200, 868}, {355, 412}});
     EXPECT_EQ(left._points(), (std::vector<Point>{{200, 868}, {129, 543}, {355, 412}, {568, 484}, {630, 853}}));
-    EXPECT_TRUE(left._isLeftHanded());
+    EXPECT_TRUE(left.isLeftHanded());
     EXPECT_EQ(KSPolygonTestApi::thumbIndex(left), 4u);
 }
 

@@ -166,7 +166,7 @@ TEST_F(KSIconControllerQuesaTests, InSearchOnTheTodayPageThePagesScrollOnlyOnceT
     settle();
     ASSERT_TRUE(view->isSearchableTodayViewVisible());
     const auto today = view->searchableTodayViewController();
-    const auto pop = today->_forwardableInteractivePopGestureRecognizer();
+    const auto pop = today->forwardableInteractivePopGestureRecognizer();
     ASSERT_TRUE(pop);
     const auto pan = view->scrollView()->panGestureRecognizer();
     ASSERT_FALSE(pan->_requiresFailureOf(pop));

@@ -731,10 +731,10 @@ TEST(KSDeleteIconAlertItemTests, TheCloudVariantOfTheMessageShowsOnlyAtTheFirstC
     ASSERT_NE(cloudBody, icon->uninstallAlertBody());
 
     const auto item = std::make_shared<KSDeleteIconAlertItem>(icon);
-    const auto first = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto first = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(first->message(), *cloudBody);
     EXPECT_EQ(first->actions().size(), 2u);
-    const auto again = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto again = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(again->message(), icon->uninstallAlertBody().value_or(""));
 }
 

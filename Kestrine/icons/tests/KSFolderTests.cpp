@@ -364,7 +364,7 @@ TEST(KSFolderTests, SettingListsReplacesThemAll) {
     auto inner = KSFolder::withMaxListCountMaxIconCountInLists(15, 4);
     auto list = KSIconListModel::withFolderMaxIconCount(folder, 4);
     list->addIcon(KSFolderIcon::withFolder(inner));
-    folder->_setLists({list, KSIconListModel::withFolderMaxIconCount(folder, 4)});
+    folder->setLists({list, KSIconListModel::withFolderMaxIconCount(folder, 4)});
     EXPECT_EQ(folder->listCount(), 2u);
     EXPECT_EQ(folder->listAtIndex(0), list);
     EXPECT_EQ(inner->parentFolder(), folder);

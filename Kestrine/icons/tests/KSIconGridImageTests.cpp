@@ -87,7 +87,7 @@ TEST(KSIconGridImageTests, TheMetricsFollowTheDevice) {
         EXPECT_EQ(KSIconGridImage::sizeForNumberOfRows(rows), test.size) << test.deviceClass;
         EXPECT_EQ(KSIconGridImage::rectAtIndexMaxCount(test.cells - 1, test.cells), test.lastCell)
             << test.deviceClass;
-        EXPECT_EQ(KSFolderIcon::_maxIconsInGridImage(), test.cells);
+        EXPECT_EQ(KSFolderIcon::maxIconsInGridImage(), test.cells);
     }
 }
 

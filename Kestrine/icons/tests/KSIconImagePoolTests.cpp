@@ -93,7 +93,7 @@ TEST(KSIconImagePoolTests, FolderMiniGridsShareThePoolSizedForTheLargestGrid) {
     ASSERT_NE(pool, nullptr);
     EXPECT_EQ(pool->label(), "gridImages");
     const Size largest = KSIconGridImage::sizeForNumberOfRows(
-        KSIconGridImage::numberOfRowsForNumberOfCells(KSFolderIcon::_maxIconsInGridImage()));
+        KSIconGridImage::numberOfRowsForNumberOfCells(KSFolderIcon::maxIconsInGridImage()));
     EXPECT_EQ(pool->slotLength(),
               TKGraphicsContext::bytesNeededForSizeScale(largest, TKScreen::mainScreen()->scale()));
 }

@@ -30,7 +30,7 @@ struct DockFixture {
     std::shared_ptr<RecordingNodeObserver> observer = std::make_shared<RecordingNodeObserver>();
 
     DockFixture() {
-        root->_setDock(dock);
+        root->setDock(dock);
         root->addNodeObserver(observer);
     }
 };
@@ -93,7 +93,7 @@ TEST(KSRootFolderTests, ANewDockChangesWhatTheRootHoldsSilently) {
     DockFixture fixture;
     auto other = KSIconListModel::withFolderMaxIconCount(fixture.root, 4);
     other->addIcon(app("Camera"));
-    fixture.root->_setDock(other);
+    fixture.root->setDock(other);
     EXPECT_TRUE(fixture.observer->added.empty());
     EXPECT_TRUE(fixture.root->containsNodeIdentifier("Camera"));
 
@@ -105,8 +105,8 @@ TEST(KSRootFolderTests, ANewDockChangesWhatTheRootHoldsSilently) {
 TEST(KSRootFolderTests, ARootFolderWithoutDockRefusesOne) {
     auto root = KSRootFolder::withMaxListCountMaxIconCountInLists(15, 4);
     EXPECT_FALSE(root->supportsDock());
-    root->_setDock(nullptr);
-    EXPECT_THROW(root->_setDock(KSIconListModel::withFolderMaxIconCount(root, 4)),
+    root->setDock(nullptr);
+    EXPECT_THROW(root->setDock(KSIconListModel::withFolderMaxIconCount(root, 4)),
                  InternalInconsistencyException);
     EXPECT_TRUE(root->nodeIdentifier().isNone());
     EXPECT_FALSE(root->containsNodeIdentifier({}));

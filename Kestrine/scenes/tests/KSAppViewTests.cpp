@@ -364,9 +364,9 @@ TEST_F(KSAppContainerTabletTests, TheSideApplicationHasNoStatusBarAndShowsTheGra
     transaction->setDelegate(delegate);
     run(transaction);
     const auto primary = std::dynamic_pointer_cast<KSAppContainerViewController>(
-        layoutController()->_layoutElementControllerForLayoutRole(KSLayoutRole::Primary));
+        layoutController()->layoutElementControllerForLayoutRole(KSLayoutRole::Primary));
     const auto side = std::dynamic_pointer_cast<KSAppContainerViewController>(
-        layoutController()->_layoutElementControllerForLayoutRole(KSLayoutRole::Side));
+        layoutController()->layoutElementControllerForLayoutRole(KSLayoutRole::Side));
     ASSERT_TRUE(primary && side);
     ASSERT_TRUE(primary->appView() && side->appView());
     EXPECT_FALSE(primary->appView()->forcesStatusBarHidden());

@@ -33,8 +33,8 @@ namespace {
 
 const Rect kReferenceBounds = Rect::make(0, 0, 768, 1024);
 
-std::shared_ptr<_KSSceneLayoutCoordinateSpace> spaceFor(TKInterfaceOrientation orientation) {
-    return _KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(orientation,
+std::shared_ptr<KSSceneLayoutCoordinateSpace> spaceFor(TKInterfaceOrientation orientation) {
+    return KSSceneLayoutCoordinateSpace::coordinateSpaceForInterfaceOrientation(orientation,
                                                                                  kReferenceBounds);
 }
 

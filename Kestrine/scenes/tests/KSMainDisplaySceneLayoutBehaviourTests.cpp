@@ -1,4 +1,5 @@
 #include "animations/KSUIAnimationController.h"
+#include "scenes/KSSceneLayoutViewControllerTestApi.h"
 #include "scenes/KSAppContainerViewController.h"
 #include "scenes/KSAppView.h"
 #include "scenes/KSLayoutElement.h"
@@ -96,7 +97,7 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, OnlyAnOverlayRaisesTheSideElement
         main()->layoutElementViewControllerConfigureDisplayLayoutElement(*main()->primaryLayoutElementController(),
                                                                          primaryElement);
         EXPECT_EQ(primaryElement.level(), 1);
-        EXPECT_EQ(main()->_shouldRotateToLayoutOrientation(TKInterfaceOrientation::LandscapeRight), !overlay)
+        EXPECT_EQ(main()->shouldRotateToLayoutOrientation(TKInterfaceOrientation::LandscapeRight), !overlay)
             << "two applications may turn together, unless one is slid over the other";
     }
 }
@@ -179,7 +180,7 @@ TEST_F(KSMainDisplaySceneLayoutBehaviourTests, ATurnCarriesTheElementViewsFromTh
     transaction->begin();
     RunLoop::advance(2);
     ASSERT_TRUE(delegate->pendingCompletion) << "the layout transition is under way";
-    ASSERT_TRUE(main()->_isCurrentlyRotating());
+    ASSERT_TRUE(KSSceneLayoutViewControllerTestApi::isCurrentlyRotating(*main()));
 
     const auto container = main()->sceneContainerView();
     const auto primary = main()->primaryLayoutElementController()->containerView();
@@ -286,7 +287,7 @@ TEST_F(KSMainDisplayAnimationSelectionTests, PushingTheApplicationAlreadyPrimary
     animationFor(mapsBeside(Style::Pinned, KSSideAppPresentationWidth::HalfScreen), kNotes, kMaps);
     std::optional<bool> finished;
     EXPECT_THROW(main()->pushLayoutElementViewControllerWithCompletion(
-                     main()->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
+                     main()->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
                      [&finished](bool done) { finished = done; }),
                  InternalInconsistencyException);
     EXPECT_EQ(finished, std::optional<bool>(false));

@@ -121,7 +121,7 @@ TEST_F(KSMainDisplaySceneLayoutViewControllerTests, RolesAreLaidOutForEverySideA
         if (c.crumbFrame) {
             EXPECT_EQ(frameOf(kCrumb, layout), *c.crumbFrame);
             const auto crumb = layout->elementWithIdentifier(kCrumb);
-            EXPECT_EQ(controller->_visibleReferenceFrameForElementInLayoutState(*crumb, layout),
+            EXPECT_EQ(controller->visibleReferenceFrameForElementInLayoutState(*crumb, layout),
                       (Rect{{0, 0}, {64, H}}));
         }
     }
@@ -157,7 +157,7 @@ TEST_F(KSMainDisplaySceneLayoutViewControllerTests, HiddenElementsMovePastTheirE
     const Rect frame{{0, 0}, {100, 200}};
     const auto moved = [&](KSLayoutRole role, const KSLayoutState& in) {
         return controller
-            ->_transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(role, frame,
+            ->transformForHidingElementWithRoleFrameBaseTransformWithLayoutState(role, frame,
                                                                                    AffineTransform::identity(), in)
             .applyToPoint({0, 0});
     };
@@ -176,14 +176,14 @@ TEST_F(KSMainDisplaySceneLayoutViewControllerTests, OnlyASideOverlayDimsWhatLies
         const bool overlay = style == Style::Overlay;
         EXPECT_EQ(KSLayoutShowsSideOverlay(*layout), overlay);
         const auto dimming = [&](KSLayoutRole role) {
-            return controller->_dimmingLevelForElementInLayout(*layout->elementWithRole(role), *layout);
+            return controller->dimmingLevelForElementInLayout(*layout->elementWithRole(role), *layout);
         };
         EXPECT_EQ(dimming(KSLayoutRole::Primary), overlay ? 1 : 0);
         EXPECT_EQ(dimming(KSLayoutRole::Side), 0);
         EXPECT_EQ(dimming(KSLayoutRole::Breadcrumb), overlay ? 2 : 1);
         // An equal element that is not the layout's own side element is dimmed too.
         const auto equalSide = in(kSide, KSLayoutRole::Side);
-        EXPECT_EQ(controller->_dimmingLevelForElementInLayout(*equalSide, *layout), overlay ? 1 : 0);
+        EXPECT_EQ(controller->dimmingLevelForElementInLayout(*equalSide, *layout), overlay ? 1 : 0);
     }
     EXPECT_FALSE(KSLayoutShowsSideOverlay(*state(false, std::nullopt)));
 }

@@ -189,12 +189,12 @@ protected:
     }
 
     void moveTo(const std::shared_ptr<KSLayoutState>& target) {
-        controller->_updateLayoutStateWithContext(contextTo(target));
+        controller->updateLayoutStateWithContext(contextTo(target));
     }
 
     std::shared_ptr<PublishingController> publishing(KSLayoutRole role) const {
         return std::dynamic_pointer_cast<PublishingController>(
-            controller->_layoutElementControllerForLayoutRole(role));
+            controller->layoutElementControllerForLayoutRole(role));
     }
 
     std::shared_ptr<WKSDisplay> display;
@@ -216,7 +216,7 @@ TEST_F(KSSceneLayoutViewControllerTests, ANewControllerPublishesTheHomeScreen) {
 TEST_F(KSSceneLayoutViewControllerTests,
        AnElementAppearsHiddenDuringTheTransitionAndShownFramedAndPublishedAtItsEnd) {
     const auto context = contextTo(stateWith({{"notes", KSLayoutRole::Primary}}));
-    controller->_beginLayoutStateTransitionWithContext(context);
+    controller->beginLayoutStateTransitionWithContext(context);
     EXPECT_TRUE(controller->_isCurrentlyTransitioning());
     EXPECT_EQ(recorder->notes, std::vector<bool>{true}) << "the window shows as the transition begins";
     const auto notes = publishing(KSLayoutRole::Primary);
@@ -226,7 +226,7 @@ TEST_F(KSSceneLayoutViewControllerTests,
     EXPECT_EQ(notes->parentViewController(), controller);
     EXPECT_EQ(notes->containerView()->superview(), controller->sceneContainerView());
 
-    controller->_endLayoutStateTransitionForContext(context);
+    controller->endLayoutStateTransitionForContext(context);
     EXPECT_FALSE(controller->_isCurrentlyTransitioning());
     EXPECT_FALSE(notes->containerView()->isHidden());
     EXPECT_EQ(notes->containerView()->frame(), display->referenceBounds());
@@ -248,11 +248,11 @@ TEST_F(KSSceneLayoutViewControllerTests,
     notes->transitions.clear();
 
     const auto context = contextTo(stateWith({}));
-    controller->_beginLayoutStateTransitionWithContext(context);
+    controller->beginLayoutStateTransitionWithContext(context);
     EXPECT_TRUE(recorder->notes.empty()) << "nothing said while the transition to nothing runs";
-    EXPECT_EQ(controller->_transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
+    EXPECT_EQ(controller->transitioningFromLayoutElementControllerForLayoutRole(KSLayoutRole::Primary),
               notes);
-    controller->_endLayoutStateTransitionForContext(context);
+    controller->endLayoutStateTransitionForContext(context);
     EXPECT_EQ(recorder->notes, std::vector<bool>{false});
     EXPECT_NE(published(KSSDisplayLayoutElementHomeScreenIdentifier), nullptr);
     EXPECT_EQ(published("notes"), nullptr);
@@ -296,7 +296,7 @@ TEST_F(KSSceneLayoutViewControllerTests, AnElementKeepsItsControllerWhenItChange
     EXPECT_EQ(maps->containerView(), view);
     EXPECT_EQ(maps->layoutElement()->layoutRole(), KSLayoutRole::Primary) << "configured again";
     EXPECT_EQ(controller->presentationChanges, 1) << "its element changed";
-    EXPECT_EQ(controller->_layoutElementControllerForLayoutRole(KSLayoutRole::Side), nullptr);
+    EXPECT_EQ(controller->layoutElementControllerForLayoutRole(KSLayoutRole::Side), nullptr);
     EXPECT_EQ(KSSceneLayoutViewControllerTestApi::reusableLayoutElementControllerCountOfClass(*controller,
                                                                                               kPublishing),
               1u)
@@ -319,12 +319,12 @@ TEST_F(KSSceneLayoutViewControllerTests, ARotationKeepsTheControllersAndTurnsThe
     const auto notes = publishing(KSLayoutRole::Primary);
     const auto context =
         contextTo(stateWith({{"notes", KSLayoutRole::Primary}}, TKInterfaceOrientation::LandscapeLeft));
-    controller->_beginLayoutStateTransitionWithContext(context);
-    EXPECT_TRUE(controller->_isCurrentlyRotating());
+    controller->beginLayoutStateTransitionWithContext(context);
+    EXPECT_TRUE(KSSceneLayoutViewControllerTestApi::isCurrentlyRotating(*controller));
     EXPECT_EQ(KSSceneLayoutViewControllerTestApi::transitioningFromLayoutOrientation(*controller),
               TKInterfaceOrientation::Portrait);
     EXPECT_EQ(notes->containerView()->orientation(), TKInterfaceOrientation::LandscapeLeft);
-    controller->_endLayoutStateTransitionForContext(context);
+    controller->endLayoutStateTransitionForContext(context);
     EXPECT_EQ(publishing(KSLayoutRole::Primary), notes);
     EXPECT_EQ(controller->_layoutOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(controller->coordinateSpace()->orientation(), TKInterfaceOrientation::LandscapeLeft);
@@ -333,19 +333,19 @@ TEST_F(KSSceneLayoutViewControllerTests, ARotationKeepsTheControllersAndTurnsThe
 
 TEST_F(KSSceneLayoutViewControllerTests, TransitionsOfOneDisplayNeverOverlap) {
     const auto context = contextTo(stateWith({{"notes", KSLayoutRole::Primary}}));
-    controller->_beginLayoutStateTransitionWithContext(context);
-    EXPECT_THROW(controller->_beginLayoutStateTransitionWithContext(contextTo(stateWith({}))),
+    controller->beginLayoutStateTransitionWithContext(context);
+    EXPECT_THROW(controller->beginLayoutStateTransitionWithContext(contextTo(stateWith({}))),
                  InternalInconsistencyException);
-    EXPECT_THROW(controller->_beginLayoutStateTransitionWithContext(nullptr), InternalInconsistencyException);
-    controller->_endLayoutStateTransitionForContext(context);
-    EXPECT_THROW(controller->_endLayoutStateTransitionForContext(context), InternalInconsistencyException)
+    EXPECT_THROW(controller->beginLayoutStateTransitionWithContext(nullptr), InternalInconsistencyException);
+    controller->endLayoutStateTransitionForContext(context);
+    EXPECT_THROW(controller->endLayoutStateTransitionForContext(context), InternalInconsistencyException)
         << "no transition runs";
 }
 
 TEST_F(KSSceneLayoutViewControllerTests, ElementsWithoutAnEntityOrAKnownClassAreProgrammingErrors) {
     auto context = contextTo(stateWith({{"notes", KSLayoutRole::Primary}}));
     context->setEntityForKey(nullptr, KSStringFromLayoutRole(KSLayoutRole::Primary));
-    EXPECT_THROW(controller->_beginLayoutStateTransitionWithContext(context), InternalInconsistencyException);
+    EXPECT_THROW(controller->beginLayoutStateTransitionWithContext(context), InternalInconsistencyException);
 
     auto other = std::make_shared<KSSceneLayoutViewController>(display);
     auto unknown = KSWorkspaceTransitionContext::context();
@@ -355,7 +355,7 @@ TEST_F(KSSceneLayoutViewControllerTests, ElementsWithoutAnEntityOrAKnownClassAre
     auto entity = KSWorkspaceEntity::entity();
     entity->setIdentifier("notes");
     unknown->setEntityForKey(entity, KSStringFromLayoutRole(KSLayoutRole::Primary));
-    EXPECT_THROW(other->_beginLayoutStateTransitionWithContext(unknown), InternalInconsistencyException);
+    EXPECT_THROW(other->beginLayoutStateTransitionWithContext(unknown), InternalInconsistencyException);
 }
 
 TEST_F(KSSceneLayoutViewControllerTests, AFailedTransactionRestoresTheStartState) {
@@ -364,9 +364,9 @@ TEST_F(KSSceneLayoutViewControllerTests, AFailedTransactionRestoresTheStartState
     const auto notes = publishing(KSLayoutRole::Primary);
     const auto context =
         contextTo(stateWith({{"maps", KSLayoutRole::Primary}, {"mail", KSLayoutRole::Side}}));
-    controller->_beginLayoutStateTransitionWithContext(context);
+    controller->beginLayoutStateTransitionWithContext(context);
     EXPECT_NE(publishing(KSLayoutRole::Primary), notes);
-    controller->_endLayoutStateTransitionForFailedTransactionWithContext(context);
+    controller->endLayoutStateTransitionForFailedTransactionWithContext(context);
     EXPECT_EQ(controller->layoutState(), start);
     EXPECT_EQ(publishing(KSLayoutRole::Primary), notes);
     EXPECT_EQ(controller->layoutElementControllers().size(), 1u);
@@ -402,7 +402,7 @@ TEST_F(KSSceneLayoutViewControllerTests, TheDisplayModeCompletionRunsOnceAfterEv
     const auto primary =
         std::dynamic_pointer_cast<DeferredAppContainer>(controller->primaryLayoutElementController());
     const auto side = std::dynamic_pointer_cast<DeferredAppContainer>(
-        controller->_layoutElementControllerForLayoutRole(KSLayoutRole::Side));
+        controller->layoutElementControllerForLayoutRole(KSLayoutRole::Side));
     ASSERT_TRUE(primary && side);
     KSSceneLayoutViewControllerTestApi::
         placeAppViewControllersInDisplayModeOptionsWithAnimationFactoryCompletion(
@@ -445,15 +445,15 @@ TEST(KSSceneLayoutViewControllerWindowTests, TheSceneManagersWindowFollowsTheLay
     auto entity = KSWorkspaceEntity::entity();
     entity->setIdentifier("notes");
     context->setEntityForKey(entity, KSStringFromLayoutRole(KSLayoutRole::Primary));
-    controller->_updateLayoutStateWithContext(context);
+    controller->updateLayoutStateWithContext(context);
     EXPECT_FALSE(window->isHidden());
 
     auto back = KSWorkspaceTransitionContext::context();
     auto empty = std::make_shared<ChosenLayout>(controller, KSLayoutState::initialLayoutState());
     back->setLayoutDelegate(empty);
-    controller->_beginLayoutStateTransitionWithContext(back);
+    controller->beginLayoutStateTransitionWithContext(back);
     EXPECT_FALSE(window->isHidden()) << "hidden only at the end";
-    controller->_endLayoutStateTransitionForContext(back);
+    controller->endLayoutStateTransitionForContext(back);
     EXPECT_TRUE(window->isHidden());
 }
 
@@ -473,7 +473,7 @@ TEST(KSSceneLayoutViewControllerWindowTests, TheLayoutWindowTakesTheOrientationO
     auto entity = KSWorkspaceEntity::entity();
     entity->setIdentifier("notes");
     context->setEntityForKey(entity, KSStringFromLayoutRole(KSLayoutRole::Primary));
-    controller->_updateLayoutStateWithContext(context);
+    controller->updateLayoutStateWithContext(context);
     const std::shared_ptr<KSWindow> asWindow = window;
     EXPECT_EQ(asWindow->activeInterfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
 

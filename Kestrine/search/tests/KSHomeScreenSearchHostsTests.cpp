@@ -63,7 +63,7 @@ TEST(KSHomeScreenSearchHostsTests, EachHostOpensOnItsOwnPageWithItsOwnSourceReas
 TEST(KSHomeScreenSearchHostsTests, APullDownDismissalOnlyRecordsItsReasonForTheNextTransition) {
     const auto host = std::make_shared<KSHomeScreenPullDownSearchViewController>();
     const auto window = showInWindow(host);
-    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    host->enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_TRUE(host->isShowingQuesa());
     const auto gesture = KSShellServices::current().searchGesture();
     gesture->revealAnimated(false);
@@ -84,7 +84,7 @@ TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderI
             std::make_shared<WGWidgetGroupViewController>(std::make_shared<WGWidgetDiscoveryController>()));
     }
     const auto window = showInWindow(host);
-    const auto shared = host->_forwardableIsolatedController();
+    const auto shared = host->forwardableIsolatedController();
     ASSERT_EQ(shared, isolated);
     const auto widgets = shared->_todayViewController();
     EXPECT_EQ(widgets->location(), KSHomeScreenSearchableTodayViewController::kWidgetLocation);
@@ -110,7 +110,7 @@ TEST(KSHomeScreenSearchHostsTests, TheTodayHeaderBlursInAsTheWidgetsScrollUnderI
 TEST(KSHomeScreenSearchHostsTests, AHardwareKeyboardDismissalLeavesSearchAsTheCancelButtonDoes) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
     const auto window = showInWindow(host);
-    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    host->enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_TRUE(host->isShowingQuesa());
     host->dismissSearchForHardwareKeyboard();
     RunLoop::advance(1);
@@ -150,7 +150,7 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
     EXPECT_GE(list->contentOffset().y, -list->contentInset().top);
 
     // In search no list scrolls.
-    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    host->enterQuesaAnimatedCompletion(false, nullptr);
     ASSERT_EQ(isolated->currentMode(), KSSearchEtceteraViewControllerModeSearch);
     EXPECT_TRUE(KSSearchEtceteraIsolatedViewControllerTestApi::scrollViewsForStatusBarTap(*isolated).empty());
 }
@@ -158,7 +158,7 @@ TEST(KSHomeScreenSearchHostsTests, AStatusBarTapScrollsTheListsOfTheShownTodayPa
 TEST(KSHomeScreenSearchHostsTests, TheTodayPageShowsTheSearchFieldUnderTheStatusBarAboveItsList) {
     const auto host = std::make_shared<KSHomeScreenSearchableTodayViewController>();
     const auto window = showInWindow(host);
-    const auto shared = host->_forwardableIsolatedController();
+    const auto shared = host->forwardableIsolatedController();
     ASSERT_TRUE(shared);
     const auto navigation = shared->navigationController();
     ASSERT_TRUE(navigation);

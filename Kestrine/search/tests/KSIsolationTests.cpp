@@ -81,11 +81,11 @@ TEST(KSIsolationManagerTests, ARegistrationLastsWhileARequesterBorrowsIt) {
 
     int additions = 0;
     int removals = 0;
-    manager->_addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
-    manager->_addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
-    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x7", "host", [&] { ++removals; });
-    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
-    manager->_removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
+    manager->addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
+    manager->addHIDEventDeferralWithSourceIdentifierForReasonAddition("0x2a", "host", [&] { ++additions; });
+    manager->removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x7", "host", [&] { ++removals; });
+    manager->removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
+    manager->removeHIDEventDeferralWithSourceIdentifierForReasonRemoval("0x2a", "host", [&] { ++removals; });
     EXPECT_EQ(additions, 2);
     EXPECT_EQ(removals, 1);
 }

@@ -133,7 +133,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
         [&](const Notification& notification) { visibility.push_back(notification.userInfo().boolValue()); });
 
     std::optional<bool> entered;
-    controller->_enterQuesaAnimatedCompletion(true, [&](bool finished) { entered = finished; });
+    controller->enterQuesaAnimatedCompletion(true, [&](bool finished) { entered = finished; });
     // The today list is covered at once.
     EXPECT_EQ(todayState(), TKViewControllerAppearState::Disappeared);
     RunLoop::advance(1.0);
@@ -145,7 +145,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, EnteringAndLeavingSearchTell
     EXPECT_TRUE(KSSearchEtceteraIsSearchVisible());
 
     log.clear();
-    controller->_exitQuesaForReasonAnimatedCompletion(6, true, nullptr);
+    controller->exitQuesaForReasonAnimatedCompletion(6, true, nullptr);
     RunLoop::advance(1.0);
     EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
     EXPECT_EQ(log, (Log{"will 2", "search willDismiss 6", "changing 2", "search didDismiss 6", "did 2"}));
@@ -178,7 +178,7 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, TheCurrentModeAgainStartsNot
 }
 
 TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ARequestDuringAChangeTurnsItAroundAndAgain) {
-    controller->_enterQuesaAnimatedCompletion(true, nullptr);
+    controller->enterQuesaAnimatedCompletion(true, nullptr);
     RunLoop::advance(0.1);
     ASSERT_TRUE(controller->isTransitioning());
 
@@ -204,16 +204,16 @@ TEST_F(KSSearchEtceteraIsolatedViewControllerTests, ARequestDuringAChangeTurnsIt
 }
 
 TEST_F(KSSearchEtceteraIsolatedViewControllerTests, AHeldBackWillDismissIsSentJustBeforeDidDismiss) {
-    controller->_enterQuesaAnimatedCompletion(false, nullptr);
+    controller->enterQuesaAnimatedCompletion(false, nullptr);
     delegate->delaysWillDismiss = true;
     log.clear();
-    controller->_exitQuesaForReasonAnimatedCompletion(2, true, nullptr);
+    controller->exitQuesaForReasonAnimatedCompletion(2, true, nullptr);
     RunLoop::advance(1.0);
     EXPECT_EQ(log, (Log{"will 2", "changing 2", "search willDismiss 2", "search didDismiss 2", "did 2"}));
 }
 
 TEST_F(KSSearchEtceteraIsolatedViewControllerTests, AResetWithoutSearchDelegateWaitsForTheNextAppearance) {
-    controller->_enterQuesaAnimatedCompletion(false, nullptr);
+    controller->enterQuesaAnimatedCompletion(false, nullptr);
     controller->resetSearchView();
     EXPECT_TRUE(controller->isShowingQuesa());
     EXPECT_TRUE(controller->searchControllerRequestedReset());

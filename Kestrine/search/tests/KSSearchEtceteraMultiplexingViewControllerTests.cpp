@@ -114,21 +114,21 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, OnlyTheActiveHostDrivesThe
     const auto window = showInWindow(active);
     other->view();
     const auto controller = KSShellServices::current().searchEtceteraIsolatedViewController();
-    ASSERT_EQ(active->_forwardableIsolatedController(), controller);
-    EXPECT_EQ(other->_forwardableIsolatedController(), nullptr);
+    ASSERT_EQ(active->forwardableIsolatedController(), controller);
+    EXPECT_EQ(other->forwardableIsolatedController(), nullptr);
     EXPECT_EQ(controller->currentStyle(), KSSearchEtceteraStyleHomeScreenToday);
     EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
     ASSERT_NE(active->displayLayoutElement(), nullptr);
     EXPECT_TRUE(active->displayLayoutElement()->isActivated());
 
     std::optional<bool> refused;
-    other->_enterQuesaAnimatedCompletion(true, [&](bool finished) { refused = finished; });
+    other->enterQuesaAnimatedCompletion(true, [&](bool finished) { refused = finished; });
     EXPECT_EQ(refused, std::optional<bool>(false));
     EXPECT_EQ(controller->currentMode(), KSSearchEtceteraViewControllerModeToday);
 
     log.clear();
     std::optional<bool> entered;
-    active->_enterQuesaAnimatedCompletion(true, [&](bool finished) { entered = finished; });
+    active->enterQuesaAnimatedCompletion(true, [&](bool finished) { entered = finished; });
     EXPECT_TRUE(active->isTransitioningModes());
     EXPECT_FALSE(active->isShowingQuesa());
     RunLoop::advance(1.0);
@@ -170,10 +170,10 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheStoredSourceServesOneEn
     KSSearchEtceteraIsolatedViewControllerTestApi::setSearchViewController(*controller, recorder);
 
     host->setSearchViewPresentationSourceForNextTransition(KSSearchPresentationSource::Breadcrumb);
-    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    host->enterQuesaAnimatedCompletion(false, nullptr);
     EXPECT_EQ(host->searchViewPresentationSourceForNextTransition(), KSSearchPresentationSource::Unset);
-    host->_exitQuesaForReason(1);
-    host->_enterQuesaAnimatedCompletion(false, nullptr);
+    host->exitQuesaForReason(1);
+    host->enterQuesaAnimatedCompletion(false, nullptr);
     EXPECT_EQ(recorder->sources, (std::vector<std::int64_t>{5, 2}));
 }
 
@@ -182,7 +182,7 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheAnimationBeganActionRun
     const auto host = std::make_shared<TestSearchHost>(KSSearchEtceteraStyleHomeScreenToday, 2, log);
     const auto window = showInWindow(host);
     bool began = false;
-    host->_enterQuesaAnimatedAnimationBeganCompletion(true, [&] { began = true; }, nullptr);
+    host->enterQuesaAnimatedAnimationBeganCompletion(true, [&] { began = true; }, nullptr);
     EXPECT_TRUE(began);
     RunLoop::advance(1.0);
     EXPECT_TRUE(KSSearchEtceteraIsSearchVisible());
@@ -231,9 +231,9 @@ TEST(KSSearchEtceteraMultiplexingViewControllerTests, TheSearchFieldPerformanceT
     tests->startedTest(test);
     tests->startedSubTestForTest("present-animation-delay", test);
 
-    host->_enterQuesaAnimatedCompletion(true, nullptr);
+    host->enterQuesaAnimatedCompletion(true, nullptr);
     RunLoop::advance(1.0);
-    host->_exitQuesaForReasonAnimatedCompletion(1, true, nullptr);
+    host->exitQuesaForReasonAnimatedCompletion(1, true, nullptr);
     RunLoop::advance(1.0);
 
     using Kind = TKApplicationPerformanceTests::ReportKind;

@@ -61,13 +61,13 @@ public:
     KSSearchEtceteraViewControllerModes currentMode() const override { return mode; }
     std::shared_ptr<KSViewControllerTransitionContext> currentTransition() const override { return transition; }
     void updateInteractiveTransitionToSearch(double percent) override { updates.push_back(percent); }
-    void _enterQuesaInteractively() override {
+    void enterQuesaInteractively() override {
         transition = std::make_shared<KSViewControllerTransitionContext>();
         transition->setAnimator(animator);
         transition->setInteractor(std::make_shared<PullInteractor>());
         transition->startTransition();
     }
-    void _notePullToSearchCancelled() override {
+    void notePullToSearchCancelled() override {
         ++cancellations;
         transition->cancelInteractiveTransition();
     }
@@ -214,7 +214,7 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, ScrollingThatEndsInTheHeaderFin
 
 TEST_F(KSSearchEtceteraTodayListControllerTests, LeavingForAnotherModePutsTheListBack) {
     pull({10, 60});
-    controller->_restoreTodayListAfterPullAnimated(false);
+    controller->restoreTodayListAfterPullAnimated(false);
     EXPECT_DOUBLE_EQ(list()->contentInset().top, restingTop);
     EXPECT_TRUE(list()->bounces());
     EXPECT_DOUBLE_EQ(list()->contentOffset().y, -restingTop);
@@ -236,21 +236,21 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, WeatherAndDateFollowTheList) {
 
 TEST_F(KSSearchEtceteraTodayListControllerTests, InteractionStaysOffWhileAnyReasonHoldsIt) {
     const auto view = host->navigation->view();
-    controller->_setUserInteractionDisabledForReason(true, "cover");
-    controller->_setUserInteractionDisabledForReason(true, "icons");
-    controller->_setUserInteractionDisabledForReason(false, "cover");
-    controller->_setUserInteractionDisabledForReason(false, "cover");
+    controller->setUserInteractionDisabledForReason(true, "cover");
+    controller->setUserInteractionDisabledForReason(true, "icons");
+    controller->setUserInteractionDisabledForReason(false, "cover");
+    controller->setUserInteractionDisabledForReason(false, "cover");
     EXPECT_FALSE(view->isUserInteractionEnabled());
     // A reason never given changes nothing.
-    controller->_setUserInteractionDisabledForReason(false, "other");
+    controller->setUserInteractionDisabledForReason(false, "other");
     EXPECT_FALSE(view->isUserInteractionEnabled());
-    controller->_setUserInteractionDisabledForReason(false, "icons");
+    controller->setUserInteractionDisabledForReason(false, "icons");
     EXPECT_TRUE(view->isUserInteractionEnabled());
 }
 
 TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisibleControllerAndScreen) {
     const auto lock = KSShellServices::current().orientationLockManager();
-    controller->_setOrientationLockOverrideForSearch(true);
+    controller->setOrientationLockOverrideForSearch(true);
     EXPECT_FALSE(lock->lockOverrideEnabled());
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Denying KSLockOrientationForQuesa because search etc navigation controller isn't appear(ing|ed)"));
@@ -264,9 +264,9 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, RotationLockForSearchNeedsAVisi
         KSBacklightChangeSourceBoot);
     RunLoop::runUntilIdle();
     ASSERT_EQ(host->navigation->appearState(), TKViewControllerAppearState::Appeared);
-    controller->_setOrientationLockOverrideForSearch(true);
+    controller->setOrientationLockOverrideForSearch(true);
     EXPECT_TRUE(lock->lockOverrideEnabled());
-    controller->_setOrientationLockOverrideForSearch(false);
+    controller->setOrientationLockOverrideForSearch(false);
     EXPECT_FALSE(lock->lockOverrideEnabled());
 }
 
@@ -280,7 +280,7 @@ TEST_F(KSSearchEtceteraTodayListControllerTests, NavigationBarFollowsTheTankWind
     const auto bar = host->navigation->searchNavigationBar();
     ASSERT_NE(bar, nullptr);
     for (const auto& entry : cases) {
-        controller->_updateSearchViewControllerForIsolationTankOffsetX(entry.offsetX, entry.rightToLeft);
+        controller->updateSearchViewControllerForIsolationTankOffsetX(entry.offsetX, entry.rightToLeft);
         EXPECT_DOUBLE_EQ(bar->frame().origin.x, entry.barX);
         EXPECT_EQ(bar->isRoundedCornerVisible(), entry.rounded);
     }

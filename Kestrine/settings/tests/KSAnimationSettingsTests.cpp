@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "settings/KSAnimationCurveSettingsTestApi.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSAnimationSettings.h"
 #include "settings/KSPrototypeController.h"
@@ -160,7 +161,7 @@ TEST(KSAnimationSettings, TheModuleShowsTheRowsOfTheAnimationType) {
               (std::vector<std::string>{"Animation", "Duration", "Delay", "Curve"}));
     EXPECT_FALSE(std::dynamic_pointer_cast<const SWSpringAnimationSettings>(settings->SWAnimationSettings()));
     EXPECT_EQ(
-        shownRowTitles(*KSAnimationSettings::_moduleWithSectionTitleDelay(std::nullopt, false), *settings),
+        shownRowTitles(*KSAnimationSettings::moduleWithSectionTitleDelay(std::nullopt, false), *settings),
         (std::vector<std::string>{"Animation", "Duration", "Curve"}));
 }
 
@@ -203,7 +204,7 @@ TEST(KSAnimationSettings, ACustomCurveIsEditedAsPointStrings) {
 }
 
 TEST(KSAnimationSettings, CurveRowsBelowAKeyPathEditTheChild) {
-    const auto rows = KSAnimationCurveSettings::_rowsRelativeToKeyPath("zoom");
+    const auto rows = KSAnimationCurveSettingsTestApi::rowsRelativeToKeyPath("zoom");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]->valueKeyPath(), "zoom.curve");
     EXPECT_EQ(rows[1]->valueKeyPath(), "zoom.controlPoint1");

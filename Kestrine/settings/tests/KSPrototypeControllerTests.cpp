@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "settings/KSRootSettingsTestApi.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerTestApi.h"
 #include "testsupport/KSTestAfresh.h"
@@ -94,7 +95,7 @@ TEST(KSPrototypeController, HidingTheWindowWritesTheTreeThatTheNextProcessReadsB
     const auto nextTree = KSShellServices::current().prototypeController()->rootSettings();
     EXPECT_EQ(nextTree->archiveDictionary(), saved);
     EXPECT_EQ(nextTree->prototypeControllerSettings()->windowAlpha(), 0.6);
-    EXPECT_FALSE(nextTree->_hasPreviousSettings());
+    EXPECT_FALSE(KSRootSettingsTestApi::hasPreviousSettings(*nextTree));
 }
 
 TEST(KSPrototypeController, TheMigrationKeepsTheOldTreeAsThePreviousOne) {

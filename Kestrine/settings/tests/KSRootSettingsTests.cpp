@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "settings/KSRootSettingsTestApi.h"
 #include "settings/KSAnimationFactorySettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSPrototypeControllerSettings.h"
@@ -145,7 +146,7 @@ TEST(KSRootSettings, RestorePreviousSettingsIsOfferedOnlyWhenThePreviousTreeCoul
         const auto root = KSShellServices::current().prototypeController()->rootSettings();
         const auto restorePrevious = KSRootSettings::settingsControllerModule()->contents()[3]->rows()[1];
 
-        EXPECT_EQ(root->_hasPreviousSettings(), previousExists);
+        EXPECT_EQ(KSRootSettingsTestApi::hasPreviousSettings(*root), previousExists);
         EXPECT_EQ(restorePrevious->isShownForSettings(*root), previousExists);
     }
 }

@@ -378,7 +378,7 @@ TEST(KSAlertItemsSettings, TheTestItemChoiceOffersTheRecipesCasesAndMakesTheirIt
         EXPECT_TRUE(names.insert(name).second) << "named once";
         const auto item = KSTestableAlertItemTestRecipe().alertForIndex(testCase);
         ASSERT_TRUE(item);
-        const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+        const auto controller = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
         ASSERT_TRUE(controller);
         EXPECT_FALSE(controller->title().empty() && controller->message().empty());
     }

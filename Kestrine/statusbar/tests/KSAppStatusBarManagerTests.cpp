@@ -194,9 +194,9 @@ TEST_F(KSAppStatusBarManagerTests, InsetsFollowTheTopmostActiveLayer) {
 
 TEST_F(KSAppStatusBarManagerTests, TransitionsToTheShellKeepTheChosenAlpha) {
     const auto hidden = std::make_shared<KSAppStatusBarSettingsAssertion>(true, 2, "app");
-    manager->_didTransitionFromKestrine();
+    manager->didTransitionFromKestrine();
     EXPECT_TRUE(statusBar().isHidden());
-    manager->_willTransitionToKestrine();
+    manager->willTransitionToKestrine();
     EXPECT_FALSE(statusBar().isHidden());
     EXPECT_EQ(statusBar().alpha(), 0.0);
 }

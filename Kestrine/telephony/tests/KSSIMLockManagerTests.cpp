@@ -163,7 +163,7 @@ TEST_F(KSSIMLockManagerTests, TheItemOverTheLockScreenHasNoButtonsAndUnlockingRe
     simStatus(Radl::SIMStatusPINLocked);
     const auto item =
         std::dynamic_pointer_cast<KSSIMLockAlertItem>(alerts->alertItemsOfClass<KSSIMLockAlertItem>()[0]);
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
     EXPECT_TRUE(item->alertController()->actions().empty());
     EXPECT_EQ(item->alertController()->title(), "SIM Locked");
 
@@ -171,7 +171,7 @@ TEST_F(KSSIMLockManagerTests, TheItemOverTheLockScreenHasNoButtonsAndUnlockingRe
     const auto remade = sims->currentAlert();
     ASSERT_NE(remade, nullptr);
     EXPECT_NE(remade, item);
-    remade->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    remade->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(remade->alertController()->actions().size(), 2u);
 
     // In airplane mode outside setup no unlock is offered.

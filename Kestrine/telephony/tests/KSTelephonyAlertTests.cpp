@@ -48,7 +48,7 @@ protected:
     }
     // The titles of the item's buttons, configured as shown unlocked.
     static std::vector<std::string> buttons(const std::shared_ptr<KSAlertItem>& item, bool locked = false) {
-        item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
+        item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
         std::vector<std::string> titles;
         for (const auto& action : item->alertController()->actions()) {
             titles.push_back(action->title());
@@ -216,7 +216,7 @@ TEST(KSDataPlanExpirationAlertItemTests, TheTimeLeftIsWrittenInItsLargestUnit) {
 
 TEST(KSPhoneAlertItemTests, AReconfiguredItemHasItsTextsButNoButton) {
     const auto item = std::make_shared<KSPhoneAlertItem>("NETWORK_LOST", "NETWORK_LOST_TEXT");
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, false);
     EXPECT_EQ(item->alertController()->title(), "NETWORK_LOST");
     EXPECT_EQ(item->alertController()->message(), "NETWORK_LOST_TEXT");
     EXPECT_TRUE(item->alertController()->actions().empty());

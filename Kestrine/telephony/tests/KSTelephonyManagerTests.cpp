@@ -396,19 +396,19 @@ TEST_F(KSTelephonyManagerTests, VPNAndHotspotStatesAreMirrored) {
     server->sharingState = Value{{"InternalInterfaces", Value::array({Value{{"IPv4", Value(true)}}})},
                                  {"Hosts", Value{{"Current", Value(0)}}}};
     start();
-    EXPECT_FALSE(manager->isNetworkTethering());
+    EXPECT_FALSE(manager->networkLinks().isNetworkTethering());
     KSNotificationCounter posts(
         {std::string(KSNetworkTetheringStateChangedNotification), "KSVPNConnectionChangedNotification"});
     server->sharingState.mutableDictionary()["Hosts"] = Value{{"Current", Value(2)}};
     server->post(Radl::WirelessModemSharingChanged);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(manager->isNetworkTethering());
-    EXPECT_EQ(manager->numberOfNetworkTetheredDevices(), 2);
+    EXPECT_TRUE(manager->networkLinks().isNetworkTethering());
+    EXPECT_EQ(manager->networkLinks().numberOfNetworkTetheredDevices(), 2);
 
     server->vpnActive = true;
     server->post(Radl::VPNActiveChanged);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(manager->isUsingVPNConnection());
+    EXPECT_TRUE(manager->networkLinks().isUsingVPNConnection());
     EXPECT_EQ(posts.count(std::string(KSNetworkTetheringStateChangedNotification)), 1);
     EXPECT_EQ(posts.count("KSVPNConnectionChangedNotification"), 1);
 }

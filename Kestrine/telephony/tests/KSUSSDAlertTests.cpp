@@ -362,7 +362,7 @@ TEST_F(KSUSSDAlertTests, OneReselectionItemStaysUntilServiceReturnsWithoutAResel
 
     const auto item = std::make_shared<KSNetworkReselectionAlertItem>();
     server->registrationCauseCode = 3;
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(item->alertController()->title(), "Network Restricted");
     EXPECT_EQ(item->alertController()->message(), "The network has refused service to this phone. You can choose "
                                                   "another network in Carrier settings.");
@@ -390,7 +390,7 @@ TEST(KSCallPermissionAlertItemTests, TheCompletionRunsOnceWithTheAnswer) {
     std::vector<bool> answers;
     const auto item = std::make_shared<KSCallPermissionAlertItem>(
         "tel:5551234567", [&](bool allowed) { answers.push_back(allowed); });
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(item->alertController()->title(), "(555) 123-4567");
     const auto actions = item->alertController()->actions();
     ASSERT_EQ(actions.size(), 2u);
@@ -403,10 +403,10 @@ TEST(KSCallPermissionAlertItemTests, TheCompletionRunsOnceWithTheAnswer) {
 
 TEST(KSVideoPermissionAlertItemTests, TheButtonsComeFromTheConferenceTable) {
     const auto item = std::make_shared<KSVideoPermissionAlertItem>("vidlink:5551234567", [](bool) {});
-    item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(item->alertController()->title(), "(555) 123-4567");
     const auto byAddress = std::make_shared<KSVideoPermissionAlertItem>("vidlink://ada@example.com?x=1", [](bool) {});
-    byAddress->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    byAddress->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     EXPECT_EQ(byAddress->alertController()->title(), "ada@example.com") << "an address, as it is";
     const auto actions = item->alertController()->actions();
     ASSERT_EQ(actions.size(), 2u);

@@ -155,7 +155,7 @@ TEST(KSSetupManager, TheCoverShowsTheUpgradeAlertOnceAndItsGoingClearsTheFlag) {
     const auto alert = std::dynamic_pointer_cast<KSSetupUpgradeAlertItem>(presenter->shown.front());
     ASSERT_TRUE(alert);
     EXPECT_FALSE(alert->isGoingToSetup());
-    EXPECT_TRUE(alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, true)->actions().empty())
+    EXPECT_TRUE(alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(true, true)->actions().empty())
         << "unlocking dismisses it";
 
     manager->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::DidDeactivate));

@@ -151,11 +151,11 @@ TEST(KSSoftwareUpdateController, ASettingsResetKeepsTheFlagAndMigratesNothingNex
     KSSoftwareUpdateControllerTestApi::toggleSettingsBadge(*controller, true);
     updateDefaults()->setSoftwareUpdateState(Value{{"KSSoftwareUpdateAlertFlow", Value(1)}});
 
-    controller->_prepareMigrationForSettingsReset();
+    controller->prepareMigrationForSettingsReset();
     // The reset removes the preference files.
     settingsDefaults()->setBadgedForSoftwareUpdate(false);
     updateDefaults()->setLastOSVersion(std::nullopt);
-    controller->_completeMigrationForSettingsReset();
+    controller->completeMigrationForSettingsReset();
 
     EXPECT_TRUE(settingsDefaults()->isBadgedForSoftwareUpdate());
     KSSoftwareUpdateController nextStartup;

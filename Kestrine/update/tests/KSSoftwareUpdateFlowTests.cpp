@@ -98,7 +98,7 @@ protected:
 
     static std::vector<std::string> buttons(const std::shared_ptr<KSAlertItem>& item, bool locked = false) {
         std::vector<std::string> titles;
-        const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
+        const auto controller = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(locked, false);
         for (const auto& action : controller->actions()) {
             titles.push_back(action->title());
         }
@@ -298,8 +298,8 @@ TEST_F(KSSoftwareUpdateFlowTests, InstallingWaitsForTheKeyBagAndAnEmptyPasscodeM
     manager->setInstallationKeybagRequired(true);
     controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
     EXPECT_TRUE(manager->requestedInstallations().empty());
-    EXPECT_FALSE(controller->_createKeybagForPasscode("", false));
-    EXPECT_TRUE(controller->_createKeybagForPasscode("1357", false));
+    EXPECT_FALSE(controller->createKeybagForPasscode("", false));
+    EXPECT_TRUE(controller->createKeybagForPasscode("1357", false));
     controller->installNowFromSource(KSSoftwareUpdateInstallSource::User);
     EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
     EXPECT_TRUE(shown<KSSoftwareUpdateInstallAlertItem>().empty()) << "the install alerts went";
@@ -321,7 +321,7 @@ TEST_F(KSSoftwareUpdateFlowTests, TheCountdownInstallsAfterTenSecondsAndRestarts
     const auto controller = makeController();
     download(false);
     const auto alert = shown<KSSoftwareUpdateInstallAlertItem>().front();
-    alert->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    alert->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     alert->_setOccluded(false);
     RunLoop::advance(5);
     EXPECT_EQ(alert->secondsLeft(), 5);
@@ -342,7 +342,7 @@ TEST_F(KSSoftwareUpdateFlowTests, TheUnableToInstallMessageFollowsTheConstraints
     const auto messageFor = [&](std::int64_t unmet) {
         item->setError(SUError{SUErrorDomain, SUErrorCodeInstallationConstraintsUnmet,
                                Value{{SUInstallationConstraintsUnmetKey, Value(unmet)}}});
-        return item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false)->message();
+        return item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false)->message();
     };
     const std::string generic = messageFor(5);
     EXPECT_NE(messageFor(1), generic) << "the battery's own text";
@@ -583,7 +583,7 @@ namespace {
 
 // Presses the button of `item` titled `title`; whether there was one.
 bool press(const std::shared_ptr<KSAlertItem>& item, const std::string& title) {
-    const auto controller = item->_prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
+    const auto controller = item->prepareNewAlertControllerWithLockedStateRequirePasscodeForActions(false, false);
     for (const auto& action : controller->actions()) {
         if (action->title() == title) {
             action->invokeHandler();

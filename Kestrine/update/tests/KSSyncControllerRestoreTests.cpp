@@ -1,4 +1,5 @@
 #include "base/KSShellServices.h"
+#include "update/KSRestoreFailureAlertItemTestApi.h"
 #include "update/KSSyncController.h"
 
 #include "alerts/KSAlertItemsController.h"
@@ -120,7 +121,7 @@ TEST_F(KSSyncControllerRestoreTests, AnAgentMissingOnOneTickIsForgivenButOnTwoTh
     EXPECT_TRUE(sync->isRestoring()) << "a failed restore still holds the device";
     EXPECT_TRUE(failureAlertShown());
     EXPECT_TRUE(exitStatuses.empty()) << "the user restarts it";
-    KSRestoreFailureAlertItem::_restart();
+    KSRestoreFailureAlertItemTestApi::restart();
     shell.perform("advance 1.5");
     EXPECT_EQ(exitStatuses, std::vector<int>{static_cast<int>(WKSystemServiceExitCode::Reboot)});
 }

@@ -3,7 +3,7 @@
 
 #include "base/KSDefaults.h"
 #include "update/KSSynchronizeCloudCriticalDataOperationTestApi.h"
-#include "update/_KSSynchronizeOperation.h"
+#include "update/KSSynchronizeOperation.h"
 
 #include "accounts/CloudPreferences.h"
 #include "accounts/UserManager.h"
@@ -113,7 +113,7 @@ TEST(KSSynchronizeCloudCriticalDataOperation, StartUpGivesUpWaitingAndTheWorkSti
 
 TEST(KSSynchronizeCloudCriticalDataOperation, ATestStepDelaysCompletionAndTakesNoTaskOnceRun) {
     const auto sync = makeSync();
-    const auto step = std::make_shared<_KSSynchronizeOperation>("Test");
+    const auto step = std::make_shared<KSSynchronizeOperation>("Test");
     step->addTask([](const std::shared_ptr<DispatchGroup>& group) {
         group->enter();
         DispatchQueue::global()->after(10, [group] { group->leave(); });

@@ -31,7 +31,7 @@ protected:
     static std::shared_ptr<KSMainWorkspace> workspace() { return KSShellServices::current().mainWorkspace(); }
     static bool pendsFor(const std::shared_ptr<KSAlert>& alert) {
         return KSShellServices::current().alertItemsController()->forceAlertsToPendReasons().contains(
-            alert->_reasonForPendingAlerts());
+            alert->reasonForPendingAlerts());
     }
 };
 

@@ -14,11 +14,11 @@ class DispatchGroup;
 // order, each handed a group it may enter for work it starts; it finishes
 // when that work has ended. It runs once its dependencies have finished.
 // Safe from any thread.
-class _KSSynchronizeOperation final : public Object {
+class KSSynchronizeOperation final : public Object {
 public:
     using Task = std::function<void(const std::shared_ptr<DispatchGroup>& group)>;
 
-    explicit _KSSynchronizeOperation(std::string name, std::string humanReadableDescription = {});
+    explicit KSSynchronizeOperation(std::string name, std::string humanReadableDescription = {});
 
     const std::string& name() const { return _name; }
     const std::string& humanReadableDescription() const { return _humanReadableDescription; }
@@ -26,8 +26,8 @@ public:
 
     // Adding to an operation that runs or has run is a programming error.
     void addTask(Task task);
-    void addDependency(const std::shared_ptr<_KSSynchronizeOperation>& operation);
-    const std::vector<std::shared_ptr<_KSSynchronizeOperation>>& dependencies() const { return _dependencies; }
+    void addDependency(const std::shared_ptr<KSSynchronizeOperation>& operation);
+    const std::vector<std::shared_ptr<KSSynchronizeOperation>>& dependencies() const { return _dependencies; }
     bool isExecuting() const;
     bool isFinished() const;
     // Whether every dependency has finished.
@@ -45,7 +45,7 @@ private:
     const std::string _name;
     std::string _humanReadableDescription;
     std::vector<Task> _tasks;
-    std::vector<std::shared_ptr<_KSSynchronizeOperation>> _dependencies;
+    std::vector<std::shared_ptr<KSSynchronizeOperation>> _dependencies;
     std::function<void()> _completion;
     mutable std::mutex _mutex;
     State _state = State::Waiting;

@@ -10,9 +10,9 @@ class TKViewServiceError;
 
 // What a remote alert's host view hands on from its service, one operation
 // for each call of the host interface, and the service's end.
-class _KSRemoteAlertHostViewControllerDelegate {
+class KSRemoteAlertHostViewControllerDelegate {
 public:
-    virtual ~_KSRemoteAlertHostViewControllerDelegate() = default;
+    virtual ~KSRemoteAlertHostViewControllerDelegate() = default;
 
     virtual void remoteAlertDidRequestDismissal() = 0;
     virtual void remoteAlertDidTerminateWithError(const std::shared_ptr<const TKViewServiceError>& error) = 0;

@@ -10,12 +10,12 @@
 // The remote view with which a user-notification alert shows a view
 // service's content inside the alert and learns the size that content wants.
 // Main thread only.
-class _KSRemoteAlertContentHostViewController final : public TKRemoteViewController,
+class KSRemoteAlertContentHostViewController final : public TKRemoteViewController,
                                                       public KSSUIRemoteAlertItemContentHostInterface {
 public:
-    _KSRemoteAlertContentHostViewController() = default;
+    KSRemoteAlertContentHostViewController() = default;
 
-    // "<_KSRemoteAlertContentHostViewController:0x... -> com.orvane.service:KSContentViewController>"
+    // "<KSRemoteAlertContentHostViewController:0x... -> com.orvane.service:KSContentViewController>"
     std::string description() const override;
 
     std::shared_ptr<Object> delegate() const { return _delegate.lock(); }

@@ -1,14 +1,14 @@
-#include "alerts/_KSRemoteAlertContentHostViewController.h"
+#include "alerts/KSRemoteAlertContentHostViewController.h"
 
 #include <fmt/format.h>
 
-std::string _KSRemoteAlertContentHostViewController::description() const {
+std::string KSRemoteAlertContentHostViewController::description() const {
     return fmt::format("<{}:{} -> {}:{}>", className(), static_cast<const void*>(this),
                        serviceBundleIdentifier(),
                        _serviceClassName.empty() ? serviceViewControllerClassName() : _serviceClassName);
 }
 
-void _KSRemoteAlertContentHostViewController::_getPreferredContentSizeWithReplyBlock(
+void KSRemoteAlertContentHostViewController::_getPreferredContentSizeWithReplyBlock(
     std::function<void()> reply) {
     const auto service = serviceViewControllerProxy<KSSUIRemoteAlertItemContentServiceInterface>();
     if (!service) {
@@ -17,8 +17,8 @@ void _KSRemoteAlertContentHostViewController::_getPreferredContentSizeWithReplyB
             reply();
         return;
     }
-    std::weak_ptr<_KSRemoteAlertContentHostViewController> weakSelf =
-        std::static_pointer_cast<_KSRemoteAlertContentHostViewController>(sharedFromThis<TKViewController>());
+    std::weak_ptr<KSRemoteAlertContentHostViewController> weakSelf =
+        std::static_pointer_cast<KSRemoteAlertContentHostViewController>(sharedFromThis<TKViewController>());
     service->getPreferredContentSizeWithReplyBlock([weakSelf, reply = std::move(reply)](const Size& size) {
         if (const auto self = weakSelf.lock())
             self->setPreferredContentSize(size);

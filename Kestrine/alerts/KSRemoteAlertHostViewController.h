@@ -1,6 +1,6 @@
 #pragma once
 
-#include "alerts/_KSRemoteAlertHostViewControllerDelegate.h"
+#include "alerts/KSRemoteAlertHostViewControllerDelegate.h"
 
 #include "kestrineuiservices/KSUIRemoteAlertHostInterface.h"
 #include "viewservices/TKRemoteViewController.h"
@@ -16,18 +16,18 @@ class KSUIRemoteAlertButtonAction;
 // to its delegate (the remote-alert adapter); with no delegate the call is
 // lost. The service ending, or the shell disconnecting, reaches the
 // delegate as remoteAlertDidTerminateWithError. Main thread only.
-class _KSRemoteAlertHostViewController final : public TKRemoteViewController,
+class KSRemoteAlertHostViewController final : public TKRemoteViewController,
                                                public KSUIRemoteAlertHostInterface {
 public:
     using ButtonActions = std::vector<std::shared_ptr<KSUIRemoteAlertButtonAction>>;
 
-    _KSRemoteAlertHostViewController() = default;
+    KSRemoteAlertHostViewController() = default;
 
-    // "<_KSRemoteAlertHostViewController:0x... -> com.orvane.incallservice:KSInCallViewController>"
+    // "<KSRemoteAlertHostViewController:0x... -> com.orvane.incallservice:KSInCallViewController>"
     std::string description() const override;
 
-    std::shared_ptr<_KSRemoteAlertHostViewControllerDelegate> delegate() const { return _delegate.lock(); }
-    void setDelegate(const std::shared_ptr<_KSRemoteAlertHostViewControllerDelegate>& delegate) {
+    std::shared_ptr<KSRemoteAlertHostViewControllerDelegate> delegate() const { return _delegate.lock(); }
+    void setDelegate(const std::shared_ptr<KSRemoteAlertHostViewControllerDelegate>& delegate) {
         _delegate = delegate;
     }
     const std::string& serviceClassName() const { return _serviceClassName; }
@@ -59,7 +59,7 @@ public:
     void viewServiceDidTerminateWithError(const std::shared_ptr<const TKViewServiceError>& error) override;
 
 private:
-    std::weak_ptr<_KSRemoteAlertHostViewControllerDelegate> _delegate;
+    std::weak_ptr<KSRemoteAlertHostViewControllerDelegate> _delegate;
     std::string _serviceClassName;
     ButtonActions _alertActions;
 };

@@ -1,4 +1,4 @@
-#include "update/_KSSynchronizeOperation.h"
+#include "update/KSSynchronizeOperation.h"
 
 #include "base/KSLog.h"
 
@@ -10,33 +10,33 @@
 #include <algorithm>
 #include <utility>
 
-_KSSynchronizeOperation::_KSSynchronizeOperation(std::string name, std::string humanReadableDescription)
+KSSynchronizeOperation::KSSynchronizeOperation(std::string name, std::string humanReadableDescription)
     : _name(std::move(name)), _humanReadableDescription(std::move(humanReadableDescription)) {}
 
-void _KSSynchronizeOperation::addTask(Task task) {
+void KSSynchronizeOperation::addTask(Task task) {
     const std::lock_guard lock(_mutex);
     KS_ASSERT(_state == State::Waiting, "Cannot add a task to a synchronize operation that has already completed or "
                                         "is currently executing.");
     _tasks.push_back(std::move(task));
 }
 
-void _KSSynchronizeOperation::addDependency(const std::shared_ptr<_KSSynchronizeOperation>& operation) {
+void KSSynchronizeOperation::addDependency(const std::shared_ptr<KSSynchronizeOperation>& operation) {
     const std::lock_guard lock(_mutex);
     _dependencies.push_back(operation);
 }
 
-bool _KSSynchronizeOperation::isExecuting() const {
+bool KSSynchronizeOperation::isExecuting() const {
     const std::lock_guard lock(_mutex);
     return _state == State::Executing;
 }
 
-bool _KSSynchronizeOperation::isFinished() const {
+bool KSSynchronizeOperation::isFinished() const {
     const std::lock_guard lock(_mutex);
     return _state == State::Finished;
 }
 
-bool _KSSynchronizeOperation::isReady() const {
-    std::vector<std::shared_ptr<_KSSynchronizeOperation>> dependencies;
+bool KSSynchronizeOperation::isReady() const {
+    std::vector<std::shared_ptr<KSSynchronizeOperation>> dependencies;
     {
         const std::lock_guard lock(_mutex);
         dependencies = _dependencies;
@@ -44,7 +44,7 @@ bool _KSSynchronizeOperation::isReady() const {
     return std::ranges::all_of(dependencies, [](const auto& dependency) { return dependency->isFinished(); });
 }
 
-void _KSSynchronizeOperation::start() {
+void KSSynchronizeOperation::start() {
     {
         const std::lock_guard lock(_mutex);
         _state = State::Executing;
@@ -57,7 +57,7 @@ void _KSSynchronizeOperation::start() {
     }
     // The operation ends once the work its tasks started has ended; no
     // thread is held meanwhile.
-    const auto self = sharedFromThis<_KSSynchronizeOperation>();
+    const auto self = sharedFromThis<KSSynchronizeOperation>();
     group->notify(DispatchQueue::global(QualityOfService::UserInteractive), [self, started] {
         KSLogCommon().info("SynchronizeCloudCriticalData - operation ended: %{public}@ (duration: %fs)", self->_name,
                            Clock::current().now().timeIntervalSinceDate(started));
