@@ -4,7 +4,6 @@
 #include "core/KSMainLanguageChange.h"
 #include "core/KSMainMigration.h"
 #include "core/Kestrine.h"
-#include "wallpaper/KSMappedImageCacheAdditions.h"
 
 #include "welkin/WKSystemAppMain.h"
 
@@ -57,6 +56,5 @@ int KSMain(int argc, char** argv) {
     // the settings host what the device supports.
     Kestrine::registerApplicationClass();
     performKestrineMigrationIfNeeded();
-    KSFMappedImageCacheSessionCache()->removeAllObjects();
     return WKSystemAppMain(argc, argv, kApplicationClassName, kApplicationClassName);
 }

@@ -1,11 +1,9 @@
 #include "wallpaper/KSWallpaperEffectSnapshotCache.h"
 
 #include "base/KSShellServices.h"
-#include "wallpaper/KSMappedImageCacheAdditions.h"
 #include "wallpaper/KSWallpaperController.h"
 
 #include "foundation/InternalInconsistencyException.h"
-#include "foundation/SingletonRegistry.h"
 #include "graphics/TKImage.h"
 
 std::shared_ptr<KSWallpaperEffectSnapshotCache> KSWallpaperEffectSnapshotCache::create() {
@@ -23,7 +21,6 @@ KSWallpaperEffectSnapshotCache::~KSWallpaperEffectSnapshotCache() {
     if (const auto controller = KSShellServices::current().wallpaperControllerIfExists()) {
         controller->removeObserverForVariant(this, KSWallpaperVariantHomeScreen);
     }
-    _removeStoredImages();
 }
 
 std::shared_ptr<const TKImage>
@@ -31,7 +28,7 @@ KSWallpaperEffectSnapshotCache::snapshotForKeyWithGenerationBlockIfNecessary(con
                                                                              const Generator& generate) {
     KS_ASSERT(!key.empty(), "key cannot be nil or empty");
     const std::string fullKey = "wallpaperEffectSnapshotCache-" + key;
-    auto image = KSFMappedImageCacheSessionCache()->imageForKeyGeneratingIfNecessaryWithBlock(
+    auto image = _sessionCache.imageForKeyGeneratingIfNecessaryWithBlock(
         fullKey, [&generate](std::uint64_t&) { return generate ? generate() : nullptr; });
     if (image) _mappedImageKeys.insert(fullKey);
     return image;
@@ -40,7 +37,6 @@ KSWallpaperEffectSnapshotCache::snapshotForKeyWithGenerationBlockIfNecessary(con
 void KSWallpaperEffectSnapshotCache::wallpaperWillChangeForVariant(std::int64_t) { _removeStoredImages(); }
 
 void KSWallpaperEffectSnapshotCache::_removeStoredImages() {
-    const auto cache = KSFMappedImageCacheSessionCache();
-    for (const auto& key : _mappedImageKeys) cache->removeImageForKey(key);
+    for (const auto& key : _mappedImageKeys) _sessionCache.removeImageForKey(key);
     _mappedImageKeys.clear();
 }

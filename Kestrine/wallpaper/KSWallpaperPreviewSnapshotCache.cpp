@@ -10,6 +10,7 @@
 #include "wallpaper/KSWallpaperController.h"
 
 #include "deviceinfo/DeviceInfo.h"
+#include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKImage.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
@@ -28,6 +29,19 @@ constexpr std::string_view kPersistentCapability = "wallpaper-preview-persistent
 constexpr std::string_view kCompressedCapability = "wallpaper-preview-compressed-cache";
 
 bool deviceAnswersYes(std::string_view capability) { return DeviceInfo::capabilityAnswer(capability).boolValue(); }
+
+// A preview kept for a request that may not come: its PNG data, its pixels
+// let go until a request draws it (a full screen each, against a twentieth
+// of that encoded). As it is when it cannot be encoded.
+std::shared_ptr<const TKImage> keptEncoded(std::shared_ptr<TKImage> image) {
+    const std::optional<TKImage::Bytes> data = image ? image->pngData() : std::nullopt;
+    std::shared_ptr<TKImage> encoded = data ? TKImage::purgeableImageWithDataScale(*data, image->scale()) : nullptr;
+    if (!encoded) {
+        return image;
+    }
+    encoded->purgePixels();
+    return encoded;
+}
 
 const char* keyForLocation(KSFWallpaperLocations location) {
     return location == KSFWallpaperLocationLockScreen ? KSWallpaperPreviewSnapshotCache::kLockScreenSnapshotKey
@@ -138,14 +152,19 @@ std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::homeScreenSnapsh
 }
 
 std::shared_ptr<const TKImage> KSWallpaperPreviewSnapshotCache::_snapshotForLocation(KSFWallpaperLocations location) {
-    return _imageCache->imageForKeyGeneratingIfNecessaryWithBlock(
+    std::shared_ptr<const TKImage> snapshot = _imageCache->imageForKeyGeneratingIfNecessaryWithBlock(
         keyForLocation(location), [this, location](std::uint64_t& options) -> std::shared_ptr<const TKImage> {
             if (deviceAnswersYes(kPersistentCapability)) options = kPersistentOption;
             if (deviceAnswersYes(kCompressedCapability)) options |= kCompressedOption;
             _invalidatedLocations &= ~location;
             const auto provider = _newSnapshotProviderForLocation(location);
-            return provider ? provider->snapshot() : nullptr;
+            return provider ? keptEncoded(provider->snapshot()) : nullptr;
         });
+    // The request draws it in this turn; kept, it holds no pixels after.
+    if (snapshot) {
+        DispatchQueue::main()->async([snapshot] { snapshot->purgePixels(); });
+    }
+    return snapshot;
 }
 
 void KSWallpaperPreviewSnapshotCache::invalidateSnapshotsForLocations(KSFWallpaperLocations locations) {
@@ -188,7 +207,8 @@ void KSWallpaperPreviewSnapshotCache::_regenerateStep(KSFWallpaperLocations loca
         if (const auto self = weakSelf.lock()) {
             self->_invalidatedLocations &= ~location;
             self->_imageCache->setImageForKeyWithPersistenceOptions(
-                image, keyForLocation(location), deviceAnswersYes(kPersistentCapability) ? kPersistentOption : 0);
+                keptEncoded(std::move(image)), keyForLocation(location),
+                deviceAnswersYes(kPersistentCapability) ? kPersistentOption : 0);
         }
         next();
     });

@@ -17,9 +17,10 @@ class TKImage;
 // Still pictures of the lock screen and the home screen as the current
 // wallpapers make them look, for the wallpaper settings of other processes.
 // One of each is kept in the wallpaper image cache ("LockScreenSnapshot",
-// "HomeScreenSnapshot"), dropped when its wallpaper or the home screen's
-// icons change, and drawn again ahead of need while the screen is dark; a
-// request that finds none draws one at once. The previews themselves come
+// "HomeScreenSnapshot"), encoded, its pixels decoded only while a request
+// draws it; dropped when its wallpaper or the home screen's icons change,
+// and drawn again ahead of need while the screen is dark; a request that
+// finds none draws one at once. The previews themselves come
 // from the shell above (KSModelsHost). Main thread only.
 class KSWallpaperPreviewSnapshotCache final : public Object, public KSIconIndexNodeObserver {
 public:

@@ -16,6 +16,7 @@
 #include "toolkit/TKLayerFilter.h"
 #include "toolkit/TKLayerHost.h"
 #include "toolkit/TKPixelFilters.h"
+#include "toolkit/TKRendererTestApi.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKTransitionAnimation.h"
 #include "toolkit/TKVibrantLayer.h"
@@ -316,6 +317,156 @@ std::optional<ContentsPlacement> contentsPlacementOf(const TKLayer& shown, const
     return ContentsPlacement{std::move(image), source, destination, points};
 }
 
+// Large images shown much smaller than their pixels (a full-screen snapshot
+// on a switcher card): the compositor filters many of the image's pixels into
+// each pixel it draws, in every frame. An image drawn so elsewhere than the
+// last time (a card sliding or zooming across the switcher) is drawn once at
+// the size shown and kept, and that copy is drawn in its place, filtered from
+// two by two of its pixels, for as long as the image is shown at most that
+// size and no smaller than the compositor filters that way (three quarters of
+// it). Drawn where it was drawn last, as at rest, the image is drawn itself. A
+// copy is kept while its image lives, the most recent ones only, within a
+// number and a size.
+class ScaledCopies {
+public:
+    static ScaledCopies& shared() {
+        static ScaledCopies copies;
+        return copies;
+    }
+
+    // The copy to draw at `destination` in place of the `source` part of
+    // `image`, under `ctm`; none when the image is to be drawn as it is.
+    std::shared_ptr<TKImage> copyFor(const std::shared_ptr<TKImage>& image, const Rect& source, const Rect& destination,
+                                     const AffineTransform& ctm) {
+        if (ctm.b != 0 || ctm.c != 0) {
+            return nullptr;
+        }
+        const double sourceWidth = source.width() * image->scale();
+        const double sourceHeight = source.height() * image->scale();
+        const double width = std::abs(destination.width() * ctm.a);
+        const double height = std::abs(destination.height() * ctm.d);
+        if (sourceWidth * sourceHeight < kLeastSourcePixels || width * kLeastReduction > sourceWidth ||
+            height * kLeastReduction > sourceHeight || !(width >= 1 && height >= 1)) {
+            return nullptr;
+        }
+        const Drawn drawn{image, source};
+        std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
+        std::erase_if(_seen, [](const Seen& seen) { return seen.drawn.image.expired(); });
+        const double now = Clock::current().mediaTime();
+        const auto seen = std::ranges::find_if(_seen, [&](const Seen& each) { return each.drawn == drawn; });
+        if (seen == _seen.end()) {
+            _seen.insert(_seen.begin(), Seen{drawn, ctm, destination, now});
+            if (_seen.size() > kSeenKept) {
+                _seen.pop_back();
+            }
+            return nullptr;
+        }
+        // Only an image moving from one frame to the next is drawn from a
+        // copy. Where it was drawn last (at rest), or shown again after a
+        // while (put back once a motion ends), it is drawn itself: what stays
+        // on screen shows the image's own pixels.
+        const bool moving =
+            now - seen->time <= kMovingWithin && (seen->ctm != ctm || seen->destination != destination);
+        *seen = Seen{drawn, ctm, destination, now};
+        if (!moving) {
+            return nullptr;
+        }
+        const auto serves = [&](const Copy& copy) {
+            return copy.drawn == drawn && copy.width >= width && copy.width <= width * kLeastReduction &&
+                   copy.height >= height && copy.height <= height * kLeastReduction;
+        };
+        if (const auto kept = std::ranges::find_if(_copies, serves); kept != _copies.end()) {
+            std::rotate(_copies.begin(), kept, kept + 1);
+            return _copies.front().image;
+        }
+        const int copyWidth = int(std::ceil(width));
+        const int copyHeight = int(std::ceil(height));
+        std::shared_ptr<TKImage> copy = scaledCopy(*image, source, copyWidth, copyHeight);
+        if (copy) {
+            _keep({drawn, copyWidth, copyHeight, copy});
+        }
+        return copy;
+    }
+
+    void clear() {
+        _copies.clear();
+        _seen.clear();
+    }
+    std::size_t count() {
+        std::erase_if(_copies, [](const Copy& copy) { return copy.drawn.image.expired(); });
+        return _copies.size();
+    }
+
+private:
+    // An image's part, drawn.
+    struct Drawn {
+        std::weak_ptr<const TKImage> image;
+        Rect source;
+
+        bool operator==(const Drawn& other) const {
+            return !image.owner_before(other.image) && !other.image.owner_before(image) && source == other.source;
+        }
+    };
+    // Where an image's part was drawn last.
+    struct Seen {
+        Drawn drawn;
+        AffineTransform ctm;
+        Rect destination;
+        // The clock's media time it was drawn at.
+        double time = 0;
+    };
+    struct Copy {
+        Drawn drawn;
+        int width = 0;
+        int height = 0;
+        std::shared_ptr<TKImage> image;
+    };
+
+    // Smaller images cost little to filter whatever their size drawn.
+    static constexpr double kLeastSourcePixels = 256 * 256;
+    // Drawn smaller than three quarters of its pixels (across or down), an
+    // image is filtered from several of its pixels for each drawn; nearer
+    // its size, from two by two.
+    static constexpr double kLeastReduction = 4.0 / 3.0;
+    // The cards a switcher shows at once, and the sizes they pass through.
+    static constexpr std::size_t kMostKept = 8;
+    static constexpr long kMostPixelsKept = 4 * 1024 * 1024;
+    static constexpr std::size_t kSeenKept = 16;
+    // Drawn again within two frames of the display, an image is moving.
+    static constexpr double kMovingWithin = 2.0 / 60;
+
+    static std::shared_ptr<TKImage> scaledCopy(const TKImage& image, const Rect& source, int width, int height) {
+        std::shared_ptr<TKPixelSurface> surface = TKPixelSurface::surfaceWithPixelSize(width, height);
+        if (!surface) {
+            return nullptr;
+        }
+        auto context = TKGraphicsContext::contextWithPixelSurfaceScale(surface, 1);
+        context->setBlendMode(TKBlendMode::Copy);
+        context->drawImageFromRectInRect(image, source, Rect::make(0, 0, width, height));
+        context->pixelBuffer();
+        std::shared_ptr<const TKPixelBuffer> pixels(surface, &surface->pixelBuffer());
+        return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
+            std::move(pixels), 1, TKImageOrientation::Up,
+            image.alphaInfo() == TKImageAlphaInfo::None ? TKImageAlphaInfo::None : TKImageAlphaInfo::PremultipliedFirst);
+    }
+
+    void _keep(Copy copy) {
+        _copies.insert(_copies.begin(), std::move(copy));
+        long kept = 0;
+        const auto beyond = std::ranges::find_if(_copies, [&](const Copy& each) {
+            kept += long(each.width) * each.height;
+            return kept > kMostPixelsKept;
+        });
+        _copies.erase(std::max(beyond, _copies.begin() + 1), _copies.end());
+        if (_copies.size() > kMostKept) {
+            _copies.pop_back();
+        }
+    }
+
+    std::vector<Copy> _copies;
+    std::vector<Seen> _seen;
+};
+
 void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& contents,
                         TKGraphicsContext& context) {
     const std::optional<ContentsPlacement> placed = contentsPlacementOf(shown, contents);
@@ -329,6 +480,11 @@ void drawContentsObject(const TKLayer& shown, const std::shared_ptr<Object>& con
     const Rect whole = Rect::make(0, 0, 1, 1);
     const Rect center = shown.contentsCenter().standardized().intersection(whole);
     if (center.isNull() || center == whole) {
+        if (const auto copy = ScaledCopies::shared().copyFor(placed->image, placed->source, placed->destination,
+                                                             context.ctm())) {
+            context.drawImageInRect(*copy, placed->destination);
+            return;
+        }
         context.drawImageFromRectInRect(*placed->image, placed->source, placed->destination);
         return;
     }
@@ -1985,6 +2141,11 @@ void TKRenderer::cancelActionBeforeLayerIsPainted(const TKLayer& layer) {
 
 void TKRenderer::letGoOfSpareSurfaces() {
     OffscreenSurfaces::shared().letGoOfFreeOnes();
+    ScaledCopies::shared().clear();
+}
+
+std::size_t TKRendererTestApi::scaledCopyCount() {
+    return ScaledCopies::shared().count();
 }
 
 std::size_t TKRenderer::_keptSurfaceCount() {

@@ -92,8 +92,9 @@ public:
     static void cancelActionBeforeLayerIsPainted(const TKLayer& layer);
 
     // Lets go of the offscreen pictures kept for the groups of the next
-    // pictures (a few full-screen buffers): for when nothing will be drawn
-    // for a while, as with the screen dark. The next motion makes them again.
+    // pictures (a few full-screen buffers) and of the copies of large images
+    // kept at the size they are shown: for when nothing will be drawn for a
+    // while, as with the screen dark. The next motion makes them again.
     static void letGoOfSpareSurfaces();
 
     // Writes the pixels as a PNG file (atomically, synced as `sync` says),

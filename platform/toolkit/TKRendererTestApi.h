@@ -9,4 +9,7 @@ class TKRendererTestApi {
 public:
     static std::size_t keptSurfaceCount() { return TKRenderer::_keptSurfaceCount(); }
     static std::size_t wholeBackdropBlurCount() { return TKRenderer::_wholeBackdropBlurCount(); }
+    // How many copies of large images at the size they are shown are kept
+    // (their cache lives in the renderer's source alone).
+    static std::size_t scaledCopyCount();
 };

@@ -8,13 +8,9 @@
 #include "core/KSMainMigration.h"
 #include "core/Kestrine.h"
 #include "harness/TestEnvironment.h"
-#include "wallpaper/KSMappedImageCacheAdditions.h"
 
 #include "simulator/SimulatedDevice.h"
 #include "welkin/WKSystemApp.h"
-
-#include "graphics/TKImage.h"
-#include "graphics/TKPixelBuffer.h"
 
 #include "dispatch/RunLoop.h"
 #include "foundation/FileManager.h"
@@ -40,12 +36,6 @@ int runEntry() {
 }
 
 TEST(KSMain, RunsTheEntryStepsThenLaunchesTheApplicationClass) {
-    std::shared_ptr<KSFMappedImageCache> sessionCache = KSFMappedImageCacheSessionCache();
-    sessionCache->setImageForKey(TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
-                                     std::make_shared<TKPixelBuffer>(1, 1), 1.0, TKImageOrientation::Up,
-                                     TKImageAlphaInfo::PremultipliedFirst),
-                                 "left over");
-
     EXPECT_EQ(runEntry(), 0);
 
     const std::vector<std::uint32_t> codes = KSShellServices::current().tracePointSink()->emittedCodes();
@@ -55,7 +45,6 @@ TEST(KSMain, RunsTheEntryStepsThenLaunchesTheApplicationClass) {
     EXPECT_EQ(KSShellServices::current().localDefaults()->bootDefaults()->lastSystemBuildVersion(),
               SimulatedDevice::sharedInstance()->profile()->buildVersion);
     EXPECT_TRUE(FileManager::fileExists(KSLastRestoreIdentifierPath()));
-    EXPECT_EQ(sessionCache->imageForKey("left over"), nullptr);
     EXPECT_TRUE(std::dynamic_pointer_cast<Kestrine>(WKSystemApp::sharedApplication()));
 }
 

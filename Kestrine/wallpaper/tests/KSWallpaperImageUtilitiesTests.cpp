@@ -1,5 +1,4 @@
 #include "base/KSShellServices.h"
-#include "wallpaper/KSMappedImageCacheAdditions.h"
 #include "wallpaper/KSMultiVariantWallpaperEffectView.h"
 #include "wallpaper/KSTintedImageProvider.h"
 #include "wallpaper/KSWallpaperController.h"
@@ -80,12 +79,12 @@ TEST_F(KSWallpaperImageUtilitiesTests, EffectSnapshotsAreMadeOnceAndDroppedWhenT
     const auto first = cache->snapshotForKeyWithGenerationBlockIfNecessary("folder", generate);
     EXPECT_EQ(cache->snapshotForKeyWithGenerationBlockIfNecessary("folder", generate), first);
     EXPECT_EQ(generated, 1);
-    EXPECT_TRUE(KSFMappedImageCacheSessionCache()->imageForKey("wallpaperEffectSnapshotCache-folder"));
+    EXPECT_TRUE(cache->sessionCache().imageForKey("wallpaperEffectSnapshotCache-folder"));
 
     controller->setWallpaperImageForVariant(picture(TKPixel{9, 9, 9, 255}), KSWallpaperVariantLockScreen);
-    EXPECT_TRUE(KSFMappedImageCacheSessionCache()->imageForKey("wallpaperEffectSnapshotCache-folder"));
+    EXPECT_TRUE(cache->sessionCache().imageForKey("wallpaperEffectSnapshotCache-folder"));
     controller->setWallpaperImageForVariant(picture(TKPixel{8, 8, 8, 255}), KSWallpaperVariantHomeScreen);
-    EXPECT_FALSE(KSFMappedImageCacheSessionCache()->imageForKey("wallpaperEffectSnapshotCache-folder"));
+    EXPECT_FALSE(cache->sessionCache().imageForKey("wallpaperEffectSnapshotCache-folder"));
     EXPECT_TRUE(cache->mappedImageKeys().empty());
     cache->snapshotForKeyWithGenerationBlockIfNecessary("folder", generate);
     EXPECT_EQ(generated, 2);
@@ -129,9 +128,16 @@ TEST_F(KSWallpaperImageUtilitiesTests, TheTintedProviderMakesASilhouetteInEither
     EXPECT_EQ(provider.tintedImage()->pixelBuffer()->pixelAt(1, 1).blue, 255);
 }
 
-TEST_F(KSWallpaperImageUtilitiesTests, TheSessionCacheIsOne) {
-    EXPECT_EQ(KSFMappedImageCacheSessionCache(), KSFMappedImageCacheSessionCache());
-    EXPECT_EQ(KSFMappedImageCacheSessionCache()->name(), "Session");
+TEST_F(KSWallpaperImageUtilitiesTests, AnEffectCacheMadeAgainKeepsNothingOfTheOneBefore) {
+    const auto generate = [] { return picture(TKPixel{1, 2, 3, 255}, 4, 4); };
+    auto first = KSWallpaperEffectSnapshotCache::create();
+    first->snapshotForKeyWithGenerationBlockIfNecessary("folder", generate);
+    ASSERT_TRUE(first->sessionCache().imageForKey("wallpaperEffectSnapshotCache-folder"));
+    first.reset();
+
+    const auto second = KSWallpaperEffectSnapshotCache::create();
+    EXPECT_EQ(second->sessionCache().name(), "Session");
+    EXPECT_FALSE(second->sessionCache().imageForKey("wallpaperEffectSnapshotCache-folder"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "kestrinefoundation/KSFMappedImageCache.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKView.h"
@@ -120,6 +121,28 @@ TEST_F(KSWallpaperPreviewSnapshotCacheTests, RegeneratingRendersAfterTheCommitTh
     EXPECT_EQ(host->homeViews, 0);
     EXPECT_TRUE(KSFMappedImageCache::wallpaperCache()->imageForKey("LockScreenSnapshot"));
     EXPECT_EQ(cache->invalidatedLocations(), KSFWallpaperLocationHomeScreen);
+}
+
+// A preview waiting for a request keeps its picture encoded: the same
+// pixels when drawn, which it lets go again (decoded anew when next drawn),
+// drawn ahead of need or for a request.
+TEST_F(KSWallpaperPreviewSnapshotCacheTests, AKeptPreviewHoldsItsPictureEncoded) {
+    const auto letsItsPixelsGo = [](const std::shared_ptr<const TKImage>& image) {
+        const std::shared_ptr<const TKPixelBuffer> shown = image->pixelBuffer();
+        image->purgePixels();
+        return image->pixelBuffer() != shown && *image->pixelBuffer() == *shown;
+    };
+    cache->regenerateSnapshotsForLocationsWithCompletion(KSFWallpaperLocationLockScreen, nullptr);
+    RunLoop::runUntilIdle();
+    const auto ahead = KSFMappedImageCache::wallpaperCache()->imageForKey("LockScreenSnapshot");
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(middleOf(ahead), (TKPixel{255, 0, 0, 255}));
+    EXPECT_TRUE(letsItsPixelsGo(ahead));
+
+    const auto requested = cache->homeScreenSnapshot();
+    ASSERT_TRUE(requested);
+    EXPECT_EQ(middleOf(requested), (TKPixel{0, 0, 255, 255}));
+    EXPECT_TRUE(letsItsPixelsGo(requested));
 }
 
 TEST_F(KSWallpaperPreviewSnapshotCacheTests, ABacklightFadeWhileTheScreenIsOnRegeneratesNothing) {

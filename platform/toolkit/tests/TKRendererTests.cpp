@@ -8,6 +8,7 @@
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKGraphicsContextStack.h"
 #include "graphics/TKImage.h"
+#include "graphics/TKPixelBuffer.h"
 #include "graphics/TKPixelSurface.h"
 #include "graphics/TKTextLayout.h"
 #include "graphics/Transform3D.h"
@@ -1335,6 +1336,77 @@ TEST(TKRendererTests, AWideBackdropMovedOverWhatStaysShowsWhatAWholePictureShows
         }
         EXPECT_EQ(TKRendererTestApi::wholeBackdropBlurCount() > 0, blur.blursAllBelow) << blur.radius;
     }
+}
+
+// A smooth picture of 600 by 600 pixels, as a snapshot is.
+std::shared_ptr<TKImage> largeSmoothImage() {
+    auto pixels = std::make_shared<TKPixelBuffer>(600, 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            pixels->setPixelAt(x, y, TKPixel{std::uint8_t(x * 255 / 599), std::uint8_t(y * 255 / 599), 128, 255});
+        }
+    }
+    return TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(std::move(pixels), 1, TKImageOrientation::Up,
+                                                                  TKImageAlphaInfo::None);
+}
+
+int largestDifference(const TKPixelSurface& a, const TKPixelSurface& b) {
+    const std::vector<std::uint8_t> left = bytesOf(a);
+    const std::vector<std::uint8_t> right = bytesOf(b);
+    int largest = 0;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        largest = std::max(largest, std::abs(int(left[i]) - int(right[i])));
+    }
+    return largest;
+}
+
+// A large image shown a quarter of its size or less, sliding and zooming
+// from one frame to the next (a switcher card), is drawn from a copy, one
+// copy for each third it shrinks by and one for each size it grows to, and
+// shows what the image itself shows. Where it was drawn last (at rest), or
+// shown again a while later, it is drawn itself. The copies go with the image.
+TEST(TKRendererTests, ALargeImageShownSmallWhileMovingIsDrawnFromACopyAtTheSizeShown) {
+    const auto pictureOf = [](const std::shared_ptr<TKImage>& image, const Rect& frame) {
+        auto root = layerWithFrameColor(Rect::make(0, 0, 240, 200), rgba(0, 0, 0));
+        auto card = std::make_shared<TKLayer>();
+        card->setFrame(frame);
+        card->setContents(image);
+        root->addSublayer(card);
+        return TKRenderer::surfaceWithLayerScale(root, 1);
+    };
+    const struct {
+        Rect frame;
+        std::size_t copies;
+        bool fromCopy;
+    } frames[] = {
+        {Rect::make(10, 20.5, 150, 150), 0, false},  {Rect::make(20.5, 20.5, 150, 150), 1, true},
+        {Rect::make(31.25, 25, 140, 140), 1, true},  {Rect::make(42.75, 30, 125, 125), 1, true},
+        {Rect::make(50, 35.5, 115, 115), 1, true},   {Rect::make(50, 35.5, 110, 110), 2, true},
+        {Rect::make(40.5, 20, 160, 160), 3, true},   {Rect::make(40.5, 20, 160, 160), 3, false},
+    };
+    std::vector<std::shared_ptr<TKPixelSurface>> direct;
+    for (const auto& frame : frames) {
+        direct.push_back(pictureOf(largeSmoothImage(), frame.frame));
+        ASSERT_NE(direct.back(), nullptr);
+    }
+    std::shared_ptr<TKImage> image = largeSmoothImage();
+    for (std::size_t index = 0; index < std::size(frames); ++index) {
+        const auto drawn = pictureOf(image, frames[index].frame);
+        ASSERT_NE(drawn, nullptr);
+        const std::string name = frames[index].frame.description();
+        if (frames[index].fromCopy) {
+            EXPECT_LE(largestDifference(*drawn, *direct[index]), 3) << name;
+        } else {
+            EXPECT_TRUE(bytesOf(*drawn) == bytesOf(*direct[index])) << name;
+        }
+        EXPECT_EQ(TKRendererTestApi::scaledCopyCount(), frames[index].copies) << name;
+    }
+    // Shown again elsewhere a while later (put back at a motion's end).
+    RunLoop::advance(1);
+    EXPECT_TRUE(bytesOf(*pictureOf(image, frames[2].frame)) == bytesOf(*direct[2]));
+
+    image.reset();
+    EXPECT_EQ(TKRendererTestApi::scaledCopyCount(), 0U);
 }
 
 TEST(TKRendererTests, AFrozenTreeDrawnLaterIsThePictureItsTreeGaveWhenFrozen) {
