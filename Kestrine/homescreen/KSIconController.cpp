@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -192,10 +193,23 @@ KSIconController::create(KSLauncher& launcher,
 KSIconController::KSIconController(KSLauncher& launcher)
     : _launcher(launcher),
       _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
-      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()) {
+      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()),
+      _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
+}
+
+bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {
+    return _quickActions->isPeekingOrShowing();
+}
+
+void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
+    _quickActions->configureIconView(iconView);
+}
+
+void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
+    _quickActions->iconViewWillRecycle(view);
 }
 
 KSIconController::~KSIconController() {
@@ -322,7 +336,7 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
         // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
-    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+    _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
@@ -369,7 +383,7 @@ void KSIconController::_prepareToResetRootIconLists() {
     };
     if (const auto& root = _rootFolderControllerStorage) {
         // The open folder and its page come back with the new lists, else the root page.
-        const auto open = _openFolderController();
+        const auto open = openFolderController();
         const auto openIcon = open && open->folder() ? open->folder()->icon() : nullptr;
         if (auto path = openIcon && root->folder() ? root->folder()->indexPathForIcon(*openIcon) : std::nullopt) {
             path->push_back(pageOf(*open));
@@ -454,18 +468,18 @@ void KSIconController::_restoreExpandedIndexPath(const KSIndexPath& path) {
     root->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.front()), false);
     _restoreRootExpandedIndexPathNamed(path, "_indexPathToResetTo");
     // Each folder of the path is open now; the deepest one shows the page the path ends with.
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     if (!open) return;
     _expandedIcon = open->folder() ? open->folder()->icon() : nullptr;
     if (path.size() % 2 == 1) open->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.back()), false);
 }
 
-std::shared_ptr<KSFolderController> KSIconController::_openFolderController() const {
+std::shared_ptr<KSFolderController> KSIconController::openFolderController() const {
     return _rootFolderControllerStorage ? _rootFolderControllerStorage->deepestFolderController() : nullptr;
 }
 
 std::shared_ptr<KSFolderController> KSIconController::_currentFolderController() const {
-    if (auto open = _openFolderController()) return open;
+    if (auto open = openFolderController()) return open;
     return _rootFolderControllerStorage;
 }
 
@@ -478,7 +492,7 @@ std::int64_t KSIconController::currentIconListIndex() const {
 }
 
 std::int64_t KSIconController::currentFolderIconListIndex() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->currentPageIndex() : KSFolderView::kNoPage;
 }
 
@@ -489,7 +503,7 @@ std::shared_ptr<KSIconListView> KSIconController::rootIconListAtIndex(std::int64
 }
 
 std::shared_ptr<KSIconListView> KSIconController::folderIconListAtIndex(std::size_t index) const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->iconListViewAtIndex(index) : nullptr;
 }
 
@@ -498,7 +512,7 @@ std::shared_ptr<KSIconListView> KSIconController::currentRootIconList() const {
 }
 
 std::shared_ptr<KSIconListView> KSIconController::currentFolderIconList() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->currentIconListView() : nullptr;
 }
 
@@ -510,7 +524,7 @@ std::int64_t KSIconController::dropDestinationIconListIndex() const {
     // The open folder's drag tracking knows the page under the dragged icon,
     // which need not be the page it shows (pages side by side); with no
     // folder open there is none, and the first page is answered.
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->dropDestinationPageIndex() : 0;
 }
 
@@ -540,7 +554,7 @@ bool KSIconController::isScrolling() const {
 }
 
 bool KSIconController::isFolderScrolling() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open && open->isScrolling();
 }
 
@@ -871,7 +885,7 @@ void KSIconController::noteIconStateChangedExternally() {
         if (!self) return;
         self->setIsEditing(false);
         self->popToCurrentRootIconList();
-        self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+        self->_quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         self->model()->clearDesiredIconState();
         self->_iconModel->loadAllIcons();
         self->relayout();
@@ -1048,7 +1062,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         parent->popExpandedTreeNode(animated, _expansionCompletion(completion, false));
         return;
     }
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     const auto outer = open ? open->outerFolderController() : nullptr;
     if (!outer) {
         _expandedIcon = nullptr;
@@ -1098,7 +1112,7 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
         _closingFolder = nullptr;
     }
     // The folder outside, if any, is the open one now.
-    const auto still = _openFolderController();
+    const auto still = openFolderController();
     const auto folder = still ? still->folder() : nullptr;
     _expandedIcon = folder ? folder->icon() : nullptr;
     _setHasAnimatingFolder(false);
@@ -1441,11 +1455,11 @@ void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
             return;
         }
         // A folder whose own quick actions show opens once they have gone.
-        const auto& firmpressView = self->_appIconFirmpressIconView;
-        if (icon->isFolderIcon() && self->_isAppIconFirmpressControllerPeekingOrShowing() && firmpressView &&
+        const auto& firmpressView = self->_quickActions->appIconFirmpressIconView();
+        if (icon->isFolderIcon() && self->_quickActions->isPeekingOrShowing() && firmpressView &&
             firmpressView->icon() == icon) {
             const std::weak_ptr<KSIconController> weakSelf = self;
-            self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+            self->_quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
                 if (const auto self = weakSelf.lock()) self->_launchIcon(icon, KSLaunchSource::HomeScreen);
             });
             return;
@@ -1519,7 +1533,7 @@ void KSIconController::handleHomeButtonTap() {
         return;
     }
     if (_isAppIconFirmpressControllerPeekingOrShowing()) {
-        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+        _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         return;
     }
     if (presentedViewController()) {
@@ -1812,7 +1826,7 @@ bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) co
 
 void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
-    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+    _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
@@ -1963,16 +1977,16 @@ void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
     if (isScrolling()) return false;
     // While quick actions peek or show, only their floating icon takes taps.
-    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _appIconFirmpressIconView.get();
+    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
     return !_grabbedIcon;
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    if (&iconView == _appIconFirmpressIconView.get()) {
+    if (&iconView == _quickActions->appIconFirmpressIconView().get()) {
         // The floating icon opens the application as its own icon would, and the menu goes.
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+        _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
             if (const auto self = weakSelf.lock()) self->iconWasTapped(icon);
         });
         return;

@@ -12,11 +12,9 @@
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
-#include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "scenes/KSSearchPresentationSource.h"
 #include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
-#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -38,6 +36,7 @@ class KSIconListView;
 class KSIconModel;
 class KSIconModelStore;
 class KSIconPreviousLocationTracker;
+class KSIconQuickActionController;
 class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
@@ -45,7 +44,6 @@ class KSLauncher;
 enum class KSLaunchSource;
 class KSLeafIconViewController;
 class KSDockIconListView;
-class KSUIFirmpressGestureRecognizer;
 class KSRootFolder;
 class KSRootFolderController;
 class KSWorkspaceTransitionRequest;
@@ -76,9 +74,6 @@ class KSIconController final : public TKViewController,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
                                public TKAnimationDelegate,
-                               public TKGestureRecognizerDelegate,
-                               public KSUIAppIconFirmpressControllerDataSource,
-                               public KSUIAppIconFirmpressControllerDelegate,
                                public KSHomeScreenInteraction,
                                public KSReachabilityObserver,
                                public TDObserverDelegate {
@@ -148,6 +143,8 @@ public:
     const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
     // The deepest open folder's controller, else the root's.
     std::shared_ptr<KSFolderController> _currentFolderController() const;
+    // The deepest open folder's controller, or none.
+    std::shared_ptr<KSFolderController> openFolderController() const;
     std::shared_ptr<KSRootFolder> rootFolder() const;
     std::int64_t currentIconListIndex() const;
     std::int64_t currentFolderIconListIndex() const;
@@ -434,47 +431,9 @@ public:
         return _displayIDsWithBadgingEnabled;
     }
 
-    // --- Quick actions: a firm press on an icon of a page, the dock or a
-    // folder page shows its shortcut items (on a device with pressure touch).
-    // A press that stays steady without growing firm enters editing as a long
-    // press does; a short one is a tap.
-    static constexpr const char* kShortcutItemTypeShare = "com.orvane.kestrine.application-shortcut-item.share";
-    static constexpr const char* kShortcutItemTypePrioritizeDownload =
-        "com.orvane.kestrine.application-shortcut-item.prioritize-download";
-    static constexpr const char* kShortcutItemTypePauseDownload =
-        "com.orvane.kestrine.application-shortcut-item.pause-download";
-    static constexpr const char* kShortcutItemTypeResumeDownload =
-        "com.orvane.kestrine.application-shortcut-item.resume-download";
-    static constexpr const char* kShortcutItemTypeCancelDownload =
-        "com.orvane.kestrine.application-shortcut-item.cancel-download";
-    static constexpr const char* kShortcutItemTypeUnreadNotifications =
-        "com.orvane.kestrine.application-shortcut-item.unread-notifications";
-    static constexpr const char* kShortcutItemTypeRenameFolder =
-        "com.orvane.kestrine.application-shortcut-item.rename-folder";
-    static constexpr const char* kDisableScrollingForAppIconFirmpressReason =
-        "KSIconControllerDisableScrollingForAppIconFirmpressReason";
-    static constexpr const char* kDisableRotationForAppIconFirmpressReason =
-        "KSIconControllerDisableRotationForAppIconFirmpressReason";
-    static constexpr const char* kQuickActionOpenedCounterFormat = "com.orvane.kestrine.quickaction.opened.%@";
-    static constexpr const char* kQuickActionSelectedCounterFormat = "com.orvane.kestrine.quickaction.selected.%@";
-    // A folder offers the unread notifications of at most this many of its applications.
-    static constexpr std::size_t kMaximumUnreadNotificationItems = 4;
-    // The press-and-hold fallback samples the press this often and enters
-    // editing after this many steady samples in a row.
-    static constexpr double kAppIconFirmpressEditingSampleInterval = 0.05;
-    static constexpr std::int64_t kAppIconFirmpressEditingSteadySamples = 15;
-    static constexpr double kAppIconFirmpressTapDuration = 0.25;
-    // Whether the device reads how hard a finger presses.
-    static bool deviceSupportsPressureTouch();
-    const std::shared_ptr<KSUIAppIconFirmpressController>& appIconFirmpressController() const {
-        return _appIconFirmpressController;
-    }
-    // The floating copy of the pressed icon while the menu shows.
-    const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
-    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
+    // --- Quick actions: the firm-press menu of the home screen's icons.
+    KSIconQuickActionController& quickActions() { return *_quickActions; }
     bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
-    void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
-                                                                                   std::function<void()> completion);
 
     // --- Performance tests of folders and quick actions: each sets its
     // scene up, reports to the application's performance tests and puts the
@@ -484,47 +443,6 @@ public:
     static constexpr const char* kScrollFolderTestName = "ScrollFolder";
     static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
     static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
-
-    // --- KSUIAppIconFirmpressControllerDataSource
-    std::shared_ptr<TKView>
-    appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    Rect appIconFirmpressControllerIconViewFrameForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                     KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::vector<KSSApplicationShortcutItem>>
-    appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    EdgeInsets appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::shared_ptr<KSFParallaxSettings> appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::shared_ptr<TKView> appIconFirmpressControllerZoomDownViewForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    Point appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-
-    // --- KSUIAppIconFirmpressControllerDelegate
-    bool appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                 KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerWillPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerDidPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerDidDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    bool appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, const KSSApplicationShortcutItem& item, std::size_t index,
-        KSUIFirmpressGestureRecognizer& recognizer) override;
 
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
@@ -720,23 +638,6 @@ private:
                                                                   const std::function<void()>& completion);
 
     void _noteFolderAnimationStateDidChange();
-    // One step of the press-and-hold fallback with the press's force velocity.
-    void _appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer, double velocity);
-    // The icon of the view a quick-action recognizer is on.
-    static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
-    // What can be done to the download: prioritize (when others wait beside
-    // it), pause or resume, cancel; none once it no longer runs.
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const;
-    void _performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon);
-    // The share item titled by `titleKey`, with `name` in the title when given.
-    static KSSApplicationShortcutItem _shareItemWithTitleKey(const char* titleKey, const std::optional<std::string>& name);
-    // The store's sheet for sharing the product; nothing for identifier 0.
-    void _presentProductShareSheetForItemID(std::int64_t itemID);
-    // The activity sheet for the bookmark's page.
-    void _presentBookmarkShareSheetForIcon(const KSIcon& icon);
-    void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
     // The start of every folder test: the saved layout and the test folder's
     // icon shown on its page; none (the test failed) without a folder.
     std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
@@ -805,13 +706,10 @@ private:
     bool _isAnimatingFolderCreation = false;
     // What the rest of the system last heard of the two above.
     bool _isAnimatingSignficantly = false;
-    std::shared_ptr<KSUIAppIconFirmpressController> _appIconFirmpressController;
-    std::shared_ptr<KSIconView> _appIconFirmpressIconView;
-    std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
-    std::int64_t _appIconFirmpressEditingScore = 0;
-    bool _appIconFirmpressSkipCancelAllTouches = false;
     // Steps the hint animators of the folder transitions.
     std::shared_ptr<KSValueConvergenceAnimatorEngine> _convergenceEngine;
+    // The firm-press menu; made whole with the controller.
+    std::unique_ptr<KSIconQuickActionController> _quickActions;
 
     friend class KSIconControllerTestApi;
     // 1 until the view is loaded; never 0.
@@ -823,8 +721,6 @@ private:
     bool _isShowingSearchableTodayView() const;
     // The root folder's current page as an expanded index path (no page is page 0).
     KSIndexPath _currentRootPageIndexPath() const;
-    // The deepest open folder's controller, or none.
-    std::shared_ptr<KSFolderController> _openFolderController() const;
     static std::string _debugStringForIconOrder(std::int64_t order);
     void _selectIconModel(bool layOutNow);
     // Runs `handler` on the home screen's transition queue, after any running
@@ -873,11 +769,6 @@ private:
     void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
     static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
     void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
-    bool _appIconFirmpressGestureRecognizerShouldBegin();
-    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
-    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
-    // The key the usage counters of an icon's quick actions are kept under.
-    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
     Value _ppt_currentHomescreenState();
     void _ppt_restoreHomescreenState(const Value& state);
     // A folder of every application icon of the root folder but the last

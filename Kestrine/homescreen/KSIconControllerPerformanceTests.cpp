@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
@@ -143,7 +144,7 @@ void KSIconController::runScrollFolderTest(std::int64_t page) {
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     after(kFolderTestSettleTime, [weakSelf, page, state] {
         const auto self = weakSelf.lock();
-        const auto folder = self ? self->_openFolderController() : nullptr;
+        const auto folder = self ? self->openFolderController() : nullptr;
         if (!folder) return;
         folder->layoutIconListsDominoForceRelayout(0, false, true);
         folder->setCurrentPageIndexAnimatedCompletion(0, false, nullptr);
@@ -175,7 +176,7 @@ void KSIconController::runAppIconFirmpressTestWithOptions(const std::string& nam
     const auto recognizer =
         view ? std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(view->appIconFirmpressGestureRecognizer())
              : nullptr;
-    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _appIconFirmpressController;
+    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _quickActions->appIconFirmpressController();
     if (!recognizer || !menu) {
         tests()->failedTest(name);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 
 // What tests reach inside KSIconController.
 class KSIconControllerTestApi {
@@ -13,9 +14,6 @@ public:
     }
     static decltype(auto) isShowingSearchableTodayView(const KSIconController& self) {
         return self._isShowingSearchableTodayView();
-    }
-    static decltype(auto) openFolderController(const KSIconController& self) {
-        return self._openFolderController();
     }
     static decltype(auto) debugStringForIconOrder(std::int64_t order) {
         return KSIconController::_debugStringForIconOrder(order);
@@ -44,10 +42,10 @@ public:
         return self._updateEnabledBadgesSetWithSections(sections);
     }
     static decltype(auto) appIconFirmpressGestureRecognizerShouldBegin(KSIconController& self) {
-        return self._appIconFirmpressGestureRecognizerShouldBegin();
+        return self.quickActions()._gestureRecognizerShouldBegin();
     }
     static decltype(auto) aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
-        return KSIconController::_aggregateLoggingAppKeyForIcon(icon);
+        return KSIconQuickActionController::_aggregateLoggingAppKeyForIcon(icon);
     }
     static decltype(auto) ppt_currentHomescreenState(KSIconController& self) {
         return self._ppt_currentHomescreenState();

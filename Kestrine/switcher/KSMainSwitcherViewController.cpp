@@ -23,6 +23,7 @@
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -279,7 +280,7 @@ void KSMainSwitcherViewController::setOrientationLockedForReason(bool locked, co
 void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
     const auto icons = iconController();
     if (icons && icons->_isAppIconFirmpressControllerPeekingOrShowing()) {
-        icons->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
+        icons->quickActions().dismissIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
     }
 }
 

@@ -119,7 +119,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const Rect box = folder->scalingView()->frame();
     const Rect title = folder->titleTextField()->frame();
@@ -151,7 +151,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
 TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEndsReachabilityAndNothingMore) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     activate();
     const double offset = folder->reachabilityYOffset();
@@ -174,7 +174,7 @@ TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEnd
 TEST_F(KSHomeScreenReachabilityTests, WithTheFolderBoxDownTheStatusBarIsNoPlaceToCloseItFrom) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const auto receives = [&folder](double screenY) {
         const auto touch = std::make_shared<TKTouch>(Point{187, screenY}, TKTouchType::Direct, 1);
@@ -244,7 +244,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATurnTakesTheMovedDownPagesAndFolderBackAt
 
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const double boxY = folder->scalingView()->frame().minY();
     activate();

@@ -522,14 +522,14 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    ASSERT_GE(KSIconControllerTestApi::openFolderController(*controller)->iconListViewCount(), 3u);
-    KSIconControllerTestApi::openFolderController(*controller)->setCurrentPageIndexAnimated(2, false);
+    ASSERT_GE(controller->openFolderController()->iconListViewCount(), 3u);
+    controller->openFolderController()->setCurrentPageIndexAnimated(2, false);
     const auto before = controller->_rootFolderController();
 
     ASSERT_TRUE(controller->relayout());
     ASSERT_NE(controller->_rootFolderController(), before);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder()->displayName(), "Many");
     EXPECT_EQ(controller->expandedIcon(), open->folder()->icon());
@@ -540,7 +540,7 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller), nullptr);
+    EXPECT_EQ(controller->openFolderController(), nullptr);
 }
 
 namespace {

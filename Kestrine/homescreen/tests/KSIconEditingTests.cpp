@@ -336,7 +336,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationFliesBothIconsIntoANewFolde
     EXPECT_TRUE(controller->isTransitioning()) << "then the new folder opens";
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
 }
 
 TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
@@ -410,7 +410,7 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     RunLoop::advance(kFolderZoomTime);
 
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder(), folderIcon->folder());
     EXPECT_EQ(root->innerFolderController(), open);
@@ -450,7 +450,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
     EXPECT_EQ(controller->recipientIcon(), nullptr);
 
@@ -470,7 +470,7 @@ TEST_F(KSIconEditingTests, AnIconCarriedOntoTheOpenFoldersSecondPageLandsThere) 
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_EQ(open->iconListViewCount(), 2u) << "the lifted icon has room on a new page";
     ASSERT_EQ(open->currentPageIndex(), 0);
     const auto first = open->iconListViewAtIndex(0);
@@ -782,7 +782,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_TRUE(folder->isCancelable());
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folder);
+    EXPECT_EQ(controller->openFolderController()->folder(), folder);
 }
 
 // The gap the dragged icon left closes behind the new folder once it has
@@ -916,7 +916,7 @@ TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderT
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
     RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto folder = KSIconControllerTestApi::openFolderController(*controller)->folder();
+    const auto folder = controller->openFolderController()->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
     EXPECT_EQ(controller->grabbedIcon(), moved);
 
