@@ -349,7 +349,6 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
 }
 
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
-    resetCurrentVisibleIconListImageVisibilityAndJitterState();
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
     KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;

@@ -165,9 +165,6 @@ public:
     bool scrollToIconListAtIndexAnimate(std::int64_t index, bool animate);
     // Nothing for an icon in the dock, in a folder or nowhere.
     void scrollToIconListContainingIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
-    // Hooks other parts call after placing icons; they change nothing.
-    void updateCurrentIconListIndexAndVisibility() {}
-    void resetCurrentVisibleIconListImageVisibilityAndJitterState() {}
 
     // --- The icon model
     // The home screen's icon model; laid out on first use.

@@ -204,7 +204,6 @@ bool KSIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(con
     if (folder && folder == rootFolder()) {
         if (const auto dock = dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
     }
-    if (changed) resetCurrentVisibleIconListImageVisibilityAndJitterState();
     return changed;
 }
 
@@ -239,7 +238,6 @@ void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::sha
         }
         list->setBouncedIcon(nullptr);
     }
-    resetCurrentVisibleIconListImageVisibilityAndJitterState();
 }
 
 // --- Moving views between the lists and the content view
