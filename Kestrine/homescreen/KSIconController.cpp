@@ -1,5 +1,6 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -194,10 +195,26 @@ KSIconController::KSIconController(KSLauncher& launcher)
     : _launcher(launcher),
       _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
       _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()),
-      _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)) {
+      _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)),
+      _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
+}
+
+bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
+
+bool KSIconController::dismissQuesaOrTodayViewAnimated(bool animated) {
+    return _searchPresentation->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true);
+}
+
+bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source,
+                                                                    bool fromBreadcrumb, bool animated) {
+    return _searchPresentation->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, animated);
+}
+
+void KSIconController::dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard) {
+    _searchPresentation->dismissTodayViewSearchForHardwareKeyboard(forHardwareKeyboard);
 }
 
 bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {

@@ -37,6 +37,7 @@ class KSIconModel;
 class KSIconModelStore;
 class KSIconPreviousLocationTracker;
 class KSIconQuickActionController;
+class KSIconSearchPresentation;
 class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
@@ -120,21 +121,13 @@ public:
     bool isRotating() const { return _rotating; }
 
     // --- Search and today view shown from the home screen
+    KSIconSearchPresentation& searchPresentation() { return *_searchPresentation; }
+    // The faces of search the hardware events and key commands use.
     bool isShowingQuesaOrTodayView() const;
-    bool isShowingTodayView() const;
-    // Dismisses whichever shows, queued behind other workspace events; the
-    // dismissal always animates. Whether either showed.
-    bool dismissQuesaOrTodayViewAnimated(bool animated) override { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
-    bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
-    // Brings the today page on screen (where the main display's policy
-    // allows it), leaving search; the completion (may be empty) runs after.
-    void activateTodayViewWithCompletion(std::function<void()> completion);
-    // Pulled down over the pages when pulled down from the home screen, else at the top of the today
-    // page; from a breadcrumb every folder closes first. Whether anything
-    // was presented.
+    // Queued behind other workspace events.
+    bool dismissQuesaOrTodayViewAnimated(bool animated) override;
     bool presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source, bool fromBreadcrumb,
                                                       bool animated);
-    bool _dismissTopEdgeQuesa(bool animated);
     void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
@@ -707,15 +700,11 @@ private:
     std::shared_ptr<KSValueConvergenceAnimatorEngine> _convergenceEngine;
     // The firm-press menu; made whole with the controller.
     std::unique_ptr<KSIconQuickActionController> _quickActions;
+    std::unique_ptr<KSIconSearchPresentation> _searchPresentation;
 
     friend class KSIconControllerTestApi;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
-    bool _presentTopEdgeQuesa(bool animated);
-    bool _presentRightEdgeQuesa(bool animated);
-    bool _dismissRightEdgeQuesa(bool animated);
-    bool _isShowingPullDownSearch() const;
-    bool _isShowingSearchableTodayView() const;
     // The root folder's current page as an expanded index path (no page is page 0).
     KSIndexPath _currentRootPageIndexPath() const;
     static std::string _debugStringForIconOrder(std::int64_t order);

@@ -2,6 +2,7 @@
 
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 
 // What tests reach inside KSIconController.
 class KSIconControllerTestApi {
@@ -9,11 +10,11 @@ public:
     static decltype(auto) effectiveOrientation(KSIconController& self) {
         return self._effectiveOrientation();
     }
-    static decltype(auto) isShowingPullDownSearch(const KSIconController& self) {
-        return self._isShowingPullDownSearch();
+    static decltype(auto) isShowingPullDownSearch(KSIconController& self) {
+        return self.searchPresentation()._isShowingPullDownSearch();
     }
-    static decltype(auto) isShowingSearchableTodayView(const KSIconController& self) {
-        return self._isShowingSearchableTodayView();
+    static decltype(auto) isShowingSearchableTodayView(KSIconController& self) {
+        return self.searchPresentation()._isShowingSearchableTodayView();
     }
     static decltype(auto) debugStringForIconOrder(std::int64_t order) {
         return KSIconController::_debugStringForIconOrder(order);
