@@ -1,6 +1,8 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconLaunchController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -192,11 +194,12 @@ KSIconController::create(KSLauncher& launcher,
 }
 
 KSIconController::KSIconController(KSLauncher& launcher)
-    : _launcher(launcher),
-      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
+    : _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
       _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()),
       _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)),
-      _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)) {
+      _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)),
+      _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
+      _launching(std::make_unique<KSIconLaunchController>(*this, launcher)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -217,6 +220,11 @@ void KSIconController::dismissTodayViewSearchForHardwareKeyboard(bool forHardwar
     _searchPresentation->dismissTodayViewSearchForHardwareKeyboard(forHardwareKeyboard);
 }
 
+bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
+    const auto icon = iconView.icon();
+    return !icon || _badgeSettings->iconAllowsBadging(*icon);
+}
+
 bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {
     return _quickActions->isPeekingOrShowing();
 }
@@ -234,8 +242,6 @@ KSIconController::~KSIconController() {
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
-    if (_launchRetryTimer) _launchRetryTimer->invalidate();
-    if (_tdObserver) _tdObserver->invalidate();
 }
 
 void KSIconController::_startObserving() {
@@ -271,7 +277,7 @@ void KSIconController::_startObserving() {
         });
     }
     _updateAllowsUninstall();
-    _startObservingBadgeSettings();
+    _badgeSettings->startObserving();
     KSShellServices::current().reachabilityManager()->addObserver(sharedFromThis<KSIconController>());
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
@@ -1300,13 +1306,13 @@ void KSIconController::treeNodeViewControllerWillPerformOperation(
             }
         }
         if (expanding && !restarted) {
-            TKView::animateWithDurationAnimations(kHighlightClearDuration, [self] { self->clearHighlightedIcon(); });
+            TKView::animateWithDurationAnimations(kHighlightClearDuration, [self] { self->_launching->clearHighlightedIcon(); });
         }
     };
     const auto completion = [weakSelf, child, lock](const TKViewControllerTransitionCoordinator&) {
         const auto self = weakSelf.lock();
         if (!self) return;
-        self->clearHighlightedIcon();
+        self->_launching->clearHighlightedIcon();
         if (const auto folderController = std::dynamic_pointer_cast<KSFolderController>(child)) {
             const auto& content = folderController->contentView();
             const auto& container = folderController->containerView();
@@ -1424,111 +1430,6 @@ std::shared_ptr<KSIconView> KSIconController::_mappedIconView(const std::shared_
 }
 
 std::shared_ptr<KSIcon> KSIconController::_iconOfView(const KSIconView& iconView) const { return iconView.icon(); }
-
-void KSIconController::clearHighlightedIcon() {
-    KS_ASSERT_MAIN_THREAD();
-    if (const auto icon = std::exchange(_highlightedIcon, nullptr)) {
-        if (const auto view = _mappedIconView(icon)) view->setHighlighted(false);
-    }
-}
-
-void KSIconController::_cancelPendingLaunchRetry() {
-    if (const auto timer = std::exchange(_launchRetryTimer, nullptr)) timer->invalidate();
-}
-
-void KSIconController::_scheduleLaunchRetry() {
-    _cancelPendingLaunchRetry();
-    _launchRetryTimer = std::make_shared<SWTimer>("KSIconControllerLaunchRetry");
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    _launchRetryTimer->scheduleWithFireIntervalQueueHandler(kLaunchRetryDelay, DispatchQueue::main(),
-                                                            [weakSelf](SWTimer&) {
-                                                                if (const auto self = weakSelf.lock()) {
-                                                                    self->_launchIcon(nullptr, KSLaunchSource::HomeScreen);
-                                                                }
-                                                            });
-}
-
-void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
-    clearHighlightedIcon();
-    _highlightedIcon = icon;
-    _cancelPendingLaunchRetry();
-    _launchingIcon = nullptr;
-    if (!icon->launchEnabled()) {
-        clearHighlightedIcon();
-        return;
-    }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    const auto handler = [weakSelf, icon] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
-        const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-        if (application && application->isAnyTerminationAssertionHeld()) {
-            self->_launchingIcon = icon;
-            self->_scheduleLaunchRetry();
-            return;
-        }
-        // A folder whose own quick actions show opens once they have gone.
-        const auto& firmpressView = self->_quickActions->appIconFirmpressIconView();
-        if (icon->isFolderIcon() && self->_quickActions->isPeekingOrShowing() && firmpressView &&
-            firmpressView->icon() == icon) {
-            const std::weak_ptr<KSIconController> weakSelf = self;
-            self->_quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-                if (const auto self = weakSelf.lock()) self->_launchIcon(icon, KSLaunchSource::HomeScreen);
-            });
-            return;
-        }
-        self->_launchIcon(icon, KSLaunchSource::HomeScreen);
-    };
-    if (const auto folder = _currentFolderController()) {
-        folder->prepareToLaunchTappedIcon(icon, handler);
-    } else {
-        handler();
-    }
-}
-
-void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested, KSLaunchSource source) {
-    KS_ASSERT_MAIN_THREAD();
-    _cancelPendingLaunchRetry();
-    const std::shared_ptr<KSIcon> icon = requested ? requested : _launchingIcon;
-    _launchingIcon = nullptr;
-    if (!icon || isScrolling() || !icon->launchEnabled()) {
-        if (icon) KSLogIcon().info("Not launching %@: the pages scroll or the icon cannot launch", icon->description());
-        clearHighlightedIcon();
-        return;
-    }
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    queue->cancelEventsWithName(kLaunchIconEventName);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon, source] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        if (const auto folder = icon->folder()) {
-            if (!KSWorkspaceIsIdleOnHomeScreen(false)) {
-                KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
-                self->clearHighlightedIcon();
-                return;
-            }
-            self->_openOrCloseFolderOfIcon(icon, *folder);
-            return;
-        }
-        // The launcher alone decides whether the workspace takes the launch.
-        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(source);
-        if (!intent) return;
-        self->removeAllIconAnimations();
-        if (!self->_launcher.launch(intent)) self->clearHighlightedIcon();
-    }));
-}
-
-void KSIconController::_openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder) {
-    if (folder.isOpen()) {
-        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
-    } else {
-        pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, nullptr, true, nullptr);
-    }
-}
 
 void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
                                                                         std::function<void()> completion) {
@@ -2003,11 +1904,11 @@ void KSIconController::iconTapped(KSIconView& iconView) {
         // The floating icon opens the application as its own icon would, and the menu goes.
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-            if (const auto self = weakSelf.lock()) self->iconWasTapped(icon);
+            if (const auto self = weakSelf.lock()) self->_launching->iconWasTapped(icon);
         });
         return;
     }
-    iconWasTapped(icon);
+    _launching->iconWasTapped(icon);
 }
 
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,

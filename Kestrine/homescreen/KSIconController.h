@@ -7,13 +7,16 @@
 #include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
 #include "scenes/KSSearchPresentationSource.h"
-#include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKViewController.h"
 
@@ -36,8 +39,6 @@ class KSIconListView;
 class KSIconModel;
 class KSIconModelStore;
 class KSIconPreviousLocationTracker;
-class KSIconQuickActionController;
-class KSIconSearchPresentation;
 class KSIconView;
 class KSIconViewMap;
 class KSIconVisibilityService;
@@ -76,15 +77,10 @@ class KSIconController final : public TKViewController,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
                                public TKAnimationDelegate,
                                public KSHomeScreenInteraction,
-                               public KSReachabilityObserver,
-                               public TDObserverDelegate {
+                               public KSReachabilityObserver {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
-    // The name of the workspace event that launches a tapped icon.
-    static constexpr const char* kLaunchIconEventName = "launchIcon";
-    // How long a tapped application still being terminated waits for its one retry.
-    static constexpr double kLaunchRetryDelay = 1.0;
 
     // None in a login session: every caller tolerates that.
 
@@ -162,6 +158,8 @@ public:
     // --- The icon model
     // The home screen's icon model; laid out on first use.
     const std::shared_ptr<KSIconModel>& model();
+    // The model in use as it is, never laid out by asking; none before the first.
+    const std::shared_ptr<KSIconModel>& modelInUse() const { return _iconModel; }
     // The identifiers visible on the home screen, as the visibility service
     // last published them (empty before its first update).
     std::set<std::string> visibleIconStateDisplayIdentifiers() const;
@@ -237,15 +235,7 @@ public:
     static constexpr double kFolderReplacementLabelDuration = 0.15;
 
     // --- Launch from a tap
-    void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
-    // The deferred part of the launch, from a tap or a search result; none
-    // means the icon waiting for its retry.
-    void _launchIcon(const std::shared_ptr<KSIcon>& icon, KSLaunchSource source);
-    const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
-    const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
-    void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
-    // Unhighlights the highlighted icon's view and forgets it.
-    void clearHighlightedIcon();
+    KSIconLaunchController& launching() { return *_launching; }
     const std::shared_ptr<KSIcon>& lastTouchedIcon() const { return _lastTouchedIcon; }
     void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
     // A home-button press that nothing else took, on the idle home screen.
@@ -409,20 +399,20 @@ public:
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // Whether an icon's badge shows and counts in its folder: as its
-    // application's notification section allows (kept in the local defaults
-    // between runs); an icon of no application always may.
-    bool iconAllowsBadging(const KSIcon& icon) const;
+    // Whether an icon's badge shows and counts in its folder.
+    KSIconBadgeSettings& badgeSettings() { return *_badgeSettings; }
+    const KSIconBadgeSettings& badgeSettings() const { return *_badgeSettings; }
     bool iconViewDisplaysBadges(const KSIconView& iconView) override;
-    // TDObserverDelegate: the sections' badge settings.
-    void observerUpdateSectionInfo(TDObserver& observer, const std::string& sectionID) override;
-    void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
-    const std::optional<std::set<std::string>>& _displayIDsWithBadgingEnabledSet() const {
-        return _displayIDsWithBadgingEnabled;
-    }
 
     // --- Quick actions: the firm-press menu of the home screen's icons.
     KSIconQuickActionController& quickActions() { return *_quickActions; }
+
+    // One of this controller's collaborators as a pointer that shares the
+    // controller's life, for what holds the collaborator weakly.
+    template <class Part>
+    std::shared_ptr<Part> sharedPart(Part& part) {
+        return {sharedFromThis<KSIconController>(), &part};
+    }
     bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
 
     // --- Performance tests of folders and quick actions: each sets its
@@ -569,10 +559,6 @@ private:
     // taken out without laying the whole model out again.
     bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
-    void _cancelPendingLaunchRetry();
-    void _scheduleLaunchRetry();
-    // A tap on a folder's icon opens its folder, or closes it when it is open; animated.
-    void _openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder);
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
@@ -645,9 +631,6 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    KSLauncher& _launcher;
-    std::shared_ptr<KSIcon> _launchingIcon;
-    std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;
     std::shared_ptr<KSIcon> _recipientIcon;
     std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
@@ -659,10 +642,6 @@ private:
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
     std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
-    // Leaf identifiers whose section allows badges; none is the empty set.
-    std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;
-    std::shared_ptr<TDObserver> _tdObserver;
-    void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     bool _uninstallingSystemAppsRestricted = false;
@@ -691,7 +670,6 @@ private:
     std::shared_ptr<SWEventQueue> _transitionEventQueue;
     std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
     bool _hasRestrictedEnforcedLayout = false;
-    std::shared_ptr<SWTimer> _launchRetryTimer;
     bool _animatingFolder = false;
     bool _isAnimatingFolderCreation = false;
     // What the rest of the system last heard of the two above.
@@ -701,6 +679,8 @@ private:
     // The firm-press menu; made whole with the controller.
     std::unique_ptr<KSIconQuickActionController> _quickActions;
     std::unique_ptr<KSIconSearchPresentation> _searchPresentation;
+    std::unique_ptr<KSIconBadgeSettings> _badgeSettings;
+    std::unique_ptr<KSIconLaunchController> _launching;
 
     friend class KSIconControllerTestApi;
     // 1 until the view is loaded; never 0.
@@ -753,8 +733,6 @@ private:
     bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
     // A touch on the moved-down pages takes them back and ends reachability.
     void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
-    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
-    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
     Value _ppt_currentHomescreenState();
     void _ppt_restoreHomescreenState(const Value& state);
     // A folder of every application icon of the root folder but the last

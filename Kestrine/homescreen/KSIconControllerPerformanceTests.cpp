@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
 #include "homescreen/KSIconQuickActionController.h"
 
 #include "homescreen/KSFolderController.h"
@@ -102,7 +103,7 @@ void KSIconController::runFolderOpenTest() {
         tests()->startedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("openAnimation", test);
         // Opened as a tap opens it; the zoom reports its own span and the end of the test.
-        self->_openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
+        self->_launching->openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
         tests()->finishedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("commitDelay", test);
         afterCommit([weakSelf, test, state] {

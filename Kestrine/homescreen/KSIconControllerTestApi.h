@@ -3,6 +3,7 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconBadgeSettings.h"
 
 // What tests reach inside KSIconController.
 class KSIconControllerTestApi {
@@ -40,7 +41,7 @@ public:
     }
     static decltype(auto) updateEnabledBadgesSetWithSections(KSIconController& self,
                                                              const std::vector<TDSectionInfo>& sections) {
-        return self._updateEnabledBadgesSetWithSections(sections);
+        return self.badgeSettings()._updateEnabledBadgesSetWithSections(sections);
     }
     static decltype(auto) appIconFirmpressGestureRecognizerShouldBegin(KSIconController& self) {
         return self.quickActions()._gestureRecognizerShouldBegin();

@@ -97,10 +97,6 @@ KSIconQuickActionController::KSIconQuickActionController(KSIconController& icons
 
 KSIconQuickActionController::~KSIconQuickActionController() = default;
 
-std::shared_ptr<KSIconQuickActionController> KSIconQuickActionController::_sharedThis() const {
-    return {_icons.sharedFromThis<KSIconController>(), const_cast<KSIconQuickActionController*>(this)};
-}
-
 bool KSIconQuickActionController::deviceSupportsPressureTouch() {
     return DeviceInfo::capabilityAnswer(kPressureTouchCapability).asBool().value_or(false);
 }
@@ -188,9 +184,9 @@ void KSIconQuickActionController::configureIconView(KSIconView& iconView) {
     }
     if (!_appIconFirmpressController) {
         _appIconFirmpressController = std::make_shared<KSUIAppIconFirmpressController>();
-        _appIconFirmpressController->setDataSource(_sharedThis());
-        _appIconFirmpressController->setDelegate(_sharedThis());
-        const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+        _appIconFirmpressController->setDataSource(_icons.sharedPart(*this));
+        _appIconFirmpressController->setDelegate(_icons.sharedPart(*this));
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
         _appIconFirmpressController->setApplicationShortcutItemActivationHandler(
             [weakSelf](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
                 const auto self = weakSelf.lock();
@@ -203,14 +199,14 @@ void KSIconQuickActionController::configureIconView(KSIconView& iconView) {
                     .bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::QuickAction, .actions = {action}}));
             });
     }
-    const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
     auto recognizer = std::make_shared<KSUIFirmpressGestureRecognizer>(
         _icons.shared_from_this(), [weakSelf](TKGestureRecognizer& sender) {
             if (const auto self = weakSelf.lock()) {
                 self->_handleGestureRecognizer(static_cast<KSUIFirmpressGestureRecognizer&>(sender));
             }
         });
-    recognizer->setDelegate(_sharedThis());
+    recognizer->setDelegate(_icons.sharedPart(*this));
     // The view keeps its own touches: its taps and long presses are its own
     // until the press grows firm.
     recognizer->setCancelsTouchesInView(false);
@@ -252,7 +248,7 @@ void KSIconQuickActionController::_handleGestureRecognizer(KSUIFirmpressGestureR
             break;
         }
         // A press that rests sends no changes: the timer samples it meanwhile.
-        const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
         const std::weak_ptr<KSUIFirmpressGestureRecognizer> weakRecognizer =
             recognizer.sharedFromThis<KSUIFirmpressGestureRecognizer>();
         _appIconFirmpressEditingTimer = std::make_shared<SWTimer>("KSIconControllerAppIconFirmpressEditing");
@@ -280,7 +276,7 @@ void KSIconQuickActionController::_handleGestureRecognizer(KSUIFirmpressGestureR
         view->setTouchDownInIcon(false);
         const bool showing = _appIconFirmpressController &&
                              _appIconFirmpressController->state() == KSUIAppIconFirmpressController::Showing;
-        const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
         dismissIfNecessaryAnimatedWithCompletionHandler(showing, [weakSelf, view] {
             if (const auto self = weakSelf.lock()) {
                 self->_icons.iconTapped(*view);
@@ -312,7 +308,7 @@ void KSIconQuickActionController::_editingSampleWithVelocity(KSUIFirmpressGestur
     }
     _appIconFirmpressSkipCancelAllTouches = true;
     const auto view = std::dynamic_pointer_cast<KSIconView>(recognizer.view());
-    const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
     dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, view] {
         const auto self = weakSelf.lock();
         if (!self) {
@@ -711,7 +707,7 @@ bool KSIconQuickActionController::appIconFirmpressControllerShouldActivateApplic
 }
 
 void KSIconQuickActionController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon) {
-    const std::weak_ptr<KSIconQuickActionController> weakSelf = _sharedThis();
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
     _icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, [weakSelf](bool) {
         const auto self = weakSelf.lock();
         if (!self) {

@@ -123,9 +123,6 @@ public:
 private:
     friend class KSIconControllerTestApi;
 
-    // This, sharing the icon controller's life: what the menu, the
-    // recognizers and deferred work hold weakly.
-    std::shared_ptr<KSIconQuickActionController> _sharedThis() const;
     bool _gestureRecognizerShouldBegin() const;
     void _handleGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
     // One step of the press-and-hold fallback with the press's force velocity.

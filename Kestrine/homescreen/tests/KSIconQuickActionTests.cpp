@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "testsupport/KSTestLaunch.h"
 
@@ -195,7 +196,7 @@ TEST_F(KSIconQuickActionTests, TheFloatingIconSlidesWithThePagesParallaxOnlyForA
     ASSERT_NE(parallax, nullptr);
     const auto folderIcon = page->icons().back();
     ASSERT_TRUE(folderIcon->isFolderIcon());
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
 
@@ -282,7 +283,7 @@ TEST_F(KSIconQuickActionTests, AShortPressThatNeverGrowsFirmIsOneTapOfTheIcon) {
     RunLoop::advance(0.1);
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
     EXPECT_EQ(menu()->state(), Menu::Idle);
-    EXPECT_EQ(controller->highlightedIcon(), icon(2)) << "tapped";
+    EXPECT_EQ(controller->launching().highlightedIcon(), icon(2)) << "tapped";
     RunLoop::advance(10);
     const auto foreground = KSWorkspaceForegroundApplications();
     ASSERT_EQ(foreground.size(), 1u);
@@ -373,7 +374,7 @@ TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenO
     RunLoop::advance(1);
     ASSERT_EQ(menu()->state(), Menu::Showing);
 
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     EXPECT_FALSE(controller->hasOpenFolder()) << "not under the menu";
     RunLoop::advance(Menu::kDismissalDuration + hometest::kFolderZoomTime);
     EXPECT_EQ(menu()->state(), Menu::Idle);
