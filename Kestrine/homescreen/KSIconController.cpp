@@ -225,7 +225,7 @@ bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
     return !icon || _badgeSettings->iconAllowsBadging(*icon);
 }
 
-bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {
+bool KSIconController::isAppIconFirmpressControllerPeekingOrShowing() const {
     return _quickActions->isPeekingOrShowing();
 }
 
@@ -341,8 +341,8 @@ void KSIconController::viewWillLayoutSubviews() {
         // layout leaves them alone.
         if (!_resettingRootIconLists && (orientation != content->orientation() || !_rootFolderControllerStorage)) {
             content->setOrientation(orientation);
-            _prepareToResetRootIconLists();
-            _resetRootIconLists();
+            prepareToResetRootIconLists();
+            resetRootIconLists();
             if (!_performedInitialLayout && _rootFolderControllerStorage) {
                 _performedInitialLayout = true;
                 scrollToIconListAtIndexAnimate(0, false);
@@ -396,7 +396,7 @@ private:
 
 } // namespace
 
-void KSIconController::_prepareToResetRootIconLists() {
+void KSIconController::prepareToResetRootIconLists() {
     // Taking the lists out lays the content view out: that layout builds nothing.
     const FlagScope resetting(_resettingRootIconLists);
     const auto pageOf = [](const KSFolderController& controller) {
@@ -429,7 +429,7 @@ KSIndexPath KSIconController::_currentRootPageIndexPath() const {
     return KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
 }
 
-void KSIconController::_resetRootIconLists() {
+void KSIconController::resetRootIconLists() {
     // Neither a model laid out for the first time here nor the layouts of the
     // content view this causes build the lists a second time.
     const FlagScope resetting(_resettingRootIconLists);
@@ -438,7 +438,7 @@ void KSIconController::_resetRootIconLists() {
         KSLogIcon().info("Trying to reset root icon lists but the root folder controller already exists. Either someone "
                          "forgot to call _prepareToResetRootIconLists or a second set of prepare/reset calls happened "
                          "in the middle.");
-        _prepareToResetRootIconLists();
+        prepareToResetRootIconLists();
     }
     KS_PARAMETER_ASSERT(_rootFolderControllerStorage == nullptr);
     // Pages are laid out in the view on a known screen; the view's first
@@ -500,7 +500,7 @@ std::shared_ptr<KSFolderController> KSIconController::openFolderController() con
     return _rootFolderControllerStorage ? _rootFolderControllerStorage->deepestFolderController() : nullptr;
 }
 
-std::shared_ptr<KSFolderController> KSIconController::_currentFolderController() const {
+std::shared_ptr<KSFolderController> KSIconController::currentFolderController() const {
     if (auto open = openFolderController()) return open;
     return _rootFolderControllerStorage;
 }
@@ -552,7 +552,7 @@ std::int64_t KSIconController::dropDestinationIconListIndex() const {
 
 std::shared_ptr<KSIconListView> KSIconController::dropDestinationIconList() const {
     const std::int64_t index = dropDestinationIconListIndex();
-    const auto folder = _currentFolderController();
+    const auto folder = currentFolderController();
     if (index < 0 || !folder || folder->iconListViewCount() == 0) return nullptr;
     const auto count = static_cast<std::int64_t>(folder->iconListViewCount());
     return folder->iconListViewAtIndex(static_cast<std::size_t>(std::min(index, count - 1)));
@@ -717,12 +717,12 @@ void KSIconController::_iconModelWillLayout() {
         KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
         _needsRelayout = true;
     }
-    _prepareToResetRootIconLists();
+    prepareToResetRootIconLists();
 }
 
 void KSIconController::_iconModelDidLayout() {
     if (const auto root = _iconModel ? _iconModel->rootFolder() : nullptr) root->setOpen(true);
-    if (!_resettingRootIconLists) _resetRootIconLists();
+    if (!_resettingRootIconLists) resetRootIconLists();
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
@@ -881,7 +881,7 @@ void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHidde
             _iconModel->layout();
         }
         _iconModel->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
-        if (!_rootFolderControllerStorage) _resetRootIconLists();
+        if (!_rootFolderControllerStorage) resetRootIconLists();
         return;
     }
     model()->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
@@ -1010,7 +1010,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentAnimator->reverse();
         return;
     }
-    const auto current = _currentFolderController();
+    const auto current = currentFolderController();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
     if (folderIcon) {
         if (!current) return refuse();
@@ -1449,7 +1449,7 @@ void KSIconController::handleHomeButtonTap() {
         reachability->deactivateReachabilityModeForObserver(nullptr);
         return;
     }
-    if (_isAppIconFirmpressControllerPeekingOrShowing()) {
+    if (isAppIconFirmpressControllerPeekingOrShowing()) {
         _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         return;
     }
@@ -1512,7 +1512,7 @@ void KSIconController::_performReachabilityTransactionForActivateImmediately(boo
     const bool wasActive = std::exchange(_reachabilityModeActive, activate);
     if (wasActive == activate) return;
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    const std::weak_ptr<KSFolderController> weakFolder = _currentFolderController();
+    const std::weak_ptr<KSFolderController> weakFolder = currentFolderController();
     auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
         const auto self = weakSelf.lock();
         if (!self) return;
@@ -1894,7 +1894,7 @@ void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
     if (isScrolling()) return false;
     // While quick actions peek or show, only their floating icon takes taps.
-    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
+    if (isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
     return !_grabbedIcon;
 }
 
@@ -1918,7 +1918,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
         (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
-        _isAppIconFirmpressControllerPeekingOrShowing()) {
+        isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }
     std::shared_ptr<KSIconListView> listView;

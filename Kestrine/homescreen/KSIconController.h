@@ -127,11 +127,11 @@ public:
     void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
-    void _prepareToResetRootIconLists();
-    void _resetRootIconLists();
+    void prepareToResetRootIconLists();
+    void resetRootIconLists();
     const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
     // The deepest open folder's controller, else the root's.
-    std::shared_ptr<KSFolderController> _currentFolderController() const;
+    std::shared_ptr<KSFolderController> currentFolderController() const;
     // The deepest open folder's controller, or none.
     std::shared_ptr<KSFolderController> openFolderController() const;
     std::shared_ptr<KSRootFolder> rootFolder() const;
@@ -255,7 +255,6 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
-    void _keyboardWillHide(const Notification& notification);
     bool allowsUninstall() const { return _allowsUninstall; }
     // While the primary account or the store's is a managed one, the
     // platform's own applications stay.
@@ -413,7 +412,7 @@ public:
     std::shared_ptr<Part> sharedPart(Part& part) {
         return {sharedFromThis<KSIconController>(), &part};
     }
-    bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
+    bool isAppIconFirmpressControllerPeekingOrShowing() const override;
 
     // --- Performance tests of folders and quick actions: each sets its
     // scene up, reports to the application's performance tests and puts the
@@ -719,6 +718,7 @@ private:
     // is open or closing: the folder's views move with it, on its curve and
     // in its time, by its height across the interface.
     void _keyboardWillShow(const Notification& notification);
+    void _keyboardWillHide(const Notification& notification);
     void _updateAllowsUninstall();
     void _updateUninstallingSystemAppsRestricted();
     void _noteUserIsInteractingWithIcons();

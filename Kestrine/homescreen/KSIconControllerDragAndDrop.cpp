@@ -753,7 +753,7 @@ void KSIconController::restoreScrollingAndRotationAfterUngrab() {
 void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
     if (!_grabbedIcon) return;
     setLastTouch(touch);
-    const auto folderController = _currentFolderController();
+    const auto folderController = currentFolderController();
     if (!folderController) return;
     auto list = folderController->iconListViewForTouch(touch);
     if (!list) list = folderController->currentIconListView();

@@ -87,7 +87,7 @@ void KSIconLaunchController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) 
         }
         self->launchIcon(icon, KSLaunchSource::HomeScreen);
     };
-    if (const auto folder = _icons._currentFolderController()) {
+    if (const auto folder = _icons.currentFolderController()) {
         folder->prepareToLaunchTappedIcon(icon, handler);
     } else {
         handler();

@@ -279,7 +279,7 @@ void KSMainSwitcherViewController::setOrientationLockedForReason(bool locked, co
 
 void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
     const auto icons = iconController();
-    if (icons && icons->_isAppIconFirmpressControllerPeekingOrShowing()) {
+    if (icons && icons->isAppIconFirmpressControllerPeekingOrShowing()) {
         icons->quickActions().dismissIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
     }
 }

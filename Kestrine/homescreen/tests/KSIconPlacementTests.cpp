@@ -527,7 +527,7 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
              RunLoop::advance(0.05);
              reachability->toggleReachability();
          }},
-        {"the pages rebuilt", [&] { controller->_resetRootIconLists(); }},
+        {"the pages rebuilt", [&] { controller->resetRootIconLists(); }},
     };
     for (const Case& interruption : cases) {
         SCOPED_TRACE(interruption.name);

@@ -80,7 +80,7 @@ TEST_F(KSSwitcherOverTheHomeScreenTests, TheDeviceAndTheIconsHoldStillFromTheSwi
     ASSERT_TRUE(switcher->isVisible());
     EXPECT_FALSE(presentationHoldsTheDevice());
     EXPECT_FALSE(presentationHoldsTheIcons());
-    EXPECT_FALSE(icons->_isAppIconFirmpressControllerPeekingOrShowing());
+    EXPECT_FALSE(icons->isAppIconFirmpressControllerPeekingOrShowing());
 }
 
 TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpClosesAPeekingQuickActionMenuAtOnce) {
@@ -101,7 +101,7 @@ TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpClosesAPeekingQuickA
     ASSERT_NE(std::dynamic_pointer_cast<KSSwitcherActivateNoninteractivelyTransaction>(workspace->currentTransaction()),
               nullptr);
     EXPECT_EQ(icons->quickActions().appIconFirmpressController()->state(), Menu::Idle) << "closed without its fade";
-    EXPECT_FALSE(icons->_isAppIconFirmpressControllerPeekingOrShowing());
+    EXPECT_FALSE(icons->isAppIconFirmpressControllerPeekingOrShowing());
     injector.touchUp(*finger);
     shell.waitForTheWorkspace();
     EXPECT_TRUE(switcher->isVisible());
