@@ -199,7 +199,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)),
       _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)),
       _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
-      _launching(std::make_unique<KSIconLaunchController>(*this, launcher)) {
+      _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
+      _reachability(std::make_unique<KSIconReachability>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -278,7 +279,7 @@ void KSIconController::_startObserving() {
     }
     _updateAllowsUninstall();
     _badgeSettings->startObserving();
-    KSShellServices::current().reachabilityManager()->addObserver(sharedFromThis<KSIconController>());
+    KSShellServices::current().reachabilityManager()->addObserver(sharedPart(*_reachability));
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
@@ -1444,7 +1445,7 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
-    if (reachability && reachability->reachabilityModeActive() && _reachabilityModeActive) {
+    if (reachability && reachability->reachabilityModeActive() && _reachability->isReachabilityModeActive()) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
         return;
@@ -1465,77 +1466,12 @@ void KSIconController::handleHomeButtonTap() {
     TKEventDispatcher::sharedInstance()->cancelAllTouches();
 }
 
-// --- Reachability
-
-namespace {
-constexpr const char* kIconsReachabilityName = "Icons Reachability";
-} // namespace
-
-void KSIconController::handleReachabilityModeActivated() {
-    if (_shouldRespondToReachability()) {
-        _performReachabilityTransactionForActivateImmediately(true, true);
-    } else if (_shouldCancelFailedReachability()) {
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
-    }
-}
-
-void KSIconController::handleReachabilityModeDeactivated() {
-    if (_shouldRespondToReachability()) _performReachabilityTransactionForActivateImmediately(false, true);
-}
-
-bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting();
-    return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
-           KSShellServices::current().searchGesture()->isActivated() == searchActivated &&
-           !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
-           KSWorkspaceForegroundApplications().empty() && !hasAnimatingFolder() &&
-           !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
-}
-
 void KSIconController::disableReachabilityImmediately(bool immediately) {
-    _performReachabilityTransactionForActivateImmediately(false, immediately);
+    _reachability->disableReachabilityImmediately(immediately);
 }
 
-void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
-    disableReachabilityImmediately(false);
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
-}
-
-void KSIconController::_presentNotificationCenterForReachability() {
-    if (const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting()) {
-        notificationCenter->presentNotificationCenterIfGestureAllowed();
-    }
-}
-
-void KSIconController::_performReachabilityTransactionForActivateImmediately(bool activate, bool immediately) {
-    const bool wasActive = std::exchange(_reachabilityModeActive, activate);
-    if (wasActive == activate) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    const std::weak_ptr<KSFolderController> weakFolder = currentFolderController();
-    auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        // Events asked for at once go in front of the queue, so a newer request
-        // can run before an older one: the older one then has nothing left to do.
-        if (self->_reachabilityModeActive != activate) return;
-        if (activate && !self->_shouldRespondToReachability()) return;
-        const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kIconsReachabilityName);
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakFolder, activate, lock] {
-            const auto folder = weakFolder.lock();
-            if (!folder) return lock->relinquish();
-            folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
-        });
-        if (!activate)
-            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(
-                self.get());
-    });
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    if (immediately) {
-        queue->executeOrPrependEvent(std::move(event));
-    } else {
-        queue->executeOrAppendEvent(std::move(event));
-    }
+void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
+    _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
 
 // --- Folder animation

@@ -4,12 +4,12 @@
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
-#include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconLaunchController.h"
 #include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconReachability.h"
 #include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
@@ -76,8 +76,7 @@ class KSIconController final : public TKViewController,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
                                public TKAnimationDelegate,
-                               public KSHomeScreenInteraction,
-                               public KSReachabilityObserver {
+                               public KSHomeScreenInteraction {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
@@ -380,19 +379,10 @@ public:
                                                    std::function<void(bool finished)> completion);
     bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
 
-    // --- Reachability: while the home screen is what the user sees and
-    // nothing else claims the gesture, the current folder's content moves
-    // down and back, as a workspace event that holds the queue until it ends.
-    void handleReachabilityModeActivated() override;
-    void handleReachabilityModeDeactivated() override;
-    bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
-    // An activation that comes while a folder animates is turned down at once.
-    bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
-    bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
+    // --- Reachability: the current folder's content moves down and back.
+    KSIconReachability& reachability() { return *_reachability; }
     // Folders opening or closing and search starting take the content back.
     void disableReachabilityImmediately(bool immediately);
-    // A swipe down over the moved-down pages opens the notification centre, when its gesture is allowed.
-    void _presentNotificationCenterForReachability();
     // The carrier's idle-mode line above the pages; it stays through
     // rebuilds of the pages.
     void setIdleModeText(std::optional<std::string> text);
@@ -449,9 +439,7 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
-    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override {
-        _folderControllerDidReceiveCancelReachabilityAction(controller);
-    }
+    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
     // The root pages' scroll to the icon to reveal ends its install.
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
     // A tap outside the open folder, or a pinch, closes it.
@@ -650,8 +638,6 @@ private:
     // Counts the unscatters begun: only the end of the latest one ends the count.
     std::uint64_t _unscatterGeneration = 0;
     bool _finishInstallWhenScrollEnds = false;
-    bool _reachabilityModeActive = false;
-    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
     std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
@@ -680,6 +666,7 @@ private:
     std::unique_ptr<KSIconSearchPresentation> _searchPresentation;
     std::unique_ptr<KSIconBadgeSettings> _badgeSettings;
     std::unique_ptr<KSIconLaunchController> _launching;
+    std::unique_ptr<KSIconReachability> _reachability;
 
     friend class KSIconControllerTestApi;
     // 1 until the view is loaded; never 0.
@@ -730,9 +717,6 @@ private:
     // The common title option with the smallest sum of positions (the
     // grabbed icon's earlier on ties), else a fallback title, else "Folder".
     static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
-    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
-    // A touch on the moved-down pages takes them back and ends reachability.
-    void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
     Value _ppt_currentHomescreenState();
     void _ppt_restoreHomescreenState(const Value& state);
     // A folder of every application icon of the root folder but the last

@@ -113,7 +113,7 @@ bool KSIconSearchPresentation::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(b
     if (rootView && rootView->isPullDownSearchVisible()) {
         rootView->handleReachabilityModeDeactivated();
     } else {
-        _icons.handleReachabilityModeDeactivated();
+        _icons.reachability().handleReachabilityModeDeactivated();
     }
     const std::weak_ptr<KSIconController> weakIcons = _icons.sharedFromThis<KSIconController>();
     auto dismiss = [weakIcons] {

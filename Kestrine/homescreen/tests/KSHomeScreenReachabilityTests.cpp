@@ -79,7 +79,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATapAboveTheMovedDownPagesTakesThemBackAnd
     ASSERT_NE(tap, nullptr);
     EXPECT_FALSE(has(*view, tap)) << "watched for only while the pages are down";
     activate();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     EXPECT_TRUE(has(*view, tap));
     EXPECT_TRUE(has(*view, view->_swipeToCancelReachabilityGestureRecognizer()));
     EXPECT_TRUE(has(*view, view->_swipeToRevealNotificationCenterGestureRecognizer()));
@@ -90,7 +90,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATapAboveTheMovedDownPagesTakesThemBackAnd
     const auto before = counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch");
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(view->convertPointToView({187, offset / 2}, nullptr)));
     RunLoop::advance(kSlide);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_FALSE(reachability->reachabilityModeActive());
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch"), before + 1);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -110,7 +110,7 @@ TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUp
     // The swipe's own 0.2 s, then the slide back.
     RunLoop::advance(0.2 + kSlide);
     EXPECT_FALSE(reachability->reachabilityModeActive());
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     EXPECT_FALSE(WKWorkspaceEventQueue::sharedInstance()->isLocked()) << "the slide back is over";
 }
@@ -195,7 +195,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnActivationWhileAFolderOpensIsTurnedDownA
     RunLoop::advance(0.05);
     ASSERT_TRUE(controller->hasAnimatingFolder());
     reachability->toggleReachability();
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the deactivation for this observer";
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
@@ -206,17 +206,17 @@ TEST_F(KSHomeScreenReachabilityTests, WhileEditingThePagesStayWhereTheyAre) {
     controller->setIsEditing(true);
     reachability->toggleReachability();
     RunLoop::advance(kSlide);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     controller->setIsEditing(false);
 }
 
 TEST_F(KSHomeScreenReachabilityTests, OpeningAFolderTakesTheMovedDownPagesBackFirst) {
     activate();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
-    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, ahead of the folder";
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive()) << "at once, ahead of the folder";
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(reachability->reachabilityModeActive());

@@ -86,11 +86,11 @@ TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachabi
     const auto reachability = showTodayPageWithReachability();
     reachability->toggleReachability();
     settle();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     ASSERT_TRUE(reachability->reachabilityModeActive());
 
     EXPECT_TRUE(controller->searchPresentation().dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
-    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, before the page moves";
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive()) << "at once, before the page moves";
     settle();
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the end";
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -191,7 +191,7 @@ TEST_F(KSIconControllerQuesaTests, ReachabilityBringsTheTodayPageDownWithThePage
 
     reachability->toggleReachability();
     settle();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     const double offset = view->reachabilityYOffset();
     ASSERT_GT(offset, 0);
     EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before + offset, 0.5);
