@@ -74,7 +74,7 @@ bool KSUIAnimationZoomDownFromLockToHome::_shouldDismissBanner() const {
 
 std::shared_ptr<KSIconAnimator> KSUIAnimationZoomDownFromLockToHome::_makeIconAnimator() const {
     const auto icons = KSShellServices::current().iconControllerIfExists();
-    const auto folderController = icons ? icons->_currentFolderController() : nullptr;
+    const auto folderController = icons ? icons->currentFolderController() : nullptr;
     if (!folderController || !_viewToAnimate) {
         return nullptr;
     }

@@ -96,6 +96,6 @@ void KSUIMainScreenAnimationController::_cleanupAnimation() {
         wallpaper->endRequiringWithReason(_animationIdentifier());
     }
     if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-        icons->clearHighlightedIcon();
+        icons->launching().clearHighlightedIcon();
     }
 }

@@ -14,6 +14,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSRootFolderController.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -414,7 +415,7 @@ void KSControlCenterController::_updateRevealPercentage(double percentage) {
                             open * percentage);
     const double alpha = std::max(1 - percentage, 0.0);
     if (const auto icons = KSShellServices::current().iconControllerIfExists();
-        icons && !icons->isShowingTodayView()) {
+        icons && !icons->searchPresentation().isShowingTodayView()) {
         if (const auto& root = icons->_rootFolderController()) {
             root->contentView()->setPageControlAlpha(alpha);
             if (const auto dock = root->dockListView(); dock && root->dockEdge() == kBottomEdge) {

@@ -637,7 +637,7 @@ bool KSHomeHardwareButton::_acceleratedSinglePressRecognizerShouldBegin() const 
         return no(std::string(" -- ") + (assistant && assistant->isPluginVisible() ? "Veska" : "Voice Control") +
                   " is visible");
     }
-    if (iconController && iconController->_isAppIconFirmpressControllerPeekingOrShowing()) {
+    if (iconController && iconController->isAppIconFirmpressControllerPeekingOrShowing()) {
         return no(" -- icon firmpress controller peeking or showing");
     }
     // Only a clicking button ends a single press early.

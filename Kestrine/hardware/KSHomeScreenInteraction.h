@@ -15,6 +15,6 @@ public:
     virtual bool isScrolling() const = 0;
     virtual bool isFolderScrolling() const = 0;
     virtual bool hasOpenFolder() const = 0;
-    virtual bool _isAppIconFirmpressControllerPeekingOrShowing() const = 0;
+    virtual bool isAppIconFirmpressControllerPeekingOrShowing() const = 0;
     virtual bool dismissQuesaOrTodayViewAnimated(bool animated) = 0;
 };

@@ -1020,7 +1020,7 @@ void KSFolderView::handleCancelReachabilityGesture() {
 
 void KSFolderView::handleRevealNotificationCenterGesture() {
     if (const auto icons = KSShellServices::current().iconControllerIfExists()) {
-        icons->_presentNotificationCenterForReachability();
+        icons->reachability().presentNotificationCenterForReachability();
     }
     KSFolderView::handleCancelReachabilityGesture();
 }

@@ -2,6 +2,7 @@
 
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "scenes/KSQuesaPresenter.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 
@@ -20,7 +21,7 @@ public:
                                               bool fromBreadcrumb) override {
         if (const std::shared_ptr<KSIconController> iconController =
                 KSShellServices::current().iconController()) {
-            iconController->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
+            iconController->searchPresentation().presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, false);
         }
     }
 };

@@ -1,4 +1,8 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconLaunchController.h"
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSDeleteIconAlertItem.h"
@@ -190,12 +194,48 @@ KSIconController::create(KSLauncher& launcher,
 }
 
 KSIconController::KSIconController(KSLauncher& launcher)
-    : _launcher(launcher),
-      _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
-      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()) {
+    : _transitionEventQueue(std::make_shared<SWEventQueue>("com.orvane.Kestrine.iconController.transitions")),
+      _convergenceEngine(std::make_shared<KSValueConvergenceAnimatorEngine>()),
+      _quickActions(std::make_unique<KSIconQuickActionController>(*this, launcher)),
+      _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)),
+      _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
+      _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
+      _reachability(std::make_unique<KSIconReachability>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
+}
+
+bool KSIconController::isShowingQuesaOrTodayView() const { return _searchPresentation->isShowingQuesaOrTodayView(); }
+
+bool KSIconController::dismissQuesaOrTodayViewAnimated(bool animated) {
+    return _searchPresentation->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true);
+}
+
+bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source,
+                                                                    bool fromBreadcrumb, bool animated) {
+    return _searchPresentation->presentQuesaFromSourceFromBreadcrumbAnimated(source, fromBreadcrumb, animated);
+}
+
+void KSIconController::dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard) {
+    _searchPresentation->dismissTodayViewSearchForHardwareKeyboard(forHardwareKeyboard);
+}
+
+bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
+    const auto icon = iconView.icon();
+    return !icon || _badgeSettings->iconAllowsBadging(*icon);
+}
+
+bool KSIconController::isAppIconFirmpressControllerPeekingOrShowing() const {
+    return _quickActions->isPeekingOrShowing();
+}
+
+void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
+    _quickActions->configureIconView(iconView);
+}
+
+void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
+    _quickActions->iconViewWillRecycle(view);
 }
 
 KSIconController::~KSIconController() {
@@ -203,8 +243,6 @@ KSIconController::~KSIconController() {
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) restrictions->removeObserver(this);
     }
-    if (_launchRetryTimer) _launchRetryTimer->invalidate();
-    if (_tdObserver) _tdObserver->invalidate();
 }
 
 void KSIconController::_startObserving() {
@@ -240,8 +278,8 @@ void KSIconController::_startObserving() {
         });
     }
     _updateAllowsUninstall();
-    _startObservingBadgeSettings();
-    KSShellServices::current().reachabilityManager()->addObserver(sharedFromThis<KSIconController>());
+    _badgeSettings->startObserving();
+    KSShellServices::current().reachabilityManager()->addObserver(sharedPart(*_reachability));
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         if (const auto& restrictions = applications->restrictionController()) {
             restrictions->addObserver(sharedFromThis<KSIconController>());
@@ -304,8 +342,8 @@ void KSIconController::viewWillLayoutSubviews() {
         // layout leaves them alone.
         if (!_resettingRootIconLists && (orientation != content->orientation() || !_rootFolderControllerStorage)) {
             content->setOrientation(orientation);
-            _prepareToResetRootIconLists();
-            _resetRootIconLists();
+            prepareToResetRootIconLists();
+            resetRootIconLists();
             if (!_performedInitialLayout && _rootFolderControllerStorage) {
                 _performedInitialLayout = true;
                 scrollToIconListAtIndexAnimate(0, false);
@@ -322,7 +360,7 @@ void KSIconController::_willRotateToInterfaceOrientationDuration(TKInterfaceOrie
         // Every observer hears it, this one too: the pages come back up before they turn.
         reachability->deactivateReachabilityModeForObserver(nullptr);
     }
-    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+    _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->willRotateToInterfaceOrientation(orientation, duration);
 }
 
@@ -335,7 +373,6 @@ void KSIconController::_willAnimateRotationToInterfaceOrientationDuration(TKInte
 }
 
 void KSIconController::_didRotateFromInterfaceOrientation(TKInterfaceOrientation orientation) {
-    resetCurrentVisibleIconListImageVisibilityAndJitterState();
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->didRotateFromInterfaceOrientation(orientation);
     KSShellServices::current().searchGesture()->updateForRotation();
     _rotating = false;
@@ -360,7 +397,7 @@ private:
 
 } // namespace
 
-void KSIconController::_prepareToResetRootIconLists() {
+void KSIconController::prepareToResetRootIconLists() {
     // Taking the lists out lays the content view out: that layout builds nothing.
     const FlagScope resetting(_resettingRootIconLists);
     const auto pageOf = [](const KSFolderController& controller) {
@@ -369,7 +406,7 @@ void KSIconController::_prepareToResetRootIconLists() {
     };
     if (const auto& root = _rootFolderControllerStorage) {
         // The open folder and its page come back with the new lists, else the root page.
-        const auto open = _openFolderController();
+        const auto open = openFolderController();
         const auto openIcon = open && open->folder() ? open->folder()->icon() : nullptr;
         if (auto path = openIcon && root->folder() ? root->folder()->indexPathForIcon(*openIcon) : std::nullopt) {
             path->push_back(pageOf(*open));
@@ -393,7 +430,7 @@ KSIndexPath KSIconController::_currentRootPageIndexPath() const {
     return KSIndexPath{page == KSFolderView::kNoPage ? 0 : static_cast<std::size_t>(std::max<std::int64_t>(page, 0))};
 }
 
-void KSIconController::_resetRootIconLists() {
+void KSIconController::resetRootIconLists() {
     // Neither a model laid out for the first time here nor the layouts of the
     // content view this causes build the lists a second time.
     const FlagScope resetting(_resettingRootIconLists);
@@ -402,7 +439,7 @@ void KSIconController::_resetRootIconLists() {
         KSLogIcon().info("Trying to reset root icon lists but the root folder controller already exists. Either someone "
                          "forgot to call _prepareToResetRootIconLists or a second set of prepare/reset calls happened "
                          "in the middle.");
-        _prepareToResetRootIconLists();
+        prepareToResetRootIconLists();
     }
     KS_PARAMETER_ASSERT(_rootFolderControllerStorage == nullptr);
     // Pages are laid out in the view on a known screen; the view's first
@@ -454,18 +491,18 @@ void KSIconController::_restoreExpandedIndexPath(const KSIndexPath& path) {
     root->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.front()), false);
     _restoreRootExpandedIndexPathNamed(path, "_indexPathToResetTo");
     // Each folder of the path is open now; the deepest one shows the page the path ends with.
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     if (!open) return;
     _expandedIcon = open->folder() ? open->folder()->icon() : nullptr;
     if (path.size() % 2 == 1) open->setCurrentPageIndexAnimated(static_cast<std::int64_t>(path.back()), false);
 }
 
-std::shared_ptr<KSFolderController> KSIconController::_openFolderController() const {
+std::shared_ptr<KSFolderController> KSIconController::openFolderController() const {
     return _rootFolderControllerStorage ? _rootFolderControllerStorage->deepestFolderController() : nullptr;
 }
 
-std::shared_ptr<KSFolderController> KSIconController::_currentFolderController() const {
-    if (auto open = _openFolderController()) return open;
+std::shared_ptr<KSFolderController> KSIconController::currentFolderController() const {
+    if (auto open = openFolderController()) return open;
     return _rootFolderControllerStorage;
 }
 
@@ -478,7 +515,7 @@ std::int64_t KSIconController::currentIconListIndex() const {
 }
 
 std::int64_t KSIconController::currentFolderIconListIndex() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->currentPageIndex() : KSFolderView::kNoPage;
 }
 
@@ -489,7 +526,7 @@ std::shared_ptr<KSIconListView> KSIconController::rootIconListAtIndex(std::int64
 }
 
 std::shared_ptr<KSIconListView> KSIconController::folderIconListAtIndex(std::size_t index) const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->iconListViewAtIndex(index) : nullptr;
 }
 
@@ -498,7 +535,7 @@ std::shared_ptr<KSIconListView> KSIconController::currentRootIconList() const {
 }
 
 std::shared_ptr<KSIconListView> KSIconController::currentFolderIconList() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->currentIconListView() : nullptr;
 }
 
@@ -510,13 +547,13 @@ std::int64_t KSIconController::dropDestinationIconListIndex() const {
     // The open folder's drag tracking knows the page under the dragged icon,
     // which need not be the page it shows (pages side by side); with no
     // folder open there is none, and the first page is answered.
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open ? open->dropDestinationPageIndex() : 0;
 }
 
 std::shared_ptr<KSIconListView> KSIconController::dropDestinationIconList() const {
     const std::int64_t index = dropDestinationIconListIndex();
-    const auto folder = _currentFolderController();
+    const auto folder = currentFolderController();
     if (index < 0 || !folder || folder->iconListViewCount() == 0) return nullptr;
     const auto count = static_cast<std::int64_t>(folder->iconListViewCount());
     return folder->iconListViewAtIndex(static_cast<std::size_t>(std::min(index, count - 1)));
@@ -540,7 +577,7 @@ bool KSIconController::isScrolling() const {
 }
 
 bool KSIconController::isFolderScrolling() const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open && open->isScrolling();
 }
 
@@ -681,12 +718,12 @@ void KSIconController::_iconModelWillLayout() {
         KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
         _needsRelayout = true;
     }
-    _prepareToResetRootIconLists();
+    prepareToResetRootIconLists();
 }
 
 void KSIconController::_iconModelDidLayout() {
     if (const auto root = _iconModel ? _iconModel->rootFolder() : nullptr) root->setOpen(true);
-    if (!_resettingRootIconLists) _resetRootIconLists();
+    if (!_resettingRootIconLists) resetRootIconLists();
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
@@ -845,7 +882,7 @@ void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHidde
             _iconModel->layout();
         }
         _iconModel->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
-        if (!_rootFolderControllerStorage) _resetRootIconLists();
+        if (!_rootFolderControllerStorage) resetRootIconLists();
         return;
     }
     model()->setVisibilityOfIconsWithVisibleTagsHiddenTags(visibleTags, hiddenTags);
@@ -871,7 +908,7 @@ void KSIconController::noteIconStateChangedExternally() {
         if (!self) return;
         self->setIsEditing(false);
         self->popToCurrentRootIconList();
-        self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+        self->_quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         self->model()->clearDesiredIconState();
         self->_iconModel->loadAllIcons();
         self->relayout();
@@ -974,7 +1011,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         _currentAnimator->reverse();
         return;
     }
-    const auto current = _currentFolderController();
+    const auto current = currentFolderController();
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(icon);
     if (folderIcon) {
         if (!current) return refuse();
@@ -1048,7 +1085,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         parent->popExpandedTreeNode(animated, _expansionCompletion(completion, false));
         return;
     }
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     const auto outer = open ? open->outerFolderController() : nullptr;
     if (!outer) {
         _expandedIcon = nullptr;
@@ -1098,7 +1135,7 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
         _closingFolder = nullptr;
     }
     // The folder outside, if any, is the open one now.
-    const auto still = _openFolderController();
+    const auto still = openFolderController();
     const auto folder = still ? still->folder() : nullptr;
     _expandedIcon = folder ? folder->icon() : nullptr;
     _setHasAnimatingFolder(false);
@@ -1270,13 +1307,13 @@ void KSIconController::treeNodeViewControllerWillPerformOperation(
             }
         }
         if (expanding && !restarted) {
-            TKView::animateWithDurationAnimations(kHighlightClearDuration, [self] { self->clearHighlightedIcon(); });
+            TKView::animateWithDurationAnimations(kHighlightClearDuration, [self] { self->_launching->clearHighlightedIcon(); });
         }
     };
     const auto completion = [weakSelf, child, lock](const TKViewControllerTransitionCoordinator&) {
         const auto self = weakSelf.lock();
         if (!self) return;
-        self->clearHighlightedIcon();
+        self->_launching->clearHighlightedIcon();
         if (const auto folderController = std::dynamic_pointer_cast<KSFolderController>(child)) {
             const auto& content = folderController->contentView();
             const auto& container = folderController->containerView();
@@ -1395,116 +1432,6 @@ std::shared_ptr<KSIconView> KSIconController::_mappedIconView(const std::shared_
 
 std::shared_ptr<KSIcon> KSIconController::_iconOfView(const KSIconView& iconView) const { return iconView.icon(); }
 
-void KSIconController::clearHighlightedIcon() {
-    KS_ASSERT_MAIN_THREAD();
-    if (const auto icon = std::exchange(_highlightedIcon, nullptr)) {
-        if (const auto view = _mappedIconView(icon)) view->setHighlighted(false);
-    }
-}
-
-void KSIconController::_cancelPendingLaunchRetry() {
-    if (const auto timer = std::exchange(_launchRetryTimer, nullptr)) timer->invalidate();
-}
-
-void KSIconController::_scheduleLaunchRetry() {
-    _cancelPendingLaunchRetry();
-    _launchRetryTimer = std::make_shared<SWTimer>("KSIconControllerLaunchRetry");
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    _launchRetryTimer->scheduleWithFireIntervalQueueHandler(kLaunchRetryDelay, DispatchQueue::main(),
-                                                            [weakSelf](SWTimer&) {
-                                                                if (const auto self = weakSelf.lock()) {
-                                                                    self->_launchIcon(nullptr, KSLaunchSource::HomeScreen);
-                                                                }
-                                                            });
-}
-
-void KSIconController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
-    clearHighlightedIcon();
-    _highlightedIcon = icon;
-    _cancelPendingLaunchRetry();
-    _launchingIcon = nullptr;
-    if (!icon->launchEnabled()) {
-        clearHighlightedIcon();
-        return;
-    }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    const auto handler = [weakSelf, icon] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
-        const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-        if (application && application->isAnyTerminationAssertionHeld()) {
-            self->_launchingIcon = icon;
-            self->_scheduleLaunchRetry();
-            return;
-        }
-        // A folder whose own quick actions show opens once they have gone.
-        const auto& firmpressView = self->_appIconFirmpressIconView;
-        if (icon->isFolderIcon() && self->_isAppIconFirmpressControllerPeekingOrShowing() && firmpressView &&
-            firmpressView->icon() == icon) {
-            const std::weak_ptr<KSIconController> weakSelf = self;
-            self->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-                if (const auto self = weakSelf.lock()) self->_launchIcon(icon, KSLaunchSource::HomeScreen);
-            });
-            return;
-        }
-        self->_launchIcon(icon, KSLaunchSource::HomeScreen);
-    };
-    if (const auto folder = _currentFolderController()) {
-        folder->prepareToLaunchTappedIcon(icon, handler);
-    } else {
-        handler();
-    }
-}
-
-void KSIconController::_launchIcon(const std::shared_ptr<KSIcon>& requested, KSLaunchSource source) {
-    KS_ASSERT_MAIN_THREAD();
-    _cancelPendingLaunchRetry();
-    const std::shared_ptr<KSIcon> icon = requested ? requested : _launchingIcon;
-    _launchingIcon = nullptr;
-    if (!icon || isScrolling() || !icon->launchEnabled()) {
-        if (icon) KSLogIcon().info("Not launching %@: the pages scroll or the icon cannot launch", icon->description());
-        clearHighlightedIcon();
-        return;
-    }
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    queue->cancelEventsWithName(kLaunchIconEventName);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    queue->executeOrAppendEvent(SWEventQueueEvent::eventWithNameHandler(kLaunchIconEventName, [weakSelf, icon, source] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        if (const auto folder = icon->folder()) {
-            if (!KSWorkspaceIsIdleOnHomeScreen(false)) {
-                KSLogIcon().info("Not launching %@: the home screen is not idle", icon->description());
-                self->clearHighlightedIcon();
-                return;
-            }
-            self->_openOrCloseFolderOfIcon(icon, *folder);
-            return;
-        }
-        // The launcher alone decides whether the workspace takes the launch.
-        const std::shared_ptr<const KSLaunchIntent> intent = icon->launchIntentFromSource(source);
-        if (!intent) {
-            // An icon that opens no application (a download) answers the tap itself.
-            icon->launchFromLocationContext(KSIconLocation::HomeScreen, nullptr);
-            self->clearHighlightedIcon();
-            return;
-        }
-        self->removeAllIconAnimations();
-        if (!self->_launcher.launch(intent)) self->clearHighlightedIcon();
-    }));
-}
-
-void KSIconController::_openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder) {
-    if (folder.isOpen()) {
-        popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
-    } else {
-        pushExpandedIconWithTransitionRequestAnimatedCompletion(icon, nullptr, true, nullptr);
-    }
-}
-
 void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool animated,
                                                                         std::function<void()> completion) {
     KS_ASSERT_MAIN_THREAD();
@@ -1518,13 +1445,13 @@ void KSIconController::dismissApplicationShareSheetIfPresentedCompletion(bool an
 void KSIconController::handleHomeButtonTap() {
     KS_ASSERT_MAIN_THREAD();
     const auto reachability = KSShellServices::current().reachabilityManagerIfExists();
-    if (reachability && reachability->reachabilityModeActive() && _reachabilityModeActive) {
+    if (reachability && reachability->reachabilityModeActive() && _reachability->isReachabilityModeActive()) {
         AnalyticsAddValueForScalarKey("com.orvane.kestrine.reachability.dismissesByHome", 1);
         reachability->deactivateReachabilityModeForObserver(nullptr);
         return;
     }
-    if (_isAppIconFirmpressControllerPeekingOrShowing()) {
-        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+    if (isAppIconFirmpressControllerPeekingOrShowing()) {
+        _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
         return;
     }
     if (presentedViewController()) {
@@ -1539,77 +1466,12 @@ void KSIconController::handleHomeButtonTap() {
     TKEventDispatcher::sharedInstance()->cancelAllTouches();
 }
 
-// --- Reachability
-
-namespace {
-constexpr const char* kIconsReachabilityName = "Icons Reachability";
-} // namespace
-
-void KSIconController::handleReachabilityModeActivated() {
-    if (_shouldRespondToReachability()) {
-        _performReachabilityTransactionForActivateImmediately(true, true);
-    } else if (_shouldCancelFailedReachability()) {
-        KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
-    }
-}
-
-void KSIconController::handleReachabilityModeDeactivated() {
-    if (_shouldRespondToReachability()) _performReachabilityTransactionForActivateImmediately(false, true);
-}
-
-bool KSIconController::_shouldRespondToReachabilityForSearch(bool searchActivated) const {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting();
-    return !_isEditing && !(ui && ui->isAppSwitcherShowing()) &&
-           KSShellServices::current().searchGesture()->isActivated() == searchActivated &&
-           !(notificationCenter && notificationCenter->isNotificationCenterVisible()) &&
-           KSWorkspaceForegroundApplications().empty() && !hasAnimatingFolder() &&
-           !KSUIIconFirmpressController::_isPeekingOrShowing() && !presentedViewController();
-}
-
 void KSIconController::disableReachabilityImmediately(bool immediately) {
-    _performReachabilityTransactionForActivateImmediately(false, immediately);
+    _reachability->disableReachabilityImmediately(immediately);
 }
 
-void KSIconController::_folderControllerDidReceiveCancelReachabilityAction(KSFolderController&) {
-    disableReachabilityImmediately(false);
-    KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(this);
-}
-
-void KSIconController::_presentNotificationCenterForReachability() {
-    if (const auto& notificationCenter = KSShellServices::current().notificationCenterPresenting()) {
-        notificationCenter->presentNotificationCenterIfGestureAllowed();
-    }
-}
-
-void KSIconController::_performReachabilityTransactionForActivateImmediately(bool activate, bool immediately) {
-    const bool wasActive = std::exchange(_reachabilityModeActive, activate);
-    if (wasActive == activate) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    const std::weak_ptr<KSFolderController> weakFolder = _currentFolderController();
-    auto event = SWEventQueueEvent::eventWithNameHandler(kIconsReachabilityName, [weakSelf, weakFolder, activate] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        // Events asked for at once go in front of the queue, so a newer request
-        // can run before an older one: the older one then has nothing left to do.
-        if (self->_reachabilityModeActive != activate) return;
-        if (activate && !self->_shouldRespondToReachability()) return;
-        const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason(kIconsReachabilityName);
-        KSUIIconFirmpressController::_dismissAnimatedWithCompletionHandler(true, [weakFolder, activate, lock] {
-            const auto folder = weakFolder.lock();
-            if (!folder) return lock->relinquish();
-            folder->handleReachabilityActivatedAnimatedCompletion(activate, true, [lock] { lock->relinquish(); });
-        });
-        if (!activate)
-            KSShellServices::current().reachabilityManager()->deactivateReachabilityModeForObserver(
-                self.get());
-    });
-    const auto queue = WKWorkspaceEventQueue::sharedInstance();
-    if (immediately) {
-        queue->executeOrPrependEvent(std::move(event));
-    } else {
-        queue->executeOrAppendEvent(std::move(event));
-    }
+void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
+    _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
 
 // --- Folder animation
@@ -1817,7 +1679,7 @@ bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) co
 
 void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
-    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
+    _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
     if (presentedViewController()) dismissViewControllerAnimatedCompletion(true, nullptr);
 }
 
@@ -1968,21 +1830,21 @@ void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
     if (isScrolling()) return false;
     // While quick actions peek or show, only their floating icon takes taps.
-    if (_isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _appIconFirmpressIconView.get();
+    if (isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
     return !_grabbedIcon;
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    if (&iconView == _appIconFirmpressIconView.get()) {
+    if (&iconView == _quickActions->appIconFirmpressIconView().get()) {
         // The floating icon opens the application as its own icon would, and the menu goes.
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
-            if (const auto self = weakSelf.lock()) self->iconWasTapped(icon);
+        _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, icon] {
+            if (const auto self = weakSelf.lock()) self->_launching->iconWasTapped(icon);
         });
         return;
     }
-    iconWasTapped(icon);
+    _launching->iconWasTapped(icon);
 }
 
 void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconView,
@@ -1992,7 +1854,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     // A press that opened quick actions is theirs.
     if (!icon || _iconsLockedForStoreDemo() || KSWorkspaceIsBusy() ||
         (reachability && reachability->reachabilityModeActive()) || !isEditingAllowed() ||
-        _isAppIconFirmpressControllerPeekingOrShowing()) {
+        isAppIconFirmpressControllerPeekingOrShowing()) {
         return;
     }
     std::shared_ptr<KSIconListView> listView;

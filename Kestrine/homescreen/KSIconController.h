@@ -4,19 +4,20 @@
 #include "base/KSShellServices.h"
 #include "foundation/Value.h"
 #include "hardware/KSHomeScreenInteraction.h"
-#include "hardware/KSReachabilityObserver.h"
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
+#include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconReachability.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewMapDelegate.h"
-#include "kestrineui/KSUIAppIconFirmpressController.h"
 #include "scenes/KSSearchPresentationSource.h"
-#include "tidings/TDObserver.h"
 #include "toolkit/TKAnimation.h"
-#include "toolkit/TKGestureRecognizerDelegate.h"
 #include "toolkit/TKViewController.h"
 
 #include <cstdint>
@@ -45,7 +46,6 @@ class KSLauncher;
 enum class KSLaunchSource;
 class KSLeafIconViewController;
 class KSDockIconListView;
-class KSUIFirmpressGestureRecognizer;
 class KSRootFolder;
 class KSRootFolderController;
 class KSWorkspaceTransitionRequest;
@@ -76,19 +76,10 @@ class KSIconController final : public TKViewController,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
                                public TKAnimationDelegate,
-                               public TKGestureRecognizerDelegate,
-                               public KSUIAppIconFirmpressControllerDataSource,
-                               public KSUIAppIconFirmpressControllerDelegate,
-                               public KSHomeScreenInteraction,
-                               public KSReachabilityObserver,
-                               public TDObserverDelegate {
+                               public KSHomeScreenInteraction {
 public:
     // Posted system-wide after the home screen's icon state was saved.
     static constexpr const char* kIconStateChangedNotification = "com.orvane.kestrine.iconStateChanged";
-    // The name of the workspace event that launches a tapped icon.
-    static constexpr const char* kLaunchIconEventName = "launchIcon";
-    // How long a tapped application still being terminated waits for its one retry.
-    static constexpr double kLaunchRetryDelay = 1.0;
 
     // None in a login session: every caller tolerates that.
 
@@ -125,29 +116,23 @@ public:
     bool isRotating() const { return _rotating; }
 
     // --- Search and today view shown from the home screen
+    KSIconSearchPresentation& searchPresentation() { return *_searchPresentation; }
+    // The faces of search the hardware events and key commands use.
     bool isShowingQuesaOrTodayView() const;
-    bool isShowingTodayView() const;
-    // Dismisses whichever shows, queued behind other workspace events; the
-    // dismissal always animates. Whether either showed.
-    bool dismissQuesaOrTodayViewAnimated(bool animated) override { return dismissQuesaOrTodayViewAnimatedEnqueueDismissal(animated, true); }
-    bool dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool animated, bool enqueueDismissal);
-    // Brings the today page on screen (where the main display's policy
-    // allows it), leaving search; the completion (may be empty) runs after.
-    void activateTodayViewWithCompletion(std::function<void()> completion);
-    // Pulled down over the pages when pulled down from the home screen, else at the top of the today
-    // page; from a breadcrumb every folder closes first. Whether anything
-    // was presented.
+    // Queued behind other workspace events.
+    bool dismissQuesaOrTodayViewAnimated(bool animated) override;
     bool presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source, bool fromBreadcrumb,
                                                       bool animated);
-    bool _dismissTopEdgeQuesa(bool animated);
     void dismissTodayViewSearchForHardwareKeyboard(bool forHardwareKeyboard);
 
     // --- Root lists
-    void _prepareToResetRootIconLists();
-    void _resetRootIconLists();
+    void prepareToResetRootIconLists();
+    void resetRootIconLists();
     const std::shared_ptr<KSRootFolderController>& _rootFolderController() const { return _rootFolderControllerStorage; }
     // The deepest open folder's controller, else the root's.
-    std::shared_ptr<KSFolderController> _currentFolderController() const;
+    std::shared_ptr<KSFolderController> currentFolderController() const;
+    // The deepest open folder's controller, or none.
+    std::shared_ptr<KSFolderController> openFolderController() const;
     std::shared_ptr<KSRootFolder> rootFolder() const;
     std::int64_t currentIconListIndex() const;
     std::int64_t currentFolderIconListIndex() const;
@@ -168,13 +153,12 @@ public:
     bool scrollToIconListAtIndexAnimate(std::int64_t index, bool animate);
     // Nothing for an icon in the dock, in a folder or nowhere.
     void scrollToIconListContainingIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
-    // Hooks other parts call after placing icons; they change nothing.
-    void updateCurrentIconListIndexAndVisibility() {}
-    void resetCurrentVisibleIconListImageVisibilityAndJitterState() {}
 
     // --- The icon model
     // The home screen's icon model; laid out on first use.
     const std::shared_ptr<KSIconModel>& model();
+    // The model in use as it is, never laid out by asking; none before the first.
+    const std::shared_ptr<KSIconModel>& modelInUse() const { return _iconModel; }
     // The identifiers visible on the home screen, as the visibility service
     // last published them (empty before its first update).
     std::set<std::string> visibleIconStateDisplayIdentifiers() const;
@@ -250,15 +234,7 @@ public:
     static constexpr double kFolderReplacementLabelDuration = 0.15;
 
     // --- Launch from a tap
-    void iconWasTapped(const std::shared_ptr<KSIcon>& icon);
-    // The deferred part of the launch, from a tap or a search result; none
-    // means the icon waiting for its retry.
-    void _launchIcon(const std::shared_ptr<KSIcon>& icon, KSLaunchSource source);
-    const std::shared_ptr<KSIcon>& launchingIcon() const { return _launchingIcon; }
-    const std::shared_ptr<KSIcon>& highlightedIcon() const { return _highlightedIcon; }
-    void setHighlightedIcon(std::shared_ptr<KSIcon> icon) { _highlightedIcon = std::move(icon); }
-    // Unhighlights the highlighted icon's view and forgets it.
-    void clearHighlightedIcon();
+    KSIconLaunchController& launching() { return *_launching; }
     const std::shared_ptr<KSIcon>& lastTouchedIcon() const { return _lastTouchedIcon; }
     void setLastTouchedIcon(std::shared_ptr<KSIcon> icon) { _lastTouchedIcon = std::move(icon); }
     // A home-button press that nothing else took, on the idle home screen.
@@ -278,7 +254,6 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
-    void _keyboardWillHide(const Notification& notification);
     bool allowsUninstall() const { return _allowsUninstall; }
     // While the primary account or the store's is a managed one, the
     // platform's own applications stay.
@@ -404,77 +379,30 @@ public:
                                                    std::function<void(bool finished)> completion);
     bool isAnimatingForUnscatter() const { return _isAnimatingForUnscatter; }
 
-    // --- Reachability: while the home screen is what the user sees and
-    // nothing else claims the gesture, the current folder's content moves
-    // down and back, as a workspace event that holds the queue until it ends.
-    void handleReachabilityModeActivated() override;
-    void handleReachabilityModeDeactivated() override;
-    bool _shouldRespondToReachability() const { return _shouldRespondToReachabilityForSearch(false); }
-    // An activation that comes while a folder animates is turned down at once.
-    bool _shouldCancelFailedReachability() const { return hasAnimatingFolder(); }
-    bool _isReachabilityModeActive() const { return _reachabilityModeActive; }
+    // --- Reachability: the current folder's content moves down and back.
+    KSIconReachability& reachability() { return *_reachability; }
     // Folders opening or closing and search starting take the content back.
     void disableReachabilityImmediately(bool immediately);
-    // A swipe down over the moved-down pages opens the notification centre, when its gesture is allowed.
-    void _presentNotificationCenterForReachability();
     // The carrier's idle-mode line above the pages; it stays through
     // rebuilds of the pages.
     void setIdleModeText(std::optional<std::string> text);
     const std::shared_ptr<const TKLegibilitySettings>& legibilitySettings() const { return _legibilitySettings; }
     void setLegibilitySettings(std::shared_ptr<const TKLegibilitySettings> settings);
-    // Whether an icon's badge shows and counts in its folder: as its
-    // application's notification section allows (kept in the local defaults
-    // between runs); an icon of no application always may.
-    bool iconAllowsBadging(const KSIcon& icon) const;
+    // Whether an icon's badge shows and counts in its folder.
+    KSIconBadgeSettings& badgeSettings() { return *_badgeSettings; }
+    const KSIconBadgeSettings& badgeSettings() const { return *_badgeSettings; }
     bool iconViewDisplaysBadges(const KSIconView& iconView) override;
-    // TDObserverDelegate: the sections' badge settings.
-    void observerUpdateSectionInfo(TDObserver& observer, const std::string& sectionID) override;
-    void observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) override;
-    const std::optional<std::set<std::string>>& _displayIDsWithBadgingEnabledSet() const {
-        return _displayIDsWithBadgingEnabled;
-    }
 
-    // --- Quick actions: a firm press on an icon of a page, the dock or a
-    // folder page shows its shortcut items (on a device with pressure touch).
-    // A press that stays steady without growing firm enters editing as a long
-    // press does; a short one is a tap.
-    static constexpr const char* kShortcutItemTypeShare = "com.orvane.kestrine.application-shortcut-item.share";
-    static constexpr const char* kShortcutItemTypePrioritizeDownload =
-        "com.orvane.kestrine.application-shortcut-item.prioritize-download";
-    static constexpr const char* kShortcutItemTypePauseDownload =
-        "com.orvane.kestrine.application-shortcut-item.pause-download";
-    static constexpr const char* kShortcutItemTypeResumeDownload =
-        "com.orvane.kestrine.application-shortcut-item.resume-download";
-    static constexpr const char* kShortcutItemTypeCancelDownload =
-        "com.orvane.kestrine.application-shortcut-item.cancel-download";
-    static constexpr const char* kShortcutItemTypeUnreadNotifications =
-        "com.orvane.kestrine.application-shortcut-item.unread-notifications";
-    static constexpr const char* kShortcutItemTypeRenameFolder =
-        "com.orvane.kestrine.application-shortcut-item.rename-folder";
-    static constexpr const char* kDisableScrollingForAppIconFirmpressReason =
-        "KSIconControllerDisableScrollingForAppIconFirmpressReason";
-    static constexpr const char* kDisableRotationForAppIconFirmpressReason =
-        "KSIconControllerDisableRotationForAppIconFirmpressReason";
-    static constexpr const char* kQuickActionOpenedCounterFormat = "com.orvane.kestrine.quickaction.opened.%@";
-    static constexpr const char* kQuickActionSelectedCounterFormat = "com.orvane.kestrine.quickaction.selected.%@";
-    // A folder offers the unread notifications of at most this many of its applications.
-    static constexpr std::size_t kMaximumUnreadNotificationItems = 4;
-    // The press-and-hold fallback samples the press this often and enters
-    // editing after this many steady samples in a row.
-    static constexpr double kAppIconFirmpressEditingSampleInterval = 0.05;
-    static constexpr std::int64_t kAppIconFirmpressEditingSteadySamples = 15;
-    static constexpr double kAppIconFirmpressTapDuration = 0.25;
-    // Whether the device reads how hard a finger presses.
-    static bool deviceSupportsPressureTouch();
-    const std::shared_ptr<KSUIAppIconFirmpressController>& appIconFirmpressController() const {
-        return _appIconFirmpressController;
+    // --- Quick actions: the firm-press menu of the home screen's icons.
+    KSIconQuickActionController& quickActions() { return *_quickActions; }
+
+    // One of this controller's collaborators as a pointer that shares the
+    // controller's life, for what holds the collaborator weakly.
+    template <class Part>
+    std::shared_ptr<Part> sharedPart(Part& part) {
+        return {sharedFromThis<KSIconController>(), &part};
     }
-    // The floating copy of the pressed icon while the menu shows.
-    const std::shared_ptr<KSIconView>& appIconFirmpressIconView() const { return _appIconFirmpressIconView; }
-    bool gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) override;
-    bool _isAppIconFirmpressControllerPeekingOrShowing() const override;
-    void _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(bool animated,
-                                                                                   std::function<void()> completion);
+    bool isAppIconFirmpressControllerPeekingOrShowing() const override;
 
     // --- Performance tests of folders and quick actions: each sets its
     // scene up, reports to the application's performance tests and puts the
@@ -484,47 +412,6 @@ public:
     static constexpr const char* kScrollFolderTestName = "ScrollFolder";
     static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
     static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
-
-    // --- KSUIAppIconFirmpressControllerDataSource
-    std::shared_ptr<TKView>
-    appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    Rect appIconFirmpressControllerIconViewFrameForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                     KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::string> appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::optional<std::vector<KSSApplicationShortcutItem>>
-    appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    EdgeInsets appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    double appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::shared_ptr<KSFParallaxSettings> appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    std::shared_ptr<TKView> appIconFirmpressControllerZoomDownViewForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-    Point appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, KSUIFirmpressGestureRecognizer& recognizer) override;
-
-    // --- KSUIAppIconFirmpressControllerDelegate
-    bool appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                 KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerWillPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerDidPresentForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                   KSUIFirmpressGestureRecognizer& recognizer) override;
-    void appIconFirmpressControllerDidDismissForGestureRecognizer(KSUIAppIconFirmpressController& controller,
-                                                                  KSUIFirmpressGestureRecognizer& recognizer) override;
-    bool appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
-        KSUIAppIconFirmpressController& controller, const KSSApplicationShortcutItem& item, std::size_t index,
-        KSUIFirmpressGestureRecognizer& recognizer) override;
 
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
@@ -552,9 +439,7 @@ public:
     void folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
                                                            const std::shared_ptr<KSIconListView>& listView) override;
     void folderControllerShouldBeginEditing(KSFolderController& controller) override;
-    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override {
-        _folderControllerDidReceiveCancelReachabilityAction(controller);
-    }
+    void folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) override;
     // The root pages' scroll to the icon to reveal ends its install.
     void folderControllerDidEndScrolling(KSFolderController& controller) override;
     // A tap outside the open folder, or a pinch, closes it.
@@ -661,10 +546,6 @@ private:
     // taken out without laying the whole model out again.
     bool _canChangeVisibilityIncrementally(const Value& toShow, const Value& toHide) const;
     void _installedAppsDidChange(const Notification& notification);
-    void _cancelPendingLaunchRetry();
-    void _scheduleLaunchRetry();
-    // A tap on a folder's icon opens its folder, or closes it when it is open; animated.
-    void _openOrCloseFolderOfIcon(const std::shared_ptr<KSIcon>& icon, const KSFolder& folder);
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
@@ -720,23 +601,6 @@ private:
                                                                   const std::function<void()>& completion);
 
     void _noteFolderAnimationStateDidChange();
-    // One step of the press-and-hold fallback with the press's force velocity.
-    void _appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer, double velocity);
-    // The icon of the view a quick-action recognizer is on.
-    static std::shared_ptr<KSIcon> _iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer);
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const;
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForFolderIcon(const KSIcon& icon) const;
-    // What can be done to the download: prioritize (when others wait beside
-    // it), pause or resume, cancel; none once it no longer runs.
-    std::vector<KSSApplicationShortcutItem> _applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const;
-    void _performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon);
-    // The share item titled by `titleKey`, with `name` in the title when given.
-    static KSSApplicationShortcutItem _shareItemWithTitleKey(const char* titleKey, const std::optional<std::string>& name);
-    // The store's sheet for sharing the product; nothing for identifier 0.
-    void _presentProductShareSheetForItemID(std::int64_t itemID);
-    // The activity sheet for the bookmark's page.
-    void _presentBookmarkShareSheetForIcon(const KSIcon& icon);
-    void _renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon);
     // The start of every folder test: the saved layout and the test folder's
     // icon shown on its page; none (the test failed) without a folder.
     std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
@@ -754,9 +618,6 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    KSLauncher& _launcher;
-    std::shared_ptr<KSIcon> _launchingIcon;
-    std::shared_ptr<KSIcon> _highlightedIcon;
     std::shared_ptr<KSIcon> _grabbedIcon;
     std::shared_ptr<KSIcon> _recipientIcon;
     std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
@@ -768,10 +629,6 @@ private:
     std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
     std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
-    // Leaf identifiers whose section allows badges; none is the empty set.
-    std::optional<std::set<std::string>> _displayIDsWithBadgingEnabled;
-    std::shared_ptr<TDObserver> _tdObserver;
-    void _startObservingBadgeSettings();
     std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     bool _uninstallingSystemAppsRestricted = false;
@@ -781,8 +638,6 @@ private:
     // Counts the unscatters begun: only the end of the latest one ends the count.
     std::uint64_t _unscatterGeneration = 0;
     bool _finishInstallWhenScrollEnds = false;
-    bool _reachabilityModeActive = false;
-    void _performReachabilityTransactionForActivateImmediately(bool activate, bool immediately);
     std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
@@ -800,31 +655,24 @@ private:
     std::shared_ptr<SWEventQueue> _transitionEventQueue;
     std::shared_ptr<KSIconViewMap> _homescreenIconViewMap;
     bool _hasRestrictedEnforcedLayout = false;
-    std::shared_ptr<SWTimer> _launchRetryTimer;
     bool _animatingFolder = false;
     bool _isAnimatingFolderCreation = false;
     // What the rest of the system last heard of the two above.
     bool _isAnimatingSignficantly = false;
-    std::shared_ptr<KSUIAppIconFirmpressController> _appIconFirmpressController;
-    std::shared_ptr<KSIconView> _appIconFirmpressIconView;
-    std::shared_ptr<SWTimer> _appIconFirmpressEditingTimer;
-    std::int64_t _appIconFirmpressEditingScore = 0;
-    bool _appIconFirmpressSkipCancelAllTouches = false;
     // Steps the hint animators of the folder transitions.
     std::shared_ptr<KSValueConvergenceAnimatorEngine> _convergenceEngine;
+    // The firm-press menu; made whole with the controller.
+    std::unique_ptr<KSIconQuickActionController> _quickActions;
+    std::unique_ptr<KSIconSearchPresentation> _searchPresentation;
+    std::unique_ptr<KSIconBadgeSettings> _badgeSettings;
+    std::unique_ptr<KSIconLaunchController> _launching;
+    std::unique_ptr<KSIconReachability> _reachability;
 
     friend class KSIconControllerTestApi;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
-    bool _presentTopEdgeQuesa(bool animated);
-    bool _presentRightEdgeQuesa(bool animated);
-    bool _dismissRightEdgeQuesa(bool animated);
-    bool _isShowingPullDownSearch() const;
-    bool _isShowingSearchableTodayView() const;
     // The root folder's current page as an expanded index path (no page is page 0).
     KSIndexPath _currentRootPageIndexPath() const;
-    // The deepest open folder's controller, or none.
-    std::shared_ptr<KSFolderController> _openFolderController() const;
     static std::string _debugStringForIconOrder(std::int64_t order);
     void _selectIconModel(bool layOutNow);
     // Runs `handler` on the home screen's transition queue, after any running
@@ -857,6 +705,7 @@ private:
     // is open or closing: the folder's views move with it, on its curve and
     // in its time, by its height across the interface.
     void _keyboardWillShow(const Notification& notification);
+    void _keyboardWillHide(const Notification& notification);
     void _updateAllowsUninstall();
     void _updateUninstallingSystemAppsRestricted();
     void _noteUserIsInteractingWithIcons();
@@ -868,16 +717,6 @@ private:
     // The common title option with the smallest sum of positions (the
     // grabbed icon's earlier on ties), else a fallback title, else "Folder".
     static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
-    bool _shouldRespondToReachabilityForSearch(bool searchActivated) const;
-    // A touch on the moved-down pages takes them back and ends reachability.
-    void _folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller);
-    static bool _badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo);
-    void _updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections);
-    bool _appIconFirmpressGestureRecognizerShouldBegin();
-    void _handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer);
-    static bool _iconViewInDockOrFolder(const KSIconView& iconView);
-    // The key the usage counters of an icon's quick actions are kept under.
-    static std::string _aggregateLoggingAppKeyForIcon(const KSIcon& icon);
     Value _ppt_currentHomescreenState();
     void _ppt_restoreHomescreenState(const Value& state);
     // A folder of every application icon of the root folder but the last

@@ -58,7 +58,7 @@ constexpr double kFolderFlyInStagger = 0.2;
 std::shared_ptr<KSFolderController> KSIconController::_folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
     if (!folder || !_rootFolderControllerStorage) return nullptr;
     if (_rootFolderControllerStorage->folder() == folder) return _rootFolderControllerStorage;
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     return open && open->folder() == folder ? open : nullptr;
 }
 
@@ -204,7 +204,6 @@ bool KSIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(con
     if (folder && folder == rootFolder()) {
         if (const auto dock = dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
     }
-    if (changed) resetCurrentVisibleIconListImageVisibilityAndJitterState();
     return changed;
 }
 
@@ -214,7 +213,7 @@ void KSIconController::compactRootIconLists() {
 
 void KSIconController::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->layoutIconListsDominoForceRelayout(duration, domino, force);
-    if (const auto open = _openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
+    if (const auto open = openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
 }
 
 void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
@@ -239,7 +238,6 @@ void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::sha
         }
         list->setBouncedIcon(nullptr);
     }
-    resetCurrentVisibleIconListImageVisibilityAndJitterState();
 }
 
 // --- Moving views between the lists and the content view
@@ -373,7 +371,7 @@ void KSIconController::_endReleaseOfGrabbedIcon() {
 }
 
 std::optional<KSIndexPath> KSIconController::_openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const {
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     const auto folder = open ? open->folder() : nullptr;
     const auto folderPath = folder ? _indexPathOfIcon(folder->icon()) : std::nullopt;
     if (!folderPath) return std::nullopt;
@@ -503,7 +501,7 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
                                                                 const KSIndexPath& path) {
     if (!_droppedIconsInToOrOutOfFolder) {
         _beginDroppingIconsInOrOutOfFolder();
-        const auto open = _openFolderController();
+        const auto open = openFolderController();
         const auto folder = open ? open->folder() : nullptr;
         if (folder) folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
         _droppedIconsFolder = folder;
@@ -523,7 +521,7 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
     // The flight is clipped to the open folder, stretched to the edge of the
     // screen on the side the icon comes from.
     std::shared_ptr<TKView> clip;
-    const auto open = _openFolderController();
+    const auto open = openFolderController();
     const auto folderView = open ? open->contentView() : nullptr;
     const auto list = dropDestinationIconList();
     if (view && content && folderView && list) {
@@ -755,7 +753,7 @@ void KSIconController::restoreScrollingAndRotationAfterUngrab() {
 void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
     if (!_grabbedIcon) return;
     setLastTouch(touch);
-    const auto folderController = _currentFolderController();
+    const auto folderController = currentFolderController();
     if (!folderController) return;
     auto list = folderController->iconListViewForTouch(touch);
     if (!list) list = folderController->currentIconListView();

@@ -1,4 +1,6 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconQuickActionController.h"
 
 #include "homescreen/KSFolderController.h"
 #include "homescreen/KSFolderView.h"
@@ -101,7 +103,7 @@ void KSIconController::runFolderOpenTest() {
         tests()->startedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("openAnimation", test);
         // Opened as a tap opens it; the zoom reports its own span and the end of the test.
-        self->_openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
+        self->_launching->openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
         tests()->finishedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("commitDelay", test);
         afterCommit([weakSelf, test, state] {
@@ -143,7 +145,7 @@ void KSIconController::runScrollFolderTest(std::int64_t page) {
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     after(kFolderTestSettleTime, [weakSelf, page, state] {
         const auto self = weakSelf.lock();
-        const auto folder = self ? self->_openFolderController() : nullptr;
+        const auto folder = self ? self->openFolderController() : nullptr;
         if (!folder) return;
         folder->layoutIconListsDominoForceRelayout(0, false, true);
         folder->setCurrentPageIndexAnimatedCompletion(0, false, nullptr);
@@ -175,7 +177,7 @@ void KSIconController::runAppIconFirmpressTestWithOptions(const std::string& nam
     const auto recognizer =
         view ? std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(view->appIconFirmpressGestureRecognizer())
              : nullptr;
-    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _appIconFirmpressController;
+    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _quickActions->appIconFirmpressController();
     if (!recognizer || !menu) {
         tests()->failedTest(name);
         return;

@@ -107,7 +107,7 @@ void KSIconController::tryScrollToIconToRevealAnimated(bool animated) {
 
 void KSIconController::_scrollToIconToRevealAnimated(bool animated) {
     if (!_iconToReveal) return;
-    if (_isShowingPullDownSearch() || _isShowingSearchableTodayView()) {
+    if (isShowingQuesaOrTodayView()) {
         finishInstallingIconAnimated(false);
         return;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
+#include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconBadgeSettings.h"
 
 // What tests reach inside KSIconController.
 class KSIconControllerTestApi {
@@ -8,14 +11,11 @@ public:
     static decltype(auto) effectiveOrientation(KSIconController& self) {
         return self._effectiveOrientation();
     }
-    static decltype(auto) isShowingPullDownSearch(const KSIconController& self) {
-        return self._isShowingPullDownSearch();
+    static decltype(auto) isShowingPullDownSearch(KSIconController& self) {
+        return self.searchPresentation()._isShowingPullDownSearch();
     }
-    static decltype(auto) isShowingSearchableTodayView(const KSIconController& self) {
-        return self._isShowingSearchableTodayView();
-    }
-    static decltype(auto) openFolderController(const KSIconController& self) {
-        return self._openFolderController();
+    static decltype(auto) isShowingSearchableTodayView(KSIconController& self) {
+        return self.searchPresentation()._isShowingSearchableTodayView();
     }
     static decltype(auto) debugStringForIconOrder(std::int64_t order) {
         return KSIconController::_debugStringForIconOrder(order);
@@ -41,13 +41,13 @@ public:
     }
     static decltype(auto) updateEnabledBadgesSetWithSections(KSIconController& self,
                                                              const std::vector<TDSectionInfo>& sections) {
-        return self._updateEnabledBadgesSetWithSections(sections);
+        return self.badgeSettings()._updateEnabledBadgesSetWithSections(sections);
     }
     static decltype(auto) appIconFirmpressGestureRecognizerShouldBegin(KSIconController& self) {
-        return self._appIconFirmpressGestureRecognizerShouldBegin();
+        return self.quickActions()._gestureRecognizerShouldBegin();
     }
     static decltype(auto) aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
-        return KSIconController::_aggregateLoggingAppKeyForIcon(icon);
+        return KSIconQuickActionController::_aggregateLoggingAppKeyForIcon(icon);
     }
     static decltype(auto) ppt_currentHomescreenState(KSIconController& self) {
         return self._ppt_currentHomescreenState();

@@ -4,6 +4,7 @@
 #include "homescreen/KSDockIconListView.h"
 #include "homescreen/KSDockView.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderView.h"
 #include "homescreen/KSRootIconListView.h"
@@ -257,7 +258,7 @@ void KSRootFolderController::setFolder(std::shared_ptr<KSFolder> folder) {
 
 bool KSRootFolderController::rootFolderShouldAllowBadgingForIcon(KSRootFolder&, const KSIcon& icon) {
     const auto icons = KSShellServices::current().iconControllerIfExists();
-    return !icons || icons->iconAllowsBadging(icon);
+    return !icons || icons->badgeSettings().iconAllowsBadging(icon);
 }
 
 // --- The status bar beside a side dock

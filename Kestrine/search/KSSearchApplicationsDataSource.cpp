@@ -2,6 +2,7 @@
 
 #include "applications/KSLaunchIntent.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
 
@@ -37,6 +38,6 @@ bool KSSearchApplicationsDataSource::openItemWithURL(const std::string& url) {
     const std::shared_ptr<KSLeafIcon> icon =
         model ? model->applicationIconForBundleIdentifier(url.substr(kScheme.size())) : nullptr;
     if (!icon) return false;
-    controller->_launchIcon(icon, KSLaunchSource::Search);
+    controller->launching().launchIcon(icon, KSLaunchSource::Search);
     return true;
 }

@@ -24,6 +24,7 @@
 #include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -282,8 +283,8 @@ void KSMainSwitcherViewController::setOrientationLockedForReason(bool locked, co
 
 void KSMainSwitcherViewController::dismissPeekingIconQuickActions() {
     const auto icons = iconController();
-    if (icons && icons->_isAppIconFirmpressControllerPeekingOrShowing()) {
-        icons->_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
+    if (icons && icons->isAppIconFirmpressControllerPeekingOrShowing()) {
+        icons->quickActions().dismissIfNecessaryAnimatedWithCompletionHandler(false, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 #include "lock/KSLockScreenManager.h"
@@ -27,7 +28,7 @@ void KSTodayWidgetDevstudioDebuggingUtility::launchTodayViewFromCurrentContextWi
         finish(false);
         return;
     }
-    icons->_dismissTopEdgeQuesa(false);
+    icons->searchPresentation().dismissTopEdgeQuesa(false);
     const std::weak_ptr<KSRootFolderView> weakRoot = root;
     root->setCurrentPageIndexAnimatedCompletion(-1, true, [weakRoot, finish] {
         const auto view = weakRoot.lock();

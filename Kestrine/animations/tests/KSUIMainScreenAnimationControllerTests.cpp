@@ -100,7 +100,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
     };
     for (const Case& test : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(test.willAnimate);
-        KSShellServices::current().iconController()->setHighlightedIcon(
+        KSShellServices::current().iconController()->launching().setHighlightedIcon(
             std::make_shared<KSLeafIcon>(kNotes, kNotes));
         auto animation = std::make_shared<PendingMainScreenAnimation>(request);
         animation->willAnimate = test.willAnimate;
@@ -119,7 +119,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, HoldsTheBulletinWindowAndWallpape
         EXPECT_FALSE(bulletins->isBusy());
         EXPECT_FALSE(wallpaper->isWallpaperRequired());
         EXPECT_FALSE(wallpaper->isColorSamplingSuspended());
-        EXPECT_EQ(KSShellServices::current().iconController()->highlightedIcon(), nullptr);
+        EXPECT_EQ(KSShellServices::current().iconController()->launching().highlightedIcon(), nullptr);
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(KestrineKeyCommandTests, TheKeyboardTypesAFoldersNewNameButTheShortcutsSt
     ASSERT_TRUE(icons->hasOpenFolder()) << "the Utilities folder opens";
     icons->setIsEditing(true);
     RunLoop::advance(1);
-    const auto folder = KSIconControllerTestApi::openFolderController(*icons);
+    const auto folder = icons->openFolderController();
     const auto title = folder->contentView()->titleTextField();
     ASSERT_TRUE(title->becomeFirstResponder());
     title->selectAll();

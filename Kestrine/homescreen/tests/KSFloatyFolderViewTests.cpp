@@ -283,7 +283,7 @@ protected:
         RunLoop::advance(kFolderZoomTime);
         ASSERT_TRUE(controller->hasOpenFolder());
         folderView = std::dynamic_pointer_cast<KSFloatyFolderView>(
-            KSIconControllerTestApi::openFolderController(*controller)->contentView());
+            controller->openFolderController()->contentView());
         ASSERT_NE(folderView, nullptr);
     }
 
@@ -595,5 +595,5 @@ TEST_F(KSOpenFolderTests, ATapOnTheFolderIconWhileTheFolderClosesOpensItAgainAft
     RunLoop::advance(kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(controller->hasAnimatingFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
 }

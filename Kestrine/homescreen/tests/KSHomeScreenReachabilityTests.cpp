@@ -79,7 +79,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATapAboveTheMovedDownPagesTakesThemBackAnd
     ASSERT_NE(tap, nullptr);
     EXPECT_FALSE(has(*view, tap)) << "watched for only while the pages are down";
     activate();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     EXPECT_TRUE(has(*view, tap));
     EXPECT_TRUE(has(*view, view->_swipeToCancelReachabilityGestureRecognizer()));
     EXPECT_TRUE(has(*view, view->_swipeToRevealNotificationCenterGestureRecognizer()));
@@ -90,7 +90,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATapAboveTheMovedDownPagesTakesThemBackAnd
     const auto before = counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch");
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->tap(view->convertPointToView({187, offset / 2}, nullptr)));
     RunLoop::advance(kSlide);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_FALSE(reachability->reachabilityModeActive());
     EXPECT_EQ(counters->valueForScalarKey("com.orvane.kestrine.reachability.dismissesByTouch"), before + 1);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -110,7 +110,7 @@ TEST_F(KSHomeScreenReachabilityTests, OnTheMovedDownPagesATapIsTheirsAndASwipeUp
     // The swipe's own 0.2 s, then the slide back.
     RunLoop::advance(0.2 + kSlide);
     EXPECT_FALSE(reachability->reachabilityModeActive());
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     EXPECT_FALSE(WKWorkspaceEventQueue::sharedInstance()->isLocked()) << "the slide back is over";
 }
@@ -119,7 +119,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const Rect box = folder->scalingView()->frame();
     const Rect title = folder->titleTextField()->frame();
@@ -151,7 +151,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnOpenFolderMovesItsBoxAndTitleDownAndBack
 TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEndsReachabilityAndNothingMore) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     activate();
     const double offset = folder->reachabilityYOffset();
@@ -174,7 +174,7 @@ TEST_F(KSHomeScreenReachabilityTests, WithAFolderOpenATapAboveTheMovedDownBoxEnd
 TEST_F(KSHomeScreenReachabilityTests, WithTheFolderBoxDownTheStatusBarIsNoPlaceToCloseItFrom) {
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const auto receives = [&folder](double screenY) {
         const auto touch = std::make_shared<TKTouch>(Point{187, screenY}, TKTouchType::Direct, 1);
@@ -195,7 +195,7 @@ TEST_F(KSHomeScreenReachabilityTests, AnActivationWhileAFolderOpensIsTurnedDownA
     RunLoop::advance(0.05);
     ASSERT_TRUE(controller->hasAnimatingFolder());
     reachability->toggleReachability();
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the deactivation for this observer";
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
@@ -206,17 +206,17 @@ TEST_F(KSHomeScreenReachabilityTests, WhileEditingThePagesStayWhereTheyAre) {
     controller->setIsEditing(true);
     reachability->toggleReachability();
     RunLoop::advance(kSlide);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     controller->setIsEditing(false);
 }
 
 TEST_F(KSHomeScreenReachabilityTests, OpeningAFolderTakesTheMovedDownPagesBackFirst) {
     activate();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     const auto folderIcon = controller->rootIconListAtIndex(0)->icons().back();
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
-    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, ahead of the folder";
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive()) << "at once, ahead of the folder";
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_FALSE(reachability->reachabilityModeActive());
@@ -244,7 +244,7 @@ TEST_F(KSHomeScreenReachabilityTests, ATurnTakesTheMovedDownPagesAndFolderBackAt
 
     ASSERT_NE(hometest::openStandardFolder(controller), nullptr);
     const auto folder = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folder, nullptr);
     const double boxY = folder->scalingView()->frame().minY();
     activate();

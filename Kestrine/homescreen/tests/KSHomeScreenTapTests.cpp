@@ -1,4 +1,5 @@
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "applications/KSApplication.h"
@@ -74,7 +75,7 @@ TEST_P(KSHomeScreenTapTests, ATapHandsTheWorkspaceWhatTheHomeScreenMeans) {
                                       : folderIcon();
     ASSERT_NE(icon, nullptr);
 
-    controller->iconWasTapped(icon);
+    controller->launching().iconWasTapped(icon);
     RunLoop::runUntilIdle();
     const auto& transaction = KSShellServices::current().mainWorkspace()->currentTransaction();
     if (!tap.application) {

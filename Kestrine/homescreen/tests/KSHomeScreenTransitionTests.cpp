@@ -280,7 +280,7 @@ TEST_F(KSHomeScreenTransitionTests, APinchClosesTheFolderAsFarAsItGoesAndLetting
     folderSettings->pinchToClose = true;
     openFolder();
     const auto folderView = std::dynamic_pointer_cast<KSFloatyFolderView>(
-        KSIconControllerTestApi::openFolderController(*controller)->contentView());
+        controller->openFolderController()->contentView());
     ASSERT_NE(folderView, nullptr);
     folderView->settingsChangedValueForKey(folderSettings, "pinchToClose");
     ASSERT_NE(folderView->pinchGesture(), nullptr);

@@ -2,6 +2,7 @@
 #include "hardware/KSReachabilityManager.h"
 #include "homescreen/KSHomeScreenCapabilityPolicy.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconSearchPresentation.h"
 #include "homescreen/KSIconListView.h"
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
@@ -75,7 +76,7 @@ TEST_F(KSIconControllerQuesaTests, TheTodayPageGivesWayToTheFirstPageOfIcons) {
     view->setCurrentPageIndexAnimatedCompletion(-1, false, nullptr);
     settle();
     ASSERT_TRUE(view->isSearchableTodayViewVisible());
-    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
+    EXPECT_TRUE(controller->searchPresentation().dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
     settle();
     EXPECT_FALSE(view->isSearchableTodayViewVisible());
     EXPECT_EQ(view->currentPageIndex(), 0);
@@ -85,11 +86,11 @@ TEST_F(KSIconControllerQuesaTests, LeavingTheTodayPageEndsTheHomeScreensReachabi
     const auto reachability = showTodayPageWithReachability();
     reachability->toggleReachability();
     settle();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     ASSERT_TRUE(reachability->reachabilityModeActive());
 
-    EXPECT_TRUE(controller->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
-    EXPECT_FALSE(controller->_isReachabilityModeActive()) << "at once, before the page moves";
+    EXPECT_TRUE(controller->searchPresentation().dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false));
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive()) << "at once, before the page moves";
     settle();
     EXPECT_FALSE(reachability->reachabilityModeActive()) << "the manager hears the end";
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
@@ -134,7 +135,7 @@ TEST_F(KSIconControllerQuesaTests, FromABreadcrumbAnOpenFolderClosesAtOnceBefore
 
 TEST_F(KSIconControllerQuesaTests, ActivatingTheTodayViewShowsTheTodayPageAndRunsTheCompletionOnce) {
     int completions = 0;
-    controller->activateTodayViewWithCompletion([&] { ++completions; });
+    controller->searchPresentation().activateTodayViewWithCompletion([&] { ++completions; });
     settle();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(view->currentPageIndex(), -1);
@@ -150,7 +151,7 @@ TEST_F(KSIconControllerQuesaTests, WithTheTodayViewRefusedTheCompletionRunsOnceA
         KSShellServices::current().homeScreenCapabilityPolicy();
     KSShellServices::current().setHomeScreenCapabilityPolicy(std::make_shared<RefusingPolicy>());
     int completions = 0;
-    controller->activateTodayViewWithCompletion([&] { ++completions; });
+    controller->searchPresentation().activateTodayViewWithCompletion([&] { ++completions; });
     EXPECT_EQ(completions, 1) << "at once";
     settle();
     EXPECT_EQ(completions, 1);
@@ -190,7 +191,7 @@ TEST_F(KSIconControllerQuesaTests, ReachabilityBringsTheTodayPageDownWithThePage
 
     reachability->toggleReachability();
     settle();
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     const double offset = view->reachabilityYOffset();
     ASSERT_GT(offset, 0);
     EXPECT_NEAR(today->convertRectToView(today->bounds(), nullptr).minY(), before + offset, 0.5);

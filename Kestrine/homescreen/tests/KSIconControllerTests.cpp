@@ -1,5 +1,6 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
 #include "testsupport/KSTestShell.h"
 
 #include "applications/KSApplication.h"
@@ -364,12 +365,12 @@ TEST_F(KSIconLaunchTests, ATapOnAnIconOpensItsApplicationThroughTheWorkspace) {
     TestEnvironment::logs().clear();
 
     TKEventInjector::sharedInstance()->tap(point);
-    EXPECT_EQ(controller->highlightedIcon(), icon) << "highlighted until the launch zoom ends";
+    EXPECT_EQ(controller->launching().highlightedIcon(), icon) << "highlighted until the launch zoom ends";
     RunLoop::advance(kLaunchTime);
 
     EXPECT_FALSE(TestEnvironment::logs().recordsContaining("ActivateApplication = " + identifier).empty());
     EXPECT_TRUE(isForeground(application(identifier)));
-    EXPECT_EQ(controller->highlightedIcon(), nullptr);
+    EXPECT_EQ(controller->launching().highlightedIcon(), nullptr);
 
 }
 
@@ -385,9 +386,9 @@ TEST_F(KSIconLaunchTests, WhileTheWorkspaceIsHeldOnlyTheLastTappedIconWaits) {
     const auto first = std::dynamic_pointer_cast<KSLeafIcon>(icons[0]);
     const auto second = std::dynamic_pointer_cast<KSLeafIcon>(icons[1]);
     const auto lock = WKWorkspaceEventQueue::sharedInstance()->acquireLockForReason("CurrentTransaction");
-    controller->iconWasTapped(first);
-    controller->iconWasTapped(second);
-    EXPECT_EQ(controller->highlightedIcon(), second);
+    controller->launching().iconWasTapped(first);
+    controller->launching().iconWasTapped(second);
+    EXPECT_EQ(controller->launching().highlightedIcon(), second);
     TestEnvironment::logs().clear();
 
     lock->relinquish();
@@ -397,16 +398,16 @@ TEST_F(KSIconLaunchTests, WhileTheWorkspaceIsHeldOnlyTheLastTappedIconWaits) {
 }
 
 TEST_F(KSIconLaunchTests, ATapWhileAnApplicationIsInFrontLaunchesNothing) {
-    controller->iconWasTapped(iconFor("com.example.app0"));
+    controller->launching().iconWasTapped(iconFor("com.example.app0"));
     RunLoop::advance(kLaunchTime);
     ASSERT_TRUE(isForeground(application("com.example.app0")));
 
     TestEnvironment::logs().clear();
-    controller->iconWasTapped(iconFor("com.example.app1"));
+    controller->launching().iconWasTapped(iconFor("com.example.app1"));
     RunLoop::advance(kLaunchTime);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("ActivateApplication = com.example.app1").empty())
         << "the home screen is not idle";
-    EXPECT_EQ(controller->highlightedIcon(), nullptr);
+    EXPECT_EQ(controller->launching().highlightedIcon(), nullptr);
     // The workspace alone asks whether it takes the launch.
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("the home screen is busy").size(), 1u);
     EXPECT_TRUE(TestEnvironment::logs().recordsContaining("the home screen is not idle").empty());
@@ -471,18 +472,18 @@ TEST_F(KSIconLaunchTests, AnApplicationStillHeldOffLaunchesASecondLaterAndASecon
     controller->scrollToIconListContainingIconAnimate(icon, false);
     TestEnvironment::logs().clear();
 
-    controller->iconWasTapped(icon);
-    EXPECT_EQ(controller->launchingIcon(), icon);
+    controller->launching().iconWasTapped(icon);
+    EXPECT_EQ(controller->launching().launchingIcon(), icon);
     RunLoop::advance(0.6);
-    controller->iconWasTapped(icon);
-    EXPECT_EQ(controller->launchingIcon(), icon) << "waiting again";
+    controller->launching().iconWasTapped(icon);
+    EXPECT_EQ(controller->launching().launchingIcon(), icon) << "waiting again";
     installer.relinquish(assertion);
     RunLoop::advance(0.6);
     EXPECT_FALSE(launched()) << "the first wait was cancelled by the second tap";
-    EXPECT_EQ(controller->highlightedIcon(), icon);
+    EXPECT_EQ(controller->launching().highlightedIcon(), icon);
 
     RunLoop::advance(0.5);
-    EXPECT_EQ(controller->launchingIcon(), nullptr);
+    EXPECT_EQ(controller->launching().launchingIcon(), nullptr);
     EXPECT_TRUE(launched());
     RunLoop::advance(kLaunchTime);
     EXPECT_TRUE(isForeground(application(identifier)));
@@ -522,14 +523,14 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    ASSERT_GE(KSIconControllerTestApi::openFolderController(*controller)->iconListViewCount(), 3u);
-    KSIconControllerTestApi::openFolderController(*controller)->setCurrentPageIndexAnimated(2, false);
+    ASSERT_GE(controller->openFolderController()->iconListViewCount(), 3u);
+    controller->openFolderController()->setCurrentPageIndexAnimated(2, false);
     const auto before = controller->_rootFolderController();
 
     ASSERT_TRUE(controller->relayout());
     ASSERT_NE(controller->_rootFolderController(), before);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder()->displayName(), "Many");
     EXPECT_EQ(controller->expandedIcon(), open->folder()->icon());
@@ -540,7 +541,7 @@ TEST(KSIconControllerRootListTests, ARebuildOpensTheOpenFolderAgainOnItsPage) {
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller), nullptr);
+    EXPECT_EQ(controller->openFolderController(), nullptr);
 }
 
 namespace {

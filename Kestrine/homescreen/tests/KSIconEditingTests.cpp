@@ -1,5 +1,7 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconBadgeSettings.h"
 
 #include "applications/KSApplicationPlaceholder.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
@@ -162,7 +164,7 @@ protected:
     // below the folder's box until the folder starts to close; the finger,
     // none when any of that failed.
     std::optional<long> dragTheFolderIconOutUntilItsFolderCloses(const std::shared_ptr<KSFolderIcon>& folderIcon) const {
-        controller->iconWasTapped(folderIcon);
+        controller->launching().iconWasTapped(folderIcon);
         RunLoop::advance(kFolderZoomTime);
         const auto list = controller->currentFolderIconList();
         if (!controller->hasOpenFolder() || !list || !list->containsIcon(icon(10).get())) return std::nullopt;
@@ -336,7 +338,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationFliesBothIconsIntoANewFolde
     EXPECT_TRUE(controller->isTransitioning()) << "then the new folder opens";
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
 }
 
 TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
@@ -406,11 +408,11 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(folderIcon, nullptr);
     const auto& root = controller->_rootFolderController();
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     RunLoop::advance(kFolderZoomTime);
 
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->folder(), folderIcon->folder());
     EXPECT_EQ(root->innerFolderController(), open);
@@ -429,10 +431,10 @@ TEST_F(KSIconEditingTests, AFolderOpensAndClosesAsAnInnerControllerOfTheChain) {
 
     EXPECT_FALSE(folderIcon->shouldAnimateProgress());
     // A tap on the open folder's icon closes it; the home button does too.
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     RunLoop::advance(kFolderZoomTime);
     EXPECT_FALSE(controller->hasOpenFolder());
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
     controller->handleHomeButtonTap();
@@ -450,7 +452,7 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folderIcon->folder());
+    EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
     EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
     EXPECT_EQ(controller->recipientIcon(), nullptr);
 
@@ -470,7 +472,7 @@ TEST_F(KSIconEditingTests, AnIconCarriedOntoTheOpenFoldersSecondPageLandsThere) 
     const auto moved = icon(6);
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto open = KSIconControllerTestApi::openFolderController(*controller);
+    const auto open = controller->openFolderController();
     ASSERT_EQ(open->iconListViewCount(), 2u) << "the lifted icon has room on a new page";
     ASSERT_EQ(open->currentPageIndex(), 0);
     const auto first = open->iconListViewAtIndex(0);
@@ -633,7 +635,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     const auto badged = icon(3);
     badged->setBadge(Value(std::int64_t{2}));
     RunLoop::advance(0.1);
-    ASSERT_TRUE(controller->iconAllowsBadging(*badged)) << "an application's section allows its badge until changed";
+    ASSERT_TRUE(controller->badgeSettings().iconAllowsBadging(*badged)) << "an application's section allows its badge until changed";
     ASSERT_NE(viewOf(badged)->_accessoryView(), nullptr);
     EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), viewOf(badged));
     const auto stored = [] {
@@ -654,11 +656,11 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
     section.pushSettings &= ~TDSectionPushSettingsBadges;
     ASSERT_TRUE(server->setSectionInfo(section));
     RunLoop::advance(0.1);
-    EXPECT_FALSE(controller->iconAllowsBadging(*badged));
+    EXPECT_FALSE(controller->badgeSettings().iconAllowsBadging(*badged));
     EXPECT_EQ(viewOf(badged)->_accessoryView()->superview(), nullptr) << "the icon drops its badge";
     EXPECT_FALSE(storedHolds(appID(3)));
     EXPECT_TRUE(storedHolds(appID(2)));
-    EXPECT_TRUE(controller->iconAllowsBadging(*page->icons().back())) << "a folder is no application's";
+    EXPECT_TRUE(controller->badgeSettings().iconAllowsBadging(*page->icons().back())) << "a folder is no application's";
 
     TDSectionInfo unknown;
     unknown.sectionID = "com.example.none";
@@ -669,7 +671,7 @@ TEST_F(KSIconEditingTests, BadgesFollowTheNotificationSettingsOfTheirApplication
         each.pushSettings &= ~TDSectionPushSettingsBadges;
         server->setSectionInfo(each);
     }
-    EXPECT_FALSE(controller->_displayIDsWithBadgingEnabledSet().has_value());
+    EXPECT_FALSE(controller->badgeSettings().displayIDsWithBadgingEnabled().has_value());
     EXPECT_FALSE(stored().has_value());
 }
 
@@ -782,7 +784,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationMakesAFolderOfBothThatOpens
     EXPECT_TRUE(folder->isCancelable());
     EXPECT_EQ(folder->displayName().value_or(""), "Folder") << "the two test applications share no title";
     ASSERT_TRUE(controller->hasOpenFolder());
-    EXPECT_EQ(KSIconControllerTestApi::openFolderController(*controller)->folder(), folder);
+    EXPECT_EQ(controller->openFolderController()->folder(), folder);
 }
 
 // The gap the dragged icon left closes behind the new folder once it has
@@ -898,7 +900,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     // The standard layout's folder "Stuff", closed before, stays a folder with one icon.
     const auto stuff = std::dynamic_pointer_cast<KSFolderIcon>(page->icons().back());
     ASSERT_NE(stuff, nullptr);
-    controller->iconWasTapped(stuff);
+    controller->launching().iconWasTapped(stuff);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
     controller->uninstallIconAnimate(icon(10), false);
@@ -916,7 +918,7 @@ TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderT
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
     RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    const auto folder = KSIconControllerTestApi::openFolderController(*controller)->folder();
+    const auto folder = controller->openFolderController()->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
     EXPECT_EQ(controller->grabbedIcon(), moved);
 

@@ -473,7 +473,7 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
 
     reachability->toggleReachability();
     RunLoop::advance(2);
-    ASSERT_TRUE(controller->_isReachabilityModeActive());
+    ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(AnalyticsCounters::sharedInstance()->valueForScalarKey(activations), activationsBefore + 1)
         << "the pages count their moves down";
     EXPECT_GT(view->reachabilityYOffset(), 0);
@@ -482,7 +482,7 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
 
     reachability->toggleReachability();
     RunLoop::advance(2);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->reachabilityYOffset(), 0);
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     RunLoop::advance(5);
@@ -492,7 +492,7 @@ TEST_F(KSIconPlacementTests, ReachabilityMovesThePagesDownAndBack) {
     controller->setIsEditing(true);
     reachability->toggleReachability();
     RunLoop::advance(2);
-    EXPECT_FALSE(controller->_isReachabilityModeActive());
+    EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
     EXPECT_EQ(view->scrollView()->transform(), AffineTransform::identity());
     controller->setIsEditing(false);
     reachability->deactivateReachabilityModeForObserver(nullptr);
@@ -527,14 +527,14 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
              RunLoop::advance(0.05);
              reachability->toggleReachability();
          }},
-        {"the pages rebuilt", [&] { controller->_resetRootIconLists(); }},
+        {"the pages rebuilt", [&] { controller->resetRootIconLists(); }},
     };
     for (const Case& interruption : cases) {
         SCOPED_TRACE(interruption.name);
         const auto logs = LogCapture::begin();
         reachability->toggleReachability();
         RunLoop::advance(5);
-        ASSERT_TRUE(controller->_isReachabilityModeActive());
+        ASSERT_TRUE(controller->reachability().isReachabilityModeActive());
         ASSERT_FALSE(queue->isLocked());
 
         reachability->toggleReachability();
@@ -546,7 +546,7 @@ TEST_F(KSIconPlacementTests, AnInterruptedMoveBackFromReachabilityFreesTheEventQ
         EXPECT_TRUE(logs->recordsContaining("was dropped without being relinquished").empty());
         LogCapture::end();
         EXPECT_FALSE(reachability->reachabilityModeActive());
-        EXPECT_FALSE(controller->_isReachabilityModeActive());
+        EXPECT_FALSE(controller->reachability().isReachabilityModeActive());
         EXPECT_EQ(view()->scrollView()->transform(), AffineTransform::identity()) << "the pages are back up";
     }
     KSShellServices::current()

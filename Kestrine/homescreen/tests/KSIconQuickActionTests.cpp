@@ -1,5 +1,7 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconQuickActionController.h"
 #include "testsupport/KSTestLaunch.h"
 
 #include "applications/KSApplicationPlaceholder.h"
@@ -119,7 +121,7 @@ protected:
         }
         return finger.value_or(0);
     }
-    const std::shared_ptr<Menu>& menu() const { return controller->appIconFirmpressController(); }
+    const std::shared_ptr<Menu>& menu() const { return controller->quickActions().appIconFirmpressController(); }
 
     std::shared_ptr<KSIconController> controller;
     std::shared_ptr<KSIconListView> page;
@@ -143,11 +145,11 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     std::vector<std::string> titles;
     for (const auto& item : menu()->applicationShortcutItems()) titles.push_back(item.localizedTitle());
     EXPECT_EQ(titles, (std::vector<std::string>{"Compose", "Search", "Inbox", "Drafts"}));
-    ASSERT_NE(controller->appIconFirmpressIconView(), nullptr);
-    EXPECT_EQ(controller->appIconFirmpressIconView()->icon(), pressed);
-    EXPECT_TRUE(controller->appIconFirmpressIconView()->isEnabled()) << "the floating icon can be tapped";
+    ASSERT_NE(controller->quickActions().appIconFirmpressIconView(), nullptr);
+    EXPECT_EQ(controller->quickActions().appIconFirmpressIconView()->icon(), pressed);
+    EXPECT_TRUE(controller->quickActions().appIconFirmpressIconView()->isEnabled()) << "the floating icon can be tapped";
     EXPECT_EQ(pressedView->iconImageAlpha(), 0) << "the pressed icon hides under its copy";
-    EXPECT_EQ(counter(KSIconController::kQuickActionOpenedCounterFormat, "thirdParty"), 1);
+    EXPECT_EQ(counter(KSIconQuickActionController::kQuickActionOpenedCounterFormat, "thirdParty"), 1);
     EXPECT_FALSE(KSIconControllerTestApi::appIconFirmpressGestureRecognizerShouldBegin(*controller))
         << "one menu at a time";
 
@@ -165,9 +167,9 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     RunLoop::advance(Menu::kDismissalDuration);
     EXPECT_EQ(menu()->state(), Menu::Idle);
     EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
-    EXPECT_EQ(controller->appIconFirmpressIconView(), nullptr);
+    EXPECT_EQ(controller->quickActions().appIconFirmpressIconView(), nullptr);
     EXPECT_EQ(pressedView->iconImageAlpha(), 1);
-    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "thirdParty"), 1);
+    EXPECT_EQ(counter(KSIconQuickActionController::kQuickActionSelectedCounterFormat, "thirdParty"), 1);
     // The launch names its road and carries the chosen item to the application.
     const auto launch = KSTestRunningLaunch();
     ASSERT_TRUE(launch);
@@ -194,7 +196,7 @@ TEST_F(KSIconQuickActionTests, TheFloatingIconSlidesWithThePagesParallaxOnlyForA
     ASSERT_NE(parallax, nullptr);
     const auto folderIcon = page->icons().back();
     ASSERT_TRUE(folderIcon->isFolderIcon());
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     RunLoop::advance(hometest::kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
 
@@ -214,7 +216,7 @@ TEST_F(KSIconQuickActionTests, TheFloatingIconSlidesWithThePagesParallaxOnlyForA
         const auto recognizer =
             std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(view->appIconFirmpressGestureRecognizer());
         ASSERT_NE(recognizer, nullptr) << c.app;
-        EXPECT_EQ(controller->appIconFirmpressControllerParallaxSettingsForGestureRecognizer(*menu(), *recognizer),
+        EXPECT_EQ(controller->quickActions().appIconFirmpressControllerParallaxSettingsForGestureRecognizer(*menu(), *recognizer),
                   c.answer)
             << c.app;
     }
@@ -225,7 +227,7 @@ TEST_F(KSIconQuickActionTests, TheFloatingIconSlidesWithThePagesParallaxOnlyForA
     const auto& effects = *TKMotionEffects::sharedInstance();
     const long finger = press(icon(2), 0.7);
     ASSERT_EQ(menu()->state(), Menu::Showing);
-    const auto copy = controller->appIconFirmpressIconView();
+    const auto copy = controller->quickActions().appIconFirmpressIconView();
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(effects.motionEffectsForView(*copy).size(), 2u) << "one effect per tilt axis";
     RWSTouchInjector::sharedInstance()->touchUp(finger);
@@ -272,7 +274,7 @@ TEST_F(KSIconQuickActionTests, TheScreenLockingClosesTheMenu) {
     NotificationCenter::defaultCenter()->post(std::string(KSLockScreenUIWillLockNotification));
     RunLoop::advance(Menu::kDismissalDuration);
     EXPECT_EQ(menu()->state(), Menu::Idle);
-    EXPECT_EQ(controller->appIconFirmpressIconView(), nullptr);
+    EXPECT_EQ(controller->quickActions().appIconFirmpressIconView(), nullptr);
 }
 
 TEST_F(KSIconQuickActionTests, AShortPressThatNeverGrowsFirmIsOneTapOfTheIcon) {
@@ -281,7 +283,7 @@ TEST_F(KSIconQuickActionTests, AShortPressThatNeverGrowsFirmIsOneTapOfTheIcon) {
     RunLoop::advance(0.1);
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
     EXPECT_EQ(menu()->state(), Menu::Idle);
-    EXPECT_EQ(controller->highlightedIcon(), icon(2)) << "tapped";
+    EXPECT_EQ(controller->launching().highlightedIcon(), icon(2)) << "tapped";
     RunLoop::advance(10);
     const auto foreground = KSWorkspaceForegroundApplications();
     ASSERT_EQ(foreground.size(), 1u);
@@ -327,8 +329,8 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     const auto& items = menu()->applicationShortcutItems();
     for (const auto& item : items) launched.push_back(item.bundleIdentifierToLaunch().value_or(item.type()));
     EXPECT_EQ(launched, (std::vector<std::string>{appID(7), appID(6), appID(5), appID(4),
-                                                  KSIconController::kShortcutItemTypeRenameFolder}));
-    EXPECT_EQ(items.front().type(), KSIconController::kShortcutItemTypeUnreadNotifications);
+                                                  KSIconQuickActionController::kShortcutItemTypeRenameFolder}));
+    EXPECT_EQ(items.front().type(), KSIconQuickActionController::kShortcutItemTypeUnreadNotifications);
     const auto badge = std::dynamic_pointer_cast<KSIconBadgeView>(items.front().badgeView());
     ASSERT_NE(badge, nullptr) << "each unread-notifications item carries its application's badge";
     EXPECT_EQ(badge->text(), "7");
@@ -341,14 +343,14 @@ TEST_F(KSIconQuickActionTests, AFolderOffersTheUnreadNotificationsOfItsFourMostB
     RunLoop::advance(hometest::kFolderZoomTime);
     EXPECT_TRUE(controller->hasOpenFolder());
     EXPECT_TRUE(controller->isEditing());
-    const auto folder = KSIconControllerTestApi::openFolderController(*controller);
+    const auto folder = controller->openFolderController();
     const auto title = folder && folder->contentView() ? folder->contentView()->titleTextField() : nullptr;
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isEditing()) << "the name takes the keyboard";
     EXPECT_TRUE(title->isAllTextSelected());
     title->insertText("Work");
     EXPECT_EQ(title->text(), "Work") << "typed over the old name";
-    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "folder"), 1);
+    EXPECT_EQ(counter(KSIconQuickActionController::kQuickActionSelectedCounterFormat, "folder"), 1);
     EXPECT_FALSE(menu()->activateApplicationShortcutItemAtIndex(0)) << "the menu has gone";
 }
 
@@ -372,7 +374,7 @@ TEST_F(KSIconQuickActionTests, ATapOnAFolderWhoseQuickActionsShowClosesThemThenO
     RunLoop::advance(1);
     ASSERT_EQ(menu()->state(), Menu::Showing);
 
-    controller->iconWasTapped(folderIcon);
+    controller->launching().iconWasTapped(folderIcon);
     EXPECT_FALSE(controller->hasOpenFolder()) << "not under the menu";
     RunLoop::advance(Menu::kDismissalDuration + hometest::kFolderZoomTime);
     EXPECT_EQ(menu()->state(), Menu::Idle);
@@ -448,7 +450,7 @@ TEST_F(KSIconQuickActionTests, ADownloadOffersToPauseOrResumeAndCancelAndToGoFir
     choose("Cancel Download");
     EXPECT_FALSE(placeholder->isActive());
     EXPECT_EQ(controller->model()->downloadingIconForBundleIdentifier("com.example.fresh"), nullptr);
-    EXPECT_EQ(counter(KSIconController::kQuickActionSelectedCounterFormat, "unknown"), 3)
+    EXPECT_EQ(counter(KSIconQuickActionController::kQuickActionSelectedCounterFormat, "unknown"), 3)
         << "a download the registry does not know counts as unknown";
 
     // A download of the store's may be shared: its product's sheet.
@@ -493,7 +495,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
               4201);
     auto items = itemsOf(7);
     ASSERT_EQ(items.size(), 1u) << "app 7 declares no items of its own";
-    EXPECT_EQ(items[0].type(), KSIconController::kShortcutItemTypeShare);
+    EXPECT_EQ(items[0].type(), KSIconQuickActionController::kShortcutItemTypeShare);
     EXPECT_EQ(items[0].localizedTitle(), "Share " + *icon(7)->displayName());
     const auto glyph = std::dynamic_pointer_cast<const KSSApplicationShortcutSystemIcon>(items[0].icon());
     ASSERT_NE(glyph, nullptr);
@@ -501,7 +503,7 @@ TEST_F(KSIconQuickActionTests, StoreApplicationsOfferToShareOrToSendBetaFeedback
 
     items = itemsOf(8);
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].type(), KSIconController::kShortcutItemTypeShare) << "no beta-testing application yet";
+    EXPECT_EQ(items[0].type(), KSIconQuickActionController::kShortcutItemTypeShare) << "no beta-testing application yet";
     EXPECT_TRUE(itemsOf(9).empty()) << "a system application offers neither";
 
     WKApplicationLibrary::sharedInstance()->installApplication(

@@ -76,7 +76,7 @@ TEST(KSRootFolderControllerDockTests, AFolderInTheDockOpensAndJoinsTheChainOfCon
     const auto chain = root->folderControllers();
     ASSERT_EQ(chain.size(), 2u);
     EXPECT_EQ(chain.front(), root);
-    EXPECT_EQ(chain.back(), KSIconControllerTestApi::openFolderController(*controller));
+    EXPECT_EQ(chain.back(), controller->openFolderController());
 }
 
 namespace {

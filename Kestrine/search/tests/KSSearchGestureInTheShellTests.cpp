@@ -25,12 +25,12 @@ TEST(KSSearchGestureInTheShellTests, SearchShownOverAReachabilityShiftUndoesTheS
     const auto icons = KSShellServices::current().iconController();
     reachability->toggleReachability();
     RunLoop::advance(2);
-    ASSERT_TRUE(icons->_isReachabilityModeActive());
+    ASSERT_TRUE(icons->reachability().isReachabilityModeActive());
 
     const auto search = KSShellServices::current().searchGesture();
     search->revealAnimated(false);
     RunLoop::advance(2);
-    EXPECT_FALSE(icons->_isReachabilityModeActive());
+    EXPECT_FALSE(icons->reachability().isReachabilityModeActive());
 
     search->resetAnimated(false);
     RunLoop::advance(2);

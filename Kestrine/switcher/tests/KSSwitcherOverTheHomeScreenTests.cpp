@@ -5,6 +5,7 @@
 #include "homescreen/KSHomeScreenViewController.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSUIController.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
@@ -79,7 +80,7 @@ TEST_F(KSSwitcherOverTheHomeScreenTests, TheDeviceAndTheIconsHoldStillFromTheSwi
     ASSERT_TRUE(switcher->isVisible());
     EXPECT_FALSE(presentationHoldsTheDevice());
     EXPECT_FALSE(presentationHoldsTheIcons());
-    EXPECT_FALSE(icons->_isAppIconFirmpressControllerPeekingOrShowing());
+    EXPECT_FALSE(icons->isAppIconFirmpressControllerPeekingOrShowing());
 }
 
 TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpClosesAPeekingQuickActionMenuAtOnce) {
@@ -93,14 +94,14 @@ TEST_F(KSSwitcherOverTheHomeScreenTests, TheSwitcherComingUpClosesAPeekingQuickA
         RunLoop::advance(1.0 / 60);
         injector.touchPress(*finger, 0.1 * step);
     }
-    ASSERT_EQ(icons->appIconFirmpressController()->state(), Menu::Peeking);
+    ASSERT_EQ(icons->quickActions().appIconFirmpressController()->state(), Menu::Peeking);
 
     ASSERT_TRUE(switcher->toggleSwitcherNoninteractively());
     RunLoop::runUntilIdle();
     ASSERT_NE(std::dynamic_pointer_cast<KSSwitcherActivateNoninteractivelyTransaction>(workspace->currentTransaction()),
               nullptr);
-    EXPECT_EQ(icons->appIconFirmpressController()->state(), Menu::Idle) << "closed without its fade";
-    EXPECT_FALSE(icons->_isAppIconFirmpressControllerPeekingOrShowing());
+    EXPECT_EQ(icons->quickActions().appIconFirmpressController()->state(), Menu::Idle) << "closed without its fade";
+    EXPECT_FALSE(icons->isAppIconFirmpressControllerPeekingOrShowing());
     injector.touchUp(*finger);
     shell.waitForTheWorkspace();
     EXPECT_TRUE(switcher->isVisible());

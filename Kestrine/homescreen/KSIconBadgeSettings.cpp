@@ -1,13 +1,10 @@
-// The home screen's badges follow each application's notification section:
-// the set of identifiers whose section allows a badge is kept in the local
-// defaults and brought up to date from the bulletin server.
+#include "homescreen/KSIconBadgeSettings.h"
 
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
 #include "icons/KSIcon.h"
 #include "icons/KSIconModel.h"
-#include "icons/KSIconView.h"
 #include "icons/KSLeafIcon.h"
 #include "base/KSDefaults.h"
 #include "kestrinefoundation/KSLocalDefaults.h"
@@ -16,7 +13,13 @@
 #include "tidings/TDBulletinServer.h"
 #include "tidings/TDSectionInfo.h"
 
-void KSIconController::_startObservingBadgeSettings() {
+KSIconBadgeSettings::KSIconBadgeSettings(KSIconController& icons) : _icons(icons) {}
+
+KSIconBadgeSettings::~KSIconBadgeSettings() {
+    if (_tdObserver) _tdObserver->invalidate();
+}
+
+void KSIconBadgeSettings::startObserving() {
     if (const auto stored = KSShellServices::current()
                                 .localDefaults()
                                 ->notificationDefaults()
@@ -25,7 +28,7 @@ void KSIconController::_startObservingBadgeSettings() {
         _displayIDsWithBadgingEnabled.emplace(stored->begin(), stored->end());
     }
     _tdObserver = std::make_shared<TDObserver>();
-    _tdObserver->setDelegate(sharedFromThis<KSIconController>());
+    _tdObserver->setDelegate(_icons.sharedPart(*this));
     _tdObserver->setObserverFeed(TDObserverFeedSettings);
     // Connected already: what a connection would bring, now.
     if (TDBulletinServer::sharedInstance()->isConnected()) {
@@ -33,35 +36,30 @@ void KSIconController::_startObservingBadgeSettings() {
     }
 }
 
-bool KSIconController::iconAllowsBadging(const KSIcon& icon) const {
+bool KSIconBadgeSettings::iconAllowsBadging(const KSIcon& icon) const {
     const std::optional<std::string> identifier = icon.leafIdentifier();
     return !identifier || (_displayIDsWithBadgingEnabled && _displayIDsWithBadgingEnabled->contains(*identifier));
 }
 
-bool KSIconController::iconViewDisplaysBadges(const KSIconView& iconView) {
-    const auto icon = iconView.icon();
-    return !icon || iconAllowsBadging(*icon);
-}
-
-void KSIconController::observerUpdateSectionInfo(TDObserver&, const std::string& sectionID) {
+void KSIconBadgeSettings::observerUpdateSectionInfo(TDObserver&, const std::string& sectionID) {
     if (const auto info = TDBulletinServer::sharedInstance()->sectionInfoForSectionID(sectionID)) {
         _updateEnabledBadgesSetWithSections({*info});
     }
 }
 
-void KSIconController::observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) {
+void KSIconBadgeSettings::observerNoteServerConnectionStateChanged(TDObserver& observer, bool connected) {
     if (!connected) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconBadgeSettings> weakSelf = _icons.sharedPart(*this);
     observer.getSectionInfoWithCompletion([weakSelf](const std::vector<TDSectionInfo>& sections) {
         if (const auto self = weakSelf.lock()) self->_updateEnabledBadgesSetWithSections(sections);
     });
 }
 
-bool KSIconController::_badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo) {
+bool KSIconBadgeSettings::_badgesAreEnabledForSectionInfo(const TDSectionInfo& sectionInfo) {
     return (sectionInfo.pushSettings & TDSectionPushSettingsBadges) != 0;
 }
 
-void KSIconController::_updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections) {
+void KSIconBadgeSettings::_updateEnabledBadgesSetWithSections(const std::vector<TDSectionInfo>& sections) {
     std::vector<std::string> changed;
     for (const auto& section : sections) {
         const std::string& identifier = section.sectionID;
@@ -78,7 +76,8 @@ void KSIconController::_updateEnabledBadgesSetWithSections(const std::vector<TDS
     }
     if (_displayIDsWithBadgingEnabled && _displayIDsWithBadgingEnabled->empty()) _displayIDsWithBadgingEnabled.reset();
     for (const auto& identifier : changed) {
-        if (const auto icon = _iconModel ? _iconModel->leafIconForIdentifier(identifier) : nullptr) {
+        const auto& model = _icons.modelInUse();
+        if (const auto icon = model ? model->leafIconForIdentifier(identifier) : nullptr) {
             icon->noteBadgeDidChange();
         }
     }

@@ -1,3 +1,5 @@
+#include "homescreen/KSIconSearchPresentation.h"
+
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
 
@@ -22,27 +24,32 @@ constexpr KSSearchDismissalReason kDismissalReasonCancelButton = 1;
 
 } // namespace
 
-bool KSIconController::_isShowingPullDownSearch() const {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+KSIconSearchPresentation::KSIconSearchPresentation(KSIconController& icons) : _icons(icons) {}
+
+std::shared_ptr<KSRootFolderView> KSIconSearchPresentation::_rootFolderView() const {
+    const auto& controller = _icons._rootFolderController();
+    return controller ? controller->rootFolderView() : nullptr;
+}
+
+bool KSIconSearchPresentation::_isShowingPullDownSearch() const {
+    const auto view = _rootFolderView();
     return view && view->isPullDownSearchVisible();
 }
 
-bool KSIconController::_isShowingSearchableTodayView() const {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+bool KSIconSearchPresentation::_isShowingSearchableTodayView() const {
+    const auto view = _rootFolderView();
     return view && view->isSearchableTodayViewVisible();
 }
 
-bool KSIconController::isShowingQuesaOrTodayView() const {
+bool KSIconSearchPresentation::isShowingQuesaOrTodayView() const {
     return _isShowingPullDownSearch() || _isShowingSearchableTodayView();
 }
 
-bool KSIconController::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
+bool KSIconSearchPresentation::isShowingTodayView() const { return _isShowingSearchableTodayView(); }
 
-void KSIconController::activateTodayViewWithCompletion(std::function<void()> completion) {
+void KSIconSearchPresentation::activateTodayViewWithCompletion(std::function<void()> completion) {
     const auto& policy = KSShellServices::current().homeScreenCapabilityPolicy();
-    const auto& root = _rootFolderController();
+    const auto& root = _icons._rootFolderController();
     if (!policy || !policy->allowsTodayView() || !root) {
         if (completion) completion();
         return;
@@ -53,12 +60,11 @@ void KSIconController::activateTodayViewWithCompletion(std::function<void()> com
     });
 }
 
-bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source,
+bool KSIconSearchPresentation::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPresentationSource source,
                                                                     bool fromBreadcrumb, bool animated) {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+    const auto view = _rootFolderView();
     if (view) view->setQuesaTransitioningFromBreadcrumb(fromBreadcrumb);
-    if (fromBreadcrumb) popToCurrentRootIconList();
+    if (fromBreadcrumb) _icons.popToCurrentRootIconList();
     const bool presented = source == KSSearchPresentationSource::PullDownFromHomeScreen
                                ? _presentTopEdgeQuesa(animated)
                                : _presentRightEdgeQuesa(animated);
@@ -66,7 +72,7 @@ bool KSIconController::presentQuesaFromSourceFromBreadcrumbAnimated(KSSearchPres
     return presented;
 }
 
-bool KSIconController::_presentTopEdgeQuesa(bool animated) {
+bool KSIconSearchPresentation::_presentTopEdgeQuesa(bool animated) {
     if (_isShowingPullDownSearch()) {
         return false;
     }
@@ -74,9 +80,8 @@ bool KSIconController::_presentTopEdgeQuesa(bool animated) {
     return true;
 }
 
-bool KSIconController::_presentRightEdgeQuesa(bool animated) {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+bool KSIconSearchPresentation::_presentRightEdgeQuesa(bool animated) {
+    const auto view = _rootFolderView();
     if (!view) {
         return false;
     }
@@ -92,32 +97,31 @@ bool KSIconController::_presentRightEdgeQuesa(bool animated) {
     return presented;
 }
 
-void KSIconController::dismissTodayViewSearchForHardwareKeyboard(bool) {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+void KSIconSearchPresentation::dismissTodayViewSearchForHardwareKeyboard(bool) {
+    const auto view = _rootFolderView();
     if (const auto today = view ? view->searchableTodayViewController() : nullptr) {
         today->dismissSearchForHardwareKeyboard();
     }
 }
 
-bool KSIconController::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool, bool enqueueDismissal) {
+bool KSIconSearchPresentation::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool, bool enqueueDismissal) {
     if (!isShowingQuesaOrTodayView()) {
         return false;
     }
     // Reachability ends with what it moved: pull-down search's own, or the home screen's under the today page.
-    const auto rootView = _rootFolderController() ? _rootFolderController()->rootFolderView() : nullptr;
+    const auto rootView = _rootFolderView();
     if (rootView && rootView->isPullDownSearchVisible()) {
         rootView->handleReachabilityModeDeactivated();
     } else {
-        handleReachabilityModeDeactivated();
+        _icons.reachability().handleReachabilityModeDeactivated();
     }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    auto dismiss = [weakSelf] {
-        const auto self = weakSelf.lock();
-        if (!self) return;
-        const bool dismissed = self->_dismissTopEdgeQuesa(true) || self->_dismissRightEdgeQuesa(true);
-        const auto controller = self->_rootFolderController();
-        if (const auto view = controller ? controller->rootFolderView() : nullptr; dismissed && view) {
+    const std::weak_ptr<KSIconController> weakIcons = _icons.sharedFromThis<KSIconController>();
+    auto dismiss = [weakIcons] {
+        const auto icons = weakIcons.lock();
+        if (!icons) return;
+        auto& self = icons->searchPresentation();
+        const bool dismissed = self.dismissTopEdgeQuesa(true) || self._dismissRightEdgeQuesa(true);
+        if (const auto view = self._rootFolderView(); dismissed && view) {
             view->layoutSearchableViews();
         }
     };
@@ -130,9 +134,8 @@ bool KSIconController::dismissQuesaOrTodayViewAnimatedEnqueueDismissal(bool, boo
     return true;
 }
 
-bool KSIconController::_dismissTopEdgeQuesa(bool animated) {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+bool KSIconSearchPresentation::dismissTopEdgeQuesa(bool animated) {
+    const auto view = _rootFolderView();
     if (!view || !view->isPullDownSearchVisible()) {
         return false;
     }
@@ -140,9 +143,8 @@ bool KSIconController::_dismissTopEdgeQuesa(bool animated) {
     return true;
 }
 
-bool KSIconController::_dismissRightEdgeQuesa(bool animated) {
-    const auto controller = _rootFolderController();
-    const auto view = controller ? controller->rootFolderView() : nullptr;
+bool KSIconSearchPresentation::_dismissRightEdgeQuesa(bool animated) {
+    const auto view = _rootFolderView();
     if (!view || !view->isSearchableTodayViewVisible()) {
         return false;
     }

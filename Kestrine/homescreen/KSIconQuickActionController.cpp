@@ -2,9 +2,10 @@
 #include "base/KSResourceImage.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSApplicationPlaceholderController.h"
+#include "homescreen/KSIconQuickActionController.h"
+
 #include "homescreen/KSIconController.h"
 #include "icons/KSDownloadingIcon.h"
-
 #include "homescreen/KSApplicationShortcutItemsSource.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -91,38 +92,43 @@ KSIconView* iconViewOfRecognizer(const KSUIFirmpressGestureRecognizer& recognize
 
 } // namespace
 
-bool KSIconController::deviceSupportsPressureTouch() {
+KSIconQuickActionController::KSIconQuickActionController(KSIconController& icons, KSLauncher& launcher)
+    : _icons(icons), _launcher(launcher) {}
+
+KSIconQuickActionController::~KSIconQuickActionController() = default;
+
+bool KSIconQuickActionController::deviceSupportsPressureTouch() {
     return DeviceInfo::capabilityAnswer(kPressureTouchCapability).asBool().value_or(false);
 }
 
 std::shared_ptr<KSIcon>
-KSIconController::_iconOfFirmpressGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer) {
+KSIconQuickActionController::_iconOfGestureRecognizer(const KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* view = iconViewOfRecognizer(recognizer);
     return view ? view->icon() : nullptr;
 }
 
 // --- Whether a press may start
 
-bool KSIconController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+bool KSIconQuickActionController::gestureRecognizerShouldBegin(const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     if (std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(recognizer)) {
-        return _appIconFirmpressGestureRecognizerShouldBegin();
+        return _gestureRecognizerShouldBegin();
     }
     return true;
 }
 
-bool KSIconController::_appIconFirmpressGestureRecognizerShouldBegin() {
-    if (_isEditing || isScrolling() || hasAnimatingFolder() || isTransitioning() ||
-        _isAppIconFirmpressControllerPeekingOrShowing()) {
+bool KSIconQuickActionController::_gestureRecognizerShouldBegin() const {
+    if (_icons.isEditing() || _icons.isScrolling() || _icons.hasAnimatingFolder() || _icons.isTransitioning() ||
+        isPeekingOrShowing()) {
         return false;
     }
     return !KSWorkspaceIsBusy();
 }
 
-bool KSIconController::_isAppIconFirmpressControllerPeekingOrShowing() const {
+bool KSIconQuickActionController::isPeekingOrShowing() const {
     return _appIconFirmpressController && _appIconFirmpressController->state() > KSUIAppIconFirmpressController::Idle;
 }
 
-void KSIconController::_dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(
+void KSIconQuickActionController::dismissIfNecessaryAnimatedWithCompletionHandler(
     bool animated, std::function<void()> completion) {
     if (_appIconFirmpressController) {
         _appIconFirmpressController->dismissAnimatedWithCompletionHandler(animated, std::move(completion));
@@ -131,11 +137,11 @@ void KSIconController::_dismissAppIconFirmpressControllerIfNecessaryAnimatedWith
     }
 }
 
-bool KSIconController::_iconViewInDockOrFolder(const KSIconView& iconView) {
+bool KSIconQuickActionController::_iconViewInDockOrFolder(const KSIconView& iconView) {
     return iconView.location() == KSIconLocation::Dock || iconView.location() == KSIconLocation::FolderPage;
 }
 
-std::string KSIconController::_aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
+std::string KSIconQuickActionController::_aggregateLoggingAppKeyForIcon(const KSIcon& icon) {
     if (icon.isApplicationIcon()) {
         const auto application = applicationOfIcon(icon);
         if (application && isShellApplication(*application)) {
@@ -165,7 +171,7 @@ std::string KSIconController::_aggregateLoggingAppKeyForIcon(const KSIcon& icon)
 
 // --- The recognizers of the home screen's icon views
 
-void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& iconView) {
+void KSIconQuickActionController::configureIconView(KSIconView& iconView) {
     const auto icon = iconView.icon();
     const KSIconLocation location = iconView.location();
     const bool placed = location == KSIconLocation::HomeScreen || location == KSIconLocation::Dock ||
@@ -178,9 +184,9 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
     }
     if (!_appIconFirmpressController) {
         _appIconFirmpressController = std::make_shared<KSUIAppIconFirmpressController>();
-        _appIconFirmpressController->setDataSource(sharedFromThis<KSIconController>());
-        _appIconFirmpressController->setDelegate(sharedFromThis<KSIconController>());
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        _appIconFirmpressController->setDataSource(_icons.sharedPart(*this));
+        _appIconFirmpressController->setDelegate(_icons.sharedPart(*this));
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
         _appIconFirmpressController->setApplicationShortcutItemActivationHandler(
             [weakSelf](const KSSApplicationShortcutItem& item, const std::string& bundleIdentifier) {
                 const auto self = weakSelf.lock();
@@ -193,14 +199,14 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
                     .bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::QuickAction, .actions = {action}}));
             });
     }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
     auto recognizer = std::make_shared<KSUIFirmpressGestureRecognizer>(
-        shared_from_this(), [weakSelf](TKGestureRecognizer& sender) {
+        _icons.shared_from_this(), [weakSelf](TKGestureRecognizer& sender) {
             if (const auto self = weakSelf.lock()) {
-                self->_handleAppIconFirmpressGestureRecognizer(static_cast<KSUIFirmpressGestureRecognizer&>(sender));
+                self->_handleGestureRecognizer(static_cast<KSUIFirmpressGestureRecognizer&>(sender));
             }
         });
-    recognizer->setDelegate(sharedFromThis<KSIconController>());
+    recognizer->setDelegate(_icons.sharedPart(*this));
     // The view keeps its own touches: its taps and long presses are its own
     // until the press grows firm.
     recognizer->setCancelsTouchesInView(false);
@@ -209,7 +215,7 @@ void KSIconController::viewMapConfigureIconView(KSIconViewMap&, KSIconView& icon
     _appIconFirmpressController->startHandlingGestureRecognizer(recognizer);
 }
 
-void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::shared_ptr<TKView>& view) {
+void KSIconQuickActionController::iconViewWillRecycle(const std::shared_ptr<TKView>& view) {
     const auto iconView = std::dynamic_pointer_cast<KSIconView>(view);
     const auto recognizer = iconView ? std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(
                                            iconView->appIconFirmpressGestureRecognizer())
@@ -225,7 +231,7 @@ void KSIconController::viewMapWillRecycleView(KSReusableViewMap&, const std::sha
 
 // --- The press-and-hold fallback
 
-void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer) {
+void KSIconQuickActionController::_handleGestureRecognizer(KSUIFirmpressGestureRecognizer& recognizer) {
     if (const auto timer = std::exchange(_appIconFirmpressEditingTimer, nullptr)) {
         timer->cancel();
     }
@@ -237,12 +243,12 @@ void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGes
         if (recognizer.firmpressCompleted() || _appIconFirmpressEditingScore < 0) {
             break;
         }
-        _appIconFirmpressEditingSampleWithVelocity(recognizer, recognizer.touchForceVelocity());
+        _editingSampleWithVelocity(recognizer, recognizer.touchForceVelocity());
         if (_appIconFirmpressEditingScore < 0) {
             break;
         }
         // A press that rests sends no changes: the timer samples it meanwhile.
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
         const std::weak_ptr<KSUIFirmpressGestureRecognizer> weakRecognizer =
             recognizer.sharedFromThis<KSUIFirmpressGestureRecognizer>();
         _appIconFirmpressEditingTimer = std::make_shared<SWTimer>("KSIconControllerAppIconFirmpressEditing");
@@ -252,7 +258,7 @@ void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGes
                 const auto self = weakSelf.lock();
                 const auto pressed = weakRecognizer.lock();
                 if (self && pressed) {
-                    self->_appIconFirmpressEditingSampleWithVelocity(*pressed, 0);
+                    self->_editingSampleWithVelocity(*pressed, 0);
                 }
             });
         break;
@@ -270,10 +276,10 @@ void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGes
         view->setTouchDownInIcon(false);
         const bool showing = _appIconFirmpressController &&
                              _appIconFirmpressController->state() == KSUIAppIconFirmpressController::Showing;
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-        _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(showing, [weakSelf, view] {
+        const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
+        dismissIfNecessaryAnimatedWithCompletionHandler(showing, [weakSelf, view] {
             if (const auto self = weakSelf.lock()) {
-                self->iconTapped(*view);
+                self->_icons.iconTapped(*view);
             }
         });
         break;
@@ -283,7 +289,7 @@ void KSIconController::_handleAppIconFirmpressGestureRecognizer(KSUIFirmpressGes
     }
 }
 
-void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer,
+void KSIconQuickActionController::_editingSampleWithVelocity(KSUIFirmpressGestureRecognizer& recognizer,
                                                                  double velocity) {
     if (recognizer.firmpressCompleted() || _appIconFirmpressEditingScore < 0) {
         return;
@@ -302,8 +308,8 @@ void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressG
     }
     _appIconFirmpressSkipCancelAllTouches = true;
     const auto view = std::dynamic_pointer_cast<KSIconView>(recognizer.view());
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    _dismissAppIconFirmpressControllerIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, view] {
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
+    dismissIfNecessaryAnimatedWithCompletionHandler(true, [weakSelf, view] {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
@@ -311,16 +317,16 @@ void KSIconController::_appIconFirmpressEditingSampleWithVelocity(KSUIFirmpressG
         if (view && view->isTouchDownInIcon()) {
             // The press is the long press: the view's own timer does not run it twice.
             view->cancelLongPressTimer();
-            self->iconHandleLongPressWithFeedbackBehavior(*view, view->feedbackBehavior());
+            self->_icons.iconHandleLongPressWithFeedbackBehavior(*view, view->feedbackBehavior());
         } else {
-            self->setIsEditing(true);
+            self->_icons.setIsEditing(true);
         }
     });
 }
 
 // --- What the menu shows
 
-std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(
+std::shared_ptr<TKView> KSIconQuickActionController::appIconFirmpressControllerNewIconViewCopyForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);
     const auto icon = pressed ? pressed->icon() : nullptr;
@@ -339,7 +345,7 @@ std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerNewIconViewC
     return copy;
 }
 
-Rect KSIconController::appIconFirmpressControllerIconViewFrameForGestureRecognizer(
+Rect KSIconQuickActionController::appIconFirmpressControllerIconViewFrameForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);
     const auto window = pressed ? pressed->window() : nullptr;
@@ -350,32 +356,32 @@ Rect KSIconController::appIconFirmpressControllerIconViewFrameForGestureRecogniz
     return {window->convertPointToScreen(inWindow.origin), inWindow.size};
 }
 
-std::optional<std::string> KSIconController::appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
+std::optional<std::string> KSIconQuickActionController::appIconFirmpressControllerApplicationBundleIdentifierForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto icon = _iconOfGestureRecognizer(recognizer);
     const auto application = icon ? applicationOfIcon(*icon) : nullptr;
     return application ? std::optional<std::string>(application->bundleIdentifier()) : std::nullopt;
 }
 
-std::optional<std::string> KSIconController::appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
+std::optional<std::string> KSIconQuickActionController::appIconFirmpressControllerApplicationBundleURLForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto icon = _iconOfGestureRecognizer(recognizer);
     const auto application = icon ? applicationOfIcon(*icon) : nullptr;
     return application ? std::optional<std::string>(application->info()->bundlePath()) : std::nullopt;
 }
 
 std::optional<std::string>
-KSIconController::appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
+KSIconQuickActionController::appIconFirmpressControllerApplicationShortcutWidgetBundleIdentifierForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto icon = _iconOfGestureRecognizer(recognizer);
     const auto application = icon ? applicationOfIcon(*icon) : nullptr;
     return application ? application->info()->applicationShortcutWidgetBundleIdentifier() : std::nullopt;
 }
 
 std::optional<std::vector<KSSApplicationShortcutItem>>
-KSIconController::appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
+KSIconQuickActionController::appIconFirmpressControllerApplicationShortcutItemsForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto icon = _iconOfGestureRecognizer(recognizer);
     std::vector<KSSApplicationShortcutItem> items;
     if (icon && icon->isApplicationIcon()) {
         items = _applicationShortcutItemsForApplicationIcon(*icon);
@@ -393,7 +399,7 @@ KSIconController::appIconFirmpressControllerApplicationShortcutItemsForGestureRe
 }
 
 std::vector<KSSApplicationShortcutItem>
-KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const {
+KSIconQuickActionController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon) const {
     const auto application = applicationOfIcon(icon);
     if (!application) {
         return {};
@@ -428,7 +434,7 @@ KSIconController::_applicationShortcutItemsForApplicationIcon(const KSIcon& icon
     return items;
 }
 
-KSSApplicationShortcutItem KSIconController::_shareItemWithTitleKey(const char* titleKey,
+KSSApplicationShortcutItem KSIconQuickActionController::_shareItemWithTitleKey(const char* titleKey,
                                                                     const std::optional<std::string>& name) {
     const std::string title = KSIconLocalizedStringFromTable(titleKey, kStringTable);
     KSSApplicationShortcutItem share(kShortcutItemTypeShare, name ? KSIconStringWithName(title, *name) : title);
@@ -436,27 +442,27 @@ KSSApplicationShortcutItem KSIconController::_shareItemWithTitleKey(const char* 
     return share;
 }
 
-void KSIconController::_presentBookmarkShareSheetForIcon(const KSIcon& icon) {
+void KSIconQuickActionController::_presentBookmarkShareSheetForIcon(const KSIcon& icon) {
     const auto* bookmark = dynamic_cast<const KSBookmarkIcon*>(&icon);
     const auto& webClip = bookmark ? bookmark->webClip() : nullptr;
     if (!webClip || !webClip->pageURL()) {
         KSLogIcon().error("Not sharing %@: the bookmark has no page", icon.description());
         return;
     }
-    presentViewControllerAnimatedCompletion(std::make_shared<TKActivityViewController>(
+    _icons.presentViewControllerAnimatedCompletion(std::make_shared<TKActivityViewController>(
                                                 std::vector<std::string>{*webClip->pageURL()}),
                                             true, nullptr);
 }
 
-void KSIconController::_presentProductShareSheetForItemID(std::int64_t itemID) {
+void KSIconQuickActionController::_presentProductShareSheetForItemID(std::int64_t itemID) {
     if (itemID == 0) {
         KSLogIcon().error("Not sharing: the application has no store item identifier");
         return;
     }
-    presentViewControllerAnimatedCompletion(std::make_shared<SFProductShareSheetViewController>(itemID), true, nullptr);
+    _icons.presentViewControllerAnimatedCompletion(std::make_shared<SFProductShareSheetViewController>(itemID), true, nullptr);
 }
 
-std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutItemsForFolderIcon(const KSIcon& icon) const {
+std::vector<KSSApplicationShortcutItem> KSIconQuickActionController::_applicationShortcutItemsForFolderIcon(const KSIcon& icon) const {
     const auto* folderIcon = dynamic_cast<const KSFolderIcon*>(&icon);
     if (!folderIcon) {
         return {};
@@ -482,7 +488,7 @@ std::vector<KSSApplicationShortcutItem> KSIconController::_applicationShortcutIt
         item.setBadgeView(std::move(badge));
         items.push_back(std::move(item));
     }
-    if (isEditingAllowed()) {
+    if (_icons.isEditingAllowed()) {
         KSSApplicationShortcutItem rename(kShortcutItemTypeRenameFolder,
                                           KSIconLocalizedStringFromTable(kRenameFolderTitleKey, kStringTable));
         rename.setIcon(std::make_shared<KSSApplicationShortcutSystemIcon>(0));
@@ -508,7 +514,7 @@ KSSApplicationShortcutItem downloadItem(const char* type, const char* titleKey, 
 } // namespace
 
 std::vector<KSSApplicationShortcutItem>
-KSIconController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const {
+KSIconQuickActionController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon) const {
     const auto* downloading = dynamic_cast<const KSDownloadingIcon*>(&icon);
     const auto placeholder = downloading ? downloading->appPlaceholder() : nullptr;
     if (!placeholder || !placeholder->isActive()) {
@@ -539,7 +545,7 @@ KSIconController::_applicationShortcutItemsForDownloadingIcon(const KSIcon& icon
     return items;
 }
 
-void KSIconController::_performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon) {
+void KSIconQuickActionController::_performDownloadShortcutItemForIcon(const KSSApplicationShortcutItem& item, const KSIcon& icon) {
     const auto* downloading = dynamic_cast<const KSDownloadingIcon*>(&icon);
     const auto placeholder = downloading ? downloading->appPlaceholder() : nullptr;
     if (!placeholder) {
@@ -559,35 +565,35 @@ void KSIconController::_performDownloadShortcutItemForIcon(const KSSApplicationS
     }
 }
 
-EdgeInsets KSIconController::appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
+EdgeInsets KSIconQuickActionController::appIconFirmpressControllerIconImageInsetsForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer&) {
     return {};
 }
 
-double KSIconController::appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
+double KSIconQuickActionController::appIconFirmpressControllerIconImageCornerRadiusForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer&) {
     const auto variant = IAIconVariant::forFormatScale(kShortcutIconImageFormat, KSScreenScale());
     return variant ? variant->cornerRadius() : 0;
 }
 
-std::shared_ptr<KSFParallaxSettings> KSIconController::appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
+std::shared_ptr<KSFParallaxSettings> KSIconQuickActionController::appIconFirmpressControllerParallaxSettingsForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);
     if (!pressed || _iconViewInDockOrFolder(*pressed)) {
         return nullptr;
     }
-    const auto& root = _rootFolderController();
+    const auto& root = _icons._rootFolderController();
     const auto rootView = root ? root->rootFolderView() : nullptr;
     return rootView ? rootView->parallaxSettings() : nullptr;
 }
 
-std::shared_ptr<TKView> KSIconController::appIconFirmpressControllerZoomDownViewForGestureRecognizer(
+std::shared_ptr<TKView> KSIconQuickActionController::appIconFirmpressControllerZoomDownViewForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);
     return pressed && !_iconViewInDockOrFolder(*pressed) ? pressed->superview() : nullptr;
 }
 
-Point KSIconController::appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
+Point KSIconQuickActionController::appIconFirmpressControllerZoomDownCenterForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     const KSIconView* pressed = iconViewOfRecognizer(recognizer);
     if (!pressed || _iconViewInDockOrFolder(*pressed)) {
@@ -599,14 +605,14 @@ Point KSIconController::appIconFirmpressControllerZoomDownCenterForGestureRecogn
 
 // --- The menu comes and goes
 
-bool KSIconController::appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController&,
+bool KSIconQuickActionController::appIconFirmpressControllerShouldHandleGestureRecognizer(KSUIAppIconFirmpressController&,
                                                                                KSUIFirmpressGestureRecognizer&) {
-    return _appIconFirmpressGestureRecognizerShouldBegin();
+    return _gestureRecognizerShouldBegin();
 }
 
-void KSIconController::appIconFirmpressControllerWillPresentForGestureRecognizer(
+void KSIconQuickActionController::appIconFirmpressControllerWillPresentForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
+    if (const auto& root = _icons._rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(true, kDisableScrollingForAppIconFirmpressReason);
     }
     KSShellServices::current().searchGesture()->setDisabledForReason(
@@ -620,20 +626,20 @@ void KSIconController::appIconFirmpressControllerWillPresentForGestureRecognizer
     }
 }
 
-void KSIconController::appIconFirmpressControllerDidPresentForGestureRecognizer(
+void KSIconQuickActionController::appIconFirmpressControllerDidPresentForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
-    if (const auto icon = _iconOfFirmpressGestureRecognizer(recognizer)) {
+    if (const auto icon = _iconOfGestureRecognizer(recognizer)) {
         AnalyticsAddValueForScalarKey(LogFormat::format(kQuickActionOpenedCounterFormat,
                                                         {_aggregateLoggingAppKeyForIcon(*icon)}),
                                       1);
     }
     if (_appIconFirmpressIconView) {
-        _appIconFirmpressIconView->setDelegate(sharedFromThis<KSIconController>());
+        _appIconFirmpressIconView->setDelegate(_icons.sharedFromThis<KSIconController>());
         _appIconFirmpressIconView->setEnabled(true);
     }
 }
 
-void KSIconController::appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController&,
+void KSIconQuickActionController::appIconFirmpressControllerWillDismissForGestureRecognizer(KSUIAppIconFirmpressController&,
                                                                                  KSUIFirmpressGestureRecognizer&) {
     if (_appIconFirmpressIconView) {
         _appIconFirmpressIconView->setDelegate(nullptr);
@@ -641,13 +647,13 @@ void KSIconController::appIconFirmpressControllerWillDismissForGestureRecognizer
     }
 }
 
-void KSIconController::appIconFirmpressControllerDidDismissForGestureRecognizer(
+void KSIconQuickActionController::appIconFirmpressControllerDidDismissForGestureRecognizer(
     KSUIAppIconFirmpressController&, KSUIFirmpressGestureRecognizer& recognizer) {
     _appIconFirmpressIconView = nullptr;
     if (KSIconView* pressed = iconViewOfRecognizer(recognizer)) {
         pressed->setIconImageAndAccessoryAlpha(1);
     }
-    if (const auto& root = _rootFolderController(); root && root->rootFolderView()) {
+    if (const auto& root = _icons._rootFolderController(); root && root->rootFolderView()) {
         root->rootFolderView()->_setScrollingDisabledForReason(false, kDisableScrollingForAppIconFirmpressReason);
     }
     KSShellServices::current().searchGesture()->setDisabledForReason(
@@ -662,10 +668,10 @@ void KSIconController::appIconFirmpressControllerDidDismissForGestureRecognizer(
 
 // --- Choosing an item
 
-bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
+bool KSIconQuickActionController::appIconFirmpressControllerShouldActivateApplicationShortcutItemAtIndexForGestureRecognizer(
     KSUIAppIconFirmpressController&, const KSSApplicationShortcutItem& item, std::size_t index,
     KSUIFirmpressGestureRecognizer& recognizer) {
-    const auto icon = _iconOfFirmpressGestureRecognizer(recognizer);
+    const auto icon = _iconOfGestureRecognizer(recognizer);
     if (!icon) {
         return true;
     }
@@ -700,15 +706,15 @@ bool KSIconController::appIconFirmpressControllerShouldActivateApplicationShortc
     return false;
 }
 
-void KSIconController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon) {
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, [weakSelf](bool) {
+void KSIconQuickActionController::_renameFolderFromQuickAction(const std::shared_ptr<KSIcon>& folderIcon) {
+    const std::weak_ptr<KSIconQuickActionController> weakSelf = _icons.sharedPart(*this);
+    _icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, [weakSelf](bool) {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
         }
-        self->setIsEditing(true);
-        const auto folder = self->_openFolderController();
+        self->_icons.setIsEditing(true);
+        const auto folder = self->_icons.openFolderController();
         const auto view = folder ? folder->contentView() : nullptr;
         const auto& title = view ? view->titleTextField() : nullptr;
         // The name is there to be typed over.
