@@ -306,7 +306,7 @@ void KSMainSwitcherViewController::clearTheScreenForTransition(bool presenting) 
         return;
     }
     if (const auto icons = iconController()) {
-        icons->dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false);
+        icons->searchPresentation().dismissQuesaOrTodayViewAnimatedEnqueueDismissal(true, false);
         if (icons->presentedViewController()) {
             icons->dismissViewControllerAnimatedCompletion(true, nullptr);
         }

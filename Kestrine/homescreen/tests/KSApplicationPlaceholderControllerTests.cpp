@@ -260,13 +260,13 @@ TEST_F(KSApplicationPlaceholderControllerTests, ATapOnADownloadPausesItAndASecon
     ASSERT_TRUE(icon->launchEnabled());
     const auto iconController = KSShellServices::current().iconController();
 
-    iconController->iconWasTapped(icon);
+    iconController->launching().iconWasTapped(icon);
     RunLoop::runUntilIdle();
     EXPECT_EQ(placeholder->proxy()->installState(), WKApplicationPlaceholderInstallState::Paused);
     EXPECT_EQ(icon->displayNameForLocation(KSIconLocation::HomeScreen), "Paused");
-    EXPECT_EQ(iconController->highlightedIcon(), nullptr);
+    EXPECT_EQ(iconController->launching().highlightedIcon(), nullptr);
 
-    iconController->iconWasTapped(icon);
+    iconController->launching().iconWasTapped(icon);
     RunLoop::runUntilIdle();
     EXPECT_NE(placeholder->proxy()->installState(), WKApplicationPlaceholderInstallState::Paused);
     RunLoop::advance(1);
