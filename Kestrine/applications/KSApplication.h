@@ -429,9 +429,6 @@ public:
         return activationInterfaceOrientationForOrientation(0);
     }
     bool mainSceneWantsFullscreen() const { return !isTrellisCapable(); }
-    // Accepted and without effect.
-    void overrideDefaultInterfaceOrientation(std::int64_t) {}
-    void removeDefaultInterfaceOrientationOverride() {}
     const std::string& mainSceneID() const { return _mainSceneID; }
     void setMainSceneID(std::string mainSceneID) { _mainSceneID = std::move(mainSceneID); }
 

@@ -16,7 +16,6 @@ class RunLoopTimer;
 // the wake observation hold it weakly: once it is gone they do nothing.
 class KSSignificantTimeTimers final : public Object {
 public:
-
     // Re-arms both timers, then, when `post`, announces the change in-process
     // (without user info).
     void significantTimeDidChange(bool post);
