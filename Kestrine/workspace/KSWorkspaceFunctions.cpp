@@ -50,9 +50,6 @@
 
 namespace {
 
-// The preflight's code for an application the restrictions keep from launching.
-constexpr std::uint64_t kLaunchErrorRestricted = 5;
-
 // The scheme of an absolute URL, lowercased: a letter, then letters, digits,
 // "+", "-" or ".", ended by ":". Nothing for a URL without one.
 std::optional<std::string> schemeOfURL(std::string_view url) {
@@ -493,7 +490,7 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     const auto& restrictions = registry ? registry->restrictionController() : nullptr;
     if (restrictions && restrictions->isApplicationIdentifierRestricted(identifier)) {
         KSLogCommon().error("Attempted to launch restricted application %{public}@", identifier);
-        return fail(kLaunchErrorRestricted);
+        return fail(kKSWorkspaceLaunchErrorRestricted);
     }
     if (background && application.info()->isAppSuspendingUnsupported()) {
         KSLogCommon().error("Attempted to launch application %{public}@ suspended, but it declares "

@@ -115,6 +115,7 @@ inline constexpr std::string_view KSWorkspaceRetiredPhotoApplicationBundleIdenti
 // Why a launch may not go on (KSWorkspacePreflightApplicationLaunch).
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorSuspensionUnsupported = 1;
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorDeviceLocked = 3;
+inline constexpr std::uint64_t kKSWorkspaceLaunchErrorRestricted = 5;
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorNotPossibleNow = 6;
 inline constexpr std::uint64_t kKSWorkspaceLaunchErrorInSetup = 7;
 
