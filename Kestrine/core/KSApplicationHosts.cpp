@@ -358,11 +358,11 @@ public:
     }
 
     std::optional<std::int32_t> nowPlayingProcessPID() override {
-        return ask([](Kestrine& app) { return std::optional<std::int32_t>(app.nowPlayingProcessPID()); });
+        return ask([](Kestrine& app) { return std::optional<std::int32_t>(app.nowPlaying().nowPlayingProcessPID()); });
     }
 
     void setNowPlayingProcessPID(std::int32_t pid) override {
-        tell([&](Kestrine& app) { app.setNowPlayingProcessPID(pid); });
+        tell([&](Kestrine& app) { app.nowPlaying().setNowPlayingProcessPID(pid); });
     }
 
     bool isWidgetExtensionVisible(const std::string& extensionIdentifier) override {

@@ -329,7 +329,7 @@ public:
         }
         shell->hardwareEvents().setAppRegisteredForVolumeEventsIsActive(application, false);
         shell->hardwareEvents().setAppRegisteredForLockButtonEventsIsActive(application, false);
-        shell->setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
+        shell->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(false, application->bundleIdentifier());
     }
 
     void applicationDidActivate(const std::shared_ptr<KSApplication>& application) override {
@@ -389,12 +389,12 @@ public:
 
     std::int32_t nowPlayingProcessPID() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
-        return shell ? shell->nowPlayingProcessPID() : 0;
+        return shell ? shell->nowPlaying().nowPlayingProcessPID() : 0;
     }
 
     bool isNowPlayingApplicationPlaying() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
-        return shell && shell->isNowPlayingAppPlaying();
+        return shell && shell->nowPlaying().isNowPlayingAppPlaying();
     }
 
     std::shared_ptr<KSApplication> nowRecordingApplication() override {

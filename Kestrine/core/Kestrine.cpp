@@ -774,24 +774,6 @@ std::string Kestrine::debugDescription() const {
     return builder.build();
 }
 
-void Kestrine::setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier) {
-    auto& identifiers = _disableNowPlayingHUDAssertionBundleIds;
-    const auto found = std::ranges::find(identifiers, bundleIdentifier);
-    if (disabled && found == identifiers.end()) {
-        identifiers.push_back(bundleIdentifier);
-    } else if (!disabled && found != identifiers.end()) {
-        identifiers.erase(found);
-    }
-}
-
-
-
-
-
-
-
-
-
 double Kestrine::windowRotationDuration() const {
     return KSWorkspaceMainDisplayHasForegroundApplications() ? WKSystemApp::windowRotationDuration() : 0.4;
 }

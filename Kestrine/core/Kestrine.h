@@ -10,6 +10,7 @@
 #include "core/KSNowLocatingApps.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
+#include "core/KSShellNowPlaying.h"
 #include "core/KSShellOrientation.h"
 #include "core/KSShellStatusBarStyle.h"
 #include "core/KSSignificantTimeTimers.h"
@@ -278,10 +279,7 @@ public:
     void setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings);
     // true adds the identifier to the applications that keep the now-playing
     // HUD away, once; false removes it.
-    void setAppDisabledNowPlayingHUDBundleIdentifier(bool disabled, const std::string& bundleIdentifier);
-    const std::vector<std::string>& appsDisablingNowPlayingHUD() const { return _disableNowPlayingHUDAssertionBundleIds; }
-    std::int32_t nowPlayingProcessPID() const { return _nowPlayingProcessPID; }
-    void setNowPlayingProcessPID(std::int32_t pid) { _nowPlayingProcessPID = pid; }
+    KSShellNowPlaying& nowPlaying() { return _nowPlaying; }
 
     // The applications using location now. Main thread only.
     KSNowLocatingApps& nowLocatingApps() { return _nowLocatingApps; }
@@ -289,10 +287,6 @@ public:
 
     // --- Small services asked of the application object
     // (core/KestrineServices.cpp). Main thread only.
-    // A now-playing process is set and the media controller plays.
-    bool isNowPlayingAppPlaying() const;
-    // The music application is primary and says it shows its now-playing view.
-    bool isMusicPlayerInNowPlayingView();
     // The main display's policy on the lock screen's camera; a refused
     // grabber is logged with the policy's explanation.
     bool lockScreenCameraSupported() const;
@@ -311,7 +305,6 @@ public:
     // background) when asked; false when none has the identifier or the
     // workspace refuses.
     bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
-    void launchMusicPlayerSuspended();
     void batteryStatusDidChange(const Value& status);
     bool underMemoryPressure() const { return _memoryPressureStatus != 1; }
     // Runs `block` now when memory is not under pressure, else once it is
@@ -472,10 +465,6 @@ private:
     void _batterySaverModeChanged(int token);
 
     void _localeChanged();
-    // The now-playing application changed: other processes hear of it
-    // ("com.orvane.kestrine.nowPlayingAppChanged").
-    void _nowPlayingAppDidChangeNotification();
-
     // A camera's pictures appeared: the photo import opens, unless an alert
     // is up or the device is in setup.
     void _imagesMounted();
@@ -542,8 +531,6 @@ private:
 
     bool _dontLockOnNextLockUp = false;
     KSShellStatusBarStyle _statusBarStyle;
-    int _notifyDontAnimateREOToken = 0;
-    int _notifyDontAllowMediaHUDToken = 0;
     bool _proximityEventsEnabled = false;
     // The accessory daemon's extended mode as last read, and whether its
     // notify name is registered (`token` its check).
@@ -553,7 +540,6 @@ private:
         bool registered = false;
     };
     AccessoryExtendedModeState _accessoryExtendedMode;
-    std::vector<std::string> _disableNowPlayingHUDAssertionBundleIds;
     std::uint64_t _memoryPressureStatus = 1;
     std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
     std::vector<std::function<void()>> _blocksAwaitingAvailableMemory;
@@ -592,7 +578,7 @@ private:
     bool _dontLockEver = false;
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
-    std::int32_t _nowPlayingProcessPID = 0;
+    KSShellNowPlaying _nowPlaying;
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
     KSNowLocatingApps _nowLocatingApps;

@@ -1,5 +1,5 @@
 // Small services the application object answers for the rest of the shell:
-// now playing, the lock screen's camera, locale and passcode-policy changes,
+// the lock screen's camera, locale and passcode-policy changes,
 // launches by identifier, typing, the accessory protocol's extended mode.
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
@@ -19,7 +19,6 @@
 #include "homescreen/KSUIController.h"
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "statusbar/KSMediaController.h"
 #include "update/KSSetupManager.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceFunctions.h"
@@ -39,8 +38,6 @@
 
 namespace {
 
-constexpr std::string_view kMusicBundleIdentifier = "com.orvane.Music";
-constexpr std::string_view kMusicDontAnimateNotifyName = "com.orvane.Music.dontAnimateREO";
 constexpr std::string_view kFieldTestBundleIdentifier = "com.orvane.fieldtest";
 constexpr std::string_view kPhotoImportURL = "photos://contentmode?id=import";
 constexpr double kLocaleChangeDelay = 1;
@@ -59,23 +56,6 @@ void Kestrine::setTypingActive(bool typingActive) {
             ui->failMultitaskingGesturesForReason("typing is active");
         }
     }
-}
-
-bool Kestrine::isNowPlayingAppPlaying() const {
-    const auto media = KSShellServices::current().mediaControllerIfExists();
-    return _nowPlayingProcessPID != 0 && media && media->isPlaying();
-}
-
-bool Kestrine::isMusicPlayerInNowPlayingView() {
-    const auto primary = KSWorkspaceForegroundPrimaryApplication();
-    if (!primary || primary->bundleIdentifier() != kMusicBundleIdentifier) {
-        return false;
-    }
-    const auto center = SystemNotificationCenter::sharedInstance();
-    if (_notifyDontAnimateREOToken == 0) {
-        _notifyDontAnimateREOToken = center->registerCheck(std::string(kMusicDontAnimateNotifyName));
-    }
-    return center->getState(_notifyDontAnimateREOToken) != 0;
 }
 
 bool Kestrine::lockScreenCameraSupported() const {
@@ -155,10 +135,6 @@ bool Kestrine::launchApplicationWithIdentifierSuspended(const std::string& bundl
     }
     return KSWorkspaceLaunch(
         {.bundleIdentifier = bundleIdentifier, .source = KSLaunchSource::ServicesPort, .background = suspended});
-}
-
-void Kestrine::launchMusicPlayerSuspended() {
-    KSWorkspaceRelaunchMusicApplicationIfNeeded();
 }
 
 void Kestrine::_imagesMounted() {

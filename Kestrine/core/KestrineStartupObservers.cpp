@@ -43,7 +43,6 @@ constexpr std::string_view kCameraAttachedNotification = "com.orvane.mobile.came
 // Posted system-wide when another process changed the sound preferences.
 constexpr std::string_view kSoundPreferencesChangedNotification = "com.orvane.preferences.sounds.changed";
 constexpr std::string_view kMediaNowPlayingAppChangedNotification = "KSMediaNowPlayingAppChangedNotification";
-constexpr std::string_view kNowPlayingAppChangedNotification = "com.orvane.kestrine.nowPlayingAppChanged";
 
 void stackshotTaken() {
     if (KSShellServices::current().localDefaults()->miscellaneousDefaults()->showStackshotUIFeedback()) {
@@ -87,7 +86,7 @@ void Kestrine::_observeStartupNotifications() {
     observe(kAccessoryServerConnectionDiedNotification,
             [](Kestrine& self, const Notification&) { self._xapServerConnectionDiedNotification(); });
     observe(kMediaNowPlayingAppChangedNotification,
-            [](Kestrine& self, const Notification&) { self._nowPlayingAppDidChangeNotification(); });
+            [](Kestrine&, const Notification&) { KSShellNowPlaying::nowPlayingAppDidChange(); });
     observe(PWEffectiveSettingsChangedNotification,
             [](Kestrine& self, const Notification&) { self.profileConnectionDidReceivePasscodePolicyChangedNotification(); });
 
@@ -138,8 +137,4 @@ void Kestrine::noteBacklightFadeFinished() {
     if (backlight && !backlight->screenIsOn()) {
         TKStatusBar::applicationStatusBar().setPersistentAnimationsEnabled(false);
     }
-}
-
-void Kestrine::_nowPlayingAppDidChangeNotification() {
-    SystemNotificationCenter::sharedInstance()->post(kNowPlayingAppChangedNotification);
 }

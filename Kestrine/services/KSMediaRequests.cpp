@@ -38,10 +38,10 @@ std::shared_ptr<KSApplication> nowPlayingApplication() {
     const std::shared_ptr<Kestrine> application = KSApp();
     const std::shared_ptr<KSApplicationController> controller =
         KSShellServices::current().applicationControllerIfExists();
-    if (!application || !controller || application->nowPlayingProcessPID() <= 0) {
+    if (!application || !controller || application->nowPlaying().nowPlayingProcessPID() <= 0) {
         return nullptr;
     }
-    return controller->applicationWithPid(application->nowPlayingProcessPID());
+    return controller->applicationWithPid(application->nowPlaying().nowPlayingProcessPID());
 }
 
 bool declaresProtocol(const KSApplication& application, const std::string& protocol) {
@@ -63,7 +63,7 @@ void addNowPlayingRequests(KSServicesRequestTable& services) {
     services.setHandler("_KSXXSetNowPlayingHUDDisabled", [](const Request& request, Values&) {
         const std::shared_ptr<Kestrine> application = KSApp();
         if (const auto caller = KSApplicationForMessageSender(request.auditToken); caller && application) {
-            application->setAppDisabledNowPlayingHUDBundleIdentifier(KSRequestArgument<std::uint8_t>(request, 0) != 0,
+            application->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(KSRequestArgument<std::uint8_t>(request, 0) != 0,
                                                                      caller->bundleIdentifier());
         }
         return KSSReturnSuccess;

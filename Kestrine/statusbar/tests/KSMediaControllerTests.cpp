@@ -217,7 +217,7 @@ TEST_F(KSMediaControllerNowPlayingTests, TheControllerFollowsTheApplicationItsPl
     EXPECT_EQ(heard("KSMediaNowPlayingAppChangedNotification"), 1);
     EXPECT_GE(heard("KSMediaNowPlayingChangedNotification"), 1);
     EXPECT_EQ(media->nowPlayingApplication(), weatherly);
-    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), weatherly->pid());
+    EXPECT_EQ(shell.application()->nowPlaying().nowPlayingProcessPID(), weatherly->pid());
     EXPECT_TRUE(media->isPlaying());
     EXPECT_TRUE(weatherly->process()->isNowPlayingWithAudio());
     ASSERT_TRUE(media->hasTrack());
@@ -237,14 +237,14 @@ TEST_F(KSMediaControllerNowPlayingTests, TheControllerFollowsTheApplicationItsPl
 
     report({});
     EXPECT_EQ(media->nowPlayingApplication(), nullptr);
-    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), 0);
+    EXPECT_EQ(shell.application()->nowPlaying().nowPlayingProcessPID(), 0);
     EXPECT_FALSE(media->hasTrack());
     EXPECT_EQ(heard("KSMediaNowPlayingAppChangedNotification"), 2);
 }
 
 TEST_F(KSMediaControllerNowPlayingTests, AProcessThatNoLongerExistsPlaysNothing) {
     report({999999, true, NowPlayingInfo{1, 0, 5}});
-    EXPECT_EQ(shell.application()->nowPlayingProcessPID(), 0);
+    EXPECT_EQ(shell.application()->nowPlaying().nowPlayingProcessPID(), 0);
     EXPECT_FALSE(media->hasTrack());
     EXPECT_EQ(media->nowPlayingApplication(), nullptr);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("not a running application").size(), 1u);

@@ -55,7 +55,7 @@ TEST_F(KSMainWorkspaceProcessEndTests, AnApplicationInFrontTakesTheButtonsFirstA
               (Applications{weatherly, weather}));
 
     application->hardwareEvents().setMenuButtonInterceptAppForever(weatherly, true);
-    application->setAppDisabledNowPlayingHUDBundleIdentifier(true, "com.example.weatherly");
+    application->nowPlaying().setAppDisabledNowPlayingHUDBundleIdentifier(true, "com.example.weatherly");
     ASSERT_NE(weatherly->process(), nullptr);
     weatherly->process()->crash();
     RunLoop::advance(10);
@@ -63,7 +63,7 @@ TEST_F(KSMainWorkspaceProcessEndTests, AnApplicationInFrontTakesTheButtonsFirstA
     EXPECT_EQ(application->hardwareEvents().appsRegisteredForLockButtonEvents(), Applications{weather});
     EXPECT_EQ(application->hardwareEvents().menuButtonInterceptApp(), nullptr);
     EXPECT_FALSE(application->hardwareEvents().menuButtonInterceptAppEnabledForever());
-    EXPECT_TRUE(application->appsDisablingNowPlayingHUD().empty());
+    EXPECT_TRUE(application->nowPlaying().appsDisablingNowPlayingHUD().empty());
 }
 
 TEST_F(KSMainWorkspaceProcessEndTests, AnotherApplicationsEndKeepsTheHomeButtonWithTheOneThatTookIt) {
