@@ -88,7 +88,7 @@ public:
     }
 
     void updateProximitySettings() override {
-        tell([](Kestrine& app) { app.updateProximitySettings(); });
+        tell([](Kestrine& app) { app.lockAfterCall().updateProximitySettings(); });
     }
 
     bool wantsOrientationEvents() override {

@@ -825,7 +825,7 @@ class KSShellTelephonyHost final : public KSTelephonyHost {
 public:
     void lockAfterCallDidEndForLockPress(bool forLockPress) override {
         if (const auto application = KSApp()) {
-            application->lockAfterCallDidEndForLockPress(forLockPress);
+            application->lockAfterCall().lockAfterCallDidEndForLockPress(forLockPress);
         }
     }
 

@@ -574,7 +574,7 @@ void Kestrine::observeSystemState() {
         weakSelf, std::string(KSProximityDidChangeNotification), nullptr,
         [weakSelf](const Notification& notification) {
             if (const auto self = weakSelf.lock()) {
-                self->_proximityChanged(notification);
+                self->_lockAfterCall.proximityChanged(notification);
             }
         });
     NotificationCenter::defaultCenter()->addObserver(
@@ -786,7 +786,7 @@ void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
         backlight->resetIdleTimerAndUndimForSource(KSBacklightChangeSourceProgrammatic);
     }
     _orientation->updateOrientationDetectionSettings();
-    updateProximitySettings();
+    _lockAfterCall.updateProximitySettings();
     KSShellServices::current().sheetController()->dismissAllSheets();
     noteSubstantialTransitionOccured();
     NotificationCenter::defaultCenter()->post(std::string(KSFrontmostDisplayChangedNotification), nullptr,

@@ -7,6 +7,7 @@
 #include "base/KSVolumePressBandit.h"
 #include "core/KSAccessibilityAnswers.h"
 #include "core/KSHardwareEvents.h"
+#include "core/KSLockAfterCall.h"
 #include "core/KSNowLocatingApps.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
@@ -323,26 +324,14 @@ public:
     // nullptr when none. Main thread only.
     const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
 
-    // Locks the device after a call ended (by a lock-button press when
-    // `forLockPress`), unless the network may call back after an emergency call.
-    void lockAfterCallDidEndForLockPress(bool forLockPress);
-    // The backlight is about to light the screen: the next lock-button
-    // release locks again, unless the lock button is held now.
-    void noteBacklightControllerUndimming(const Notification& notification);
     // The status bar's items keep animating while the screen is on, and stop
     // once a fade has left it off.
     void noteBacklightLevelChanged();
     void noteBacklightFadeFinished();
-    bool dontLockOnNextLockUp() const { return _dontLockOnNextLockUp; }
-    void setDontLockOnNextLockUp(bool dontLock) { _dontLockOnNextLockUp = dontLock; }
-    // Who gets the proximity sensor's events: the last foreground application
-    // of the main display whose scene asks for proximity detection, else the
-    // shell while proximity events are enabled, else nobody.
+    // Proximity and the lock around a call.
+    KSLockAfterCall& lockAfterCall() { return _lockAfterCall; }
     // The shell's name as a client of the event server's sensors.
     static constexpr std::string_view kSensorClientIdentifier = "com.orvane.kestrine";
-    bool proximityEventsEnabled() const { return _proximityEventsEnabled; }
-    void setProximityEventsEnabled(bool enabled);
-    void updateProximitySettings();
 
     // The keys, buttons and switches the event server sends the shell.
     KSHardwareEvents& hardwareEvents() { return *_hardwareEvents; }
@@ -447,10 +436,6 @@ public:
 private:
     void _registerForAudioSystemControllerNotifications();
 
-    // An object came near the proximity sensor or went away: the screen goes
-    // dark while it is near.
-    void _proximityChanged(const Notification& notification);
-
     void _unregisterForAudioSystemControllerNotifications();
     // The audio server went away: its notifications are observed anew.
     void _mediaServerConnectionDied();
@@ -476,8 +461,6 @@ private:
     void _removeRecordingStatusBarStyleOverrideAssertion();
 
     // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
-    static void _relaunchSetupApplicationUnderLockScreen();
-
     // --- Home-screen presence and the preference mirrors
     // (core/KestrineHomeScreenPresence.cpp). Main thread only.
     // Posts "KSHomescreenDisplayChangedNotification" when whether the home
@@ -529,9 +512,7 @@ private:
     static void _tetherStateChanged();
     static void _tetherPreferencesNeedUpdate();
 
-    bool _dontLockOnNextLockUp = false;
     KSShellStatusBarStyle _statusBarStyle;
-    bool _proximityEventsEnabled = false;
     // The accessory daemon's extended mode as last read, and whether its
     // notify name is registered (`token` its check).
     struct AccessoryExtendedModeState {
@@ -579,6 +560,7 @@ private:
     bool _typingActive = false;
     bool _batterySaverModeActive = false;
     KSShellNowPlaying _nowPlaying;
+    KSLockAfterCall _lockAfterCall{*this};
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
     KSNowLocatingApps _nowLocatingApps;

@@ -14,7 +14,6 @@
 #include "base/KSDefaults.h"
 #include "base/KSLog.h"
 #include "base/KSNotifications.h"
-#include "hardware/KSLockHardwareButton.h"
 
 #include "connections/TrafficWakeClientSession.h"
 #include "dispatch/DispatchQueue.h"
@@ -79,7 +78,7 @@ void Kestrine::_observeStartupNotifications() {
                             });
     };
     observe(KSBacklightAboutToUndimNotification,
-            [](Kestrine& self, const Notification& notification) { self.noteBacklightControllerUndimming(notification); });
+            [](Kestrine& self, const Notification&) { self.lockAfterCall().noteBacklightControllerUndimming(); });
     observe(KSBacklightLevelChangedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightLevelChanged(); });
     observe(KSBacklightFadeFinishedNotification, [](Kestrine& self, const Notification&) { self.noteBacklightFadeFinished(); });
     observe(Locale::kCurrentLocaleDidChangeNotification, [](Kestrine& self, const Notification&) { self.localeChanged(); });
@@ -117,12 +116,6 @@ void Kestrine::_startTrafficWakeSession() {
         return;
     }
     _trafficWakeSession->setCallbacks(trafficWakeRequested, trafficWakeFailed, DispatchQueue::main());
-}
-
-void Kestrine::noteBacklightControllerUndimming(const Notification&) {
-    if (!lockHardwareButton() || !lockHardwareButton()->isButtonDown()) {
-        _dontLockOnNextLockUp = false;
-    }
 }
 
 void Kestrine::noteBacklightLevelChanged() {

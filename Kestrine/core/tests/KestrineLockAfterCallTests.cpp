@@ -30,7 +30,7 @@ bool lockedAtOnceAfterCallEnded(bool forLockPress) {
         return false;
     const auto lockManager = KSShellServices::current().lockScreenManager();
     EXPECT_FALSE(lockManager->isUILocked());
-    application->lockAfterCallDidEndForLockPress(forLockPress);
+    application->lockAfterCall().lockAfterCallDidEndForLockPress(forLockPress);
     RunLoop::runUntilIdle();
     const bool lockedAtOnce = lockManager->isUILocked();
     EXPECT_EQ(KSShellServices::current().screenFadeAnimationController()->isFadeOutAnimationInProgress(),
@@ -90,8 +90,8 @@ TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThat
     ASSERT_TRUE(KSWorkspaceActivateKestrine());
     RunLoop::advance(10);
     EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt) << "gone with the application";
-    application->setProximityEventsEnabled(true);
+    application->lockAfterCall().setProximityEventsEnabled(true);
     EXPECT_EQ(sensor->proximityEventsClient(), std::optional<std::string>("com.orvane.kestrine"));
-    application->setProximityEventsEnabled(false);
+    application->lockAfterCall().setProximityEventsEnabled(false);
     EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt);
 }

@@ -169,14 +169,14 @@ TEST_F(KestrineServicesTests, TheStatusBarAnimatesOnlyWhileTheScreenIsOn) {
 }
 
 TEST_F(KestrineServicesTests, AnUndimLetsTheNextLockReleaseLockUnlessTheButtonIsHeld) {
-    application->setDontLockOnNextLockUp(true);
+    application->lockAfterCall().setDontLockOnNextLockUp(true);
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightAboutToUndimNotification));
-    EXPECT_FALSE(application->dontLockOnNextLockUp());
+    EXPECT_FALSE(application->lockAfterCall().dontLockOnNextLockUp());
 
     shell.run("hold lock");
-    application->setDontLockOnNextLockUp(true);
+    application->lockAfterCall().setDontLockOnNextLockUp(true);
     NotificationCenter::defaultCenter()->post(std::string(KSBacklightAboutToUndimNotification));
-    EXPECT_TRUE(application->dontLockOnNextLockUp()) << "the lock button is down";
+    EXPECT_TRUE(application->lockAfterCall().dontLockOnNextLockUp()) << "the lock button is down";
 }
 
 TEST_F(KestrineServicesTests, NewsFromOtherPartsOfTheSystemReachesTheShell) {

@@ -1,5 +1,8 @@
+#include "core/KSLockAfterCall.h"
+
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
+#include "hardware/KSLockHardwareButton.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
@@ -42,7 +45,7 @@
 #include "welkin/WKScene.h"
 #include "welkin/WKSSceneClientSettings.h"
 
-void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
+void KSLockAfterCall::lockAfterCallDidEndForLockPress(bool forLockPress) {
     _dontLockOnNextLockUp = false;
     KSWorkspaceClearInterruptedByPhoneFlag();
     KSLogCommon().info("locking after call");
@@ -73,7 +76,7 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
                                       .forceLock = true,
                                       .afterCall = true});
         if (KSShellServices::current().setupManager()->isInSetupMode())
-            _relaunchSetupApplicationUnderLockScreen();
+            relaunchSetupApplicationUnderLockScreen();
     };
     const auto fade = KSShellServices::current().screenFadeAnimationController();
     if (shouldDim || !forLockPress || !KSShellServices::current().backlightController()->screenIsOn() ||
@@ -88,8 +91,14 @@ void Kestrine::lockAfterCallDidEndForLockPress(bool forLockPress) {
     });
 }
 
-// Setup goes on in front of the lock screen.
-void Kestrine::_proximityChanged(const Notification& notification) {
+void KSLockAfterCall::noteBacklightControllerUndimming() {
+    const auto& lockButton = _application.lockHardwareButton();
+    if (!lockButton || !lockButton->isButtonDown()) {
+        _dontLockOnNextLockUp = false;
+    }
+}
+
+void KSLockAfterCall::proximityChanged(const Notification& notification) {
     const bool near = notification.userInfo()[std::string(kKSNotificationKeyState)].boolValue();
     KSLogCommon().info("Object is within proximity notification: %s", near ? "TRUE" : "FALSE");
     const auto backlight = KSShellServices::current().backlightController();
@@ -100,7 +109,7 @@ void Kestrine::_proximityChanged(const Notification& notification) {
     }
 }
 
-void Kestrine::setProximityEventsEnabled(bool enabled) {
+void KSLockAfterCall::setProximityEventsEnabled(bool enabled) {
     if (enabled == _proximityEventsEnabled) {
         return;
     }
@@ -108,7 +117,7 @@ void Kestrine::setProximityEventsEnabled(bool enabled) {
     updateProximitySettings();
 }
 
-void Kestrine::updateProximitySettings() {
+void KSLockAfterCall::updateProximitySettings() {
     KS_ASSERT_MAIN_THREAD();
     constexpr std::uint64_t kProximityEventsMode = 2;
     std::optional<std::string> client;
@@ -123,12 +132,12 @@ void Kestrine::updateProximitySettings() {
         }
     }
     if (!client && _proximityEventsEnabled) {
-        client = std::string(kSensorClientIdentifier);
+        client = std::string(Kestrine::kSensorClientIdentifier);
     }
     RWSHIDServicesSetProximityEventsClient(client);
 }
 
-void Kestrine::_relaunchSetupApplicationUnderLockScreen() {
+void KSLockAfterCall::relaunchSetupApplicationUnderLockScreen() {
     const auto setup = KSShellServices::current().applicationController()->setupApplication();
     const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
     if (!setup || !workspace)
