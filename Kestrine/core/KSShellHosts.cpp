@@ -399,7 +399,7 @@ public:
 
     std::shared_ptr<KSApplication> nowRecordingApplication() override {
         const std::shared_ptr<Kestrine> shell = KSApp();
-        return shell ? shell->nowRecordingApp() : nullptr;
+        return shell ? shell->recording().nowRecordingApp() : nullptr;
     }
 
     bool isApplicationRecordingAudio(const std::shared_ptr<KSApplication>& application) override {

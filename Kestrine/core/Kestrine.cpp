@@ -657,7 +657,7 @@ void Kestrine::observeAudioRoutes() {
                 self->systemControllerRouteChanged(notification);
             }
         });
-    _registerForAudioSystemControllerNotifications();
+    _recording.registerForAudioSystemControllerNotifications();
 }
 
 void Kestrine::systemControllerRouteChanged(const Notification&) {

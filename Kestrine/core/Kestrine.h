@@ -13,6 +13,7 @@
 #include "core/KSShell.h"
 #include "core/KSShellNowPlaying.h"
 #include "core/KSShellOrientation.h"
+#include "core/KSShellRecording.h"
 #include "core/KSShellStatusBarStyle.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
@@ -74,7 +75,6 @@ class KSAccountStoreManager;
 class KSMainDisplayInterfaceOrientationAggregator;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
 class KSTransientActiveInterfaceOrientationRequester;
-class KSSStatusBarStyleOverridesAssertion;
 class KSModalAlertPresentationCoordinator;
 class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
@@ -320,9 +320,8 @@ public:
         "KSAccessoryExtendedModeDidChangeNotification";
     bool xapIsInExtendedMode() const { return _accessoryExtendedMode.extended; }
 
-    // The application recording audio now, as the audio system reports it;
-    // nullptr when none. Main thread only.
-    const std::shared_ptr<KSApplication>& nowRecordingApp() const { return _nowRecordingApp; }
+    // The application recording audio now, as the audio system reports it.
+    const KSShellRecording& recording() const { return _recording; }
 
     // The status bar's items keep animating while the screen is on, and stop
     // once a fade has left it off.
@@ -434,12 +433,6 @@ public:
     void wipeDeviceNowWithReason(const std::string& reason);
 
 private:
-    void _registerForAudioSystemControllerNotifications();
-
-    void _unregisterForAudioSystemControllerNotifications();
-    // The audio server went away: its notifications are observed anew.
-    void _mediaServerConnectionDied();
-
     // The start-up work that waits for the user to leave setup; it keeps no
     // state, so every end of setup runs it again.
     void _performDeferredLaunchWork();
@@ -457,10 +450,6 @@ private:
     void _refreshAccessoryExtendedMode();
     void _xapServerConnectionDiedNotification();
 
-    void _recordingStateChanged(const Notification& notification);
-    void _removeRecordingStatusBarStyleOverrideAssertion();
-
-    // In setup, the setup application comes back in front of the lock screen ("ActivateGreetel").
     // --- Home-screen presence and the preference mirrors
     // (core/KestrineHomeScreenPresence.cpp). Main thread only.
     // Posts "KSHomescreenDisplayChangedNotification" when whether the home
@@ -561,11 +550,10 @@ private:
     bool _batterySaverModeActive = false;
     KSShellNowPlaying _nowPlaying;
     KSLockAfterCall _lockAfterCall{*this};
+    KSShellRecording _recording{*this};
     std::shared_ptr<RunLoopTimer> _localeChangedTimer;
     int _ignoringInteractionEventsCount = 0;
     KSNowLocatingApps _nowLocatingApps;
-    std::shared_ptr<KSApplication> _nowRecordingApp;
-    std::shared_ptr<KSSStatusBarStyleOverridesAssertion> _recordingStatusBarStyleOverrideAssertion;
     // KSShell::Host: the application object's own part of the boot.
     void shellDidBegin(KSShell& shell) override;
     void readStartupHardwareState() override;

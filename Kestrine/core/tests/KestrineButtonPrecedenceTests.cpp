@@ -157,11 +157,11 @@ TEST_F(KestrineButtonPrecedenceTests, TheRecordingProcessIsToldAndSurvivesTheAud
     audio->setRecordingPID(app->pid());
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSSGetNowRecordingPid(), app->pid());
-    EXPECT_EQ(application->nowRecordingApp(), app);
+    EXPECT_EQ(application->recording().nowRecordingApp(), app);
     audio->setRecordingPID(0);
     RunLoop::runUntilIdle();
     EXPECT_EQ(KSSGetNowRecordingPid(), 0);
-    EXPECT_EQ(application->nowRecordingApp(), nullptr);
+    EXPECT_EQ(application->recording().nowRecordingApp(), nullptr);
 }
 
 } // namespace

@@ -119,14 +119,14 @@ TEST_F(KSWorkspaceDoubleHeightStatusBarTests, TheRecordingBarOpensTheApplication
     RunLoop::advance(5);
     ASSERT_GT(weatherly->pid(), 0);
     AudioSystemController::sharedInstance()->setRecordingPID(weatherly->pid());
-    EXPECT_EQ(KSApp()->nowRecordingApp(), weatherly);
+    EXPECT_EQ(KSApp()->recording().nowRecordingApp(), weatherly);
     EXPECT_TRUE(KSWorkspaceIsApplicationRecordingAudio(weatherly));
     KSWorkspaceHandleDoubleHeightStatusBarTap(nullptr, kKSStatusBarStyleOverrideRecording);
     RunLoop::advance(10);
     EXPECT_EQ(frontmost(), "com.example.weatherly");
 
     AudioSystemController::sharedInstance()->setRecordingPID(0);
-    EXPECT_EQ(KSApp()->nowRecordingApp(), nullptr);
+    EXPECT_EQ(KSApp()->recording().nowRecordingApp(), nullptr);
     EXPECT_FALSE(KSWorkspaceIsApplicationRecordingAudio(weatherly));
 }
 

@@ -1,3 +1,5 @@
+#include "core/KSShellRecording.h"
+
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
@@ -28,63 +30,69 @@ std::shared_ptr<KSApplication> applicationWithPID(std::int64_t pid) {
 
 } // namespace
 
-void Kestrine::_registerForAudioSystemControllerNotifications() {
+std::weak_ptr<KSShellRecording> KSShellRecording::weakHandle() {
+    return std::shared_ptr<KSShellRecording>(_application.sharedFromThis<Kestrine>(), this);
+}
+
+void KSShellRecording::registerForAudioSystemControllerNotifications() {
     KS_ASSERT_MAIN_THREAD();
     const auto audio = AudioSystemController::sharedInstance();
     if (const auto recording = applicationWithPID(audio->recordingPID())) {
         _nowRecordingApp = recording;
         KSWorkspaceSetApplicationRecordingAudio(recording, true);
     }
-    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    // The application object stands as the observer; the handlers hold this weakly.
+    const std::weak_ptr<Object> observer = _application.sharedFromThis<Kestrine>();
+    const auto weakSelf = weakHandle();
     const auto center = NotificationCenter::defaultCenter();
-    center->addObserver(weakSelf, std::string(AudioSystemControllerRecordingStateDidChangeNotification), audio,
+    center->addObserver(observer, std::string(AudioSystemControllerRecordingStateDidChangeNotification), audio,
                         [weakSelf](const Notification& notification) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_recordingStateChanged(notification);
+                                self->recordingStateChanged(notification);
                             }
                         });
-    center->addObserver(weakSelf, std::string(AudioSystemControllerServerConnectionDiedNotification), audio,
+    center->addObserver(observer, std::string(AudioSystemControllerServerConnectionDiedNotification), audio,
                         [weakSelf](const Notification&) {
                             if (const auto self = weakSelf.lock()) {
-                                self->_mediaServerConnectionDied();
+                                self->mediaServerConnectionDied();
                             }
                         });
     if (KSHardwareEvents::shouldHandleVolumeAndPowerButtonPriorities()) {
-        center->addObserver(weakSelf, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
+        center->addObserver(observer, std::string(AudioSystemControllerSomeClientIsPlayingDidChangeNotification),
                             audio, [weakSelf](const Notification&) {
                                 if (const auto self = weakSelf.lock()) {
-                                    self->_hardwareEvents
-                                        ->updateVolumeAndPowerButtonPrioritiesForNotification();
+                                    self->_application.hardwareEvents()
+                                        .updateVolumeAndPowerButtonPrioritiesForNotification();
                                 }
                             });
         // The now-playing application starting or stopping changes whether audio plays too.
-        center->addObserver(weakSelf, std::string(NowPlayingService::kDidChangeNotification), nullptr,
+        center->addObserver(observer, std::string(NowPlayingService::kDidChangeNotification), nullptr,
                             [weakSelf](const Notification&) {
                                 if (const auto self = weakSelf.lock()) {
-                                    self->_hardwareEvents
-                                        ->updateVolumeAndPowerButtonPrioritiesForNotification();
+                                    self->_application.hardwareEvents()
+                                        .updateVolumeAndPowerButtonPrioritiesForNotification();
                                 }
                             });
     }
 }
 
-void Kestrine::_unregisterForAudioSystemControllerNotifications() {
+void KSShellRecording::unregisterForAudioSystemControllerNotifications() {
     const auto audio = AudioSystemController::sharedInstance();
     const auto center = NotificationCenter::defaultCenter();
     for (const std::string_view name :
          {AudioSystemControllerRecordingStateDidChangeNotification, AudioSystemControllerServerConnectionDiedNotification,
           AudioSystemControllerSomeClientIsPlayingDidChangeNotification}) {
-        center->removeObserver(this, name, audio.get());
+        center->removeObserver(&_application, name, audio.get());
     }
-    center->removeObserver(this, std::string(NowPlayingService::kDidChangeNotification), nullptr);
+    center->removeObserver(&_application, std::string(NowPlayingService::kDidChangeNotification), nullptr);
 }
 
-void Kestrine::_mediaServerConnectionDied() {
-    _unregisterForAudioSystemControllerNotifications();
-    _registerForAudioSystemControllerNotifications();
+void KSShellRecording::mediaServerConnectionDied() {
+    unregisterForAudioSystemControllerNotifications();
+    registerForAudioSystemControllerNotifications();
 }
 
-void Kestrine::_recordingStateChanged(const Notification& notification) {
+void KSShellRecording::recordingStateChanged(const Notification& notification) {
     KS_ASSERT_MAIN_THREAD();
     const Value& info = notification.userInfo();
     const bool recording = info[kAudioSystemControllerIsRecordingKey].boolValue();
@@ -99,7 +107,7 @@ void Kestrine::_recordingStateChanged(const Notification& notification) {
         _nowRecordingApp = application;
     }
     if (!application || application->isSystemApplication()) {
-        _removeRecordingStatusBarStyleOverrideAssertion();
+        removeRecordingStatusBarStyleOverrideAssertion();
         KSSSetNowRecordingPid(0);
         return;
     }
@@ -115,7 +123,7 @@ void Kestrine::_recordingStateChanged(const Notification& notification) {
     assertion->setStatusString(KSDeviceIsTablet() ? KSIconStringWithName(KSIconLocalizedString("RECORDING_STATUS_BAR_TEXT"),
                                                                           application->displayName())
                                                   : application->displayName());
-    const std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
+    const auto weakSelf = weakHandle();
     assertion->acquireWithHandlerInvalidationHandler(
         [](bool acquired) {
             if (!acquired) {
@@ -125,13 +133,13 @@ void Kestrine::_recordingStateChanged(const Notification& notification) {
         [weakSelf] {
             DispatchQueue::main()->async([weakSelf] {
                 if (const auto self = weakSelf.lock()) {
-                    self->_removeRecordingStatusBarStyleOverrideAssertion();
+                    self->removeRecordingStatusBarStyleOverrideAssertion();
                 }
             });
         });
 }
 
-void Kestrine::_removeRecordingStatusBarStyleOverrideAssertion() {
+void KSShellRecording::removeRecordingStatusBarStyleOverrideAssertion() {
     if (_recordingStatusBarStyleOverrideAssertion) {
         _recordingStatusBarStyleOverrideAssertion->invalidate();
         _recordingStatusBarStyleOverrideAssertion = nullptr;
