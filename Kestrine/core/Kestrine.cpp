@@ -126,7 +126,6 @@
 #include "audio/AudioSystemController.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
-#include "dispatch/MemoryPressureSource.h"
 #include "foundation/FileManager.h"
 #include "foundation/ResourceDirectory.h"
 #include "foundation/StringTable.h"
@@ -600,16 +599,7 @@ void Kestrine::finishStartupWork() {
         KSShellServices::current().backlightController()->setBacklightFactor(1.0F,
                                                                              KSBacklightChangeSourceBoot);
     }
-    _memoryPressureStatus = MemoryStatus::kNormal;
-    _memoryPressureSource =
-        MemoryPressureSource::withMask(MemoryStatus::kNormal | MemoryStatus::kWarning, DispatchQueue::main());
-    std::weak_ptr<Kestrine> weakSelf = sharedFromThis<Kestrine>();
-    _memoryPressureSource->setEventHandler([weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->_memoryPressureChanged(self->_memoryPressureSource->data());
-        }
-    });
-    _memoryPressureSource->resume();
+    _memoryPressure->startObserving();
 }
 
 void Kestrine::observeHomeScreenPresenceAndDefaults() {
@@ -706,30 +696,6 @@ void Kestrine::_startupTransitionDidComplete() {
             }
         });
     });
-}
-
-void Kestrine::_memoryPressureChanged(std::uint64_t status) {
-    if (std::exchange(_memoryPressureStatus, status) == status) {
-        return;
-    }
-    if (status == MemoryStatus::kNormal) {
-        NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureReturnedToNormalNotification));
-        // A block may ask to wait again, or the pressure may return meanwhile.
-        for (auto& block : std::exchange(_blocksAwaitingAvailableMemory, {})) {
-            performWhenMemoryIsAvailable(std::move(block));
-        }
-    } else if (status == MemoryStatus::kWarning) {
-        NotificationCenter::defaultCenter()->post(std::string(KSMemoryPressureUnderPressureNotification));
-    }
-}
-
-void Kestrine::performWhenMemoryIsAvailable(std::function<void()> block) {
-    KS_ASSERT_MAIN_THREAD();
-    if (underMemoryPressure()) {
-        _blocksAwaitingAvailableMemory.push_back(std::move(block));
-    } else {
-        block();
-    }
 }
 
 namespace {

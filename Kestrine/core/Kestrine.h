@@ -8,6 +8,7 @@
 #include "core/KSAccessibilityAnswers.h"
 #include "core/KSHardwareEvents.h"
 #include "core/KSLockAfterCall.h"
+#include "core/KSMemoryPressure.h"
 #include "core/KSNowLocatingApps.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
@@ -79,7 +80,6 @@ class KSModalAlertPresentationCoordinator;
 class KSNCNotificationDispatcher;
 class KSSynchronizeCloudCriticalDataOperation;
 class DispatchQueue;
-class MemoryPressureSource;
 class RWSHIDEvent;
 class RunLoopTimer;
 class TDDataProviderConnection;
@@ -307,10 +307,8 @@ public:
     // workspace refuses.
     bool launchApplicationWithIdentifierSuspended(const std::string& bundleIdentifier, bool suspended);
     void batteryStatusDidChange(const Value& status);
-    bool underMemoryPressure() const { return _memoryPressureStatus != 1; }
-    // Runs `block` now when memory is not under pressure, else once it is
-    // back to normal, after the blocks that waited before it.
-    void performWhenMemoryIsAvailable(std::function<void()> block);
+    // The system's memory status, and the work waiting for memory.
+    KSMemoryPressure& memoryPressure() { return *_memoryPressure; }
     // The bundle identifiers of the applications restrictions disable, as the
     // restriction controller last told; empty before start-up made it.
     const std::set<std::string>& restrictionDisabledApplications() const { return _restrictionDisabledApplications; }
@@ -488,9 +486,6 @@ private:
     // after it is up, through the workspace queue so that they never
     // overtake a transaction already under way.
     void _startupTransitionDidComplete();
-    // The system's memory status: a change to normal or to a warning is
-    // posted in process; a repeated status posts nothing.
-    void _memoryPressureChanged(std::uint64_t status);
     // A tethered display keeps the device awake and hides that it is on
     // power; power preferences left so by a run that ended tethered are
     // cleared at boot.
@@ -510,9 +505,6 @@ private:
         bool registered = false;
     };
     AccessoryExtendedModeState _accessoryExtendedMode;
-    std::uint64_t _memoryPressureStatus = 1;
-    std::shared_ptr<MemoryPressureSource> _memoryPressureSource;
-    std::vector<std::function<void()>> _blocksAwaitingAvailableMemory;
     std::set<std::string> _restrictionDisabledApplications;
     // Keeps _restrictionDisabledApplications in step with the restriction controller.
     std::shared_ptr<KSApplicationRestrictionObserver> _restrictionObserver;
@@ -525,6 +517,7 @@ private:
     KSAccessibilityAnswers _accessibility;
     // The midnight and daylight-saving timers, re-armed at boot and after each time change.
     const std::shared_ptr<KSSignificantTimeTimers> _significantTimeTimers = std::make_shared<KSSignificantTimeTimers>();
+    const std::shared_ptr<KSMemoryPressure> _memoryPressure = std::make_shared<KSMemoryPressure>();
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _hideStatusBarAssertion;
     std::shared_ptr<KSAppStatusBarSettingsAssertion> _showStatusBarAssertion;
     // Held from the start of a dark boot until the first screen is up.

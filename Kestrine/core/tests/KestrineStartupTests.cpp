@@ -537,13 +537,13 @@ TEST(KestrineStartupTests, WorkWaitingForMemoryRunsInOrderOnceThePressureEnds) {
     KSTestShell shell;
     const auto application = launchSetUpKestrine(shell);
     std::vector<int> ran;
-    application->performWhenMemoryIsAvailable([&] { ran.push_back(1); });
+    application->memoryPressure().performWhenMemoryIsAvailable([&] { ran.push_back(1); });
     EXPECT_EQ(ran, std::vector<int>{1});
     int next = 2;
     for (const auto status : {MemoryStatus::kWarning, MemoryStatus::kCritical}) {
         MemoryStatus::report(status);
         RunLoop::runUntilIdle();
-        application->performWhenMemoryIsAvailable([&ran, number = next++] { ran.push_back(number); });
+        application->memoryPressure().performWhenMemoryIsAvailable([&ran, number = next++] { ran.push_back(number); });
     }
     EXPECT_EQ(ran, std::vector<int>{1});
     MemoryStatus::report(MemoryStatus::kNormal);
