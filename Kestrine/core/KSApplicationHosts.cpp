@@ -293,15 +293,15 @@ public:
     }
 
     void showPowerDownAlert() override {
-        tell([](Kestrine& app) { app.showPowerDownAlert(); });
+        tell([](Kestrine& app) { app.powerDown().showPowerDownAlert(); });
     }
 
     bool isPowerDownAlertFrontmost() override {
-        return ask([](Kestrine& app) { return app.isPowerDownAlertFrontmost(); });
+        return ask([](Kestrine& app) { return app.powerDown().isPowerDownAlertFrontmost(); });
     }
 
     void dismissPowerDownAlertWithCompletionHandler(const std::function<void()>& completion) override {
-        tell([&](Kestrine& app) { app.dismissPowerDownAlertWithCompletionHandler(completion); });
+        tell([&](Kestrine& app) { app.powerDown().dismissPowerDownAlertWithCompletionHandler(completion); });
     }
 
     std::shared_ptr<KSApplication> firstAppRegisteredForLockButtonEvents() override {

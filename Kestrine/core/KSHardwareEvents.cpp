@@ -956,8 +956,8 @@ void KSHardwareEvents::caseLatchWantsToAttemptLock() {
                 KSShellServices::current().soundController()->playSoundWithDefaultEnvironment(
                     KSUISound::soundWithFeedbackEventType(kLockSoundFeedbackEventType));
             }
-            if (self->_application.isPowerDownAlertFrontmost()) {
-                self->_application.dismissPowerDownAlertWithCompletionHandler(nullptr);
+            if (self->_application.powerDown().isPowerDownAlertFrontmost()) {
+                self->_application.powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
             }
             KSShellServices::current().backlightController()->setBacklightFactor(
                 0.0F, KSBacklightChangeSourceFennickCover);

@@ -57,7 +57,6 @@
 #include "hardware/KSHardwareButtonService.h"
 #include "hardware/KSHomeHardwareButton.h"
 #include "hardware/KSLockHardwareButton.h"
-#include "hardware/KSPowerDownController.h"
 #include "hardware/KSPressSequenceQMXLogger.h"
 #include "hardware/KSReachabilityManager.h"
 #include "hardware/KSScreenshotGestureRecognizer.h"
@@ -958,17 +957,6 @@ void Kestrine::userDefaultsDidChange(const std::string& key) {
     }
 }
 
-void Kestrine::showPowerDownAlert() {
-    if (const auto& dispatcher = notificationDispatcher()) {
-        if (const auto banners = dispatcher->bannerDestination()) {
-            banners->_dismissPresentedBannerAnimated(true);
-        }
-    }
-    _powerDownController = KSPowerDownController::powerDownController();
-    _powerDownController->setDelegate(sharedFromThis<Kestrine>());
-    _powerDownController->orderFront();
-}
-
 bool Kestrine::isBundleIdentifierRestrictionDisabled(const std::string& bundleIdentifier) const {
     const auto controller = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = controller ? controller->restrictionController() : nullptr;
@@ -982,30 +970,6 @@ std::shared_ptr<KSWidgetController> Kestrine::widgetController() {
 bool Kestrine::isLocked() const {
     const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists();
     return lockScreen && lockScreen->isUILocked();
-}
-
-bool Kestrine::isPowerDownAlertFrontmost() const {
-    return std::dynamic_pointer_cast<KSPowerDownController>(KSWorkspaceActiveAlert()) != nullptr;
-}
-
-void Kestrine::dismissPowerDownAlertWithCompletionHandler(const std::function<void()>& completion) {
-    if (const auto controller = std::exchange(_powerDownController, nullptr)) {
-        controller->orderOutWithCompletion(nullptr);
-    }
-    if (completion) {
-        completion();
-    }
-}
-
-void Kestrine::powerDownRequested(const std::shared_ptr<KSPowerDownController>& /*controller*/) {
-    KSShellServices::current().localDefaults()->bootDefaults()->setComingFromUserPowerDown(true);
-    restartManager()->shutdownForReason("Powerdown UI");
-}
-
-void Kestrine::powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) {
-    if (controller == _powerDownController) {
-        dismissPowerDownAlertWithCompletionHandler(nullptr);
-    }
 }
 
 void Kestrine::requestDeviceUnlock() {

@@ -10,6 +10,7 @@
 #include "core/KSLockAfterCall.h"
 #include "core/KSMemoryPressure.h"
 #include "core/KSNowLocatingApps.h"
+#include "core/KSPowerDownAlert.h"
 #include "core/KSRestartManagerDelegate.h"
 #include "core/KSShell.h"
 #include "core/KSShellNowPlaying.h"
@@ -19,7 +20,6 @@
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSURLOpener.h"
-#include "hardware/KSPowerDownControllerDelegate.h"
 #include "lock/KSDeviceLockOutController.h"
 #include "lock/KSLockSource.h"
 #include "lock/KSUserAuthenticationController.h"
@@ -98,7 +98,6 @@ inline constexpr WKSOpenApplicationErrorCode KSOpenURLErrorCodeDeviceInAirplaneM
 class Kestrine : public WKSystemApp,
                  public KSRestartManagerDelegate,
                  public KSModalAlertPresentationCoordinatorDelegate,
-                 public KSPowerDownControllerDelegate,
                  private KSShell::Host {
 public:
     // Adds the class to the program's table under "Kestrine", so that
@@ -247,14 +246,8 @@ public:
     const std::shared_ptr<KSCombinationHardwareButton>& combinationHardwareButton() const {
         return _fromShell(&KSShell::combinationHardwareButton);
     }
-    // The power-down screen: brought up (over a banner, which goes), on top,
-    // and taken away; `completion` (may be empty) runs once it is gone.
-    void showPowerDownAlert();
-    bool isPowerDownAlertFrontmost() const;
-    void dismissPowerDownAlertWithCompletionHandler(const std::function<void()>& completion);
-    // KSPowerDownControllerDelegate: the person asked to power down, or cancelled.
-    void powerDownRequested(const std::shared_ptr<KSPowerDownController>& controller) override;
-    void powerDownCanceled(const std::shared_ptr<KSPowerDownController>& controller) override;
+    // The power-down screen.
+    KSPowerDownAlert& powerDown() { return _powerDown; }
     // The one notification hub, made when the bulletin server starts.
     const std::shared_ptr<KSNCNotificationDispatcher>& notificationDispatcher() const {
         return _fromShell(&KSShell::notificationDispatcher);
@@ -525,7 +518,7 @@ private:
     bool _atHomescreen = false;
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
-    std::shared_ptr<KSPowerDownController> _powerDownController;
+    KSPowerDownAlert _powerDown{*this};
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;

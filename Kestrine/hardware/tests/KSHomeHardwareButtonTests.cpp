@@ -498,13 +498,13 @@ TEST_F(KSHomeHardwareButtonTests, ALongPressTakesThePowerDownScreenAwayAndEndsTh
     const auto weatherly = openWeatherly();
     ASSERT_TRUE(weatherly && weatherly->isRunning());
 
-    application->showPowerDownAlert();
+    application->powerDown().showPowerDownAlert();
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    ASSERT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     // The screen asks for a 5 s long press.
     hold(KSPowerDownController::kHomeButtonLongPressDuration + 0.5);
     EXPECT_TRUE(logged("performLongPressActions result: dismissing powerdown"));
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     RunLoop::advance(3);
     EXPECT_FALSE(weatherly->isRunning());
     EXPECT_FALSE(KSVoiceControlController::isVoiceControlVisible());

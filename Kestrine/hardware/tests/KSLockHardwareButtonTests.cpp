@@ -102,16 +102,16 @@ TEST_F(KSLockHardwareButtonTests, ALongPressAsksForThePowerDownScreenAndDoesNotL
     const std::size_t timedBefore = pressDurations().size();
     press(3.0);
     RunLoop::advance(2);
-    EXPECT_TRUE(application->isPowerDownAlertFrontmost());
+    EXPECT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
     ASSERT_EQ(pressDurations().size(), timedBefore + 1);
     EXPECT_NEAR(pressDurations().back(), 3.0, 0.05);
 
-    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    application->powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
     RunLoop::advance(1);
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost()) << "gone once it has faded out";
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost()) << "gone once it has faded out";
     press(2.0);
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_EQ(pressDurations().size(), timedBefore + 1) << "a press of 2.5 s or less is not timed";
 }
 
@@ -126,15 +126,15 @@ TEST_F(KSLockHardwareButtonTests, OnTheLockScreenThePowerDownScreenComesOverItAn
 
     press(3.0);
     RunLoop::advance(2);
-    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    ASSERT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_TRUE(
         KSWorkspaceContainsAlert(KSShellServices::current().lockScreenManager()->lockScreenViewController()))
         << "the lock screen stays beneath";
     EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
 
-    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    application->powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
     RunLoop::advance(2);
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_EQ(KSWorkspaceActiveAlert(),
               KSShellServices::current().lockScreenManager()->lockScreenViewController());
     EXPECT_TRUE(KSShellServices::current().lockScreenManager()->isUILocked());
@@ -150,7 +150,7 @@ TEST_F(KSLockHardwareButtonTests, WithTheHomeButtonHeldALongPressShowsNothingAnd
     RunLoop::advance(2);
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Lock button long press action handled with result: ignored because home button is down"));
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_FALSE(KSShellServices::current().lockScreenManager()->isUILocked());
 }
 
@@ -166,7 +166,7 @@ TEST_F(KSLockHardwareButtonTests, WhileRestoringOrResettingALongPressShowsNothin
         EXPECT_TRUE(TestEnvironment::logs().containsMessage(std::string(
             "Lock button long press action handled with result: ignored because we're ") +
             (restoring ? "restoring" : "resetting")));
-        EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+        EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
         restoring ? sync->setRestoring(false) : sync->setResetting(false);
     }
 }

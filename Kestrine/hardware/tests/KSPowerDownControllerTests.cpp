@@ -42,11 +42,11 @@ protected:
         application = shell.application();
         shownBefore =
             AnalyticsCounters::sharedInstance()->valueForScalarKey(KSPowerDownController::kActivatedCountKey);
-        application->showPowerDownAlert();
+        application->powerDown().showPowerDownAlert();
         RunLoop::runUntilIdle();
         controller = std::dynamic_pointer_cast<KSPowerDownController>(KSWorkspaceActiveAlert());
         ASSERT_NE(controller, nullptr);
-        ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+        ASSERT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     }
 
     static std::vector<double> shownDurations() {
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(KSPowerDownControllerTests, IsUpTranslucentWithoutBannersAndCountsItsShownTime) {
-    EXPECT_EQ(controller->delegate(), application);
+    EXPECT_EQ(controller->delegate().get(), &application->powerDown());
     EXPECT_TRUE(controller->suppressesBanners());
     EXPECT_TRUE(controller->hasTranslucentBackground());
     EXPECT_DOUBLE_EQ(controller->longPressDurationForHomeButton(), 5);
@@ -74,7 +74,7 @@ TEST_F(KSPowerDownControllerTests, IsUpTranslucentWithoutBannersAndCountsItsShow
     RunLoop::advance(4);
     controller->cancel();
     RunLoop::advance(1);
-    EXPECT_FALSE(application->isPowerDownAlertFrontmost());
+    EXPECT_FALSE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_FALSE(KSWorkspaceContainsAlert(controller));
     ASSERT_EQ(shownDurations().size(), durationsBefore + 1);
     EXPECT_NEAR(shownDurations().back(), 4.25, 0.1) << "up to the end of its fade-out";
@@ -173,9 +173,9 @@ TEST_F(KSPowerDownControllerTests, ThirtySecondsWithoutATouchTakeItAway) {
 
 TEST_F(KSPowerDownControllerTests, ACancelFromAnotherScreenIsIgnored) {
     const auto stale = KSPowerDownController::powerDownController();
-    application->powerDownCanceled(stale);
+    application->powerDown().powerDownCanceled(stale);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(application->isPowerDownAlertFrontmost());
+    EXPECT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
 }
 
 TEST_F(KSPowerDownControllerTests, LockingTheDeviceTakesItAway) {
@@ -210,12 +210,12 @@ TEST(KSPowerDownOverTheLockScreenTests, TheOlderLockScreensForegroundHidesWhileI
     ASSERT_NE(view, nullptr);
     ASSERT_GT(view->foregroundView()->alpha(), 0);
 
-    application->showPowerDownAlert();
+    application->powerDown().showPowerDownAlert();
     RunLoop::advance(1);
-    ASSERT_TRUE(application->isPowerDownAlertFrontmost());
+    ASSERT_TRUE(application->powerDown().isPowerDownAlertFrontmost());
     EXPECT_EQ(view->foregroundView()->alpha(), 0);
 
-    application->dismissPowerDownAlertWithCompletionHandler(nullptr);
+    application->powerDown().dismissPowerDownAlertWithCompletionHandler(nullptr);
     RunLoop::advance(0.2);
     EXPECT_EQ(view->foregroundView()->alpha(), 0) << "not before a quarter of a second";
     RunLoop::advance(1);
