@@ -375,7 +375,7 @@ void KSURLOpener::handleTestURL(const std::string& url) {
         KSLogCommon().error("Ignoring a test URL that names no test: %{public}@", url);
         return;
     }
-    _application.runTestOptions(name, options);
+    _application.testing().runTestOptions(name, options);
 }
 
 bool KSURLOpener::shouldShowAlertForUnhandledURLError(const std::string&,

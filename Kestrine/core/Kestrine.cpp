@@ -565,7 +565,7 @@ void Kestrine::observeSystemState() {
         weakSelf, TKApplicationPerformanceTests::kTestDidChangeNotification, nullptr,
         [weakSelf](const Notification& notification) {
             if (const auto self = weakSelf.lock()) {
-                self->_performanceTestDidChange(notification);
+                self->_testing.performanceTestDidChange(notification);
             }
         });
     NotificationCenter::defaultCenter()->addObserver(
@@ -743,7 +743,6 @@ double Kestrine::windowRotationDuration() const {
     return KSWorkspaceMainDisplayHasForegroundApplications() ? WKSystemApp::windowRotationDuration() : 0.4;
 }
 
-
 void Kestrine::frontDisplayDidChange(const std::shared_ptr<Object>& display) {
     KS_ASSERT_MAIN_THREAD();
     const auto backlight = KSShellServices::current().backlightController();
@@ -816,7 +815,6 @@ void Kestrine::noteSubstantialTransitionOccured() {
     DispatchQueue::global()->async(
         [] { SystemNotificationCenter::sharedInstance()->post(kSubstantialTransitionNotification); });
 }
-
 
 void Kestrine::handleSignal(int signal) {
     if (signal == SIGUSR2) {

@@ -17,6 +17,7 @@
 #include "core/KSShellOrientation.h"
 #include "core/KSShellRecording.h"
 #include "core/KSShellStatusBarStyle.h"
+#include "core/KSShellTestingEntryPoints.h"
 #include "core/KSSignificantTimeTimers.h"
 #include "core/KSStartupTransitionDestination.h"
 #include "core/KSURLOpener.h"
@@ -266,13 +267,7 @@ public:
     const std::shared_ptr<KSCardItemsController>& cardItemsController() const {
         return _fromShell(&KSShell::cardItemsController);
     }
-    // Test input of the next voice recognition: false, and nothing is kept, as
-    // soon as one path names no file; none clears it.
-    bool setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths);
-    // The strings the next assistant recognition hears; none clears them.
-    void setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings);
-    // true adds the identifier to the applications that keep the now-playing
-    // HUD away, once; false removes it.
+    // The now-playing process, and the applications that keep its HUD away.
     KSShellNowPlaying& nowPlaying() { return _nowPlaying; }
 
     // The applications using location now. Main thread only.
@@ -352,13 +347,8 @@ public:
     // lies above the key window; else the key window.
     std::shared_ptr<TKWindow> _keyWindowForScreen(const std::shared_ptr<TKScreen>& screen) const override;
 
-    // --- Performance tests (core/KestrinePerformanceTests.cpp).
-    // Runs the named test with its options: the home screen's folder and
-    // firm-press tests. false, logged, for a name the shell has no test for.
-    bool runTestOptions(const std::string& name, const Value& options);
-    // The running test (or `name`) failed: reported, alert items no longer
-    // pend for it and no test is current.
-    void failedTestWithResults(const std::optional<std::string>& name, const Value& results);
+    // The performance tests and the recognition input that test tools drive.
+    KSShellTestingEntryPoints& testing() { return _testing; }
 
     // Made on first use and kept.
     std::shared_ptr<KSWidgetController> widgetController();
@@ -459,10 +449,6 @@ private:
     // Shift-Command-3: a screenshot, unless the lock screen is dark.
     void _handleScreenShotShortcut();
 
-    // Alert items pend while a performance test runs; when it ends no test is
-    // current.
-    void _performanceTestDidChange(const Notification& notification);
-
 
     // The notice's title in the first of the user's preferred languages.
     std::string _settingLanguageStringForNewLanguage() const;
@@ -519,6 +505,7 @@ private:
     std::string _logFile;
     std::shared_ptr<KSSynchronizeCloudCriticalDataOperation> _synchronizeCloudCriticalDataOperation;
     KSPowerDownAlert _powerDown{*this};
+    KSShellTestingEntryPoints _testing;
     // The token of "com.orvane.kestrine.homescreenunlocked"; -1 until checked in.
     int _homescreenUnlockedToken = -1;
     std::vector<std::shared_ptr<UserDefaultsObservation>> _defaultsObservations;

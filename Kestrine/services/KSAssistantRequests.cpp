@@ -126,7 +126,7 @@ void addVoiceControlRequests(KSServicesRequestTable& services) {
             paths.reset();
         }
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->setNextVoiceRecognitionAudioInputPaths(paths);
+            application->testing().setNextVoiceRecognitionAudioInputPaths(paths);
         }
         return KSSReturnSuccess;
     });
@@ -139,7 +139,7 @@ void addVoiceControlRequests(KSServicesRequestTable& services) {
         const std::optional<std::vector<std::string>> strings =
             stringsOf(KSRequestArgument<Value::Bytes>(request, 0), routine);
         if (const std::shared_ptr<Kestrine> application = KSApp()) {
-            application->setNextAssistantRecognitionStrings(strings);
+            application->testing().setNextAssistantRecognitionStrings(strings);
         }
         return KSSReturnSuccess;
     });

@@ -136,7 +136,7 @@ TEST_F(KestrineKeyCommandTests, DetachingTheKeyboardEndsAHeldSeek) {
 }
 
 TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
-    ASSERT_TRUE(application->runTestOptions("FolderOpen", Value()));
+    ASSERT_TRUE(application->testing().runTestOptions("FolderOpen", Value()));
     EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), "FolderOpen");
     RunLoop::advance(1.1);
     ASSERT_TRUE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest("FolderOpen"));
@@ -148,14 +148,14 @@ TEST_F(KestrineKeyCommandTests, AlertItemsPendWhileAPerformanceTestRuns) {
 }
 
 TEST_F(KestrineKeyCommandTests, AFailedTestStopsPendingAndIsNoLongerCurrent) {
-    application->runTestOptions("SwipeLeftToTodayView", Value());
+    application->testing().runTestOptions("SwipeLeftToTodayView", Value());
     TKApplicationPerformanceTests::sharedInstance()->startedTest("SwipeLeftToTodayView");
     ASSERT_TRUE(pending());
-    application->failedTestWithResults(std::nullopt, Value());
+    application->testing().failedTestWithResults(std::nullopt, Value());
     EXPECT_FALSE(pending());
     EXPECT_FALSE(TKApplicationPerformanceTests::sharedInstance()->isRunningTest());
     EXPECT_EQ(KSShellServices::current().applicationTestingManager()->currentTestName(), std::nullopt);
-    EXPECT_FALSE(application->runTestOptions("", Value()));
+    EXPECT_FALSE(application->testing().runTestOptions("", Value()));
 }
 
 TEST_F(KestrineKeyCommandTests, ATestURLRunsItsTestWithItsOptions) {

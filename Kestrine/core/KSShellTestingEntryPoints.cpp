@@ -1,13 +1,18 @@
+#include "core/KSShellTestingEntryPoints.h"
+
 #include "base/KSShellServices.h"
-#include "core/Kestrine.h"
 
 #include "alerts/KSAlertItemsController.h"
+#include "assistant/KSAssistantController.h"
+#include "assistant/KSVoiceControlController.h"
 #include "homescreen/KSIconController.h"
 #include "base/KSApplicationTestingManager.h"
 
 #include "base/KSLog.h"
 #include "dispatch/DispatchQueue.h"
+#include "foundation/FileManager.h"
 #include "foundation/Notification.h"
+#include "foundation/NotificationCenter.h"
 #include "toolkit/TKApplicationPerformanceTests.h"
 
 #include <algorithm>
@@ -26,9 +31,16 @@ bool isAppIconFirmpressTest(std::string_view name) {
            kAppIconFirmpressTests.end();
 }
 
+Value arrayOf(const std::optional<std::vector<std::string>>& texts) {
+    if (!texts) {
+        return Value();
+    }
+    return Value(Value::Array(texts->begin(), texts->end()));
+}
+
 } // namespace
 
-bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
+bool KSShellTestingEntryPoints::runTestOptions(const std::string& name, const Value& options) {
     KS_ASSERT_MAIN_THREAD();
     if (name.empty()) {
         KSLogCommon().error("Not running a performance test without a name");
@@ -51,7 +63,7 @@ bool Kestrine::runTestOptions(const std::string& name, const Value& options) {
     return true;
 }
 
-void Kestrine::failedTestWithResults(const std::optional<std::string>& name, const Value& results) {
+void KSShellTestingEntryPoints::failedTestWithResults(const std::optional<std::string>& name, const Value& results) {
     KS_ASSERT_MAIN_THREAD();
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     const auto testing = KSShellServices::current().applicationTestingManager();
@@ -64,7 +76,7 @@ void Kestrine::failedTestWithResults(const std::optional<std::string>& name, con
     testing->setCurrentTestName(std::nullopt);
 }
 
-void Kestrine::_performanceTestDidChange(const Notification& notification) {
+void KSShellTestingEntryPoints::performanceTestDidChange(const Notification& notification) {
     const Value& info = notification.userInfo();
     const bool started = info[TKApplicationPerformanceTests::kTestStartedKey].boolValue();
     KSShellServices::current().alertItemsController()->setForceAlertsToPendForReason(
@@ -76,4 +88,18 @@ void Kestrine::_performanceTestDidChange(const Notification& notification) {
     if (testing->currentTestName() == info[TKApplicationPerformanceTests::kTestNameKey].stringValue()) {
         testing->setCurrentTestName(std::nullopt);
     }
+}
+
+bool KSShellTestingEntryPoints::setNextVoiceRecognitionAudioInputPaths(const std::optional<std::vector<std::string>>& paths) {
+    if (paths && !std::ranges::all_of(*paths, [](const std::string& path) { return FileManager::fileExists(path); })) {
+        return false;
+    }
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSTestingConfigureNextVoiceRecognitionAudioInputPathsNotification), nullptr, arrayOf(paths));
+    return true;
+}
+
+void KSShellTestingEntryPoints::setNextAssistantRecognitionStrings(const std::optional<std::vector<std::string>>& strings) {
+    NotificationCenter::defaultCenter()->post(std::string(KSTestingConfigureNextAssistantRecognitionStrings), nullptr,
+                                              arrayOf(strings));
 }
