@@ -1,7 +1,7 @@
 #include "base/KSShellServices.h"
 #include "core/Kestrine.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
