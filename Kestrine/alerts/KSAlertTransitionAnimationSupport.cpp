@@ -11,7 +11,7 @@
 #include "base/KSShellServices.h"
 #include "homescreen/KSHomeScreenWindow.h"
 #include "homescreen/KSUIController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "notifications/KSNotificationCenterController.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutRole.h"

@@ -7,7 +7,7 @@
 #include "applications/KSApplication.h"
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "toolkit/TKLayerTransaction.h"
 #include "toolkit/TKView.h"

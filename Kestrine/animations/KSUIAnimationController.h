@@ -5,8 +5,8 @@
 #include "animations/KSUIAnimationControllerObserver.h"
 #include "animations/KSUIAnimationControllerTransitionContextProvider.h"
 #include "animations/KSUIAnimationStepping.h"
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitioning.h"
 #include "workspace/KSTransaction.h"
 
 #include <cstdint>

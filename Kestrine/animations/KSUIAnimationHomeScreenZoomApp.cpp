@@ -16,7 +16,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSScaleIconZoomAnimator.h"
 #include "homescreen/KSTreeNodeViewController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSIconImageView.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSIconView.h"

@@ -2,7 +2,7 @@
 
 #include "animations/KSUIAnimationZoomApp.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animations/KSUIWorkspaceAnimationController.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include <cstdint>
 #include <memory>

@@ -80,6 +80,11 @@ void KSUIMainScreenAnimationController::_dismissBannerAnimated(bool animated) {
     }
 }
 
+bool KSUIMainScreenAnimationController::_isShowingModalBanner() {
+    const auto banners = KSShellServices::current().bannerControllerIfExists();
+    return banners && banners->isShowingModalBanner();
+}
+
 void KSUIMainScreenAnimationController::_dismissBannerForReason(bool animated, std::int64_t reason) {
     if (const auto banners = KSShellServices::current().bannerControllerIfExists()) {
         banners->dismissBannerWithAnimationReasonForceEvenIfBusy(animated, reason, true);

@@ -39,6 +39,8 @@ protected:
     void _dismissBannerAnimated(bool animated);
     // Dismisses the banner controller's banner on screen, busy or not, for `reason`.
     static void _dismissBannerForReason(bool animated, std::int64_t reason);
+    // Whether the banner on screen is a modal one, which a transition leaves in place.
+    static bool _isShowingModalBanner();
     // For subclasses that raised the wallpaper's style for their animation.
     virtual void _removeWallpaperAnimationPriorityWithFactory(const std::shared_ptr<SWUIAnimationFactory>&) {}
 };

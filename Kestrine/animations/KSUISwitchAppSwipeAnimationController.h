@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animations/KSUIMainScreenAnimationController.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 #include "animations/KSDosidoAnimatorProtocol.h"
 #include "scenes/KSLayoutRole.h"
 

@@ -1,6 +1,6 @@
 #include "car/KSCorvidRelockUIAlert.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "assistant/KSAssistantController.h"
 #include "backlight/KSBacklightChangeSource.h"

@@ -4,7 +4,7 @@
 #include "core/Kestrine.h"
 #include "hardware/KSLockHardwareButton.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"

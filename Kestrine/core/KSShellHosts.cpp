@@ -5,7 +5,7 @@
 #include "alerts/KSApplication32BitDeprecationAlertItem.h"
 #include "alerts/KSLaunchAlertItem.h"
 #include "alerts/KSModalAlertPresenter.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationModalAlertPresenting.h"
 #include "applications/KSPlatformController.h"

@@ -1,6 +1,6 @@
 #include "core/KSStartupTransitionToLoginWindow.h"
 
-#include "animations/KSUIStartupToLoginWindowAnimationController.h"
+#include "update/KSUIStartupToLoginWindowAnimationController.h"
 #include "core/KSStartupTransitionContext.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenViewControllerBase.h"

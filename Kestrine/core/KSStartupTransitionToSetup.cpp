@@ -1,7 +1,7 @@
 #include "core/KSStartupTransitionToSetup.h"
 
 #include "animations/KSUIStartupFromOverlayAnimationController.h"
-#include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
+#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSOrientationLockManager.h"

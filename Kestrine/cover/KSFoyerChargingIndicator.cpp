@@ -6,7 +6,7 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "base/KSLog.h"
 
 #include "batterydevices/TQBatteryDeviceController.h"

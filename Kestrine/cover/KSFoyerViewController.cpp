@@ -21,7 +21,7 @@
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"

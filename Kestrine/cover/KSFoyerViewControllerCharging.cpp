@@ -6,7 +6,7 @@
 #include "cover/KSFoyerPowerChangeObserver.h"
 #include "cover/KSFoyerPresentationViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"

@@ -44,7 +44,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceLockOut.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "foundation/Date.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFLockOutController.h"

@@ -7,7 +7,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "assistant/KSCommandTabController.h"
 #include "assistant/KSUIPluginManager.h"
 #include "assistant/KSVoiceControlAlert.h"

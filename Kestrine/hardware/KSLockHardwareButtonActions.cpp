@@ -1,7 +1,7 @@
 #include "hardware/KSLockHardwareButtonActions.h"
 
 #include "alerts/KSAlertItemsController.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "backlight/KSProximitySensorManager.h"

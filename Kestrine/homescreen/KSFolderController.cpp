@@ -18,7 +18,7 @@
 #include "homescreen/KSIconPageIndicatorImageSetCache.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSTreeNodeIndexPaths.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSFolder.h"
 #include "icons/KSFolderIcon.h"
 #include "icons/KSFolderIconView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "homescreen/KSIconAnimator.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include "foundation/Object.h"
 

@@ -75,7 +75,7 @@
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSIconFadeAnimator.h"
 #include "homescreen/KSPinchInteractionProgress.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSValueConvergenceAnimator.h"
 #include "settings/KSFolderSettings.h"

@@ -1,7 +1,7 @@
 #include "homescreen/KSLeafIconViewController.h"
 
 #include "base/KSShellServices.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "icons/KSIconView.h"
 #include "icons/KSIconViewMap.h"

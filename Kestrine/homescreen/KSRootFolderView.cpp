@@ -26,7 +26,7 @@
 #include "settings/KSReachabilitySettings.h"
 #include "settings/KSRootSettings.h"
 #include "sillwork/SWUIAnimationFactory.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "kestrinefoundation/KSFParallaxSettings.h"

@@ -2,7 +2,7 @@
 
 #include "homescreen/KSFolderView.h"
 #include "homescreen/KSFramewiseInteractiveTransitionAnimator.h"
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 #include "search/KSSearchGestureObserver.h"
 

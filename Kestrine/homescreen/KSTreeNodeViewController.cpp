@@ -1,7 +1,7 @@
 #include "homescreen/KSTreeNodeViewController.h"
 
 #include "homescreen/KSTreeNodeIndexPaths.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/LogFormat.h"

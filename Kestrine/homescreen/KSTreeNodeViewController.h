@@ -1,7 +1,7 @@
 #pragma once
 
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
 
 #include "foundation/ObserverList.h"
 #include "graphics/Geometry.h"

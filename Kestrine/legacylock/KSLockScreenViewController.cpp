@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertItemPresenter.h"
 #include "alerts/KSAlertItemsController.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "banners/KSBannerController.h"
 #include "banners/KSBulletinSoundController.h"

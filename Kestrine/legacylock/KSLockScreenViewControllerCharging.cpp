@@ -3,7 +3,7 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "homescreen/KSUIController.h"

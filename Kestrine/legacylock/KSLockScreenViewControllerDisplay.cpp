@@ -4,7 +4,7 @@
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "legacylock/KSLockOverlayContext.h"
 #include "legacylock/KSLockOverlayView.h"
 #include "legacylock/KSLockOverlayViewController.h"

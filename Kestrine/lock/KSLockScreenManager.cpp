@@ -10,7 +10,7 @@
 #include "alerts/KSAlertObserver.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

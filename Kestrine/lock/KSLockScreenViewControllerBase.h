@@ -1,7 +1,7 @@
 #pragma once
 
 #include "alerts/KSAlert.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "lock/KSAutoUnlockRule.h"
 #include "lock/KSLockSource.h"
 #include "lock/KSTesselUnlockBehavior.h"

@@ -5,8 +5,8 @@
 #include "banners/KSBulletinWindowClient.h"
 #include "hardware/KSReachabilityObserver.h"
 #include "hardware/KSSystemGestureRecognizerDelegate.h"
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitioning.h"
 #include "lock/KSLockScreenActionProvider.h"
 
 #include "foundation/Object.h"

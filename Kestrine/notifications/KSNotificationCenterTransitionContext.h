@@ -1,6 +1,6 @@
 #pragma once
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "graphics/Geometry.h"
 

@@ -7,7 +7,7 @@
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"

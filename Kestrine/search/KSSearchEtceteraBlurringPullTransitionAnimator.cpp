@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 

@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"
 

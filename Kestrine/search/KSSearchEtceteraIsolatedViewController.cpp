@@ -9,7 +9,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderView.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSIsolationTankController.h"
 #include "search/KSSearchApplicationsDataSource.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
 #include "search/KSSearchEtceteraIsolatedViewControllerAppearanceDelegate.h"
 #include "search/KSSearchEtceteraLayoutViewDelegate.h"
 #include "search/KSSearchEtceteraModes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 #include "search/KSSearchEtceteraModes.h"
 
 // An animator of the shared search controller's mode changes: it knows the

@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraPartialPulldownTransitionAnimator.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutContentView.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTransitionUtilities.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include "foundation/Object.h"
 

@@ -3,7 +3,7 @@
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraMetrics.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"

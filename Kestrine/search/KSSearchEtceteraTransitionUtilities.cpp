@@ -1,6 +1,6 @@
 #include "search/KSSearchEtceteraTransitionUtilities.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 
 #include "foundation/InternalInconsistencyException.h"

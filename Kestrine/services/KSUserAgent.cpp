@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItem.h"
 #include "alerts/KSUIFullscreenAlertAdapter.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

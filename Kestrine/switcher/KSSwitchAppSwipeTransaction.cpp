@@ -6,7 +6,7 @@
 #include "base/KSShellServices.h"
 #include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSTouchTemplateGestureRecognizer.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"

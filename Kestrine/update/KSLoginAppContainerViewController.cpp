@@ -1,6 +1,6 @@
 #include "update/KSLoginAppContainerViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "backlight/KSBacklightController.h"

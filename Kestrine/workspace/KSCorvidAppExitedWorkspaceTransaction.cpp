@@ -3,7 +3,7 @@
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "car/KSCorvidScreenController.h"
 #include "car/KSUICorvidNullAnimationController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "applications/KSProcessSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 

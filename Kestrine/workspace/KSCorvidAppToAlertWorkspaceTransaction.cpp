@@ -12,7 +12,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "car/KSCorvidSessionConfiguration.h"
 #include "car/KSUICorvidAnimationZoomDownApp.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -9,7 +9,7 @@
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSCorvidWorkspaceTransitionRequest.h"

@@ -27,7 +27,6 @@
 #include "scenes/KSLayoutState.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
-#include "search/KSWidgetController.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "settings/KSTrellisSettings.h"

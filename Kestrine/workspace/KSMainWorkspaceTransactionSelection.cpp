@@ -40,7 +40,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSPresentationHost.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
-#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/KSSuspendedWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

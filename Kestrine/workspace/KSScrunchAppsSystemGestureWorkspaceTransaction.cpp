@@ -9,7 +9,7 @@
 #include "base/KSSystemGestureOrientationLock.h"
 #include "hardware/KSScrunchSystemGestureRecognizer.h"
 #include "homescreen/KSUIController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "workspace/KSInterfaceOrientationHost.h"

@@ -4,7 +4,7 @@
 #include "base/KSNotifications.h"
 #include "base/KSShellServices.h"
 #include "applications/KSApplication.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "sillwork/SWAnimationSettings.h"
 #include "sillwork/SWBlockTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -9,7 +9,7 @@
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSLeafIconViewController.h"
 #include "homescreen/KSRootFolderController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"

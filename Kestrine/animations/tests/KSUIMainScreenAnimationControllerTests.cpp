@@ -10,7 +10,7 @@
 #include "banners/KSBulletinWindowController.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "icons/KSLeafIcon.h"
 #include "notifications/KSNCNotificationDispatcher.h"
 #include "notifications/KSNotificationBannerDestination.h"

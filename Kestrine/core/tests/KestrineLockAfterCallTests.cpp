@@ -1,4 +1,4 @@
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"

@@ -6,7 +6,7 @@
 #include "cover/KSFoyerPresentationViewController.h"
 #include "cover/KSFoyerViewController.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"

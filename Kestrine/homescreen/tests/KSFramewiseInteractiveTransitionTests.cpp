@@ -1,6 +1,6 @@
 #include "homescreen/KSFramewiseInteractiveTransitionAnimator.h"
 #include "homescreen/KSPercentPassthroughInteractiveTransition.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include <gtest/gtest.h>
 

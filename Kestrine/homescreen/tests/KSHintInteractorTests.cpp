@@ -1,6 +1,6 @@
 #include "homescreen/KSHintInteractor.h"
 #include "homescreen/KSPinchInteractionProgress.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKPinchGestureRecognizer.h"

@@ -3,7 +3,7 @@
 #include "homescreen/KSIconFadeAnimator.h"
 #include "homescreen/KSTreeNodeViewController.h"
 #include "homescreen/KSValueConvergenceAnimator.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "settings/KSIconAnimationSettings.h"
 

@@ -8,7 +8,7 @@
 #include "homescreen/KSRootFolderController.h"
 #include "homescreen/KSRootFolderLayoutWrapperView.h"
 #include "homescreen/KSRootFolderView.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "homescreen/tests/KSHomeScreenTestSupport.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModel.h"

@@ -1,6 +1,6 @@
 #include "homescreen/KSTreeNodeViewController.h"
 
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKView.h"

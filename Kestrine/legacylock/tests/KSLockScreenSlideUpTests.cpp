@@ -9,7 +9,7 @@
 #include "legacylock/KSSlideUpAppGrabberViewTestApi.h"
 #include "testsupport/KSTestShell.h"
 
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSBestAppSuggestion.h"

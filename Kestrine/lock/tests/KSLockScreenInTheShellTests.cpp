@@ -6,7 +6,7 @@
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSDiskSpaceAlertItem.h"
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "backlight/KSBacklightController.h"

@@ -5,7 +5,7 @@
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSAssistantController.h"

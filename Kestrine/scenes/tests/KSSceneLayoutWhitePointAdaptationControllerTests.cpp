@@ -5,7 +5,7 @@
 #include "alerts/KSAlertManager.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutElement.h"
 #include "scenes/KSLayoutElementIdentifiers.h"
 #include "scenes/KSLayoutState.h"

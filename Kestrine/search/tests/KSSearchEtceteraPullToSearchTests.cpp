@@ -1,5 +1,5 @@
 #include "base/KSShellServices.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraIsolatedViewController.h"
 #include "search/KSSearchEtceteraLayoutView.h"
 #include "search/KSSearchEtceteraTodayListController.h"

@@ -3,7 +3,7 @@
 
 #include "backlight/KSBacklightController.h"
 #include "backlight/KSOrientationLockManager.h"
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchEtceteraNavigationController.h"
 #include "search/KSSearchEtceteraTodayLayoutContentView.h"
 

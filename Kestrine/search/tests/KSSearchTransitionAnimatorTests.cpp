@@ -1,4 +1,4 @@
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 #include "search/KSSearchBackdropView.h"
 #include "search/KSSearchEtceteraBlurringPullTransitionAnimator.h"
 #include "search/KSSearchEtceteraBlurringPushTransitionAnimator.h"

@@ -22,7 +22,7 @@
 #include "dispatch/RunLoop.h"
 #include "foundation/LogCapture.h"
 #include "harness/TestEnvironment.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitioning.h"
 #include "sillwork/SWTransactionAuditHistory.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "welkin/WKProcessManager.h"

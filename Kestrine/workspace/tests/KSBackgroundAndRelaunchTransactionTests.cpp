@@ -15,7 +15,7 @@
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "applications/KSProcessSettings.h"
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
-#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/KSSuspendedWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

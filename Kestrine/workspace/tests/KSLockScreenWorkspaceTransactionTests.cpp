@@ -13,7 +13,7 @@
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"

@@ -1,10 +1,10 @@
-#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "animations/KSAnimationUtilities.h"
 #include "animations/KSLockScreenPictureInPicture.h"
-#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSSecureWindow.h"

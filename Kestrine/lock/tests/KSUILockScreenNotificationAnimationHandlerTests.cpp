@@ -1,11 +1,11 @@
-#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+#include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "welkin/WKDisplayManager.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"

@@ -1,4 +1,4 @@
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 
 #include "assistant/KSAssistantController.h"
 #include "base/KSDeviceClass.h"

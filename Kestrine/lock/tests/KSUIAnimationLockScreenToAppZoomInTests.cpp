@@ -1,4 +1,4 @@
-#include "animations/KSUIAnimationLockScreenToAppZoomIn.h"
+#include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "base/KSShellServices.h"
 
 #include "alerts/KSWorkspaceAlert.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
+#include "lock/KSUIAnimationZoomDownLockScreenToHome.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "animations/KSUILockscreenSlideAnimationController.h"
+#include "lock/KSUILockscreenSlideAnimationController.h"
 #include "workspace/KSMainWorkspaceTestApi.h"
 #include "base/KSShellServices.h"
 #include "testsupport/KSTestLaunch.h"

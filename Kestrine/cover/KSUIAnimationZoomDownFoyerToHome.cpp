@@ -1,4 +1,4 @@
-#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 
 #include "alerts/KSAlert.h"
 #include "animations/KSWallpaperOverlayLending.h"

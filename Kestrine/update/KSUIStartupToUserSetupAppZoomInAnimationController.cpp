@@ -1,4 +1,4 @@
-#include "animations/KSUIStartupToUserSetupAppZoomInAnimationController.h"
+#include "update/KSUIStartupToUserSetupAppZoomInAnimationController.h"
 
 #include "animations/KSAnimationUtilities.h"
 

@@ -1,4 +1,4 @@
-#include "animations/KSUILockscreenSlideAnimationController.h"
+#include "lock/KSUILockscreenSlideAnimationController.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"

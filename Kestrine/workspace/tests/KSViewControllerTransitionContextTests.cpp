@@ -1,4 +1,4 @@
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

@@ -1,4 +1,4 @@
-#include "animations/KSScreenFadeAnimationController.h"
+#include "lock/KSScreenFadeAnimationController.h"
 #include "base/KSShellServices.h"
 
 #include "assistant/KSAssistantController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "homescreen/KSViewControllerTransitionContextDelegate.h"
-#include "homescreen/KSViewControllerTransitioning.h"
+#include "workspace/KSViewControllerTransitionContextDelegate.h"
+#include "workspace/KSViewControllerTransitioning.h"
 
 #include "foundation/Object.h"
 #include "graphics/AffineTransform.h"

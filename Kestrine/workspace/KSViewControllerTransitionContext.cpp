@@ -1,4 +1,4 @@
-#include "homescreen/KSViewControllerTransitionContext.h"
+#include "workspace/KSViewControllerTransitionContext.h"
 
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWUIAnimationFactory.h"

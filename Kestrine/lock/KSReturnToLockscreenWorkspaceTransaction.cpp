@@ -1,10 +1,10 @@
-#include "workspace/KSReturnToLockscreenWorkspaceTransaction.h"
+#include "lock/KSReturnToLockscreenWorkspaceTransaction.h"
 
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlertManager.h"
 #include "animations/KSDismissOverlaysAnimationController.h"
-#include "animations/KSUILockscreenSlideAnimationController.h"
+#include "lock/KSUILockscreenSlideAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSDeactivationSettings.h"

@@ -1,10 +1,9 @@
-#include "animations/KSUIAnimationZoomDownLockScreenToHome.h"
+#include "lock/KSUIAnimationZoomDownLockScreenToHome.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/KSAlertWindow.h"
-#include "banners/KSBannerController.h"
 #include "base/KSShellServices.h"
 #include "base/KSWindow.h"
 #include "homescreen/KSCenterAppIconZoomAnimator.h"
@@ -68,8 +67,7 @@ std::shared_ptr<const SWAnimationSettings> KSUIAnimationZoomDownFromLockToHome::
 }
 
 bool KSUIAnimationZoomDownFromLockToHome::_shouldDismissBanner() const {
-    const auto banners = KSShellServices::current().bannerControllerIfExists();
-    return !(banners && banners->isShowingModalBanner());
+    return !_isShowingModalBanner();
 }
 
 std::shared_ptr<KSIconAnimator> KSUIAnimationZoomDownFromLockToHome::_makeIconAnimator() const {

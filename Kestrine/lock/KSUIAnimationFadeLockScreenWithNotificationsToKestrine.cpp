@@ -1,8 +1,8 @@
-#include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
+#include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 
 #include "alerts/KSWorkspaceAlert.h"
 #include "alerts/KSWorkspaceAlertTransitionContext.h"
-#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"
 #include "legacylock/KSLockScreenViewController.h"

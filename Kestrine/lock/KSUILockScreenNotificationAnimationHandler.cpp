@@ -1,4 +1,4 @@
-#include "animations/KSUILockScreenNotificationAnimationHandler.h"
+#include "lock/KSUILockScreenNotificationAnimationHandler.h"
 
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"

@@ -1,4 +1,4 @@
-#include "animations/KSUIAnimationZoomDownFoyerToHome.h"
+#include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSShellServices.h"
 

@@ -1,4 +1,4 @@
-#include "animations/KSUIStartupToLoginWindowAnimationController.h"
+#include "update/KSUIStartupToLoginWindowAnimationController.h"
 
 #include "base/KSSecureWindow.h"
 #include "base/KSShellServices.h"
