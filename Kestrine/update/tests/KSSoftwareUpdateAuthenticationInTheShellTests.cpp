@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,11 @@ TEST_F(KSSoftwareUpdateAuthenticationTests, ThePasscodeAndAcceptedTermsMakeTheKe
     EXPECT_TRUE(manager->hasInstallationKeybag());
     EXPECT_EQ(manager->requestedInstallations(), std::vector<std::string>{kDescriptor});
     EXPECT_EQ(authenticationAlert(), nullptr);
-    // The passcode is never written down.
+    // The passcode is never written down. It is looked for as a number of its own: the digits
+    // can turn up inside a logged address or another number by chance.
+    const std::regex written(std::string("(^|[^0-9A-Za-z])") + kPasscode + "($|[^0-9A-Za-z])");
     for (const auto& message : TestEnvironment::logs().messages()) {
-        EXPECT_EQ(message.find(kPasscode), std::string::npos) << message;
+        EXPECT_FALSE(std::regex_search(message, written)) << message;
     }
 }
 
