@@ -92,19 +92,22 @@ class Kestrine:
     """The program over a home until stopped. `ready` is the control socket's
     path once the program said it, None if it did not within `wait` seconds
     (then `failure` says why); `ready_seconds` is how long that took; the
-    program's log goes to `log_path`."""
+    program's log goes to `log_path`. A `wrapper` (a tracer) runs the program
+    as its child."""
 
-    def __init__(self, home, arguments=(), program=PROGRAM, wait=60, log_path=None, environment=None):
+    def __init__(self, home, arguments=(), program=PROGRAM, wait=60, log_path=None, environment=None,
+                 wrapper=()):
         self.home = home
         self.log_path = log_path or os.path.join(os.path.dirname(home.rstrip("/")),
                                                  os.path.basename(home.rstrip("/")) + ".log")
         self.ready = None
         self.failure = None
         self.pid = None
+        self.supervisor = None
         log = open(self.log_path, "wb")
         began = time.monotonic()
         # A wrapper (a profiler) may print lines of its own first.
-        self.process = subprocess.Popen([os.path.abspath(program), "--home", home] + list(arguments),
+        self.process = subprocess.Popen(list(wrapper) + [os.path.abspath(program), "--home", home] + list(arguments),
                                         stdout=subprocess.PIPE, stderr=log, cwd=ROOT, env=environment)
         log.close()
         deadline = began + wait
@@ -115,7 +118,10 @@ class Kestrine:
             if match:
                 self.ready = match.group(1)
                 self.ready_seconds = time.monotonic() - began
-                self.pid = shell_pid(self.process.pid)
+                # The program's supervisor, which the stop ends: a wrapper may
+                # outlive it, but not let it go on when the wrapper is ended.
+                self.supervisor = shell_pid(self.process.pid) if wrapper else self.process.pid
+                self.pid = shell_pid(self.supervisor)
                 return
             if not line:
                 break
@@ -134,14 +140,17 @@ class Kestrine:
     def stop(self):
         """Ends the program as SIGTERM does; a program that does not end is killed."""
         if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
+            if self.supervisor and self.supervisor != self.process.pid:
+                os.kill(self.supervisor, signal.SIGTERM)
+            else:
+                self.process.send_signal(signal.SIGTERM)
             try:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-                if self.pid:
+                for pid in {self.supervisor, self.pid} - {None, self.process.pid}:
                     try:
-                        os.kill(self.pid, signal.SIGKILL)
+                        os.kill(pid, signal.SIGKILL)
                     except OSError:
                         pass
                 self.process.wait()

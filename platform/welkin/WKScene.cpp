@@ -100,9 +100,15 @@ WKScene::createSnapshotWithContext(const std::shared_ptr<const WKSceneSnapshotCo
                                   context, refusal);
         return nullptr;
     }
-    return std::make_shared<WKSceneSnapshot>(
-        context->copy(), WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(),
-                                                                            context->excludedContextIDs()));
+    std::shared_ptr<const WKSceneContent> content =
+        WKSceneContent::contentOfLayersExcludingContextIDs(_layerManager->layers(), context->excludedContextIDs());
+    const std::shared_ptr<WKSceneSnapshot> last = _layerManager->lastSnapshot();
+    std::shared_ptr<WKSceneSnapshot> snapshot =
+        last && last->drawsSameAs(*content, *context)
+            ? std::make_shared<WKSceneSnapshot>(context->copy(), *last)
+            : std::make_shared<WKSceneSnapshot>(context->copy(), std::move(content));
+    _layerManager->keepLastSnapshotForThisTurn(snapshot);
+    return snapshot;
 }
 
 void WKScene::setPairedExternalSceneIDs(std::set<std::string> sceneIDs) {

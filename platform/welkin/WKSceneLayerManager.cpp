@@ -1,6 +1,7 @@
 #include "welkin/WKSceneLayerManager.h"
 
 #include "welkin/WKSceneLayer.h"
+#include "welkin/WKSceneSnapshot.h"
 
 #include "dispatch/DispatchQueue.h"
 
@@ -12,6 +13,20 @@ std::shared_ptr<WKSceneLayer> WKSceneLayerManager::layerWithContextID(std::uint3
             return contextID != 0 && layer->contextID() == contextID;
         });
     return found == _layers.end() ? nullptr : *found;
+}
+
+void WKSceneLayerManager::keepLastSnapshotForThisTurn(std::shared_ptr<WKSceneSnapshot> snapshot) {
+    KS_ASSERT_MAIN_THREAD();
+    const bool letGoScheduled = _lastSnapshot != nullptr;
+    _lastSnapshot = std::move(snapshot);
+    if (!letGoScheduled && _lastSnapshot) {
+        // Its picture is a full screen of pixels: not kept past the turn.
+        DispatchQueue::main()->async([weakSelf = std::weak_ptr<WKSceneLayerManager>(sharedFromThis<WKSceneLayerManager>())] {
+            if (const auto self = weakSelf.lock()) {
+                self->_lastSnapshot = nullptr;
+            }
+        });
+    }
 }
 
 void WKSceneLayerManager::addObserver(const std::shared_ptr<WKSceneLayerManagerObserver>& observer) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class WKSceneLayer;
+class WKSceneSnapshot;
 
 // The layers of one scene, as its client adds and removes them. Main thread only.
 class WKSceneLayerManager final : public Object {
@@ -29,7 +30,16 @@ public:
     // Removes every layer (the scene is going away).
     void removeAllLayers();
 
+    // For the scene: the last snapshot made of the layers, kept until the
+    // main queue's next turn. A request within the turn for the same
+    // pictures at its frame and scale shares its drawing, so the scene is
+    // drawn once for both (a return home takes the picture kept and the
+    // one the zoom shows together).
+    const std::shared_ptr<WKSceneSnapshot>& lastSnapshot() const { return _lastSnapshot; }
+    void keepLastSnapshotForThisTurn(std::shared_ptr<WKSceneSnapshot> snapshot);
+
 private:
     std::vector<std::shared_ptr<WKSceneLayer>> _layers;
     ObserverList<WKSceneLayerManagerObserver> _observers;
+    std::shared_ptr<WKSceneSnapshot> _lastSnapshot;
 };

@@ -12,34 +12,80 @@
 #include "graphics/TKPixelSurface.h"
 #include "toolkit/TKRenderer.h"
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
+#include <vector>
+
+// The picture of one moment's surfaces at one frame and scale, drawn once for
+// every snapshot that shares it.
+struct WKSceneSnapshot::Drawing {
+    struct Shown {
+        std::weak_ptr<TKPixelSurface> surface;
+        double scale = 1;
+    };
+
+    Drawing(std::shared_ptr<const WKSceneContent> drawn, const WKSceneSnapshotContext& context)
+        : frame(context.frame()), scale(context.scale()), content(std::move(drawn)) {
+        for (const WKSceneContent::Picture& picture : content->pictures()) {
+            shown.push_back({picture.surface, picture.scale});
+        }
+    }
+
+    // What the drawing is of, to tell whether another request is the same.
+    const Rect frame;
+    const double scale;
+    std::vector<Shown> shown;
+
+    std::mutex lock;
+    // Dropped once drawn.
+    std::shared_ptr<const WKSceneContent> content;
+    std::shared_ptr<TKPixelSurface> surface;
+    bool captured = false;
+};
 
 WKSceneSnapshot::WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context,
                                  std::shared_ptr<const WKSceneContent> content)
-    : _context(std::move(context)), _content(std::move(content)) {
+    : _context(std::move(context)),
+      _drawing(_context && content ? std::make_shared<Drawing>(std::move(content), *_context) : nullptr) {
     KS_PARAMETER_ASSERT(_context != nullptr);
-    KS_PARAMETER_ASSERT(_content != nullptr);
+    KS_PARAMETER_ASSERT(_drawing != nullptr);
+}
+
+WKSceneSnapshot::WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context, const WKSceneSnapshot& same)
+    : _context(std::move(context)), _drawing(same._drawing) {
+    KS_PARAMETER_ASSERT(_context != nullptr);
+}
+
+bool WKSceneSnapshot::drawsSameAs(const WKSceneContent& content, const WKSceneSnapshotContext& context) const {
+    const std::vector<WKSceneContent::Picture>& pictures = content.pictures();
+    return context.frame() == _drawing->frame && context.scale() == _drawing->scale &&
+           std::ranges::equal(pictures, _drawing->shown, [](const WKSceneContent::Picture& picture,
+                                                            const Drawing::Shown& shown) {
+               return picture.scale == shown.scale && picture.surface == shown.surface.lock();
+           });
 }
 
 bool WKSceneSnapshot::capture() {
-    std::lock_guard lock(_lock);
-    if (!_captured) {
-        _captured = true;
-        _surface = TKRenderer::surfaceWithLayerScale(_content->layerWithBounds(_context->frame()),
-                                                     _context->scale());
-        _content = nullptr;
-        if (!_surface) {
+    Drawing& drawing = *_drawing;
+    std::lock_guard lock(drawing.lock);
+    if (!drawing.captured) {
+        drawing.captured = true;
+        drawing.surface = TKRenderer::surfaceWithLayerScale(drawing.content->layerWithBounds(drawing.frame),
+                                                            drawing.scale);
+        drawing.content = nullptr;
+        if (!drawing.surface) {
             WKLogSceneManager().error("Could not draw the snapshot of scene %{public}@ with context %@",
                                       _context->sceneID(), _context);
         }
     }
-    return _surface != nullptr;
+    return drawing.surface != nullptr;
 }
 
 std::shared_ptr<TKPixelSurface> WKSceneSnapshot::PixelSurface() {
     capture();
-    std::lock_guard lock(_lock);
-    return _surface;
+    std::lock_guard lock(_drawing->lock);
+    return _drawing->surface;
 }
 
 std::shared_ptr<TKImage> WKSceneSnapshot::image() {
@@ -54,7 +100,7 @@ std::string WKSceneSnapshot::description() const {
     SWDescriptionBuilder builder(this);
     builder.appendStringWithName(_context->sceneID(), "sceneID");
     builder.appendRectWithName(_context->frame(), "frame");
-    std::lock_guard lock(_lock);
-    builder.appendBoolWithName(_captured, "captured");
+    std::lock_guard lock(_drawing->lock);
+    builder.appendBoolWithName(_drawing->captured, "captured");
     return builder.build();
 }

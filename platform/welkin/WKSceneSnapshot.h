@@ -3,7 +3,6 @@
 #include "foundation/Object.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 
 class TKImage;
@@ -16,15 +15,25 @@ class WKSceneSnapshotContext;
 // context's scale. Made by WKScene::createSnapshotWithContext, which takes
 // the layers' pictures at once; the picture itself is drawn (by the toolkit's
 // renderer) when the snapshot is captured, on whatever queue that happens,
-// or on first use. The snapshot outlives its scene. Safe from any thread.
+// or on first use. Snapshots of the same pictures, frame and scale made in
+// one turn of the main queue share one drawing: the picture is drawn once for
+// all of them. The snapshot outlives its scene. Safe from any thread.
 class WKSceneSnapshot final : public Object {
 public:
     // Made by the scene. `context` and `content` must be given.
     WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context,
                     std::shared_ptr<const WKSceneContent> content);
+    // Made by the scene: a snapshot with `context` that shares the drawing
+    // of `same`, which drawsSameAs the content of `context`.
+    WKSceneSnapshot(std::shared_ptr<const WKSceneSnapshotContext> context, const WKSceneSnapshot& same);
 
     // A copy of the context it was made with.
     const std::shared_ptr<const WKSceneSnapshotContext>& context() const { return _context; }
+
+    // Whether a snapshot of `content` cut to `context`'s frame at its scale
+    // draws the picture this one draws: the same surfaces at the same scales,
+    // each still alive.
+    bool drawsSameAs(const WKSceneContent& content, const WKSceneSnapshotContext& context) const;
 
     // Draws the picture, once; whether there is one (false, logged, when no
     // surface of the context's size can be made).
@@ -40,10 +49,8 @@ public:
     std::string description() const override;
 
 private:
+    struct Drawing;
+
     const std::shared_ptr<const WKSceneSnapshotContext> _context;
-    mutable std::mutex _lock;
-    // Dropped once drawn.
-    std::shared_ptr<const WKSceneContent> _content;
-    std::shared_ptr<TKPixelSurface> _surface;
-    bool _captured = false;
+    const std::shared_ptr<Drawing> _drawing;
 };

@@ -136,6 +136,61 @@ TEST_F(WKSceneSnapshotTests, ASnapshotKeepsACopyOfItsContext) {
     EXPECT_EQ(snapshot->PixelSurface()->width(), 120);
 }
 
+TEST_F(WKSceneSnapshotTests, SnapshotsOfTheSamePicturesFrameAndScaleShareOneDrawing) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    const std::uint32_t statusBar = scene->clientSettings()->statusBarContextID();
+    struct Case {
+        const char* name;
+        std::function<void(WKSceneSnapshotContext&)> change;
+        bool shared;
+    };
+    const std::vector<Case> cases{
+        {"the same context", [](WKSceneSnapshotContext&) {}, true},
+        {"another name, opaque",
+         [](WKSceneSnapshotContext& context) {
+             context.setName("Other");
+             context.setOpaque(true);
+         },
+         true},
+        {"a context the scene does not have left out",
+         [](WKSceneSnapshotContext& context) { context.setContextIDsToExclude({999999}); }, true},
+        {"the status bar left out",
+         [&](WKSceneSnapshotContext& context) { context.setContextIDsToExclude({statusBar}); }, false},
+        {"another frame", [](WKSceneSnapshotContext& context) { context.setFrame(Rect::make(0, 0, 60, 100)); },
+         false},
+        {"another scale", [](WKSceneSnapshotContext& context) { context.setScale(2); }, false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::shared_ptr<WKSceneSnapshot> first = scene->createSnapshotWithContext(wholeSceneContext(scene));
+        ASSERT_NE(first, nullptr);
+        const std::shared_ptr<TKPixelSurface> drawn = first->PixelSurface();
+        std::shared_ptr<WKSceneSnapshotContext> context = wholeSceneContext(scene);
+        testCase.change(*context);
+        std::shared_ptr<WKSceneSnapshot> second = scene->createSnapshotWithContext(context);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->PixelSurface() == drawn, testCase.shared);
+        EXPECT_EQ(second->context()->name(), context->name());
+    }
+}
+
+TEST_F(WKSceneSnapshotTests, ASnapshotAfterTheClientDrewAgainShowsItsNewPicture) {
+    std::shared_ptr<WKScene> scene = drawnScene(kMail, "mail");
+    std::shared_ptr<WKSceneSnapshot> before = scene->createSnapshotWithContext(wholeSceneContext(scene));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(before->PixelSurface(), nullptr);
+    // Turned, the status bar runs along the right edge.
+    scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) {
+        settings.setInterfaceOrientation(TKInterfaceOrientation::LandscapeRight);
+    });
+    RunLoop::advance(kMailLatency);
+    std::shared_ptr<TKPixelSurface> after = scene->createSnapshotWithContext(wholeSceneContext(scene))->PixelSurface();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before->PixelSurface());
+    EXPECT_TRUE(showsApplication(after->pixelBuffer(), kStatusBarX, kStatusBarY, kMail));
+    EXPECT_FALSE(showsApplication(before->PixelSurface()->pixelBuffer(), kStatusBarX, kStatusBarY, kMail));
+}
+
 TEST_F(WKSceneSnapshotTests, ContextsThatCannotGiveASnapshotAreRefused) {
     std::shared_ptr<WKScene> mail = drawnScene(kMail, "mail");
     std::shared_ptr<WKScene> notes = createScene(launchApplication(kNotes), "notes");
