@@ -57,6 +57,11 @@ void TKLegibilityView::setImageShadowImage(std::shared_ptr<TKImage> image, std::
     setNeedsLayout();
 }
 
+void TKLegibilityView::setImageWithItsShadow(std::shared_ptr<TKImage> image) {
+    auto shadow = image && _settings && _strength > 0 ? TKLegibilityShadowImage(*image, *_settings, _strength) : nullptr;
+    setImageShadowImage(std::move(image), std::move(shadow));
+}
+
 Size TKLegibilityView::sizeThatFits(const Size& size) const { return _imageView->sizeThatFits(size); }
 
 void TKLegibilityView::layoutSubviews() {

@@ -34,6 +34,9 @@ public:
     const std::shared_ptr<TKImage>& shadowImage() const;
     // Without a shadow image the image shows alone.
     void setImageShadowImage(std::shared_ptr<TKImage> image, std::shared_ptr<TKImage> shadowImage);
+    // The image over the shadow the view's own settings and strength make of
+    // it; alone without settings, at strength 0 or without an image.
+    void setImageWithItsShadow(std::shared_ptr<TKImage> image);
 
     // The image's size; zero without one.
     Size sizeThatFits(const Size& size) const override;
