@@ -37,6 +37,8 @@ public:
     // The image over the shadow the view's own settings and strength make of
     // it; alone without settings, at strength 0 or without an image.
     void setImageWithItsShadow(std::shared_ptr<TKImage> image);
+    // New settings; a shadow the view made itself is made again for them.
+    void updateForChangedSettings(std::shared_ptr<const TKLegibilitySettings> settings);
 
     // The image's size; zero without one.
     Size sizeThatFits(const Size& size) const override;
@@ -45,6 +47,7 @@ public:
 private:
     std::shared_ptr<const TKLegibilitySettings> _settings;
     double _strength;
+    bool _makesItsShadow = false;
     std::shared_ptr<TKImageView> _shadowImageView;
     std::shared_ptr<TKImageView> _imageView;
 };
