@@ -23,6 +23,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Locale.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "kestrineuiservices/KSUIBiometricResource.h"
 #include "kestrineuiservices/KSUICallToActionLabel.h"
 #include "sillwork/SWChildViewControllers.h"
@@ -414,7 +415,7 @@ bool KSFoyerMainPageContentViewController::handleEvent(const std::shared_ptr<con
         case KSFoyerEventType::ScreenOn:
             if (!_notificationViewController->hasContent()) {
                 DispatchQueue::global(QualityOfService::Utility)->async([] {
-                    NotificationCenter::defaultCenter()->post(std::string(kNotificationListEmptyAtScreenOnNotification));
+                    SystemNotificationCenter::sharedInstance()->post(kNotificationListEmptyAtScreenOnNotification);
                 });
             }
             break;

@@ -250,11 +250,16 @@ void KSFoyerMainPageView::_layoutStatusText() {
         KSFFoyerViewMetrics::suggestedFrameForPageControlForPageBoundsDesiredSize(area, KSFoyerPageControl::defaultSize());
     EdgeInsets insets;
     insets.bottom = area.size.height - dots.origin.y;
-    // The leading and trailing accessories, on whichever side they sit.
-    const double leading = _slideUpAppGrabberView ? _slideUpAppGrabberView->frame().maxX() : 0;
-    const double trailing = _logoutButtonView ? area.size.width - _logoutButtonView->frame().minX() : 0;
-    insets.left = _layoutRightToLeft ? trailing : leading;
-    insets.right = _layoutRightToLeft ? leading : trailing;
+    // The text keeps clear of the grabber in the leading corner and the
+    // button in the trailing one, each measured from the edge it sits at.
+    const auto fromLeft = [](const std::shared_ptr<TKView>& view) { return view ? view->frame().maxX() : 0.0; };
+    const auto fromRight = [&area](const std::shared_ptr<TKView>& view) {
+        return view ? area.size.width - view->frame().minX() : 0.0;
+    };
+    const std::shared_ptr<TKView> leading = _slideUpAppGrabberView;
+    const std::shared_ptr<TKView> trailing = _logoutButtonView;
+    insets.left = fromLeft(_layoutRightToLeft ? trailing : leading);
+    insets.right = fromRight(_layoutRightToLeft ? leading : trailing);
     _statusTextView->setFrame(KSFFoyerViewMetrics::suggestedFrameForStatusViewInViewWithInsets(*_statusTextView, *this, insets));
 }
 

@@ -3,7 +3,7 @@
 #include "graphics/TKColor.h"
 #include "graphics/TKGraphicsContext.h"
 #include "graphics/TKImage.h"
-#include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
 #include "toolkit/TKScreen.h"
 
@@ -80,6 +80,11 @@ void KSFoyerPageControl::setLegibilitySettings(const std::shared_ptr<const TKLeg
         return;
     }
     _ksLegibilitySettings = settings;
+    for (const auto& view : _legibilityViews) {
+        if (view) {
+            view->updateForChangedSettings(settings);
+        }
+    }
     _updateIndicators();
 }
 
@@ -97,23 +102,24 @@ void KSFoyerPageControl::layoutSubviews() {
     }
 }
 
-std::shared_ptr<TKImageView> KSFoyerPageControl::_indicatorViewEnabledIndex(bool enabled, std::int64_t index) {
+std::shared_ptr<TKLegibilityView> KSFoyerPageControl::_indicatorViewEnabledIndex(bool enabled, std::int64_t index) {
     const auto position = static_cast<std::size_t>(index);
     if (position >= _legibilityViews.size()) {
         _legibilityViews.resize(position + 1);
     }
     auto& view = _legibilityViews[position];
     if (!view) {
-        view = std::make_shared<TKImageView>();
+        view = TKLegibilityView::withSettingsStrengthImageShadowImage(_ksLegibilitySettings,
+                                                                      kIndicatorLegibilityStrength, nullptr, nullptr);
     }
     _setIndicatorImageToEnabledIndex(*view, enabled, index);
     return view;
 }
 
-void KSFoyerPageControl::_setIndicatorImageToEnabledIndex(TKImageView& view, bool enabled, std::int64_t index) {
+void KSFoyerPageControl::_setIndicatorImageToEnabledIndex(TKLegibilityView& view, bool enabled, std::int64_t index) {
     const auto color = enabled ? _currentPageIndicatorColor() : _pageIndicatorColor();
     const bool camera = _cameraPageEnabled && _numberOfPages == index + 1;
-    view.setImage(camera ? _cameraIndicatorImage(*color) : _pageIndicatorImage(*color));
+    view.setImageWithItsShadow(camera ? _cameraIndicatorImage(*color) : _pageIndicatorImage(*color));
     view.sizeToFit();
     setNeedsLayout();
 }

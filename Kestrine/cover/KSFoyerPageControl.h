@@ -8,17 +8,18 @@
 
 class TKColor;
 class TKImage;
-class TKImageView;
+class TKLegibilityView;
 class TKLegibilitySettings;
 
-// The row of page dots under the cover pages. Each dot is a view of its own,
-// kept by index and reused, drawn in the colour that the legibility settings
-// give; the last dot is a camera glyph while the last page is the camera
+// The row of page dots under the cover pages. Each dot is a legibility view of
+// its own, kept by index and reused, drawn in the colour that the legibility
+// settings give over a faint shadow that keeps it legible; the last dot is a camera glyph while the last page is the camera
 // page. Main thread only.
 class KSFoyerPageControl : public TKView {
 public:
     static constexpr double kIndicatorSize = 8;
     static constexpr double kIndicatorSpacing = 17;
+    static constexpr double kIndicatorLegibilityStrength = 0.2;
 
     explicit KSFoyerPageControl(const Rect& frame);
 
@@ -43,13 +44,13 @@ public:
     void setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>& settings);
 
     // The dot views by index, for as many dots as were ever shown.
-    const std::vector<std::shared_ptr<TKImageView>>& legibilityViews() const { return _legibilityViews; }
+    const std::vector<std::shared_ptr<TKLegibilityView>>& legibilityViews() const { return _legibilityViews; }
 
     void layoutSubviews() override;
 
 private:
-    std::shared_ptr<TKImageView> _indicatorViewEnabledIndex(bool enabled, std::int64_t index);
-    void _setIndicatorImageToEnabledIndex(TKImageView& view, bool enabled, std::int64_t index);
+    std::shared_ptr<TKLegibilityView> _indicatorViewEnabledIndex(bool enabled, std::int64_t index);
+    void _setIndicatorImageToEnabledIndex(TKLegibilityView& view, bool enabled, std::int64_t index);
     std::shared_ptr<TKImage> _pageIndicatorImage(const TKColor& color) const;
     std::shared_ptr<TKImage> _cameraIndicatorImage(const TKColor& color) const;
     std::shared_ptr<const TKColor> _baseIndicatorColor() const;
@@ -60,7 +61,7 @@ private:
     void _updateVisibility();
 
     std::shared_ptr<const TKLegibilitySettings> _ksLegibilitySettings;
-    std::vector<std::shared_ptr<TKImageView>> _legibilityViews;
+    std::vector<std::shared_ptr<TKLegibilityView>> _legibilityViews;
     bool _cameraPageEnabled = false;
     std::int64_t _numberOfPages = 0;
     std::int64_t _currentPage = 0;

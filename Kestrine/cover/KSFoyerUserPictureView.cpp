@@ -7,7 +7,7 @@
 #include "settings/KSRootSettings.h"
 
 #include "graphics/TKImage.h"
-#include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <cmath>
@@ -51,10 +51,11 @@ void KSFoyerUserPictureView::_regenerateImage() {
     if (!_contact) return;
     const CNMonogrammer monogrammer = monogrammerForLegibilitySettingsDiameter(_legibilitySettings, _diameter);
     if (!_monogramLegibilityView) {
-        _monogramLegibilityView = std::make_shared<TKImageView>();
+        _monogramLegibilityView = TKLegibilityView::withSettingsStrengthImageShadowImage(
+            _legibilitySettings, _legibilityStrength, nullptr, nullptr);
         addSubview(_monogramLegibilityView);
     }
-    _monogramLegibilityView->setImage(monogrammer.monogramForContact(*_contact));
+    _monogramLegibilityView->setImageWithItsShadow(monogrammer.monogramForContact(*_contact));
     ++_imageGenerationCount;
     setNeedsLayout();
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-class TKImageView;
+class TKLegibilityView;
 class TKLegibilitySettings;
 
 // The signed-in user's monogram on the cover's main page, drawn over the
@@ -29,8 +29,9 @@ public:
     double diameter() const { return _diameter; }
     void setDiameter(double diameter) { _diameter = diameter; }
 
-    // Made with the first image.
-    const std::shared_ptr<TKImageView>& monogramLegibilityView() const { return _monogramLegibilityView; }
+    // Made with the first image, for the settings and strength then current:
+    // later changes of either redraw the monogram in its style, not its shadow.
+    const std::shared_ptr<TKLegibilityView>& monogramLegibilityView() const { return _monogramLegibilityView; }
     // How many monograms have been drawn.
     std::uint64_t imageGenerationCount() const { return _imageGenerationCount; }
 
@@ -45,7 +46,7 @@ private:
     void _regenerateImage();
 
     std::optional<CNContact> _contact;
-    std::shared_ptr<TKImageView> _monogramLegibilityView;
+    std::shared_ptr<TKLegibilityView> _monogramLegibilityView;
     double _legibilityStrength = 0;
     std::shared_ptr<const TKLegibilitySettings> _legibilitySettings;
     double _diameter = kDefaultDiameter;

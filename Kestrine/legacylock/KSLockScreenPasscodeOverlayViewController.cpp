@@ -103,9 +103,10 @@ void KSLockScreenPasscodeOverlayViewController::_passcodeLockViewPasscodeEntered
 void KSLockScreenPasscodeOverlayViewController::_succeeded() {
     if (_passcodeView)
         _passcodeView->reset();
-    // The passcode answers for the action alone; the device stays locked.
+    // The passcode answers for the action alone: the device stays locked even
+    // while something else sustains the authentication.
     if (const auto auth = authenticationController())
-        auth->revokeAuthenticationIfNecessaryForPublicReason("Old lock-screen passcode UI");
+        auth->revokeAuthenticationImmediatelyForPublicReason("Old lock-screen passcode UI");
     if (auto completion = std::exchange(_completionBlock, nullptr))
         completion(true);
     _attemptingUnlock = false;

@@ -7,6 +7,7 @@
 #include "base/KSWindowHost.h"
 #include "base/KSLibraryDirectory.h"
 #include "base/KSLog.h"
+#include "base/KSReduceMotion.h"
 #include "base/KSNotifications.h"
 #include "icons/KSModelsHost.h"
 #include "icons/KSModelsHost.h"
@@ -1441,21 +1442,28 @@ void KSWallpaperController::_updateRasterizationState() {
 
 // MARK: - Zoom, alpha, contents rectangle, parallax
 
+namespace {
+
+// With reduced motion the wallpaper never zooms.
+double zoomScaleAllowed(double scale) { return KSReduceMotionEnabled() ? 1 : scale; }
+
+} // namespace
+
 void KSWallpaperController::setHomescreenWallpaperScaleWithAnimationFactory(
     double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    _homescreenWallpaperScale = scale;
-    if (_homescreenWallpaperView) _homescreenWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    _homescreenWallpaperScale = zoomScaleAllowed(scale);
+    if (_homescreenWallpaperView) _homescreenWallpaperView->setZoomFactorWithAnimationFactory(_homescreenWallpaperScale, factory);
     if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantHomeScreen) {
-        _sharedWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+        _sharedWallpaperView->setZoomFactorWithAnimationFactory(_homescreenWallpaperScale, factory);
     }
 }
 
 void KSWallpaperController::setLockscreenWallpaperScaleWithAnimationFactory(
     double scale, const std::shared_ptr<const SWUIAnimationFactory>& factory) {
-    _lockscreenWallpaperScale = scale;
-    if (_lockscreenWallpaperView) _lockscreenWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+    _lockscreenWallpaperScale = zoomScaleAllowed(scale);
+    if (_lockscreenWallpaperView) _lockscreenWallpaperView->setZoomFactorWithAnimationFactory(_lockscreenWallpaperScale, factory);
     if (_sharedWallpaperView && _displayedVariant == KSWallpaperVariantLockScreen) {
-        _sharedWallpaperView->setZoomFactorWithAnimationFactory(scale, factory);
+        _sharedWallpaperView->setZoomFactorWithAnimationFactory(_lockscreenWallpaperScale, factory);
     }
 }
 

@@ -34,6 +34,11 @@ public:
     const std::shared_ptr<TKImage>& shadowImage() const;
     // Without a shadow image the image shows alone.
     void setImageShadowImage(std::shared_ptr<TKImage> image, std::shared_ptr<TKImage> shadowImage);
+    // The image over the shadow the view's own settings and strength make of
+    // it; alone without settings, at strength 0 or without an image.
+    void setImageWithItsShadow(std::shared_ptr<TKImage> image);
+    // New settings; a shadow the view made itself is made again for them.
+    void updateForChangedSettings(std::shared_ptr<const TKLegibilitySettings> settings);
 
     // The image's size; zero without one.
     Size sizeThatFits(const Size& size) const override;
@@ -42,6 +47,7 @@ public:
 private:
     std::shared_ptr<const TKLegibilitySettings> _settings;
     double _strength;
+    bool _makesItsShadow = false;
     std::shared_ptr<TKImageView> _shadowImageView;
     std::shared_ptr<TKImageView> _imageView;
 };

@@ -14,7 +14,9 @@
 #include "statusbar/KSMediaController.h"
 #include "toolkit/TKImageView.h"
 
+#include "dispatch/DispatchQueue.h"
 #include "dispatch/RunLoop.h"
+#include "foundation/SystemNotificationCenter.h"
 #include "foundation/FileManager.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/TKColor.h"
@@ -245,10 +247,12 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, TheControlsFollowTheScreenAndR
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, ScreenOnOverAnEmptyListTellsTheSystemOnce) {
+    // A system-wide notice: other processes hear it, not only the shell.
     int posts = 0;
-    const auto token = NotificationCenter::defaultCenter()->addObserverForName(
-        std::string(KSFoyerMainPageContentViewController::kNotificationListEmptyAtScreenOnNotification), nullptr,
-        nullptr, [&posts](const Notification&) { ++posts; });
+    const auto center = SystemNotificationCenter::sharedInstance();
+    const int token = center->registerDispatch(
+        std::string(KSFoyerMainPageContentViewController::kNotificationListEmptyAtScreenOnNotification),
+        DispatchQueue::main(), [&posts](int) { ++posts; });
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOn));
     RunLoop::runUntilIdle();
     EXPECT_EQ(posts, 1);
@@ -256,7 +260,7 @@ TEST_F(KSFoyerMainPageContentViewControllerTests, ScreenOnOverAnEmptyListTellsTh
     content->handleEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::ScreenOn));
     RunLoop::runUntilIdle();
     EXPECT_EQ(posts, 1);
-    NotificationCenter::defaultCenter()->removeObserver(token);
+    center->cancel(token);
 }
 
 TEST_F(KSFoyerMainPageContentViewControllerTests, AFullScreenControllerPresentedOverThePageTakesTheBehavior) {

@@ -112,6 +112,16 @@ TEST(KSFoyerMainPageViewTests, StatusTextSitsBetweenTheCornersAndTheCallToAction
     view->layoutSubviews();
     EXPECT_EQ(status->frame().minX(), grabber->frame().maxX());
     EXPECT_EQ(status->frame().maxX(), button->frame().minX());
+    const double width = status->frame().size.width;
+
+    // Right to left the corners trade places and the text keeps its width between them.
+    view->setLayoutRightToLeft(true);
+    view->layoutSubviews();
+    EXPECT_EQ(status->frame().minX(), button->frame().maxX());
+    EXPECT_EQ(status->frame().maxX(), grabber->frame().minX());
+    EXPECT_EQ(status->frame().size.width, width);
+    view->setLayoutRightToLeft(false);
+    view->layoutSubviews();
 
     const Rect callToAction = view->callToActionShakeContainerParentView()->frame();
     EXPECT_NEAR(callToAction.maxY(), status->frame().origin.y - label->baselineOffset(), 1e-9);

@@ -6,8 +6,10 @@
 #include "cover/KSFoyerUserPictureViewController.h"
 #include "update/KSUserSessionController.h"
 
+#include "graphics/TKImage.h"
 #include "kestrineuiservices/CNMonogrammer.h"
 #include "toolkit/TKImageView.h"
+#include "toolkit/TKLegibilityView.h"
 #include "toolkit/TKLegibilitySettings.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,29 @@ TEST(KSFoyerUserPictureViewTests, TheMonogramFollowsTheLegibilityStyleAndSitsAbo
     EXPECT_EQ(frame.origin.y + frame.size.height / 2, 284 - 20);
     ASSERT_EQ(view->presentationRegions().size(), 1u);
     EXPECT_EQ(view->presentationRegions()[0]->role(), KSFoyerRegionRole::Content);
+}
+
+TEST(KSFoyerUserPictureViewTests, TheMonogramStandsOverAShadowOfTheStrengthItsFirstSettingsGive) {
+    auto view = std::make_shared<KSFoyerUserPictureView>(Rect::make(0, 0, 320, 568));
+    view->setLegibilitySettings(settingsOfStyle(2));
+    view->setContact(CNContact{"Ada", "Lovelace"});
+    const auto& monogram = view->monogramLegibilityView();
+    ASSERT_NE(monogram, nullptr);
+    EXPECT_EQ(monogram->strength(), 0.15);
+    EXPECT_EQ(monogram->settings()->style(), 2);
+    ASSERT_TRUE(monogram->image());
+    ASSERT_TRUE(monogram->shadowImage()) << "the strength is drawn, not only stored";
+    EXPECT_EQ(monogram->shadowImage()->size().width, monogram->image()->size().width + 2 * kLegibilityShadowOutset);
+
+    view->setLegibilitySettings(settingsOfStyle(1));
+    EXPECT_EQ(view->monogramLegibilityView(), monogram);
+    EXPECT_EQ(monogram->settings()->style(), 2) << "a later change redraws the monogram, not its view";
+    EXPECT_TRUE(monogram->shadowImage());
+
+    auto unshaded = std::make_shared<KSFoyerUserPictureView>(Rect::make(0, 0, 320, 568));
+    unshaded->setContact(CNContact{"Ada", "Lovelace"});
+    EXPECT_TRUE(unshaded->monogramLegibilityView()->image());
+    EXPECT_FALSE(unshaded->monogramLegibilityView()->shadowImage()) << "no strength yet, no shadow";
 }
 
 TEST(KSFoyerUserPictureViewControllerTests, ThePictureIsTheSignedInUsersAndHoldsNotificationsBack) {

@@ -3,6 +3,9 @@
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerPageControl.h"
+#include "toolkit/TKLegibilityView.h"
+#include "toolkit/TKLegibilitySettings.h"
+#include "graphics/TKImage.h"
 #include "cover/KSFoyerScrollModifier.h"
 #include "cover/KSFoyerView.h"
 #include "settings/KSFoyerScrollModifierSettings.h"
@@ -145,6 +148,31 @@ TEST(KSFoyerPageControlTests, CameraGlyphIsTheLastDot) {
     EXPECT_EQ(control.legibilityViews()[2]->frame().size, dotSize);
     EXPECT_EQ(KSFoyerPageControl::defaultSize().height, 12);
     EXPECT_EQ(KSFoyerPageControl::sizeForNumberOfPages(3).height, 10);
+}
+
+TEST(KSFoyerPageControlTests, EachDotStandsOverAFaintShadowOfTheSettingsItIsGiven) {
+    auto control = std::make_shared<KSFoyerPageControl>(Rect{});
+    control->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    control->setNumberOfPages(3);
+    ASSERT_EQ(control->legibilityViews().size(), 3u);
+    for (const auto& dot : control->legibilityViews()) {
+        EXPECT_EQ(dot->strength(), KSFoyerPageControl::kIndicatorLegibilityStrength);
+        ASSERT_TRUE(dot->shadowImage());
+        EXPECT_EQ(dot->settings()->style(), 1);
+    }
+    const auto dot = control->legibilityViews()[1];
+    const auto image = dot->image();
+    const auto shadow = dot->shadowImage();
+
+    control->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(1, nullptr));
+    EXPECT_EQ(dot->image(), image) << "equal settings leave the dots alone";
+    EXPECT_EQ(dot->shadowImage(), shadow);
+
+    control->setLegibilitySettings(std::make_shared<const TKLegibilitySettings>(2, nullptr));
+    EXPECT_EQ(control->legibilityViews()[1], dot) << "the dot is kept and given the settings";
+    EXPECT_EQ(dot->settings()->style(), 2);
+    ASSERT_TRUE(dot->shadowImage());
+    EXPECT_NE(*dot->shadowImage()->pixelBuffer(), *shadow->pixelBuffer()) << "a light shadow behind dark dots";
 }
 
 class KSFoyerViewGoldenTests : public testing::TestWithParam<Size> {};

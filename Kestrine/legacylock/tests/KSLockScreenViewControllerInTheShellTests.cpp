@@ -51,6 +51,7 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/SystemNotificationCenter.h"
 #include "graphics/TKColor.h"
+#include "kestrinefoundation/KSFAuthenticationAssertion.h"
 #include "kestrinefoundation/KSFWallpaperView.h"
 #include "toolkit/TKLayer.h"
 #include "graphics/TKGoldenImage.h"
@@ -618,7 +619,10 @@ TEST_F(KSLockScreenViewControllerInTheShellTests, ANotificationActionAsksForTheP
     EXPECT_EQ(answers.size(), 1u);
     EXPECT_EQ(controller->passcodeOverlayViewController(), overlay);
 
-    // The right one answers true, takes the prompt away and leaves the device locked.
+    // The right one answers true, takes the prompt away and leaves the device
+    // locked, even while something sustains the authentication.
+    const auto sustained = std::make_shared<KSFAuthenticationAssertion>(
+        "held over the prompt", KSFAuthenticationAssertion::SustainAuthentication, authentication);
     type(*overlay->passcodeView(), kPasscode);
     overlay->passcodeView()->enter();
     RunLoop::advance(1);

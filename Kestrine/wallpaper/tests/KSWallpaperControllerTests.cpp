@@ -14,6 +14,7 @@
 #include "kestrineuiservices/KSUILegibilityLabel.h"
 #include "kestrineuiservices/KSUIPasscodeLockView.h"
 #include "sillwork/SWUIAnimationFactory.h"
+#include "toolkit/TKAccessibilitySettings.h"
 #include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKLayer.h"
 #include "toolkit/TKLegibilitySettings.h"
@@ -441,6 +442,14 @@ TEST_F(KSWallpaperControllerTests, ZoomAlphaAndTheHostedOverlay) {
     EXPECT_DOUBLE_EQ(controller->homescreenWallpaperView()->zoomFactor(), 1.2);
     controller->setLockscreenOnlyWallpaperAlpha(1.7);
     EXPECT_DOUBLE_EQ(controller->lockscreenOnlyWallpaperAlpha(), 1);
+    // With reduced motion neither wallpaper zooms.
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(true);
+    controller->setHomescreenWallpaperScale(1.3);
+    controller->setLockscreenWallpaperScale(1.3);
+    TKAccessibilitySettings::sharedInstance()->setReduceMotionEnabled(false);
+    EXPECT_DOUBLE_EQ(controller->homescreenWallpaperScale(), 1);
+    EXPECT_DOUBLE_EQ(controller->homescreenWallpaperView()->zoomFactor(), 1);
+    EXPECT_DOUBLE_EQ(controller->lockscreenWallpaperScale(), 1);
 
     auto overlay = std::make_shared<TKView>();
     controller->startHostingWallpaperOverlay(overlay);

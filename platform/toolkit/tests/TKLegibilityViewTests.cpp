@@ -84,3 +84,17 @@ TEST(TKLegibilityView, ShowsTheImageOverItsShadowAndIsTheImagesSize) {
     EXPECT_EQ(view->shadowImage(), nullptr);
     EXPECT_TRUE(shadowView->isHidden()) << "without a shadow the image shows alone";
 }
+
+TEST(TKLegibilityView, AnImageGivenAloneStandsOverTheShadowItsSettingsAndStrengthMake) {
+    const auto square = whiteSquare(7, 2);
+    const auto settings = settingsOfStyle(1);
+    const auto view = TKLegibilityView::withSettingsStrengthImageShadowImage(settings, 0.2, nullptr, nullptr);
+    view->setImageWithItsShadow(square);
+    ASSERT_TRUE(view->shadowImage());
+    EXPECT_EQ(*view->shadowImage()->pixelBuffer(), *TKLegibilityShadowImage(*square, *settings, 0.2)->pixelBuffer());
+
+    const auto faint = TKLegibilityView::withSettingsStrengthImageShadowImage(settings, 0, nullptr, nullptr);
+    faint->setImageWithItsShadow(square);
+    EXPECT_EQ(faint->image(), square);
+    EXPECT_FALSE(faint->shadowImage()) << "no strength, no shadow";
+}
