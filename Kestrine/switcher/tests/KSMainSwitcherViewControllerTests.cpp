@@ -87,6 +87,7 @@
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerCoordinator.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
@@ -316,6 +317,13 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
         std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(transaction->animationController());
     ASSERT_NE(dismissal, nullptr);
     EXPECT_TRUE(ObjectsEqual(dismissal->activatingDisplayItem(), app(kMaps)));
+    const auto animationStyles = [&wallpaper] {
+        const std::string text = wallpaper->trellisCoordinator()->description();
+        const auto start = text.find("applicationAnimationStates");
+        return start == std::string::npos ? std::string() : text.substr(start);
+    };
+    EXPECT_NE(animationStyles().find(kMaps), std::string::npos)
+        << "the wallpaper takes the arriving application's look while its card grows";
     // The chosen card was a picture: the application's status bar stands in over it on the way.
     const auto picture = std::dynamic_pointer_cast<KSAppSwitcherSnapshotView>(card->pageView()->view());
     ASSERT_NE(picture, nullptr);
@@ -339,6 +347,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
     EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+    EXPECT_EQ(animationStyles().find(kMaps), std::string::npos) << "the layout's end takes the look back";
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, TheDeckHoldsTiltEffectsAndWallpaperAnimationStillWhileItShows) {
