@@ -158,7 +158,8 @@ std::shared_ptr<KSIconModel> iconModel() {
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
     const auto icons = iconController();
-    return icons && icons->isScrolling();
+    return icons && (icons->isScrolling() || icons->isFolderScrolling() || icons->grabbedIcon() ||
+                     icons->isDroppingIconsInOrOutOfFolder());
 }
 
 bool alertItemsVisible() {

@@ -23,6 +23,9 @@
 #include "applications/KSStateSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSDisplayItem.h"
@@ -277,6 +280,19 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
     EXPECT_TRUE(switcher->toggleSwitcherNoninteractively());
     settle();
     EXPECT_FALSE(switcher->isVisible());
+}
+
+TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileAnIconIsHeldOnTheHomeScreen) {
+    const auto icons = KSShellServices::current().iconController();
+    const auto held = icons->model()->leafIconForIdentifier(kNotes);
+    ASSERT_NE(held, nullptr);
+    icons->setGrabbedIcon(held);
+    switcher->activateSwitcherNoninteractively();
+    settle();
+    EXPECT_FALSE(switcher->isVisible()) << "the finger holds an icon";
+
+    icons->setGrabbedIcon(nullptr);
+    present();
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
