@@ -31,6 +31,7 @@
 #include "rearward/RWSApplicationStateMonitor.h"
 #include "toolkit/TKMemoryWarning.h"
 #include "welkin/WKAppLibraryLogger.h"
+#include "welkin/WKApplicationPlaceholder.h"
 #include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKApplicationProcessExitContext.h"
 #include "welkin/WKApplicationTerminationAssertionService.h"
@@ -260,6 +261,16 @@ std::vector<std::shared_ptr<KSApplication>> KSApplicationController::runningAppl
     std::vector<std::shared_ptr<KSApplication>> running = allApplications();
     std::erase_if(running, [](const auto& application) { return !application->isRunning(); });
     return running;
+}
+
+bool KSApplicationController::hasInstallPlaceholderForBundleIdentifier(std::string_view bundleIdentifier) const {
+    KS_ASSERT_MAIN_THREAD();
+    if (!_appLibraryObserver) {
+        return false;
+    }
+    return std::ranges::any_of(_appLibraryObserver->placeholders(), [bundleIdentifier](const auto& placeholder) {
+        return placeholder && placeholder->bundleIdentifier() == bundleIdentifier;
+    });
 }
 
 std::vector<std::shared_ptr<KSApplication>> KSApplicationController::webApplications() const {

@@ -122,6 +122,9 @@ public:
     const std::shared_ptr<KSApplicationRestrictionController>& restrictionController() const {
         return _restrictionController;
     }
+    // Whether the library is downloading the application now: installing it,
+    // or updating one already installed. Main thread only.
+    bool hasInstallPlaceholderForBundleIdentifier(std::string_view bundleIdentifier) const;
 
     std::shared_ptr<KSApplication> musicApplication() const;
     std::shared_ptr<KSApplication> dataActivationApplication() const;

@@ -693,6 +693,10 @@ Rect KSIconView::_frameForAccessoryView() const {
     return Rect{origin, _accessoryViewStorage->frame().size};
 }
 
+bool KSIconView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSIconView::layoutSubviews() {
     TKView::layoutSubviews();
     if (_currentImageViewStorage) {

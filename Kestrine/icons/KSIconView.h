@@ -6,6 +6,7 @@
 #include "icons/KSIconViewDelegate.h"
 #include "icons/KSIconViewObserver.h"
 #include "icons/KSReusableView.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKSettingsKeyObserver.h"
 #include "toolkit/TKView.h"
 
@@ -37,7 +38,11 @@ class TKLegibilitySettings;
 // transparent margins. During launch and close animations the image view can
 // be swapped for a crossfade view into another view. Made and recycled by the
 // icon view maps. Main thread only.
-class KSIconView : public TKView, public KSIconObserver, public KSReusableView, public TKSettingsKeyObserver {
+class KSIconView : public TKView,
+                   public KSIconObserver,
+                   public KSReusableView,
+                   public TKSettingsKeyObserver,
+                   public TKPropertyAnimating {
 public:
     // Content types.
     static constexpr std::uint64_t kContentTypeFullIcon = 0;
@@ -260,6 +265,8 @@ protected:
     virtual void _checkIconKind(const std::shared_ptr<KSIcon>&) const {}
 
 private:
+    // The depth animates inside a view animation (the zoom moves icons in and out).
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
     void _setIconAnimated(const std::shared_ptr<KSIcon>& icon, bool animated);
     void _updateIconImageViewAnimated(bool animated);
     void _updateLabel();

@@ -607,6 +607,10 @@ std::string KSLockScreenView::_debugDescription() const {
 
 // --- Layout
 
+bool KSLockScreenView::_shouldAnimatePropertyWithKey(const std::string& key) const {
+    return key == "zPosition" || TKViewAnimatesPropertyByDefault(key);
+}
+
 void KSLockScreenView::layoutSubviews() {
     KSAlertView::layoutSubviews();
     _wallpaperBlurView->setFrame(bounds());

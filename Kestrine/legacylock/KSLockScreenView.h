@@ -9,6 +9,7 @@
 #include "foundation/Object.h"
 #include "toolkit/TKAnimation.h"
 #include "toolkit/TKGlintyStringView.h"
+#include "toolkit/TKPropertyAnimating.h"
 #include "toolkit/TKScrollViewDelegate.h"
 
 #include <cstdint>
@@ -61,7 +62,8 @@ class KSLockScreenView final : public KSAlertView,
                                public TKAnimationDelegate,
                                public KSPresentingDelegate,
                                public KSLockScreenForeground,
-                               public KSCoordinatedPresenting {
+                               public KSCoordinatedPresenting,
+                               public TKPropertyAnimating {
 public:
     static constexpr std::int64_t kPasscodePage = 99;
     static constexpr std::int64_t kMainPage = 100;
@@ -321,6 +323,8 @@ public:
     void noteWillDisappear();
 
 private:
+    // The depth animates inside a view animation.
+    bool _shouldAnimatePropertyWithKey(const std::string& key) const override;
 
     using RequesterSet = std::set<std::string>;
 

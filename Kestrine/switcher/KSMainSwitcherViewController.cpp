@@ -158,7 +158,8 @@ std::shared_ptr<KSIconModel> iconModel() {
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
     const auto icons = iconController();
-    return icons && icons->isScrolling();
+    return icons && (icons->isScrolling() || icons->isFolderScrolling() || icons->grabbedIcon() ||
+                     icons->isDroppingIconsInOrOutOfFolder());
 }
 
 bool alertItemsVisible() {
@@ -168,6 +169,25 @@ bool alertItemsVisible() {
 
 bool deviceHasAnyLockState() {
     return KSShellServices::current().lockStateAggregator()->hasAnyLockState();
+}
+
+std::shared_ptr<KSAppSuggestionManager> suggestionManager() {
+    return KSShellServices::current().appSuggestionManager();
+}
+
+// The deck offers the suggestion manager's winner only for an application
+// installed here, or for the assistant; anything else takes the banner down.
+void offerBestAppSuggestion(KSMainAppSwitcherContentViewControlling& content) {
+    suggestionManager()->performWithCurrentSuggestedAppAndApplication(
+        [&content](const std::shared_ptr<const KSBestAppSuggestion>& suggestion,
+                   const std::shared_ptr<KSApplication>& application) {
+            const bool offered = suggestion && !suggestion->bundleIdentifier().empty() &&
+                                 (application || suggestion->isVeskaSuggestion());
+            const auto chosen = offered ? suggestion : nullptr;
+            if (!ObjectsEqual(chosen, content.bestAppSuggestion())) {
+                content.setBestAppSuggestion(chosen);
+            }
+        });
 }
 
 std::shared_ptr<KSOrientationLockManager> orientationLockManager() {
@@ -918,15 +938,10 @@ void KSMainSwitcherViewController::_observeRegistries() {
             &KSMainSwitcherViewController::_switcherRemoteAlertRemoved);
     // The suggestion banner follows the suggestion manager's winner, none included.
     center->addObserver(weakSelf, std::string(KSAppSuggestionManager::kSuggestedAppChangedNotification), nullptr,
-                        [weakSelf](const Notification& notification) {
+                        [weakSelf](const Notification&) {
                             const auto self = weakSelf.lock();
-                            if (!self || !self->_contentViewController)
-                                return;
-                            const Value& userInfo = notification.userInfo();
-                            self->_contentViewController->setBestAppSuggestion(
-                                userInfo.isDictionary()
-                                    ? userInfo[KSAppSuggestionManager::kNewSuggestedAppKey].objectValueAs<KSBestAppSuggestion>()
-                                    : nullptr);
+                            if (self && self->_contentViewController)
+                                offerBestAppSuggestion(*self->_contentViewController);
                         });
 }
 
@@ -1002,7 +1017,7 @@ void KSMainSwitcherViewController::switcherContentControllerSelectedItem(
 void KSMainSwitcherViewController::switcherContentControllerActivatedBestAppSuggestion(
     KSMainAppSwitcherContentViewControlling& controller, const std::shared_ptr<const KSBestAppSuggestion>& suggestion) {
     if (!suggestion || suggestion->bundleIdentifier().empty()) return;
-    KSShellServices::current().appSuggestionManager()->noteActivatingForAppSuggestionFromSource(
+    suggestionManager()->noteActivatingForAppSuggestionFromSource(
         suggestion, KSAppSuggestionManager::Source::AppSwitcher);
     switcherContentControllerSelectedItem(
         controller, std::make_shared<KSPellisDisplayItem>(KSDisplayItemTypePellisApp, suggestion->bundleIdentifier(),
@@ -1081,8 +1096,7 @@ void KSMainSwitcherViewController::viewWillAppear(bool animated) {
     KS_ASSERT(!_contentViewController, "must be gone by now if the element is being reused");
     _contentViewController = _contentControllerFactory ? _contentControllerFactory() : newContentViewController(*_settings);
     _contentViewController->setDelegate(sharedFromThis<KSMainSwitcherViewController>());
-    _contentViewController->setBestAppSuggestion(
-        KSShellServices::current().appSuggestionManager()->currentSuggestedApp());
+    offerBestAppSuggestion(*_contentViewController);
     _contentViewController->setReturnToDisplayItem(_returnToDisplayItem);
     _contentViewController->setInitialDisplayItem(_initialDisplayItem);
     _contentViewController->setInitialLayoutState(_initialLayoutState);

@@ -15,6 +15,8 @@
 #include "switcher/KSAppSwitcherPageContentView.h"
 #include "switcher/KSAppSwitcherPageView.h"
 #include "switcher/KSMainSwitcherViewController.h"
+#include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
@@ -33,6 +35,12 @@ void assertDrivable(bool drivenByGesture) {
 
 std::shared_ptr<KSMainSwitcherViewController> mainSwitcher() {
     return KSShellServices::current().mainSwitcherViewController();
+}
+
+// The dismissal holds the interface still from its start to its clean-up.
+void holdRotation(bool held) {
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        held, std::string(KSUIDismissSwitcherAnimationController::kRotationLockReason));
 }
 
 std::shared_ptr<KSLayoutElement>
@@ -100,6 +108,22 @@ KSUIDismissSwitcherAnimationController::_animationProgressDependencies() const {
     return activatingApps();
 }
 
+void KSUIDismissSwitcherAnimationController::_prepareAnimation() {
+    // The wallpaper takes the arriving application's look while the card
+    // grows into it; back to the home screen, the leaving one's look goes.
+    constexpr auto application = static_cast<std::int64_t>(KSWallpaperStylePriority::Application);
+    constexpr auto animation = static_cast<std::int64_t>(KSWallpaperStylePriority::ApplicationAnimation);
+    const auto wallpaper = KSShellServices::current().wallpaperController();
+    const auto activating = activatingApp();
+    if (const auto& arriving = activating ? activating->application() : nullptr) {
+        wallpaper->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            arriving->wallpaperStyle(), arriving->bundleIdentifier(), animation, nullptr);
+    } else if (const auto leaving = deactivatingApp(); leaving && leaving->application()) {
+        wallpaper->removeHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(
+            leaving->application()->bundleIdentifier(), application, nullptr);
+    }
+}
+
 void KSUIDismissSwitcherAnimationController::startAnimation() {
     _finishedSwitcherAnimation = false;
     const auto switcher = mainSwitcher();
@@ -113,8 +137,7 @@ void KSUIDismissSwitcherAnimationController::startAnimation() {
     } else {
         _finishedCrossfadingToHostView = true;
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        true, std::string(kRotationLockReason));
+    holdRotation(true);
     if (_drivenByGesture) {
         return;
     }
@@ -254,7 +277,6 @@ void KSUIDismissSwitcherAnimationController::_cleanupAnimation() {
         _appView->invalidate();
         _appView = nullptr;
     }
-    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
-        false, std::string(kRotationLockReason));
+    holdRotation(false);
     KSUIMainScreenAnimationController::_cleanupAnimation();
 }

@@ -62,6 +62,7 @@ protected:
     std::optional<std::vector<std::shared_ptr<KSWorkspaceApplication>>>
     _animationProgressDependencies() const override;
     void _applicationDependencyStateChanged() override;
+    void _prepareAnimation() override;
     void _cleanupAnimation() override;
 
 private:

@@ -477,7 +477,12 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Cannot open URL in %{public}@ while running setup.", identifier);
         return fail(kKSWorkspaceLaunchErrorInSetup);
     }
-    if (KSWorkspaceApplicationHasTerminationAssertions(application)) {
+    const auto registry = KSShellServices::current().applicationControllerIfExists();
+    if (registry && registry->hasInstallPlaceholderForBundleIdentifier(identifier)) {
+        KSLogCommon().error("Cannot launch %{public}@ while it is being updated", identifier);
+        return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
+    }
+    if (KSMainWorkspace::isShellPendingExit() || KSWorkspaceApplicationHasTerminationAssertions(application)) {
         KSLogCommon().error("Cannot launch %{public}@ while a termination assertion is held on it",
                             identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
@@ -486,7 +491,6 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
         KSLogCommon().error("Cannot launch %{public}@ because it is being uninstalled", identifier);
         return fail(kKSWorkspaceLaunchErrorNotPossibleNow);
     }
-    const auto registry = KSShellServices::current().applicationControllerIfExists();
     const auto& restrictions = registry ? registry->restrictionController() : nullptr;
     if (restrictions && restrictions->isApplicationIdentifierRestricted(identifier)) {
         KSLogCommon().error("Attempted to launch restricted application %{public}@", identifier);

@@ -47,6 +47,7 @@
 #include "settings/KSAppParallaxSettings.h"
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
+#include "testsupport/KSTestViewAnimation.h"
 #include "toolkit/TKMotionEffect.h"
 #include "toolkit/TKMotionEffects.h"
 
@@ -373,6 +374,11 @@ TEST_F(KSIconViewTests, ACrossfadesCornerRadiusAnimatesInAViewAnimation) {
     EXPECT_EQ(cornered->layer()->animationForKey("borderWidth"), nullptr) << "only its radius animates";
     EXPECT_DOUBLE_EQ(cornered->cornerRadius(), 6);
     RunLoop::advance(0.5);
+}
+
+TEST_F(KSIconViewTests, ItsDepthAnimatesInAViewAnimation) {
+    const auto view = iconView(glyphIcon("Mail", Value()));
+    EXPECT_TRUE(KSTestViewAnimationAnimatesOnly(*view, "zPosition", [&view] { view->layer()->setZPosition(10); }));
 }
 
 TEST_F(KSIconViewTests, ReuseClearsTheViewForItsNextIcon) {

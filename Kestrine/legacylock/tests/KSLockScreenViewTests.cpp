@@ -14,6 +14,7 @@
 #include "settings/KSRootSettings.h"
 #include "statusbar/KSFakeStatusBarView.h"
 #include "statusbar/KSMainStatusBarStateProvider.h"
+#include "testsupport/KSTestViewAnimation.h"
 
 #include "dispatch/RunLoop.h"
 #include "graphics/TKColor.h"
@@ -93,6 +94,10 @@ protected:
 };
 
 } // namespace
+
+TEST_F(KSLockScreenViewTests, ItsDepthAnimatesInAViewAnimation) {
+    EXPECT_TRUE(KSTestViewAnimationAnimatesOnly(*view, "zPosition", [this] { view->layer()->setZPosition(10); }));
+}
 
 TEST_F(KSLockScreenViewTests, PagesMapToPageNumbersByLayoutDirection) {
     struct Case {

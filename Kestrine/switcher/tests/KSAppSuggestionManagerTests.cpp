@@ -149,6 +149,23 @@ TEST_F(KSAppSuggestionManagerTests, ACallHandedOverIsLeftOutWhileTheTelephonySer
     PLSBestAppSuggestionManager::offerBestAppSuggestion(nullptr);
 }
 
+TEST_F(KSAppSuggestionManagerTests, TheSwitcherOffersAHandOverOnlyForAnApplicationOnTheDevice) {
+    toggleSwitcher();
+    const auto& content = KSShellServices::current().mainSwitcherViewController()->contentViewController();
+    ASSERT_NE(content, nullptr);
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(handOver("com.example.elsewhere"));
+    RunLoop::runUntilIdle();
+    ASSERT_NE(manager->currentSuggestedApp(), nullptr) << "the manager keeps what the other device offers";
+    EXPECT_EQ(content->bestAppSuggestion(), nullptr) << "nothing here could open it";
+
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(handOver(kMaps, 0, "A2"));
+    RunLoop::runUntilIdle();
+    ASSERT_NE(content->bestAppSuggestion(), nullptr);
+    EXPECT_EQ(content->bestAppSuggestion()->bundleIdentifier(), kMaps);
+    toggleSwitcher();
+    PLSBestAppSuggestionManager::offerBestAppSuggestion(nullptr);
+}
+
 TEST_F(KSAppSuggestionManagerTests, APredictionOfAnApplicationWithoutAVisibleIconLeavesTheWinner) {
     toggleSwitcher();
     AGRConsumer::predict(prediction(std::make_shared<AGRItem>(kCalendar)));

@@ -23,6 +23,9 @@
 #include "applications/KSStateSettings.h"
 #include "assistant/KSCommandTabController.h"
 #include "backlight/KSOrientationLockManager.h"
+#include "homescreen/KSIconController.h"
+#include "icons/KSIconModel.h"
+#include "icons/KSLeafIcon.h"
 #include "icons/tests/DeviceScreenTestSupport.h"
 #include "lock/KSUserAuthenticationController.h"
 #include "scenes/KSDisplayItem.h"
@@ -87,6 +90,7 @@
 #include "welkin/WKSceneHostView.h"
 #include "welkin/WKSceneManager.h"
 #include "wallpaper/KSWallpaperController.h"
+#include "wallpaper/KSWallpaperControllerCoordinator.h"
 #include "wallpaper/KSWallpaperEffectView.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +282,19 @@ TEST_F(KSMainSwitcherViewControllerTests, RequestsAreDeclinedWhenTheirEventFinds
     EXPECT_FALSE(switcher->isVisible());
 }
 
+TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileAnIconIsHeldOnTheHomeScreen) {
+    const auto icons = KSShellServices::current().iconController();
+    const auto held = icons->model()->leafIconForIdentifier(kNotes);
+    ASSERT_NE(held, nullptr);
+    icons->setGrabbedIcon(held);
+    switcher->activateSwitcherNoninteractively();
+    settle();
+    EXPECT_FALSE(switcher->isVisible()) << "the finger holds an icon";
+
+    icons->setGrabbedIcon(nullptr);
+    present();
+}
+
 TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileTheCommandTabBarShows) {
     launch(kNotes);
     KSCommandTabControllerTestApi::showWindow(*KSShellServices::current().commandTabController(), true);
@@ -316,6 +333,13 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
         std::dynamic_pointer_cast<KSUIDismissSwitcherAnimationController>(transaction->animationController());
     ASSERT_NE(dismissal, nullptr);
     EXPECT_TRUE(ObjectsEqual(dismissal->activatingDisplayItem(), app(kMaps)));
+    const auto animationStyles = [&wallpaper] {
+        const std::string text = wallpaper->trellisCoordinator()->description();
+        const auto start = text.find("applicationAnimationStates");
+        return start == std::string::npos ? std::string() : text.substr(start);
+    };
+    EXPECT_NE(animationStyles().find(kMaps), std::string::npos)
+        << "the wallpaper takes the arriving application's look while its card grows";
     // The chosen card was a picture: the application's status bar stands in over it on the way.
     const auto picture = std::dynamic_pointer_cast<KSAppSwitcherSnapshotView>(card->pageView()->view());
     ASSERT_NE(picture, nullptr);
@@ -339,6 +363,7 @@ TEST_F(KSMainSwitcherViewControllerTests, ChoosingACardSwitchesToItsApplicationT
     EXPECT_EQ(switcher->returnToDisplayItem(), nullptr);
     EXPECT_FALSE(KSShellServices::current().orientationLockManager()->lockOverrideEnabled());
     EXPECT_EQ(wallpaper->activeOrientationSource(), KSWallpaperOrientationSource::Default);
+    EXPECT_EQ(animationStyles().find(kMaps), std::string::npos) << "the layout's end takes the look back";
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, TheDeckHoldsTiltEffectsAndWallpaperAnimationStillWhileItShows) {

@@ -10,6 +10,7 @@
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSRestartHost.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDialRequest.h"
@@ -19,6 +20,7 @@
 #include "harness/TestEnvironment.h"
 #include "dispatch/RunLoop.h"
 #include "praxwarden/PWProfileConnection.h"
+#include "welkin/WKApplicationLibrary.h"
 #include "welkin/WKSOpenApplication.h"
 #include "welkin/WKWorkspaceEventQueue.h"
 
@@ -163,10 +165,27 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
         authentication->setAuthenticated(false);
         ASSERT_TRUE(KSDeviceLockOutController::sharedInstance()->isLockedOut());
     };
+    // A restart manager whose exit is under way.
+    class ExitPending final : public KSRestartHost {
+    public:
+        bool isPendingExit() override { return true; }
+    };
     const std::vector<Case> cases = {
         {"plain launch", "com.example.notes", false, nullptr, 0},
         {"during setup", "com.example.notes", false, setup, 7},
         {"background launch without a URL during setup", "com.example.notes", true, setup, 0},
+        {"being updated", "com.example.notes", false,
+         [] {
+             PlaceholderProfile update;
+             update.bundleIdentifier = "com.example.notes";
+             update.infoDictionary = Value{{"BundleIdentifier", "com.example.notes"}};
+             update.progressSteps = {0.5, 1};
+             WKApplicationLibrary::sharedInstance()->addPlaceholder(update);
+             RunLoop::runUntilIdle();
+         },
+         6},
+        {"the shell about to exit", "com.example.notes", false,
+         [] { KSShellServices::current().setRestartHost(std::make_shared<ExitPending>()); }, 6},
         {"uninstalled", "com.example.notes", false,
          [this] { application("com.example.notes")->prepareForUninstallation(); }, 6},
         {"always suspended, in the background, while uninstalled and in setup", "com.example.agent", true,
@@ -207,6 +226,7 @@ TEST_F(KSWorkspaceFunctionsTests, ThePreflightRefusesLaunchesThatMayNotGoOnNow) 
                   testCase.code == 0);
         EXPECT_EQ(code, testCase.code);
         PWProfileConnection::sharedConnection()->setEffectiveRestrictedAppBundleIDs({});
+        KSShellServices::current().setRestartHost(nullptr);
     }
 }
 
