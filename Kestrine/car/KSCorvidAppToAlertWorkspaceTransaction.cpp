@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSWorkspaceAlert.h"
@@ -14,7 +14,7 @@
 #include "car/KSUICorvidAnimationZoomDownApp.h"
 #include "homescreen/KSViewControllerTransitionContext.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationController.h"
 #include "car/KSUICorvidDosidoAnimation.h"
@@ -11,7 +11,7 @@
 #include "applications/KSApplication.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

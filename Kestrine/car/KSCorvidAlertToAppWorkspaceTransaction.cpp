@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAlertToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
@@ -8,7 +8,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 

@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
@@ -10,7 +10,7 @@
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

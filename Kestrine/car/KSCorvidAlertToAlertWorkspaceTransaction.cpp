@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAlertToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
@@ -7,7 +7,7 @@
 #include "car/KSCorvidScreenController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
 
