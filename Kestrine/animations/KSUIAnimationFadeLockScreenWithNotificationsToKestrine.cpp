@@ -1,7 +1,7 @@
 #include "animations/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"

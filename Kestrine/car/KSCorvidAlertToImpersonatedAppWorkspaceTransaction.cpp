@@ -1,8 +1,8 @@
 #include "car/KSCorvidAlertToImpersonatedAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
 #include "car/KSCorvidWorkspaceTransitionRequest.h"

@@ -1,8 +1,8 @@
 #include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"

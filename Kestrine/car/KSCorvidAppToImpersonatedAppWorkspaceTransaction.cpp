@@ -4,8 +4,8 @@
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "scenes/KSLayoutRole.h"

@@ -1,6 +1,6 @@
 #include "car/KSCorvidToAppWorkspaceTransaction.h"
 
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"

@@ -3,7 +3,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
