@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertView.h"
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "lock/KSDisableAppStatusBarAlphaChangesAssertion.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"

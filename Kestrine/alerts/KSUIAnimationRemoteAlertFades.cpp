@@ -2,7 +2,7 @@
 
 #include "alerts/KSMainAlertManager.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSApplication.h"
 #include "base/KSScreenScale.h"
 #include "base/KSSecureWindow.h"

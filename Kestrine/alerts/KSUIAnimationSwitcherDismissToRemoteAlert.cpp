@@ -2,7 +2,7 @@
 
 #include "alerts/KSAlertTransitionAnimationSupport.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSShellServices.h"
 #include "notifications/KSNotificationCenterController.h"

@@ -3,7 +3,7 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSModalAlertPresentationCoordinator.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAssistantController.h"

@@ -28,6 +28,7 @@
 #include "base/KSShellServices.h"
 #include "base/KSTracePointSink.h"
 #include "car/KSCorvidScreenManager.h"
+#include "car/KSCorvidWorkspaceCoordinator.h"
 #include "controlcenter/KSControlCenterController.h"
 #include "core/KSBootToNowTime.h"
 #include "core/KSCommonInitialize.h"
@@ -167,6 +168,13 @@ void countMiniAlertsWith(const std::shared_ptr<KSModalAlertPresenter>& presenter
         });
 }
 
+// What the features provide the workspace, each made over the workspace it
+// serves; the car screen manager is made before the workspace.
+KSMainWorkspace::Providers workspaceProviders(KSShellServices& services) {
+    auto corvidScreens = services.corvidScreenManager();
+    return {.corvid = KSCorvidWorkspaceCoordinator::make(services.mainWorkspace(), std::move(corvidScreens))};
+}
+
 } // namespace
 
 KSShell::ServicesDrop::~ServicesDrop() {
@@ -228,8 +236,7 @@ KSShell::KSShell(const Options& options) {
 
     // 5. The wallpapers, the workspace, the services' ports, the status bar.
     migrateWallpaperConfiguration();
-    services.corvidScreenManager();
-    KSMainWorkspace::start();
+    KSMainWorkspace::start(workspaceProviders(services));
     services.orientationTallydLogger();
     KSRegisterServicesPorts();
     KSStartServicesServerQueues();
@@ -404,7 +411,7 @@ void KSShell::_makeWhatTheWorkspaceStandsOn() {
     services.localDefaults();
     services.externalDefaults();
     services.sceneManagerCoordinator();
-    KSMainWorkspace::start();
+    KSMainWorkspace::start(workspaceProviders(services));
 }
 
 void KSShell::_startBulletinServer() {

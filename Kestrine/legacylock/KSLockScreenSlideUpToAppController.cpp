@@ -1,7 +1,7 @@
 #include "legacylock/KSLockScreenSlideUpToAppController.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSScreenFadeAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"

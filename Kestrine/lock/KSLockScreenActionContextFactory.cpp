@@ -1,8 +1,8 @@
 #include "lock/KSLockScreenActionContextFactory.h"
 
 #include "alerts/KSAlertItem.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"

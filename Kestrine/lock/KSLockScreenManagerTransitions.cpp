@@ -4,8 +4,8 @@
 #include "lock/KSLockScreenManager.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSDeactivationSettings.h"
 #include "base/KSLog.h"

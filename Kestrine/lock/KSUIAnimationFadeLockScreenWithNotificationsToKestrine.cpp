@@ -1,7 +1,7 @@
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSUILockScreenNotificationAnimationHandler.h"
 #include "base/KSShellServices.h"
 #include "homescreen/KSUIController.h"

@@ -1,7 +1,7 @@
 #include "lock/KSUILockscreenSlideAnimationController.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSAnimationUtilities.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"

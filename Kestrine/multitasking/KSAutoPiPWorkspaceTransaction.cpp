@@ -5,8 +5,8 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSRemoteAlertAdapter.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "base/KSAnalytics.h"

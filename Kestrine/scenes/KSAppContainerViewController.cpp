@@ -1,6 +1,6 @@
 #include "scenes/KSAppContainerViewController.h"
 
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "base/KSShellServices.h"

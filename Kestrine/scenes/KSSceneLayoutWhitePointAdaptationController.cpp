@@ -1,8 +1,8 @@
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

@@ -1,7 +1,7 @@
 #include "switcher/KSSwitcherForcePressSystemGestureTransaction.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSSnapshotImageUtilities.h"
 #include "backlight/KSOrientationLockManager.h"
 #include "base/KSLog.h"

@@ -11,7 +11,6 @@
 #include "backlight/KSOrientationTransformWrapperView.h"
 #include "base/KSLog.h"
 #include "base/KSShellServices.h"
-#include "car/KSCorvidScreenManager.h"
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSFolder.h"
@@ -36,12 +35,14 @@
 #include "wallpaper/KSWallpaperStyle.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
 #include "workspace/KSBannerPresenter.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSInterfaceOrientationHost.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSSwitcherTransitionAnimations.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 
 #include "dispatch/DispatchGroup.h"
@@ -520,7 +521,7 @@ bool KSAppToAppWorkspaceTransaction::canPerformAdditionalTransition(
     if (!context || context->isBackground()) return false;
     const auto zoom = std::dynamic_pointer_cast<KSUIAnimationZoomApp>(_animation);
     if (!zoom || zoom->waitingToStart() || zoom->isFinishedAnimating()) return false;
-    if (const auto car = KSShellServices::current().corvidScreenManager(); car && car->isCorvidActive())
+    if (const auto car = KSWorkspaceCorvid(); car && car->isCorvidActive())
         return false;
     const auto destination = destinationOf(*request);
     const auto& own = _transitionContext();

@@ -1,4 +1,5 @@
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
@@ -70,10 +71,14 @@ std::shared_ptr<KSMainWorkspace> KSShellServices::mainWorkspace() {
     return _made(_mainWorkspace, &KSMainWorkspace::create);
 }
 
-void KSMainWorkspace::start() {
+void KSMainWorkspace::start(Providers providers) {
     KS_ASSERT_MAIN_THREAD();
     WKLogWorkspace().info("[KSWorkspace] start");
-    KSShellServices::current().mainWorkspace()->_resume();
+    const auto workspace = KSShellServices::current().mainWorkspace();
+    if (workspace->isSuspended() && !workspace->_initialized) {
+        workspace->_providers = std::move(providers);
+    }
+    workspace->_resume();
 }
 
 KSMainWorkspace::KSMainWorkspace()
@@ -99,7 +104,6 @@ KSMainWorkspace::~KSMainWorkspace() {
     for (const auto& observer : _notificationObservers) {
         NotificationCenter::defaultCenter()->removeObserver(observer.get());
     }
-    _stopObservingDeviceLockStateForCorvidEndApp();
     if (const auto processManager = WKProcessManager::sharedInstanceIfExists()) {
         processManager->removeObserver(this);
     }
@@ -181,7 +185,9 @@ void KSMainWorkspace::_finishInitialization() {
     }
     _initialized = true;
     _observeProcessesAndScenes();
-    _observeCorvidScreenManager();
+    if (_providers.corvid) {
+        _providers.corvid->workspaceDidFinishInitialization();
+    }
     KSWorkspaceUpdateFrontmostApplicationEventPort();
 }
 

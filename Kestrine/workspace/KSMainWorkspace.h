@@ -2,8 +2,6 @@
 
 #include "alerts/KSAlertManagerDelegate.h"
 #include "alerts/KSAlertManagerObserver.h"
-#include "car/KSCorvidScreenControllerObserver.h"
-#include "car/KSCorvidScreenManagerObserver.h"
 #include "hardware/KSReachabilityObserver.h"
 #include "workspace/KSTrellisEnablement.h"
 #include "workspace/KSWorkspaceLauncher.h"
@@ -34,7 +32,7 @@
 class KSActivationSettings;
 class KSAlert;
 class KSAlertManager;
-class KSCorvidSessionConfiguration;
+class KSCorvidWorkspaceProvider;
 class SWUIAnimationFactory;
 class KSScreenTimeTrackingController;
 class KSApplication;
@@ -104,8 +102,6 @@ class KSMainWorkspace final : public Object,
                               public WKSceneManagerObserver,
                               public KSAlertManagerDelegate,
                               public KSAlertManagerObserver,
-                              public KSCorvidScreenManagerObserver,
-                              public KSCorvidScreenControllerObserver,
                               public KSReachabilityObserver,
                               public WKSystemServiceDelegate {
 public:
@@ -121,10 +117,18 @@ public:
 
     static std::shared_ptr<KSMainWorkspace> create();
 
+    // What the features above the workspace provide it, handed down by the
+    // shell when it starts the workspace; one left empty is a feature the
+    // shell runs without.
+    struct Providers {
+        // The car screen's side of the workspace.
+        std::shared_ptr<KSCorvidWorkspaceProvider> corvid;
+    };
     // Makes the main workspace when there is none yet and resumes it, which
     // lets the events queued meanwhile run after finish-initialization.
-    // Logged to the host's workspace category; a second call changes nothing.
-    static void start();
+    // Logged to the host's workspace category; a second call changes nothing
+    // (nor the providers the first one gave).
+    static void start(Providers providers = {});
 
     // Use sharedInstance: there is one main workspace.
     KSMainWorkspace();
@@ -254,22 +258,12 @@ public:
 
     // The registry's record for a bundle identifier, or nullptr.
     std::shared_ptr<KSApplication> applicationForIdentifier(const std::string& bundleIdentifier) const;
-
-    // The car screen: the current car screen controller is observed; one
-    // that is about to stop being current is disconnected, one that becomes
-    // ready ("com.orvane.kestrine.corvid.fixupActiveScreenController") is
-    // connected, one that stops being active is disconnected
-    // ("com.orvane.kestrine.corvid.teardownActiveScreenController").
-    void corvidScreenManagerWillChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
-    void corvidScreenManagerDidChangeCurrentController(const std::shared_ptr<KSCorvidScreenManager>& manager) override;
-    void corvidScreenControllerDidChangeStateFromState(const std::shared_ptr<KSCorvidScreenController>& controller,
-                                                       KSCorvidScreenControllerState previousState) override;
-    // Car alerts, inside their workspace events ("ActivateCorvidAlert = <class>",
-    // "DeactivateCorvidAlert = <class>"): each runs as the current transaction.
-    void activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
-                              const std::shared_ptr<KSCorvidScreenController>& controller);
-    void deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
-                                const std::shared_ptr<KSCorvidScreenController>& controller);
+    // The car screen's side, or nullptr while the shell runs without one.
+    KSCorvidWorkspaceProvider* corvid() const { return _providers.corvid.get(); }
+    // A new request that lays out the application, or the home screen when
+    // there is none, under the lock screen.
+    std::shared_ptr<KSMainWorkspaceTransaction>
+    selectTransactionForAppActivationUnderMainScreenLock(const std::shared_ptr<KSWorkspaceApplication>& application);
 
     // Reachability of the application in front: its content moves down into
     // a window of its own ("AppReachabilityWindow", hosting the scene-layout
@@ -536,41 +530,6 @@ private:
         const std::shared_ptr<WKApplicationProcess>& process,
         const std::shared_ptr<const WKApplicationProcessExitContext>& context);
 
-    void _observeCorvidScreenManager();
-    // The selection of an application activation while a car screen is
-    // active: the main display's transaction, with the car's side added as a
-    // child when the car changes.
-    std::shared_ptr<KSMainWorkspaceTransaction>
-    _selectCorvidTransactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts,
-                                                   const std::shared_ptr<KSCorvidScreenController>& controller);
-    // The car's side of the other selections, added to their main transaction
-    // while a car screen is active.
-    void _addCorvidChildForActivationUnderMainScreenLock(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                         const Request& request);
-    void _addCorvidChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                     const std::shared_ptr<KSWorkspaceApplication>& application);
-    void _addCorvidChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                              const Request& request);
-    // A workspace event that runs a connect or disconnect transaction for the car screen.
-    void _appendCorvidTransitionEvent(const char* name, const std::shared_ptr<KSCorvidScreenController>& controller,
-                                      bool connect);
-    // A workspace event that runs `handler` on the workspace.
-    void _appendWorkspaceEvent(const char* name, std::function<void(KSMainWorkspace&)> handler);
-    // The phone's own screen across a car session (the car preferences keep
-    // both across restarts). A session starting while the phone is locked
-    // notes the application in front (or the home screen) as the one to come
-    // back when it ends, unless the phone is unlocked meanwhile, and brings
-    // back under the lock the one that was in front when the last session
-    // ended; a session ending notes the application in front when it may run
-    // on the car, and, still locked, brings back the one noted at its start.
-    void _fixUpStartAppForCorvidScreenController(const std::shared_ptr<KSCorvidScreenController>& controller,
-                                                 const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
-    void _fixUpExitAppForCorvidScreenController(const std::shared_ptr<KSCorvidSessionConfiguration>& configuration);
-    // Under the lock, what a fix-up noted becomes what shows: the home screen,
-    // or the application when `accepts` it (logged); false when it was not taken.
-    bool _restoreUnderLockScreenFromFixup(const std::optional<std::string>& identifier, std::string_view fixup,
-                                          const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts);
-    void _stopObservingDeviceLockStateForCorvidEndApp();
     // Memory pressure and display secure mode.
     void _observeDeviceStateNotifications();
     // Power-event tracking follows its preference from its first change on.
@@ -592,6 +551,7 @@ private:
     void _installTransactionForAppExited(const std::shared_ptr<KSApplication>& application);
 
     bool _initialized = false;
+    Providers _providers;
     std::vector<std::shared_ptr<KSApplication>> _pendingRelaunches;
     std::shared_ptr<SWTimer> _relaunchTimer;
     // As the application object last announced its memory pressure.
@@ -600,8 +560,6 @@ private:
     // Registrations made while the workspace is made, ended with it.
     std::vector<std::shared_ptr<Object>> _notificationObservers;
     std::vector<std::shared_ptr<SWStateCaptureHandle>> _stateCaptureHandles;
-    // While a car session that began locked waits for the phone's unlock.
-    std::shared_ptr<Object> _deviceLockStateObserver;
     std::shared_ptr<UserDefaultsObservation> _powerEventTrackingObservation;
     std::unique_ptr<KSTrellisEnablement> _trellis;
     // Per scene identifier, whether each update noted and not yet committed activated it.

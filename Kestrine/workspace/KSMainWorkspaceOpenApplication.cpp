@@ -14,9 +14,6 @@
 #include "assistant/KSBackgroundMultitaskingManager.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSExtensionHandling.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidSessionConfiguration.h"
 #include "homescreen/KSIconController.h"
 #include "icons/KSIconModel.h"
 #include "icons/KSLeafIcon.h"
@@ -40,6 +37,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceDeactivatingEntity.h"
 #include "workspace/KSWorkspaceDialRequest.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceLockOut.h"
@@ -54,7 +52,6 @@
 #include "rearward/RWSDisplayState.h"
 #include "rearward/RWSOpenApplicationOptions.h"
 #include "rearward/RWSProcessAssertion.h"
-#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWEventQueueEvent.h"
 #include "sillwork/SWPlatform.h"
 #include "sillwork/SWProcessInfo.h"
@@ -141,10 +138,8 @@ LayoutRoleOption parseLayoutRole(const std::optional<std::string>& role) {
 
 // Whether the active car screen may show the application.
 bool showsOnCarScreen(const KSApplication& application) {
-    const auto screens = KSShellServices::current().corvidScreenManagerIfExists();
-    const auto car = screens ? screens->activeScreenController() : nullptr;
-    const auto policy = car ? car->sessionConfiguration()->policyForApp(application) : nullptr;
-    return policy && policy->canDisplayOnCarScreen();
+    const auto car = KSWorkspaceCorvid();
+    return car && car->showsApplication(application);
 }
 
 bool isCorvidLaunchOrigin(const std::optional<std::string>& origin) {

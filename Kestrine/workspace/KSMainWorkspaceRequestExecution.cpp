@@ -5,7 +5,7 @@
 
 #include "alerts/KSAlertItemsController.h"
 #include "alerts/KSPixbookLaunchDeniedAlertItem.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "assistant/KSPolicyAggregator.h"

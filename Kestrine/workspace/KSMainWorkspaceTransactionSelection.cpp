@@ -10,14 +10,13 @@
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
 #include "alerts/KSAlertToLockScreenWorkspaceTransaction.h"
 #include "alerts/KSAppsToAlertWorkspaceTransaction.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "applications/KSProcessSettings.h"
-#include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenToAlertWorkspaceTransaction.h"
 #include "lock/KSLockScreenToAppsWorkspaceTransaction.h"
@@ -35,6 +34,7 @@
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "workspace/KSAppExitedWorkspaceTransaction.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspacePrimarySwitcherEntity.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -276,10 +276,8 @@ KSMainWorkspace::_selectTransactionForAppActivationRequestCanDeactivateAlerts(co
     if (canDeactivateAlerts && leaving && leaving->alert() && leaving->alert()->matchesAnyInCallService()) {
         leaving->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertAnimateOthersResumption);
     }
-    if (const auto car = KSShellServices::current().corvidScreenManagerIfExists()) {
-        if (const auto controller = car->activeScreenController()) {
-            return _selectCorvidTransactionForAppActivationRequest(request, canDeactivateAlerts, controller);
-        }
+    if (_providers.corvid && _providers.corvid->isCorvidActive()) {
+        return _providers.corvid->transactionForAppActivationRequest(request, canDeactivateAlerts);
     }
     if (!leaving || !canDeactivateAlerts) {
         return std::make_shared<KSAppToAppWorkspaceTransaction>(request);
@@ -319,8 +317,15 @@ KSMainWorkspace::_selectTransactionForAppActivationUnderMainScreenLockRequest(co
     KS_PARAMETER_ASSERT(request);
     auto transaction = std::make_shared<KSActivateAppUnderLockScreenWorkspaceTransaction>(
         request, KSShellServices::current().lockScreenManager()->lockScreenViewController());
-    _addCorvidChildForActivationUnderMainScreenLock(transaction, request);
+    if (_providers.corvid) {
+        _providers.corvid->addChildForActivationUnderMainScreenLock(transaction, request);
+    }
     return transaction;
+}
+
+std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionForAppActivationUnderMainScreenLock(
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
+    return _selectTransactionForAppActivationUnderMainScreenLockWithResult(application, nullptr);
 }
 
 std::shared_ptr<KSMainWorkspaceTransaction>
@@ -354,8 +359,7 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::selectTransactionFo
     }
     auto relaunch = KSRelaunchAppWorkspaceTransaction::withTransitionRequest(
         createRequestForApplicationActivationOptions(application, 0));
-    const auto carManager = KSShellServices::current().corvidScreenManager();
-    relaunch->setCorvidScreenController(carManager ? carManager->activeScreenController() : nullptr);
+    relaunch->setCorvid(_providers.corvid);
     return relaunch;
 }
 
@@ -383,7 +387,9 @@ KSMainWorkspace::_selectTransactionForAppExited(const std::shared_ptr<KSWorkspac
     const Request request = createRequestWithOptions(0);
     request->setApplicationContext(context);
     auto transaction = std::make_shared<KSAppExitedWorkspaceTransaction>(request);
-    _addCorvidChildForAppExited(transaction, application);
+    if (_providers.corvid) {
+        _providers.corvid->addChildForAppExited(transaction, application);
+    }
     return transaction;
 }
 
@@ -438,6 +444,8 @@ KSMainWorkspace::_selectTransactionForReturningToTheLockScreenWithRequestFromApp
         context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(lockScreen));
     });
     auto transaction = std::make_shared<KSReturnToLockscreenWorkspaceTransaction>(request, lockScreen);
-    _addCorvidChildForReturnToLockScreen(transaction, request);
+    if (_providers.corvid) {
+        _providers.corvid->addChildForReturnToLockScreen(transaction, request);
+    }
     return transaction;
 }

@@ -8,11 +8,9 @@
 #include "applications/KSProcessSettings.h"
 #include "backlight/KSDisableActiveInterfaceOrientationChangeAssertion.h"
 #include "base/KSShellServices.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidSessionConfiguration.h"
-#include "car/KSUICorvidStaticAnimationController.h"
 #include "scenes/KSSceneLayoutWhitePointAdaptationController.h"
 #include "update/KSSetupManager.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSRelaunchGreetelWorkspaceTransaction.h"
 #include "workspace/KSWorkspaceApplication.h"
@@ -20,7 +18,6 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "foundation/InternalInconsistencyException.h"
-#include "roadlink/RLAppPolicy.h"
 #include "sillwork/SWDescriptionBuilder.h"
 #include "sillwork/SWTransactionBlockObserver.h"
 #include "welkin/WKSceneManager.h"
@@ -122,16 +119,14 @@ std::shared_ptr<KSUIAnimationController> KSRelaunchAppWorkspaceTransaction::_set
 std::shared_ptr<KSUIAnimationController>
 KSRelaunchAppWorkspaceTransaction::_animationForApp(const std::shared_ptr<KSWorkspaceApplication>& app) {
     auto mainScreen = std::make_shared<KSUIStaticAnimationController>(transitionRequest());
-    const auto policy = _corvidScreenController && app && app->application()
-                            ? _corvidScreenController->sessionConfiguration()->policyForApp(*app->application())
-                            : nullptr;
-    if (!policy || !policy->canDisplayOnCarScreen()) {
+    const auto corvid = _corvid.lock();
+    auto car = corvid ? corvid->relaunchAnimationForApplication(app) : nullptr;
+    if (!car) {
         return mainScreen;
     }
     // The car holds its own still picture of the application beside the main screen's.
     auto both = std::make_shared<KSUIAnimationController>();
-    both->addCoordinatingChildTransactionWithSchedulingPolicy(
-        std::make_shared<KSUICorvidStaticAnimationController>(app, _corvidScreenController), 0);
+    both->addCoordinatingChildTransactionWithSchedulingPolicy(std::move(car), 0);
     both->addCoordinatingChildTransactionWithSchedulingPolicy(mainScreen, 0);
     return both;
 }

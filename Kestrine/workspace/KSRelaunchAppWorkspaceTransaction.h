@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class KSCorvidScreenController;
+class KSCorvidWorkspaceProvider;
 class KSDisableActiveInterfaceOrientationChangeAssertion;
 
 // Brings an application back on screen after its process exited while it
@@ -28,14 +28,10 @@ public:
 
     const std::shared_ptr<KSWorkspaceApplication>& toApp() const { return _toApp; }
     bool willBeOccluded() const { return _willBeOccluded; }
-    // The active car screen, where the application's still picture shows
-    // too when it may run there; none without one.
-    const std::shared_ptr<KSCorvidScreenController>& corvidScreenController() const {
-        return _corvidScreenController;
-    }
-    void setCorvidScreenController(std::shared_ptr<KSCorvidScreenController> controller) {
-        _corvidScreenController = std::move(controller);
-    }
+    // The car screen's side, asked for the application's still picture on
+    // the active car screen when it may run there; none without one.
+    std::shared_ptr<KSCorvidWorkspaceProvider> corvid() const { return _corvid.lock(); }
+    void setCorvid(const std::shared_ptr<KSCorvidWorkspaceProvider>& corvid) { _corvid = corvid; }
 
 protected:
     // The base's, with "willBeOccluded" and "animation".
@@ -60,5 +56,5 @@ private:
     std::shared_ptr<KSDisableActiveInterfaceOrientationChangeAssertion>
         _disableActiveOrientationChangeAssertion;
     std::shared_ptr<KSWorkspaceApplication> _toApp;
-    std::shared_ptr<KSCorvidScreenController> _corvidScreenController;
+    std::weak_ptr<KSCorvidWorkspaceProvider> _corvid;
 };

@@ -1,7 +1,6 @@
 #include "workspace/KSWorkspaceFunctions.h"
 
 #include "kestrineservices/KSLoggingSubsystem.h"
-#include "roadlink/RLAppPolicy.h"
 
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -9,9 +8,6 @@
 #include "applications/KSApplicationRestrictionController.h"
 #include "assistant/KSAssistantController.h"
 #include "base/KSShellServices.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
-#include "car/KSCorvidSessionConfiguration.h"
 #include "lock/KSLockScreenManager.h"
 #include "lock/KSLockScreenUnlockRequest.h"
 #include "scenes/KSLayoutElement.h"
@@ -23,6 +19,7 @@
 #include "scenes/KSSideAppState.h"
 #include "update/KSSetupManager.h"
 #include "update/KSSyncController.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
@@ -515,15 +512,14 @@ bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, boo
     return true;
 }
 
+KSCorvidWorkspaceProvider* KSWorkspaceCorvid() {
+    const auto workspace = KSShellServices::current().mainWorkspaceIfExists();
+    return workspace ? workspace->corvid() : nullptr;
+}
+
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application) {
-    const auto screens = KSShellServices::current().corvidScreenManagerIfExists();
-    const auto& car = screens ? screens->currentScreenController() : nullptr;
-    const auto configuration = car ? car->sessionConfiguration() : nullptr;
-    if (!configuration || !configuration->isPairedVehicle()) {
-        return true;
-    }
-    const auto policy = configuration->policyForApp(application);
-    return !policy || !policy->isCarSupported();
+    const auto corvid = KSWorkspaceCorvid();
+    return !corvid || corvid->lacksSupportForApplication(application);
 }
 
 bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application) {

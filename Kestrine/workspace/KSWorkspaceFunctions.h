@@ -17,6 +17,7 @@
 class KSActivationSettings;
 
 class KSApplication;
+class KSCorvidWorkspaceProvider;
 class KSMainWorkspaceTransitionRequest;
 class WKSDisplay;
 
@@ -123,7 +124,10 @@ inline constexpr std::uint64_t kKSWorkspaceLaunchErrorInSetup = 7;
 // null) gets one of the codes above and the reason is logged.
 bool KSWorkspacePreflightApplicationLaunch(const KSApplication& application, bool background,
                                            const std::string& url, std::uint64_t* errorCode);
-// No car screen session can exist yet, so every application lacks car support.
+// The car screen's side of the main workspace, or nullptr (no workspace, or
+// a shell without the car screen).
+KSCorvidWorkspaceProvider* KSWorkspaceCorvid();
+// true unless the car screen in use is a paired vehicle whose policy supports the application.
 bool KSWorkspaceApplicationLacksCarSupport(const KSApplication& application);
 // The scene host holds a termination assertion for the application.
 bool KSWorkspaceApplicationHasTerminationAssertions(const KSApplication& application);

@@ -6,11 +6,11 @@
 #include "applications/KSActivationSettings.h"
 #include "base/KSCorvidScreenAttachment.h"
 #include "base/KSShellServices.h"
-#include "car/KSCorvidScreenController.h"
-#include "car/KSCorvidScreenManager.h"
 #include "lock/KSLockScreenManager.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSWorkspaceAlertFunctions.h"
+#include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceInCallAlerts.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -180,14 +180,18 @@ struct RemoteAlertActivation {
 void KSWorkspaceActivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                     const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("ActivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSShellServices::current().mainWorkspace()->activateCorvidAlert(alert, screenController);
+        if (const auto car = KSWorkspaceCorvid()) {
+            car->activateAlert(alert, screenController);
+        }
     });
 }
 
 void KSWorkspaceDeactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
                                       const std::shared_ptr<KSCorvidScreenController>& screenController) {
     appendWorkspaceEvent("DeactivateCorvidAlert = " + alert->className(), [alert, screenController] {
-        KSShellServices::current().mainWorkspace()->deactivateCorvidAlert(alert, screenController);
+        if (const auto car = KSWorkspaceCorvid()) {
+            car->deactivateAlert(alert, screenController);
+        }
     });
 }
 
@@ -204,8 +208,8 @@ bool KSWorkspaceActivateAlertForWorkspaceType(
         if (!KSWorkspaceActivateAlert(alert))
             return false;
     } else if (workspaceType == KSWorkspaceTypeCorvidDisplay) {
-        const auto screenManager = KSShellServices::current().corvidScreenManager();
-        const auto screenController = screenManager ? screenManager->currentScreenController() : nullptr;
+        const auto car = KSWorkspaceCorvid();
+        const auto screenController = car ? car->currentScreenController() : nullptr;
         if (!screenController)
             return false;
         KSWorkspaceActivateCorvidAlert(alert, screenController);
@@ -247,10 +251,10 @@ void KSWorkspaceActivateRemoteAlert(const std::string& serviceName, const Value&
     RemoteAlertActivation activation{serviceName, options, context, std::move(activationHandler),
                                      std::move(deactivationHandler), nullptr, nullptr};
     if (forCorvid) {
-        const auto corvid = KSShellServices::current().corvidScreenManagerIfExists();
-        activation.corvidScreenController = corvid ? corvid->currentScreenController() : nullptr;
+        const auto car = KSWorkspaceCorvid();
+        activation.corvidScreenController = car ? car->currentScreenController() : nullptr;
         activation.alertManager =
-            activation.corvidScreenController ? activation.corvidScreenController->alertManager() : nullptr;
+            activation.corvidScreenController ? car->alertManagerOfScreen(*activation.corvidScreenController) : nullptr;
     } else {
         activation.alertManager = KSWorkspaceMainAlertManager();
     }

@@ -1,7 +1,7 @@
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "base/KSShellServices.h"
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"

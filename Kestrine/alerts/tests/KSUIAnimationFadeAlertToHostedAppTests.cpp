@@ -2,8 +2,8 @@
 #include "animations/KSUIAnimationControllerTestApi.h"
 #include "base/KSShellServices.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSStateSettings.h"

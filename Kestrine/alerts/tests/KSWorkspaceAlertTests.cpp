@@ -1,7 +1,7 @@
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 
 #include "alerts/KSAlertAdapter.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSDeactivationSettings.h"
 

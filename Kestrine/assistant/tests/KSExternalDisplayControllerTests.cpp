@@ -2,7 +2,7 @@
 #include "assistant/KSExternalDisplayControllerTestApi.h"
 #include "base/KSShellServices.h"
 
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
 #include "testsupport/KSTestLaunch.h"

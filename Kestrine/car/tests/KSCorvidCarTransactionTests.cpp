@@ -3,7 +3,7 @@
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "assistant/KSAssistantRootViewController.h"
 #include "assistant/KSAssistantWindow.h"
@@ -17,12 +17,14 @@
 #include "scenes/KSLayoutRole.h"
 #include "scenes/KSSceneLayoutWindow.h"
 #include "scenes/KSSceneManager.h"
-#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
-#include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
-#include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransactionFactory.h"
+#include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "applications/KSProcessSettings.h"
 #include "workspace/KSRelaunchAppWorkspaceTransaction.h"
+#include "workspace/KSCorvidWorkspaceProvider.h"
+#include "car/KSUICorvidStaticAnimationController.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceFunctions.h"
 #include "workspace/KSWorkspaceHomeFunctions.h"
@@ -416,7 +418,15 @@ TEST_F(KSCorvidCarTransactionTests, ARelaunchKnowsTheActiveCarScreen) {
     const auto transaction = std::dynamic_pointer_cast<KSRelaunchAppWorkspaceTransaction>(
         KSShellServices::current().mainWorkspace()->selectTransactionForAppRelaunch(entity(kNavigation)));
     ASSERT_NE(transaction, nullptr);
-    EXPECT_EQ(transaction->corvidScreenController(), controller);
+    const auto corvid = transaction->corvid();
+    ASSERT_NE(corvid, nullptr);
+    EXPECT_EQ(corvid.get(), KSShellServices::current().mainWorkspace()->corvid());
+    // The car's still picture of the application runs on the active car screen.
+    const auto still = std::dynamic_pointer_cast<KSUICorvidStaticAnimationController>(
+        corvid->relaunchAnimationForApplication(entity(kNavigation)));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->corvidScreenController(), controller);
+    EXPECT_EQ(corvid->relaunchAnimationForApplication(entity(kNotes)), nullptr) << "notes does not run on the car";
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "testsupport/KSTestDevice.h"
 #include "testsupport/KSTestShell.h"
 #include "applications/KSActivationSettings.h"
-#include "workspace/KSCorvidConnectWorkspaceTransaction.h"
+#include "car/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspace.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"

@@ -3,8 +3,8 @@
 #include "base/KSShellServices.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewController.h"

@@ -3,8 +3,8 @@
 
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSUIAnimationFadeAlertToKestrine.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "cover/KSUIAnimationZoomDownFoyerToHome.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"

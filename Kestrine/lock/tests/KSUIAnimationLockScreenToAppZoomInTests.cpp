@@ -1,8 +1,8 @@
 #include "lock/KSUIAnimationLockScreenToAppZoomIn.h"
 #include "base/KSShellServices.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSLockScreenPictureInPicture.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"

@@ -3,8 +3,8 @@
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "lock/KSUIAnimationFadeLockScreenWithNotificationsToKestrine.h"
 #include "welkin/WKDisplayManager.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"

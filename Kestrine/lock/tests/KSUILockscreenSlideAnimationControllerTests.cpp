@@ -5,8 +5,8 @@
 #include "legacylock/KSLockScreenViewControllerTestApi.h"
 #include "testsupport/KSTestShell.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplicationController.h"
 #include "controlcenter/KSControlCenterController.h"

@@ -8,8 +8,8 @@
 
 #include "alerts/KSAlertToAlertWorkspaceTransaction.h"
 #include "alerts/KSUIAnimationFadeAlertToAlert.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "alerts/tests/KSAlertTesting.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"

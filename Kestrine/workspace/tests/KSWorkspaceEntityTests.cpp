@@ -9,7 +9,7 @@
 #include "workspace/KSWorkspaceEntity.h"
 #include "workspace/KSWorkspaceHomeScreenEntity.h"
 
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "car/KSCorvidWorkspaceNowPlayingEntity.h"
 #include "scenes/KSLayoutElement.h"
 #include "switcher/KSMainWorkspaceSideSwitcherEntity.h"

@@ -6,7 +6,7 @@
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
 #include "foundation/InternalInconsistencyException.h"
 #include "harness/TestEnvironment.h"

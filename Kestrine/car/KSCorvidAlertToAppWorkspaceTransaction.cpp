@@ -1,14 +1,14 @@
-#include "workspace/KSCorvidAlertToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "car/KSCorvidScreenController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
 
 #include <memory>
 

@@ -1,16 +1,16 @@
-#include "workspace/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToImpersonatedAppWorkspaceTransaction.h"
 
 #include "car/KSUICorvidDosidoAnimation.h"
 #include "car/KSUICorvidDosidoNowPlayingAnimation.h"
 #include "car/KSUICorvidZoomUpAppFromHomeAnimation.h"
 
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

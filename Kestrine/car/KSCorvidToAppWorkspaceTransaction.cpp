@@ -1,6 +1,6 @@
-#include "workspace/KSCorvidToAppWorkspaceTransaction.h"
+#include "car/KSCorvidToAppWorkspaceTransaction.h"
 
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
 #include "assistant/KSAssistantController.h"
@@ -12,7 +12,7 @@
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

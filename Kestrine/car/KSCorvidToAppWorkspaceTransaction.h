@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scenes/KSSceneLayoutWorkspaceTransactionDelegate.h"
-#include "workspace/KSCorvidWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransaction.h"
 #include "workspace/KSMainScreenApplicationSceneTransactionObserver.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 
 SWDescriptionBuilder KSWorkspaceAlertTransitionContext::descriptionBuilderWithMultilinePrefix(
     std::string_view multilinePrefix) const {

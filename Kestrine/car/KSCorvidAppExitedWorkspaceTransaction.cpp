@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAppExitedWorkspaceTransaction.h"
+#include "car/KSCorvidAppExitedWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationControllerActivatingAndDeactivatingAppTransitionContextProvider.h"
 #include "car/KSCorvidScreenController.h"

@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidDisconnectWorkspaceTransaction.h"
+#include "car/KSCorvidDisconnectWorkspaceTransaction.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -8,7 +8,7 @@
 #include "scenes/KSMainDisplaySceneManager.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
-#include "workspace/KSCorvidConnectWorkspaceTransaction.h"
+#include "car/KSCorvidConnectWorkspaceTransaction.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"

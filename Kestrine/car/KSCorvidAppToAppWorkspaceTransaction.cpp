@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
 
 #include "applications/KSApplication.h"
 #include "car/KSCorvidScreenController.h"
@@ -12,7 +12,7 @@
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "applications/KSActivationSettings.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 #include "workspace/KSWorkspaceEntity.h"

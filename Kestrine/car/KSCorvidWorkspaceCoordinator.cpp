@@ -1,7 +1,4 @@
-// The main workspace's side of the car screen: connecting and disconnecting
-// it, and car alerts coming and going, run as the workspace's own
-// transactions; an application switch on the main display adds the car's
-// side as a child of the main display's transaction.
+#include "car/KSCorvidWorkspaceCoordinator.h"
 
 #include "base/KSShellServices.h"
 #include "workspace/KSMainWorkspace.h"
@@ -9,8 +6,8 @@
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
 #include "alerts/KSAlertToAppsWorkspaceTransaction.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationAlertImpersonation.h"
 #include "applications/KSApplicationController.h"
@@ -26,18 +23,20 @@
 #include "scenes/KSSceneLayoutViewController.h"
 #include "scenes/KSSceneManager.h"
 #include "scenes/KSSceneManagerCoordinator.h"
+#include "animations/KSUIAnimationController.h"
 #include "workspace/KSActivateAppUnderLockScreenWorkspaceTransaction.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAppToAppWorkspaceTransaction.h"
-#include "workspace/KSCorvidAlertToAlertWorkspaceTransaction.h"
-#include "workspace/KSCorvidAppExitedWorkspaceTransaction.h"
-#include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
-#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
-#include "workspace/KSCorvidAppToAppWorkspaceTransactionFactory.h"
-#include "workspace/KSCorvidConnectWorkspaceTransaction.h"
-#include "workspace/KSCorvidDisconnectWorkspaceTransaction.h"
-#include "workspace/KSCorvidToAppWorkspaceTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidAlertToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAppExitedWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransactionFactory.h"
+#include "car/KSCorvidConnectWorkspaceTransaction.h"
+#include "car/KSCorvidDisconnectWorkspaceTransaction.h"
+#include "car/KSCorvidToAppWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSUICorvidStaticAnimationController.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSMainWorkspaceLayoutStateContingencyPlan.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
@@ -73,9 +72,9 @@ constexpr const char* kTeardownActiveScreenControllerEventName =
 
 void requestCorvidTransition(const std::shared_ptr<KSMainWorkspace>& workspace,
                              const std::shared_ptr<KSCorvidScreenController>& controller, bool connect) {
-    workspace->requestTransitionWithBuilder([controller, connect](const KSMainWorkspace::Request& request) {
+    workspace->requestTransitionWithBuilder([controller, connect](const KSCorvidWorkspaceProvider::Request& request) {
         request->setEventLabel(connect ? "CorvidConnect" : "CorvidDisconnect");
-        request->setTransactionProvider([controller, connect](const KSMainWorkspace::Request& provided)
+        request->setTransactionProvider([controller, connect](const KSCorvidWorkspaceProvider::Request& provided)
                                             -> std::shared_ptr<KSMainWorkspaceTransaction> {
             if (connect) {
                 return std::make_shared<KSCorvidConnectWorkspaceTransaction>(provided, controller);
@@ -118,11 +117,6 @@ bool anyMainAlertIsLockScreen(const KSAlertManager& manager) {
     return false;
 }
 
-std::shared_ptr<KSCorvidScreenController> activeCorvidScreenController() {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
-    return manager ? manager->activeScreenController() : nullptr;
-}
-
 // The car's side of a main transaction: the car's active alert gives way, or
 // the car follows the application.
 void addCarChild(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
@@ -143,8 +137,67 @@ void addCarChild(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
 
 } // namespace
 
-void KSMainWorkspace::activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
-                                           const std::shared_ptr<KSCorvidScreenController>& controller) {
+std::shared_ptr<KSCorvidWorkspaceCoordinator>
+KSCorvidWorkspaceCoordinator::make(const std::shared_ptr<KSMainWorkspace>& workspace,
+                                   std::shared_ptr<KSCorvidScreenManager> screens) {
+    return std::make_shared<KSCorvidWorkspaceCoordinator>(workspace, std::move(screens));
+}
+
+KSCorvidWorkspaceCoordinator::KSCorvidWorkspaceCoordinator(const std::shared_ptr<KSMainWorkspace>& workspace,
+                                                           std::shared_ptr<KSCorvidScreenManager> screens)
+    : _mainWorkspace(workspace), _screens(std::move(screens)) {}
+
+KSCorvidWorkspaceCoordinator::~KSCorvidWorkspaceCoordinator() { _stopObservingDeviceLockStateForEndApp(); }
+
+bool KSCorvidWorkspaceCoordinator::isCorvidActive() const { return _screens && _screens->isCorvidActive(); }
+
+std::shared_ptr<KSCorvidScreenController> KSCorvidWorkspaceCoordinator::_activeScreenController() const {
+    return _screens ? _screens->activeScreenController() : nullptr;
+}
+
+std::shared_ptr<KSCorvidScreenController> KSCorvidWorkspaceCoordinator::currentScreenController() const {
+    return _screens ? _screens->currentScreenController() : nullptr;
+}
+
+std::shared_ptr<KSAlertManager>
+KSCorvidWorkspaceCoordinator::alertManagerOfScreen(const KSCorvidScreenController& screen) const {
+    return screen.alertManager();
+}
+
+bool KSCorvidWorkspaceCoordinator::showsApplication(const KSApplication& application) const {
+    const auto car = _activeScreenController();
+    const auto policy = car ? car->sessionConfiguration()->policyForApp(application) : nullptr;
+    return policy && policy->canDisplayOnCarScreen();
+}
+
+bool KSCorvidWorkspaceCoordinator::lacksSupportForApplication(const KSApplication& application) const {
+    const auto car = currentScreenController();
+    const auto configuration = car ? car->sessionConfiguration() : nullptr;
+    if (!configuration || !configuration->isPairedVehicle()) {
+        return true;
+    }
+    const auto policy = configuration->policyForApp(application);
+    return !policy || !policy->isCarSupported();
+}
+
+std::shared_ptr<KSUIAnimationController> KSCorvidWorkspaceCoordinator::relaunchAnimationForApplication(
+    const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const auto car = _activeScreenController();
+    const auto policy = car && application && application->application()
+                            ? car->sessionConfiguration()->policyForApp(*application->application())
+                            : nullptr;
+    if (!policy || !policy->canDisplayOnCarScreen()) {
+        return nullptr;
+    }
+    return std::make_shared<KSUICorvidStaticAnimationController>(application, car);
+}
+
+void KSCorvidWorkspaceCoordinator::activateAlert(const std::shared_ptr<KSAlert>& alert,
+                                                 const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto workspace = _workspace();
+    if (!workspace) {
+        return;
+    }
     const auto& manager = controller ? controller->alertManager() : nullptr;
     if (!manager) {
         KSLogCommon().error("Unable to activate corvid alert - no corvid alert manager: %@", alert);
@@ -170,14 +223,18 @@ void KSMainWorkspace::activateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
         }
     });
     if (active) {
-        setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
+        workspace->setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
     } else {
-        setCurrentTransaction(std::make_shared<KSCorvidAppToAlertWorkspaceTransaction>(request));
+        workspace->setCurrentTransaction(std::make_shared<KSCorvidAppToAlertWorkspaceTransaction>(request));
     }
 }
 
-void KSMainWorkspace::deactivateCorvidAlert(const std::shared_ptr<KSAlert>& alert,
-                                             const std::shared_ptr<KSCorvidScreenController>& controller) {
+void KSCorvidWorkspaceCoordinator::deactivateAlert(const std::shared_ptr<KSAlert>& alert,
+                                                   const std::shared_ptr<KSCorvidScreenController>& controller) {
+    const auto workspace = _workspace();
+    if (!workspace) {
+        return;
+    }
     alert->setFlagForDeactivationSetting(SWSettingFlagYes, kKSDeactivationSettingAlertDismissalRequested);
     // Once its dismissal is asked for, the alert stands in for its application no more.
     if (const auto impersonated = alert->_impersonatesApplicationWithBundleID()) {
@@ -208,14 +265,15 @@ void KSMainWorkspace::deactivateCorvidAlert(const std::shared_ptr<KSAlert>& aler
             context.setAlertToActivate(KSWorkspaceAlert::entityForAlert(next));
             context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
         });
-        setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
+        workspace->setCurrentTransaction(std::make_shared<KSCorvidAlertToAlertWorkspaceTransaction>(request));
         return;
     }
     // The car goes back to what the main display shows, through the usual selection.
     const auto front = KSWorkspaceFrontmostApplication();
     const Request request =
-        front ? createRequestForApplicationActivationOptions(KSWorkspaceApplication::entityForApplication(front), 0)
-              : createRequestWithOptions(0);
+        front ? workspace->createRequestForApplicationActivationOptions(
+                    KSWorkspaceApplication::entityForApplication(front), 0)
+              : workspace->createRequestWithOptions(0);
     request->modifyApplicationContext([&front](KSWorkspaceApplicationTransitionContext& context) {
         if (!front) {
             context.setEntityForLayoutRole(std::make_shared<KSWorkspaceHomeScreenEntity>(), KSLayoutRole::Primary);
@@ -224,13 +282,19 @@ void KSMainWorkspace::deactivateCorvidAlert(const std::shared_ptr<KSAlert>& aler
     request->modifyAlertContext([&alert](KSWorkspaceAlertTransitionContext& context) {
         context.setAlertToDeactivate(KSWorkspaceAlert::entityForAlert(alert));
     });
-    if (const auto transaction = selectTransactionForAppActivationRequest(request)) {
-        setCurrentTransaction(transaction);
+    if (const auto transaction = workspace->selectTransactionForAppActivationRequest(request)) {
+        workspace->setCurrentTransaction(transaction);
     }
 }
 
-std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectCorvidTransactionForAppActivationRequest(
-    const Request& request, bool canDeactivateAlerts, const std::shared_ptr<KSCorvidScreenController>& controller) {
+std::shared_ptr<KSMainWorkspaceTransaction>
+KSCorvidWorkspaceCoordinator::transactionForAppActivationRequest(const Request& request, bool canDeactivateAlerts) {
+    const auto controller = _activeScreenController();
+    const auto workspace = _workspace();
+    if (!controller || !workspace) {
+        return nullptr;
+    }
+    const auto& mainAlerts = *workspace->alertManager();
     const auto& context = request->applicationContext();
     const auto activating = context ? context->activatingApplication() : nullptr;
     const auto primary = context ? context->entityForLayoutRole(KSLayoutRole::Primary) : nullptr;
@@ -266,9 +330,9 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectCorvidTransa
     const auto& alertContext = request->alertContext();
     const auto& named = alertContext ? alertContext->alertToDeactivate() : nullptr;
     std::shared_ptr<KSWorkspaceAlert> mainAlert =
-        named && _alertManager->containsAlert(named->alert()) ? named
-                                                              : KSWorkspaceAlert::entityForAlert(_alertManager->activeAlert());
-    if (mainAlert && (dismissalRequested || fromCorvid) && !anyMainAlertIsLockScreen(*_alertManager)) {
+        named && mainAlerts.containsAlert(named->alert()) ? named
+                                                          : KSWorkspaceAlert::entityForAlert(mainAlerts.activeAlert());
+    if (mainAlert && (dismissalRequested || fromCorvid) && !anyMainAlertIsLockScreen(mainAlerts)) {
         markToDeactivateAfterLaunch(*mainAlert, activating != nullptr);
     }
     if (carAlert && carChanges && !dismissalRequested && !fromCorvid) {
@@ -297,9 +361,9 @@ std::shared_ptr<KSMainWorkspaceTransaction> KSMainWorkspace::_selectCorvidTransa
     return carAlert ? addAlertChild(main) : addAppToAppChild(main, underLock);
 }
 
-void KSMainWorkspace::_addCorvidChildForActivationUnderMainScreenLock(
+void KSCorvidWorkspaceCoordinator::addChildForActivationUnderMainScreenLock(
     const std::shared_ptr<KSMainWorkspaceTransaction>& main, const Request& request) {
-    const auto controller = activeCorvidScreenController();
+    const auto controller = _activeScreenController();
     const auto& context = request->applicationContext();
     const auto activating = context ? context->activatingApplication() : nullptr;
     const auto front = KSWorkspaceFrontmostApplication();
@@ -310,9 +374,9 @@ void KSMainWorkspace::_addCorvidChildForActivationUnderMainScreenLock(
     addCarChild(main, request, controller, true);
 }
 
-void KSMainWorkspace::_addCorvidChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                  const std::shared_ptr<KSWorkspaceApplication>& application) {
-    const auto controller = activeCorvidScreenController();
+void KSCorvidWorkspaceCoordinator::addChildForAppExited(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                                        const std::shared_ptr<KSWorkspaceApplication>& application) {
+    const auto controller = _activeScreenController();
     const auto coordinator = KSShellServices::current().sceneManagerCoordinatorIfExists();
     const auto manager = controller && coordinator ? coordinator->sceneManagerForDisplay(controller->dizDisplay())
                                                    : nullptr;
@@ -329,9 +393,9 @@ void KSMainWorkspace::_addCorvidChildForAppExited(const std::shared_ptr<KSMainWo
     main->addChildTransaction(std::make_shared<KSCorvidAppExitedWorkspaceTransaction>(request, application));
 }
 
-void KSMainWorkspace::_addCorvidChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
-                                                           const Request& request) {
-    const auto controller = activeCorvidScreenController();
+void KSCorvidWorkspaceCoordinator::addChildForReturnToLockScreen(const std::shared_ptr<KSMainWorkspaceTransaction>& main,
+                                                                 const Request& request) {
+    const auto controller = _activeScreenController();
     if (!controller) {
         return;
     }
@@ -350,34 +414,35 @@ void KSMainWorkspace::_addCorvidChildForReturnToLockScreen(const std::shared_ptr
     addCarChild(main, request, controller, true);
 }
 
-void KSMainWorkspace::_observeCorvidScreenManager() {
-    const auto manager = KSShellServices::current().corvidScreenManager();
-    if (!manager) {
+void KSCorvidWorkspaceCoordinator::workspaceDidFinishInitialization() {
+    if (!_screens) {
         return;
     }
-    manager->addObserver(sharedFromThis<KSMainWorkspace>());
-    if (manager->currentScreenController()) {
-        corvidScreenManagerDidChangeCurrentController(manager);
+    _screens->addObserver(sharedFromThis<KSCorvidWorkspaceCoordinator>());
+    if (_screens->currentScreenController()) {
+        corvidScreenManagerDidChangeCurrentController(_screens);
     }
 }
 
-void KSMainWorkspace::corvidScreenManagerWillChangeCurrentController(
+void KSCorvidWorkspaceCoordinator::corvidScreenManagerWillChangeCurrentController(
     const std::shared_ptr<KSCorvidScreenManager>& manager) {
     const auto& controller = manager->currentScreenController();
     if (!controller) {
         return;
     }
     controller->removeObserver(this);
-    requestCorvidTransition(sharedFromThis<KSMainWorkspace>(), controller, false);
+    if (const auto workspace = _workspace()) {
+        requestCorvidTransition(workspace, controller, false);
+    }
 }
 
-void KSMainWorkspace::corvidScreenManagerDidChangeCurrentController(
+void KSCorvidWorkspaceCoordinator::corvidScreenManagerDidChangeCurrentController(
     const std::shared_ptr<KSCorvidScreenManager>& manager) {
     const auto& controller = manager->currentScreenController();
     if (!controller) {
         return;
     }
-    controller->addObserver(sharedFromThis<KSMainWorkspace>());
+    controller->addObserver(sharedFromThis<KSCorvidWorkspaceCoordinator>());
     const auto state = controller->state();
     if (state == KSCorvidScreenControllerState::Connecting ||
         state == KSCorvidScreenControllerState::Active) {
@@ -385,39 +450,47 @@ void KSMainWorkspace::corvidScreenManagerDidChangeCurrentController(
     }
 }
 
-void KSMainWorkspace::corvidScreenControllerDidChangeStateFromState(
+void KSCorvidWorkspaceCoordinator::corvidScreenControllerDidChangeStateFromState(
     const std::shared_ptr<KSCorvidScreenController>& controller,
     KSCorvidScreenControllerState previousState) {
     using State = KSCorvidScreenControllerState;
     const State state = controller->state();
     const auto configuration = controller->sessionConfiguration();
     if (state == State::Connecting) {
-        _appendWorkspaceEvent(kFixupStartAppEventName, [controller, configuration](KSMainWorkspace& workspace) {
-            workspace._fixUpStartAppForCorvidScreenController(controller, configuration);
+        _appendWorkspaceEvent(kFixupStartAppEventName, [controller, configuration](KSCorvidWorkspaceCoordinator& car) {
+            car._fixUpStartAppForScreenController(controller, configuration);
         });
-        _appendCorvidTransitionEvent(kFixupActiveScreenControllerEventName, controller, true);
+        _appendTransitionEvent(kFixupActiveScreenControllerEventName, controller, true);
     } else if (previousState == State::Active ||
                (previousState == State::Connecting && state != State::Active)) {
-        _appendCorvidTransitionEvent(kTeardownActiveScreenControllerEventName, controller, false);
-        _appendWorkspaceEvent(kFixupExitAppEventName, [configuration](KSMainWorkspace& workspace) {
-            workspace._fixUpExitAppForCorvidScreenController(configuration);
+        _appendTransitionEvent(kTeardownActiveScreenControllerEventName, controller, false);
+        _appendWorkspaceEvent(kFixupExitAppEventName, [configuration](KSCorvidWorkspaceCoordinator& car) {
+            car._fixUpExitAppForScreenController(configuration);
         });
     }
 }
 
-void KSMainWorkspace::_appendCorvidTransitionEvent(
+void KSCorvidWorkspaceCoordinator::_appendTransitionEvent(
     const char* name, const std::shared_ptr<KSCorvidScreenController>& controller, bool connect) {
-    _appendWorkspaceEvent(name, [controller, connect](KSMainWorkspace& workspace) {
-        requestCorvidTransition(workspace.sharedFromThis<KSMainWorkspace>(), controller, connect);
+    _appendWorkspaceEvent(name, [controller, connect](KSCorvidWorkspaceCoordinator& car) {
+        if (const auto workspace = car._workspace()) {
+            requestCorvidTransition(workspace, controller, connect);
+        }
     });
 }
 
-void KSMainWorkspace::_appendWorkspaceEvent(const char* name, std::function<void(KSMainWorkspace&)> handler) {
-    const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
-    _eventQueue->executeOrAppendEvent(
+void KSCorvidWorkspaceCoordinator::_appendWorkspaceEvent(const char* name,
+                                                         std::function<void(KSCorvidWorkspaceCoordinator&)> handler) {
+    const auto workspace = _workspace();
+    if (!workspace) {
+        return;
+    }
+    const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf = sharedFromThis<KSCorvidWorkspaceCoordinator>();
+    workspace->eventQueue()->executeOrAppendEvent(
         SWEventQueueEvent::eventWithNameHandler(name, [weakSelf, handler = std::move(handler)] {
-            if (const auto workspace = weakSelf.lock()) {
-                handler(*workspace);
+            const auto car = weakSelf.lock();
+            if (car && car->_workspace()) {
+                handler(*car);
             }
         }));
 }
@@ -438,11 +511,10 @@ std::string described(const std::optional<std::string>& identifier) { return ide
 
 } // namespace
 
-void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
+void KSCorvidWorkspaceCoordinator::_fixUpStartAppForScreenController(
     const std::shared_ptr<KSCorvidScreenController>& controller,
     const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
-    const auto manager = KSShellServices::current().corvidScreenManagerIfExists();
-    if (!manager || manager->currentScreenController() != controller) {
+    if (!_screens || _screens->currentScreenController() != controller) {
         WKLogWorkspace().info("corvid fixup: do nothing because transaction is somehow out of date");
         return;
     }
@@ -454,7 +526,7 @@ void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
         defaults->setRoadlinkEndApplicationIdentifier(exit);
         WKLogWorkspace().info("corvid fixup: saving %{public}@ as exit app", exit);
         if (!_deviceLockStateObserver) {
-            const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
+            const std::weak_ptr<KSCorvidWorkspaceCoordinator> weakSelf = sharedFromThis<KSCorvidWorkspaceCoordinator>();
             _deviceLockStateObserver = NotificationCenter::defaultCenter()->addObserverForName(
                 std::string(KSDeviceLockStateChangedNotification), nullptr, nullptr,
                 [weakSelf](const Notification& notification) {
@@ -467,7 +539,7 @@ void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
                         ->roadlinkDefaults()
                         ->setRoadlinkEndApplicationIdentifier(std::nullopt);
                     WKLogWorkspace().info("corvid fixup: removing end app for ui unlock");
-                    self->_stopObservingDeviceLockStateForCorvidEndApp();
+                    self->_stopObservingDeviceLockStateForEndApp();
                 });
         }
         const std::optional<std::string> start = defaults->roadlinkStartApplicationIdentifier();
@@ -484,7 +556,7 @@ void KSMainWorkspace::_fixUpStartAppForCorvidScreenController(
     defaults->setRoadlinkStartApplicationIdentifier(std::nullopt);
 }
 
-void KSMainWorkspace::_fixUpExitAppForCorvidScreenController(
+void KSCorvidWorkspaceCoordinator::_fixUpExitAppForScreenController(
     const std::shared_ptr<KSCorvidSessionConfiguration>& configuration) {
     const auto defaults = KSShellServices::current().localDefaults()->roadlinkDefaults();
     const auto front = KSWorkspaceFrontmostApplication();
@@ -506,26 +578,30 @@ void KSMainWorkspace::_fixUpExitAppForCorvidScreenController(
         WKLogWorkspace().info("corvid fixup: ignoring exit app because not ui locked");
     }
     defaults->setRoadlinkEndApplicationIdentifier(std::nullopt);
-    _stopObservingDeviceLockStateForCorvidEndApp();
+    _stopObservingDeviceLockStateForEndApp();
 }
 
-bool KSMainWorkspace::_restoreUnderLockScreenFromFixup(
+bool KSCorvidWorkspaceCoordinator::_restoreUnderLockScreenFromFixup(
     const std::optional<std::string>& identifier, std::string_view fixup,
     const std::function<bool(const std::shared_ptr<KSApplication>&)>& accepts) {
+    const auto workspace = _workspace();
+    if (!workspace) {
+        return false;
+    }
     const bool home = identifier == kHomeScreenFixupIdentifier;
-    const auto application = home ? nullptr : applicationForIdentifier(identifier.value_or(""));
+    const auto application = home ? nullptr : workspace->applicationForIdentifier(identifier.value_or(""));
     if (!home && !accepts(application)) {
         return false;
     }
     WKLogWorkspace().info("corvid fixup: restoring %{public}@ from %s", *identifier, std::string(fixup));
-    if (auto transaction = _selectTransactionForAppActivationUnderMainScreenLockWithResult(
-            application ? KSWorkspaceApplication::entityForApplication(application) : nullptr, nullptr)) {
-        setCurrentTransaction(transaction);
+    if (auto transaction = workspace->selectTransactionForAppActivationUnderMainScreenLock(
+            application ? KSWorkspaceApplication::entityForApplication(application) : nullptr)) {
+        workspace->setCurrentTransaction(transaction);
     }
     return true;
 }
 
-void KSMainWorkspace::_stopObservingDeviceLockStateForCorvidEndApp() {
+void KSCorvidWorkspaceCoordinator::_stopObservingDeviceLockStateForEndApp() {
     if (const auto observer = std::exchange(_deviceLockStateObserver, nullptr)) {
         NotificationCenter::defaultCenter()->removeObserver(observer);
     }

@@ -1,8 +1,8 @@
-#include "workspace/KSCorvidAppToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "animations/KSUIAnimationController.h"
 #include "applications/KSActivationSettings.h"
 #include "applications/KSApplication.h"
@@ -14,7 +14,7 @@
 #include "car/KSUICorvidAnimationZoomDownApp.h"
 #include "workspace/KSViewControllerTransitionContext.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceFunctions.h"
 

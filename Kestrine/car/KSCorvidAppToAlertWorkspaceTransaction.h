@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animations/KSUIAnimationControllerObserver.h"
-#include "workspace/KSCorvidWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransaction.h"
 
 #include <memory>
 #include <string>

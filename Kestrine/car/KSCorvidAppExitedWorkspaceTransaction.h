@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSCorvidAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAppToAppWorkspaceTransaction.h"
 
 // The car display after an application exited: it is laid out without the
 // application and shows the launcher. A null car animation runs from the

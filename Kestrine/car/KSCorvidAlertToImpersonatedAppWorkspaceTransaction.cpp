@@ -1,11 +1,11 @@
-#include "workspace/KSCorvidAlertToImpersonatedAppWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToImpersonatedAppWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
 

@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 
 #include "base/KSShellServices.h"
 #include "car/KSCorvidScreenController.h"

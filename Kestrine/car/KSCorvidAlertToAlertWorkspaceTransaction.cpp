@@ -1,13 +1,13 @@
-#include "workspace/KSCorvidAlertToAlertWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToAlertWorkspaceTransaction.h"
 
 #include "alerts/KSAlert.h"
 #include "alerts/KSAlertManager.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "car/KSCorvidScreenController.h"
 #include "applications/KSActivationSettings.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 
 #include "foundation/InternalInconsistencyException.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSCorvidToAppWorkspaceTransaction.h"
+#include "car/KSCorvidToAppWorkspaceTransaction.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSCorvidAlertToAppWorkspaceTransaction.h"
+#include "car/KSCorvidAlertToAppWorkspaceTransaction.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "alerts/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlert.h"
 
 #include "alerts/KSAlert.h"
 

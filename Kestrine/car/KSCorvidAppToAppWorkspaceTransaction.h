@@ -1,7 +1,7 @@
 #pragma once
 
 #include "animations/KSUIAnimationControllerObserver.h"
-#include "workspace/KSCorvidToAppWorkspaceTransaction.h"
+#include "car/KSCorvidToAppWorkspaceTransaction.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/KSCorvidWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransaction.h"
 
 #include <memory>
 #include <string>

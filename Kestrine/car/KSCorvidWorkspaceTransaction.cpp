@@ -1,8 +1,8 @@
-#include "workspace/KSCorvidWorkspaceTransaction.h"
+#include "car/KSCorvidWorkspaceTransaction.h"
 
 #include "car/KSCorvidIconController.h"
 #include "car/KSCorvidScreenController.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplay.h"

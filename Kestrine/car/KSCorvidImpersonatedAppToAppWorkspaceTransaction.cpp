@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
+#include "car/KSCorvidImpersonatedAppToAppWorkspaceTransaction.h"
 
 #include "animations/KSUIAnimationController.h"
 #include "car/KSUICorvidDosidoAnimation.h"
@@ -6,12 +6,12 @@
 #include "car/KSUICorvidZoomDownAppToHomeAnimation.h"
 
 #include "alerts/KSAlert.h"
-#include "alerts/KSWorkspaceAlert.h"
-#include "alerts/KSWorkspaceAlertTransitionContext.h"
+#include "workspace/KSWorkspaceAlert.h"
+#include "workspace/KSWorkspaceAlertTransitionContext.h"
 #include "applications/KSApplication.h"
 #include "scenes/KSLayoutRole.h"
 #include "workspace/KSAlertChangeTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "applications/KSDeactivationSettings.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"

@@ -1,4 +1,4 @@
-#include "workspace/KSCorvidConnectWorkspaceTransaction.h"
+#include "car/KSCorvidConnectWorkspaceTransaction.h"
 
 #include "applications/KSApplication.h"
 #include "applications/KSApplicationController.h"
@@ -14,7 +14,7 @@
 #include "scenes/KSSceneLayoutWorkspaceTransaction.h"
 #include "scenes/KSSceneManagerCoordinator.h"
 #include "workspace/KSApplicationSceneUpdateTransaction.h"
-#include "workspace/KSCorvidWorkspaceTransitionRequest.h"
+#include "car/KSCorvidWorkspaceTransitionRequest.h"
 #include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceApplication.h"
 #include "workspace/KSWorkspaceApplicationTransitionContext.h"
