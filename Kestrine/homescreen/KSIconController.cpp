@@ -200,7 +200,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)),
       _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
       _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
-      _reachability(std::make_unique<KSIconReachability>(*this)) {
+      _reachability(std::make_unique<KSIconReachability>(*this)),
+      _placement(std::make_unique<KSIconPlacement>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -727,17 +728,14 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    if (!_iconToReveal) return;
+    const auto& toReveal = _placement->iconToReveal();
+    if (!toReveal) return;
     // A reload makes every icon anew: the one waiting to be revealed is still
     // waiting as the model's icon of the same identifier, and is dropped only
     // once the model no longer knows that identifier.
-    const auto identifier = _iconToReveal->leafIdentifier();
+    const auto identifier = toReveal->leafIdentifier();
     const auto reloaded = identifier ? _iconModel->leafIconForIdentifier(*identifier) : nullptr;
-    if (!reloaded) {
-        setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
-        return;
-    }
-    _iconToReveal = reloaded;
+    _placement->setIconToRevealRevealingPrevious(reloaded, PreviousIconToReveal::Forget);
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
@@ -767,16 +765,16 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
         // One icon comes or goes: it is placed or taken out where the pages stand.
         for (const Value& shown : toShow.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(shown.objectValue())) {
-                addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+                _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
             }
         }
         for (const Value& hidden : toHide.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
-                removeIconCompactFolder(icon, FolderCompaction::Compact);
-                compactRootIconLists();
+                _placement->removeIconCompactFolder(icon, FolderCompaction::Compact);
+                _placement->compactRootIconLists();
             }
         }
-        layoutIconListsDominoForceRelayout(0, false, false);
+        _placement->layoutIconListsDominoForceRelayout(0, false, false);
         _iconModel->saveIconStateIfNeeded();
         return;
     }
@@ -861,10 +859,10 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         _iconModel->addIconForApplication(application);
         const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
         if (!icon) continue;
-        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
-        if (_iconModel->isIconVisible(icon.get())) setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
+        _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
+        if (_iconModel->isIconVisible(icon.get())) _placement->setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
     }
-    tryScrollToIconToRevealAnimated(animate);
+    _placement->tryScrollToIconToRevealAnimated(animate);
 }
 
 void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -1470,6 +1468,11 @@ void KSIconController::disableReachabilityImmediately(bool immediately) {
     _reachability->disableReachabilityImmediately(immediately);
 }
 
+void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
+    const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
+    if (&controller == root) _placement->rootPagesDidEndScrolling();
+}
+
 void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
     _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
@@ -1567,7 +1570,7 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
             }
         }
         // An open or closing folder compacts the pages itself once it has closed.
-        if (!hasOpenFolder() && !_closingFolder) compactRootIconLists();
+        if (!hasOpenFolder() && !_closingFolder) _placement->compactRootIconLists();
         if (_iconModel) {
             _iconModel->saveIconStateIfNeeded();
             _iconModel->clearDesiredIconState();
@@ -1591,7 +1594,7 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
         }
     }
     folder->setCancelable(false);
-    if (hasAnimatingFolder() && _iconToReveal) finishInstallingIconAnimated(true);
+    if (hasAnimatingFolder() && _placement->iconToReveal()) _placement->finishInstallingIconAnimated(true);
     _setHasAnimatingFolder(false);
     if (_homescreenIconViewMap) {
         for (const auto& icon : icons) _homescreenIconViewMap->recycleViewForIcon(icon);
@@ -1608,11 +1611,11 @@ void KSIconController::replaceFolderIconByContainedIconAnimated(const std::share
     const auto folder = folderIcon->folder();
     const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
     const std::shared_ptr<TKImage> miniature = asFolderIcon ? asFolderIcon->miniGridCellImageForIcon(*icon) : nullptr;
-    if (const auto path = _indexPathOfIcon(folderIcon)) {
+    if (const auto path = _placement->indexPathOfIcon(folderIcon)) {
         if (folder) {
             if (const auto inFolder = folder->indexPathForIcon(*icon)) folder->removeIconAtIndexPath(*inFolder);
         }
-        placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, false);
+        _placement->placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, false);
     }
     const auto view = _mappedIconView(icon);
     if (animated && folderView && view) {
@@ -1752,7 +1755,7 @@ void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon,
     if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
     icon->setUninstalled();
     std::shared_ptr<KSIconListView> listView;
-    if (const auto path = _indexPathOfIcon(icon)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
+    if (const auto path = _placement->indexPathOfIcon(icon)) _placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
     const auto view = _mappedIconView(icon);
     if (!listView || !animate || !view) {
         uninstallIconAnimationCompletedForIcon(icon);
@@ -1773,23 +1776,23 @@ void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon,
 
 void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon) {
     KS_ASSERT_MAIN_THREAD();
-    const auto path = _indexPathOfIcon(icon);
+    const auto path = _placement->indexPathOfIcon(icon);
     if (!icon || !path) return;
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
-    getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
+    _placement->getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
     if (!folder) return;
     folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
     if (listView) {
-        removeIconCompactFolder(icon, FolderCompaction::LeaveGap);
+        _placement->removeIconCompactFolder(icon, FolderCompaction::LeaveGap);
         if (const auto list = listView->model(); list && list->isEmpty()) {
             folder->removeEmptyList(list);
         } else {
-            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
-            layoutIconListsDominoForceRelayout(0.15, true, false);
+            _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
+            _placement->layoutIconListsDominoForceRelayout(0.15, true, false);
         }
     } else {
-        removeIconCompactFolder(icon, FolderCompaction::Compact);
+        _placement->removeIconCompactFolder(icon, FolderCompaction::Compact);
     }
     model()->removeIcon(icon);
     _iconModel->saveIconStateIfNeeded();
@@ -1858,8 +1861,8 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
         return;
     }
     std::shared_ptr<KSIconListView> listView;
-    const auto path = _indexPathOfIcon(icon);
-    if (!path || !getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
+    const auto path = _placement->indexPathOfIcon(icon);
+    if (!path || !_placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
     if (_isEditing) {
         if (iconView.isTouchDownInIcon() && _iconCanBeGrabbed(icon) && !_grabbedIcon) setGrabbedIcon(icon);
         return;

@@ -8,6 +8,7 @@
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconPlacement.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconReachability.h"
 #include "homescreen/KSIconSearchPresentation.h"
@@ -293,82 +294,21 @@ public:
     // Something is about to cover the home screen (an alert): a dragged icon drops.
     void noteViewCovered() { setGrabbedIcon(nullptr); }
     void restoreScrollingAndRotationAfterUngrab();
-    // Resolves a path of the root folder into the folder holding it and the
-    // path within that folder (either output may be null); the list view
-    // only while that folder shows. false when no folder holds the path.
-    bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                   std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
-                                                   const KSIndexPath& indexPath) const;
-    void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& list);
-    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder, std::size_t start);
     bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
     void folderSpringloadTimerFired();
     // The spring-load blink ended.
     void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
-    void compactRootIconLists();
-    bool compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder, bool moveNow,
-                                                               const std::shared_ptr<KSIconListView>& limit);
-    void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
-    // Inserts into a list view; an icon pushed off a full page goes to the
-    // start of the next (that page remembers it as its bounced icon). Answers
-    // an icon that found no room anywhere.
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                      const std::shared_ptr<KSIconListView>& listView,
-                                                                      std::size_t index, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
-                                                                   const std::shared_ptr<KSIconListView>& listView,
-                                                                   std::size_t index, bool moveNow) {
-        return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, index, moveNow, false);
-    }
-    // By a path of the root folder: on the list views while the folder
-    // holding it is open, on the folder model otherwise. Placing answers the
-    // icon displaced; inserting, the icon that found no room.
-    std::shared_ptr<KSIcon> placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                    const KSIndexPath& path, bool moveNow,
-                                                                    bool layoutNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                            const KSIndexPath& path, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
-                                                         bool moveNow) {
-        return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
-    }
-    // Whether the folder's lists close up behind a removed icon.
-    enum class FolderCompaction : bool { LeaveGap = false, Compact = true };
-    // `folder` (may be null) receives the folder that held the icon.
-    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
-                                             std::shared_ptr<KSFolder>* folder);
-    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact) {
-        removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
-    }
 
-    // --- New icons: each goes where the model says it belongs, pushing
-    // icons on to later pages, or in place of its own downloading icon.
-    void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                       bool saveIconState);
-    void addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(const std::shared_ptr<KSIcon>& icon,
-                                                                        bool animate, bool scrollToList,
-                                                                        bool saveIconState);
-    void replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
-                                            bool saveState);
-    // The one icon the home screen scrolls to once it shows, until its
-    // install is finished. Setting another may first put the previous one in
-    // its place, or forget it.
-    const std::shared_ptr<KSIcon>& iconToReveal() const { return _iconToReveal; }
-    enum class PreviousIconToReveal : bool { Forget = false, Place = true };
-    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous);
-    // Queued behind the home screen's transitions.
-    void tryScrollToIconToRevealAnimated(bool animated);
-    // Places the icon to reveal when nothing holds it yet and, on a home
-    // screen in view, offers the rearrange hint.
-    void finishInstallingIconAnimated(bool animated);
-    // The one-time hint that icons can be rearranged: not once it was seen,
-    // while editing is not allowed, or while one is already up; unless forced,
-    // only once an application has been downloaded from the store.
-    void showInfoAlertIfNeeded(bool force);
     // A folder in the recipient's slot, named after what the two icons have
     // in common; the folder icon becomes the recipient. The caller fills it.
     std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
                                                                           const std::shared_ptr<KSIcon>& grabbed);
+
+    // --- Where icons go: placing, inserting, removing and compacting; new
+    // icons and the icon to reveal.
+    KSIconPlacement& placement() { return *_placement; }
+    using FolderCompaction = KSIconPlacement::FolderCompaction;
+    using PreviousIconToReveal = KSIconPlacement::PreviousIconToReveal;
 
     // --- Other home-screen duties
     void removeAllIconAnimations();
@@ -549,13 +489,6 @@ private:
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
-    std::shared_ptr<KSFolderController> _folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const;
-    std::shared_ptr<KSIconListView> _iconListViewAtIndexInFolder(std::size_t index,
-                                                                 const std::shared_ptr<KSFolder>& folder) const;
-    std::optional<KSIndexPath> _indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const;
-    void _scrollToIconToRevealAnimated(bool animated);
-    // The icon's view goes back to the pool and out of the home screen's map.
-    void _recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon);
     void _grabIcon(const std::shared_ptr<KSIcon>& icon);
     void _releaseGrabbedIcon();
     // The last step of every release: the drag's touch and the folder controllers let it go.
@@ -633,11 +566,9 @@ private:
     bool _allowsUninstall = true;
     bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
-    std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;
     // Counts the unscatters begun: only the end of the latest one ends the count.
     std::uint64_t _unscatterGeneration = 0;
-    bool _finishInstallWhenScrollEnds = false;
     std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
@@ -667,8 +598,10 @@ private:
     std::unique_ptr<KSIconBadgeSettings> _badgeSettings;
     std::unique_ptr<KSIconLaunchController> _launching;
     std::unique_ptr<KSIconReachability> _reachability;
+    std::unique_ptr<KSIconPlacement> _placement;
 
     friend class KSIconControllerTestApi;
+    friend class KSIconPlacement;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
@@ -709,7 +642,6 @@ private:
     void _updateAllowsUninstall();
     void _updateUninstallingSystemAppsRestricted();
     void _noteUserIsInteractingWithIcons();
-    void _moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
     void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
     void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
     void _cancelFolderSpringloadTimer();

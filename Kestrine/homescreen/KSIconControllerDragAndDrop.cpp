@@ -53,216 +53,6 @@ constexpr double kFolderFlyInStagger = 0.2;
 
 } // namespace
 
-// --- Looking things up
-
-std::shared_ptr<KSFolderController> KSIconController::_folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
-    if (!folder || !_rootFolderControllerStorage) return nullptr;
-    if (_rootFolderControllerStorage->folder() == folder) return _rootFolderControllerStorage;
-    const auto open = openFolderController();
-    return open && open->folder() == folder ? open : nullptr;
-}
-
-std::shared_ptr<KSIconListView> KSIconController::_iconListViewAtIndexInFolder(std::size_t index,
-                                                                              const std::shared_ptr<KSFolder>& folder) const {
-    const auto controller = _folderControllerForFolder(folder);
-    if (!controller) return nullptr;
-    if (index == KSDockListIndex) return controller->dockListView();
-    return controller->iconListViewAtIndex(index);
-}
-
-std::optional<KSIndexPath> KSIconController::_indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const {
-    const auto root = rootFolder();
-    return icon && root ? root->indexPathForIcon(*icon) : std::nullopt;
-}
-
-bool KSIconController::getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                                 std::shared_ptr<KSFolder>* folder,
-                                                                 KSIndexPath* relativePath,
-                                                                 const KSIndexPath& indexPath) const {
-    if (listView) *listView = nullptr;
-    const auto root = rootFolder();
-    KSIndexPath relative;
-    const auto containing = root ? root->folderContainingIndexPathRelativeIndexPath(indexPath, relative) : nullptr;
-    if (folder) *folder = containing;
-    if (relativePath) *relativePath = relative;
-    if (!containing || relative.empty()) return false;
-    if (listView) *listView = _iconListViewAtIndexInFolder(relative.front(), containing);
-    return true;
-}
-
-// --- Placing icons in list views
-
-std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNowPop(
-    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& listView, std::size_t index,
-    bool moveNow, bool pop) {
-    if (!icon || !listView) return icon;
-    if (listView->isDock()) {
-        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, pop);
-    }
-    const auto root = rootFolder();
-    const auto model = listView->model();
-    const auto folder = model ? model->folder() : nullptr;
-    const auto controller = _folderControllerForFolder(folder);
-    const auto lists = controller ? controller->iconListViews() : std::vector<std::shared_ptr<KSIconListView>>{};
-    auto position = std::find(lists.begin(), lists.end(), listView);
-    std::shared_ptr<KSIcon> held = icon;
-    if (position == lists.end()) {
-        held = listView->insertIconAtIndexMoveNowPop(held, index, moveNow, pop);
-    } else {
-        for (std::size_t slot = index; held && position != lists.end(); ++position, slot = 0) {
-            held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, pop);
-            if (held) (*position)->setBouncedIcon(held);
-        }
-    }
-    if (!held) return nullptr;
-    // Pushed off the last page: onto a new one while the folder has room.
-    if (folder && controller && folder->listCount() < folder->maxListCount()) {
-        folder->addEmptyList();
-        if (const auto last = controller->iconListViewAtIndex(controller->iconListViewCount() - 1)) {
-            return last->insertIconAtIndexMoveNowPop(held, 0, moveNow, pop);
-        }
-    }
-    // No room anywhere: the caller owns the icon, without its view or images.
-    KSLogIcon().error("No room for %@ in %@", held->description(), root ? root->description() : std::string("(null)"));
-    _recycleAndPurgeViewForIcon(held);
-    held->purgeCachedImages();
-    return held;
-}
-
-void KSIconController::_recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon) {
-    if (!icon || !_homescreenIconViewMap) return;
-    _homescreenIconViewMap->recycleViewForIcon(icon);
-    _homescreenIconViewMap->purgeIconFromMap(icon);
-}
-
-std::shared_ptr<KSIcon> KSIconController::placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                                  const KSIndexPath& path,
-                                                                                  bool moveNow, bool layoutNow,
-                                                                                  bool pop) {
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
-    if (folder->isOpen()) {
-        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            auto displaced = listView->placeIconAtIndexMoveNowPop(icon, KSIconIndexPathIconIndex(relative), moveNow, pop);
-            if (layoutNow) listView->layoutIconsNow();
-            return displaced;
-        }
-    }
-    return folder->placeIconAtIndexPath(icon, relative);
-}
-
-std::shared_ptr<KSIcon> KSIconController::insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                          const KSIndexPath& path, bool moveNow,
-                                                                          bool pop) {
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
-    if (folder->isOpen()) {
-        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, KSIconIndexPathIconIndex(relative),
-                                                             moveNow, pop);
-        }
-    }
-    return folder->performCascadingIconInsertionIndexPath(icon, relative);
-}
-
-void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
-                                                           std::shared_ptr<KSFolder>* folderRef) {
-    const auto path = _indexPathOfIcon(icon);
-    if (!path) return;
-    if (!icon->isPlaceholder()) _recycleAndPurgeViewForIcon(icon);
-    std::shared_ptr<KSIconListView> listView;
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
-    if (listView) {
-        listView->removeIconAtIndex(KSIconIndexPathIconIndex(relative));
-    } else if (folder) {
-        folder->removeIconAtIndexPath(relative);
-    }
-    if (compact == FolderCompaction::Compact && folder) {
-        if (listView) compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
-        folder->compactIconsAndLists();
-    }
-    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
-    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
-    if (folderRef) *folderRef = folder;
-}
-
-// --- Compaction and layout
-
-bool KSIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder,
-                                                                             bool moveNow,
-                                                                             const std::shared_ptr<KSIconListView>& limit) {
-    bool changed = false;
-    if (limit) {
-        changed = limit->compactIcons(moveNow);
-    } else if (const auto controller = _folderControllerForFolder(folder)) {
-        for (const auto& list : controller->iconListViews()) changed = list->compactIcons(moveNow) || changed;
-    }
-    if (folder && folder == rootFolder()) {
-        if (const auto dock = dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
-    }
-    return changed;
-}
-
-void KSIconController::compactRootIconLists() {
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(rootFolder(), true, nullptr);
-}
-
-void KSIconController::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->layoutIconListsDominoForceRelayout(duration, domino, force);
-    if (const auto open = openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
-}
-
-void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
-                                                                  std::size_t start) {
-    const auto controller = _folderControllerForFolder(folder);
-    if (!controller) return;
-    const auto root = rootFolder();
-    const auto folderPath = folder == root ? std::optional<KSIndexPath>(KSIndexPath{})
-                                           : (folder && folder->icon() ? _indexPathOfIcon(folder->icon()) : std::nullopt);
-    const auto lists = controller->iconListViews();
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const auto& list = lists[i];
-        const auto bounced = list->bouncedIcon();
-        const std::size_t slot = list->firstFreeSlotIndex();
-        if (i >= start && bounced && slot != KSNotFound && !bounced->isUninstalled() && folderPath) {
-            // Out of the page it was pushed onto, back to the free slot.
-            if (const auto current = controller->iconListViewContainingIcon(bounced.get())) {
-                current->removeIcon(bounced.get());
-                current->compactIcons(true);
-            }
-            list->placeIconAtIndexMoveNowPop(bounced, slot, true, false);
-        }
-        list->setBouncedIcon(nullptr);
-    }
-}
-
-// --- Moving views between the lists and the content view
-
-void KSIconController::_moveIconToContentView(const std::shared_ptr<KSIcon>& icon) {
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
-    if (!view || !content) return;
-    const auto parent = view->superview();
-    const Point position = parent ? parent->convertPointToView(view->layer()->position(), content) : view->layer()->position();
-    content->addSubview(view);
-    view->setIconPosition(position);
-    content->bringSubviewToFront(view);
-}
-
-void KSIconController::moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon,
-                                                    const std::shared_ptr<KSIconListView>& list) {
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
-    if (!view || !list) return;
-    const Point position = content ? content->convertPointToView(view->center(), list) : view->center();
-    list->addSubview(view);
-    view->setIconPosition(position);
-}
-
 // --- Grab and release
 
 void KSIconController::setGrabbedIcon(std::shared_ptr<KSIcon> icon) {
@@ -287,8 +77,8 @@ void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
     _grabbedIconSourceFolder = nullptr;
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    const auto path = _indexPathOfIcon(icon);
-    if (path) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    const auto path = _placement->indexPathOfIcon(icon);
+    if (path) _placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (!listView || relative.size() < 2) {
         KSLogCommon().log("Icon isn't in an icon list");
         if (const auto view = _mappedIconView(icon)) view->touchesCancelledWithEvent({}, nullptr);
@@ -306,7 +96,7 @@ void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
     }
     // The placeholder takes the icon's own slot.
     listView->placeIconAtIndexMoveNowPop(grabbedPlaceholder(), KSIconIndexPathIconIndex(relative), false, false);
-    _moveIconToContentView(icon);
+    _placement->moveIconToContentView(icon);
 }
 
 void KSIconController::_releaseGrabbedIcon() {
@@ -318,8 +108,8 @@ void KSIconController::_releaseGrabbedIcon() {
     const auto finish = [weakSelf, old] {
         if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(old);
     };
-    const std::optional<KSIndexPath> placeholderPath = _indexPathOfIcon(grabbedPlaceholder());
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+    const std::optional<KSIndexPath> placeholderPath = _placement->indexPathOfIcon(grabbedPlaceholder());
+    _placement->removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     if (_recipientIcon && _recipientIcon->isFolderIcon() && _recipientIcon->folder() && _recipientIcon->folder()->isFull()) {
         setRecipientIconDuration(nullptr, kDragAnimationDuration);
     }
@@ -347,7 +137,7 @@ void KSIconController::_releaseGrabbedIcon() {
                                                                source->shouldRemoveWhenEmpty()) {
         // No slot held for it: back into the folder it was dragged out of.
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({old}, source->icon(), true, false, finish);
-    } else if (const auto sourcePath = source ? _indexPathOfIcon(source->icon()) : std::nullopt) {
+    } else if (const auto sourcePath = source ? _placement->indexPathOfIcon(source->icon()) : std::nullopt) {
         // Into the emptied folder's own slot.
         _dropIconWithInsertionPath(old, *sourcePath);
     } else {
@@ -373,7 +163,7 @@ void KSIconController::_endReleaseOfGrabbedIcon() {
 std::optional<KSIndexPath> KSIconController::_openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const {
     const auto open = openFolderController();
     const auto folder = open ? open->folder() : nullptr;
-    const auto folderPath = folder ? _indexPathOfIcon(folder->icon()) : std::nullopt;
+    const auto folderPath = folder ? _placement->indexPathOfIcon(folder->icon()) : std::nullopt;
     if (!folderPath) return std::nullopt;
     // Already placed in the open folder: it lands there.
     if (placeholderPath && placeholderPath->size() > folderPath->size() &&
@@ -396,12 +186,12 @@ void KSIconController::_compactAfterDropAtPath(const std::optional<KSIndexPath>&
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
-    if (path) getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
+    if (path) _placement->getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
     if (!folder) folder = rootFolder();
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
-    layoutIconListsDominoForceRelayout(kDragAnimationDuration, true, true);
+    _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
+    _placement->layoutIconListsDominoForceRelayout(kDragAnimationDuration, true, true);
     const std::size_t listIndex = relative.empty() ? 0 : relative.front();
-    fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
+    _placement->fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
 }
 
 void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
@@ -515,7 +305,7 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
         });
     }
     const std::size_t pending = _droppedIconsInToOrOutOfFolder->size();
-    insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), path, false);
+    _placement->insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), path, false);
     _droppedIconsInToOrOutOfFolder->push_back(icon);
     ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
     // The flight is clipped to the open folder, stretched to the edge of the
@@ -575,7 +365,7 @@ void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::s
     const auto page = currentRootIconList();
     // Dropped on the closing folder's own slot, the icon takes the one after it.
     const auto folderIcon = _closingFolder ? _closingFolder->icon() : nullptr;
-    const auto folderPath = folderIcon ? _indexPathOfIcon(folderIcon) : std::nullopt;
+    const auto folderPath = folderIcon ? _placement->indexPathOfIcon(folderIcon) : std::nullopt;
     if (folderPath && *folderPath == path) {
         ++iconIndex;
         if (page && iconIndex >= page->maxIcons()) {
@@ -585,8 +375,8 @@ void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::s
     }
     const auto root = rootFolder();
     if (root && listIndex < root->maxListCount()) {
-        insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), {listIndex, iconIndex}, false);
-        layoutIconListsDominoForceRelayout(kDroppedIconFlightDuration, true, true);
+        _placement->insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), {listIndex, iconIndex}, false);
+        _placement->layoutIconListsDominoForceRelayout(kDroppedIconFlightDuration, true, true);
     }
     _droppedIconsInToOrOutOfFolder->push_back(icon);
     ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
@@ -637,7 +427,7 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
             root ? root->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*icon)) : std::nullopt;
         if (placeholderPath) {
             if (const auto placeholder = std::dynamic_pointer_cast<KSIcon>(root->iconAtIndexPath(*placeholderPath))) {
-                removeIconCompactFolder(placeholder, FolderCompaction::LeaveGap);
+                _placement->removeIconCompactFolder(placeholder, FolderCompaction::LeaveGap);
             }
         }
         std::shared_ptr<KSIconListView> list;
@@ -657,10 +447,10 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
                     index = (*placeholderPath)[modelPath->size()];
                 }
             }
-            if (view) moveIconFromWindowToIconList(icon, list);
-            insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
+            if (view) _placement->moveIconFromWindowToIconList(icon, list);
+            _placement->insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
         } else {
-            _recycleAndPurgeViewForIcon(icon);
+            _placement->recycleAndPurgeViewForIcon(icon);
             icon->purgeCachedImages();
         }
         _iconDropDidFinish(icon);
@@ -671,7 +461,7 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
         folder->stopCoalescingContentChangesForRequestID(KSIconIntoFolderCoalesceID);
         const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
         TKView::animateWithDurationAnimations(kDroppedIconsCompactDuration, [weakSelf, folder] {
-            if (const auto self = weakSelf.lock()) self->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+            if (const auto self = weakSelf.lock()) self->_placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
         });
     }
     restoreScrollingAndRotationAfterUngrab();
@@ -679,17 +469,17 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
 
 void KSIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated) {
     const auto root = rootFolder();
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(root, !animated, nullptr);
-    if (animated) layoutIconListsDominoForceRelayout(kDroppedIconsCompactDuration, true, true);
+    _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(root, !animated, nullptr);
+    if (animated) _placement->layoutIconListsDominoForceRelayout(kDroppedIconsCompactDuration, true, true);
     const std::int64_t page = currentIconListIndex();
-    fixupBouncedIconsInFolderStartingWithIndex(root, page > 0 ? static_cast<std::size_t>(page) : 0);
-    if (!_isEditing) compactRootIconLists();
+    _placement->fixupBouncedIconsInFolderStartingWithIndex(root, page > 0 ? static_cast<std::size_t>(page) : 0);
+    if (!_isEditing) _placement->compactRootIconLists();
 }
 
 void KSIconController::_moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list) {
     if (!list) return;
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
+    _placement->removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+    _placement->insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
 }
 
 void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
@@ -698,10 +488,10 @@ void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIco
     const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, path);
+    _placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, path);
     if (listView) {
-        moveIconFromWindowToIconList(icon, listView);
-        insertIconIntoListViewIconIndexMoveNow(icon, listView, KSIconIndexPathIconIndex(relative), false);
+        _placement->moveIconFromWindowToIconList(icon, listView);
+        _placement->insertIconIntoListViewIconIndexMoveNow(icon, listView, KSIconIndexPathIconIndex(relative), false);
     } else {
         KSLogIcon().error("No list view to drop %@ into", icon->description());
     }
@@ -813,9 +603,9 @@ bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
     }
     if (placeholder == index) return false;
     KSLogIcon().info("Removing placeholder icon");
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
+    _placement->removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+    _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
+    _placement->insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
     return true;
 }
 
@@ -824,7 +614,7 @@ bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
     const auto folder = controller.folder();
     if (!to) return true;
     if (to->containsIcon(grabbedPlaceholder().get())) {
-        compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+        _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
         return true;
     }
     std::size_t slot = KSNotFound;
@@ -834,21 +624,21 @@ bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
             const auto icons = to->icons();
             slot = !icons.empty() && icons.back()->isFolderIcon() ? KSNotFound : to->maxIcons() - 1;
         }
-        if (slot != KSNotFound) removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+        if (slot != KSNotFound) _placement->removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
     }
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
+    _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
     const std::int64_t page = controller.currentPageIndex();
-    fixupBouncedIconsInFolderStartingWithIndex(folder, page < 0 ? 0 : static_cast<std::size_t>(page));
-    if (slot != KSNotFound) insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), to, slot, false);
+    _placement->fixupBouncedIconsInFolderStartingWithIndex(folder, page < 0 ? 0 : static_cast<std::size_t>(page));
+    if (slot != KSNotFound) _placement->insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), to, slot, false);
     return true;
 }
 
 bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
                                                                         const std::shared_ptr<KSIconListView>& listView) {
     if (!listView || !listView->containsIcon(grabbedPlaceholder().get())) return false;
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
+    _placement->removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+    _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
+    _placement->insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
     return true;
 }
 
@@ -992,10 +782,10 @@ std::shared_ptr<KSFolder> KSIconController::createNewFolderFromRecipientIconGrab
     const auto folderIcon = KSFolderIcon::withFolder(folder);
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    if (const auto path = _indexPathOfIcon(recipient)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    if (const auto path = _placement->indexPathOfIcon(recipient)) _placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (listView) {
         // The recipient's view stays on show, above the list, until it flies into the folder.
-        _moveIconToContentView(recipient);
+        _placement->moveIconToContentView(recipient);
         listView->placeIconAtIndexMoveNowPop(folderIcon, KSIconIndexPathIconIndex(relative), true, false);
     } else if (const auto root = rootFolder()) {
         root->addIcon(folderIcon);

@@ -1015,7 +1015,7 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
             ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
         }
         controller->setIsEditing(true);
-        controller->removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
+        controller->placement().removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
         ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
         if (c.folder == Folder::Closing) {
             controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
@@ -1122,7 +1122,7 @@ TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedO
     ASSERT_TRUE(finger);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_FALSE(controller->hasOpenFolder());
-    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
+    controller->placement().removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
     ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
 
     TKEventInjector::sharedInstance()->touchUp(*finger);
