@@ -199,7 +199,7 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
     // While icons drop into or out of a folder, the folder's layout is in motion: try again shortly.
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->isDroppingIconsInOrOutOfFolder()) {
+    if (iconController && iconController->dragAndDrop().isDroppingIconsInOrOutOfFolder()) {
         _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
         const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
             sharedFromThis<KSApplicationPlaceholderController>();
@@ -478,10 +478,10 @@ void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(c
                                                                                 std::function<void()> completion) {
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->grabbedIcon() == icon) {
-        iconController->setGrabbedIcon(nullptr);
+    if (iconController && iconController->dragAndDrop().grabbedIcon() == icon) {
+        iconController->dragAndDrop().setGrabbedIcon(nullptr);
     }
-    if (!iconController || !iconController->isDroppingIcon(icon)) {
+    if (!iconController || !iconController->dragAndDrop().isDroppingIcon(icon)) {
         completion();
         return;
     }
@@ -492,7 +492,7 @@ void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(c
     const std::weak_ptr<KSApplicationPlaceholderController> weakSelf = sharedFromThis<KSApplicationPlaceholderController>();
     const std::weak_ptr<std::shared_ptr<Object>> weakObservation = observation;
     *observation = NotificationCenter::defaultCenter()->addObserverForName(
-        KSIconController::kDidFinishDroppingNotification, icon, DispatchQueue::main(),
+        KSIconDragAndDrop::kDidFinishDroppingNotification, icon, DispatchQueue::main(),
         [weakSelf, weakObservation, icon, completion = std::move(completion)](const Notification&) {
             const auto self = weakSelf.lock();
             const auto observation = weakObservation.lock();

@@ -100,6 +100,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -201,7 +202,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
       _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
       _reachability(std::make_unique<KSIconReachability>(*this)),
-      _placement(std::make_unique<KSIconPlacement>(*this)) {
+      _placement(std::make_unique<KSIconPlacement>(*this)),
+      _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -695,7 +697,7 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
+    if (!hasAnimatingFolder() && !_dragAndDrop->grabbedIcon() && _dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
         // Not model(): that lays a model without pages out first, and this would lay it out twice.
         if (!_iconModel) _selectIconModel(false);
         _iconModel->layout();
@@ -706,16 +708,16 @@ bool KSIconController::relayout() {
     KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
     // A drag in progress ends: the end of its drop, or of the folder's
     // animation, runs the relayout.
-    setGrabbedIcon(nullptr);
+    _dragAndDrop->setGrabbedIcon(nullptr);
     return false;
 }
 
 void KSIconController::_iconModelWillLayout() {
     // The lists are rebuilt from the model: a drag in progress ends with them.
-    setGrabbedIcon(nullptr);
+    _dragAndDrop->setGrabbedIcon(nullptr);
     // An icon still on its way to its slot changes the lists once it lands:
     // the model is laid out again then.
-    if (!_droppedIconsAnimatingIntoPlace.empty()) {
+    if (!_dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
         KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
         _needsRelayout = true;
     }
@@ -921,7 +923,7 @@ bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& i
         const auto folder = candidate && candidate->isFolderIcon() ? candidate->folder() : nullptr;
         return candidate == icon || (folder && folder->indexPathForIcon(*icon).has_value());
     };
-    if (holds(_grabbedIcon) || std::any_of(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), holds)) {
+    if (holds(_dragAndDrop->grabbedIcon()) || std::ranges::any_of(_dragAndDrop->droppedIconsAnimatingIntoPlace(), holds)) {
         return true;
     }
     return model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
@@ -1002,7 +1004,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         // Only the collapse of this very icon can turn back into its expansion.
         const bool collapsing =
             _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
-        if (_grabbedIcon || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
+        if (_dragAndDrop->grabbedIcon() || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
             return refuse();
         }
         _currentExpandCompletions.push_back(completion ? completion : [](bool) {});
@@ -1031,11 +1033,10 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                     const auto self = weakSelf.lock();
                     if (self && finished) {
                         self->_expandedIcon = folderIcon;
-                        self->_grabbedIconIsDraggedOutOfFolderView = false;
                     }
                     if (self) {
                         self->_setHasAnimatingFolder(false);
-                        self->_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation::IntoOpenFolder);
+                        self->_dragAndDrop->moveDroppedIconsToLocationIfLanded(KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
                     }
                     done(finished);
                 });
@@ -1062,7 +1063,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     };
     if (isTransitioning()) {
         // Only an expansion can turn back into a collapse.
-        if (_grabbedIcon || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
+        if (_dragAndDrop->grabbedIcon() || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
             return refuse();
         }
         _currentCollapseCompletions.push_back(completion ? completion : [](bool) {});
@@ -1090,7 +1091,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         return refuse();
     }
     // Icons flying into the folder, or a folder still moving, keep it open.
-    if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) {
+    if (_dragAndDrop->hasDroppedIconsInFlight()) {
         KSLogIcon().info("IGNORING. Controller = %@; animating dropped icons = %d", open->description(), 1);
         return refuse();
     }
@@ -1120,15 +1121,15 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
 void KSIconController::_beginClosingFolder(const std::shared_ptr<KSFolder>& folder) {
     _closingFolder = folder;
     // A grabbed icon's slot leaves the closing folder for the page behind it.
-    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
-        _moveGrabbedPlaceholderToIconList(currentRootIconList());
+    if (_dragAndDrop->grabbedIcon() && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+        _dragAndDrop->moveGrabbedPlaceholderToIconList(currentRootIconList());
     }
 }
 
 void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     if (finished) {
         _cleanupForClosingFolderAnimated(animated);
-        if (!isDroppingIconsInOrOutOfFolder()) _compactRootListsAfterFolderCloseWithAnimation(animated);
+        if (!_dragAndDrop->isDroppingIconsInOrOutOfFolder()) _dragAndDrop->compactRootListsAfterFolderCloseWithAnimation(animated);
     } else {
         _closingFolder = nullptr;
     }
@@ -1137,12 +1138,12 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     const auto folder = still ? still->folder() : nullptr;
     _expandedIcon = folder ? folder->icon() : nullptr;
     _setHasAnimatingFolder(false);
-    _moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
-                                                 : KSDroppedIconsLocation::IntoOpenFolder);
+    _dragAndDrop->moveDroppedIconsToLocationIfLanded(finished ? KSIconDragAndDrop::KSDroppedIconsLocation::OutOfClosingFolder
+                                                 : KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
     // A drag that rested while the folder closed is taken up on the pages now shown.
-    if (finished && _grabbedIcon && _lastTouch) {
+    if (finished && _dragAndDrop->grabbedIcon() && _dragAndDrop->lastTouch()) {
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteIconsUnderGrabbedIconDidMove();
-        noteGrabbedIconLocationChangedWithTouch(_lastTouch);
+        _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(_dragAndDrop->lastTouch());
     }
 }
 
@@ -1468,6 +1469,43 @@ void KSIconController::disableReachabilityImmediately(bool immediately) {
     _reachability->disableReachabilityImmediately(immediately);
 }
 
+bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
+    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
+    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location, listView);
+}
+
+bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
+    return _dragAndDrop->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
+}
+
+bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                                        const std::shared_ptr<KSIconListView>& listView) {
+    return _dragAndDrop->folderControllerDraggedIconMightDropFromListView(controller, listView);
+}
+
+void KSIconController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                                         const std::shared_ptr<KSIconListView>&) {
+    _dragAndDrop->folderControllerDraggedIconShouldDropFromListView(controller);
+}
+
+void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
+    if (isEditingAllowed()) setIsEditing(true);
+}
+
+void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
+                                                                   const std::shared_ptr<TKGestureRecognizer>& pinch) {
+    // A pinch drives the close: the request carries it to the navigation,
+    // which follows it interactively.
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
+    if (workspace) {
+        request = workspace->createRequestWithOptions(0);
+        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
+    }
+    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
+}
+
 void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
     const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
     if (&controller == root) _placement->rootPagesDidEndScrolling();
@@ -1524,7 +1562,7 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
                                                                 TKInterfaceOrientation orientation) const {
     const std::size_t columns = KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation);
     const std::size_t rows = KSFolderIconListView::iconRowsForInterfaceOrientation(orientation);
-    const std::size_t icons = folder.orderedIcons().size() + (_grabbedIcon ? 1 : 0);
+    const std::size_t icons = folder.orderedIcons().size() + (_dragAndDrop->grabbedIcon() ? 1 : 0);
     if (columns == 0) return std::min<std::size_t>(rows, 1);
     return std::min(rows, icons == 0 ? std::size_t{1} : (icons - 1) / columns + 1);
 }
@@ -1560,15 +1598,7 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setEditingAnimated(editing, true);
     if (editing && feedback) feedback->impactOccurredWithIntensity(1.0);
     if (!editing) {
-        if (_grabbedIcon) {
-            if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
-            setGrabbedIcon(nullptr);
-        }
-        if (_droppedIconsInToOrOutOfFolder) {
-            for (const auto& icon : *_droppedIconsInToOrOutOfFolder) {
-                if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
-            }
-        }
+        _dragAndDrop->noteEditingEnded();
         // An open or closing folder compacts the pages itself once it has closed.
         if (!hasOpenFolder() && !_closingFolder) _placement->compactRootIconLists();
         if (_iconModel) {
@@ -1606,7 +1636,7 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
 void KSIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
                                                                 const std::shared_ptr<KSIcon>& icon, bool animated) {
     if (!folderIcon || !icon) return;
-    if (_grabbedIcon == folderIcon) setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() == folderIcon) _dragAndDrop->setGrabbedIcon(nullptr);
     const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
     const auto folder = folderIcon->folder();
     const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
@@ -1667,17 +1697,6 @@ void KSIconController::replaceFolderIconByContainedIconAnimated(const std::share
     }
     if (folderView) folderView->removeFromSuperview();
     if (_homescreenIconViewMap) _homescreenIconViewMap->purgeIconFromMap(folderIcon);
-}
-
-bool KSIconController::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {
-    return icon && std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon) !=
-                       _droppedIconsAnimatingIntoPlace.end();
-}
-
-bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {
-    if (!hasOpenFolder()) return true;
-    const auto folder = _expandedIcon->folder();
-    return icon && folder && folder->indexPathForIcon(*icon).has_value();
 }
 
 void KSIconController::_lockScreenUIWillLock() {
@@ -1810,7 +1829,7 @@ void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
-    if (_grabbedIcon) return;
+    if (_dragAndDrop->grabbedIcon()) return;
     const auto icon = _iconOfView(iconView);
     if (!icon) return;
     icon->userTouchBegan();
@@ -1819,22 +1838,22 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 }
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
-    if (_grabbedIcon) {
-        if (_iconOfView(iconView) == _grabbedIcon) noteGrabbedIconLocationChangedWithTouch(touch);
+    if (_dragAndDrop->grabbedIcon()) {
+        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
         return;
     }
     iconView.setHighlighted(iconView.isTouchInIcon());
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(nullptr);
 }
 
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
     if (isScrolling()) return false;
     // While quick actions peek or show, only their floating icon takes taps.
     if (isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
-    return !_grabbedIcon;
+    return !_dragAndDrop->grabbedIcon();
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
@@ -1864,7 +1883,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
     const auto path = _placement->indexPathOfIcon(icon);
     if (!path || !_placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
     if (_isEditing) {
-        if (iconView.isTouchDownInIcon() && _iconCanBeGrabbed(icon) && !_grabbedIcon) setGrabbedIcon(icon);
+        if (iconView.isTouchDownInIcon() && _dragAndDrop->iconCanBeGrabbed(icon) && !_dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(icon);
         return;
     }
     if (!iconView.isTouchDownInIcon() || isScrolling()) return;
@@ -1884,7 +1903,7 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    _noteUserIsInteractingWithIcons();
+    _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
     if (!isUninstallSupportedForIcon(icon)) return;
     KSShellServices::current().alertItemsController()->activateAlertItem(

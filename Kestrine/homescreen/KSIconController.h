@@ -7,6 +7,7 @@
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconLaunchController.h"
 #include "homescreen/KSIconPlacement.h"
 #include "homescreen/KSIconQuickActionController.h"
@@ -76,7 +77,6 @@ class KSIconController final : public TKViewController,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
-                               public TKAnimationDelegate,
                                public KSHomeScreenInteraction {
 public:
     // Posted system-wide after the home screen's icon state was saved.
@@ -218,12 +218,6 @@ public:
     bool allowsNestedFolders() const;
     // The home screen's folders keep their place as the keyboard comes and goes.
     void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
-    // Icons dropped into the open folder are pending from their release until
-    // both their flights and any folder animation have ended; meanwhile the
-    // folder cannot close.
-    bool isDroppingIconsInOrOutOfFolder() const { return _droppedIconsInToOrOutOfFolder.has_value(); }
-    // Whether the icon was released and is still on its way into its slot.
-    bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
     // The folder being closed, from the start of its close until its clean-up.
     const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
     // The contained icon takes the folder icon's slot, crossfading from its
@@ -268,41 +262,10 @@ public:
     void uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
     void uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon);
 
-    // --- Drag and drop. A grabbed icon floats in the content view while the
-    // grabbed-icon placeholder holds its slot; hovering over another icon
-    // makes that the recipient, which glows and, after the spring-load time
-    // and a blink, opens when it is a folder.
-    // Posted with the icon as object each time a drop finishes.
-    static constexpr const char* kDidFinishDroppingNotification = "KSIconDidFinishDroppingNotification";
-    static constexpr double kDragAnimationDuration = 0.225;
-    // How long the open folder takes to close up behind icons dropped into it.
-    static constexpr double kDroppedIconsCompactDuration = 0.3;
-    // An icon dropped out of a closing folder, or into one that still
-    // moves, flies this long to its slot.
-    static constexpr double kDroppedIconFlightDuration = 0.4;
-    static constexpr double kFolderSpringloadDelay = 0.8;
-    static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
-    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
-    // None releases the grabbed icon, which then drops.
-    void setGrabbedIcon(std::shared_ptr<KSIcon> icon);
-    const std::shared_ptr<KSIcon>& recipientIcon() const { return _recipientIcon; }
-    void setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration);
-    void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch);
-    // The latest touch of the drag; none once the icon is released.
-    const std::shared_ptr<TKTouch>& lastTouch() const { return _lastTouch; }
-    void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
-    // Something is about to cover the home screen (an alert): a dragged icon drops.
-    void noteViewCovered() { setGrabbedIcon(nullptr); }
-    void restoreScrollingAndRotationAfterUngrab();
-    bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
-    void folderSpringloadTimerFired();
-    // The spring-load blink ended.
-    void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
 
-    // A folder in the recipient's slot, named after what the two icons have
-    // in common; the folder icon becomes the recipient. The caller fills it.
-    std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
-                                                                          const std::shared_ptr<KSIcon>& grabbed);
+    // --- Drag and drop: the grabbed icon, its recipient and its drop.
+    KSIconDragAndDrop& dragAndDrop() { return *_dragAndDrop; }
+    const KSIconDragAndDrop& dragAndDrop() const { return *_dragAndDrop; }
 
     // --- Where icons go: placing, inserting, removing and compacting; new
     // icons and the icon to reveal.
@@ -489,33 +452,6 @@ private:
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
-    void _grabIcon(const std::shared_ptr<KSIcon>& icon);
-    void _releaseGrabbedIcon();
-    // The last step of every release: the drag's touch and the folder controllers let it go.
-    void _endReleaseOfGrabbedIcon();
-    void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
-    // The released icon's view flies into its slot at the path; `landed` runs
-    // once it is there.
-    void _flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
-                                       std::function<void()> landed);
-    // Where the icons dropped into or out of a folder are finally placed.
-    enum class KSDroppedIconsLocation { IntoOpenFolder = 0, OutOfClosingFolder = 1 };
-    // A placeholder holds the icon's slot at the path while its view flies
-    // there; it is placed once nothing of the drops flies and no folder moves.
-    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    // Starts the pending drops, when none are.
-    void _beginDroppingIconsInOrOutOfFolder();
-    // One of the pending drops has landed: the last one places them all,
-    // unless a folder still moves (its end places them then).
-    void _droppedIconDidLandAtLocation(KSDroppedIconsLocation location);
-    void _moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location);
-    void _moveDroppedIconsToLocation(KSDroppedIconsLocation location);
-    void _compactRootListsAfterFolderCloseWithAnimation(bool animated);
-    // The grabbed icon's placeholder goes to the list's first free slot, else its last.
-    void _moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list);
-    // Where a release lands in the open folder when its slot is not there yet.
-    std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
     std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
                                                               const std::shared_ptr<KSLeafIconViewController>& leaf,
@@ -525,13 +461,6 @@ private:
     ExpansionCompletion _expansionCompletion(ExpansionCompletion completion, bool expanding);
     // The icon a child controller of the navigation expands: a folder's icon or a leaf icon.
     static std::shared_ptr<KSIcon> _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
-    // Puts the icons into the folder icon's folder; animated, each flies into
-    // its miniature slot of the folder icon, 0.2 s after the one before.
-    // Opens the folder at the end when asked.
-    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                                  const std::shared_ptr<KSIcon>& folderIcon,
-                                                                  bool animated, bool openFolderOnFinish,
-                                                                  const std::function<void()>& completion);
 
     void _noteFolderAnimationStateDidChange();
     // The start of every folder test: the saved layout and the test folder's
@@ -551,18 +480,7 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    std::shared_ptr<KSIcon> _grabbedIcon;
-    std::shared_ptr<KSIcon> _recipientIcon;
-    std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
-    std::optional<std::vector<std::shared_ptr<KSIcon>>> _droppedIconsInToOrOutOfFolder;
-    std::size_t _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
-    // The folder whose batch of changes the pending drops keep open.
-    std::weak_ptr<KSFolder> _droppedIconsFolder;
-    bool _grabbedIconIsDraggedOutOfFolderView = false;
-    std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
-    std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
-    std::shared_ptr<SWTimer> _folderSpringloadTimer;
     bool _allowsUninstall = true;
     bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
@@ -599,9 +517,11 @@ private:
     std::unique_ptr<KSIconLaunchController> _launching;
     std::unique_ptr<KSIconReachability> _reachability;
     std::unique_ptr<KSIconPlacement> _placement;
+    std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
+    friend class KSIconDragAndDrop;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
@@ -631,8 +551,6 @@ private:
     // Running as a store demonstration unit whose icons are locked: neither
     // editing nor a long press moves them.
     bool _iconsLockedForStoreDemo() const;
-    // true with no folder open, or for an icon of the open folder.
-    bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();
     // The software keyboard comes while a folder is open, or goes while one
     // is open or closing: the folder's views move with it, on its curve and
@@ -641,14 +559,6 @@ private:
     void _keyboardWillHide(const Notification& notification);
     void _updateAllowsUninstall();
     void _updateUninstallingSystemAppsRestricted();
-    void _noteUserIsInteractingWithIcons();
-    void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
-    void _cancelFolderSpringloadTimer();
-    void _resetFolderSpringloadTimer();
-    // The common title option with the smallest sum of positions (the
-    // grabbed icon's earlier on ties), else a fallback title, else "Folder".
-    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
     Value _ppt_currentHomescreenState();
     void _ppt_restoreHomescreenState(const Value& state);
     // A folder of every application icon of the root folder but the last

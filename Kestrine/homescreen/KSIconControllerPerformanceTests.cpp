@@ -66,7 +66,7 @@ std::shared_ptr<KSFolder> KSIconController::_createTestFolder() {
     }
     const std::size_t count = applications.size();
     if (count < kFewestIconsForTestFolder) return nullptr;
-    const auto folder = createNewFolderFromRecipientIconGrabbedIcon(applications[0], applications[1]);
+    const auto folder = _dragAndDrop->createNewFolderFromRecipientIconGrabbedIcon(applications[0], applications[1]);
     std::vector<std::shared_ptr<KSIcon>> collected = {applications[0], applications[1]};
     // The second icon joins from its own slot, and so do the others that go in.
     const std::size_t last = count > kFewestIconsForTestFolder + 1 ? count - kIconsLeftOutOfTestFolder : 2;
@@ -74,7 +74,7 @@ std::shared_ptr<KSFolder> KSIconController::_createTestFolder() {
         if (const auto path = root->indexPathForIcon(*applications[i])) root->removeIconAtIndexPath(*path);
         if (i > 1) collected.push_back(applications[i]);
     }
-    addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(collected, folder->icon(), false, false, nullptr);
+    _dragAndDrop->addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(collected, folder->icon(), false, false, nullptr);
     return folder;
 }
 

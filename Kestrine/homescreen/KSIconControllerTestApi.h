@@ -37,7 +37,7 @@ public:
     }
     static decltype(auto) proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
                                                                         const KSIcon& recipient) {
-        return KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient);
+        return KSIconDragAndDrop::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient);
     }
     static decltype(auto) updateEnabledBadgesSetWithSections(KSIconController& self,
                                                              const std::vector<TDSectionInfo>& sections) {

@@ -241,7 +241,7 @@ TEST_F(KSIconQuickActionTests, AFirmPressOnAnIconWithNothingToOfferIsItsOwnTapOr
     EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isEditing()) << "held, it is a long press";
-    EXPECT_EQ(controller->grabbedIcon(), icon(3));
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), icon(3));
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(held));
     RunLoop::advance(1);
     controller->setIsEditing(false);
@@ -296,12 +296,12 @@ TEST_F(KSIconQuickActionTests, ASteadyPressEntersEditingAndLiftsTheIconWithoutLo
     EXPECT_FALSE(controller->isEditing()) << "not steady long enough yet";
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isEditing());
-    EXPECT_EQ(controller->grabbedIcon(), icon(4));
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), icon(4));
     EXPECT_EQ(menu()->state(), Menu::Idle);
     EXPECT_NE(RWSTouchInjector::sharedInstance()->touchForFinger(finger), nullptr) << "the finger still drags";
     EXPECT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
 
     // While editing no press begins.
     const long again = press(icon(2), 0.7);
