@@ -203,7 +203,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
       _reachability(std::make_unique<KSIconReachability>(*this)),
       _placement(std::make_unique<KSIconPlacement>(*this)),
-      _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)) {
+      _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
+      _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);

@@ -9,6 +9,7 @@
 #include "homescreen/KSIconBadgeSettings.h"
 #include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconPerformanceTests.h"
 #include "homescreen/KSIconPlacement.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconReachability.h"
@@ -307,14 +308,8 @@ public:
     }
     bool isAppIconFirmpressControllerPeekingOrShowing() const override;
 
-    // --- Performance tests of folders and quick actions: each sets its
-    // scene up, reports to the application's performance tests and puts the
-    // home screen's layout back as it was.
-    static constexpr const char* kFolderOpenTestName = "FolderOpen";
-    static constexpr const char* kFolderCloseTestName = "FolderClose";
-    static constexpr const char* kScrollFolderTestName = "ScrollFolder";
-    static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
-    static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
+    // --- The home screen's steps of the application object's performance tests.
+    KSIconPerformanceTests& performanceTests() { return *_performanceTests; }
 
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
@@ -421,14 +416,6 @@ public:
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;
 
-    // The home screen's steps of the application object's performance tests.
-    void runFolderOpenTest();
-    void runFolderCloseTest();
-    void runScrollFolderTest(std::int64_t page);
-    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
-    // "AppIconFirmpressDismiss", each also with "InDock" after it.
-    void runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
-
 private:
     // Each navigation step re-centres the motion effects and moves floating
     // video clear of the dock while the root pages show.
@@ -463,9 +450,6 @@ private:
     static std::shared_ptr<KSIcon> _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
 
     void _noteFolderAnimationStateDidChange();
-    // The start of every folder test: the saved layout and the test folder's
-    // icon shown on its page; none (the test failed) without a folder.
-    std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
 
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
@@ -518,6 +502,7 @@ private:
     std::unique_ptr<KSIconReachability> _reachability;
     std::unique_ptr<KSIconPlacement> _placement;
     std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
+    std::unique_ptr<KSIconPerformanceTests> _performanceTests;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
@@ -559,9 +544,4 @@ private:
     void _keyboardWillHide(const Notification& notification);
     void _updateAllowsUninstall();
     void _updateUninstallingSystemAppsRestricted();
-    Value _ppt_currentHomescreenState();
-    void _ppt_restoreHomescreenState(const Value& state);
-    // A folder of every application icon of the root folder but the last
-    // three (at least the first two); none with fewer than four.
-    std::shared_ptr<KSFolder> _createTestFolder();
 };

@@ -598,17 +598,17 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
     const auto controller = hometest::showIdleHomeScreen(
         shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
     ASSERT_NE(controller, nullptr);
-    controller->runFolderCloseTest();
+    controller->performanceTests().runFolderCloseTest();
     const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
     EXPECT_EQ(report.kind, Kind::FailedTest);
-    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
-    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
+    EXPECT_EQ(report.test, KSIconPerformanceTests::kFolderCloseTestName);
+    EXPECT_EQ(report.failure, KSIconPerformanceTests::kUnableToCreateTestFolderFailure);
 }
 
 TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
-    controller->runFolderOpenTest();
+    controller->performanceTests().runFolderOpenTest();
     RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
     const auto seen = reportsSince(first);
     ASSERT_FALSE(seen.empty());
@@ -626,8 +626,8 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     for (const auto& [run, span] :
          {std::pair<std::function<void()>, std::string>{
-              [this] { controller->runFolderOpenTest(); }, "FolderOpenAnimation"},
-          {[this] { controller->runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
+              [this] { controller->performanceTests().runFolderOpenTest(); }, "FolderOpenAnimation"},
+          {[this] { controller->performanceTests().runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
         SCOPED_TRACE(span);
         const std::size_t first = performance->reports().size();
         run();
@@ -650,9 +650,9 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
     const std::size_t first = performance->reports().size();
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressPeek",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.1 + 1.0 / 60);
     EXPECT_EQ(menu()->state(), Menu::Peeking);
     RunLoop::advance(5);
@@ -668,17 +668,17 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
 
     const std::size_t present = reports.size();
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressPresentInDock",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.2);
     EXPECT_EQ(menu()->state(), Menu::Showing);
     RunLoop::advance(2);
     EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
     EXPECT_EQ(menu()->state(), Menu::Idle);
 
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressDismiss",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
     EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }
