@@ -166,7 +166,7 @@ void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChan
 void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->isEditing() && iconController->isUninstallSupportedForIcon(icon)) {
+    if (iconController && iconController->isEditing() && iconController->uninstalling().isUninstallSupportedForIcon(icon)) {
         return;
     }
     const std::shared_ptr<KSAlertItemsController> alerts =
@@ -449,7 +449,7 @@ void KSApplicationPlaceholderController::_removeDownloadingIconsSaveState(
         _dropGrabbedIconIfNecessaryCompletion(icon, [icon] {
             if (const std::shared_ptr<KSIconController> iconController =
                     KSShellServices::current().iconControllerIfExists()) {
-                iconController->uninstallIconAnimate(icon, icon->uninstalledByUser());
+                iconController->uninstalling().uninstallIconAnimate(icon, icon->uninstalledByUser());
             } else if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
                 model->removeIcon(icon);
             }

@@ -204,7 +204,8 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _reachability(std::make_unique<KSIconReachability>(*this)),
       _placement(std::make_unique<KSIconPlacement>(*this)),
       _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
-      _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)) {
+      _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
+      _uninstalling(std::make_unique<KSIconUninstalling>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -262,7 +263,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->_selectIconModel(true);
     });
     center->addObserver(weakSelf, std::string(PWEffectiveSettingsChangedNotification), nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->_updateAllowsUninstall();
+        if (const auto self = weakSelf.lock()) self->_uninstalling->updateAllowsUninstall();
     });
     center->addObserver(weakSelf, std::string(TKKeyboardWillShowNotification), nullptr,
                         [weakSelf](const Notification& notification) {
@@ -278,10 +279,10 @@ void KSIconController::_startObserving() {
     for (const std::string_view accountChange :
          {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
         center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {
-            if (const auto self = weakSelf.lock()) self->_updateUninstallingSystemAppsRestricted();
+            if (const auto self = weakSelf.lock()) self->_uninstalling->updateUninstallingSystemAppsRestricted();
         });
     }
-    _updateAllowsUninstall();
+    _uninstalling->updateAllowsUninstall();
     _badgeSettings->startObserving();
     KSShellServices::current().reachabilityManager()->addObserver(sharedPart(*_reachability));
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
@@ -289,7 +290,7 @@ void KSIconController::_startObserving() {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
     }
-    _updateUninstallingSystemAppsRestricted();
+    _uninstalling->updateUninstallingSystemAppsRestricted();
 }
 
 // --- View
@@ -1619,7 +1620,7 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
     std::shared_ptr<KSIcon> survivor;
     if (folder->shouldRemoveWhenEmpty() && folderIcon) {
         if (icons.empty()) {
-            uninstallIconAnimate(folderIcon, animated);
+            _uninstalling->uninstallIconAnimate(folderIcon, animated);
         } else if (icons.size() == 1 && folder->isCancelable()) {
             survivor = icons.front();
         }
@@ -1740,93 +1741,6 @@ void KSIconController::_keyboardWillHide(const Notification& notification) {
     });
 }
 
-void KSIconController::_updateAllowsUninstall() {
-    _allowsUninstall = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(PWFeatureAppRemovalAllowed) !=
-                       PWRestrictedBoolValue::No;
-}
-
-bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
-    if (!icon || !_allowsUninstall || !icon->isUninstallSupported()) return false;
-    const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
-    const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-    return !(application && application->isSystemApplication() && _uninstallingSystemAppsRestricted);
-}
-
-void KSIconController::_updateUninstallingSystemAppsRestricted() {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
-    const auto& store = SFAccountStore::defaultStore()->activeAccount();
-    const bool primaryRestricted = primary && primary->isManaged();
-    const bool storeRestricted = store && store->isManaged();
-    KSLogIcon().debug("Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
-                      "account restricted: %i",
-                      static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
-    const bool restricted = primaryRestricted || storeRestricted;
-    if (restricted == _uninstallingSystemAppsRestricted) return;
-    KSLogIcon().log("Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
-                    "Store account restricted: %i)",
-                    static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
-    setUninstallingSystemAppsRestricted(restricted);
-}
-
-void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
-    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
-    icon->setUninstalled();
-    std::shared_ptr<KSIconListView> listView;
-    if (const auto path = _placement->indexPathOfIcon(icon)) _placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
-    const auto view = _mappedIconView(icon);
-    if (!listView || !animate || !view) {
-        uninstallIconAnimationCompletedForIcon(icon);
-        return;
-    }
-    view->setAllowJitter(false);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        0.2, 0, 0,
-        [view] {
-            view->setTransform(AffineTransform::makeScale(0.001, 0.001));
-            view->setAlpha(0);
-        },
-        [weakSelf, icon](bool) {
-            if (const auto self = weakSelf.lock()) self->uninstallIconAnimationCompletedForIcon(icon);
-        });
-}
-
-void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon) {
-    KS_ASSERT_MAIN_THREAD();
-    const auto path = _placement->indexPathOfIcon(icon);
-    if (!icon || !path) return;
-    std::shared_ptr<KSIconListView> listView;
-    std::shared_ptr<KSFolder> folder;
-    _placement->getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
-    if (!folder) return;
-    folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
-    if (listView) {
-        _placement->removeIconCompactFolder(icon, FolderCompaction::LeaveGap);
-        if (const auto list = listView->model(); list && list->isEmpty()) {
-            folder->removeEmptyList(list);
-        } else {
-            _placement->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
-            _placement->layoutIconListsDominoForceRelayout(0.15, true, false);
-        }
-    } else {
-        _placement->removeIconCompactFolder(icon, FolderCompaction::Compact);
-    }
-    model()->removeIcon(icon);
-    _iconModel->saveIconStateIfNeeded();
-    folder->stopCoalescingContentChangesForRequestID(KSUninstallIconCoalesceID);
-    icon->completeUninstall();
-    if (folder != rootFolder() && folder->isEmpty()) {
-        if (hasOpenFolder()) {
-            popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
-        } else if (const auto folderIcon = folder->icon()) {
-            uninstallIconAnimate(folderIcon, true);
-        }
-    }
-}
-
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
@@ -1894,7 +1808,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
-    if (isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
+    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
     return KSShellServices::current()
         .prototypeController()
         ->rootSettings()
@@ -1906,7 +1820,7 @@ void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
     _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
-    if (!isUninstallSupportedForIcon(icon)) return;
+    if (!_uninstalling->isUninstallSupportedForIcon(icon)) return;
     KSShellServices::current().alertItemsController()->activateAlertItem(
         std::make_shared<KSDeleteIconAlertItem>(icon));
 }

@@ -14,6 +14,7 @@
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconReachability.h"
 #include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconUninstalling.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
@@ -250,18 +251,9 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
-    bool allowsUninstall() const { return _allowsUninstall; }
-    // While the primary account or the store's is a managed one, the
-    // platform's own applications stay.
-    bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
-    void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
-    bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
-    void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
-    // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
-    // it from its list and the model; a folder left empty closes when open,
-    // else goes the same way.
-    void uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
-    void uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon);
+    // Whether an icon may be uninstalled, and its uninstall.
+    KSIconUninstalling& uninstalling() { return *_uninstalling; }
+    const KSIconUninstalling& uninstalling() const { return *_uninstalling; }
 
 
     // --- Drag and drop: the grabbed icon, its recipient and its drop.
@@ -465,8 +457,6 @@ private:
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
     std::shared_ptr<KSFolder> _closingFolder;
-    bool _allowsUninstall = true;
-    bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
     bool _isAnimatingForUnscatter = false;
     // Counts the unscatters begun: only the end of the latest one ends the count.
@@ -503,10 +493,12 @@ private:
     std::unique_ptr<KSIconPlacement> _placement;
     std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
     std::unique_ptr<KSIconPerformanceTests> _performanceTests;
+    std::unique_ptr<KSIconUninstalling> _uninstalling;
 
     friend class KSIconControllerTestApi;
     friend class KSIconPlacement;
     friend class KSIconDragAndDrop;
+    friend class KSIconUninstalling;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
@@ -542,6 +534,4 @@ private:
     // in its time, by its height across the interface.
     void _keyboardWillShow(const Notification& notification);
     void _keyboardWillHide(const Notification& notification);
-    void _updateAllowsUninstall();
-    void _updateUninstallingSystemAppsRestricted();
 };

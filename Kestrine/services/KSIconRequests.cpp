@@ -136,7 +136,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             return KSSReturnSuccess;
         }
         if (const std::shared_ptr<KSLeafIcon> icon = controller->model()->bookmarkIconForWebClipIdentifier(identifier)) {
-            controller->uninstallIconAnimate(icon, true);
+            controller->uninstalling().uninstallIconAnimate(icon, true);
         } else {
             KSLogCommon().info("Unable to find icon with webclip identifier [%{public}@] for removal.", identifier);
         }

@@ -349,12 +349,12 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
 
     // Installed applications can be removed: their icons show close boxes.
     EXPECT_TRUE(KSIconViewTestApi::isShowingCloseBox(*viewOf(icon(2))));
-    EXPECT_TRUE(controller->allowsUninstall());
+    EXPECT_TRUE(controller->uninstalling().allowsUninstall());
 
     // Device management forbids removals: no boxes, unless shown everywhere.
     PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
                                                                              PWFeatureAppRemovalAllowed);
-    EXPECT_FALSE(controller->allowsUninstall());
+    EXPECT_FALSE(controller->uninstalling().allowsUninstall());
     controller->setIsEditing(false);
     RunLoop::advance(0.5);
     controller->setIsEditing(true);
@@ -742,7 +742,7 @@ TEST(KSDeleteIconAlertItemTests, TheCloudVariantOfTheMessageShowsOnlyAtTheFirstC
 
 TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo) {
     const auto removed = icon(3);
-    controller->uninstallIcon(removed);
+    controller->uninstalling().uninstallIcon(removed);
     EXPECT_TRUE(removed->isUninstalled());
     EXPECT_TRUE(page->containsIcon(removed.get())) << "it shrinks away first";
     RunLoop::advance(1);
@@ -752,9 +752,9 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
     EXPECT_EQ(viewOf(icon(4))->frame().origin, page->originForIconAtIndex(1));
 
     const auto folderIcon = page->icons().back();
-    controller->uninstallIconAnimate(icon(10), false);
+    controller->uninstalling().uninstallIconAnimate(icon(10), false);
     EXPECT_TRUE(page->containsIcon(folderIcon.get())) << "one icon is left in it";
-    controller->uninstallIconAnimate(icon(11), false);
+    controller->uninstalling().uninstallIconAnimate(icon(11), false);
     RunLoop::advance(1);
     EXPECT_FALSE(page->containsIcon(folderIcon.get()));
     EXPECT_EQ(page->icons().size(), 7u);
@@ -873,7 +873,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     ASSERT_NE(folderIcon, nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
 
-    controller->uninstallIconAnimate(moved, false);
+    controller->uninstalling().uninstallIconAnimate(moved, false);
     RunLoop::advance(1);
     // The page closes up behind the closed folder, whose slot the one icon left takes.
     std::vector<std::shared_ptr<KSIcon>> expected;
@@ -903,7 +903,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     controller->launching().iconWasTapped(stuff);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    controller->uninstallIconAnimate(icon(10), false);
+    controller->uninstalling().uninstallIconAnimate(icon(10), false);
     RunLoop::advance(1);
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     RunLoop::advance(kFolderZoomTime + KSIconController::kFolderReplacementDuration);
@@ -1053,7 +1053,7 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
         return KSIconViewTestApi::isShowingCloseBox(
             *controller->homescreenIconViewMap()->mappedIconViewForIcon(icon));
     };
-    ASSERT_TRUE(controller->isUninstallSupportedForIcon(system));
+    ASSERT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(system));
     ASSERT_TRUE(closeBoxShows(system));
 
     const auto store = SFAccountStore::defaultStore();
@@ -1066,13 +1066,13 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
                           Case{"an account of the user's own", std::make_shared<Account>("s2", "me", false), false},
                           Case{"signed out", nullptr, false}}) {
         store->setActiveAccount(c.account);
-        EXPECT_EQ(controller->isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
-        EXPECT_EQ(controller->isUninstallSupportedForIcon(system), !c.restricted) << c.label;
+        EXPECT_EQ(controller->uninstalling().isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
+        EXPECT_EQ(controller->uninstalling().isUninstallSupportedForIcon(system), !c.restricted) << c.label;
         controller->setIsEditing(false);
         RunLoop::advance(0.5);
         controller->setIsEditing(true);
         EXPECT_EQ(closeBoxShows(system), !c.restricted) << c.label;
-        EXPECT_TRUE(controller->isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
+        EXPECT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
     }
     controller->setIsEditing(false);
 }
@@ -1082,13 +1082,13 @@ TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSys
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto controller = KSShellServices::current().iconController();
-    ASSERT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    ASSERT_FALSE(controller->uninstalling().isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
     RunLoop::advance(1);
-    EXPECT_TRUE(controller->isUninstallingSystemAppsRestricted());
+    EXPECT_TRUE(controller->uninstalling().isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(nullptr);
     RunLoop::advance(1);
-    EXPECT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    EXPECT_FALSE(controller->uninstalling().isUninstallingSystemAppsRestricted());
 }
 
 // An alert coming up drops the dragged icon back into its slot.
