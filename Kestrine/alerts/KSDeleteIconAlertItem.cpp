@@ -143,5 +143,5 @@ void KSDeleteIconAlertItem::_confirm() {
         return;
     }
     if (const auto iconController = KSShellServices::current().iconControllerIfExists())
-        iconController->uninstallIcon(icon);
+        iconController->uninstalling().uninstallIcon(icon);
 }

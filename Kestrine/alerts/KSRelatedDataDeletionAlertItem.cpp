@@ -132,6 +132,6 @@ void KSRelatedDataDeletionAlertItem::_purgeAndUninstall() {
         }
     }
     if (const auto iconController = KSShellServices::current().iconControllerIfExists()) {
-        iconController->uninstallIcon(_icon);
+        iconController->uninstalling().uninstallIcon(_icon);
     }
 }

@@ -14,7 +14,7 @@ void KSUnlockedAlertItemPresenter::presentAlertItemAnimated(const std::shared_pt
                                                             bool animated) {
     // A dragged icon drops before the alert covers the home screen.
     if (const auto icons = KSShellServices::current().iconControllerIfExists())
-        icons->noteViewCovered();
+        icons->dragAndDrop().noteViewCovered();
     if (alertItem->undimsScreen()) {
         KSShellServices::current().backlightController()->resetIdleTimerAndUndimForSource(
             KSBacklightChangeSourceNotification);

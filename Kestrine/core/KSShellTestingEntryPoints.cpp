@@ -52,13 +52,13 @@ bool KSShellTestingEntryPoints::runTestOptions(const std::string& name, const Va
     // outside while the shell watches for their name.
     const auto icons = KSShellServices::current().iconController();
     if (name == "FolderOpen") {
-        icons->runFolderOpenTest();
+        icons->performanceTests().runFolderOpenTest();
     } else if (name == "FolderClose") {
-        icons->runFolderCloseTest();
+        icons->performanceTests().runFolderCloseTest();
     } else if (name == "ScrollFolder") {
-        icons->runScrollFolderTest(options["index"].integerValue());
+        icons->performanceTests().runScrollFolderTest(options["index"].integerValue());
     } else if (isAppIconFirmpressTest(name)) {
-        icons->runAppIconFirmpressTestWithOptions(name, options);
+        icons->performanceTests().runAppIconFirmpressTestWithOptions(name, options);
     }
     return true;
 }

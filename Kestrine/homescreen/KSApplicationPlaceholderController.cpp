@@ -166,7 +166,7 @@ void KSApplicationPlaceholderController::applicationPlaceholdersNetworkUsageChan
 void KSApplicationPlaceholderController::iconAccessoriesDidUpdate(const std::shared_ptr<KSIcon>& icon) {
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->isEditing() && iconController->isUninstallSupportedForIcon(icon)) {
+    if (iconController && iconController->isEditing() && iconController->uninstalling().isUninstallSupportedForIcon(icon)) {
         return;
     }
     const std::shared_ptr<KSAlertItemsController> alerts =
@@ -199,7 +199,7 @@ void KSApplicationPlaceholderController::_processPendingProxies() {
     // While icons drop into or out of a folder, the folder's layout is in motion: try again shortly.
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->isDroppingIconsInOrOutOfFolder()) {
+    if (iconController && iconController->dragAndDrop().isDroppingIconsInOrOutOfFolder()) {
         _delayedProcessing = std::make_shared<SWTimer>("KSApplicationPlaceholderController.processPending");
         const std::weak_ptr<KSApplicationPlaceholderController> weakSelf =
             sharedFromThis<KSApplicationPlaceholderController>();
@@ -272,7 +272,7 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
     }
     if (!iconsToPlace.empty()) {
         if (iconController) {
-            iconController->addNewIconsToDesignatedLocationsSaveIconState(iconsToPlace, true);
+            iconController->placement().addNewIconsToDesignatedLocationsSaveIconState(iconsToPlace, true);
         } else {
             // No home screen yet: the icons go straight into the layout it will load.
             for (const auto& icon : iconsToPlace) {
@@ -285,8 +285,8 @@ void KSApplicationPlaceholderController::_addPlaceholders(const ProxySet& proxie
         }
     }
     if (iconToReveal && iconController) {
-        iconController->setIconToRevealRevealingPrevious(iconToReveal, KSIconController::PreviousIconToReveal::Place);
-        iconController->tryScrollToIconToRevealAnimated(KSWorkspaceIsHomeScreenVisible());
+        iconController->placement().setIconToRevealRevealingPrevious(iconToReveal, KSIconController::PreviousIconToReveal::Place);
+        iconController->placement().tryScrollToIconToRevealAnimated(KSWorkspaceIsHomeScreenVisible());
     }
     _postPlaceholdersDidChangeForAddedModifiedRemoved(added, modified, {});
 }
@@ -295,7 +295,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
     const std::shared_ptr<KSIconModel> model = homeScreenModel();
-    const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->iconToReveal() : nullptr;
+    const std::shared_ptr<KSIcon> iconToReveal = iconController ? iconController->placement().iconToReveal() : nullptr;
     const std::optional<std::string> revealedLeaf = iconToReveal ? iconToReveal->leafIdentifier() : std::nullopt;
     const std::vector<std::string> knownBefore = _appController.allBundleIdentifiers();
     std::vector<std::shared_ptr<KSDownloadingIcon>> removals;
@@ -327,7 +327,7 @@ void KSApplicationPlaceholderController::_removePlaceholdersForInstall(const Pro
         // The download leaves the screen: the home screen no longer reveals it, nor puts it
         // back in its place when the installed application's icon is revealed instead.
         if (revealedLeaf && *revealedLeaf == leafIdentifier) {
-            iconController->setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
+            iconController->placement().setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
         }
         const std::shared_ptr<KSApplication> application =
             _appController.applicationWithBundleIdentifier(bundleIdentifier);
@@ -405,7 +405,7 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
         if (std::optional<KSIndexPath> path = root->indexPathForIconIncludingPlaceholders(*downloadingIcon, true)) {
             recordStep(true, true, bundleIdentifier, "Replacing downloading icon with application icon.");
             if (iconController) {
-                iconController->replaceIconAtPathWithIconSaveState(*path, applicationIcon, false);
+                iconController->placement().replaceIconAtPathWithIconSaveState(*path, applicationIcon, false);
             } else {
                 root->removeIconAtIndexPath(*path);
                 root->insertIconAtIndexPath(applicationIcon, *path);
@@ -420,9 +420,9 @@ void KSApplicationPlaceholderController::_replaceDownloadingIconWithApplicationI
                 model->indexPathForNewIconIsDesignatedLocationReplaceExistingIconAtIndexPath(applicationIcon, nullptr,
                                                                                             nullptr);
             if (iconController) {
-                iconController->removeIconCompactFolder(downloadingIcon, KSIconController::FolderCompaction::Compact);
+                iconController->placement().removeIconCompactFolder(downloadingIcon, KSIconController::FolderCompaction::Compact);
                 if (newPath) {
-                    iconController->insertIconAtIndexPathMoveNow(applicationIcon, *newPath, true);
+                    iconController->placement().insertIconAtIndexPathMoveNow(applicationIcon, *newPath, true);
                 }
             } else if (newPath) {
                 root->insertIconAtIndexPath(applicationIcon, *newPath);
@@ -449,7 +449,7 @@ void KSApplicationPlaceholderController::_removeDownloadingIconsSaveState(
         _dropGrabbedIconIfNecessaryCompletion(icon, [icon] {
             if (const std::shared_ptr<KSIconController> iconController =
                     KSShellServices::current().iconControllerIfExists()) {
-                iconController->uninstallIconAnimate(icon, icon->uninstalledByUser());
+                iconController->uninstalling().uninstallIconAnimate(icon, icon->uninstalledByUser());
             } else if (const std::shared_ptr<KSIconModel> model = homeScreenModel()) {
                 model->removeIcon(icon);
             }
@@ -478,10 +478,10 @@ void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(c
                                                                                 std::function<void()> completion) {
     const std::shared_ptr<KSIconController> iconController =
         KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->grabbedIcon() == icon) {
-        iconController->setGrabbedIcon(nullptr);
+    if (iconController && iconController->dragAndDrop().grabbedIcon() == icon) {
+        iconController->dragAndDrop().setGrabbedIcon(nullptr);
     }
-    if (!iconController || !iconController->isDroppingIcon(icon)) {
+    if (!iconController || !iconController->dragAndDrop().isDroppingIcon(icon)) {
         completion();
         return;
     }
@@ -492,7 +492,7 @@ void KSApplicationPlaceholderController::_dropGrabbedIconIfNecessaryCompletion(c
     const std::weak_ptr<KSApplicationPlaceholderController> weakSelf = sharedFromThis<KSApplicationPlaceholderController>();
     const std::weak_ptr<std::shared_ptr<Object>> weakObservation = observation;
     *observation = NotificationCenter::defaultCenter()->addObserverForName(
-        KSIconController::kDidFinishDroppingNotification, icon, DispatchQueue::main(),
+        KSIconDragAndDrop::kDidFinishDroppingNotification, icon, DispatchQueue::main(),
         [weakSelf, weakObservation, icon, completion = std::move(completion)](const Notification&) {
             const auto self = weakSelf.lock();
             const auto observation = weakObservation.lock();

@@ -606,7 +606,7 @@ ScrollTestState& scrollTestState() {
 void KSFolderView::_endScrollingTest() {
     const auto testing = KSShellServices::current().applicationTestingManagerIfExists();
     const std::optional<std::string> test = testing ? testing->currentTestName() : std::nullopt;
-    if (!test || (*test != kScrollIconListTestName && *test != KSIconController::kScrollFolderTestName)) return;
+    if (!test || (*test != kScrollIconListTestName && *test != KSIconPerformanceTests::kScrollFolderTestName)) return;
     const auto tests = TKApplicationPerformanceTests::sharedInstance();
     if (const auto subTest = testing->scrollTestActiveSubtest()) {
         tests->finishedSubTestForTest(kScrollPageAggregateSubTest, *test);
@@ -615,7 +615,7 @@ void KSFolderView::_endScrollingTest() {
     }
     auto& state = scrollTestState();
     const std::weak_ptr<KSFolderView> weakSelf = sharedFromThis<KSFolderView>();
-    if (*test == KSIconController::kScrollFolderTestName || (state.step < 0 && state.page == 0)) {
+    if (*test == KSIconPerformanceTests::kScrollFolderTestName || (state.step < 0 && state.page == 0)) {
         // A run that has come back starts from the beginning next time.
         state = ScrollTestState{};
         tests->finishedTestWaitForNotificationWithTeardown(*test, TKScrollViewAnimationEndedNotification, [weakSelf] {

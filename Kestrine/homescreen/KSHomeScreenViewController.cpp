@@ -49,8 +49,8 @@ bool KSHomeScreenViewController::shouldAutorotate() const {
     if (icons) {
         // Nor while a folder moves, opens or takes in dropped icons: their
         // frames are worked out for the orientation they started in.
-        if (icons->isScrolling() || icons->grabbedIcon() || icons->isFolderScrolling() ||
-            icons->hasAnimatingFolder() || icons->isDroppingIconsInOrOutOfFolder() || icons->isTransitioning()) {
+        if (icons->isScrolling() || icons->dragAndDrop().grabbedIcon() || icons->isFolderScrolling() ||
+            icons->hasAnimatingFolder() || icons->dragAndDrop().isDroppingIconsInOrOutOfFolder() || icons->isTransitioning()) {
             return false;
         }
         const auto& touched = icons->lastTouchedIcon();

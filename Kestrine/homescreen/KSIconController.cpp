@@ -100,6 +100,7 @@
 #include "workspace/KSWorkspaceHomeFunctions.h"
 #include "workspace/KSWorkspaceInteractionContext.h"
 #include "workspace/KSMainWorkspace.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
 #include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
@@ -200,7 +201,11 @@ KSIconController::KSIconController(KSLauncher& launcher)
       _searchPresentation(std::make_unique<KSIconSearchPresentation>(*this)),
       _badgeSettings(std::make_unique<KSIconBadgeSettings>(*this)),
       _launching(std::make_unique<KSIconLaunchController>(*this, launcher)),
-      _reachability(std::make_unique<KSIconReachability>(*this)) {
+      _reachability(std::make_unique<KSIconReachability>(*this)),
+      _placement(std::make_unique<KSIconPlacement>(*this)),
+      _dragAndDrop(std::make_unique<KSIconDragAndDrop>(*this)),
+      _performanceTests(std::make_unique<KSIconPerformanceTests>(*this)),
+      _uninstalling(std::make_unique<KSIconUninstalling>(*this)) {
     _maxIconViewsInHierarchy =
         maxIconCountForDock() + 3 * maxIconCountForListInFolderClass(KSIconModelFolderClass::RootFolder) +
         maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder);
@@ -258,7 +263,7 @@ void KSIconController::_startObserving() {
         if (const auto self = weakSelf.lock()) self->_selectIconModel(true);
     });
     center->addObserver(weakSelf, std::string(PWEffectiveSettingsChangedNotification), nullptr, [weakSelf](const auto&) {
-        if (const auto self = weakSelf.lock()) self->_updateAllowsUninstall();
+        if (const auto self = weakSelf.lock()) self->_uninstalling->updateAllowsUninstall();
     });
     center->addObserver(weakSelf, std::string(TKKeyboardWillShowNotification), nullptr,
                         [weakSelf](const Notification& notification) {
@@ -274,10 +279,10 @@ void KSIconController::_startObserving() {
     for (const std::string_view accountChange :
          {KSAccountStoreManagerPrimaryOrvaneAccountDidChangeNotification, SFAccountStoreDidChangeNotification}) {
         center->addObserver(weakSelf, std::string(accountChange), nullptr, [weakSelf](const auto&) {
-            if (const auto self = weakSelf.lock()) self->_updateUninstallingSystemAppsRestricted();
+            if (const auto self = weakSelf.lock()) self->_uninstalling->updateUninstallingSystemAppsRestricted();
         });
     }
-    _updateAllowsUninstall();
+    _uninstalling->updateAllowsUninstall();
     _badgeSettings->startObserving();
     KSShellServices::current().reachabilityManager()->addObserver(sharedPart(*_reachability));
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
@@ -285,7 +290,7 @@ void KSIconController::_startObserving() {
             restrictions->addObserver(sharedFromThis<KSIconController>());
         }
     }
-    _updateUninstallingSystemAppsRestricted();
+    _uninstalling->updateUninstallingSystemAppsRestricted();
 }
 
 // --- View
@@ -694,7 +699,7 @@ const std::shared_ptr<KSIconModel>& KSIconController::model() {
 }
 
 bool KSIconController::relayout() {
-    if (!hasAnimatingFolder() && !_grabbedIcon && _droppedIconsAnimatingIntoPlace.empty()) {
+    if (!hasAnimatingFolder() && !_dragAndDrop->grabbedIcon() && _dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
         // Not model(): that lays a model without pages out first, and this would lay it out twice.
         if (!_iconModel) _selectIconModel(false);
         _iconModel->layout();
@@ -705,16 +710,16 @@ bool KSIconController::relayout() {
     KSLogIcon().error("KSIconModel: delaying relayout because folder is animating or icon is dropping");
     // A drag in progress ends: the end of its drop, or of the folder's
     // animation, runs the relayout.
-    setGrabbedIcon(nullptr);
+    _dragAndDrop->setGrabbedIcon(nullptr);
     return false;
 }
 
 void KSIconController::_iconModelWillLayout() {
     // The lists are rebuilt from the model: a drag in progress ends with them.
-    setGrabbedIcon(nullptr);
+    _dragAndDrop->setGrabbedIcon(nullptr);
     // An icon still on its way to its slot changes the lists once it lands:
     // the model is laid out again then.
-    if (!_droppedIconsAnimatingIntoPlace.empty()) {
+    if (!_dragAndDrop->droppedIconsAnimatingIntoPlace().empty()) {
         KSLogIcon().error("KSIconModel: enqueuing relayout because icon is dropping when layout occurred (cleanup)");
         _needsRelayout = true;
     }
@@ -727,17 +732,14 @@ void KSIconController::_iconModelDidLayout() {
 }
 
 void KSIconController::_iconModelDidReloadIcons() {
-    if (!_iconToReveal) return;
+    const auto& toReveal = _placement->iconToReveal();
+    if (!toReveal) return;
     // A reload makes every icon anew: the one waiting to be revealed is still
     // waiting as the model's icon of the same identifier, and is dropped only
     // once the model no longer knows that identifier.
-    const auto identifier = _iconToReveal->leafIdentifier();
+    const auto identifier = toReveal->leafIdentifier();
     const auto reloaded = identifier ? _iconModel->leafIconForIdentifier(*identifier) : nullptr;
-    if (!reloaded) {
-        setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
-        return;
-    }
-    _iconToReveal = reloaded;
+    _placement->setIconToRevealRevealingPrevious(reloaded, PreviousIconToReveal::Forget);
 }
 
 std::set<std::string> KSIconController::visibleIconStateDisplayIdentifiers() const {
@@ -767,16 +769,16 @@ void KSIconController::_iconVisibilityChanged(const Notification& notification) 
         // One icon comes or goes: it is placed or taken out where the pages stand.
         for (const Value& shown : toShow.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(shown.objectValue())) {
-                addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
+                _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, false);
             }
         }
         for (const Value& hidden : toHide.arrayValue()) {
             if (const auto icon = std::dynamic_pointer_cast<KSIcon>(hidden.objectValue())) {
-                removeIconCompactFolder(icon, FolderCompaction::Compact);
-                compactRootIconLists();
+                _placement->removeIconCompactFolder(icon, FolderCompaction::Compact);
+                _placement->compactRootIconLists();
             }
         }
-        layoutIconListsDominoForceRelayout(0, false, false);
+        _placement->layoutIconListsDominoForceRelayout(0, false, false);
         _iconModel->saveIconStateIfNeeded();
         return;
     }
@@ -861,10 +863,10 @@ void KSIconController::_installedAppsDidChange(const Notification& notification)
         _iconModel->addIconForApplication(application);
         const std::shared_ptr<KSIcon> icon = _iconModel->applicationIconForBundleIdentifier(application->bundleIdentifier());
         if (!icon) continue;
-        addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
-        if (_iconModel->isIconVisible(icon.get())) setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
+        _placement->addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, animate, false, true);
+        if (_iconModel->isIconVisible(icon.get())) _placement->setIconToRevealRevealingPrevious(icon, PreviousIconToReveal::Place);
     }
-    tryScrollToIconToRevealAnimated(animate);
+    _placement->tryScrollToIconToRevealAnimated(animate);
 }
 
 void KSIconController::applicationRestrictionControllerDidUpdateVisibleTagsHiddenTags(
@@ -923,7 +925,7 @@ bool KSIconController::isIconVisiblyRepresented(const std::shared_ptr<KSIcon>& i
         const auto folder = candidate && candidate->isFolderIcon() ? candidate->folder() : nullptr;
         return candidate == icon || (folder && folder->indexPathForIcon(*icon).has_value());
     };
-    if (holds(_grabbedIcon) || std::any_of(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), holds)) {
+    if (holds(_dragAndDrop->grabbedIcon()) || std::ranges::any_of(_dragAndDrop->droppedIconsAnimatingIntoPlace(), holds)) {
         return true;
     }
     return model()->rootFolder() && _iconModel->rootFolder()->indexPathForIcon(*icon).has_value();
@@ -1004,7 +1006,7 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
         // Only the collapse of this very icon can turn back into its expansion.
         const bool collapsing =
             _currentAnimator->currentOperation() == KSHomeScreenIconTransitionOperation::Closing;
-        if (_grabbedIcon || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
+        if (_dragAndDrop->grabbedIcon() || !collapsing || _iconOfChildViewController(_currentAnimator->childViewController()) != icon) {
             return refuse();
         }
         _currentExpandCompletions.push_back(completion ? completion : [](bool) {});
@@ -1033,11 +1035,10 @@ void KSIconController::pushExpandedIconWithTransitionRequestAnimatedCompletion(
                     const auto self = weakSelf.lock();
                     if (self && finished) {
                         self->_expandedIcon = folderIcon;
-                        self->_grabbedIconIsDraggedOutOfFolderView = false;
                     }
                     if (self) {
                         self->_setHasAnimatingFolder(false);
-                        self->_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation::IntoOpenFolder);
+                        self->_dragAndDrop->moveDroppedIconsToLocationIfLanded(KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
                     }
                     done(finished);
                 });
@@ -1064,7 +1065,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
     };
     if (isTransitioning()) {
         // Only an expansion can turn back into a collapse.
-        if (_grabbedIcon || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
+        if (_dragAndDrop->grabbedIcon() || _currentAnimator->currentOperation() != KSHomeScreenIconTransitionOperation::Opening) {
             return refuse();
         }
         _currentCollapseCompletions.push_back(completion ? completion : [](bool) {});
@@ -1092,7 +1093,7 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
         return refuse();
     }
     // Icons flying into the folder, or a folder still moving, keep it open.
-    if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) {
+    if (_dragAndDrop->hasDroppedIconsInFlight()) {
         KSLogIcon().info("IGNORING. Controller = %@; animating dropped icons = %d", open->description(), 1);
         return refuse();
     }
@@ -1122,15 +1123,15 @@ void KSIconController::popExpandedIconWithTransitionRequestAnimatedCompletion(
 void KSIconController::_beginClosingFolder(const std::shared_ptr<KSFolder>& folder) {
     _closingFolder = folder;
     // A grabbed icon's slot leaves the closing folder for the page behind it.
-    if (_grabbedIcon && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
-        _moveGrabbedPlaceholderToIconList(currentRootIconList());
+    if (_dragAndDrop->grabbedIcon() && _closingFolder && _closingFolder->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder())) {
+        _dragAndDrop->moveGrabbedPlaceholderToIconList(currentRootIconList());
     }
 }
 
 void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     if (finished) {
         _cleanupForClosingFolderAnimated(animated);
-        if (!isDroppingIconsInOrOutOfFolder()) _compactRootListsAfterFolderCloseWithAnimation(animated);
+        if (!_dragAndDrop->isDroppingIconsInOrOutOfFolder()) _dragAndDrop->compactRootListsAfterFolderCloseWithAnimation(animated);
     } else {
         _closingFolder = nullptr;
     }
@@ -1139,12 +1140,12 @@ void KSIconController::_endClosingFolderAnimated(bool animated, bool finished) {
     const auto folder = still ? still->folder() : nullptr;
     _expandedIcon = folder ? folder->icon() : nullptr;
     _setHasAnimatingFolder(false);
-    _moveDroppedIconsToLocationIfLanded(finished ? KSDroppedIconsLocation::OutOfClosingFolder
-                                                 : KSDroppedIconsLocation::IntoOpenFolder);
+    _dragAndDrop->moveDroppedIconsToLocationIfLanded(finished ? KSIconDragAndDrop::KSDroppedIconsLocation::OutOfClosingFolder
+                                                 : KSIconDragAndDrop::KSDroppedIconsLocation::IntoOpenFolder);
     // A drag that rested while the folder closed is taken up on the pages now shown.
-    if (finished && _grabbedIcon && _lastTouch) {
+    if (finished && _dragAndDrop->grabbedIcon() && _dragAndDrop->lastTouch()) {
         if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteIconsUnderGrabbedIconDidMove();
-        noteGrabbedIconLocationChangedWithTouch(_lastTouch);
+        _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(_dragAndDrop->lastTouch());
     }
 }
 
@@ -1470,6 +1471,48 @@ void KSIconController::disableReachabilityImmediately(bool immediately) {
     _reachability->disableReachabilityImmediately(immediately);
 }
 
+bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
+    KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
+    return _dragAndDrop->folderControllerDraggedIconDidPauseAtLocationInListView(controller, location, listView);
+}
+
+bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
+    KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
+    return _dragAndDrop->folderControllerDraggedIconDidMoveFromListViewToListView(controller, from, to);
+}
+
+bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+                                                                        const std::shared_ptr<KSIconListView>& listView) {
+    return _dragAndDrop->folderControllerDraggedIconMightDropFromListView(controller, listView);
+}
+
+void KSIconController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
+                                                                         const std::shared_ptr<KSIconListView>&) {
+    _dragAndDrop->folderControllerDraggedIconShouldDropFromListView(controller);
+}
+
+void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
+    if (isEditingAllowed()) setIsEditing(true);
+}
+
+void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
+                                                                   const std::shared_ptr<TKGestureRecognizer>& pinch) {
+    // A pinch drives the close: the request carries it to the navigation,
+    // which follows it interactively.
+    std::shared_ptr<KSWorkspaceTransitionRequest> request;
+    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
+    if (workspace) {
+        request = workspace->createRequestWithOptions(0);
+        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
+    }
+    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
+}
+
+void KSIconController::folderControllerDidEndScrolling(KSFolderController& controller) {
+    const auto* root = static_cast<const KSFolderController*>(_rootFolderControllerStorage.get());
+    if (&controller == root) _placement->rootPagesDidEndScrolling();
+}
+
 void KSIconController::folderControllerDidReceiveCancelReachabilityAction(KSFolderController& controller) {
     _reachability->folderControllerDidReceiveCancelReachabilityAction(controller);
 }
@@ -1521,7 +1564,7 @@ std::size_t KSIconController::_folderRowsForFolderInOrientation(const KSFolder& 
                                                                 TKInterfaceOrientation orientation) const {
     const std::size_t columns = KSFolderIconListView::iconColumnsForInterfaceOrientation(orientation);
     const std::size_t rows = KSFolderIconListView::iconRowsForInterfaceOrientation(orientation);
-    const std::size_t icons = folder.orderedIcons().size() + (_grabbedIcon ? 1 : 0);
+    const std::size_t icons = folder.orderedIcons().size() + (_dragAndDrop->grabbedIcon() ? 1 : 0);
     if (columns == 0) return std::min<std::size_t>(rows, 1);
     return std::min(rows, icons == 0 ? std::size_t{1} : (icons - 1) / columns + 1);
 }
@@ -1557,17 +1600,9 @@ void KSIconController::setIsEditingWithFeedbackBehavior(bool requested,
     if (_rootFolderControllerStorage) _rootFolderControllerStorage->setEditingAnimated(editing, true);
     if (editing && feedback) feedback->impactOccurredWithIntensity(1.0);
     if (!editing) {
-        if (_grabbedIcon) {
-            if (const auto view = _mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
-            setGrabbedIcon(nullptr);
-        }
-        if (_droppedIconsInToOrOutOfFolder) {
-            for (const auto& icon : *_droppedIconsInToOrOutOfFolder) {
-                if (const auto view = _mappedIconView(icon)) view->setIsEditingAnimated(false, true);
-            }
-        }
+        _dragAndDrop->noteEditingEnded();
         // An open or closing folder compacts the pages itself once it has closed.
-        if (!hasOpenFolder() && !_closingFolder) compactRootIconLists();
+        if (!hasOpenFolder() && !_closingFolder) _placement->compactRootIconLists();
         if (_iconModel) {
             _iconModel->saveIconStateIfNeeded();
             _iconModel->clearDesiredIconState();
@@ -1585,13 +1620,13 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
     std::shared_ptr<KSIcon> survivor;
     if (folder->shouldRemoveWhenEmpty() && folderIcon) {
         if (icons.empty()) {
-            uninstallIconAnimate(folderIcon, animated);
+            _uninstalling->uninstallIconAnimate(folderIcon, animated);
         } else if (icons.size() == 1 && folder->isCancelable()) {
             survivor = icons.front();
         }
     }
     folder->setCancelable(false);
-    if (hasAnimatingFolder() && _iconToReveal) finishInstallingIconAnimated(true);
+    if (hasAnimatingFolder() && _placement->iconToReveal()) _placement->finishInstallingIconAnimated(true);
     _setHasAnimatingFolder(false);
     if (_homescreenIconViewMap) {
         for (const auto& icon : icons) _homescreenIconViewMap->recycleViewForIcon(icon);
@@ -1603,16 +1638,16 @@ void KSIconController::_cleanupForClosingFolderAnimated(bool animated) {
 void KSIconController::replaceFolderIconByContainedIconAnimated(const std::shared_ptr<KSIcon>& folderIcon,
                                                                 const std::shared_ptr<KSIcon>& icon, bool animated) {
     if (!folderIcon || !icon) return;
-    if (_grabbedIcon == folderIcon) setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() == folderIcon) _dragAndDrop->setGrabbedIcon(nullptr);
     const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
     const auto folder = folderIcon->folder();
     const auto asFolderIcon = std::dynamic_pointer_cast<KSFolderIcon>(folderIcon);
     const std::shared_ptr<TKImage> miniature = asFolderIcon ? asFolderIcon->miniGridCellImageForIcon(*icon) : nullptr;
-    if (const auto path = _indexPathOfIcon(folderIcon)) {
+    if (const auto path = _placement->indexPathOfIcon(folderIcon)) {
         if (folder) {
             if (const auto inFolder = folder->indexPathForIcon(*icon)) folder->removeIconAtIndexPath(*inFolder);
         }
-        placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, false);
+        _placement->placeIconAtIndexPathMoveNowLayoutNowPop(icon, *path, true, false, false);
     }
     const auto view = _mappedIconView(icon);
     if (animated && folderView && view) {
@@ -1666,17 +1701,6 @@ void KSIconController::replaceFolderIconByContainedIconAnimated(const std::share
     if (_homescreenIconViewMap) _homescreenIconViewMap->purgeIconFromMap(folderIcon);
 }
 
-bool KSIconController::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {
-    return icon && std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon) !=
-                       _droppedIconsAnimatingIntoPlace.end();
-}
-
-bool KSIconController::_iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {
-    if (!hasOpenFolder()) return true;
-    const auto folder = _expandedIcon->folder();
-    return icon && folder && folder->indexPathForIcon(*icon).has_value();
-}
-
 void KSIconController::_lockScreenUIWillLock() {
     setIsEditing(false);
     _quickActions->dismissIfNecessaryAnimatedWithCompletionHandler(true, nullptr);
@@ -1717,97 +1741,10 @@ void KSIconController::_keyboardWillHide(const Notification& notification) {
     });
 }
 
-void KSIconController::_updateAllowsUninstall() {
-    _allowsUninstall = PWProfileConnection::sharedConnection()->effectiveBoolValueForSetting(PWFeatureAppRemovalAllowed) !=
-                       PWRestrictedBoolValue::No;
-}
-
-bool KSIconController::isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const {
-    if (!icon || !_allowsUninstall || !icon->isUninstallSupported()) return false;
-    const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
-    const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-    return !(application && application->isSystemApplication() && _uninstallingSystemAppsRestricted);
-}
-
-void KSIconController::_updateUninstallingSystemAppsRestricted() {
-    const auto& ui = KSShellServices::current().homeScreenRootInterface();
-    const auto primary = ui ? ui->primaryOrvaneAccount() : nullptr;
-    const auto& store = SFAccountStore::defaultStore()->activeAccount();
-    const bool primaryRestricted = primary && primary->isManaged();
-    const bool storeRestricted = store && store->isManaged();
-    KSLogIcon().debug("Checking restriction for uninstalling system apps. Orvane account restricted: %i, Tunevale Store "
-                      "account restricted: %i",
-                      static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
-    const bool restricted = primaryRestricted || storeRestricted;
-    if (restricted == _uninstallingSystemAppsRestricted) return;
-    KSLogIcon().log("Changing restriction for uninstalling system apps to %i (Orvane account restricted: %i, Tunevale "
-                    "Store account restricted: %i)",
-                    static_cast<int>(restricted), static_cast<int>(primaryRestricted), static_cast<int>(storeRestricted));
-    setUninstallingSystemAppsRestricted(restricted);
-}
-
-void KSIconController::uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate) {
-    KS_ASSERT_MAIN_THREAD();
-    if (!icon) return;
-    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
-    icon->setUninstalled();
-    std::shared_ptr<KSIconListView> listView;
-    if (const auto path = _indexPathOfIcon(icon)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path);
-    const auto view = _mappedIconView(icon);
-    if (!listView || !animate || !view) {
-        uninstallIconAnimationCompletedForIcon(icon);
-        return;
-    }
-    view->setAllowJitter(false);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
-    TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-        0.2, 0, 0,
-        [view] {
-            view->setTransform(AffineTransform::makeScale(0.001, 0.001));
-            view->setAlpha(0);
-        },
-        [weakSelf, icon](bool) {
-            if (const auto self = weakSelf.lock()) self->uninstallIconAnimationCompletedForIcon(icon);
-        });
-}
-
-void KSIconController::uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon) {
-    KS_ASSERT_MAIN_THREAD();
-    const auto path = _indexPathOfIcon(icon);
-    if (!icon || !path) return;
-    std::shared_ptr<KSIconListView> listView;
-    std::shared_ptr<KSFolder> folder;
-    getListViewFolderRelativePathForIndexPath(&listView, &folder, nullptr, *path);
-    if (!folder) return;
-    folder->startCoalescingContentChangesWithRequestID(KSUninstallIconCoalesceID);
-    if (listView) {
-        removeIconCompactFolder(icon, FolderCompaction::LeaveGap);
-        if (const auto list = listView->model(); list && list->isEmpty()) {
-            folder->removeEmptyList(list);
-        } else {
-            compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
-            layoutIconListsDominoForceRelayout(0.15, true, false);
-        }
-    } else {
-        removeIconCompactFolder(icon, FolderCompaction::Compact);
-    }
-    model()->removeIcon(icon);
-    _iconModel->saveIconStateIfNeeded();
-    folder->stopCoalescingContentChangesForRequestID(KSUninstallIconCoalesceID);
-    icon->completeUninstall();
-    if (folder != rootFolder() && folder->isEmpty()) {
-        if (hasOpenFolder()) {
-            popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
-        } else if (const auto folderIcon = folder->icon()) {
-            uninstallIconAnimate(folderIcon, true);
-        }
-    }
-}
-
 // --- KSIconViewDelegate
 
 void KSIconController::iconTouchBegan(KSIconView& iconView) {
-    if (_grabbedIcon) return;
+    if (_dragAndDrop->grabbedIcon()) return;
     const auto icon = _iconOfView(iconView);
     if (!icon) return;
     icon->userTouchBegan();
@@ -1816,22 +1753,22 @@ void KSIconController::iconTouchBegan(KSIconView& iconView) {
 }
 
 void KSIconController::iconTouchMoved(KSIconView& iconView, const std::shared_ptr<TKTouch>& touch) {
-    if (_grabbedIcon) {
-        if (_iconOfView(iconView) == _grabbedIcon) noteGrabbedIconLocationChangedWithTouch(touch);
+    if (_dragAndDrop->grabbedIcon()) {
+        if (_iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->noteGrabbedIconLocationChangedWithTouch(touch);
         return;
     }
     iconView.setHighlighted(iconView.isTouchInIcon());
 }
 
 void KSIconController::iconTouchEnded(KSIconView& iconView, bool) {
-    if (_grabbedIcon && _iconOfView(iconView) == _grabbedIcon) setGrabbedIcon(nullptr);
+    if (_dragAndDrop->grabbedIcon() && _iconOfView(iconView) == _dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(nullptr);
 }
 
 bool KSIconController::iconShouldAllowTap(KSIconView& iconView) {
     if (isScrolling()) return false;
     // While quick actions peek or show, only their floating icon takes taps.
     if (isAppIconFirmpressControllerPeekingOrShowing()) return &iconView == _quickActions->appIconFirmpressIconView().get();
-    return !_grabbedIcon;
+    return !_dragAndDrop->grabbedIcon();
 }
 
 void KSIconController::iconTapped(KSIconView& iconView) {
@@ -1858,10 +1795,10 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
         return;
     }
     std::shared_ptr<KSIconListView> listView;
-    const auto path = _indexPathOfIcon(icon);
-    if (!path || !getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
+    const auto path = _placement->indexPathOfIcon(icon);
+    if (!path || !_placement->getListViewFolderRelativePathForIndexPath(&listView, nullptr, nullptr, *path) || !listView) return;
     if (_isEditing) {
-        if (iconView.isTouchDownInIcon() && _iconCanBeGrabbed(icon) && !_grabbedIcon) setGrabbedIcon(icon);
+        if (iconView.isTouchDownInIcon() && _dragAndDrop->iconCanBeGrabbed(icon) && !_dragAndDrop->grabbedIcon()) _dragAndDrop->setGrabbedIcon(icon);
         return;
     }
     if (!iconView.isTouchDownInIcon() || isScrolling()) return;
@@ -1871,7 +1808,7 @@ void KSIconController::iconHandleLongPressWithFeedbackBehavior(KSIconView& iconV
 }
 
 bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
-    if (isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
+    if (_uninstalling->isUninstallSupportedForIcon(_iconOfView(iconView))) return true;
     return KSShellServices::current()
         .prototypeController()
         ->rootSettings()
@@ -1881,9 +1818,9 @@ bool KSIconController::iconViewDisplaysCloseBox(KSIconView& iconView) {
 
 void KSIconController::iconCloseBoxTapped(KSIconView& iconView) {
     const auto icon = _iconOfView(iconView);
-    _noteUserIsInteractingWithIcons();
+    _dragAndDrop->noteUserIsInteractingWithIcons();
     // A box shown only because every icon shows one does nothing.
-    if (!isUninstallSupportedForIcon(icon)) return;
+    if (!_uninstalling->isUninstallSupportedForIcon(icon)) return;
     KSShellServices::current().alertItemsController()->activateAlertItem(
         std::make_shared<KSDeleteIconAlertItem>(icon));
 }

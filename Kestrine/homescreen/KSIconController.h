@@ -7,10 +7,14 @@
 #include "homescreen/KSFolderControllerDelegate.h"
 #include "homescreen/KSHomeScreenIconTransitionAnimator.h"
 #include "homescreen/KSIconBadgeSettings.h"
+#include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconLaunchController.h"
+#include "homescreen/KSIconPerformanceTests.h"
+#include "homescreen/KSIconPlacement.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSIconReachability.h"
 #include "homescreen/KSIconSearchPresentation.h"
+#include "homescreen/KSIconUninstalling.h"
 #include "homescreen/KSTreeNodeViewControllerDelegate.h"
 #include "icons/KSIconIndexPath.h"
 #include "icons/KSIconModelDelegate.h"
@@ -75,7 +79,6 @@ class KSIconController final : public TKViewController,
                                public KSApplicationRestrictionObserver,
                                public KSTreeNodeViewControllerDelegate,
                                public KSHomeScreenIconTransitionAnimatorDelegate,
-                               public TKAnimationDelegate,
                                public KSHomeScreenInteraction {
 public:
     // Posted system-wide after the home screen's icon state was saved.
@@ -217,12 +220,6 @@ public:
     bool allowsNestedFolders() const;
     // The home screen's folders keep their place as the keyboard comes and goes.
     void shiftFolderViewsForKeyboardAppearingKeyboardHeight(bool, double) {}
-    // Icons dropped into the open folder are pending from their release until
-    // both their flights and any folder animation have ended; meanwhile the
-    // folder cannot close.
-    bool isDroppingIconsInOrOutOfFolder() const { return _droppedIconsInToOrOutOfFolder.has_value(); }
-    // Whether the icon was released and is still on its way into its slot.
-    bool isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const;
     // The folder being closed, from the start of its close until its clean-up.
     const std::shared_ptr<KSFolder>& closingFolder() const { return _closingFolder; }
     // The contained icon takes the folder icon's slot, crossfading from its
@@ -254,121 +251,20 @@ public:
     // Entering with a haptic armed by the press plays its impact at full weight.
     void setIsEditingWithFeedbackBehavior(bool editing, const std::shared_ptr<TKImpactFeedbackBehavior>& feedback);
     bool isEditingAllowed() const;
-    bool allowsUninstall() const { return _allowsUninstall; }
-    // While the primary account or the store's is a managed one, the
-    // platform's own applications stay.
-    bool isUninstallingSystemAppsRestricted() const { return _uninstallingSystemAppsRestricted; }
-    void setUninstallingSystemAppsRestricted(bool restricted) { _uninstallingSystemAppsRestricted = restricted; }
-    bool isUninstallSupportedForIcon(const std::shared_ptr<KSIcon>& icon) const;
-    void uninstallIcon(const std::shared_ptr<KSIcon>& icon) { uninstallIconAnimate(icon, true); }
-    // Marks the icon uninstalled, shrinks its view away (0.2 s) and removes
-    // it from its list and the model; a folder left empty closes when open,
-    // else goes the same way.
-    void uninstallIconAnimate(const std::shared_ptr<KSIcon>& icon, bool animate);
-    void uninstallIconAnimationCompletedForIcon(const std::shared_ptr<KSIcon>& icon);
+    // Whether an icon may be uninstalled, and its uninstall.
+    KSIconUninstalling& uninstalling() { return *_uninstalling; }
+    const KSIconUninstalling& uninstalling() const { return *_uninstalling; }
 
-    // --- Drag and drop. A grabbed icon floats in the content view while the
-    // grabbed-icon placeholder holds its slot; hovering over another icon
-    // makes that the recipient, which glows and, after the spring-load time
-    // and a blink, opens when it is a folder.
-    // Posted with the icon as object each time a drop finishes.
-    static constexpr const char* kDidFinishDroppingNotification = "KSIconDidFinishDroppingNotification";
-    static constexpr double kDragAnimationDuration = 0.225;
-    // How long the open folder takes to close up behind icons dropped into it.
-    static constexpr double kDroppedIconsCompactDuration = 0.3;
-    // An icon dropped out of a closing folder, or into one that still
-    // moves, flies this long to its slot.
-    static constexpr double kDroppedIconFlightDuration = 0.4;
-    static constexpr double kFolderSpringloadDelay = 0.8;
-    static constexpr const char* kSpringloadBlinkKey = "springloadBlink";
-    const std::shared_ptr<KSIcon>& grabbedIcon() const { return _grabbedIcon; }
-    // None releases the grabbed icon, which then drops.
-    void setGrabbedIcon(std::shared_ptr<KSIcon> icon);
-    const std::shared_ptr<KSIcon>& recipientIcon() const { return _recipientIcon; }
-    void setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration);
-    void noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch);
-    // The latest touch of the drag; none once the icon is released.
-    const std::shared_ptr<TKTouch>& lastTouch() const { return _lastTouch; }
-    void setLastTouch(std::shared_ptr<TKTouch> touch) { _lastTouch = std::move(touch); }
-    // Something is about to cover the home screen (an alert): a dragged icon drops.
-    void noteViewCovered() { setGrabbedIcon(nullptr); }
-    void restoreScrollingAndRotationAfterUngrab();
-    // Resolves a path of the root folder into the folder holding it and the
-    // path within that folder (either output may be null); the list view
-    // only while that folder shows. false when no folder holds the path.
-    bool getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                   std::shared_ptr<KSFolder>* folder, KSIndexPath* relativePath,
-                                                   const KSIndexPath& indexPath) const;
-    void moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& list);
-    void fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder, std::size_t start);
-    bool hasFolderSpringloadTimer() const { return _folderSpringloadTimer != nullptr; }
-    void folderSpringloadTimerFired();
-    // The spring-load blink ended.
-    void animationDidStopFinished(const std::shared_ptr<TKAnimation>& animation, bool finished) override;
-    void compactRootIconLists();
-    bool compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder, bool moveNow,
-                                                               const std::shared_ptr<KSIconListView>& limit);
-    void layoutIconListsDominoForceRelayout(double duration, bool domino, bool force);
-    // Inserts into a list view; an icon pushed off a full page goes to the
-    // start of the next (that page remembers it as its bounced icon). Answers
-    // an icon that found no room anywhere.
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                      const std::shared_ptr<KSIconListView>& listView,
-                                                                      std::size_t index, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconIntoListViewIconIndexMoveNow(const std::shared_ptr<KSIcon>& icon,
-                                                                   const std::shared_ptr<KSIconListView>& listView,
-                                                                   std::size_t index, bool moveNow) {
-        return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, index, moveNow, false);
-    }
-    // By a path of the root folder: on the list views while the folder
-    // holding it is open, on the folder model otherwise. Placing answers the
-    // icon displaced; inserting, the icon that found no room.
-    std::shared_ptr<KSIcon> placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                    const KSIndexPath& path, bool moveNow,
-                                                                    bool layoutNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                            const KSIndexPath& path, bool moveNow, bool pop);
-    std::shared_ptr<KSIcon> insertIconAtIndexPathMoveNow(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
-                                                         bool moveNow) {
-        return insertIconAtIndexPathMoveNowPop(icon, path, moveNow, false);
-    }
-    // Whether the folder's lists close up behind a removed icon.
-    enum class FolderCompaction : bool { LeaveGap = false, Compact = true };
-    // `folder` (may be null) receives the folder that held the icon.
-    void removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
-                                             std::shared_ptr<KSFolder>* folder);
-    void removeIconCompactFolder(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact) {
-        removeIconAndCompactFolderFolderRef(icon, compact, nullptr);
-    }
 
-    // --- New icons: each goes where the model says it belongs, pushing
-    // icons on to later pages, or in place of its own downloading icon.
-    void addNewIconsToDesignatedLocationsSaveIconState(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                       bool saveIconState);
-    void addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(const std::shared_ptr<KSIcon>& icon,
-                                                                        bool animate, bool scrollToList,
-                                                                        bool saveIconState);
-    void replaceIconAtPathWithIconSaveState(const KSIndexPath& path, const std::shared_ptr<KSIcon>& icon,
-                                            bool saveState);
-    // The one icon the home screen scrolls to once it shows, until its
-    // install is finished. Setting another may first put the previous one in
-    // its place, or forget it.
-    const std::shared_ptr<KSIcon>& iconToReveal() const { return _iconToReveal; }
-    enum class PreviousIconToReveal : bool { Forget = false, Place = true };
-    void setIconToRevealRevealingPrevious(std::shared_ptr<KSIcon> icon, PreviousIconToReveal previous);
-    // Queued behind the home screen's transitions.
-    void tryScrollToIconToRevealAnimated(bool animated);
-    // Places the icon to reveal when nothing holds it yet and, on a home
-    // screen in view, offers the rearrange hint.
-    void finishInstallingIconAnimated(bool animated);
-    // The one-time hint that icons can be rearranged: not once it was seen,
-    // while editing is not allowed, or while one is already up; unless forced,
-    // only once an application has been downloaded from the store.
-    void showInfoAlertIfNeeded(bool force);
-    // A folder in the recipient's slot, named after what the two icons have
-    // in common; the folder icon becomes the recipient. The caller fills it.
-    std::shared_ptr<KSFolder> createNewFolderFromRecipientIconGrabbedIcon(const std::shared_ptr<KSIcon>& recipient,
-                                                                          const std::shared_ptr<KSIcon>& grabbed);
+    // --- Drag and drop: the grabbed icon, its recipient and its drop.
+    KSIconDragAndDrop& dragAndDrop() { return *_dragAndDrop; }
+    const KSIconDragAndDrop& dragAndDrop() const { return *_dragAndDrop; }
+
+    // --- Where icons go: placing, inserting, removing and compacting; new
+    // icons and the icon to reveal.
+    KSIconPlacement& placement() { return *_placement; }
+    using FolderCompaction = KSIconPlacement::FolderCompaction;
+    using PreviousIconToReveal = KSIconPlacement::PreviousIconToReveal;
 
     // --- Other home-screen duties
     void removeAllIconAnimations();
@@ -404,14 +300,8 @@ public:
     }
     bool isAppIconFirmpressControllerPeekingOrShowing() const override;
 
-    // --- Performance tests of folders and quick actions: each sets its
-    // scene up, reports to the application's performance tests and puts the
-    // home screen's layout back as it was.
-    static constexpr const char* kFolderOpenTestName = "FolderOpen";
-    static constexpr const char* kFolderCloseTestName = "FolderClose";
-    static constexpr const char* kScrollFolderTestName = "ScrollFolder";
-    static constexpr const char* kAppIconFirmpressTestApplicationKey = "testApplication";
-    static constexpr const char* kUnableToCreateTestFolderFailure = "Unable to create test folder";
+    // --- The home screen's steps of the application object's performance tests.
+    KSIconPerformanceTests& performanceTests() { return *_performanceTests; }
 
     // --- KSIconViewDelegate
     void iconTouchBegan(KSIconView& iconView) override;
@@ -518,14 +408,6 @@ public:
     void didSaveIconState(KSIconModel& model) override;
     void didDeleteIconState(KSIconModel& model) override;
 
-    // The home screen's steps of the application object's performance tests.
-    void runFolderOpenTest();
-    void runFolderCloseTest();
-    void runScrollFolderTest(std::int64_t page);
-    // "AppIconFirmpressPeek", "AppIconFirmpressPresent" and
-    // "AppIconFirmpressDismiss", each also with "InDock" after it.
-    void runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options);
-
 private:
     // Each navigation step re-centres the motion effects and moves floating
     // video clear of the dock while the root pages show.
@@ -549,40 +431,6 @@ private:
     std::shared_ptr<KSIconView> _mappedIconView(const std::shared_ptr<KSIcon>& icon) const;
     std::shared_ptr<KSIcon> _iconOfView(const KSIconView& iconView) const;
     bool _isInDock(const KSIcon& icon) const;
-    std::shared_ptr<KSFolderController> _folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const;
-    std::shared_ptr<KSIconListView> _iconListViewAtIndexInFolder(std::size_t index,
-                                                                 const std::shared_ptr<KSFolder>& folder) const;
-    std::optional<KSIndexPath> _indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const;
-    void _scrollToIconToRevealAnimated(bool animated);
-    // The icon's view goes back to the pool and out of the home screen's map.
-    void _recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon);
-    void _grabIcon(const std::shared_ptr<KSIcon>& icon);
-    void _releaseGrabbedIcon();
-    // The last step of every release: the drag's touch and the folder controllers let it go.
-    void _endReleaseOfGrabbedIcon();
-    void _compactAfterDropAtPath(const std::optional<KSIndexPath>& path);
-    // The released icon's view flies into its slot at the path; `landed` runs
-    // once it is there.
-    void _flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
-                                       std::function<void()> landed);
-    // Where the icons dropped into or out of a folder are finally placed.
-    enum class KSDroppedIconsLocation { IntoOpenFolder = 0, OutOfClosingFolder = 1 };
-    // A placeholder holds the icon's slot at the path while its view flies
-    // there; it is placed once nothing of the drops flies and no folder moves.
-    void _dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    // Starts the pending drops, when none are.
-    void _beginDroppingIconsInOrOutOfFolder();
-    // One of the pending drops has landed: the last one places them all,
-    // unless a folder still moves (its end places them then).
-    void _droppedIconDidLandAtLocation(KSDroppedIconsLocation location);
-    void _moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location);
-    void _moveDroppedIconsToLocation(KSDroppedIconsLocation location);
-    void _compactRootListsAfterFolderCloseWithAnimation(bool animated);
-    // The grabbed icon's placeholder goes to the list's first free slot, else its last.
-    void _moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list);
-    // Where a release lands in the open folder when its slot is not there yet.
-    std::optional<KSIndexPath> _openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const;
     // The zoom of an application's leaf controller out of (or into) its icon.
     std::shared_ptr<KSIconAnimator> _iconAnimatorForLeafChild(const std::shared_ptr<KSFolderController>& parent,
                                                               const std::shared_ptr<KSLeafIconViewController>& leaf,
@@ -592,18 +440,8 @@ private:
     ExpansionCompletion _expansionCompletion(ExpansionCompletion completion, bool expanding);
     // The icon a child controller of the navigation expands: a folder's icon or a leaf icon.
     static std::shared_ptr<KSIcon> _iconOfChildViewController(const std::shared_ptr<KSTreeNodeViewController>& child);
-    // Puts the icons into the folder icon's folder; animated, each flies into
-    // its miniature slot of the folder icon, 0.2 s after the one before.
-    // Opens the folder at the end when asked.
-    void addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(const std::vector<std::shared_ptr<KSIcon>>& icons,
-                                                                  const std::shared_ptr<KSIcon>& folderIcon,
-                                                                  bool animated, bool openFolderOnFinish,
-                                                                  const std::function<void()>& completion);
 
     void _noteFolderAnimationStateDidChange();
-    // The start of every folder test: the saved layout and the test folder's
-    // icon shown on its page; none (the test failed) without a folder.
-    std::shared_ptr<KSIcon> _prepareFolderTest(const std::string& name, Value& savedState);
 
     std::set<std::string> _visibleTags;
     std::set<std::string> _hiddenTags;
@@ -618,26 +456,11 @@ private:
     bool _sendTunevaleNotification = false;
     std::shared_ptr<KSRootFolderController> _rootFolderControllerStorage;
     bool _rotating = false;
-    std::shared_ptr<KSIcon> _grabbedIcon;
-    std::shared_ptr<KSIcon> _recipientIcon;
-    std::vector<std::shared_ptr<KSIcon>> _droppedIconsAnimatingIntoPlace;
-    std::optional<std::vector<std::shared_ptr<KSIcon>>> _droppedIconsInToOrOutOfFolder;
-    std::size_t _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
-    // The folder whose batch of changes the pending drops keep open.
-    std::weak_ptr<KSFolder> _droppedIconsFolder;
-    bool _grabbedIconIsDraggedOutOfFolderView = false;
-    std::shared_ptr<KSFolder> _grabbedIconSourceFolder;
-    std::shared_ptr<TKTouch> _lastTouch;
     std::shared_ptr<KSFolder> _closingFolder;
-    std::shared_ptr<SWTimer> _folderSpringloadTimer;
-    bool _allowsUninstall = true;
-    bool _uninstallingSystemAppsRestricted = false;
     std::shared_ptr<KSIcon> _lastTouchedIcon;
-    std::shared_ptr<KSIcon> _iconToReveal;
     bool _isAnimatingForUnscatter = false;
     // Counts the unscatters begun: only the end of the latest one ends the count.
     std::uint64_t _unscatterGeneration = 0;
-    bool _finishInstallWhenScrollEnds = false;
     std::optional<std::string> _idleModeText;
     std::shared_ptr<KSIcon> _expandedIcon;
     // The request of the push or pop in hand, for its leaf controller.
@@ -667,8 +490,15 @@ private:
     std::unique_ptr<KSIconBadgeSettings> _badgeSettings;
     std::unique_ptr<KSIconLaunchController> _launching;
     std::unique_ptr<KSIconReachability> _reachability;
+    std::unique_ptr<KSIconPlacement> _placement;
+    std::unique_ptr<KSIconDragAndDrop> _dragAndDrop;
+    std::unique_ptr<KSIconPerformanceTests> _performanceTests;
+    std::unique_ptr<KSIconUninstalling> _uninstalling;
 
     friend class KSIconControllerTestApi;
+    friend class KSIconPlacement;
+    friend class KSIconDragAndDrop;
+    friend class KSIconUninstalling;
     // 1 until the view is loaded; never 0.
     TKInterfaceOrientation _effectiveOrientation();
     // The root folder's current page as an expanded index path (no page is page 0).
@@ -698,28 +528,10 @@ private:
     // Running as a store demonstration unit whose icons are locked: neither
     // editing nor a long press moves them.
     bool _iconsLockedForStoreDemo() const;
-    // true with no folder open, or for an icon of the open folder.
-    bool _iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const;
     void _lockScreenUIWillLock();
     // The software keyboard comes while a folder is open, or goes while one
     // is open or closing: the folder's views move with it, on its curve and
     // in its time, by its height across the interface.
     void _keyboardWillShow(const Notification& notification);
     void _keyboardWillHide(const Notification& notification);
-    void _updateAllowsUninstall();
-    void _updateUninstallingSystemAppsRestricted();
-    void _noteUserIsInteractingWithIcons();
-    void _moveIconToContentView(const std::shared_ptr<KSIcon>& icon);
-    void _dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path);
-    void _iconDropDidFinish(const std::shared_ptr<KSIcon>& icon);
-    void _cancelFolderSpringloadTimer();
-    void _resetFolderSpringloadTimer();
-    // The common title option with the smallest sum of positions (the
-    // grabbed icon's earlier on ties), else a fallback title, else "Folder".
-    static std::string _proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed, const KSIcon& recipient);
-    Value _ppt_currentHomescreenState();
-    void _ppt_restoreHomescreenState(const Value& state);
-    // A folder of every application icon of the root folder but the last
-    // three (at least the first two); none with fewer than four.
-    std::shared_ptr<KSFolder> _createTestFolder();
 };

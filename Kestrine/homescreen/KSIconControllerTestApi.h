@@ -37,7 +37,7 @@ public:
     }
     static decltype(auto) proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
                                                                         const KSIcon& recipient) {
-        return KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient);
+        return KSIconDragAndDrop::_proposedFolderNameForGrabbedIconRecipientIcon(grabbed, recipient);
     }
     static decltype(auto) updateEnabledBadgesSetWithSections(KSIconController& self,
                                                              const std::vector<TDSectionInfo>& sections) {
@@ -50,10 +50,10 @@ public:
         return KSIconQuickActionController::_aggregateLoggingAppKeyForIcon(icon);
     }
     static decltype(auto) ppt_currentHomescreenState(KSIconController& self) {
-        return self._ppt_currentHomescreenState();
+        return self.performanceTests().currentHomescreenState();
     }
     static decltype(auto) ppt_restoreHomescreenState(KSIconController& self, const Value& state) {
-        return self._ppt_restoreHomescreenState(state);
+        return self.performanceTests().restoreHomescreenState(state);
     }
-    static decltype(auto) createTestFolder(KSIconController& self) { return self._createTestFolder(); }
+    static decltype(auto) createTestFolder(KSIconController& self) { return self.performanceTests().createTestFolder(); }
 };

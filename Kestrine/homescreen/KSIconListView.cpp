@@ -225,7 +225,7 @@ void KSIconListView::layoutIconsIfNeeded(double duration, bool domino) {
         return;
     }
     const auto controller = KSShellServices::current().iconControllerIfExists();
-    const std::shared_ptr<KSIcon> grabbed = controller ? controller->grabbedIcon() : nullptr;
+    const std::shared_ptr<KSIcon> grabbed = controller ? controller->dragAndDrop().grabbedIcon() : nullptr;
     std::vector<std::shared_ptr<KSIcon>> entries = _model->icons();
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = _layoutReversed ? order.size() - 1 - i : i;

@@ -565,7 +565,7 @@ void KSUIController::_setHidden(bool hidden) {
 // An open folder stays open, unless the home screen has an icon to scroll to.
 void KSUIController::_closeOpenFolderIfNecessary() {
     const auto iconController = KSShellServices::current().iconControllerIfExists();
-    if (iconController && iconController->iconToReveal() && iconController->hasOpenFolder()) {
+    if (iconController && iconController->placement().iconToReveal() && iconController->hasOpenFolder()) {
         iconController->popToCurrentRootIconList();
     }
 }

@@ -82,10 +82,10 @@ void addWebClipIcon(KSIconController& controller, const std::string& identifier)
         return;
     }
     if (KSWorkspaceIsHomeScreenVisible()) {
-        controller.addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
+        controller.placement().addNewIconToDesignatedLocationAnimateScrollToListSaveIconState(icon, false, false, true);
     } else {
-        controller.setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Place);
-        controller.tryScrollToIconToRevealAnimated(false);
+        controller.placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Place);
+        controller.placement().tryScrollToIconToRevealAnimated(false);
     }
 }
 
@@ -98,9 +98,9 @@ void cancelDownloadingIcon(KSIconController& controller, const std::string& bund
     }
     WKLogAppLibrary().info("_KSXXCancelDownloadingIconForDisplayIdentifier: uniqueID=%{public}@", bundleIdentifier);
     const std::shared_ptr<KSIconModel>& model = controller.model();
-    const std::shared_ptr<KSIcon> reveal = controller.iconToReveal();
+    const std::shared_ptr<KSIcon> reveal = controller.placement().iconToReveal();
     if (reveal && reveal->leafIdentifier() == leafIdentifier) {
-        controller.setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
+        controller.placement().setIconToRevealRevealingPrevious(nullptr, KSIconController::PreviousIconToReveal::Forget);
     } else if (!model->leafIconForIdentifier(leafIdentifier)) {
         return;
     }
@@ -136,7 +136,7 @@ void KSAddIconRequests(KSServicesRequestTable& services) {
             return KSSReturnSuccess;
         }
         if (const std::shared_ptr<KSLeafIcon> icon = controller->model()->bookmarkIconForWebClipIdentifier(identifier)) {
-            controller->uninstallIconAnimate(icon, true);
+            controller->uninstalling().uninstallIconAnimate(icon, true);
         } else {
             KSLogCommon().info("Unable to find icon with webclip identifier [%{public}@] for removal.", identifier);
         }

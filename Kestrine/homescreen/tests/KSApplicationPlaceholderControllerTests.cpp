@@ -192,17 +192,17 @@ TEST_F(KSApplicationPlaceholderControllerTests, ACancelledDownloadWhoseIconIsHel
     ASSERT_NE(shownView(downloading), nullptr);
     const auto iconController = KSShellServices::current().iconController();
     iconController->setIsEditing(true);
-    iconController->setGrabbedIcon(downloading);
-    ASSERT_EQ(iconController->grabbedIcon(), downloading);
+    iconController->dragAndDrop().setGrabbedIcon(downloading);
+    ASSERT_EQ(iconController->dragAndDrop().grabbedIcon(), downloading);
 
     controller->applicationPlaceholdersCancelled({controller->placeholderForDisplayID("com.example.slow")->proxy()});
-    EXPECT_EQ(iconController->grabbedIcon(), nullptr) << "the grab is let go";
-    EXPECT_TRUE(iconController->isDroppingIcon(downloading));
+    EXPECT_EQ(iconController->dragAndDrop().grabbedIcon(), nullptr) << "the grab is let go";
+    EXPECT_TRUE(iconController->dragAndDrop().isDroppingIcon(downloading));
     EXPECT_EQ(controller->placeholderForDisplayID("com.example.slow"), nullptr) << "the placeholder ends at once";
     EXPECT_NE(iconInLayout(leaf), nullptr) << "the icon stays until it has landed";
 
-    RunLoop::advance(KSIconController::kDragAnimationDuration);
-    EXPECT_FALSE(iconController->isDroppingIcon(downloading));
+    RunLoop::advance(KSIconDragAndDrop::kDragAnimationDuration);
+    EXPECT_FALSE(iconController->dragAndDrop().isDroppingIcon(downloading));
     RunLoop::advance(2);
     EXPECT_EQ(iconInLayout(leaf), nullptr) << "then it goes";
     iconController->setIsEditing(false);

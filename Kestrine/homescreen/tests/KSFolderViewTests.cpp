@@ -261,8 +261,8 @@ TEST_F(KSFolderViewTests, TheScrollTestPagesUpAndBackThenFinishesWhenItsLastMove
     }
 
     // The folder test ends with the first scroll; its tear-down goes back to page 0.
-    testing->setCurrentTestName(std::string(KSIconController::kScrollFolderTestName));
-    tests->startedTest(KSIconController::kScrollFolderTestName);
+    testing->setCurrentTestName(std::string(KSIconPerformanceTests::kScrollFolderTestName));
+    tests->startedTest(KSIconPerformanceTests::kScrollFolderTestName);
     view->setCurrentPageIndexAnimated(2, true);
     RunLoop::advance(1);
     EXPECT_FALSE(tests->isRunningTest());

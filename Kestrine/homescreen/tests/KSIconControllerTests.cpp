@@ -613,7 +613,7 @@ TEST(KSIconControllerModelTests, AnIconShownAgainGoesBackToItsFolderOrToOneOfIts
         hide(*controller, {"com.example.app0"});
         ASSERT_FALSE(root->indexPathForIcon(*shown)) << "hidden";
         if (test.deleteFolder) {
-            controller->removeIconCompactFolder(games, KSIconController::FolderCompaction::LeaveGap);
+            controller->placement().removeIconCompactFolder(games, KSIconController::FolderCompaction::LeaveGap);
             games = nullptr;
         }
 
@@ -762,10 +762,10 @@ TEST(KSIconControllerModelTests, ARelayoutWaitsForAFolderAnimationAndLetsAGrabbe
     // A grabbed icon is let go; its landing lays out.
     controller->setIsEditing(true);
     const auto grabbed = controller->rootIconListAtIndex(0)->icons().front();
-    controller->setGrabbedIcon(grabbed);
-    ASSERT_EQ(controller->grabbedIcon(), grabbed);
+    controller->dragAndDrop().setGrabbedIcon(grabbed);
+    ASSERT_EQ(controller->dragAndDrop().grabbedIcon(), grabbed);
     EXPECT_FALSE(controller->relayout());
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_EQ(counter.layouts, 1);
     RunLoop::advance(1);
     EXPECT_EQ(counter.layouts, 2);
@@ -779,13 +779,13 @@ TEST(KSIconControllerModelTests, ALayoutFromOutsideDuringADragDropsTheIconAndLay
     ASSERT_TRUE(controller);
     controller->setIsEditing(true);
     const auto grabbed = controller->rootIconListAtIndex(0)->icons().at(1);
-    controller->setGrabbedIcon(grabbed);
-    ASSERT_EQ(controller->grabbedIcon(), grabbed);
+    controller->dragAndDrop().setGrabbedIcon(grabbed);
+    ASSERT_EQ(controller->dragAndDrop().grabbedIcon(), grabbed);
     LayoutCounter counter;
     TestEnvironment::logs().clear();
 
     controller->model()->layout();
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_FALSE(TestEnvironment::logs()
                      .recordsContaining("KSIconModel: enqueuing relayout because icon is dropping when layout "
                                         "occurred (cleanup)")

@@ -139,7 +139,7 @@ protected:
     long liftOntoTheFolder(std::size_t index) const {
         const long finger = pressAndHold(index);
         dragTo(finger, screenPointOfSlot(index), screenPointOfSlot(8));
-        RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+        RunLoop::advance(KSIconDragAndDrop::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
         return finger;
     }
     // Drops the first page's first icon (app 2) on its fourth (app 5): the
@@ -149,7 +149,7 @@ protected:
         const long finger = pressAndHold(0);
         dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
         RunLoop::advance(0.2);
-        EXPECT_EQ(controller->recipientIcon(), icon(5));
+        EXPECT_EQ(controller->dragAndDrop().recipientIcon(), icon(5));
         TKEventInjector::sharedInstance()->touchUp(finger);
         RunLoop::advance(kFolderZoomTime);
         for (const auto& entry : page->model()->icons()) {
@@ -172,7 +172,7 @@ protected:
         const auto finger = TKEventInjector::sharedInstance()->touchDown(start);
         if (!finger) return std::nullopt;
         RunLoop::advance(1);
-        if (controller->grabbedIcon() != icon(10)) return std::nullopt;
+        if (controller->dragAndDrop().grabbedIcon() != icon(10)) return std::nullopt;
         dragTo(*finger, start, {187, 620});
         for (int step = 0; step < 40 && !controller->closingFolder(); ++step) RunLoop::advance(0.05);
         if (controller->closingFolder() != folderIcon->folder()) return std::nullopt;
@@ -205,7 +205,7 @@ TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
                                        haptics->playedPatterns().end()),
               std::vector<std::string>{"impact.behavior.100"})
         << "the press that starts editing taps once, at full weight; the grab that follows does not";
-    EXPECT_EQ(controller->grabbedIcon(), pressed);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), pressed);
     EXPECT_EQ(page->model()->iconAtIndex(1), KSPlaceholderIcon::grabbedIconPlaceholder()) << "the slot is held";
     const auto view = viewOf(pressed);
     ASSERT_NE(view, nullptr);
@@ -215,10 +215,10 @@ TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
     EXPECT_TRUE(viewOf(icon(0))->isJittering()) << "the dock edits too";
 
     // Let go without moving: back to its own slot.
-    NotificationCounter dropped(KSIconController::kDidFinishDroppingNotification);
+    NotificationCounter dropped(KSIconDragAndDrop::kDidFinishDroppingNotification);
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_EQ(page->model()->iconAtIndex(1), pressed);
     EXPECT_EQ(view->superview(), page);
     EXPECT_EQ(view->frame().origin, page->originForIconAtIndex(1));
@@ -238,7 +238,7 @@ TEST_F(KSIconEditingTests, ALongPressEntersEditingAndLiftsTheIconOutOfItsSlot) {
 TEST_F(KSIconEditingTests, DraggingMovesTheIconAndTheHomeButtonEndsEditingAndSaves) {
     const auto moved = icon(2);
     const long finger = pressAndHold(0);
-    ASSERT_EQ(controller->grabbedIcon(), moved);
+    ASSERT_EQ(controller->dragAndDrop().grabbedIcon(), moved);
 
     // Right of the middle of the third icon: after it.
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(2, 25));
@@ -291,16 +291,16 @@ TEST_F(KSIconEditingTests, ReleasingOverAFolderPutsTheIconIntoIt) {
     const long finger = pressAndHold(3);
     dragTo(finger, screenPointOfSlot(3), screenPointOfSlot(8));
     RunLoop::advance(0.2);
-    EXPECT_EQ(controller->recipientIcon(), folderIcon);
+    EXPECT_EQ(controller->dragAndDrop().recipientIcon(), folderIcon);
     ASSERT_NE(viewOf(folderIcon)->dropGlow(), nullptr);
-    EXPECT_TRUE(controller->hasFolderSpringloadTimer());
+    EXPECT_TRUE(controller->dragAndDrop().hasFolderSpringloadTimer());
 
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
     EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
     EXPECT_FALSE(page->containsIcon(moved.get()));
-    EXPECT_EQ(controller->recipientIcon(), nullptr);
-    EXPECT_FALSE(controller->hasFolderSpringloadTimer());
+    EXPECT_EQ(controller->dragAndDrop().recipientIcon(), nullptr);
+    EXPECT_FALSE(controller->dragAndDrop().hasFolderSpringloadTimer());
     EXPECT_FALSE(controller->hasOpenFolder()) << "released before the spring-load";
 }
 
@@ -310,7 +310,7 @@ TEST_F(KSIconEditingTests, ReleasingOverAnApplicationFliesBothIconsIntoANewFolde
     const long finger = pressAndHold(3);
     dragTo(finger, screenPointOfSlot(3), screenPointOfSlot(4));
     RunLoop::advance(0.2);
-    ASSERT_EQ(controller->recipientIcon(), recipient);
+    ASSERT_EQ(controller->dragAndDrop().recipientIcon(), recipient);
     TKEventInjector::sharedInstance()->touchUp(finger);
 
     const auto folderIcon = std::dynamic_pointer_cast<KSFolderIcon>(page->icons()[3]);
@@ -349,12 +349,12 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
 
     // Installed applications can be removed: their icons show close boxes.
     EXPECT_TRUE(KSIconViewTestApi::isShowingCloseBox(*viewOf(icon(2))));
-    EXPECT_TRUE(controller->allowsUninstall());
+    EXPECT_TRUE(controller->uninstalling().allowsUninstall());
 
     // Device management forbids removals: no boxes, unless shown everywhere.
     PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
                                                                              PWFeatureAppRemovalAllowed);
-    EXPECT_FALSE(controller->allowsUninstall());
+    EXPECT_FALSE(controller->uninstalling().allowsUninstall());
     controller->setIsEditing(false);
     RunLoop::advance(0.5);
     controller->setIsEditing(true);
@@ -376,7 +376,7 @@ TEST_F(KSIconEditingTests, EditingFollowsPolicyLocksAndClosesBoxesAsAsked) {
 
 TEST_F(KSIconEditingTests, TheProposedOrderOfADragOverAPage) {
     const long finger = pressAndHold(0);
-    const auto grabbed = controller->grabbedIcon();
+    const auto grabbed = controller->dragAndDrop().grabbedIcon();
     ASSERT_NE(grabbed, nullptr);
     struct Case {
         const char* name;
@@ -453,8 +453,8 @@ TEST_F(KSIconEditingTests, HoveringOverAFolderOpensItUnderTheLiftedIconWhichThen
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder()) << "after the wait and the blink";
     EXPECT_EQ(controller->openFolderController()->folder(), folderIcon->folder());
-    EXPECT_EQ(controller->grabbedIcon(), moved) << "still lifted";
-    EXPECT_EQ(controller->recipientIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), moved) << "still lifted";
+    EXPECT_EQ(controller->dragAndDrop().recipientIcon(), nullptr);
 
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
@@ -488,7 +488,7 @@ TEST_F(KSIconEditingTests, AnIconCarriedOntoTheOpenFoldersSecondPageLandsThere) 
 
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
-    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_FALSE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder());
     EXPECT_EQ(folder->indexPathForIcon(*moved), (std::optional<KSIndexPath>{KSIndexPath{1, 0}}));
     EXPECT_TRUE(second->containsIcon(moved.get()));
     EXPECT_EQ(viewOf(moved)->superview(), second);
@@ -511,14 +511,14 @@ TEST_F(KSIconEditingTests, AnIconLetGoWhileItsFolderClosesLandsOnThePageBehind) 
     };
 
     TKEventInjector::sharedInstance()->touchUp(*finger);
-    EXPECT_TRUE(controller->isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder());
     ASSERT_TRUE(slotPath()) << "a placeholder holds its slot on the page";
     EXPECT_EQ(KSIconIndexPathListIndex(*slotPath()), 0u);
     EXPECT_EQ(KSIconIndexPathIconIndex(*slotPath()), 9u) << "the slot after the folder";
     EXPECT_FALSE(page->containsIcon(moved.get())) << "not placed while it flies";
 
-    for (int step = 0; step < 100 && controller->isDroppingIconsInOrOutOfFolder(); ++step) RunLoop::advance(0.05);
-    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder());
+    for (int step = 0; step < 100 && controller->dragAndDrop().isDroppingIconsInOrOutOfFolder(); ++step) RunLoop::advance(0.05);
+    EXPECT_FALSE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder());
     EXPECT_EQ(controller->closingFolder(), nullptr);
     EXPECT_FALSE(slotPath()) << "the placeholder went";
     EXPECT_FALSE(folder->indexPathForIcon(*moved).has_value());
@@ -552,7 +552,7 @@ TEST_F(KSIconEditingTests, AnIconRestingOnThePageWhileItsFolderClosesLandsWhereI
 
     TKEventInjector::sharedInstance()->touchUp(*finger);
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_FALSE(controller->hasOpenFolder());
     EXPECT_FALSE(folder->indexPathForIcon(*icon(10)).has_value());
     const std::vector<std::string> expected{appID(2), appID(3), appID(4), appID(10), appID(5),
@@ -597,10 +597,10 @@ TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownlo
     const long finger = liftOntoTheFolder(4);
     ASSERT_TRUE(controller->hasOpenFolder());
 
-    NotificationCounter dropped(KSIconController::kDidFinishDroppingNotification);
+    NotificationCounter dropped(KSIconDragAndDrop::kDidFinishDroppingNotification);
     TKEventInjector::sharedInstance()->touchUp(finger);
-    EXPECT_TRUE(controller->isDroppingIconsInOrOutOfFolder());
-    EXPECT_TRUE(controller->isDroppingIcon(moved));
+    EXPECT_TRUE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder());
+    EXPECT_TRUE(controller->dragAndDrop().isDroppingIcon(moved));
     std::optional<bool> closed;
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true,
                                                                        [&closed](bool finished) { closed = finished; });
@@ -616,9 +616,9 @@ TEST_F(KSIconEditingTests, WhileAnIconFliesIntoTheOpenFolderItStaysOpenAndDownlo
     EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "held back while the drop flies";
     EXPECT_EQ(dropped.count, 0);
 
-    RunLoop::advance(KSIconController::kDragAnimationDuration);
-    EXPECT_FALSE(controller->isDroppingIconsInOrOutOfFolder()) << "landed";
-    EXPECT_FALSE(controller->isDroppingIcon(moved));
+    RunLoop::advance(KSIconDragAndDrop::kDragAnimationDuration);
+    EXPECT_FALSE(controller->dragAndDrop().isDroppingIconsInOrOutOfFolder()) << "landed";
+    EXPECT_FALSE(controller->dragAndDrop().isDroppingIcon(moved));
     EXPECT_EQ(dropped.count, 1);
     EXPECT_EQ(placeholders->placeholderForDisplayID("com.example.fresh"), nullptr) << "the retry comes 0.4 s after the report";
     EXPECT_TRUE(folderIcon->folder()->indexPathForIcon(*moved).has_value());
@@ -742,7 +742,7 @@ TEST(KSDeleteIconAlertItemTests, TheCloudVariantOfTheMessageShowsOnlyAtTheFirstC
 
 TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo) {
     const auto removed = icon(3);
-    controller->uninstallIcon(removed);
+    controller->uninstalling().uninstallIcon(removed);
     EXPECT_TRUE(removed->isUninstalled());
     EXPECT_TRUE(page->containsIcon(removed.get())) << "it shrinks away first";
     RunLoop::advance(1);
@@ -752,9 +752,9 @@ TEST_F(KSIconEditingTests, RemovedIconsLeaveNoGapAndAnEmptiedClosedFolderGoesToo
     EXPECT_EQ(viewOf(icon(4))->frame().origin, page->originForIconAtIndex(1));
 
     const auto folderIcon = page->icons().back();
-    controller->uninstallIconAnimate(icon(10), false);
+    controller->uninstalling().uninstallIconAnimate(icon(10), false);
     EXPECT_TRUE(page->containsIcon(folderIcon.get())) << "one icon is left in it";
-    controller->uninstallIconAnimate(icon(11), false);
+    controller->uninstalling().uninstallIconAnimate(icon(11), false);
     RunLoop::advance(1);
     EXPECT_FALSE(page->containsIcon(folderIcon.get()));
     EXPECT_EQ(page->icons().size(), 7u);
@@ -873,7 +873,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     ASSERT_NE(folderIcon, nullptr);
     ASSERT_TRUE(controller->hasOpenFolder());
 
-    controller->uninstallIconAnimate(moved, false);
+    controller->uninstalling().uninstallIconAnimate(moved, false);
     RunLoop::advance(1);
     // The page closes up behind the closed folder, whose slot the one icon left takes.
     std::vector<std::shared_ptr<KSIcon>> expected;
@@ -903,7 +903,7 @@ TEST_F(KSIconEditingTests, AFolderADropMadeAndLeftWithOneIconTurnsBackIntoItWhen
     controller->launching().iconWasTapped(stuff);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
-    controller->uninstallIconAnimate(icon(10), false);
+    controller->uninstalling().uninstallIconAnimate(icon(10), false);
     RunLoop::advance(1);
     controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
     RunLoop::advance(kFolderZoomTime + KSIconController::kFolderReplacementDuration);
@@ -916,11 +916,11 @@ TEST_F(KSIconEditingTests, HoveringOverAnApplicationMakesAFolderAndOpensItUnderT
     const auto recipient = icon(5);
     const long finger = pressAndHold(0);
     dragTo(finger, screenPointOfSlot(0), screenPointOfSlot(3));
-    RunLoop::advance(KSIconController::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
+    RunLoop::advance(KSIconDragAndDrop::kFolderSpringloadDelay + 0.6 + kFolderZoomTime);
     ASSERT_TRUE(controller->hasOpenFolder());
     const auto folder = controller->openFolderController()->folder();
     EXPECT_TRUE(folder->indexPathForIcon(*recipient).has_value());
-    EXPECT_EQ(controller->grabbedIcon(), moved);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), moved);
 
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
@@ -986,13 +986,13 @@ TEST_F(KSIconEditingTests, ALongPressOnAStoreDemoUnitThatLocksItsIconsGrabsNothi
 
     TKEventInjector::sharedInstance()->touchUp(pressAndHold(1));
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_EQ(page->model()->iconAtIndex(1), icon(3)) << "the icon keeps its slot";
 
     TKStoreDemoMode::sharedInstance()->setRunningInStoreDemoMode(false);
     demoSettings->removeObjectForKey("LockIcons");
     const long finger = pressAndHold(1);
-    EXPECT_EQ(controller->grabbedIcon(), icon(3)) << "unlocked, the same press grabs";
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), icon(3)) << "unlocked, the same press grabs";
     TKEventInjector::sharedInstance()->touchUp(finger);
     RunLoop::advance(1);
 }
@@ -1015,7 +1015,7 @@ TEST_F(KSIconEditingTests, LeavingEditingClosesGapsOnThePagesOnlyWithNoFolderOpe
             ASSERT_TRUE(controller->hasOpenFolder()) << c.label;
         }
         controller->setIsEditing(true);
-        controller->removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
+        controller->placement().removeIconCompactFolder(icon(c.removed), KSIconController::FolderCompaction::LeaveGap);
         ASSERT_TRUE(page->model()->needsCompacting()) << c.label;
         if (c.folder == Folder::Closing) {
             controller->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
@@ -1053,7 +1053,7 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
         return KSIconViewTestApi::isShowingCloseBox(
             *controller->homescreenIconViewMap()->mappedIconViewForIcon(icon));
     };
-    ASSERT_TRUE(controller->isUninstallSupportedForIcon(system));
+    ASSERT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(system));
     ASSERT_TRUE(closeBoxShows(system));
 
     const auto store = SFAccountStore::defaultStore();
@@ -1066,13 +1066,13 @@ TEST(KSIconUninstallRestrictionTests, ASystemApplicationCannotBeRemovedWhileTheS
                           Case{"an account of the user's own", std::make_shared<Account>("s2", "me", false), false},
                           Case{"signed out", nullptr, false}}) {
         store->setActiveAccount(c.account);
-        EXPECT_EQ(controller->isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
-        EXPECT_EQ(controller->isUninstallSupportedForIcon(system), !c.restricted) << c.label;
+        EXPECT_EQ(controller->uninstalling().isUninstallingSystemAppsRestricted(), c.restricted) << c.label;
+        EXPECT_EQ(controller->uninstalling().isUninstallSupportedForIcon(system), !c.restricted) << c.label;
         controller->setIsEditing(false);
         RunLoop::advance(0.5);
         controller->setIsEditing(true);
         EXPECT_EQ(closeBoxShows(system), !c.restricted) << c.label;
-        EXPECT_TRUE(controller->isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
+        EXPECT_TRUE(controller->uninstalling().isUninstallSupportedForIcon(user)) << c.label << ": others' applications still go";
     }
     controller->setIsEditing(false);
 }
@@ -1082,13 +1082,13 @@ TEST(KSIconUninstallRestrictionTests, AManagedPrimaryAccountRestrictsRemovingSys
     KSTestShell shell;
     ASSERT_TRUE(shell.boot());
     const auto controller = KSShellServices::current().iconController();
-    ASSERT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    ASSERT_FALSE(controller->uninstalling().isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(std::make_shared<Account>("p1", "work", true));
     RunLoop::advance(1);
-    EXPECT_TRUE(controller->isUninstallingSystemAppsRestricted());
+    EXPECT_TRUE(controller->uninstalling().isUninstallingSystemAppsRestricted());
     AccountStore().savePrimaryOrvaneAccount(nullptr);
     RunLoop::advance(1);
-    EXPECT_FALSE(controller->isUninstallingSystemAppsRestricted());
+    EXPECT_FALSE(controller->uninstalling().isUninstallingSystemAppsRestricted());
 }
 
 // An alert coming up drops the dragged icon back into its slot.
@@ -1098,14 +1098,14 @@ TEST_F(KSIconEditingTests, AnAlertCoveringTheHomeScreenDropsTheDraggedIcon) {
     alerts->setForceAlertsToPendForReason(false, std::string(KSForceAlertItemsToPendForBootReason));
     const long finger = pressAndHold(1);
     const auto moved = icon(3);
-    ASSERT_EQ(controller->grabbedIcon(), moved);
+    ASSERT_EQ(controller->dragAndDrop().grabbedIcon(), moved);
     dragTo(finger, screenPointOfSlot(1), screenPointOfSlot(1, 10));
-    EXPECT_NE(controller->lastTouch(), nullptr) << "the drag's touch is kept";
+    EXPECT_NE(controller->dragAndDrop().lastTouch(), nullptr) << "the drag's touch is kept";
 
     alerts->activateAlertItem(std::make_shared<KSDeleteIconAlertItem>(icon(4)));
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
-    EXPECT_EQ(controller->lastTouch(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().lastTouch(), nullptr);
     EXPECT_EQ(page->model()->indexForIcon(moved.get()), 1u) << "back in its own slot";
     EXPECT_FALSE(viewOf(moved)->isGrabbed());
     TKEventInjector::sharedInstance()->touchUp(finger);
@@ -1122,15 +1122,15 @@ TEST_F(KSIconEditingTests, AnIconWithNoSlotLeftReturnsIntoTheFolderItWasDraggedO
     ASSERT_TRUE(finger);
     RunLoop::advance(kFolderZoomTime);
     ASSERT_FALSE(controller->hasOpenFolder());
-    controller->removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
+    controller->placement().removeIconCompactFolder(KSPlaceholderIcon::grabbedIconPlaceholder(), KSIconController::FolderCompaction::LeaveGap);
     ASSERT_FALSE(controller->rootFolder()->indexPathForIcon(*KSPlaceholderIcon::grabbedIconPlaceholder()));
 
     TKEventInjector::sharedInstance()->touchUp(*finger);
     RunLoop::advance(2);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
     EXPECT_TRUE(folder->indexPathForIcon(*moved).has_value());
     EXPECT_EQ(folder->orderedIcons().size(), 2u);
-    EXPECT_FALSE(controller->isDroppingIcon(moved));
+    EXPECT_FALSE(controller->dragAndDrop().isDroppingIcon(moved));
 }
 
 // An icon held at a page's edge steps through the pages in the reading
@@ -1152,7 +1152,7 @@ TEST_F(KSIconEditingTests, HoldingTheIconAtAnEdgeScrollsTheWayThePagesRead) {
         view->layoutIfNeeded();
         controller->scrollToIconListAtIndexAnimate(0, false);
         const long finger = pressAndHold(2);
-        ASSERT_NE(controller->grabbedIcon(), nullptr) << c.label;
+        ASSERT_NE(controller->dragAndDrop().grabbedIcon(), nullptr) << c.label;
         const double x = c.leftEdge ? 5 : page->bounds().width() - 5;
         const Point edge = page->convertPointToView({x, page->centerForIconCoordinate({1, 1}).y}, nullptr);
         dragTo(finger, screenPointOfSlot(2), edge);

@@ -86,7 +86,7 @@ TEST_F(KSIconPlacementTests, ANewApplicationsIconFindsItsPlaceAndIsRevealed) {
     ASSERT_TRUE(path) << "the icon is on the home screen";
     EXPECT_EQ(KSIconIndexPathListIndex(*path), 1u);
     EXPECT_EQ(controller->currentIconListIndex(), 1) << "scrolled to reveal it";
-    EXPECT_EQ(controller->iconToReveal(), nullptr) << "the install is finished";
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "the install is finished";
     EXPECT_EQ(pathOf(hometest::appID(12)), (KSIndexPath{1, 0})) << "nothing else moved";
 }
 
@@ -102,7 +102,7 @@ TEST_F(KSIconPlacementTests, AHiddenApplicationInstalledIsNotRevealed) {
     ASSERT_NE(iconOf("com.orvane.unseen"), nullptr);
     EXPECT_FALSE(pathOf("com.orvane.unseen"));
     EXPECT_EQ(controller->currentIconListIndex(), 0) << "no scroll";
-    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
     EXPECT_FALSE(KSShellServices::current().alertItemsController()->hasAlertOfClass<KSReorderInfoAlert>());
 }
 
@@ -117,11 +117,11 @@ TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsert
     while (first->icons().size() < first->maxIcons()) {
         const auto filler = std::make_shared<KSLeafIcon>("com.example.filler" + std::to_string(first->icons().size()), std::nullopt);
         controller->model()->addIcon(filler);
-        ASSERT_EQ(controller->insertIconIntoListViewIconIndexMoveNow(filler, first, first->icons().size(), true),
+        ASSERT_EQ(controller->placement().insertIconIntoListViewIconIndexMoveNow(filler, first, first->icons().size(), true),
                   nullptr);
     }
     const auto pushed = first->icons().back();
-    EXPECT_EQ(controller->insertIconAtIndexPathMoveNow(news, KSIndexPath{0, 0}, true), nullptr);
+    EXPECT_EQ(controller->placement().insertIconAtIndexPathMoveNow(news, KSIndexPath{0, 0}, true), nullptr);
     EXPECT_EQ(first->icons().front(), news);
     const auto second = controller->rootIconListAtIndex(1);
     ASSERT_NE(second, nullptr);
@@ -132,7 +132,7 @@ TEST_F(KSIconPlacementTests, InsertingPushesIconsOnToTheNextPageAndTheDockInsert
     const auto docked = std::make_shared<KSLeafIcon>("com.example.docked", std::nullopt);
     controller->model()->addIcon(docked);
     ASSERT_EQ(dock->icons().size(), 2u);
-    controller->insertIconIntoListViewIconIndexMoveNow(docked, dock, 9, true);
+    controller->placement().insertIconIntoListViewIconIndexMoveNow(docked, dock, 9, true);
     EXPECT_EQ(dock->icons().at(2), docked);
 }
 
@@ -236,7 +236,7 @@ TEST_F(KSIconPlacementTests, AnIconInstalledWhileTheHomeScreenShowsPopsIn) {
 
     const auto quiet = std::make_shared<KSLeafIcon>("com.example.quiet", std::nullopt);
     controller->model()->addIcon(quiet);
-    controller->addNewIconsToDesignatedLocationsSaveIconState({quiet}, false);
+    controller->placement().addNewIconsToDesignatedLocationsSaveIconState({quiet}, false);
     const auto quietView = map->mappedIconViewForIcon(quiet);
     ASSERT_NE(quietView, nullptr);
     EXPECT_TRUE(quietView->layer()->presentationLayer()->transform().isIdentity());
@@ -291,11 +291,11 @@ TEST_F(KSIconPlacementTests, ReversingTheDocksOrderLaysItOutAtOnce) {
 TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
     const auto icon = iconOf(hometest::appID(12));
     ASSERT_NE(icon, nullptr);
-    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
-    ASSERT_EQ(controller->iconToReveal(), icon);
+    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    ASSERT_EQ(controller->placement().iconToReveal(), icon);
     std::shared_ptr<KSFolder> folder;
-    controller->removeIconAndCompactFolderFolderRef(icon, KSIconController::FolderCompaction::Compact, &folder);
-    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    controller->placement().removeIconAndCompactFolderFolderRef(icon, KSIconController::FolderCompaction::Compact, &folder);
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
     EXPECT_EQ(folder, controller->model()->rootFolder());
     EXPECT_FALSE(pathOf(hometest::appID(12)));
     EXPECT_EQ(controller->homescreenIconViewMap()->mappedIconViewForIcon(icon), nullptr);
@@ -307,22 +307,22 @@ TEST_F(KSIconPlacementTests, RemovingTheIconToRevealClearsItAndNamesItsFolder) {
 TEST_F(KSIconPlacementTests, AReloadKeepsTheIconToRevealWhileTheModelStillKnowsIt) {
     const auto before = iconOf(hometest::appID(12));
     ASSERT_NE(before, nullptr);
-    controller->setIconToRevealRevealingPrevious(before, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(before, KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
     const auto reloaded = iconOf(hometest::appID(12));
     ASSERT_NE(reloaded, before) << "the reload made the icon anew";
-    EXPECT_EQ(controller->iconToReveal(), reloaded);
+    EXPECT_EQ(controller->placement().iconToReveal(), reloaded);
 
     controller->relayout();
     controller->scrollToIconListAtIndexAnimate(0, false);
-    controller->tryScrollToIconToRevealAnimated(true);
+    controller->placement().tryScrollToIconToRevealAnimated(true);
     RunLoop::advance(2);
     EXPECT_EQ(controller->currentIconListIndex(), 1) << "revealed on its page";
-    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
 
-    controller->setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(std::make_shared<KSLeafIcon>("com.example.gone", std::nullopt), KSIconController::PreviousIconToReveal::Forget);
     controller->model()->loadAllIcons();
-    EXPECT_EQ(controller->iconToReveal(), nullptr) << "unknown to the model";
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "unknown to the model";
 }
 
 // Revealing an icon on the current page finishes at once; one on another
@@ -336,11 +336,11 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
     for (const Case& reveal : {Case{"on the current page", 3, 0}, Case{"on the next page", 12, 1}}) {
         SCOPED_TRACE(reveal.name);
         controller->scrollToIconListAtIndexAnimate(0, false);
-        controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), KSIconController::PreviousIconToReveal::Forget);
-        controller->tryScrollToIconToRevealAnimated(true);
+        controller->placement().setIconToRevealRevealingPrevious(iconOf(hometest::appID(reveal.app)), KSIconController::PreviousIconToReveal::Forget);
+        controller->placement().tryScrollToIconToRevealAnimated(true);
         RunLoop::advance(2);
         EXPECT_EQ(controller->currentIconListIndex(), reveal.page);
-        EXPECT_EQ(controller->iconToReveal(), nullptr);
+        EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
     }
 }
 
@@ -348,14 +348,14 @@ TEST_F(KSIconPlacementTests, RevealingScrollsOnlyToAnotherPage) {
 // the install still finishes, on the page the move went to.
 TEST_F(KSIconPlacementTests, AMoveAtOnceDuringTheRevealScrollStillFinishesTheInstall) {
     controller->scrollToIconListAtIndexAnimate(0, false);
-    controller->setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), KSIconController::PreviousIconToReveal::Forget);
-    controller->tryScrollToIconToRevealAnimated(true);
+    controller->placement().setIconToRevealRevealingPrevious(iconOf(hometest::appID(12)), KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().tryScrollToIconToRevealAnimated(true);
     RunLoop::advance(0.05);
     ASSERT_TRUE(controller->isScrolling());
 
     controller->scrollToIconListAtIndexAnimate(0, false);
     EXPECT_FALSE(controller->isScrolling());
-    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
     RunLoop::advance(2);
     EXPECT_EQ(controller->currentIconListIndex(), 0);
 }
@@ -563,19 +563,19 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
     const auto alertItems = KSShellServices::current().alertItemsController();
     WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.fresh"));
     RunLoop::advance(3);
-    ASSERT_EQ(controller->iconToReveal(), nullptr);
+    ASSERT_EQ(controller->placement().iconToReveal(), nullptr);
     ASSERT_EQ(alertItems->alertItemsOfClass<KSReorderInfoAlert>().size(), 1u);
 
     WKApplicationLibrary::sharedInstance()->installApplication(KSTestDevice::application("com.example.second"));
     RunLoop::advance(3);
-    controller->showInfoAlertIfNeeded(true);
+    controller->placement().showInfoAlertIfNeeded(true);
     EXPECT_EQ(alertItems->alertItemsOfClass<KSReorderInfoAlert>().size(), 1u) << "one at a time";
 
     alertItems->deactivateAlertItemReason(alertItems->alertItemsOfClass<KSReorderInfoAlert>().front(),
                                           KSAlertItemDeactivateReason::MenuButton);
     RunLoop::advance(1);
     ASSERT_TRUE(KSShellServices::current().localDefaults()->iconDefaults()->didShowIconReorderAlert());
-    controller->showInfoAlertIfNeeded(true);
+    controller->placement().showInfoAlertIfNeeded(true);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "seen once is enough";
 }
 
@@ -583,18 +583,18 @@ TEST_F(KSIconPlacementTests, AFinishedInstallOffersTheRearrangeHintUntilItIsSeen
 // never shows while editing is not allowed (an enforced home-screen layout).
 TEST_F(KSIconPlacementTests, TheRearrangeHintWaitsForAStoreDownloadAndAllowedEditing) {
     const auto alertItems = KSShellServices::current().alertItemsController();
-    controller->showInfoAlertIfNeeded(false);
+    controller->placement().showInfoAlertIfNeeded(false);
     RunLoop::advance(1);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "nothing downloaded yet";
 
     PWProfileConnection::sharedConnection()->setRestrictionEnforcedHomeScreenLayout(Value::Dictionary());
     ASSERT_FALSE(controller->isEditingAllowed());
-    controller->showInfoAlertIfNeeded(true);
+    controller->placement().showInfoAlertIfNeeded(true);
     RunLoop::advance(1);
     EXPECT_FALSE(alertItems->hasAlertOfClass<KSReorderInfoAlert>()) << "editing not allowed";
 
     PWProfileConnection::sharedConnection()->setRestrictionEnforcedHomeScreenLayout(Value());
-    controller->showInfoAlertIfNeeded(true);
+    controller->placement().showInfoAlertIfNeeded(true);
     RunLoop::advance(1);
     EXPECT_TRUE(alertItems->hasAlertOfClass<KSReorderInfoAlert>());
 }

@@ -241,7 +241,7 @@ TEST_F(KSIconQuickActionTests, AFirmPressOnAnIconWithNothingToOfferIsItsOwnTapOr
     EXPECT_FALSE(KSUIIconFirmpressController::_isPeekingOrShowing());
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isEditing()) << "held, it is a long press";
-    EXPECT_EQ(controller->grabbedIcon(), icon(3));
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), icon(3));
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(held));
     RunLoop::advance(1);
     controller->setIsEditing(false);
@@ -296,12 +296,12 @@ TEST_F(KSIconQuickActionTests, ASteadyPressEntersEditingAndLiftsTheIconWithoutLo
     EXPECT_FALSE(controller->isEditing()) << "not steady long enough yet";
     RunLoop::advance(1);
     EXPECT_TRUE(controller->isEditing());
-    EXPECT_EQ(controller->grabbedIcon(), icon(4));
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), icon(4));
     EXPECT_EQ(menu()->state(), Menu::Idle);
     EXPECT_NE(RWSTouchInjector::sharedInstance()->touchForFinger(finger), nullptr) << "the finger still drags";
     EXPECT_TRUE(RWSTouchInjector::sharedInstance()->touchUp(finger));
     RunLoop::advance(1);
-    EXPECT_EQ(controller->grabbedIcon(), nullptr);
+    EXPECT_EQ(controller->dragAndDrop().grabbedIcon(), nullptr);
 
     // While editing no press begins.
     const long again = press(icon(2), 0.7);
@@ -598,17 +598,17 @@ TEST(KSHomeScreenPerformanceTestHookTests, AFolderTestWithoutATestFolderFails) {
     const auto controller = hometest::showIdleHomeScreen(
         shell, 1, {375, 667}, 2, [](std::vector<ApplicationProfile>& profiles) { profiles.resize(3); });
     ASSERT_NE(controller, nullptr);
-    controller->runFolderCloseTest();
+    controller->performanceTests().runFolderCloseTest();
     const Report& report = TKApplicationPerformanceTests::sharedInstance()->reports().back();
     EXPECT_EQ(report.kind, Kind::FailedTest);
-    EXPECT_EQ(report.test, KSIconController::kFolderCloseTestName);
-    EXPECT_EQ(report.failure, KSIconController::kUnableToCreateTestFolderFailure);
+    EXPECT_EQ(report.test, KSIconPerformanceTests::kFolderCloseTestName);
+    EXPECT_EQ(report.failure, KSIconPerformanceTests::kUnableToCreateTestFolderFailure);
 }
 
 TEST_F(KSIconQuickActionTests, TheFolderOpenTestReportsItsSpansAndPutsTheLayoutBack) {
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     const std::size_t first = TKApplicationPerformanceTests::sharedInstance()->reports().size();
-    controller->runFolderOpenTest();
+    controller->performanceTests().runFolderOpenTest();
     RunLoop::advance(2 * hometest::kFolderZoomTime + 2);
     const auto seen = reportsSince(first);
     ASSERT_FALSE(seen.empty());
@@ -626,8 +626,8 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
     const Value before = KSIconControllerTestApi::ppt_currentHomescreenState(*controller);
     for (const auto& [run, span] :
          {std::pair<std::function<void()>, std::string>{
-              [this] { controller->runFolderOpenTest(); }, "FolderOpenAnimation"},
-          {[this] { controller->runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
+              [this] { controller->performanceTests().runFolderOpenTest(); }, "FolderOpenAnimation"},
+          {[this] { controller->performanceTests().runFolderCloseTest(); }, "FolderCloseAnimation"}}) {
         SCOPED_TRACE(span);
         const std::size_t first = performance->reports().size();
         run();
@@ -650,9 +650,9 @@ TEST_F(KSIconQuickActionTests, TheFolderZoomIsTheSpanOfTheFolderOpenAndCloseTest
 TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBeforeItsAnimationEnds) {
     const auto performance = TKApplicationPerformanceTests::sharedInstance();
     const std::size_t first = performance->reports().size();
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressPeek",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.1 + 1.0 / 60);
     EXPECT_EQ(menu()->state(), Menu::Peeking);
     RunLoop::advance(5);
@@ -668,17 +668,17 @@ TEST_F(KSIconQuickActionTests, ThePeekTestRampsTheForceForTwoHundredFramesBefore
     EXPECT_EQ(menu()->state(), Menu::Idle) << "dismissed a second later";
 
     const std::size_t present = reports.size();
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressPresentInDock",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, appID(2)}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, appID(2)}});
     RunLoop::advance(0.2);
     EXPECT_EQ(menu()->state(), Menu::Showing);
     RunLoop::advance(2);
     EXPECT_EQ(reportsSince(present).back(), std::make_pair(Kind::FinishedTest, std::string()));
     EXPECT_EQ(menu()->state(), Menu::Idle);
 
-    controller->runAppIconFirmpressTestWithOptions(
+    controller->performanceTests().runAppIconFirmpressTestWithOptions(
         "AppIconFirmpressDismiss",
-        Value{{KSIconController::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
+        Value{{KSIconPerformanceTests::kAppIconFirmpressTestApplicationKey, std::string("com.example.missing")}});
     EXPECT_EQ(performance->reports().back().kind, Kind::FailedTest);
 }

@@ -625,10 +625,10 @@ TEST_F(KSRootFolderSearchTests, RevealingWhileSearchShowsFinishesWithoutScrollin
     ASSERT_EQ(controller->currentIconListIndex(), 0);
     const auto icon = controller->model()->leafIconForIdentifier(hometest::appID(12));
     ASSERT_TRUE(icon);
-    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
-    controller->tryScrollToIconToRevealAnimated(true);
+    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().tryScrollToIconToRevealAnimated(true);
     settle();
-    EXPECT_EQ(controller->iconToReveal(), nullptr) << "the install is finished";
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "the install is finished";
     EXPECT_EQ(controller->currentIconListIndex(), 0) << "the pages stay under search";
     EXPECT_TRUE(view->isPullDownSearchVisible());
 }

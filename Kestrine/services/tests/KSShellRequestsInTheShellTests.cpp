@@ -219,7 +219,7 @@ TEST_F(KSShellRequestsInTheShellTests, AWebClipAddedBehindAnApplicationIsReveale
     const auto page = static_cast<std::int64_t>(KSIconIndexPathListIndex(*path));
     EXPECT_NE(page, before) << "the first page is full: the clip goes to a later one";
     EXPECT_EQ(controller->currentIconListIndex(), page);
-    EXPECT_EQ(controller->iconToReveal(), nullptr) << "installed";
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr) << "installed";
 }
 
 // Giving up a download the home screen was to reveal clears the reveal, even
@@ -228,13 +228,13 @@ TEST_F(KSShellRequestsInTheShellTests, ACancelledDownloadIsNoLongerRevealed) {
     const auto controller = KSShellServices::current().iconController();
     const auto icon = std::make_shared<KSDownloadingIcon>(
         KSDownloadingIcon::leafIdentifierForApplicationPlaceholderBundleID("com.example.game"), "com.example.game");
-    controller->setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
+    controller->placement().setIconToRevealRevealingPrevious(icon, KSIconController::PreviousIconToReveal::Forget);
     EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.other")}),
               KSSReturnSuccess);
-    EXPECT_EQ(controller->iconToReveal(), icon) << "another placeholder";
+    EXPECT_EQ(controller->placement().iconToReveal(), icon) << "another placeholder";
     EXPECT_EQ(code("_KSXXCancelDownloadingIconForDisplayIdentifier", {std::string("com.example.game")}),
               KSSReturnSuccess);
-    EXPECT_EQ(controller->iconToReveal(), nullptr);
+    EXPECT_EQ(controller->placement().iconToReveal(), nullptr);
 }
 
 // A plain picture of `size` points, at scale 1, as PNG.

@@ -1,5 +1,4 @@
-// The drag-and-drop half of the home-screen controller: grabbing an icon,
-// following the drag over pages, the dock and folder icons, and dropping it.
+#include "homescreen/KSIconDragAndDrop.h"
 
 #include "base/KSShellServices.h"
 #include "homescreen/KSIconController.h"
@@ -23,10 +22,6 @@
 #include "icons/KSIconViewMap.h"
 #include "icons/KSPlaceholderIcon.h"
 #include "icons/KSRootFolder.h"
-#include "workspace/KSMainWorkspace.h"
-#include "workspace/KSMainWorkspaceTransitionRequest.h"
-#include "workspace/KSWorkspaceInteractionContext.h"
-#include "workspace/KSWorkspaceTransitionRequest.h"
 
 #include "dispatch/DispatchQueue.h"
 #include "foundation/NotificationCenter.h"
@@ -53,221 +48,13 @@ constexpr double kFolderFlyInStagger = 0.2;
 
 } // namespace
 
-// --- Looking things up
-
-std::shared_ptr<KSFolderController> KSIconController::_folderControllerForFolder(const std::shared_ptr<KSFolder>& folder) const {
-    if (!folder || !_rootFolderControllerStorage) return nullptr;
-    if (_rootFolderControllerStorage->folder() == folder) return _rootFolderControllerStorage;
-    const auto open = openFolderController();
-    return open && open->folder() == folder ? open : nullptr;
-}
-
-std::shared_ptr<KSIconListView> KSIconController::_iconListViewAtIndexInFolder(std::size_t index,
-                                                                              const std::shared_ptr<KSFolder>& folder) const {
-    const auto controller = _folderControllerForFolder(folder);
-    if (!controller) return nullptr;
-    if (index == KSDockListIndex) return controller->dockListView();
-    return controller->iconListViewAtIndex(index);
-}
-
-std::optional<KSIndexPath> KSIconController::_indexPathOfIcon(const std::shared_ptr<KSIcon>& icon) const {
-    const auto root = rootFolder();
-    return icon && root ? root->indexPathForIcon(*icon) : std::nullopt;
-}
-
-bool KSIconController::getListViewFolderRelativePathForIndexPath(std::shared_ptr<KSIconListView>* listView,
-                                                                 std::shared_ptr<KSFolder>* folder,
-                                                                 KSIndexPath* relativePath,
-                                                                 const KSIndexPath& indexPath) const {
-    if (listView) *listView = nullptr;
-    const auto root = rootFolder();
-    KSIndexPath relative;
-    const auto containing = root ? root->folderContainingIndexPathRelativeIndexPath(indexPath, relative) : nullptr;
-    if (folder) *folder = containing;
-    if (relativePath) *relativePath = relative;
-    if (!containing || relative.empty()) return false;
-    if (listView) *listView = _iconListViewAtIndexInFolder(relative.front(), containing);
-    return true;
-}
-
-// --- Placing icons in list views
-
-std::shared_ptr<KSIcon> KSIconController::insertIconIntoListViewIconIndexMoveNowPop(
-    const std::shared_ptr<KSIcon>& icon, const std::shared_ptr<KSIconListView>& listView, std::size_t index,
-    bool moveNow, bool pop) {
-    if (!icon || !listView) return icon;
-    if (listView->isDock()) {
-        return listView->insertIconAtIndexMoveNowPop(icon, std::min(index, listView->icons().size()), false, pop);
-    }
-    const auto root = rootFolder();
-    const auto model = listView->model();
-    const auto folder = model ? model->folder() : nullptr;
-    const auto controller = _folderControllerForFolder(folder);
-    const auto lists = controller ? controller->iconListViews() : std::vector<std::shared_ptr<KSIconListView>>{};
-    auto position = std::find(lists.begin(), lists.end(), listView);
-    std::shared_ptr<KSIcon> held = icon;
-    if (position == lists.end()) {
-        held = listView->insertIconAtIndexMoveNowPop(held, index, moveNow, pop);
-    } else {
-        for (std::size_t slot = index; held && position != lists.end(); ++position, slot = 0) {
-            held = (*position)->insertIconAtIndexMoveNowPop(held, slot, moveNow, pop);
-            if (held) (*position)->setBouncedIcon(held);
-        }
-    }
-    if (!held) return nullptr;
-    // Pushed off the last page: onto a new one while the folder has room.
-    if (folder && controller && folder->listCount() < folder->maxListCount()) {
-        folder->addEmptyList();
-        if (const auto last = controller->iconListViewAtIndex(controller->iconListViewCount() - 1)) {
-            return last->insertIconAtIndexMoveNowPop(held, 0, moveNow, pop);
-        }
-    }
-    // No room anywhere: the caller owns the icon, without its view or images.
-    KSLogIcon().error("No room for %@ in %@", held->description(), root ? root->description() : std::string("(null)"));
-    _recycleAndPurgeViewForIcon(held);
-    held->purgeCachedImages();
-    return held;
-}
-
-void KSIconController::_recycleAndPurgeViewForIcon(const std::shared_ptr<KSIcon>& icon) {
-    if (!icon || !_homescreenIconViewMap) return;
-    _homescreenIconViewMap->recycleViewForIcon(icon);
-    _homescreenIconViewMap->purgeIconFromMap(icon);
-}
-
-std::shared_ptr<KSIcon> KSIconController::placeIconAtIndexPathMoveNowLayoutNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                                  const KSIndexPath& path,
-                                                                                  bool moveNow, bool layoutNow,
-                                                                                  bool pop) {
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
-    if (folder->isOpen()) {
-        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            auto displaced = listView->placeIconAtIndexMoveNowPop(icon, KSIconIndexPathIconIndex(relative), moveNow, pop);
-            if (layoutNow) listView->layoutIconsNow();
-            return displaced;
-        }
-    }
-    return folder->placeIconAtIndexPath(icon, relative);
-}
-
-std::shared_ptr<KSIcon> KSIconController::insertIconAtIndexPathMoveNowPop(const std::shared_ptr<KSIcon>& icon,
-                                                                          const KSIndexPath& path, bool moveNow,
-                                                                          bool pop) {
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    if (!icon || !getListViewFolderRelativePathForIndexPath(nullptr, &folder, &relative, path)) return nullptr;
-    if (folder->isOpen()) {
-        if (const auto listView = _iconListViewAtIndexInFolder(relative.front(), folder)) {
-            return insertIconIntoListViewIconIndexMoveNowPop(icon, listView, KSIconIndexPathIconIndex(relative),
-                                                             moveNow, pop);
-        }
-    }
-    return folder->performCascadingIconInsertionIndexPath(icon, relative);
-}
-
-void KSIconController::removeIconAndCompactFolderFolderRef(const std::shared_ptr<KSIcon>& icon, FolderCompaction compact,
-                                                           std::shared_ptr<KSFolder>* folderRef) {
-    const auto path = _indexPathOfIcon(icon);
-    if (!path) return;
-    if (!icon->isPlaceholder()) _recycleAndPurgeViewForIcon(icon);
-    std::shared_ptr<KSIconListView> listView;
-    std::shared_ptr<KSFolder> folder;
-    KSIndexPath relative;
-    getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
-    if (listView) {
-        listView->removeIconAtIndex(KSIconIndexPathIconIndex(relative));
-    } else if (folder) {
-        folder->removeIconAtIndexPath(relative);
-    }
-    if (compact == FolderCompaction::Compact && folder) {
-        if (listView) compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, listView);
-        folder->compactIconsAndLists();
-    }
-    if (icon == _lastTouchedIcon) _lastTouchedIcon = nullptr;
-    if (icon == _iconToReveal) setIconToRevealRevealingPrevious(nullptr, PreviousIconToReveal::Forget);
-    if (folderRef) *folderRef = folder;
-}
-
-// --- Compaction and layout
-
-bool KSIconController::compactIconsInIconListsInFolderMoveNowLimitToIconList(const std::shared_ptr<KSFolder>& folder,
-                                                                             bool moveNow,
-                                                                             const std::shared_ptr<KSIconListView>& limit) {
-    bool changed = false;
-    if (limit) {
-        changed = limit->compactIcons(moveNow);
-    } else if (const auto controller = _folderControllerForFolder(folder)) {
-        for (const auto& list : controller->iconListViews()) changed = list->compactIcons(moveNow) || changed;
-    }
-    if (folder && folder == rootFolder()) {
-        if (const auto dock = dockListView(); dock && dock != limit) changed = dock->compactIcons(moveNow) || changed;
-    }
-    return changed;
-}
-
-void KSIconController::compactRootIconLists() {
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(rootFolder(), true, nullptr);
-}
-
-void KSIconController::layoutIconListsDominoForceRelayout(double duration, bool domino, bool force) {
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->layoutIconListsDominoForceRelayout(duration, domino, force);
-    if (const auto open = openFolderController()) open->layoutIconListsDominoForceRelayout(duration, domino, force);
-}
-
-void KSIconController::fixupBouncedIconsInFolderStartingWithIndex(const std::shared_ptr<KSFolder>& folder,
-                                                                  std::size_t start) {
-    const auto controller = _folderControllerForFolder(folder);
-    if (!controller) return;
-    const auto root = rootFolder();
-    const auto folderPath = folder == root ? std::optional<KSIndexPath>(KSIndexPath{})
-                                           : (folder && folder->icon() ? _indexPathOfIcon(folder->icon()) : std::nullopt);
-    const auto lists = controller->iconListViews();
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        const auto& list = lists[i];
-        const auto bounced = list->bouncedIcon();
-        const std::size_t slot = list->firstFreeSlotIndex();
-        if (i >= start && bounced && slot != KSNotFound && !bounced->isUninstalled() && folderPath) {
-            // Out of the page it was pushed onto, back to the free slot.
-            if (const auto current = controller->iconListViewContainingIcon(bounced.get())) {
-                current->removeIcon(bounced.get());
-                current->compactIcons(true);
-            }
-            list->placeIconAtIndexMoveNowPop(bounced, slot, true, false);
-        }
-        list->setBouncedIcon(nullptr);
-    }
-}
-
-// --- Moving views between the lists and the content view
-
-void KSIconController::_moveIconToContentView(const std::shared_ptr<KSIcon>& icon) {
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
-    if (!view || !content) return;
-    const auto parent = view->superview();
-    const Point position = parent ? parent->convertPointToView(view->layer()->position(), content) : view->layer()->position();
-    content->addSubview(view);
-    view->setIconPosition(position);
-    content->bringSubviewToFront(view);
-}
-
-void KSIconController::moveIconFromWindowToIconList(const std::shared_ptr<KSIcon>& icon,
-                                                    const std::shared_ptr<KSIconListView>& list) {
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
-    if (!view || !list) return;
-    const Point position = content ? content->convertPointToView(view->center(), list) : view->center();
-    list->addSubview(view);
-    view->setIconPosition(position);
-}
+KSIconDragAndDrop::KSIconDragAndDrop(KSIconController& icons) : _icons(icons) {}
 
 // --- Grab and release
 
-void KSIconController::setGrabbedIcon(std::shared_ptr<KSIcon> icon) {
+void KSIconDragAndDrop::setGrabbedIcon(std::shared_ptr<KSIcon> icon) {
     KS_ASSERT_MAIN_THREAD();
-    const auto root = rootFolder();
+    const auto root = _icons.rootFolder();
     if (icon && !(root && root->containsNodeIdentifier(icon->nodeIdentifier()))) icon = nullptr;
     if (icon == _grabbedIcon) return;
     if (icon) {
@@ -279,25 +66,42 @@ void KSIconController::setGrabbedIcon(std::shared_ptr<KSIcon> icon) {
     }
 }
 
-void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
+bool KSIconDragAndDrop::iconCanBeGrabbed(const std::shared_ptr<KSIcon>& icon) const {
+    if (!_icons.hasOpenFolder()) return true;
+    const auto folder = _icons.expandedIcon()->folder();
+    return icon && folder && folder->indexPathForIcon(*icon).has_value();
+}
+
+void KSIconDragAndDrop::noteEditingEnded() {
+    if (_grabbedIcon) {
+        if (const auto view = _icons._mappedIconView(_grabbedIcon)) view->setIsEditingAnimated(false, true);
+        setGrabbedIcon(nullptr);
+    }
+    if (_droppedIconsInToOrOutOfFolder) {
+        for (const auto& icon : *_droppedIconsInToOrOutOfFolder) {
+            if (const auto view = _icons._mappedIconView(icon)) view->setIsEditingAnimated(false, true);
+        }
+    }
+}
+
+void KSIconDragAndDrop::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
     _grabbedIcon = icon;
     KSPlaceholderIcon::setGrabbedIcon(icon);
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(icon);
-    _grabbedIconIsDraggedOutOfFolderView = false;
+    if (_icons._rootFolderController()) _icons._rootFolderController()->noteGrabbedIconDidChange(icon);
     _grabbedIconSourceFolder = nullptr;
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    const auto path = _indexPathOfIcon(icon);
-    if (path) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    const auto path = _icons.placement().indexPathOfIcon(icon);
+    if (path) _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (!listView || relative.size() < 2) {
         KSLogCommon().log("Icon isn't in an icon list");
-        if (const auto view = _mappedIconView(icon)) view->touchesCancelledWithEvent({}, nullptr);
+        if (const auto view = _icons._mappedIconView(icon)) view->touchesCancelledWithEvent({}, nullptr);
         _grabbedIcon = nullptr;
         KSPlaceholderIcon::setGrabbedIcon(nullptr);
-        if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+        if (_icons._rootFolderController()) _icons._rootFolderController()->noteGrabbedIconDidChange(nullptr);
         return;
     }
-    const auto view = _mappedIconView(icon);
+    const auto view = _icons._mappedIconView(icon);
     if (view) {
         view->setAllowJitter(false);
         view->setHighlighted(true);
@@ -306,20 +110,20 @@ void KSIconController::_grabIcon(const std::shared_ptr<KSIcon>& icon) {
     }
     // The placeholder takes the icon's own slot.
     listView->placeIconAtIndexMoveNowPop(grabbedPlaceholder(), KSIconIndexPathIconIndex(relative), false, false);
-    _moveIconToContentView(icon);
+    _icons.placement().moveIconToContentView(icon);
 }
 
-void KSIconController::_releaseGrabbedIcon() {
+void KSIconDragAndDrop::_releaseGrabbedIcon() {
     const std::shared_ptr<KSIcon> old = std::exchange(_grabbedIcon, nullptr);
     KSPlaceholderIcon::setGrabbedIcon(nullptr);
     if (!old) return;
     _droppedIconsAnimatingIntoPlace.push_back(old);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     const auto finish = [weakSelf, old] {
         if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(old);
     };
-    const std::optional<KSIndexPath> placeholderPath = _indexPathOfIcon(grabbedPlaceholder());
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+    const std::optional<KSIndexPath> placeholderPath = _icons.placement().indexPathOfIcon(grabbedPlaceholder());
+    _icons.placement().removeIconCompactFolder(grabbedPlaceholder(), KSIconPlacement::FolderCompaction::LeaveGap);
     if (_recipientIcon && _recipientIcon->isFolderIcon() && _recipientIcon->folder() && _recipientIcon->folder()->isFull()) {
         setRecipientIconDuration(nullptr, kDragAnimationDuration);
     }
@@ -331,12 +135,12 @@ void KSIconController::_releaseGrabbedIcon() {
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient, old}, folder->icon(), true, true, finish);
         _endReleaseOfGrabbedIcon();
         return;
-    } else if (placeholderPath && hasAnimatingFolder() && _closingFolder) {
+    } else if (placeholderPath && _icons.hasAnimatingFolder() && _icons.closingFolder()) {
         // Let go while the folder it left closes: it lands on the page behind.
         _dropIconOutOfClosingFolderWithInsertionPath(old, *placeholderPath);
         _endReleaseOfGrabbedIcon();
         return;
-    } else if (const auto into = _openFolderDropPath(placeholderPath); into || (placeholderPath && hasOpenFolder())) {
+    } else if (const auto into = _openFolderDropPath(placeholderPath); into || (placeholderPath && _icons.hasOpenFolder())) {
         // The placement waits for the flight, and for the folder when it still moves.
         _dropIconIntoOpenFolderWithInsertionPath(old, into ? *into : *placeholderPath);
         _endReleaseOfGrabbedIcon();
@@ -347,17 +151,17 @@ void KSIconController::_releaseGrabbedIcon() {
                                                                source->shouldRemoveWhenEmpty()) {
         // No slot held for it: back into the folder it was dragged out of.
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({old}, source->icon(), true, false, finish);
-    } else if (const auto sourcePath = source ? _indexPathOfIcon(source->icon()) : std::nullopt) {
+    } else if (const auto sourcePath = source ? _icons.placement().indexPathOfIcon(source->icon()) : std::nullopt) {
         // Into the emptied folder's own slot.
         _dropIconWithInsertionPath(old, *sourcePath);
     } else {
         // Nowhere to return to: the first free slot of the current page.
-        const auto page = currentRootIconList();
+        const auto page = _icons.currentRootIconList();
         const std::size_t slot = page ? page->firstFreeSlotIndex() : KSNotFound;
         if (page && slot != KSNotFound) {
-            _dropIconWithInsertionPath(old, {static_cast<std::size_t>(std::max<std::int64_t>(currentIconListIndex(), 0)), slot});
+            _dropIconWithInsertionPath(old, {static_cast<std::size_t>(std::max<std::int64_t>(_icons.currentIconListIndex(), 0)), slot});
         } else {
-            if (const auto root = rootFolder()) root->addIcon(old);
+            if (const auto root = _icons.rootFolder()) root->addIcon(old);
             finish();
         }
     }
@@ -365,15 +169,15 @@ void KSIconController::_releaseGrabbedIcon() {
     _endReleaseOfGrabbedIcon();
 }
 
-void KSIconController::_endReleaseOfGrabbedIcon() {
+void KSIconDragAndDrop::_endReleaseOfGrabbedIcon() {
     setLastTouch(nullptr);
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconDidChange(nullptr);
+    if (_icons._rootFolderController()) _icons._rootFolderController()->noteGrabbedIconDidChange(nullptr);
 }
 
-std::optional<KSIndexPath> KSIconController::_openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const {
-    const auto open = openFolderController();
+std::optional<KSIndexPath> KSIconDragAndDrop::_openFolderDropPath(const std::optional<KSIndexPath>& placeholderPath) const {
+    const auto open = _icons.openFolderController();
     const auto folder = open ? open->folder() : nullptr;
-    const auto folderPath = folder ? _indexPathOfIcon(folder->icon()) : std::nullopt;
+    const auto folderPath = folder ? _icons.placement().indexPathOfIcon(folder->icon()) : std::nullopt;
     if (!folderPath) return std::nullopt;
     // Already placed in the open folder: it lands there.
     if (placeholderPath && placeholderPath->size() > folderPath->size() &&
@@ -392,19 +196,19 @@ std::optional<KSIndexPath> KSIconController::_openFolderDropPath(const std::opti
     return path;
 }
 
-void KSIconController::_compactAfterDropAtPath(const std::optional<KSIndexPath>& path) {
+void KSIconDragAndDrop::_compactAfterDropAtPath(const std::optional<KSIndexPath>& path) {
     std::shared_ptr<KSIconListView> listView;
     std::shared_ptr<KSFolder> folder;
     KSIndexPath relative;
-    if (path) getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
-    if (!folder) folder = rootFolder();
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
-    layoutIconListsDominoForceRelayout(kDragAnimationDuration, true, true);
+    if (path) _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, &folder, &relative, *path);
+    if (!folder) folder = _icons.rootFolder();
+    _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, listView);
+    _icons.placement().layoutIconListsDominoForceRelayout(kDragAnimationDuration, true, true);
     const std::size_t listIndex = relative.empty() ? 0 : relative.front();
-    fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
+    _icons.placement().fixupBouncedIconsInFolderStartingWithIndex(folder, listIndex == KSDockListIndex ? 0 : listIndex);
 }
 
-void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
+void KSIconDragAndDrop::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
     const std::vector<std::shared_ptr<KSIcon>>& icons, const std::shared_ptr<KSIcon>& folderIcon, bool animated,
     bool openFolderOnFinish, const std::function<void()>& completion) {
     const auto folder = folderIcon->folder();
@@ -413,7 +217,7 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
         return;
     }
     folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
-    const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_mappedIconView(folderIcon));
+    const auto folderView = std::dynamic_pointer_cast<KSFolderIconView>(_icons._mappedIconView(folderIcon));
     if (folderView) {
         if (folderView->superview()) folderView->superview()->bringSubviewToFront(folderView);
         folderView->setAllowJitter(false);
@@ -427,7 +231,7 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
     };
     std::vector<Flight> flights;
     for (const auto& icon : icons) {
-        const auto view = _mappedIconView(icon);
+        const auto view = _icons._mappedIconView(icon);
         if (animated && folderView && view) {
             auto snapshot = std::make_shared<TKImageView>(view->iconImageSnapshot());
             const Rect start = folderView->iconImageFrame();
@@ -446,10 +250,10 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             view->setIsGrabbed(false);
             view->setIsOverlapping(false);
         }
-        if (_homescreenIconViewMap) _homescreenIconViewMap->recycleViewForIcon(icon);
+        if (_icons._homescreenIconViewMap) _icons._homescreenIconViewMap->recycleViewForIcon(icon);
         folder->addIcon(icon);
     }
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     const auto finish = [weakSelf, folder, folderIcon, folderView, flights, openFolderOnFinish, completion](bool) {
         if (folderView) folderView->setAllowJitter(true);
         for (const auto& flight : flights) flight.snapshot->removeFromSuperview();
@@ -457,11 +261,11 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
         if (const auto self = weakSelf.lock()) {
             self->restoreScrollingAndRotationAfterUngrab();
             if (openFolderOnFinish) {
-                self->pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+                self->_icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
             }
         }
         if (completion) completion();
-        if (const auto self = weakSelf.lock()) self->_setAnimatingFolderCreation(false);
+        if (const auto self = weakSelf.lock()) self->_icons._setAnimatingFolderCreation(false);
     };
     if (!flights.empty()) {
         const double total = static_cast<double>(flights.size() - 1) * kFolderFlyInStagger + kFolderFlyInDuration;
@@ -480,34 +284,34 @@ void KSIconController::addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(
             finish);
     }
     setRecipientIconDuration(nullptr, kFolderFlyInDuration);
-    if (openFolderOnFinish) _setAnimatingFolderCreation(true);
+    if (openFolderOnFinish) _icons._setAnimatingFolderCreation(true);
     if (flights.empty()) finish(true);
 }
 
-void KSIconController::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path) {
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+void KSIconDragAndDrop::_dropIconWithInsertionPath(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path) {
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     _flyIconToInsertionPathLanded(icon, path, [weakSelf, icon] {
         if (const auto self = weakSelf.lock()) self->_iconDropDidFinish(icon);
     });
 }
 
-void KSIconController::_beginDroppingIconsInOrOutOfFolder() {
+void KSIconDragAndDrop::_beginDroppingIconsInOrOutOfFolder() {
     if (_droppedIconsInToOrOutOfFolder) return;
     _droppedIconsInToOrOutOfFolder.emplace();
     _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
 }
 
-void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+void KSIconDragAndDrop::_dropIconIntoOpenFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
                                                                 const KSIndexPath& path) {
     if (!_droppedIconsInToOrOutOfFolder) {
         _beginDroppingIconsInOrOutOfFolder();
-        const auto open = openFolderController();
+        const auto open = _icons.openFolderController();
         const auto folder = open ? open->folder() : nullptr;
         if (folder) folder->startCoalescingContentChangesWithRequestID(KSIconIntoFolderCoalesceID);
         _droppedIconsFolder = folder;
     }
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
+    const auto view = _icons._mappedIconView(icon);
+    const auto content = _icons.contentView();
     if (view) {
         TKView::animateWithDurationAnimations(kDragAnimationDuration, [view] {
             view->setIsGrabbed(false);
@@ -515,15 +319,15 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
         });
     }
     const std::size_t pending = _droppedIconsInToOrOutOfFolder->size();
-    insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), path, false);
+    _icons.placement().insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), path, false);
     _droppedIconsInToOrOutOfFolder->push_back(icon);
     ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
     // The flight is clipped to the open folder, stretched to the edge of the
     // screen on the side the icon comes from.
     std::shared_ptr<TKView> clip;
-    const auto open = openFolderController();
+    const auto open = _icons.openFolderController();
     const auto folderView = open ? open->contentView() : nullptr;
-    const auto list = dropDestinationIconList();
+    const auto list = _icons.dropDestinationIconList();
     if (view && content && folderView && list) {
         Rect frame = content->convertRectToView(folderView->convertRectToView(folderView->bounds(), content), nullptr);
         const Rect iconFrame = view->superview() ? view->superview()->convertRectToView(view->frame(), nullptr) : view->frame();
@@ -544,9 +348,9 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
         view->setIconPosition(center);
         const Size size = view->bounds().size;
         const Point target{origin.x + size.width / 2, origin.y + size.height / 2};
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
         TKView::animateWithDurationDelayOptionsAnimationsCompletion(
-            hasAnimatingFolder() ? kDroppedIconFlightDuration : kDragAnimationDuration, 0, 0,
+            _icons.hasAnimatingFolder() ? kDroppedIconFlightDuration : kDragAnimationDuration, 0, 0,
             [view, target] { view->setCenter(target); },
             [weakSelf, view, clip, content](bool) {
                 // Back out of the clip first, so the placement finds it where the others are.
@@ -564,18 +368,18 @@ void KSIconController::_dropIconIntoOpenFolderWithInsertionPath(const std::share
     _droppedIconDidLandAtLocation(KSDroppedIconsLocation::IntoOpenFolder);
 }
 
-void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
+void KSIconDragAndDrop::_dropIconOutOfClosingFolderWithInsertionPath(const std::shared_ptr<KSIcon>& icon,
                                                                     const KSIndexPath& path) {
     _beginDroppingIconsInOrOutOfFolder();
-    const auto view = _mappedIconView(icon);
-    const auto content = contentView();
+    const auto view = _icons._mappedIconView(icon);
+    const auto content = _icons.contentView();
     if (view && content) content->bringSubviewToFront(view);
     std::size_t listIndex = KSIconIndexPathListIndex(path);
     std::size_t iconIndex = KSIconIndexPathIconIndex(path);
-    const auto page = currentRootIconList();
+    const auto page = _icons.currentRootIconList();
     // Dropped on the closing folder's own slot, the icon takes the one after it.
-    const auto folderIcon = _closingFolder ? _closingFolder->icon() : nullptr;
-    const auto folderPath = folderIcon ? _indexPathOfIcon(folderIcon) : std::nullopt;
+    const auto folderIcon = _icons.closingFolder() ? _icons.closingFolder()->icon() : nullptr;
+    const auto folderPath = folderIcon ? _icons.placement().indexPathOfIcon(folderIcon) : std::nullopt;
     if (folderPath && *folderPath == path) {
         ++iconIndex;
         if (page && iconIndex >= page->maxIcons()) {
@@ -583,14 +387,14 @@ void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::s
             iconIndex = 0;
         }
     }
-    const auto root = rootFolder();
+    const auto root = _icons.rootFolder();
     if (root && listIndex < root->maxListCount()) {
-        insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), {listIndex, iconIndex}, false);
-        layoutIconListsDominoForceRelayout(kDroppedIconFlightDuration, true, true);
+        _icons.placement().insertIconAtIndexPathMoveNow(KSPlaceholderIcon::placeholderForIcon(icon), {listIndex, iconIndex}, false);
+        _icons.placement().layoutIconListsDominoForceRelayout(kDroppedIconFlightDuration, true, true);
     }
     _droppedIconsInToOrOutOfFolder->push_back(icon);
     ++_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     const auto landed = [weakSelf](bool) {
         if (const auto self = weakSelf.lock()) self->_droppedIconDidLandAtLocation(KSDroppedIconsLocation::OutOfClosingFolder);
     };
@@ -611,41 +415,41 @@ void KSIconController::_dropIconOutOfClosingFolderWithInsertionPath(const std::s
         kDroppedIconFlightDuration, 0, 0, [view, target] { view->setCenter(target); }, landed);
 }
 
-void KSIconController::_droppedIconDidLandAtLocation(KSDroppedIconsLocation location) {
+void KSIconDragAndDrop::_droppedIconDidLandAtLocation(KSDroppedIconsLocation location) {
     if (_numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0) --_numberOfDroppedIconsAnimatingIntoOrOutOfFolder;
-    _moveDroppedIconsToLocationIfLanded(location);
+    moveDroppedIconsToLocationIfLanded(location);
 }
 
-void KSIconController::_moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location) {
-    if (!_droppedIconsInToOrOutOfFolder || _numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0 || hasAnimatingFolder()) {
+void KSIconDragAndDrop::moveDroppedIconsToLocationIfLanded(KSDroppedIconsLocation location) {
+    if (!_droppedIconsInToOrOutOfFolder || _numberOfDroppedIconsAnimatingIntoOrOutOfFolder > 0 || _icons.hasAnimatingFolder()) {
         return;
     }
     _moveDroppedIconsToLocation(location);
 }
 
-void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation location) {
+void KSIconDragAndDrop::_moveDroppedIconsToLocation(KSDroppedIconsLocation location) {
     if (!_droppedIconsInToOrOutOfFolder) return;
     const std::vector<std::shared_ptr<KSIcon>> dropped = std::move(*_droppedIconsInToOrOutOfFolder);
     _droppedIconsInToOrOutOfFolder.reset();
     _numberOfDroppedIconsAnimatingIntoOrOutOfFolder = 0;
     const bool out = location == KSDroppedIconsLocation::OutOfClosingFolder;
-    const auto root = rootFolder();
+    const auto root = _icons.rootFolder();
     for (const auto& icon : dropped) {
-        const auto view = _mappedIconView(icon);
+        const auto view = _icons._mappedIconView(icon);
         if (view) view->setAllowJitter(true);
         const auto placeholderPath =
             root ? root->indexPathForNodeIdentifier(KSPlaceholderIcon::placeholderNodeIdentifierForIcon(*icon)) : std::nullopt;
         if (placeholderPath) {
             if (const auto placeholder = std::dynamic_pointer_cast<KSIcon>(root->iconAtIndexPath(*placeholderPath))) {
-                removeIconCompactFolder(placeholder, FolderCompaction::LeaveGap);
+                _icons.placement().removeIconCompactFolder(placeholder, KSIconPlacement::FolderCompaction::LeaveGap);
             }
         }
         std::shared_ptr<KSIconListView> list;
         if (out) {
-            if (placeholderPath) list = rootIconListAtIndex(static_cast<std::int64_t>(KSIconIndexPathListIndex(*placeholderPath)));
-            if (!list) list = currentRootIconList();
+            if (placeholderPath) list = _icons.rootIconListAtIndex(static_cast<std::int64_t>(KSIconIndexPathListIndex(*placeholderPath)));
+            if (!list) list = _icons.currentRootIconList();
         } else {
-            list = dropDestinationIconList();
+            list = _icons.dropDestinationIconList();
         }
         if (list) {
             // The placeholder's slot when it stood in this list, else the list's first free one.
@@ -657,51 +461,51 @@ void KSIconController::_moveDroppedIconsToLocation(KSDroppedIconsLocation locati
                     index = (*placeholderPath)[modelPath->size()];
                 }
             }
-            if (view) moveIconFromWindowToIconList(icon, list);
-            insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
+            if (view) _icons.placement().moveIconFromWindowToIconList(icon, list);
+            _icons.placement().insertIconIntoListViewIconIndexMoveNow(icon, list, index, true);
         } else {
-            _recycleAndPurgeViewForIcon(icon);
+            _icons.placement().recycleAndPurgeViewForIcon(icon);
             icon->purgeCachedImages();
         }
         _iconDropDidFinish(icon);
     }
     if (out) {
-        _compactRootListsAfterFolderCloseWithAnimation(true);
+        compactRootListsAfterFolderCloseWithAnimation(true);
     } else if (const auto folder = std::exchange(_droppedIconsFolder, {}).lock()) {
         folder->stopCoalescingContentChangesForRequestID(KSIconIntoFolderCoalesceID);
-        const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+        const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
         TKView::animateWithDurationAnimations(kDroppedIconsCompactDuration, [weakSelf, folder] {
-            if (const auto self = weakSelf.lock()) self->compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+            if (const auto self = weakSelf.lock()) self->_icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
         });
     }
     restoreScrollingAndRotationAfterUngrab();
 }
 
-void KSIconController::_compactRootListsAfterFolderCloseWithAnimation(bool animated) {
-    const auto root = rootFolder();
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(root, !animated, nullptr);
-    if (animated) layoutIconListsDominoForceRelayout(kDroppedIconsCompactDuration, true, true);
-    const std::int64_t page = currentIconListIndex();
-    fixupBouncedIconsInFolderStartingWithIndex(root, page > 0 ? static_cast<std::size_t>(page) : 0);
-    if (!_isEditing) compactRootIconLists();
+void KSIconDragAndDrop::compactRootListsAfterFolderCloseWithAnimation(bool animated) {
+    const auto root = _icons.rootFolder();
+    _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(root, !animated, nullptr);
+    if (animated) _icons.placement().layoutIconListsDominoForceRelayout(kDroppedIconsCompactDuration, true, true);
+    const std::int64_t page = _icons.currentIconListIndex();
+    _icons.placement().fixupBouncedIconsInFolderStartingWithIndex(root, page > 0 ? static_cast<std::size_t>(page) : 0);
+    if (!_icons.isEditing()) _icons.placement().compactRootIconLists();
 }
 
-void KSIconController::_moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list) {
+void KSIconDragAndDrop::moveGrabbedPlaceholderToIconList(const std::shared_ptr<KSIconListView>& list) {
     if (!list) return;
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
+    _icons.placement().removeIconCompactFolder(grabbedPlaceholder(), KSIconPlacement::FolderCompaction::LeaveGap);
+    _icons.placement().insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), list, list->firstFreeSlotOrLastSlotIndex(), false);
 }
 
-void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
+void KSIconDragAndDrop::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIcon>& icon, const KSIndexPath& path,
                                                      std::function<void()> onLanded) {
-    const auto view = _mappedIconView(icon);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const auto view = _icons._mappedIconView(icon);
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, path);
+    _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, path);
     if (listView) {
-        moveIconFromWindowToIconList(icon, listView);
-        insertIconIntoListViewIconIndexMoveNow(icon, listView, KSIconIndexPathIconIndex(relative), false);
+        _icons.placement().moveIconFromWindowToIconList(icon, listView);
+        _icons.placement().insertIconIntoListViewIconIndexMoveNow(icon, listView, KSIconIndexPathIconIndex(relative), false);
     } else {
         KSLogIcon().error("No list view to drop %@ into", icon->description());
     }
@@ -711,7 +515,7 @@ void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIco
         if (view && icon != self->_grabbedIcon) {
             view->setIcon(icon);
             view->setAllowJitter(true);
-            view->setIsEditing(self->_isEditing);
+            view->setIsEditing(self->_icons.isEditing());
         }
         self->restoreScrollingAndRotationAfterUngrab();
         onLanded();
@@ -729,20 +533,25 @@ void KSIconController::_flyIconToInsertionPathLanded(const std::shared_ptr<KSIco
         landed);
 }
 
-void KSIconController::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
+bool KSIconDragAndDrop::isDroppingIcon(const std::shared_ptr<KSIcon>& icon) const {
+    return icon && std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon) !=
+                       _droppedIconsAnimatingIntoPlace.end();
+}
+
+void KSIconDragAndDrop::_iconDropDidFinish(const std::shared_ptr<KSIcon>& icon) {
     const std::size_t before = _droppedIconsAnimatingIntoPlace.size();
     if (const auto found = std::find(_droppedIconsAnimatingIntoPlace.begin(), _droppedIconsAnimatingIntoPlace.end(), icon);
         found != _droppedIconsAnimatingIntoPlace.end()) {
         _droppedIconsAnimatingIntoPlace.erase(found);
     }
     NotificationCenter::defaultCenter()->post(kDidFinishDroppingNotification, icon);
-    if (before != 0 && _droppedIconsAnimatingIntoPlace.empty() && _needsRelayout) {
+    if (before != 0 && _droppedIconsAnimatingIntoPlace.empty() && _icons.needsRelayout()) {
         KSLogCommon().log("KSIconController: requesting delayed relayout because folder finished animating.");
-        relayout();
+        _icons.relayout();
     }
 }
 
-void KSIconController::restoreScrollingAndRotationAfterUngrab() {
+void KSIconDragAndDrop::restoreScrollingAndRotationAfterUngrab() {
     const auto& root = KSShellServices::current().homeScreenRootInterface();
     const auto window = root ? root->homeScreenWindow() : nullptr;
     if (window) window->setAutorotatesForceUpdateInterfaceOrientation(true, true);
@@ -750,15 +559,15 @@ void KSIconController::restoreScrollingAndRotationAfterUngrab() {
 
 // --- The drag
 
-void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
+void KSIconDragAndDrop::noteGrabbedIconLocationChangedWithTouch(const std::shared_ptr<TKTouch>& touch) {
     if (!_grabbedIcon) return;
     setLastTouch(touch);
-    const auto folderController = currentFolderController();
+    const auto folderController = _icons.currentFolderController();
     if (!folderController) return;
     auto list = folderController->iconListViewForTouch(touch);
     if (!list) list = folderController->currentIconListView();
     // While the pages scroll or a folder moves, the icon under the touch is not yet where it shows.
-    if (list && !isScrolling() && !hasAnimatingFolder() && _recipientIcon) {
+    if (list && !_icons.isScrolling() && !_icons.hasAnimatingFolder() && _recipientIcon) {
         KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
         const auto icon =
             list->iconAtPointIndexProposedOrder(touch->locationInView(list), nullptr, &order, _grabbedIcon);
@@ -766,14 +575,14 @@ void KSIconController::noteGrabbedIconLocationChangedWithTouch(const std::shared
             setRecipientIconDuration(nullptr, kDragAnimationDuration);
         }
     }
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteGrabbedIconLocationDidChangeWithTouch(_grabbedIcon, touch);
+    if (_icons._rootFolderController()) _icons._rootFolderController()->noteGrabbedIconLocationDidChangeWithTouch(_grabbedIcon, touch);
 }
 
-void KSIconController::_noteUserIsInteractingWithIcons() {
-    if (_rootFolderControllerStorage) _rootFolderControllerStorage->noteUserIsInteractingWithIcons();
+void KSIconDragAndDrop::noteUserIsInteractingWithIcons() {
+    if (_icons._rootFolderController()) _icons._rootFolderController()->noteUserIsInteractingWithIcons();
 }
 
-bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
+bool KSIconDragAndDrop::folderControllerDraggedIconDidPauseAtLocationInListView(
     KSFolderController& controller, const Point& location, const std::shared_ptr<KSIconListView>& listView) {
     if (!_grabbedIcon) {
         KSLogIcon().info("ERROR: We have no grabbed icon!");
@@ -781,14 +590,14 @@ bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
     }
     // While a folder opens or closes the icons under the touch are not yet
     // where they show; the drag is looked at again once it has ended.
-    if (!listView || hasAnimatingFolder()) return false;
+    if (!listView || _icons.hasAnimatingFolder()) return false;
     std::size_t index = KSNotFound;
     KSIconProposedOrder order = KSIconProposedOrder::Unchanged;
     const auto icon = listView->iconAtPointIndexProposedOrder(location, &index, &order, _grabbedIcon);
     if (index == KSNotFound) return false;
     if (icon && !icon->isPlaceholder()) {
         KSLogIcon().info("Paused over icon index = %lu; order = %@ (%d); icon = %@", static_cast<unsigned long>(index),
-                         _debugStringForIconOrder(static_cast<std::int64_t>(order)), static_cast<int>(order),
+                         _icons._debugStringForIconOrder(static_cast<std::int64_t>(order)), static_cast<int>(order),
                          icon->description());
     }
     if (order == KSIconProposedOrder::Unchanged) return false;
@@ -813,18 +622,18 @@ bool KSIconController::folderControllerDraggedIconDidPauseAtLocationInListView(
     }
     if (placeholder == index) return false;
     KSLogIcon().info("Removing placeholder icon");
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
+    _icons.placement().removeIconCompactFolder(grabbedPlaceholder(), KSIconPlacement::FolderCompaction::LeaveGap);
+    _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, nullptr);
+    _icons.placement().insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, index, false);
     return true;
 }
 
-bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
+bool KSIconDragAndDrop::folderControllerDraggedIconDidMoveFromListViewToListView(
     KSFolderController& controller, const std::shared_ptr<KSIconListView>& from, const std::shared_ptr<KSIconListView>& to) {
     const auto folder = controller.folder();
     if (!to) return true;
     if (to->containsIcon(grabbedPlaceholder().get())) {
-        compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
+        _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, true, nullptr);
         return true;
     }
     std::size_t slot = KSNotFound;
@@ -834,59 +643,40 @@ bool KSIconController::folderControllerDraggedIconDidMoveFromListViewToListView(
             const auto icons = to->icons();
             slot = !icons.empty() && icons.back()->isFolderIcon() ? KSNotFound : to->maxIcons() - 1;
         }
-        if (slot != KSNotFound) removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
+        if (slot != KSNotFound) _icons.placement().removeIconCompactFolder(grabbedPlaceholder(), KSIconPlacement::FolderCompaction::LeaveGap);
     }
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
+    _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(folder, false, from);
     const std::int64_t page = controller.currentPageIndex();
-    fixupBouncedIconsInFolderStartingWithIndex(folder, page < 0 ? 0 : static_cast<std::size_t>(page));
-    if (slot != KSNotFound) insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), to, slot, false);
+    _icons.placement().fixupBouncedIconsInFolderStartingWithIndex(folder, page < 0 ? 0 : static_cast<std::size_t>(page));
+    if (slot != KSNotFound) _icons.placement().insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), to, slot, false);
     return true;
 }
 
-bool KSIconController::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
+bool KSIconDragAndDrop::folderControllerDraggedIconMightDropFromListView(KSFolderController& controller,
                                                                         const std::shared_ptr<KSIconListView>& listView) {
     if (!listView || !listView->containsIcon(grabbedPlaceholder().get())) return false;
-    removeIconCompactFolder(grabbedPlaceholder(), FolderCompaction::LeaveGap);
-    compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
-    insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
+    _icons.placement().removeIconCompactFolder(grabbedPlaceholder(), KSIconPlacement::FolderCompaction::LeaveGap);
+    _icons.placement().compactIconsInIconListsInFolderMoveNowLimitToIconList(controller.folder(), false, listView);
+    _icons.placement().insertIconIntoListViewIconIndexMoveNow(grabbedPlaceholder(), listView, listView->firstFreeSlotOrLastSlotIndex(), false);
     return true;
 }
 
-void KSIconController::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller,
-                                                                         const std::shared_ptr<KSIconListView>&) {
-    _grabbedIconIsDraggedOutOfFolderView = true;
+void KSIconDragAndDrop::folderControllerDraggedIconShouldDropFromListView(KSFolderController& controller) {
     _grabbedIconSourceFolder = controller.folder();
-    popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
-}
-
-void KSIconController::folderControllerShouldBeginEditing(KSFolderController&) {
-    if (isEditingAllowed()) setIsEditing(true);
-}
-
-void KSIconController::folderControllerShouldCloseWithPinchGesture(KSFolderController&,
-                                                                   const std::shared_ptr<TKGestureRecognizer>& pinch) {
-    // A pinch drives the close: the request carries it to the navigation,
-    // which follows it interactively.
-    std::shared_ptr<KSWorkspaceTransitionRequest> request;
-    const auto workspace = pinch ? KSShellServices::current().mainWorkspaceIfExists() : nullptr;
-    if (workspace) {
-        request = workspace->createRequestWithOptions(0);
-        request->setInteractionContext(std::make_shared<KSWorkspaceInteractionContext>(pinch));
-    }
-    popExpandedIconWithTransitionRequestAnimatedCompletion(request, true, nullptr);
+    _icons.popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, nullptr);
 }
 
 // --- The recipient and spring-loading
 
-void KSIconController::setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration) {
-    const auto root = rootFolder();
+void KSIconDragAndDrop::setRecipientIconDuration(std::shared_ptr<KSIcon> icon, double duration) {
+    const auto root = _icons.rootFolder();
     if (icon && !(root && root->containsNodeIdentifier(icon->nodeIdentifier()))) icon = nullptr;
     if (icon == _recipientIcon) return;
     _cancelFolderSpringloadTimer();
     const std::shared_ptr<KSIcon> old = std::exchange(_recipientIcon, icon);
-    const auto newView = _mappedIconView(icon);
-    const auto oldView = _mappedIconView(old);
-    const auto grabbedView = _mappedIconView(_grabbedIcon);
+    const auto newView = _icons._mappedIconView(icon);
+    const auto oldView = _icons._mappedIconView(old);
+    const auto grabbedView = _icons._mappedIconView(_grabbedIcon);
     if (newView) newView->prepareDropGlow();
     // The grabbed icon stays on top of the recipient it hovers over.
     if (grabbedView && grabbedView->superview()) grabbedView->superview()->bringSubviewToFront(grabbedView);
@@ -904,23 +694,23 @@ void KSIconController::setRecipientIconDuration(std::shared_ptr<KSIcon> icon, do
             }
             if (grabbedView) grabbedView->setIsOverlapping(overlapping);
         },
-        [weakSelf = std::weak_ptr<KSIconController>(sharedFromThis<KSIconController>()), old](bool) {
+        [weakSelf = std::weak_ptr<KSIconDragAndDrop>(_icons.sharedPart(*this)), old](bool) {
             const auto self = weakSelf.lock();
             if (!self || !old || old == self->_recipientIcon) return;
-            if (const auto view = self->_mappedIconView(old)) view->removeDropGlow();
+            if (const auto view = self->_icons._mappedIconView(old)) view->removeDropGlow();
         });
 }
 
-void KSIconController::_cancelFolderSpringloadTimer() {
+void KSIconDragAndDrop::_cancelFolderSpringloadTimer() {
     if (const auto timer = std::exchange(_folderSpringloadTimer, nullptr)) timer->invalidate();
 }
 
-void KSIconController::_resetFolderSpringloadTimer() {
+void KSIconDragAndDrop::_resetFolderSpringloadTimer() {
     _cancelFolderSpringloadTimer();
     const auto folder = _recipientIcon && _recipientIcon->isFolderIcon() ? _recipientIcon->folder() : nullptr;
     if (folder && folder->isFull()) return;
     _folderSpringloadTimer = std::make_shared<SWTimer>("KSIconControllerFolderSpringload");
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconDragAndDrop> weakSelf = _icons.sharedPart(*this);
     _folderSpringloadTimer->scheduleWithFireIntervalQueueHandler(kFolderSpringloadDelay, DispatchQueue::main(),
                                                                  [weakSelf](SWTimer&) {
                                                                      if (const auto self = weakSelf.lock()) {
@@ -929,9 +719,9 @@ void KSIconController::_resetFolderSpringloadTimer() {
                                                                  });
 }
 
-void KSIconController::folderSpringloadTimerFired() {
+void KSIconDragAndDrop::folderSpringloadTimerFired() {
     _cancelFolderSpringloadTimer();
-    const auto view = _mappedIconView(_recipientIcon);
+    const auto view = _icons._mappedIconView(_recipientIcon);
     const auto glow = view ? view->dropGlow() : nullptr;
     if (!glow) return;
     auto blink = TKBasicAnimation::animationWithKeyPath("opacity");
@@ -942,11 +732,11 @@ void KSIconController::folderSpringloadTimerFired() {
     blink->setBeginTime(0);
     blink->setRepeatCount(2);
     blink->setAutoreverses(true);
-    blink->setDelegate(std::weak_ptr<TKAnimationDelegate>(sharedFromThis<KSIconController>()));
+    blink->setDelegate(std::weak_ptr<TKAnimationDelegate>(_icons.sharedPart(*this)));
     glow->layer()->addAnimationForKey(blink, kSpringloadBlinkKey);
 }
 
-void KSIconController::animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool finished) {
+void KSIconDragAndDrop::animationDidStopFinished(const std::shared_ptr<TKAnimation>&, bool finished) {
     // The folder opens under the dragged icon, which stays lifted over it; an
     // application's icon first becomes a folder holding it.
     if (!finished || !_grabbedIcon || !_recipientIcon) return;
@@ -957,16 +747,16 @@ void KSIconController::animationDidStopFinished(const std::shared_ptr<TKAnimatio
         addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete({recipient}, folderIcon, false, true, nullptr);
     } else {
         setRecipientIconDuration(nullptr, kDragAnimationDuration);
-        pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
+        _icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, true, nullptr);
     }
-    if (const auto view = _mappedIconView(_grabbedIcon); view && view->superview()) {
+    if (const auto view = _icons._mappedIconView(_grabbedIcon); view && view->superview()) {
         view->superview()->bringSubviewToFront(view);
     }
 }
 
 // --- New folders
 
-std::string KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
+std::string KSIconDragAndDrop::_proposedFolderNameForGrabbedIconRecipientIcon(const KSIcon& grabbed,
                                                                              const KSIcon& recipient) {
     const auto ours = grabbed.folderTitleOptions();
     const auto theirs = recipient.folderTitleOptions();
@@ -983,24 +773,24 @@ std::string KSIconController::_proposedFolderNameForGrabbedIconRecipientIcon(con
     return KSIconLocalizedStringFromTable("Folder", "FolderNaming");
 }
 
-std::shared_ptr<KSFolder> KSIconController::createNewFolderFromRecipientIconGrabbedIcon(
+std::shared_ptr<KSFolder> KSIconDragAndDrop::createNewFolderFromRecipientIconGrabbedIcon(
     const std::shared_ptr<KSIcon>& recipient, const std::shared_ptr<KSIcon>& grabbed) {
-    auto folder = KSFolder::withMaxListCountMaxIconCountInLists(maxListCountForFolders(),
-                                                                maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
+    auto folder = KSFolder::withMaxListCountMaxIconCountInLists(_icons.maxListCountForFolders(),
+                                                                _icons.maxIconCountForListInFolderClass(KSIconModelFolderClass::Folder));
     folder->setDisplayName(_proposedFolderNameForGrabbedIconRecipientIcon(*grabbed, *recipient));
     folder->setCancelable(true);
     const auto folderIcon = KSFolderIcon::withFolder(folder);
     std::shared_ptr<KSIconListView> listView;
     KSIndexPath relative;
-    if (const auto path = _indexPathOfIcon(recipient)) getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
+    if (const auto path = _icons.placement().indexPathOfIcon(recipient)) _icons.placement().getListViewFolderRelativePathForIndexPath(&listView, nullptr, &relative, *path);
     if (listView) {
         // The recipient's view stays on show, above the list, until it flies into the folder.
-        _moveIconToContentView(recipient);
+        _icons.placement().moveIconToContentView(recipient);
         listView->placeIconAtIndexMoveNowPop(folderIcon, KSIconIndexPathIconIndex(relative), true, false);
-    } else if (const auto root = rootFolder()) {
+    } else if (const auto root = _icons.rootFolder()) {
         root->addIcon(folderIcon);
     }
     setRecipientIconDuration(folderIcon, 0);
-    if (const auto view = _mappedIconView(recipient)) view->setIsOverlapping(true);
+    if (const auto view = _icons._mappedIconView(recipient)) view->setIsOverlapping(true);
     return folder;
 }

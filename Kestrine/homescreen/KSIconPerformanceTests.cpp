@@ -1,3 +1,5 @@
+#include "homescreen/KSIconPerformanceTests.h"
+
 #include "homescreen/KSIconController.h"
 #include "homescreen/KSIconLaunchController.h"
 #include "homescreen/KSIconQuickActionController.h"
@@ -48,17 +50,19 @@ void afterCommit(std::function<void()> work) { TKLayerTransaction::addCommitHand
 
 } // namespace
 
-Value KSIconController::_ppt_currentHomescreenState() { return model()->exportState(true); }
+KSIconPerformanceTests::KSIconPerformanceTests(KSIconController& icons) : _icons(icons) {}
 
-void KSIconController::_ppt_restoreHomescreenState(const Value& state) {
-    const auto& iconModel = model();
+Value KSIconPerformanceTests::currentHomescreenState() { return _icons.model()->exportState(true); }
+
+void KSIconPerformanceTests::restoreHomescreenState(const Value& state) {
+    const auto& iconModel = _icons.model();
     iconModel->importState(state);
     iconModel->layout();
-    relayout();
+    _icons.relayout();
 }
 
-std::shared_ptr<KSFolder> KSIconController::_createTestFolder() {
-    const auto root = rootFolder();
+std::shared_ptr<KSFolder> KSIconPerformanceTests::createTestFolder() {
+    const auto root = _icons.rootFolder();
     if (!root) return nullptr;
     std::vector<std::shared_ptr<KSIcon>> applications;
     for (const auto& icon : root->orderedIcons()) {
@@ -66,7 +70,7 @@ std::shared_ptr<KSFolder> KSIconController::_createTestFolder() {
     }
     const std::size_t count = applications.size();
     if (count < kFewestIconsForTestFolder) return nullptr;
-    const auto folder = createNewFolderFromRecipientIconGrabbedIcon(applications[0], applications[1]);
+    const auto folder = _icons.dragAndDrop().createNewFolderFromRecipientIconGrabbedIcon(applications[0], applications[1]);
     std::vector<std::shared_ptr<KSIcon>> collected = {applications[0], applications[1]};
     // The second icon joins from its own slot, and so do the others that go in.
     const std::size_t last = count > kFewestIconsForTestFolder + 1 ? count - kIconsLeftOutOfTestFolder : 2;
@@ -74,27 +78,27 @@ std::shared_ptr<KSFolder> KSIconController::_createTestFolder() {
         if (const auto path = root->indexPathForIcon(*applications[i])) root->removeIconAtIndexPath(*path);
         if (i > 1) collected.push_back(applications[i]);
     }
-    addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(collected, folder->icon(), false, false, nullptr);
+    _icons.dragAndDrop().addIconsIntoFolderIconAnimatedOpenFolderOnFinishComplete(collected, folder->icon(), false, false, nullptr);
     return folder;
 }
 
-std::shared_ptr<KSIcon> KSIconController::_prepareFolderTest(const std::string& name, Value& savedState) {
-    savedState = _ppt_currentHomescreenState();
-    const auto folder = _createTestFolder();
+std::shared_ptr<KSIcon> KSIconPerformanceTests::prepareFolderTest(const std::string& name, Value& savedState) {
+    savedState = currentHomescreenState();
+    const auto folder = createTestFolder();
     if (!folder || !folder->icon()) {
         tests()->failedTestWithFailure(name, kUnableToCreateTestFolderFailure);
         return nullptr;
     }
     const std::shared_ptr<KSIcon> folderIcon = folder->icon();
-    scrollToIconListContainingIconAnimate(folderIcon, false);
+    _icons.scrollToIconListContainingIconAnimate(folderIcon, false);
     return folderIcon;
 }
 
-void KSIconController::runFolderOpenTest() {
+void KSIconPerformanceTests::runFolderOpenTest() {
     Value state;
-    const auto folderIcon = _prepareFolderTest(kFolderOpenTestName, state);
+    const auto folderIcon = prepareFolderTest(kFolderOpenTestName, state);
     if (!folderIcon) return;
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    const std::weak_ptr<KSIconPerformanceTests> weakSelf = _icons.sharedPart(*this);
     after(kFolderTestSettleTime, [weakSelf, folderIcon, state] {
         const auto self = weakSelf.lock();
         if (!self) return;
@@ -103,15 +107,15 @@ void KSIconController::runFolderOpenTest() {
         tests()->startedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("openAnimation", test);
         // Opened as a tap opens it; the zoom reports its own span and the end of the test.
-        self->_launching->openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
+        self->_icons.launching().openOrCloseFolderOfIcon(folderIcon, *folderIcon->folder());
         tests()->finishedSubTestForTest("delay", test);
         tests()->startedSubTestForTest("commitDelay", test);
         afterCommit([weakSelf, test, state] {
             tests()->finishedSubTestForTest("commitDelay", test);
             after(kFolderTestSettleTime, [weakSelf, state] {
                 if (const auto self = weakSelf.lock()) {
-                    self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
-                        if (const auto self = weakSelf.lock()) self->_ppt_restoreHomescreenState(state);
+                    self->_icons.popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
+                        if (const auto self = weakSelf.lock()) self->restoreHomescreenState(state);
                     });
                 }
             });
@@ -119,33 +123,33 @@ void KSIconController::runFolderOpenTest() {
     });
 }
 
-void KSIconController::runFolderCloseTest() {
+void KSIconPerformanceTests::runFolderCloseTest() {
     Value state;
-    const auto folderIcon = _prepareFolderTest(kFolderCloseTestName, state);
+    const auto folderIcon = prepareFolderTest(kFolderCloseTestName, state);
     if (!folderIcon) return;
-    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    const std::weak_ptr<KSIconPerformanceTests> weakSelf = _icons.sharedPart(*this);
     after(kFolderTestSettleTime, [weakSelf, state] {
         const auto self = weakSelf.lock();
         if (!self) return;
         const std::string test = kFolderCloseTestName;
         // The zoom reports its own span and the end of the test.
         tests()->startedTest(test);
-        self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
-            if (const auto self = weakSelf.lock()) self->_ppt_restoreHomescreenState(state);
+        self->_icons.popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
+            if (const auto self = weakSelf.lock()) self->restoreHomescreenState(state);
         });
     });
 }
 
-void KSIconController::runScrollFolderTest(std::int64_t page) {
+void KSIconPerformanceTests::runScrollFolderTest(std::int64_t page) {
     Value state;
-    const auto folderIcon = _prepareFolderTest(kScrollFolderTestName, state);
+    const auto folderIcon = prepareFolderTest(kScrollFolderTestName, state);
     if (!folderIcon) return;
-    pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
-    const std::weak_ptr<KSIconController> weakSelf = sharedFromThis<KSIconController>();
+    _icons.pushExpandedIconWithTransitionRequestAnimatedCompletion(folderIcon, nullptr, false, nullptr);
+    const std::weak_ptr<KSIconPerformanceTests> weakSelf = _icons.sharedPart(*this);
     after(kFolderTestSettleTime, [weakSelf, page, state] {
         const auto self = weakSelf.lock();
-        const auto folder = self ? self->openFolderController() : nullptr;
+        const auto folder = self ? self->_icons.openFolderController() : nullptr;
         if (!folder) return;
         folder->layoutIconListsDominoForceRelayout(0, false, true);
         folder->setCurrentPageIndexAnimatedCompletion(0, false, nullptr);
@@ -154,18 +158,18 @@ void KSIconController::runScrollFolderTest(std::int64_t page) {
         folder->setCurrentPageIndexAnimatedCompletion(page, true, nullptr);
         after(kScrollFolderTestDuration, [weakSelf, state] {
             if (const auto self = weakSelf.lock()) {
-                self->popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
-                    if (const auto self = weakSelf.lock()) self->_ppt_restoreHomescreenState(state);
+                self->_icons.popExpandedIconWithTransitionRequestAnimatedCompletion(nullptr, true, [weakSelf, state](bool) {
+                    if (const auto self = weakSelf.lock()) self->restoreHomescreenState(state);
                 });
             }
         });
     });
 }
 
-void KSIconController::runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options) {
+void KSIconPerformanceTests::runAppIconFirmpressTestWithOptions(const std::string& name, const Value& options) {
     const std::optional<std::string> bundleIdentifier = options[kAppIconFirmpressTestApplicationKey].asString();
     std::shared_ptr<KSIcon> icon;
-    if (const auto root = rootFolder(); root && bundleIdentifier) {
+    if (const auto root = _icons.rootFolder(); root && bundleIdentifier) {
         root->enumerateAllIconsUsingBlock([&](const std::shared_ptr<KSIcon>& candidate, const KSIndexPath&, bool& stop) {
             if (candidate && candidate->isLeafIcon() && candidate->applicationBundleID() == bundleIdentifier) {
                 icon = candidate;
@@ -173,16 +177,16 @@ void KSIconController::runAppIconFirmpressTestWithOptions(const std::string& nam
             }
         });
     }
-    const auto view = icon ? homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
+    const auto view = icon ? _icons.homescreenIconViewMap()->mappedIconViewForIcon(icon) : nullptr;
     const auto recognizer =
         view ? std::dynamic_pointer_cast<KSUIFirmpressGestureRecognizer>(view->appIconFirmpressGestureRecognizer())
              : nullptr;
-    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _quickActions->appIconFirmpressController();
+    const std::shared_ptr<KSUIAppIconFirmpressController> menu = _icons.quickActions().appIconFirmpressController();
     if (!recognizer || !menu) {
         tests()->failedTest(name);
         return;
     }
-    scrollToIconListContainingIconAnimate(icon, false);
+    _icons.scrollToIconListContainingIconAnimate(icon, false);
     std::string variant = name;
     if (variant.ends_with(kInDockSuffix)) variant.resize(variant.size() - kInDockSuffix.size());
     const auto startTimedPart = [name] {
