@@ -89,7 +89,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
             _foyer._dismissModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
             _viewController = nullptr;
         } else {
-            _foyer.updateLocalAppearanceForRequester(
+            _foyer.compositor().updateLocalAppearanceForRequester(
                 kChargingViewRequester, KSFoyerDateSubtitleAnimationSettings(animated),
                 [] { return std::vector<std::shared_ptr<KSFoyerComponent>>{}; }, nullptr);
             batteries->removeDeviceChangeHandlerWithIdentifier(_foyer.appearanceIdentifier());
@@ -98,7 +98,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
 }
 
 void KSFoyerChargingIndicator::_updateSubtitleAnimated(bool animated) {
-    _foyer.updateLocalAppearanceForRequester(
+    _foyer.compositor().updateLocalAppearanceForRequester(
         kChargingViewRequester, KSFoyerDateSubtitleAnimationSettings(animated),
         [] {
             auto subtitle =

@@ -154,7 +154,7 @@ void KSFoyerPluginPresenter::pluginManagerDisplayedPluginDidUpdateAppearance(KSL
             _presentWithStyleAnimatedCompletion(controller, style, false, nullptr);
         });
     }
-    _foyer.updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
+    _foyer.compositor().updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
 }
 
 bool KSFoyerPluginPresenter::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,

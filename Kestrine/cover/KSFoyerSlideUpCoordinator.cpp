@@ -58,18 +58,3 @@ KSFoyerSlideUpCoordinator::slideControllerRequestedGrabberView(KSFoyerSlideUpToA
     const auto content = mainPage->contentViewController();
     return content ? content->slideUpAppGrabberView() : nullptr;
 }
-
-void KSFoyerSlideUpCoordinator::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source,
-                                                                  std::int64_t type) {
-    _foyer.transitionSourceWillBeginWithType(source, type);
-}
-
-void KSFoyerSlideUpCoordinator::transitionSourceDidUpdateTransitionWithContext(
-    KSFoyerViewTransitionSource& source, const KSFoyerTransitionContext& context) {
-    _foyer.transitionSourceDidUpdateTransitionWithContext(source, context);
-}
-
-void KSFoyerSlideUpCoordinator::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                                                  const KSFoyerTransitionContext& context) {
-    _foyer.transitionSourceDidEndWithContext(source, context);
-}

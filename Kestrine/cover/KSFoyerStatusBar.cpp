@@ -36,7 +36,7 @@ void KSFoyerStatusBar::reset() {
 }
 
 void KSFoyerStatusBar::update() {
-    const auto component = _foyer._activeComponent(KSFoyerComponentType::StatusBar);
+    const auto component = _foyer.compositor().activeComponent(KSFoyerComponentType::StatusBar);
     if (!component || !_foyer.activeAppearance()) {
         return;
     }

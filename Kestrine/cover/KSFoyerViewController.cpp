@@ -16,16 +16,19 @@
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
 
 #include "animations/KSScreenFadeAnimationController.h"
-#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "base/KSStateDescriptions.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -52,12 +55,15 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKActionSlider.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -65,10 +71,8 @@
 
 namespace {
 
-constexpr const char* kDefaultIdentifier = "(default)";
 constexpr const char* kActiveIdentifier = "(active)";
 constexpr const char* kActiveBehaviorReason = "KSFoyerActiveBehavior";
-constexpr std::int64_t kLocalPriority = -100;
 
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
@@ -101,15 +105,6 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
     _pageViewControllers = pages;
     _mainPageViewController = mainPage;
 
-    _interactiveAnimationCalculator = std::make_shared<KSSteppedAnimationTimingFunctionCalculator>();
-    _interactiveAnimationCalculator->addTimingFunctionWithName(
-        TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn), "backgroundStyle");
-    for (const char* name : {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha",
-                             "legibilitySettings"}) {
-        _interactiveAnimationCalculator->addTimingFunctionWithName(
-            TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault), name);
-    }
-
     _localBehavior = KSFoyerBehavior::behavior();
     _shimraBehavior = KSFoyerBehavior::behavior();
     _shimraWallpaper = std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
@@ -133,7 +128,8 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
             },
         .pressShouldBegin =
             [this] {
-                return !_activeAppearance || !KSFoyerBackgroundStyleUsesBackdrop(_activeAppearance->backgroundStyle());
+                const auto& active = _compositor.activeAppearance();
+                return !active || !KSFoyerBackgroundStyleUsesBackdrop(active->backgroundStyle());
             },
         .pressShouldReceiveTouch = nullptr,
         .playbackDidFinish =
@@ -142,17 +138,6 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                     delegate->foyerViewControllerShimraPlayingDidFinish(*this);
             },
         .playbackStateDidChange = [this] { updateActiveBehaviorsForReason("shimra"); }});
-    auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
-    local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
-    local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
-    local->addComponent(KSFoyerComponent::pageControl()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::pageContent()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::slideableContent()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::wallpaper()->priority(kLocalPriority)->hidden(true));
-    local->addComponent(KSFoyerComponent::tinting()->priority(kLocalPriority)->hidden(true));
-    _localAppearance = local;
-
     _modalPresentationController = std::make_shared<KSFoyerPresentationViewController>();
     _notificationDispatcher = std::make_shared<KSFoyerNotificationDispatcher>();
     _legibilityProvider = std::move(legibilityProvider);
@@ -211,8 +196,9 @@ void KSFoyerViewController::_finishConstruction() {
             KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
     _tesselUnlockBehaviorConfiguration->setDelegate(self);
     tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
-    _slideUpToAppController = KSFoyerSlideUpToAppController::create();
-    // The coordinator lives as long as the controller: its handle shares the controller's.
+    // The transitions and the coordinator live as long as the controller: their handles share the controller's.
+    _slideUpToAppController =
+        KSFoyerSlideUpToAppController::create(std::shared_ptr<KSFoyerViewDelegate>(self, &_transitions));
     _slideUpToAppController->setDelegate(
         std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate>(self, &_slideUpCoordinator));
 }
@@ -250,27 +236,25 @@ void KSFoyerViewController::_setFoyerView(const std::shared_ptr<KSFoyerView>& vi
         old->invalidate();
         old->setDelegate(nullptr);
     }
-    _activeAppearance = nullptr;
+    _compositor.forgetActiveAppearance();
     setDisplay(view);
     setView(view);
     if (view) {
-        view->setDelegate(_self());
+        // The transitions live as long as the controller: their handle shares the controller's.
+        view->setDelegate(std::shared_ptr<KSFoyerViewDelegate>(_self(), &_transitions));
     }
 }
 
 void KSFoyerViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
-    _transitionType = 0;
-    _sourceContext.reset();
-    _currentTransitionSource = nullptr;
-    _currentTransitionSourceLifetime.reset();
+    _transitions.reset();
     const auto view = foyerView();
     _scrollGestureController = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(
         view, KSShellServices::current().mainDisplaySystemGestureManager());
     _scrollGestureController->setDelegate(_self());
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = KSLockScreenDateViewController::withController();
-    _dateViewController->setLegibilitySettings(_activeAppearance ? _activeAppearance->legibilitySettings() : nullptr);
+    _dateViewController->setLegibilitySettings(legibilitySettings());
     const auto date = _dateViewController;
     sw_addChildViewControllerAnimatedTransitionBlock(
         _self(), date, false, [view, date](const std::function<void()>& completion) {
@@ -282,7 +266,7 @@ void KSFoyerViewController::viewDidLoad() {
         view->setModalPresentationView(_modalPresentationController->view());
     }
     _loadViewsForRestrictedPagesIfPossible();
-    updateActiveAppearanceForReason("ViewDidLoad");
+    _compositor.updateActiveAppearanceForReason("ViewDidLoad");
     updateActiveBehaviorsForReason("ViewDidLoad");
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     _notificationDispatcher->setModalDestination(_self());
@@ -312,7 +296,7 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     _addOrRemoveSetupViewIfNecessaryAnimated(false);
     noteDeviceBlockedStatusUpdated();
     _updateScrollingBehavior();
-    updateActiveAppearanceForReason("viewWillAppear");
+    _compositor.updateActiveAppearanceForReason("viewWillAppear");
     updateActiveBehaviorsForReason("viewWillAppear");
 }
 
@@ -456,10 +440,10 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
             return;
         }
         self->_preventAppearanceUpdatesForRotation = false;
-        self->updateActiveAppearanceForReason("Rotation");
+        self->_compositor.updateActiveAppearanceForReason("Rotation");
         self->_preventAppearanceUpdatesForRotation = true;
         if (const auto page = self->pageViewControllerAtIndex(self->_lastSettledPageIndex)) {
-            const KSFoyerTransitionContext& context = self->_transitionContext;
+            const KSFoyerTransitionContext& context = self->_transitions.transitionContext();
             page->updateTransitionToVisibleProgressMode(true, SWIntervalFractionForValue(context.interval, context.value),
                                                         context.mode);
         }
@@ -470,12 +454,12 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
             return;
         }
         self->_preventAppearanceUpdatesForRotation = false;
-        self->updateActiveAppearanceForReason("CompleteRotation");
+        self->_compositor.updateActiveAppearanceForReason("CompleteRotation");
         NotificationCenter::defaultCenter()->post("FoyerRotationDone");
     };
     if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(alongside, completion)) {
         _preventAppearanceUpdatesForRotation = false;
-        updateActiveAppearanceForReason("CompleteRotation");
+        _compositor.updateActiveAppearanceForReason("CompleteRotation");
         NotificationCenter::defaultCenter()->post("FoyerRotationDone");
     }
 }
@@ -501,7 +485,7 @@ bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
         const auto fade = KSShellServices::current().screenFadeAnimationController();
-        if (_screenOffMode || fade->isFadeInAnimationInProgress() || isTransitioningInteractively()) {
+        if (_screenOffMode || fade->isFadeInAnimationInProgress() || _transitions.isTransitioningInteractively()) {
             return false;
         }
     }
@@ -556,7 +540,7 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     for (const auto& page : _pageViewControllers) {
         page->handleEvent(event);
     }
-    for (const auto& handler : _activeExternalEventHandlers()) {
+    for (const auto& handler : _outsideParties.activeExternalEventHandlers()) {
         handler->handleEvent(event);
     }
     KSLogFoyer().debug("%@ Event delivered.", KSFLoggingMethodProem(this));
@@ -610,28 +594,256 @@ KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* 
 void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
                                                        const std::string&) {
     noteDeviceBlockedStatusUpdated();
-    updateActiveAppearanceForReason("PrototypeSettingsChanged");
+    _compositor.updateActiveAppearanceForReason("PrototypeSettingsChanged");
     updateActiveBehaviorsForReason("PrototypeSettingsChanged");
 }
 
 void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
-    updateActiveAppearanceForReason("legibilityProvider");
+    _compositor.updateActiveAppearanceForReason("legibilityProvider");
+}
+
+// MARK: - The idle timer
+
+void KSFoyerViewController::addIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->addDisabledAssertionReason(reason);
+}
+
+void KSFoyerViewController::resetIdleTimerForAlert() {
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
+}
+
+void KSFoyerViewController::removeIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->removeDisabledAssertionReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabledForReason(const std::string& reason) const {
+    return _idleTimerEventPublisher->isDisabledAssertionActiveForReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabled() const {
+    return !_idleTimerEventPublisher->isEnabled();
+}
+
+void KSFoyerViewController::_resetIdleTimerIfTopMost() {
+    if (KSWorkspaceActiveAlert().get() == this) {
+        _idleTimerEventPublisher->reset();
+    }
+}
+
+std::shared_ptr<const KSFoyerPresentation> KSFoyerViewController::externalPresentation() const {
+    const auto view = foyerView();
+    return view ? _outsideParties.presentationInCoordinateSpace(view->window()) : nullptr;
+}
+
+// MARK: - Actions
+
+void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
+                                                   const std::shared_ptr<KSFoyerParticipating>& sender) {
+    if (!action || !isActiveParticipant()) {
+        return;
+    }
+    KSLogFoyer().debug("%@ %@ fromSender: %@", KSFLoggingMethodProem(this), action,
+                       sender ? sender->foyerIdentifier() : std::string("(null)"));
+    switch (action->type()) {
+    case KSFoyerActionType::None:
+        _handleUnlockAction(action);
+        break;
+    case KSFoyerActionType::Dismiss:
+        _handleDismissActionFromSender(sender);
+        break;
+    case KSFoyerActionType::EmergencyDialer:
+        launchEmergencyDialer();
+        break;
+    case KSFoyerActionType::ResetIdleTimer:
+        _resetIdleTimerIfTopMost();
+        break;
+    case KSFoyerActionType::SignificantUserInteraction:
+        _resetIdleTimerIfTopMost();
+        handleEventType(KSFoyerEventType::SignificantUserInteraction);
+        break;
+    }
+}
+
+void KSFoyerViewController::_handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action) {
+    const auto context = action->context();
+    if (!context) {
+        return;
+    }
+    if (context->intent() == 0) {
+        if (context->action()) {
+            context->action()();
+        }
+        return;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(context->source());
+    request->setIntent(context->intent());
+    request->setName(context->identifier());
+    setCustomLockScreenActionContext(context);
+    const auto delegate = this->delegate();
+    if (!delegate) {
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    delegate->foyerViewControllerUnlockWithRequestCompletion(*this, request, [weakSelf, context](bool unlocked) {
+        const auto self = weakSelf.lock();
+        if (self && !unlocked && self->_customLockScreenActionContext() == context) {
+            self->setCustomLockScreenActionContext(nullptr);
+        }
+    });
+}
+
+void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender) {
+    const auto content = std::dynamic_pointer_cast<KSFoyerViewControllerBase>(sender);
+    if (!content) {
+        return;
+    }
+    // A layer sends Dismiss once it has taken its own content away.
+    if (_bottomPresentationController && content == _bottomPresentationController) {
+        _setBottomPresentationControllerVisibility(false);
+    } else if (content == _modalPresentationController) {
+        _setModalPresentationControllerVisibility(false);
+    } else if (std::dynamic_pointer_cast<KSFoyerPageViewController>(content)) {
+        if (const auto view = foyerView()) {
+            view->scrollToPageAtIndexAnimatedWithCompletion(_indexOfMainPage(), true, nullptr);
+        }
+    } else {
+        _mainPageViewController->dismissContentViewControllerAnimated(content, true);
+        _modalPresentationController->dismissContentViewControllerAnimated(content, true);
+        if (_bottomPresentationController) {
+            _bottomPresentationController->dismissContentViewControllerAnimated(content, true);
+        }
+    }
+}
+
+// MARK: - The presenter role
+
+void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    if (!controller) {
+        return;
+    }
+    KSLogFoyer().debug("%@ Updating behavior for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    if (controller->participantState() != KSFoyerParticipantState::Active) {
+        KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
+        return;
+    }
+    updateActiveBehaviorsForReason(controller->foyerIdentifier());
+}
+
+void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    updateAppearanceForControllerWithAnimationSettingsCompletion(controller, nullptr, nullptr);
+}
+
+void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
+    KSFoyerViewPresenting::Completion completion) {
+    if (!controller) {
+        return;
+    }
+    KSLogFoyer().debug("%@ Updating appearance for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    const auto object = std::dynamic_pointer_cast<Object>(controller);
+    const std::string reason =
+        fmt::format("{}:{}", object ? object->className() : controller->foyerIdentifier(),
+                    static_cast<const void*>(controller.get()));
+    if (controller->participantState() != KSFoyerParticipantState::Active) {
+        KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
+        return;
+    }
+    if (isTransitioning()) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    auto rebuild = [weakSelf, reason] {
+        if (const auto self = weakSelf.lock()) {
+            self->_compositor.updateActiveAppearanceForReason(reason);
+        }
+    };
+    auto finished = [completion = std::move(completion)](bool) {
+        if (completion) {
+            completion();
+        }
+    };
+    if (!TKViewAnimation::isInAnimationBlock() || settings) {
+        SWUIAnimationFactory::animateWithSettingsActionsCompletion(std::move(settings), rebuild, finished);
+    } else {
+        SWUIAnimationFactory::addAlongsideAnimationsCompletion(rebuild, finished);
+    }
+}
+
+void KSFoyerViewController::setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>&) {
+    _compositor.updateActiveAppearanceForReason("setLegibilitySettings");
+}
+// MARK: - Paging gestures
+
+namespace {
+
+// A hit test at the gesture's place in `view` lands on a slider.
+bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
+    if (!view) return false;
+    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit; hit = hit->superview()) {
+        if (std::dynamic_pointer_cast<TKActionSlider>(hit)) return true;
+        if (hit == view) break;
+    }
+    return false;
+}
+
+} // namespace
+
+void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
+    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_lastSettledPageIndex));
+}
+
+bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
+    KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
+    if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+        page && page->participantState() == KSFoyerParticipantState::Active) {
+        active.push_back(page);
+    }
+    for (const auto& layer : {_bottomPresentationController, _modalPresentationController}) {
+        if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
+            active.push_back(layer);
+        }
+    }
+    for (const auto& controller : active) {
+        for (const auto& region : controller->presentationRegions()) {
+            const auto view = std::dynamic_pointer_cast<TKView>(region->coordinateSpace());
+            if (region->isReservedForHorizontalScrolling() && view &&
+                region->extent().containsPoint(recognizer->locationInView(view))) {
+                return false;
+            }
+        }
+        const auto& isolated = controller->isolatedViewController();
+        if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
+            (controller->isIsolatingContent() && isolated && isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
+            return false;
+        }
+    }
+    return !isOverSlidingControl(*recognizer, foyerView());
 }
 
 // MARK: - What the root publishes
 
+bool KSFoyerViewController::shouldShowLockStatusBarTime() const {
+    const auto date = _compositor.activeComponent(KSFoyerComponentType::DateView);
+    return date && date->isHidden();
+}
+
 std::string KSFoyerViewController::appearanceIdentifier() const { return kActiveIdentifier; }
 KSFoyerBackgroundStyle KSFoyerViewController::backgroundStyle() const {
-    return _activeAppearance ? _activeAppearance->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
+    return activeAppearance() ? activeAppearance()->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
 }
 std::vector<std::shared_ptr<KSFoyerComponent>> KSFoyerViewController::components() const {
-    return _activeAppearance ? _activeAppearance->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
+    return activeAppearance() ? activeAppearance()->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
 }
 std::shared_ptr<const TKLegibilitySettings> KSFoyerViewController::legibilitySettings() const {
-    return _activeAppearance ? _activeAppearance->legibilitySettings() : nullptr;
+    return activeAppearance() ? activeAppearance()->legibilitySettings() : nullptr;
 }
 std::shared_ptr<const TKColor> KSFoyerViewController::backgroundColor() const {
-    return _activeAppearance ? _activeAppearance->backgroundColor() : nullptr;
+    return activeAppearance() ? activeAppearance()->backgroundColor() : nullptr;
 }
 KSFoyerIdleTimerDuration KSFoyerViewController::idleTimerDuration() const {
     return _activeBehavior ? _activeBehavior->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
@@ -655,10 +867,10 @@ KSFoyerProximityDetectionMode KSFoyerViewController::proximityDetectionMode() co
     return _activeBehavior ? _activeBehavior->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
 }
 std::shared_ptr<TKCoordinateSpace> KSFoyerViewController::presentationCoordinateSpace() const {
-    return _activePresentation ? _activePresentation->presentationCoordinateSpace() : nullptr;
+    return _compositor.activePresentation() ? _compositor.activePresentation()->presentationCoordinateSpace() : nullptr;
 }
 std::vector<std::shared_ptr<KSFoyerRegion>> KSFoyerViewController::presentationRegions() const {
-    return _activePresentation ? _activePresentation->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
+    return _compositor.activePresentation() ? _compositor.activePresentation()->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
 }
 
 // MARK: - Description
@@ -673,10 +885,10 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
     SWDescriptionBuilder builder(this);
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         if (isTransitioning()) {
-            if (_currentTransitionSource && !_currentTransitionSourceLifetime.expired()) {
-                builder.appendStringWithName(_currentTransitionSource->transitionSourceIdentifier(), "transitionSource");
+            if (const auto* source = _transitions.liveSource()) {
+                builder.appendStringWithName(source->transitionSourceIdentifier(), "transitionSource");
             }
-            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitionContext), "transitionContext");
+            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitions.transitionContext()), "transitionContext");
         }
         builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
@@ -685,9 +897,9 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
         builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
-        builder.appendObjectWithName(_activeAppearance, "activeAppearance");
+        builder.appendObjectWithName(activeAppearance(), "activeAppearance");
         builder.appendObjectWithName(_activeBehavior, "activeBehavior");
-        builder.appendObjectWithName(_activePresentation, "activePresentation");
+        builder.appendObjectWithName(_compositor.activePresentation(), "activePresentation");
         builder.appendObjectWithName(_tesselUnlockBehavior, "tesselUnlockBehavior");
         builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");
     });

@@ -2,6 +2,7 @@
 
 #include "animations/KSWallpaperOverlayLending.h"
 #include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerAppearanceCompositor.h"
 #include "cover/KSFoyerBehavior.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerExternalBehaviorProviding.h"
@@ -9,9 +10,11 @@
 #include "cover/KSFoyerExternalPresentationProviding.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
+#include "cover/KSFoyerOutsideParties.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
+#include "cover/KSFoyerSourceTransitions.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
 #include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
@@ -59,8 +62,6 @@ class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
-class KSSteppedAnimationTimingFunctionCalculator;
-class WKDisplayLayoutTransition;
 
 class KSFoyerViewController;
 
@@ -106,7 +107,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerWallpaperOverlayHosting,
                               public KSWallpaperOverlayLending,
-                              public KSFoyerViewDelegate,
                               public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
@@ -350,23 +350,8 @@ public:
     const std::shared_ptr<KSFoyerLegibilityProvider>& legibilityProvider() const { return _legibilityProvider; }
     std::shared_ptr<KSFoyerViewControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerViewControllerDelegate>& delegate) { _delegate = delegate; }
-    // Held weakly.
-    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    // Outside participants, held weakly; registering twice adds nothing.
-    // Event handlers take part while they are active and rebuild nothing;
-    // behaviour and presentation providers rebuild the behaviour or the
-    // appearance (and the visible page's presentation) when they come, go
-    // or change.
-    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void externalBehaviorProviderBehaviorChanged(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void registerExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
-    void externalPresentationProviderPresentationChanged(
-        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
-    void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    // The observers and the outside event handlers, behaviour and presentation providers.
+    KSFoyerOutsideParties& outsideParties() { return _outsideParties; }
     // Reasons that hold the cover idle timer off (held once each).
     void addIdleTimerDisabledAssertionReason(const std::string& reason) override;
     void removeIdleTimerDisabledAssertionReason(const std::string& reason) override;
@@ -389,23 +374,18 @@ public:
     // A cancelled paging drag ends on the page it started from.
     void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController& controller) override;
 
-    const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
-    const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }
-    const std::shared_ptr<const KSFoyerPresentation>& activePresentation() const { return _activePresentation; }
-    double appearanceFraction() const { return _appearanceFraction; }
-    std::int64_t transitionType() const { return _transitionType; }
-    // While a source's transition runs: the display-layout transition that brackets it.
-    const std::shared_ptr<WKDisplayLayoutTransition>& displayLayoutTransition() const { return _displayLayoutTransition; }
-    bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
-    // The running transition's source is finger-driven (mode 3).
-    bool isTransitioningInteractively() const;
-    bool _isSlideableContentOnscreen() const { return _isSlideableContentOffsetOnscreen(_slideableContentOffset()); }
+    // The active appearance and how it is carried into the views.
+    KSFoyerAppearanceCompositor& compositor() { return _compositor; }
+    const KSFoyerAppearanceCompositor& compositor() const { return _compositor; }
+    // The sources' transitions, one at a time; the transition sources' delegate.
+    KSFoyerSourceTransitions& transitions() { return _transitions; }
+    const KSFoyerSourceTransitions& transitions() const { return _transitions; }
 
     // KSFoyerViewTransitionSource: the root controller as the source of the
     // zero-length transitions that settle the pages.
     std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
-    bool isTransitioning() const override { return _transitionType != 0; }
-    const KSFoyerTransitionContext& transitionContext() const override { return _transitionContext; }
+    bool isTransitioning() const override { return _transitions.transitionType() != 0; }
+    const KSFoyerTransitionContext& transitionContext() const override { return _transitions.transitionContext(); }
     void cancelTransition() override {}
     bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
     const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
@@ -450,23 +430,7 @@ public:
     static std::shared_ptr<KSFoyerPresentation> presentationForParticipant(const KSFoyerViewControlling* participant);
 
     // --- Rebuilding (the reasons go only into the log)
-    void updateActiveAppearanceForReason(const std::string& reason);
     void updateActiveBehaviorsForReason(const std::string& reason);
-    // A part of the root puts its own components into the local
-    // appearance: `actions` answers them (given the requester's identifier);
-    // then the active appearance is rebuilt, inside an animation with the
-    // settings when there are any.
-    void updateLocalAppearanceForRequester(const std::string& requester,
-                                           std::shared_ptr<const SWAnimationSettings> settings,
-                                           const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
-                                           const std::function<void()>& completion);
-    // Interpolation over the running transition (`appearanceFraction`, or
-    // the named timing function); outside a transition the end values.
-    double valueForTransitionIntervalTimingFunction(const SWInterval& interval,
-                                                    const std::optional<std::string>& timingFunction) const;
-    Point offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const;
-    double alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
-                                                const std::optional<std::string>& timingFunction) const;
 
     // --- Inputs of the root's own behaviour
     void setHasContentAboveFoyer(bool hasContent);
@@ -512,7 +476,7 @@ public:
     void updateAppearanceForControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
         KSFoyerViewPresenting::Completion completion) override;
-    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _activeAppearance; }
+    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _compositor.activeAppearance(); }
     std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _activeBehavior; }
     // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
     std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
@@ -537,17 +501,6 @@ public:
     void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
     // The cover dispatcher's answer.
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
-
-    // KSFoyerViewDelegate: one source's transition at a time (those of
-    // other sources are ignored meanwhile). While it runs, behaviour
-    // rebuilds wait, the appearance is interpolated from the one before it,
-    // the pages get their appearance transitions, the orientation is locked
-    // and the display layout is held in one transition.
-    void transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) override;
-    void transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
-                                                        const KSFoyerTransitionContext& context) override;
-    void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                           const KSFoyerTransitionContext& context) override;
 
     // TKSettingsKeyObserver: any change of the lock-screen settings
     // re-evaluates the device-state cards and rebuilds the cover.
@@ -594,35 +547,10 @@ private:
     void _dismissApplicationWithCompletion(std::function<void()> completion);
     void _beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
     void _endAppearanceTransitionForPageViewControllersToVisible(bool visible);
-    bool _isSourceTransitioning() const { return _sourceContext.has_value(); }
-    void _setOrientationLockOverride(bool enabled, const std::string& reason);
-    void _logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const;
-    // The current transition's source while it lives; a transition whose
-    // source has gone is ended here, and none is answered.
-    KSFoyerViewTransitionSource* _liveTransitionSource();
-    // What ends every transition, whatever its source.
-    void _finishTransition(const std::string& identifier);
 
     // Outside participants and actions
     void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
     void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
-    void _unionExternalBehaviors(KSFoyerBehavior& behavior) const;
-    std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> _activeExternalEventHandlers() const;
-    void _notifyObserversOfActiveBehavior();
-
-    // Appearance
-    void _updateLocalAppearanceForPresentation();
-    std::shared_ptr<KSFoyerComponent> _activeComponent(KSFoyerComponentType type) const;
-    bool _isPageContentHidden() const;
-    Point _slideableContentOffset() const;
-    void _updateDateTimeView();
-    void _updatePageControl();
-    void _updatePageContent();
-    void _updateBackground();
-    void _updateForegroundView();
-    void _updateLegibilitySettings();
-    void _updateWallpaperEffectView();
-    void _updateTintingView();
 
     // Device-state cards
     template <class Card> void _addOrRemoveCardAnimated(bool shown, bool animated);
@@ -641,17 +569,7 @@ private:
     bool _preventAppearanceUpdatesForRotation = false;
     bool _hasContentAboveFoyer = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
-    std::vector<std::weak_ptr<KSFoyerViewControllerObserver>> _observers;
-    std::vector<std::weak_ptr<KSFoyerExternalEventHandling>> _externalEventHandlers;
-    std::vector<std::weak_ptr<KSFoyerExternalBehaviorProviding>> _externalBehaviorProviders;
-    std::vector<std::weak_ptr<KSFoyerExternalPresentationProviding>> _externalPresentationProviders;
     std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
-    KSFoyerViewTransitionSource* _currentTransitionSource = nullptr;
-    // The current source's own lifetime: a view can go (the lock screen taken
-    // down after an unlock) in the middle of the transition it began.
-    std::weak_ptr<const Object> _currentTransitionSourceLifetime;
-    std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
-    bool _transitionDisabledIdleTimer = false;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
     // The idle-timer publisher reports back into the routing through the redirect handler.
     std::shared_ptr<KSFoyerBlockEventHandler> _redirectHandler;
@@ -659,16 +577,11 @@ private:
     std::shared_ptr<KSFoyerScrollGestureController> _scrollGestureController;
     std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
     std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
-    std::int64_t _transitionType = 0;
-    KSFoyerTransitionContext _transitionContext;
-    // The context of the running transition's source, while it transitions.
-    std::optional<KSFoyerTransitionContext> _sourceContext;
     KSFoyerParticipantState _participantState{0};
     std::shared_ptr<KSFoyerPresentationViewController> _modalPresentationController;
     std::shared_ptr<KSFoyerPresentationViewController> _bottomPresentationController;
     bool _listeningForDisplayLayoutChanges = false;
     bool _screenOnForLiftToWake = false;
-    std::shared_ptr<const KSFoyerAppearance> _activeAppearance;
     std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
     std::shared_ptr<KSPolicyAggregator> _policyAggregator;
     PageViewControllers _pageViewControllers;
@@ -680,11 +593,6 @@ private:
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
     std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
     std::shared_ptr<KSFoyerBehavior> _setupBehavior;
-    double _appearanceFraction = 1;
-    std::shared_ptr<const KSFoyerAppearance> _previousAppearance;
-    std::shared_ptr<const KSFoyerAppearance> _localAppearance;
-    std::shared_ptr<const KSFoyerPresentation> _activePresentation;
-    std::shared_ptr<KSSteppedAnimationTimingFunctionCalculator> _interactiveAnimationCalculator;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
     std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
@@ -695,12 +603,17 @@ private:
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
     std::unique_ptr<KSFoyerPluginPresenter> _plugins = std::make_unique<KSFoyerPluginPresenter>(*this);
+    KSFoyerAppearanceCompositor _compositor{*this};
+    KSFoyerOutsideParties _outsideParties{*this};
+    KSFoyerSourceTransitions _transitions{*this};
 
     friend class KSFoyerViewControllerTestApi;
     // The collaborators below present on the modal layer as the controller does.
     friend class KSFoyerPluginPresenter;
     friend class KSFoyerChargingIndicator;
     friend class KSFoyerStatusBar;
+    friend class KSFoyerAppearanceCompositor;
+    friend class KSFoyerSourceTransitions;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.
@@ -743,8 +656,4 @@ private:
     std::uint64_t _indexOfTodayPage() const;
     // Restarts the idle timer while the cover is the main screen's active alert.
     void _resetIdleTimerIfTopMost();
-    // true for the controller itself and its root view.
-    bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
-    // The slideable content is on screen while it is not pushed further up than the view's height.
-    bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
 };

@@ -91,7 +91,7 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     if (modalActive) {
         behavior->unionBehavior(behaviorForParticipant(_modalPresentationController.get()).get());
     }
-    _unionExternalBehaviors(*behavior);
+    _outsideParties.unionExternalBehaviors(*behavior);
 
     const std::shared_ptr<const KSFoyerBehavior> before = _activeBehavior;
     const KSFoyerBehavior empty;
@@ -138,7 +138,7 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
         KSLogFoyer().debug("%@ [Behavior] Aggregate behavior did change: %@ for reason: %@",
                            KSFLoggingMethodProem(this), B.description(), reason);
         handleEventType(KSFoyerEventType::BehaviorChanged);
-        _notifyObserversOfActiveBehavior();
+        _outsideParties.notifyObserversOfActiveBehavior();
     }
 }
 
@@ -178,7 +178,7 @@ void KSFoyerViewController::_updateSetupBehavior() {
 void KSFoyerViewController::_updateScrollingBehavior() {
     const bool slidingUp =
         _slideUpToAppController &&
-        _currentTransitionSource == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get());
+        _transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get());
     const KSFoyerScrollingStrategy strategy = _hasContentAboveFoyer ? KSFoyerScrollingStrategy::Default
                                               : slidingUp           ? KSFoyerScrollingStrategy::Disabled
                                                                     : KSFoyerScrollingStrategy::Inherit;

@@ -36,7 +36,7 @@ constexpr std::uint32_t kFadeInEndTraceCode = fadeInTraceCode(205);
 // MARK: - The screen coming on
 
 void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
-    updateActiveAppearanceForReason("StartFadeInAnimation");
+    _compositor.updateActiveAppearanceForReason("StartFadeInAnimation");
     const auto backlight = KSShellServices::current().backlightControllerIfExists();
     const bool screenOn = backlight && backlight->screenIsOn();
     KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
@@ -71,11 +71,11 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
     double statusBarAlpha = 0;
     std::shared_ptr<KSLockScreenDateView> dateView;
     if (!fadingToBatteryView) {
-        if (const auto date = _activeComponent(KSFoyerComponentType::DateView)) {
+        if (const auto date = _compositor.activeComponent(KSFoyerComponentType::DateView)) {
             timeAlpha = date->alpha();
             dateAlpha = date->alpha();
         }
-        if (const auto statusBar = _activeComponent(KSFoyerComponentType::StatusBar)) {
+        if (const auto statusBar = _compositor.activeComponent(KSFoyerComponentType::StatusBar)) {
             statusBarAlpha = statusBar->alpha();
         }
         dateView = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr;
@@ -94,7 +94,7 @@ void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KS
                 false, kFadeInOrientationLockReason);
             KSTracePoint(kFadeInCompletionTraceCode);
             KSTracePoint(kFadeInEndTraceCode);
-            self->updateActiveAppearanceForReason("FadeIn");
+            self->_compositor.updateActiveAppearanceForReason("FadeIn");
         });
 }
 

@@ -237,7 +237,7 @@ void KSFoyerViewController::_setModalPresentationControllerVisibility(bool visib
         });
     modal->setPresenter(nullptr);
     updateActiveBehaviorsForReason("DismissedModalPresentationController");
-    updateActiveAppearanceForReason("DismissedModalPresentationController");
+    _compositor.updateActiveAppearanceForReason("DismissedModalPresentationController");
 }
 
 void KSFoyerViewController::_setBottomPresentationControllerVisibility(bool visible) {
@@ -272,7 +272,7 @@ void KSFoyerViewController::_setBottomPresentationControllerVisibility(bool visi
             completion();
         });
     updateActiveBehaviorsForReason("DismissedBottomPresentationController");
-    updateActiveAppearanceForReason("DismissedBottomPresentationController");
+    _compositor.updateActiveAppearanceForReason("DismissedBottomPresentationController");
 }
 
 void KSFoyerViewController::_activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
@@ -498,7 +498,7 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
         return false;
     }
     if (_slideUpToAppController && _slideUpToAppController->isSliding() &&
-        _currentTransitionSource == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
+        _transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
         log.debug("[Unlock] Returning NO because the slide up to app controller is sliding.");
         return false;
     }
@@ -600,9 +600,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         if (_tesselUnlockBehavior) {
             _tesselUnlockBehavior->screenOff();
         }
-        if (const auto source = _liveTransitionSource()) {
-            source->cancelTransition();
-        }
+        _transitions.cancelRunningTransition();
         _countdown->timerViewController()->setEnabled(false);
     } else {
         if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
@@ -614,7 +612,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
         _countdown->timerViewController()->setEnabled(true);
     }
-    updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
+    _compositor.updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
     handleEventType(_screenOffMode ? KSFoyerEventType::ScreenOff : KSFoyerEventType::ScreenOn);
 }
 
@@ -684,9 +682,7 @@ void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSA
 }
 
 void KSFoyerViewController::didCompleteTransitionOutOfLockScreen() {
-    if (const auto source = _liveTransitionSource()) {
-        source->cancelTransition();
-    }
+    _transitions.cancelRunningTransition();
 }
 
 // MARK: - Workspace requests
@@ -737,9 +733,7 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
         return false;
     }
     request->finalize();
-    if (const auto source = _liveTransitionSource()) {
-        source->cancelTransition();
-    }
+    _transitions.cancelRunningTransition();
     const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
     KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
                      std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));

@@ -141,7 +141,7 @@ TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
     EXPECT_FALSE(background->superview());
     EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), nullptr);
     // The cover goes on without a background of its own.
-    cover->updateActiveAppearanceForReason("test");
+    cover->compositor().updateActiveAppearanceForReason("test");
     root->layoutIfNeeded();
 
     cover->startHostingWallpaperOverlay(background);

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         RunLoop::runUntilIdle();
         cover = KSFoyerViewController::withPageViewControllers({left, main}, main);
-        cover->registerExternalBehaviorProvider(restriction);
+        cover->outsideParties().registerExternalBehaviorProvider(restriction);
         KSWorkspaceMainAlertManager()->activate(cover);
         RunLoop::advance(1);
     }
@@ -104,12 +104,12 @@ protected:
 
     void restrict(KSFoyerCapability capabilities) {
         restriction->restricted = capabilities;
-        cover->externalBehaviorProviderBehaviorChanged(restriction);
+        cover->outsideParties().externalBehaviorProviderBehaviorChanged(restriction);
     }
     void settleOnLeft() {
-        cover->transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
+        cover->transitions().transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
         cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 1});
-        cover->transitionSourceDidEndWithContext(*cover->foyerView(),
+        cover->transitions().transitionSourceDidEndWithContext(*cover->foyerView(),
                                                  KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     }
     std::vector<std::string> modalIdentifiers() const {

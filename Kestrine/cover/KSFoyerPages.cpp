@@ -187,9 +187,9 @@ void KSFoyerViewController::_updateVisibilityForPageViewControllers(
         const double index = static_cast<double>(newPageIndex);
         const KSFoyerTransitionContext settled =
             KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 1, index);
-        transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
-        transitionSourceDidUpdateTransitionWithContext(*this, settled);
-        transitionSourceDidEndWithContext(*this, settled);
+        _transitions.transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
+        _transitions.transitionSourceDidUpdateTransitionWithContext(*this, settled);
+        _transitions.transitionSourceDidEndWithContext(*this, settled);
     }
 }
 
