@@ -168,8 +168,8 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
 
     const auto startIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.start));
     const auto targetIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.end));
-    const auto startPage = _foyer.pageViewControllerAtIndex(startIndex);
-    const auto targetPage = _foyer.pageViewControllerAtIndex(targetIndex);
+    const auto startPage = _foyer.pages().pageViewControllerAtIndex(startIndex);
+    const auto targetPage = _foyer.pages().pageViewControllerAtIndex(targetIndex);
     KS_ASSERT(startPage, "there is no page controller at starting index " + std::to_string(startIndex));
     KS_ASSERT(targetPage, "there is no page controller at target index " + std::to_string(targetIndex));
     const auto pageAppearance = KSFoyerAppearance::appearanceForProvider(targetPage.get());
@@ -182,11 +182,11 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     _calculator->setPercentComplete(_fraction);
 
     // The presentation, while the view is in a window.
-    const auto modalAppearance = KSFoyerViewController::appearanceForParticipant(_foyer._modalPresentationController.get());
+    const auto modalAppearance = KSFoyerViewController::appearanceForParticipant(_foyer.layers().modalPresentationController().get());
     if (const auto window = view->window()) {
         auto presentation = KSFoyerPresentation::presentationWithCoordinateSpace(window);
         presentation->setIdentifier(std::string(kPresentationIdentifier));
-        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(_foyer._modalPresentationController.get()).get());
+        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(_foyer.layers().modalPresentationController().get()).get());
         presentation->unionPresentation(pagePresentation.get());
         presentation->unionPresentation(_foyer.externalPresentation().get());
         if (!_presentation || !presentation->isEqual(*_presentation)) {
@@ -204,7 +204,7 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
         unionAppearance->unionAppearance(KSFoyerAppearance::appearanceForProvider(_foyer._slideUpToAppController.get()).get());
     }
     unionAppearance->unionAppearance(modalAppearance.get());
-    unionAppearance->unionAppearance(KSFoyerViewController::appearanceForParticipant(_foyer._bottomPresentationController.get()).get());
+    unionAppearance->unionAppearance(KSFoyerViewController::appearanceForParticipant(_foyer.layers().bottomPresentationController().get()).get());
     const KSFoyerAppearance& U = *unionAppearance;
     const std::shared_ptr<const KSFoyerAppearance> previous = _previous ? _previous : _active;
 
@@ -278,7 +278,7 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             bool hidden = h;
             if (!sameEnds && hp != h) {
                 const std::uint64_t index = hp ? targetIndex : startIndex;
-                component->setValue(Value(static_cast<std::int64_t>(index) - static_cast<std::int64_t>(_foyer._indexOfMainPage())));
+                component->setValue(Value(static_cast<std::int64_t>(index) - static_cast<std::int64_t>(_foyer.pages().indexOfMainPage())));
                 hidden = h && hp;
             }
             component->setHidden(hidden);
@@ -357,11 +357,11 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
     const bool offsetChanged = !pointsEqual(previousSlideable ? previousSlideable->offset() : Point{}, newOffset);
     const bool newPageContentHidden = isPageContentHidden();
     const bool pageContentChanged = previousHidden(KSFoyerComponentType::PageContent) != newPageContentHidden;
-    const bool modalTransitioning = _foyer._modalPresentationController->isTransitioning();
+    const bool modalTransitioning = _foyer.layers().modalPresentationController()->isTransitioning();
     if (!_foyer.isTransitioning() && (offsetChanged || pageContentChanged || modalTransitioning)) {
-        const bool visible = newOffset.y > -rootHeight && !_foyer._modalPresentationController->isPresentingContent() &&
+        const bool visible = newOffset.y > -rootHeight && !_foyer.layers().modalPresentationController()->isPresentingContent() &&
                              !newPageContentHidden;
-        _foyer._beginAppearanceTransitionForPageViewControllersToVisible(visible, animated);
+        _foyer.pages().beginAppearanceTransitionForPageViewControllersToVisible(visible, animated);
     }
 
     const std::weak_ptr<KSFoyerViewController> weakFoyer = _foyer.sharedFromThis<KSFoyerViewController>();
@@ -386,9 +386,9 @@ void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::str
             const bool slideSettled = offsetChanged && pointsEqual(newOffset, slideableContentOffset());
             const auto view = self->foyerView();
             if ((pcSettled || slideSettled || modalTransitioning) &&
-                (pcSettled || slideSettled || !self->_modalPresentationController->isPresentingContent())) {
+                (pcSettled || slideSettled || !self->layers().modalPresentationController()->isPresentingContent())) {
                 const double height = view ? view->bounds().size.height : 0;
-                self->_endAppearanceTransitionForPageViewControllersToVisible(
+                self->pages().endAppearanceTransitionForPageViewControllersToVisible(
                     !isPageContentHidden() && slideableContentOffset().y > -height);
             }
         });

@@ -58,7 +58,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
         KSLogFoyer().debug("Presenting charging UI.");
         if (showBattery) {
             _viewController = std::make_shared<KSFoyerChargingViewController>();
-            _foyer._presentModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
+            _foyer.layers().presentModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
         } else {
             batteries->removeDeviceChangeHandlerWithIdentifier(_foyer.appearanceIdentifier());
             batteries->addDeviceChangeHandlerWithIdentifier(
@@ -86,7 +86,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
         _timer->cancel();
         _timer = nullptr;
         if (_viewController) {
-            _foyer._dismissModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
+            _foyer.layers().dismissModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
             _viewController = nullptr;
         } else {
             _foyer.compositor().updateLocalAppearanceForRequester(

@@ -87,7 +87,7 @@ void KSFoyerOutsideParties::externalPresentationProviderPresentationChanged(
     if (!provider) {
         return;
     }
-    if (const auto page = _foyer.visiblePageViewController()) {
+    if (const auto page = _foyer.pages().visiblePageViewController()) {
         page->updatePresentationAnimated(true);
     }
     _foyer.compositor().updateActiveAppearanceForReason(provider->foyerIdentifier());

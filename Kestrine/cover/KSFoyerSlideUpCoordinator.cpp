@@ -18,7 +18,7 @@ bool KSFoyerSlideUpCoordinator::slideControllerShouldBeginSliding(KSFoyerSlideUp
 
 void KSFoyerSlideUpCoordinator::slideControllerDidUpdateWithApplicationWithBundleIdentifier(
     KSFoyerSlideUpToAppController&, const std::optional<std::string>& bundleIdentifier) {
-    const auto& mainPage = _foyer.mainPageViewController();
+    const auto& mainPage = _foyer.pages().mainPageViewController();
     if (const auto content = mainPage ? mainPage->contentViewController() : nullptr) {
         content->updateSlideUpAppGrabberViewForApplicationWithBundleIdentifier(bundleIdentifier.value_or(""));
     }
@@ -51,7 +51,7 @@ void KSFoyerSlideUpCoordinator::slideControllerPrepareForSlideUpAppLaunchAnimate
 
 std::shared_ptr<KSSlideUpAppGrabberView>
 KSFoyerSlideUpCoordinator::slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) {
-    const auto& mainPage = _foyer.mainPageViewController();
+    const auto& mainPage = _foyer.pages().mainPageViewController();
     if (&controller != _foyer.slideUpToAppController().get() || !mainPage) {
         return nullptr;
     }

@@ -181,8 +181,8 @@ void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KS
         const auto target = static_cast<std::uint64_t>(std::max(0.0, context.interval.end));
         const bool animated = context.mode == kAnimatedTransitionMode || context.mode == kInteractiveTransitionMode;
         const bool contentHidden = _foyer._compositor.isPageContentHidden();
-        for (std::size_t index = 0; index < _foyer._allowedPageViewControllers.size(); ++index) {
-            const auto& page = _foyer._allowedPageViewControllers[index];
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             // The page approached and the page left both follow the finger.
             const bool visible = index == target && !contentHidden;
             if (beginAppearanceTransitionIfNeeded(_foyer, *page, visible, animated)) {
@@ -191,8 +191,8 @@ void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KS
                 if (visible) page->rebuildAppearance();
             }
         }
-        for (std::size_t index = 0; index < _foyer._allowedPageViewControllers.size(); ++index) {
-            const auto& page = _foyer._allowedPageViewControllers[index];
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             if (page->isTransitioning()) {
                 page->updateTransitionToVisibleProgressMode(index == target && !contentHidden, progress, context.mode);
             }
@@ -229,8 +229,8 @@ void KSFoyerSourceTransitions::transitionSourceDidEndWithContext(KSFoyerViewTran
         KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]", KSFLoggingMethodProem(&_foyer),
                            range.location, range.location + range.length);
         if (view && range.length == 1) {
-            _foyer._lastSettledPageIndex = view->scrollView()->currentPageIndex();
-            const double index = static_cast<double>(_foyer._lastSettledPageIndex);
+            _foyer.pages().setLastSettledPageIndex(view->scrollView()->currentPageIndex());
+            const double index = static_cast<double>(_foyer.pages().lastSettledPageIndex());
             _transitionContext = KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 0, index);
         } else {
             _transitionContext = context;
@@ -240,8 +240,8 @@ void KSFoyerSourceTransitions::transitionSourceDidEndWithContext(KSFoyerViewTran
         const bool settled = isDegenerate(_transitionContext.interval);
         const auto target = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.end));
         const bool contentHidden = _foyer._compositor.isPageContentHidden();
-        for (std::size_t index = 0; index < _foyer._allowedPageViewControllers.size(); ++index) {
-            const auto& page = _foyer._allowedPageViewControllers[index];
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             const bool visible = index == target && !contentHidden;
             if (page->isTransitioning()) {
                 page->setTransitioning(false);

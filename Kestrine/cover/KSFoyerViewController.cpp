@@ -1,5 +1,7 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "applications/KSApplicationHosting.h"
+
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
@@ -97,14 +99,8 @@ KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
 
 KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                                              const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
-                                             std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider) {
-    const bool containsMain = mainPage && std::any_of(pages.begin(), pages.end(), [&](const auto& page) {
-                                  return page == std::static_pointer_cast<KSFoyerPageViewController>(mainPage);
-                              });
-    KS_ASSERT(containsMain, "The centerViewController must be part of viewControllers.");
-    _pageViewControllers = pages;
-    _mainPageViewController = mainPage;
-
+                                             std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider)
+    : _pages(*this, pages, mainPage) {
     _localBehavior = KSFoyerBehavior::behavior();
     _shimraBehavior = KSFoyerBehavior::behavior();
     _shimraWallpaper = std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
@@ -138,17 +134,18 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                     delegate->foyerViewControllerShimraPlayingDidFinish(*this);
             },
         .playbackStateDidChange = [this] { updateActiveBehaviorsForReason("shimra"); }});
-    _modalPresentationController = std::make_shared<KSFoyerPresentationViewController>();
     _notificationDispatcher = std::make_shared<KSFoyerNotificationDispatcher>();
     _legibilityProvider = std::move(legibilityProvider);
 }
 
 void KSFoyerViewController::_finishConstruction() {
     const auto self = _self();
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->setPresenter(self);
         if (const auto today = std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(page)) {
-            today->todayViewController()->setDelegate(self);
+            // The pages live as long as the controller: their handle shares the controller's.
+            today->todayViewController()->setDelegate(
+                std::shared_ptr<KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate>(self, &_pages));
         }
     }
     KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->addKeyObserver(
@@ -261,18 +258,18 @@ void KSFoyerViewController::viewDidLoad() {
             view->setDateView(date->view());
             completion();
         });
-    if (_modalPresentationController->parentViewController() == shared_from_this()) {
+    if (_layers.modalPresentationController()->parentViewController() == shared_from_this()) {
         // A card came before the view.
-        view->setModalPresentationView(_modalPresentationController->view());
+        view->setModalPresentationView(_layers.modalPresentationController()->view());
     }
-    _loadViewsForRestrictedPagesIfPossible();
+    _pages.loadViewsForRestrictedPagesIfPossible();
     _compositor.updateActiveAppearanceForReason("ViewDidLoad");
     updateActiveBehaviorsForReason("ViewDidLoad");
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     _notificationDispatcher->setModalDestination(_self());
-    if (_mainPageViewController) {
+    if (_pages.mainPageViewController()) {
         _notificationDispatcher->setListDestination(
-            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_mainPageViewController->contentViewController()));
+            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_pages.mainPageViewController()->contentViewController()));
     }
     view->setSlideUpToAppView(_slideUpToAppController->clippingView());
     view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
@@ -289,7 +286,7 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     if (_dateViewController) {
         _dateViewController->beginAppearanceTransitionAnimated(true, animated);
     }
-    _beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
+    _pages.beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
     // The cover comes up with its setup content already in place: faded in
     // here, the first frames would show the plain cover's call to action
     // beneath the setup's own.
@@ -317,7 +314,7 @@ void KSFoyerViewController::viewDidAppear(bool animated) {
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
-    _endAppearanceTransitionForPageViewControllersToVisible(true);
+    _pages.endAppearanceTransitionForPageViewControllersToVisible(true);
 }
 
 void KSFoyerViewController::viewWillDisappear(bool animated) {
@@ -326,7 +323,7 @@ void KSFoyerViewController::viewWillDisappear(bool animated) {
     if (_dateViewController) {
         _dateViewController->beginAppearanceTransitionAnimated(false, animated);
     }
-    _beginAppearanceTransitionForPageViewControllersToVisible(false, animated);
+    _pages.beginAppearanceTransitionForPageViewControllersToVisible(false, animated);
 }
 
 void KSFoyerViewController::viewDidDisappear(bool animated) {
@@ -339,7 +336,7 @@ void KSFoyerViewController::viewDidDisappear(bool animated) {
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
-    _endAppearanceTransitionForPageViewControllersToVisible(false);
+    _pages.endAppearanceTransitionForPageViewControllersToVisible(false);
 }
 
 void KSFoyerViewController::displayWillAppear() {
@@ -362,12 +359,12 @@ void KSFoyerViewController::displayDidDisappear() {
     KSLockScreenViewControllerBase::displayDidDisappear();
     setHasContentAboveFoyer(false);
     handleEventType(KSFoyerEventType::DidDeactivate);
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->dismissPresentationAnimated(false);
     }
-    _modalPresentationController->dismissPresentationAnimated(false);
-    if (_bottomPresentationController) {
-        _bottomPresentationController->dismissPresentationAnimated(false);
+    _layers.modalPresentationController()->dismissPresentationAnimated(false);
+    if (_layers.bottomPresentationController()) {
+        _layers.bottomPresentationController()->dismissPresentationAnimated(false);
     }
     // The content goes with the layers: the disabled manager reports no change.
     _plugins->stop();
@@ -442,7 +439,7 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
         self->_preventAppearanceUpdatesForRotation = false;
         self->_compositor.updateActiveAppearanceForReason("Rotation");
         self->_preventAppearanceUpdatesForRotation = true;
-        if (const auto page = self->pageViewControllerAtIndex(self->_lastSettledPageIndex)) {
+        if (const auto page = self->_pages.pageViewControllerAtIndex(self->_pages.lastSettledPageIndex())) {
             const KSFoyerTransitionContext& context = self->_transitions.transitionContext();
             page->updateTransitionToVisibleProgressMode(true, SWIntervalFractionForValue(context.interval, context.value),
                                                         context.mode);
@@ -508,17 +505,17 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     KSLogFoyer().debug("%@ Sending event: %@", KSFLoggingMethodProem(this), event);
     if (event->isConsumable()) {
         bool handled = false;
-        if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
+        if (_layers.modalPresentationController()->participantState() == KSFoyerParticipantState::Active) {
             // A modal plug-in is asked before the rest of the modal layer.
-            const auto& modal = _modalPresentationController->contentViewControllers();
+            const auto& modal = _layers.modalPresentationController()->contentViewControllers();
             const auto& plugin = _plugins->viewController();
             const bool pluginIsModal = plugin && std::find(modal.begin(), modal.end(), plugin) != modal.end();
             handled = (pluginIsModal && plugin->handleEvent(event)) ||
-                      _modalPresentationController->handleEvent(event);
-        } else if (_bottomPresentationController &&
-                   _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
-            handled = _bottomPresentationController->handleEvent(event);
-        } else if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex)) {
+                      _layers.modalPresentationController()->handleEvent(event);
+        } else if (_layers.bottomPresentationController() &&
+                   _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+            handled = _layers.bottomPresentationController()->handleEvent(event);
+        } else if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex())) {
             handled = page->handleEvent(event);
         }
         KSLogFoyer().debug("%@ Event handled = %@", KSFLoggingMethodProem(this), yesOrNoText(handled));
@@ -530,14 +527,14 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (_scrollGestureController) {
         _scrollGestureController->handleEvent(event);
     }
-    _modalPresentationController->handleEvent(event);
-    if (_bottomPresentationController) {
-        _bottomPresentationController->handleEvent(event);
+    _layers.modalPresentationController()->handleEvent(event);
+    if (_layers.bottomPresentationController()) {
+        _layers.bottomPresentationController()->handleEvent(event);
     }
     if (event->type() == KSFoyerEventType::SignificantUserInteraction && _tesselUnlockBehavior) {
         _tesselUnlockBehavior->significantUserInteractionDidOccur();
     }
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->handleEvent(event);
     }
     for (const auto& handler : _outsideParties.activeExternalEventHandlers()) {
@@ -552,13 +549,13 @@ bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const K
         return false;
     }
     std::shared_ptr<const KSFoyerViewControllerBase> answering;
-    if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        answering = _modalPresentationController;
-    } else if (_bottomPresentationController &&
-               _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        answering = _bottomPresentationController;
+    if (_layers.modalPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+        answering = _layers.modalPresentationController();
+    } else if (_layers.bottomPresentationController() &&
+               _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+        answering = _layers.bottomPresentationController();
     } else {
-        answering = pageViewControllerAtIndex(_lastSettledPageIndex);
+        answering = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
     }
     const bool wouldHandle = answering && answering->wouldHandleButtonEvent(event);
     if (wouldHandle) {
@@ -699,19 +696,19 @@ void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr
         return;
     }
     // A layer sends Dismiss once it has taken its own content away.
-    if (_bottomPresentationController && content == _bottomPresentationController) {
-        _setBottomPresentationControllerVisibility(false);
-    } else if (content == _modalPresentationController) {
-        _setModalPresentationControllerVisibility(false);
+    if (_layers.bottomPresentationController() && content == _layers.bottomPresentationController()) {
+        _layers.setBottomPresentationControllerVisibility(false);
+    } else if (content == _layers.modalPresentationController()) {
+        _layers.setModalPresentationControllerVisibility(false);
     } else if (std::dynamic_pointer_cast<KSFoyerPageViewController>(content)) {
         if (const auto view = foyerView()) {
-            view->scrollToPageAtIndexAnimatedWithCompletion(_indexOfMainPage(), true, nullptr);
+            view->scrollToPageAtIndexAnimatedWithCompletion(_pages.indexOfMainPage(), true, nullptr);
         }
     } else {
-        _mainPageViewController->dismissContentViewControllerAnimated(content, true);
-        _modalPresentationController->dismissContentViewControllerAnimated(content, true);
-        if (_bottomPresentationController) {
-            _bottomPresentationController->dismissContentViewControllerAnimated(content, true);
+        _pages.mainPageViewController()->dismissContentViewControllerAnimated(content, true);
+        _layers.modalPresentationController()->dismissContentViewControllerAnimated(content, true);
+        if (_layers.bottomPresentationController()) {
+            _layers.bottomPresentationController()->dismissContentViewControllerAnimated(content, true);
         }
     }
 }
@@ -793,17 +790,17 @@ bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shar
 } // namespace
 
 void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
-    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_lastSettledPageIndex));
+    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_pages.lastSettledPageIndex()));
 }
 
 bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
     KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
     std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
-    if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+    if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
         page && page->participantState() == KSFoyerParticipantState::Active) {
         active.push_back(page);
     }
-    for (const auto& layer : {_bottomPresentationController, _modalPresentationController}) {
+    for (const auto& layer : {_layers.bottomPresentationController(), _layers.modalPresentationController()}) {
         if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
             active.push_back(layer);
         }
@@ -892,10 +889,10 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         }
         builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
-        builder.appendArraySectionWithNameSkipIfEmpty(_pageViewControllers, "pageControllers", false);
-        builder.appendObjectWithNameSkipIfNil(_modalPresentationController, "modalPresentationController", true);
+        builder.appendArraySectionWithNameSkipIfEmpty(_pages.pageViewControllers(), "pageControllers", false);
+        builder.appendObjectWithNameSkipIfNil(_layers.modalPresentationController(), "modalPresentationController", true);
         builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
-        builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_layers.bottomPresentationController(), "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
         builder.appendObjectWithName(activeAppearance(), "activeAppearance");
         builder.appendObjectWithName(_activeBehavior, "activeBehavior");
@@ -905,3 +902,25 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
     });
     return builder;
 }
+
+bool KSFoyerViewController::isLayoutRightToLeft() const {
+    const auto view = foyerView();
+    return view && view->scrollView()->isLayoutRightToLeft();
+}
+
+std::vector<std::shared_ptr<KSApplicationHosting>> KSFoyerViewController::applicationHosters() const {
+    std::vector<std::shared_ptr<KSApplicationHosting>> hosters;
+    for (const auto& weakHoster : _applicationHosters) {
+        if (auto hoster = weakHoster.lock()) {
+            hosters.push_back(std::move(hoster));
+        }
+    }
+    return hosters;
+}
+
+void KSFoyerViewController::_forgetApplicationHoster(const KSFoyerViewControllerBase* controller) {
+    const auto* hoster = dynamic_cast<const KSApplicationHosting*>(controller);
+    std::erase_if(_applicationHosters,
+                  [hoster](const auto& held) { return held.expired() || held.lock().get() == hoster; });
+}
+

@@ -8,9 +8,11 @@
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
+#include "cover/KSFoyerLayers.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
 #include "cover/KSFoyerOutsideParties.h"
+#include "cover/KSFoyerPages.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
@@ -30,7 +32,6 @@
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
-#include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "toolkit/TKSettingsKeyObserver.h"
 
@@ -107,16 +108,15 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerWallpaperOverlayHosting,
                               public KSWallpaperOverlayLending,
-                              public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
                               public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
                               public KSTesselUnlockBehaviorDelegate,
                               public TKSettingsKeyObserver,
-                              public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
+                              public KSFoyerViewTransitionSource {
 public:
-    using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
+    using PageViewControllers = KSFoyerPages::PageViewControllers;
 
     // The main page must be one of the pages (asserted). Use the
     // make functions: they finish the set-up that needs the shared handle.
@@ -293,58 +293,16 @@ public:
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
     std::shared_ptr<KSFoyerView> foyerView() const;
-    const PageViewControllers& pageViewControllers() const { return _pageViewControllers; }
-    const PageViewControllers& allowedPageViewControllers() const { return _allowedPageViewControllers; }
-    const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const { return _mainPageViewController; }
-    // The allowed page at the index, or nullptr (also for KSFoyerNoPage).
-    std::shared_ptr<KSFoyerPageViewController> pageViewControllerAtIndex(std::uint64_t index) const;
-    std::uint64_t lastSettledPageIndex() const { return _lastSettledPageIndex; }
+    // The pages, the allowed ones and the one last settled on.
+    KSFoyerPages& pages() { return _pages; }
+    const KSFoyerPages& pages() const { return _pages; }
     // KSFoyerViewControllerProtocol: as the root view's pages are laid out.
     bool isLayoutRightToLeft() const override;
-    // The one page the root view shows; nullptr while it shows parts of two.
-    std::shared_ptr<KSFoyerPageViewController> visiblePageViewController() const;
-    // Leaves an application shown in the cover first (the one below the
-    // cover, or the camera page by way of the main page) and hides the
-    // passcode before that; KSFoyerNoPage only runs the completion.
-    void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
-    void activateMainPageWithCompletion(std::function<void()> completion);
-    // The today page, where the main display's policy allows the lock
-    // screen's today view; search, if shown, goes once the page is there.
-    // The completion runs either way.
-    void activateTodayViewWithCompletion(std::function<void()> completion);
     // The allowed pages that host applications.
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
-    // The pages last settled on the today page.
-    bool isShowingTodayView() const { return _indexOfTodayPage() == _lastSettledPageIndex; }
-    // The today page's host; nullptr without a today page.
-    std::shared_ptr<KSFoyerTodayViewController> _todayViewController() const;
-    // The today host's modes, while the today page shows: in search, a swipe
-    // back inside search pops the search stack rather than paging the cover.
-    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                              KSSearchEtceteraViewControllerModes mode,
-                                                              bool animated) override;
-    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                             KSSearchEtceteraViewControllerModes mode,
-                                                             bool animated) override;
-    // The first allowed page of the class (or a subclass); KSFoyerNoPage when none.
-    template <class PageClass> std::uint64_t _indexOfPageViewControllerClass() const {
-        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-            if (dynamic_cast<const PageClass*>(_allowedPageViewControllers[index].get())) {
-                return index;
-            }
-        }
-        return static_cast<std::uint64_t>(KSFoyerNoPage);
-    }
-    const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const {
-        return _modalPresentationController;
-    }
-    // The bottom (sliding) layer while it exists; the layer's owner sets it.
-    const std::shared_ptr<KSFoyerPresentationViewController>& bottomPresentationController() const {
-        return _bottomPresentationController;
-    }
-    void setBottomPresentationController(std::shared_ptr<KSFoyerPresentationViewController> controller) {
-        _bottomPresentationController = std::move(controller);
-    }
+    // The modal layer and the bottom layer with the application below the cover.
+    KSFoyerLayers& layers() { return _layers; }
+    const KSFoyerLayers& layers() const { return _layers; }
     const std::shared_ptr<KSFoyerNotificationDispatcher>& notificationDispatcher() const { return _notificationDispatcher; }
     const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
     const std::shared_ptr<KSFoyerLegibilityProvider>& legibilityProvider() const { return _legibilityProvider; }
@@ -538,15 +496,6 @@ private:
     std::shared_ptr<KSFoyerViewController> _self();
 
     // Pages
-    KSFoyerCapability _pageCapabilities() const;
-    void _loadViewsForRestrictedPagesIfPossible();
-    PageViewControllers _eligiblePageViewControllers() const;
-    void _addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
-    void _removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
-    void _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
-    void _dismissApplicationWithCompletion(std::function<void()> completion);
-    void _beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
-    void _endAppearanceTransitionForPageViewControllersToVisible(bool visible);
 
     // Outside participants and actions
     void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
@@ -578,16 +527,12 @@ private:
     std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
     std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
     KSFoyerParticipantState _participantState{0};
-    std::shared_ptr<KSFoyerPresentationViewController> _modalPresentationController;
-    std::shared_ptr<KSFoyerPresentationViewController> _bottomPresentationController;
     bool _listeningForDisplayLayoutChanges = false;
     bool _screenOnForLiftToWake = false;
     std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
     std::shared_ptr<KSPolicyAggregator> _policyAggregator;
-    PageViewControllers _pageViewControllers;
-    PageViewControllers _allowedPageViewControllers;
-    std::shared_ptr<KSFoyerMainPageViewController> _mainPageViewController;
-    std::uint64_t _lastSettledPageIndex = 0;
+    KSFoyerPages _pages;
+    KSFoyerLayers _layers{*this};
     std::shared_ptr<KSFoyerBehavior> _localBehavior;
     std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
@@ -614,19 +559,13 @@ private:
     friend class KSFoyerStatusBar;
     friend class KSFoyerAppearanceCompositor;
     friend class KSFoyerSourceTransitions;
+    friend class KSFoyerPages;
+    friend class KSFoyerLayers;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.
     void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
-    // The modal layer lists content of the identifier.
-    bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
-    // An application shown below the cover, in the bottom layer: the one
-    // already shown there takes the actions, another replaces it.
-    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                           KSAppViewController::Actions actions);
-    // true when there was something to dismiss; the completion runs either way.
-    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
     // Drops the controller (and every hoster that has gone) from the application hosters.
     void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
     // The full-screen notification cards on the modal layer, front first.
@@ -634,26 +573,6 @@ private:
     _fullscreenNotificationViewControllers() const;
     std::shared_ptr<KSFoyerFullscreenNotificationViewController>
     _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
-    void _presentModalViewControllerAnimatedCompletion(
-        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
-        std::function<void()> completion);
-    // Each restarts the idle timer; nothing to present or dismiss only completes.
-    void _dismissModalViewControllerAnimatedCompletion(
-        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
-        std::function<void()> completion);
-    void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier,
-                                                                      bool animated,
-                                                                      std::function<void()> completion);
-    // The modal layer is a child exactly while it has content; showing it
-    // hides the bottom layer and ends the touches under way.
-    void _updateModalPresentationControllerVisibility();
-    void _setModalPresentationControllerVisibility(bool visible);
-    // The layer for the application shown below the cover, made when shown
-    // and dropped when hidden.
-    void _setBottomPresentationControllerVisibility(bool visible);
-    std::uint64_t _indexOfMainPage() const;
-    std::uint64_t _indexOfCameraPage() const;
-    std::uint64_t _indexOfTodayPage() const;
     // Restarts the idle timer while the cover is the main screen's active alert.
     void _resetIdleTimerIfTopMost();
 };

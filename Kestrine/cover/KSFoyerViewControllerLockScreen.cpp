@@ -161,8 +161,8 @@ bool KSFoyerViewController::tesselUnlockBehaviorRequestsFeedback(
     KSTesselUnlockBehavior&, const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
     const auto delegate = tesselUnlockBehaviorDelegate();
     const bool handled = delegate && delegate->tesselUnlockBehaviorRequestsFeedback(*this, feedback);
-    if (handled && feedback && feedback->hintFailureText() && _mainPageViewController) {
-        if (const auto content = _mainPageViewController->contentViewController()) {
+    if (handled && feedback && feedback->hintFailureText() && _pages.mainPageViewController()) {
+        if (const auto content = _pages.mainPageViewController()->contentViewController()) {
             content->updateCallToActionForTesselMatchFailure();
         }
     }
@@ -197,196 +197,14 @@ KSFoyerViewController::createHomeButtonShowPasscodeRecognizerForHomeButtonPress(
 
 // MARK: - Passcode and authentication
 
-bool KSFoyerViewController::_isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const {
-    const auto contents = _modalPresentationController->contentViewControllers();
-    return std::any_of(contents.begin(), contents.end(),
-                       [&](const auto& content) { return content->foyerIdentifier() == identifier; });
-}
-
-void KSFoyerViewController::_updateModalPresentationControllerVisibility() {
-    _setModalPresentationControllerVisibility(_modalPresentationController->hasContent());
-}
-
-void KSFoyerViewController::_setModalPresentationControllerVisibility(bool visible) {
-    const auto modal = _modalPresentationController;
-    const auto weakView = std::weak_ptr<KSFoyerView>(foyerView());
-    if (visible) {
-        // A card covers whatever application lies below the cover.
-        _setBottomPresentationControllerVisibility(false);
-        modal->setPresenter(_self());
-        const bool wasChild = modal->parentViewController() == shared_from_this();
-        sw_addChildViewControllerAnimatedTransitionBlock(
-            _self(), modal, false, [weakView, modal](const std::function<void()>& completion) {
-                if (const auto view = weakView.lock()) {
-                    view->setModalPresentationView(modal->view());
-                }
-                completion();
-            });
-        if (!wasChild) {
-            // Gestures under way end under the new card.
-            RWSHIDServicesCancelTouchesOnDisplay(WKDisplayManager::sharedInstance()->mainDisplay()->identifier());
-        }
-        return;
-    }
-    sw_removeChildViewControllerAnimatedTransitionBlock(
-        _self(), modal, false, [weakView](const std::function<void()>& completion) {
-            if (const auto view = weakView.lock()) {
-                view->setModalPresentationView(nullptr);
-            }
-            completion();
-        });
-    modal->setPresenter(nullptr);
-    updateActiveBehaviorsForReason("DismissedModalPresentationController");
-    _compositor.updateActiveAppearanceForReason("DismissedModalPresentationController");
-}
-
-void KSFoyerViewController::_setBottomPresentationControllerVisibility(bool visible) {
-    const auto weakView = std::weak_ptr<KSFoyerView>(foyerView());
-    if (visible) {
-        if (_bottomPresentationController) {
-            return;
-        }
-        _bottomPresentationController = std::make_shared<KSFoyerSlidingPresentationViewController>();
-        const auto bottom = _bottomPresentationController;
-        bottom->setPresenter(_self());
-        sw_addChildViewControllerAnimatedTransitionBlock(
-            _self(), bottom, false, [weakView, bottom](const std::function<void()>& completion) {
-                bottom->view()->setAutoresizingMask(TKViewAutoresizingFlexibleWidth | TKViewAutoresizingFlexibleHeight);
-                if (const auto view = weakView.lock()) {
-                    view->setBottomPage(bottom->view());
-                }
-                completion();
-            });
-        return;
-    }
-    const auto bottom = std::exchange(_bottomPresentationController, nullptr);
-    if (!bottom) {
-        return;
-    }
-    bottom->setPresenter(nullptr);
-    sw_removeChildViewControllerAnimatedTransitionBlock(
-        _self(), bottom, false, [weakView](const std::function<void()>& completion) {
-            if (const auto view = weakView.lock()) {
-                view->setBottomPage(nullptr);
-            }
-            completion();
-        });
-    updateActiveBehaviorsForReason("DismissedBottomPresentationController");
-    _compositor.updateActiveAppearanceForReason("DismissedBottomPresentationController");
-}
-
-void KSFoyerViewController::_activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                                              KSAppViewController::Actions actions) {
-    _setBottomPresentationControllerVisibility(true);
-    const auto shown = _bottomPresentationController->presentedViewControllers();
-    const auto identifier = application->bundleIdentifier().value_or("");
-    const auto reused = std::find_if(shown.begin(), shown.end(), [&](const auto& controller) {
-        const auto sliding = std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(controller);
-        return sliding && sliding->bundleIdentifier() == identifier;
-    });
-    if (reused != shown.end()) {
-        std::static_pointer_cast<KSFoyerSlidingAppViewController>(*reused)->setActionsToDeliver(std::move(actions));
-    } else {
-        const auto sliding = KSFoyerSlidingAppViewController::withApplication(application);
-        sliding->setActionsToDeliver(std::move(actions));
-        _applicationHosters.push_back(std::shared_ptr<KSApplicationHosting>(sliding));
-        const std::weak_ptr<KSFoyerSlidingAppViewController> weakSliding = sliding;
-        _bottomPresentationController->presentContentViewControllerAnimatedCompletion(sliding, true, [weakSliding] {
-            if (const auto presented = weakSliding.lock()) {
-                presented->setActionsToDeliver({});
-            }
-        });
-        for (const auto& earlier : shown) {
-            _forgetApplicationHoster(earlier.get());
-            _bottomPresentationController->dismissContentViewControllerAnimated(earlier, true);
-        }
-    }
-    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), _self());
-}
-
-bool KSFoyerViewController::_dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion) {
-    if (!_bottomPresentationController || !_bottomPresentationController->isPresentingContent()) {
-        if (completion) {
-            completion();
-        }
-        return false;
-    }
-    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
-    const auto content = _bottomPresentationController->contentViewControllers();
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    _bottomPresentationController->dismissPresentationAnimatedCompletion(
-        animated, [weakSelf, content, completion = std::move(completion)] {
-            if (const auto self = weakSelf.lock()) {
-                for (const auto& controller : content) {
-                    self->_forgetApplicationHoster(controller.get());
-                }
-            }
-            if (completion) {
-                completion();
-            }
-        });
-    return true;
-}
-
-void KSFoyerViewController::_presentModalViewControllerAnimatedCompletion(
-    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
-    if (!controller) {
-        if (completion) {
-            completion();
-        }
-        return;
-    }
-    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
-    _setModalPresentationControllerVisibility(true);
-    _modalPresentationController->presentContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                std::move(completion));
-}
-
-void KSFoyerViewController::_dismissModalViewControllerAnimatedCompletion(
-    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
-    if (!controller) {
-        if (completion) {
-            completion();
-        }
-        return;
-    }
-    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    _modalPresentationController->dismissContentViewControllersAnimatedCompletion(
-        {controller}, animated, [weakSelf, completion = std::move(completion)] {
-            // The container goes once it is empty.
-            if (const auto self = weakSelf.lock()) {
-                self->_updateModalPresentationControllerVisibility();
-            }
-            if (completion) {
-                completion();
-            }
-        });
-}
-
-void KSFoyerViewController::_dismissModalViewControllersWithIdentifierAnimatedCompletion(
-    const std::string& identifier, bool animated, std::function<void()> completion) {
-    auto contents = _modalPresentationController->contentViewControllers();
-    std::erase_if(contents, [&](const auto& content) { return content->foyerIdentifier() != identifier; });
-    if (contents.empty()) {
-        if (completion) {
-            completion();
-        }
-        return;
-    }
-    for (const auto& content : contents) {
-        _dismissModalViewControllerAnimatedCompletion(content, animated, completion);
-    }
-}
-
 // MARK: - Device-state cards
 
 template <class Card> void KSFoyerViewController::_addOrRemoveCardAnimated(bool shown, bool animated) {
     const std::string identifier = Object::demangledName(typeid(Card));
     if (!shown) {
-        _dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated, nullptr);
-    } else if (!_isPresentingModalViewControllerWithIdentifier(identifier)) {
-        _presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated, nullptr);
+        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated, nullptr);
+    } else if (!_layers.isPresentingModalViewControllerWithIdentifier(identifier)) {
+        _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated, nullptr);
     }
 }
 
@@ -403,7 +221,7 @@ void KSFoyerViewController::_addOrRemoveBlockedViewIfNecessaryAnimated(bool anim
         KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
     const auto lockOut = KSFLockOutController::sharedInstance();
     const bool shown = (lockOut->isBlocked() && !lockOut->isThermallyBlocked()) || settings->showBlockedUI();
-    if (shown && !_isPresentingModalViewControllerWithIdentifier(
+    if (shown && !_layers.isPresentingModalViewControllerWithIdentifier(
                      Object::demangledName(typeid(KSFoyerDeviceBlockViewController)))) {
         if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
             media->setPlaying(false);
@@ -425,14 +243,14 @@ void KSFoyerViewController::_addOrRemoveSetupViewIfNecessaryAnimated(bool animat
         if (!_setupController) {
             _setupController = KSFoyerSetupViewController::make();
         }
-        const auto contents = _mainPageViewController->contentViewControllers();
+        const auto contents = _pages.mainPageViewController()->contentViewControllers();
         if (std::find(contents.begin(), contents.end(), _setupController) == contents.end()) {
-            _mainPageViewController->presentContentViewControllerAnimatedCompletion(_setupController, animated,
+            _pages.mainPageViewController()->presentContentViewControllerAnimatedCompletion(_setupController, animated,
                                                                                     nullptr);
         }
     } else if (_setupController) {
         const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-        _mainPageViewController->dismissContentViewControllersAnimatedCompletion(
+        _pages.mainPageViewController()->dismissContentViewControllersAnimatedCompletion(
             {_setupController}, animated, [weakSelf] {
                 if (const auto self = weakSelf.lock()) {
                     self->_setupController = nullptr;
@@ -449,25 +267,25 @@ void KSFoyerViewController::noteDeviceBlockedStatusUpdated() {
 }
 
 bool KSFoyerViewController::isShowingOverheatUI() const {
-    return _isPresentingModalViewControllerWithIdentifier(
+    return _layers.isPresentingModalViewControllerWithIdentifier(
         Object::demangledName(typeid(KSFoyerTemperatureWarningViewController)));
 }
 
 bool KSFoyerViewController::isPasscodeLockVisible() const {
-    return _isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
+    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
 }
 
 void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
                                                                      KSLockScreenViewControllerBase::Completion completion) {
     if (!visible) {
-        _dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerPasscodeViewController::kFoyerIdentifier,
+        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerPasscodeViewController::kFoyerIdentifier,
                                                                      animated, std::move(completion));
         return;
     }
     if (isPasscodeLockVisible() || isUnlockDisabled()) {
         return;
     }
-    _presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(), animated,
+    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(), animated,
                                                   std::move(completion));
 }
 
@@ -560,16 +378,16 @@ void KSFoyerViewController::finishUIUnlockFromSource(KSUnlockSource source) {
 }
 
 bool KSFoyerViewController::shouldAutoUnlockForSource(KSUnlockSource source) const {
-    if (source != KSUnlockSource::Cover || _modalPresentationController->hasContent()) {
+    if (source != KSUnlockSource::Cover || _layers.modalPresentationController()->hasContent()) {
         return false;
     }
-    const auto content = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
     const auto list = content ? content->notificationListViewController() : nullptr;
     return !list || !list->hasContent();
 }
 
 bool KSFoyerViewController::shouldUnlockUIOnKeyDownEvent() const {
-    if (isPasscodeLockVisible() || _modalPresentationController->hasContent()) {
+    if (isPasscodeLockVisible() || _layers.modalPresentationController()->hasContent()) {
         return false;
     }
     return !isHostingAnApp();
@@ -593,7 +411,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
     KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
     if (screenOff) {
         _charging->transitionToVisibleShowBatteryAnimated(false, false, false);
-        _dismissAppBelowFoyerCompletion(false, nullptr);
+        _layers.dismissAppBelowFoyerCompletion(false, nullptr);
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
         }
@@ -623,16 +441,16 @@ bool KSFoyerViewController::wantsLockScreenIdleTimer() const {
 // MARK: - What the cover shows
 
 bool KSFoyerViewController::isMainPageVisible() const {
-    const auto visible = visiblePageViewController();
-    return visible && visible == std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController);
+    const auto visible = _pages.visiblePageViewController();
+    return visible && visible == std::static_pointer_cast<KSFoyerPageViewController>(_pages.mainPageViewController());
 }
 
 bool KSFoyerViewController::isMakingEmergencyCall() const {
-    return _isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
+    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
 }
 
 bool KSFoyerViewController::isShowingMediaControls() const {
-    const auto content = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
     return content && content->isShowingMediaControls();
 }
 
@@ -640,23 +458,23 @@ void KSFoyerViewController::launchEmergencyDialer() {
     if (isMakingEmergencyCall()) {
         return;
     }
-    _presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerEmergencyDialerViewController>(), true,
+    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerEmergencyDialerViewController>(), true,
                                                   nullptr);
 }
 
 void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
-    _dismissModalViewControllersWithIdentifierAnimatedCompletion(
+    _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(
         KSFoyerEmergencyDialerViewController::kFoyerIdentifier, animated, nullptr);
 }
 
 void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions) {
     // Over an application that was just dismissed the scroll does not animate.
-    animated = !_dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
-    const std::uint64_t index = _indexOfCameraPage();
+    animated = !_layers.dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
+    const std::uint64_t index = _pages.indexOfCameraPage();
     if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return;
     }
-    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(pageViewControllerAtIndex(index));
+    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(_pages.pageViewControllerAtIndex(index));
     if (camera) {
         camera->setActionsToDeliver(std::move(actions));
     }
@@ -729,7 +547,7 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
     const auto application = context->activatingApplication();
     const bool camera = application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
     // The camera shows on its page; without one the cover leaves it to the workspace.
-    if (camera && _indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+    if (camera && _pages.indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
         return false;
     }
     request->finalize();
@@ -740,7 +558,7 @@ bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWork
     if (camera) {
         activateCameraAnimatedWithActions(true, application->actions());
     } else {
-        _activateAppBelowFoyerWithActions(application, application->actions());
+        _layers.activateAppBelowFoyerWithActions(application, application->actions());
     }
     context->sendActivationResultErrorCodeReason(0, std::string());
     return true;

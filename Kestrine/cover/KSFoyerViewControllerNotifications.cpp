@@ -12,7 +12,7 @@ void KSFoyerViewController::postNotificationRequest(const NCNotificationRequestR
                         NCLogDigest(request->notificationIdentifier()), card->className());
     card->setDispatcher(_notificationDispatcher);
     card->postNotificationRequest(request);
-    _presentModalViewControllerAnimatedCompletion(card, true, nullptr);
+    _layers.presentModalViewControllerAnimatedCompletion(card, true, nullptr);
 }
 
 void KSFoyerViewController::updateNotificationRequest(const NCNotificationRequestRef& request) {
@@ -45,10 +45,10 @@ bool KSFoyerViewController::isNotificationContentExtensionVisible(const NCNotifi
 std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>>
 KSFoyerViewController::_fullscreenNotificationViewControllers() const {
     std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> cards;
-    if (!_modalPresentationController) {
+    if (!_layers.modalPresentationController()) {
         return cards;
     }
-    for (const auto& content : _modalPresentationController->contentViewControllers()) {
+    for (const auto& content : _layers.modalPresentationController()->contentViewControllers()) {
         if (auto card = std::dynamic_pointer_cast<KSFoyerFullscreenNotificationViewController>(content)) {
             cards.push_back(std::move(card));
         }

@@ -95,7 +95,7 @@ protected:
         return batteryCard();
     }
     std::shared_ptr<KSFoyerChargingViewController> batteryCard() const {
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             if (auto card = std::dynamic_pointer_cast<KSFoyerChargingViewController>(content)) {
                 return card;
             }

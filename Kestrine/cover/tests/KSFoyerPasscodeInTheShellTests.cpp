@@ -92,7 +92,7 @@ protected:
     }
 
     std::shared_ptr<KSFoyerPasscodeViewController> passcode() const {
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             if (auto found = std::dynamic_pointer_cast<KSFoyerPasscodeViewController>(content)) {
                 return found;
             }

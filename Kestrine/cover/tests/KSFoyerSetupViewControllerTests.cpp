@@ -264,7 +264,7 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
     const auto setup = cover->setupController();
     ASSERT_TRUE(setup);
     EXPECT_TRUE(mainPageShows(main, setup));
-    EXPECT_FALSE(cover->modalPresentationController()->hasContent());
+    EXPECT_FALSE(cover->layers().modalPresentationController()->hasContent());
     // Asked again, it stays the one content.
     cover->noteDeviceBlockedStatusUpdated();
     EXPECT_EQ(cover->setupController(), setup);

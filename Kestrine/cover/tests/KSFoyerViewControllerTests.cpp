@@ -184,7 +184,7 @@ protected:
     }
     // The pages move to the page at `index`, as the root view reports a paging.
     void settleOn(std::uint64_t index) {
-        const auto from = static_cast<double>(cover->lastSettledPageIndex());
+        const auto from = static_cast<double>(cover->pages().lastSettledPageIndex());
         const auto to = static_cast<double>(index);
         cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
         restOn(index);
@@ -267,7 +267,7 @@ TEST_F(KSFoyerViewControllerTests, APublishedLayoutWithTheCoverOnTopHasTheLockSc
 
 TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOneIsNotConsumed) {
     show();
-    ASSERT_EQ(cover->pageViewControllerAtIndex(cover->lastSettledPageIndex()), main);
+    ASSERT_EQ(cover->pages().pageViewControllerAtIndex(cover->pages().lastSettledPageIndex()), main);
     clearEvents();
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
     EXPECT_TRUE(left->events.empty());
@@ -276,7 +276,7 @@ TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOn
     // On the left page, which takes buttons.
     left->handlesButtons = true;
     settleOn(0);
-    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    ASSERT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     clearEvents();
     EXPECT_TRUE(cover->handleMenuButtonTap());
     EXPECT_EQ(left->events, (Names{"HomeButton"}));
@@ -290,7 +290,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage)
     const auto card = std::make_shared<TestContentViewController>("card");
     KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
-    ASSERT_EQ(cover->modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
+    ASSERT_EQ(cover->layers().modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
     clearEvents();
 
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
@@ -417,7 +417,7 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     EXPECT_TRUE(active(KSFoyerComponentType::DateView)->isHidden());
     EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
     EXPECT_EQ(cover->compositor().previousAppearance(), nullptr);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
 }
 
 // The page a finger pages away from follows the drag out, as the page it
@@ -441,7 +441,7 @@ TEST_F(KSFoyerViewControllerTests, ThePageLeftFollowsTheDragOut) {
     EXPECT_FALSE(left->isTransitioning());
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Disappeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appeared);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
 }
 
 TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransition) {
@@ -644,10 +644,10 @@ TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDest
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
     EXPECT_EQ(manager->notificationDestination(), foyer->notificationDispatcher());
     // The pages are today, main and camera.
-    const auto& pages = foyer->pageViewControllers();
+    const auto& pages = foyer->pages().pageViewControllers();
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(pages[0]), nullptr);
-    EXPECT_EQ(pages[1], foyer->mainPageViewController());
+    EXPECT_EQ(pages[1], foyer->pages().mainPageViewController());
     EXPECT_NE(std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(pages[2]), nullptr);
 }
 
@@ -661,7 +661,7 @@ protected:
         KSFoyerViewControllerTests::SetUp();
     }
     using Pages = KSFoyerViewController::PageViewControllers;
-    Pages allowed() const { return cover->allowedPageViewControllers(); }
+    Pages allowed() const { return cover->pages().allowedPageViewControllers(); }
     Pages leftAndMain() const { return {left, main}; }
 };
 
@@ -681,13 +681,13 @@ TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInIts
     // The camera page is never allowed here (no lock-screen camera).
     ASSERT_EQ(allowed(), leftAndMain());
     settleOn(0);
-    ASSERT_EQ(cover->visiblePageViewController(), left);
+    ASSERT_EQ(cover->pages().visiblePageViewController(), left);
 
     auto outside = std::make_shared<OutsideBehavior>();
     outside->restricted = KSFoyerCapabilityLogout;
     cover->outsideParties().registerExternalBehaviorProvider(outside);
     EXPECT_EQ(allowed(), (Pages{main}));
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_TRUE(cover->isMainPageVisible());
     EXPECT_EQ(left->parentViewController(), nullptr);
     EXPECT_EQ(left->foyerViewController(), nullptr);
@@ -696,8 +696,8 @@ TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInIts
     outside->restricted = 0;
     cover->outsideParties().externalBehaviorProviderBehaviorChanged(outside);
     EXPECT_EQ(allowed(), leftAndMain());
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
     EXPECT_EQ(left->foyerViewController(), cover);
 
     // A provider that goes away without unregistering no longer counts.
@@ -711,48 +711,48 @@ TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInIts
 
 TEST_F(KSFoyerViewControllerPagesTests, PagesAreFoundByIndexAndNoneIsVisibleBetweenTwo) {
     show();
-    EXPECT_EQ(cover->pageViewControllerAtIndex(1), main);
-    EXPECT_EQ(cover->pageViewControllerAtIndex(2), nullptr);
-    EXPECT_EQ(cover->pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(1), main);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(2), nullptr);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
     EXPECT_EQ(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover),
               static_cast<std::uint64_t>(KSFoyerNoPage));
-    EXPECT_EQ(cover->_indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
+    EXPECT_EQ(cover->pages().indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
     cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
-    EXPECT_EQ(cover->visiblePageViewController(), nullptr);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageHidesThePasscodeFirstAndNoPageOnlyCompletes) {
     show();
     int completions = 0;
-    cover->activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
+    cover->pages().activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
 
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     RunLoop::advance(1);
     ASSERT_TRUE(cover->isPasscodeLockVisible());
-    cover->activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
+    cover->pages().activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
     RunLoop::advance(1);
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     EXPECT_EQ(completions, 2);
-    EXPECT_EQ(cover->visiblePageViewController(), left);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), left);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageFirstTakesTheApplicationBelowTheCoverAway) {
     show();
     const auto bottom = std::make_shared<KSFoyerSlidingPresentationViewController>();
     bottom->setPresenter(cover);
-    cover->setBottomPresentationController(bottom);
+    cover->layers().setBottomPresentationController(bottom);
     const auto window = showInWindow(bottom);
     bottom->presentContentViewControllerAnimated(std::make_shared<TestContentViewController>("below"), false);
     RunLoop::advance(1);
     ASSERT_TRUE(bottom->isPresentingContent());
     bool done = false;
-    cover->activatePageAnimatedWithCompletion(0, false, [&] { done = true; });
+    cover->pages().activatePageAnimatedWithCompletion(0, false, [&] { done = true; });
     RunLoop::advance(1);
     EXPECT_TRUE(done);
     EXPECT_FALSE(bottom->isPresentingContent());
-    EXPECT_EQ(cover->visiblePageViewController(), left);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), left);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFailedUnlockDropsOnlyItsOwnContext) {
@@ -783,13 +783,13 @@ TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFaile
 TEST_F(KSFoyerViewControllerPagesTests, ADismissFromAPageGoesBackToTheMainPage) {
     show();
     // The root view's own animated paging settles the cover on the left page.
-    cover->activatePageAnimatedWithCompletion(0, true, nullptr);
+    cover->pages().activatePageAnimatedWithCompletion(0, true, nullptr);
     RunLoop::advance(2);
-    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    ASSERT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
     cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::Dismiss), left);
     RunLoop::advance(2);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
     EXPECT_TRUE(cover->isMainPageVisible());
 }
 
@@ -829,7 +829,7 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
 
     restOn(0);
     cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_EQ(cover->transitionContext().mode, 0);
     EXPECT_FALSE(left->isTransitioning());
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
@@ -852,7 +852,7 @@ TEST_F(KSFoyerViewControllerPagesTests, APagingThatEndsBetweenTwoPagesKeepsTheEn
     cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
     const auto ended = KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5);
     cover->transitions().transitionSourceDidEndWithContext(source(), ended);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
     EXPECT_EQ(cover->transitionContext(), ended);
 }
 

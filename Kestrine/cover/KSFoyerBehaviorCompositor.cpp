@@ -75,10 +75,10 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     _updateSetupBehavior();
     _updateLiftToWakeBehavior();
 
-    const bool modalActive = isActive(_modalPresentationController.get());
-    const bool bottomActive = isActive(_bottomPresentationController.get());
+    const bool modalActive = isActive(_layers.modalPresentationController().get());
+    const bool bottomActive = isActive(_layers.bottomPresentationController().get());
     auto behavior = KSFoyerBehavior::behavior();
-    const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+    const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
     if (isActive(page.get()) && !modalActive && !bottomActive) {
         behavior->unionBehavior(page.get());
     }
@@ -86,10 +86,10 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     behavior->unionBehavior(_setupBehavior.get());
     behavior->unionBehavior(_localBehavior.get());
     if (bottomActive && !modalActive) {
-        behavior->unionBehavior(behaviorForParticipant(_bottomPresentationController.get()).get());
+        behavior->unionBehavior(behaviorForParticipant(_layers.bottomPresentationController().get()).get());
     }
     if (modalActive) {
-        behavior->unionBehavior(behaviorForParticipant(_modalPresentationController.get()).get());
+        behavior->unionBehavior(behaviorForParticipant(_layers.modalPresentationController().get()).get());
     }
     _outsideParties.unionExternalBehaviors(*behavior);
 
@@ -123,9 +123,9 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
                                                                               kActiveBehaviorReason);
             }
         }
-        const KSFoyerCapability pages = _pageCapabilities();
+        const KSFoyerCapability pages = _pages.pageCapabilities();
         if ((A.restrictedCapabilities() & pages) != (B.restrictedCapabilities() & pages)) {
-            _loadViewsForRestrictedPagesIfPossible();
+            _pages.loadViewsForRestrictedPagesIfPossible();
         }
     }
     if (A.proximityDetectionMode() != B.proximityDetectionMode()) {
@@ -188,10 +188,10 @@ void KSFoyerViewController::_updateScrollingBehavior() {
 }
 
 void KSFoyerViewController::_updateLiftToWakeBehavior() {
-    const auto mainContent = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+    const auto mainContent = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
     const bool presenting = (mainContent && mainContent->isPresentingContent()) ||
-                            _modalPresentationController->isPresentingContent() ||
-                            (_bottomPresentationController && _bottomPresentationController->isPresentingContent());
+                            _layers.modalPresentationController()->isPresentingContent() ||
+                            (_layers.bottomPresentationController() && _layers.bottomPresentationController()->isPresentingContent());
     _localBehavior->setIdleTimerDuration(_screenOnForLiftToWake && !presenting
                                              ? KSFoyerIdleTimerDuration::LiftToWakeNoContent
                                              : KSFoyerIdleTimerDuration::Default);
