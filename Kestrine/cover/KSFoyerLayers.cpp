@@ -59,7 +59,7 @@ void KSFoyerLayers::setModalPresentationControllerVisibility(bool visible) {
             completion();
         });
     modal->setPresenter(nullptr);
-    _foyer.updateActiveBehaviorsForReason("DismissedModalPresentationController");
+    _foyer.behaviors().updateActiveBehaviorsForReason("DismissedModalPresentationController");
     _foyer._compositor.updateActiveAppearanceForReason("DismissedModalPresentationController");
 }
 
@@ -94,7 +94,7 @@ void KSFoyerLayers::setBottomPresentationControllerVisibility(bool visible) {
             }
             completion();
         });
-    _foyer.updateActiveBehaviorsForReason("DismissedBottomPresentationController");
+    _foyer.behaviors().updateActiveBehaviorsForReason("DismissedBottomPresentationController");
     _foyer._compositor.updateActiveAppearanceForReason("DismissedBottomPresentationController");
 }
 

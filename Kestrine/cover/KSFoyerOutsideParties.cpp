@@ -66,7 +66,7 @@ void KSFoyerOutsideParties::registerExternalBehaviorProvider(
 void KSFoyerOutsideParties::externalBehaviorProviderBehaviorChanged(
     const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider) {
     if (provider) {
-        _foyer.updateActiveBehaviorsForReason(provider->foyerIdentifier());
+        _foyer.behaviors().updateActiveBehaviorsForReason(provider->foyerIdentifier());
     }
 }
 

@@ -89,7 +89,7 @@ KSFoyerCapability KSFoyerPages::pageCapabilities() const {
 }
 
 KSFoyerPages::PageViewControllers KSFoyerPages::_eligiblePageViewControllers() const {
-    const KSFoyerCapability restricted = _foyer._activeBehavior ? _foyer._activeBehavior->restrictedCapabilities() : 0;
+    const KSFoyerCapability restricted = _foyer.behaviors().activeBehavior() ? _foyer.behaviors().activeBehavior()->restrictedCapabilities() : 0;
     PageViewControllers eligible;
     std::copy_if(_pageViewControllers.begin(), _pageViewControllers.end(), std::back_inserter(eligible),
                  [restricted](const auto& page) {
@@ -170,7 +170,7 @@ void KSFoyerPages::_updateVisibilityForPageViewControllers(
     view->setMainPageView(_mainPageViewController->view());
     view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
     view->pageControl()->setCameraPageEnabled(
-        !(_foyer._activeBehavior && _foyer._activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
+        !(_foyer.behaviors().activeBehavior() && _foyer.behaviors().activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
     if (!_foyer.isTransitioning()) {
         const double index = static_cast<double>(newPageIndex);
         const KSFoyerTransitionContext settled =
@@ -217,7 +217,7 @@ void KSFoyerPages::activateMainPageWithCompletion(std::function<void()> completi
 }
 
 void KSFoyerPages::activateTodayViewWithCompletion(std::function<void()> completion) {
-    const auto policy = _foyer.policyAggregator();
+    const auto policy = _foyer.behaviors().policyAggregator();
     if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)) {
         if (completion) completion();
         return;

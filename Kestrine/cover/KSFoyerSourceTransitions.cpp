@@ -150,7 +150,7 @@ void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTran
         if (_isSourceForHorizontalScrolling(source)) {
             _transitionType = type;
         }
-        _foyer.updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
+        _foyer.behaviors().updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
         _transitionType = type;
         _foyer._compositor.setPreviousAppearance(_foyer._compositor.activeAppearance());
     }
@@ -273,7 +273,7 @@ void KSFoyerSourceTransitions::_finishTransition(const std::string& identifier) 
     KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(&_foyer), identifier);
     _foyer.removeIdleTimerDisabledAssertionReason(kIsTransitioningReason);
     _setOrientationLockOverride(false, kInteractiveOrientationReason);
-    _foyer.updateActiveBehaviorsForReason("endTransition-" + identifier);
+    _foyer.behaviors().updateActiveBehaviorsForReason("endTransition-" + identifier);
     _foyer._compositor.updateActiveAppearanceForReason("endTransition-" + identifier);
     _foyer._compositor.setPreviousAppearance(nullptr);
     _setOrientationLockOverride(false, kIsTransitioningReason);

@@ -91,7 +91,7 @@ void KSFoyerStatusBar::update() {
                                                                     duration);
             }
         }
-        const bool fakeOn = fakeWanted && !self->hasContentAboveFoyer();
+        const bool fakeOn = fakeWanted && !self->behaviors().hasContentAboveFoyer();
         self->statusBar()._setFakeEnabled(fakeOn);
         if (fakeOn) {
             if (const auto view = self->foyerView()) {

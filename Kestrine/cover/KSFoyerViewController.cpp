@@ -101,24 +101,22 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                                              const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
                                              std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider)
     : _pages(*this, pages, mainPage) {
-    _localBehavior = KSFoyerBehavior::behavior();
-    _shimraBehavior = KSFoyerBehavior::behavior();
     _shimraWallpaper = std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
         .holdIdleTimer =
             [this](bool held) {
-                _shimraBehavior->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
+                _behaviors.shimraBehavior()->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
                                                        : KSFoyerIdleTimerMode::Inherit);
             },
         .playingDidChange =
             [this](bool playing) {
-                _shimraBehavior->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
+                _behaviors.shimraBehavior()->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
                                                               : KSFoyerScrollingStrategy::Inherit);
-                updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
+                _behaviors.updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
             },
         .showPressRecognizer =
             [this](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
                 if (const auto root = foyerView()) {
-                    const bool restricted = _shimraBehavior->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
+                    const bool restricted = _behaviors.shimraBehavior()->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
                     root->setShimraGestureRecognizer(restricted ? nullptr : recognizer);
                 }
             },
@@ -133,7 +131,7 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                 if (const auto delegate = this->delegate())
                     delegate->foyerViewControllerShimraPlayingDidFinish(*this);
             },
-        .playbackStateDidChange = [this] { updateActiveBehaviorsForReason("shimra"); }});
+        .playbackStateDidChange = [this] { _behaviors.updateActiveBehaviorsForReason("shimra"); }});
     _notificationDispatcher = std::make_shared<KSFoyerNotificationDispatcher>();
     _legibilityProvider = std::move(legibilityProvider);
 }
@@ -155,20 +153,20 @@ void KSFoyerViewController::_finishConstruction() {
     center->addObserver(weakSelf, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->displayWillTurnOnWhileOnFoyer(
+                                strong->_behaviors.displayWillTurnOnWhileOnFoyer(
                                     notification.userInfo()[KSBacklightChangeSourceKey].integerValue());
                             }
                         });
     center->addObserver(weakSelf, std::string(KSPolicyAggregatorCapabilitiesChangedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
+                                strong->_behaviors.updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
                             }
                         });
     center->addObserver(weakSelf, std::string(KSInGreetelModeDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->updateActiveBehaviorsForReason("setupModeChanged");
+                                strong->_behaviors.updateActiveBehaviorsForReason("setupModeChanged");
                                 strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
@@ -264,7 +262,7 @@ void KSFoyerViewController::viewDidLoad() {
     }
     _pages.loadViewsForRestrictedPagesIfPossible();
     _compositor.updateActiveAppearanceForReason("ViewDidLoad");
-    updateActiveBehaviorsForReason("ViewDidLoad");
+    _behaviors.updateActiveBehaviorsForReason("ViewDidLoad");
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     _notificationDispatcher->setModalDestination(_self());
     if (_pages.mainPageViewController()) {
@@ -292,9 +290,9 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     // beneath the setup's own.
     _addOrRemoveSetupViewIfNecessaryAnimated(false);
     noteDeviceBlockedStatusUpdated();
-    _updateScrollingBehavior();
+    _behaviors.updateScrollingBehavior();
     _compositor.updateActiveAppearanceForReason("viewWillAppear");
-    updateActiveBehaviorsForReason("viewWillAppear");
+    _behaviors.updateActiveBehaviorsForReason("viewWillAppear");
 }
 
 bool KSFoyerViewController::enableLockScreenPluginWithContext(
@@ -344,20 +342,20 @@ void KSFoyerViewController::displayWillAppear() {
     KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateActive", KSFLoggingMethodProem(this));
     _participantState = KSFoyerParticipantState::Active;
     view();
-    setHasContentAboveFoyer(false);
-    _listenForDisplayLayoutChanges(true);
+    _behaviors.setHasContentAboveFoyer(false);
+    _behaviors.listenForDisplayLayoutChanges(true);
     _notificationDispatcher->setActive(true);
     handleEventType(KSFoyerEventType::WillActivate);
 }
 
 void KSFoyerViewController::displayWillDisappear() {
     KSLockScreenViewControllerBase::displayWillDisappear();
-    _listenForDisplayLayoutChanges(false);
+    _behaviors.listenForDisplayLayoutChanges(false);
 }
 
 void KSFoyerViewController::displayDidDisappear() {
     KSLockScreenViewControllerBase::displayDidDisappear();
-    setHasContentAboveFoyer(false);
+    _behaviors.setHasContentAboveFoyer(false);
     handleEventType(KSFoyerEventType::DidDeactivate);
     for (const auto& page : _pages.pageViewControllers()) {
         page->dismissPresentationAnimated(false);
@@ -389,27 +387,6 @@ void KSFoyerViewController::displayDidDisappear() {
     }
     KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateInactive", KSFLoggingMethodProem(this));
     _participantState = KSFoyerParticipantState::Inactive;
-}
-
-void KSFoyerViewController::_listenForDisplayLayoutChanges(bool listen) {
-    if (_listeningForDisplayLayoutChanges == listen) {
-        return;
-    }
-    _listeningForDisplayLayoutChanges = listen;
-    const auto center = NotificationCenter::defaultCenter();
-    const std::string name(WKDisplayLayoutDidUpdateNotification);
-    if (!listen) {
-        center->removeObserver(this, name, nullptr);
-        return;
-    }
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification& notification) {
-        const auto main = WKSDisplayTypeNumber::forDisplayType(WKSDisplayType::Main);
-        const auto self = weakSelf.lock();
-        if (self && notification.object() && notification.object()->isEqual(*main)) {
-            self->displayLayoutDidUpdate();
-        }
-    });
 }
 
 bool KSFoyerViewController::shouldAutorotate() const {
@@ -592,7 +569,7 @@ void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKS
                                                        const std::string&) {
     noteDeviceBlockedStatusUpdated();
     _compositor.updateActiveAppearanceForReason("PrototypeSettingsChanged");
-    updateActiveBehaviorsForReason("PrototypeSettingsChanged");
+    _behaviors.updateActiveBehaviorsForReason("PrototypeSettingsChanged");
 }
 
 void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
@@ -724,7 +701,7 @@ void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KS
         KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
         return;
     }
-    updateActiveBehaviorsForReason(controller->foyerIdentifier());
+    _behaviors.updateActiveBehaviorsForReason(controller->foyerIdentifier());
 }
 
 void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
@@ -843,25 +820,25 @@ std::shared_ptr<const TKColor> KSFoyerViewController::backgroundColor() const {
     return activeAppearance() ? activeAppearance()->backgroundColor() : nullptr;
 }
 KSFoyerIdleTimerDuration KSFoyerViewController::idleTimerDuration() const {
-    return _activeBehavior ? _activeBehavior->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
 }
 KSFoyerIdleTimerMode KSFoyerViewController::idleTimerMode() const {
-    return _activeBehavior ? _activeBehavior->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
 }
 KSFoyerIdleWarnMode KSFoyerViewController::idleWarnMode() const {
-    return _activeBehavior ? _activeBehavior->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
 }
 KSFoyerScrollingStrategy KSFoyerViewController::scrollingStrategy() const {
-    return _activeBehavior ? _activeBehavior->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
 }
 KSFoyerNotificationBehavior KSFoyerViewController::notificationBehavior() const {
-    return _activeBehavior ? _activeBehavior->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
 }
 KSFoyerCapability KSFoyerViewController::restrictedCapabilities() const {
-    return _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->restrictedCapabilities() : 0;
 }
 KSFoyerProximityDetectionMode KSFoyerViewController::proximityDetectionMode() const {
-    return _activeBehavior ? _activeBehavior->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
 }
 std::shared_ptr<TKCoordinateSpace> KSFoyerViewController::presentationCoordinateSpace() const {
     return _compositor.activePresentation() ? _compositor.activePresentation()->presentationCoordinateSpace() : nullptr;
@@ -895,7 +872,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendObjectWithNameSkipIfNil(_layers.bottomPresentationController(), "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
         builder.appendObjectWithName(activeAppearance(), "activeAppearance");
-        builder.appendObjectWithName(_activeBehavior, "activeBehavior");
+        builder.appendObjectWithName(_behaviors.activeBehavior(), "activeBehavior");
         builder.appendObjectWithName(_compositor.activePresentation(), "activePresentation");
         builder.appendObjectWithName(_tesselUnlockBehavior, "tesselUnlockBehavior");
         builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");

@@ -4,6 +4,7 @@
 #include "cover/KSFoyerAppearance.h"
 #include "cover/KSFoyerAppearanceCompositor.h"
 #include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerBehaviorCompositor.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerExternalEventHandling.h"
@@ -345,9 +346,6 @@ public:
     bool isTransitioning() const override { return _transitions.transitionType() != 0; }
     const KSFoyerTransitionContext& transitionContext() const override { return _transitions.transitionContext(); }
     void cancelTransition() override {}
-    bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
-    const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
-    const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
 
     // --- The moving-photo wallpaper
     // Its press recognizer goes to the root view (none while moving photos
@@ -365,12 +363,8 @@ public:
     // KSWallpaperOverlayLending: the same, for the zoom down into the home screen.
     std::shared_ptr<TKView> lendWallpaperOverlay() override;
     void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
-    const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
     // The real status bar's assertion and the cover's fake bar.
     KSFoyerStatusBar& statusBar() const { return *_statusBar; }
-    // The main display's capability policy, fetched on first use.
-    std::shared_ptr<KSPolicyAggregator> policyAggregator();
-    void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) { _policyAggregator = std::move(aggregator); }
 
     // --- Events
     // Raises an event of the type; home and lock presses are dropped (false)
@@ -387,16 +381,9 @@ public:
     static std::shared_ptr<KSFoyerAppearance> appearanceForParticipant(const KSFoyerViewControlling* participant);
     static std::shared_ptr<KSFoyerPresentation> presentationForParticipant(const KSFoyerViewControlling* participant);
 
-    // --- Rebuilding (the reasons go only into the log)
-    void updateActiveBehaviorsForReason(const std::string& reason);
-
-    // --- Inputs of the root's own behaviour
-    void setHasContentAboveFoyer(bool hasContent);
-    // From the display layout of the main display: is its top element
-    // (other than the cover's own role) something other than the lock screen?
-    void displayLayoutDidUpdate();
-    // The screen turns on while the UI is locked, from the backlight change source.
-    void displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource);
+    // The active behaviour and the root's own behaviours.
+    KSFoyerBehaviorCompositor& behaviors() { return _behaviors; }
+    const KSFoyerBehaviorCompositor& behaviors() const { return _behaviors; }
 
     // --- KSFoyerParticipating and the records the root publishes (its active ones)
     std::string foyerIdentifier() const override { return "KSFoyerViewController"; }
@@ -435,7 +422,7 @@ public:
         const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
         KSFoyerViewPresenting::Completion completion) override;
     std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _compositor.activeAppearance(); }
-    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _activeBehavior; }
+    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _behaviors.activeBehavior(); }
     // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
     std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
     // While the cover is active: an action carrying an unlock (its
@@ -492,7 +479,6 @@ public:
 private:
     void _finishConstruction();
     void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
-    void _listenForDisplayLayoutChanges(bool listen);
     std::shared_ptr<KSFoyerViewController> _self();
 
     // Pages
@@ -507,16 +493,9 @@ private:
     void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
     void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
 
-    // Behaviour
-    void _updateCameraBehavior();
-    void _updateNotificationsAndTodayViewBehavior();
-    void _updateSetupBehavior();
-    void _updateScrollingBehavior();
-    void _updateLiftToWakeBehavior();
 
     bool _screenOffMode = false;
     bool _preventAppearanceUpdatesForRotation = false;
-    bool _hasContentAboveFoyer = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
     std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
@@ -527,17 +506,11 @@ private:
     std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
     std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
     KSFoyerParticipantState _participantState{0};
-    bool _listeningForDisplayLayoutChanges = false;
-    bool _screenOnForLiftToWake = false;
-    std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
-    std::shared_ptr<KSPolicyAggregator> _policyAggregator;
     KSFoyerPages _pages;
     KSFoyerLayers _layers{*this};
-    std::shared_ptr<KSFoyerBehavior> _localBehavior;
-    std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
+    KSFoyerBehaviorCompositor _behaviors{*this};
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
     std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
-    std::shared_ptr<KSFoyerBehavior> _setupBehavior;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
     std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
@@ -561,6 +534,7 @@ private:
     friend class KSFoyerSourceTransitions;
     friend class KSFoyerPages;
     friend class KSFoyerLayers;
+    friend class KSFoyerBehaviorCompositor;
 
     // In setup mode after a normal boot (not an over-the-air update) the
     // setup content shows on the main page; out of it, it goes.

@@ -80,11 +80,11 @@ std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(con
 }
 
 bool KSFoyerViewController::suppressesNotificationCenter() const {
-    return _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
+    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
 }
 
 bool KSFoyerViewController::suppressesControlCenter() const {
-    return _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
 }
 
 bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
@@ -239,7 +239,7 @@ void KSFoyerViewController::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool
 }
 
 void KSFoyerViewController::_addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
-    if (_setupBehavior && !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
+    if (_behaviors.setupBehavior() && !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
         if (!_setupController) {
             _setupController = KSFoyerSetupViewController::make();
         }
@@ -295,13 +295,13 @@ void KSFoyerViewController::setAuthenticated(bool authenticated) {
         _homeButtonShowPasscodeRecognizer->noteAuthenticated(authenticated);
     }
     routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
-    updateActiveBehaviorsForReason("UserAuthenticationChanged");
+    _behaviors.updateActiveBehaviorsForReason("UserAuthenticationChanged");
 }
 
 // MARK: - UI unlock
 
 bool KSFoyerViewController::isUnlockDisabled() const {
-    const bool disabled = _activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
+    const bool disabled = _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
     if (disabled) {
         KSLogFoyer().debug("[UnlockDisabled] Returning YES because KSFoyerCapabilityUnlock is restricted.");
     }
@@ -349,7 +349,7 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
         if (isPasscodeLockVisible()) {
             return answer(true, "we're showing the passcode UI");
         }
-        if (_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
+        if (_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
             return answer(false, "KSFoyerCapabilityTapmark is restricted");
         }
         return answer(true, nullptr);
@@ -359,12 +359,12 @@ bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
 }
 
 bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
-    return !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
+    return !(_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
 }
 
 void KSFoyerViewController::prepareForUIUnlock() {
     KSLockScreenViewControllerBase::prepareForUIUnlock();
-    _listenForDisplayLayoutChanges(false);
+    _behaviors.listenForDisplayLayoutChanges(false);
 }
 
 void KSFoyerViewController::finishUIUnlockFromSource(KSUnlockSource source) {
@@ -435,7 +435,7 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
 }
 
 bool KSFoyerViewController::wantsLockScreenIdleTimer() const {
-    return !_activeBehavior || _activeBehavior->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
+    return !_behaviors.activeBehavior() || _behaviors.activeBehavior()->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
 }
 
 // MARK: - What the cover shows

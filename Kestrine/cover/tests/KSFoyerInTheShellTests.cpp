@@ -175,13 +175,13 @@ TEST_F(KSFoyerInTheShellTests, WithTheRestingFingerOptionAMatchOnTheMainPageOpen
     RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->tesselUnlockBehavior()->trigger()));
     ASSERT_TRUE(cover->isMainPageVisible());
-    cover->setHasContentAboveFoyer(true);
+    cover->behaviors().setHasContentAboveFoyer(true);
     touchSensor(true, KSUIBiometricEventMatch);
     EXPECT_TRUE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
     EXPECT_TRUE(manager->isUILocked()) << "with content above the cover the match only authenticates";
 
     KSUIBiometricResource::sharedInstance()->noteBiometricEvent(KSUIBiometricEventFingerOff);
-    cover->setHasContentAboveFoyer(false);
+    cover->behaviors().setHasContentAboveFoyer(false);
     touchSensor(true, KSUIBiometricEventMatch);
     EXPECT_FALSE(manager->isUILocked());
 }

@@ -283,7 +283,7 @@ TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupCo
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(shell, cover);
-    EXPECT_TRUE(cover->setupBehavior());
+    EXPECT_TRUE(cover->behaviors().setupBehavior());
     EXPECT_FALSE(cover->setupController());
     takeDown(cover);
 }

@@ -262,7 +262,7 @@ TEST_F(KSFoyerViewControllerTests, APublishedLayoutWithTheCoverOnTopHasTheLockSc
     EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const auto& element) {
         return element->identifier() == WKSDisplayLayoutElementLockScreenIdentifier;
     }));
-    EXPECT_FALSE(cover->hasContentAboveFoyer());
+    EXPECT_FALSE(cover->behaviors().hasContentAboveFoyer());
 }
 
 TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOneIsNotConsumed) {
@@ -498,10 +498,10 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerLeavesTheSettledPageOutOfTh
 TEST_F(KSFoyerViewControllerTests, ContentAboveTheCoverMakesNotificationsTemporaryAndReachesTheDispatcher) {
     show();
     clearEvents();
-    cover->setHasContentAboveFoyer(true);
+    cover->behaviors().setHasContentAboveFoyer(true);
     EXPECT_EQ(left->events, (Names{"DidResignActive", "IdleTimerWillRefresh", "IdleTimerDidRefresh",
                                    "SignificantUserInteraction"}));
-    cover->updateActiveBehaviorsForReason("above");
+    cover->behaviors().updateActiveBehaviorsForReason("above");
     EXPECT_EQ(cover->activeBehavior()->notificationBehavior(), KSFoyerNotificationBehavior::Temporary);
     EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Default);
     ASSERT_NE(cover->notificationDispatcher()->activeBehavior(), nullptr);
@@ -705,7 +705,7 @@ TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInIts
     cover->outsideParties().externalBehaviorProviderBehaviorChanged(outside);
     ASSERT_EQ(allowed(), (Pages{main}));
     outside.reset();
-    cover->updateActiveBehaviorsForReason("test");
+    cover->behaviors().updateActiveBehaviorsForReason("test");
     EXPECT_EQ(allowed(), leftAndMain());
 }
 
