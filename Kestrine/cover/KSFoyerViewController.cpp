@@ -167,7 +167,7 @@ void KSFoyerViewController::_finishConstruction() {
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
                                 strong->_behaviors.updateActiveBehaviorsForReason("setupModeChanged");
-                                strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
+                                strong->_deviceCards.addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
     _charging = std::make_unique<KSFoyerChargingIndicator>(*this);
@@ -185,12 +185,7 @@ void KSFoyerViewController::_finishConstruction() {
             return strong && strong->routeEvent(event);
         });
     _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
-    _tesselUnlockBehaviorConfiguration = KSFoyerTesselUnlockBehaviorConfiguration::
-        withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
-            self, KSShellServices::current().liftToWakeController(),
-            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
-    _tesselUnlockBehaviorConfiguration->setDelegate(self);
-    tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
+    _fingerprint.start();
     // The transitions and the coordinator live as long as the controller: their handles share the controller's.
     _slideUpToAppController =
         KSFoyerSlideUpToAppController::create(std::shared_ptr<KSFoyerViewDelegate>(self, &_transitions));
@@ -288,7 +283,7 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     // The cover comes up with its setup content already in place: faded in
     // here, the first frames would show the plain cover's call to action
     // beneath the setup's own.
-    _addOrRemoveSetupViewIfNecessaryAnimated(false);
+    _deviceCards.addOrRemoveSetupViewIfNecessaryAnimated(false);
     noteDeviceBlockedStatusUpdated();
     _behaviors.updateScrollingBehavior();
     _compositor.updateActiveAppearanceForReason("viewWillAppear");
@@ -508,8 +503,8 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (_layers.bottomPresentationController()) {
         _layers.bottomPresentationController()->handleEvent(event);
     }
-    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _tesselUnlockBehavior) {
-        _tesselUnlockBehavior->significantUserInteractionDidOccur();
+    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->significantUserInteractionDidOccur();
     }
     for (const auto& page : _pages.pageViewControllers()) {
         page->handleEvent(event);
@@ -874,7 +869,7 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
         builder.appendObjectWithName(activeAppearance(), "activeAppearance");
         builder.appendObjectWithName(_behaviors.activeBehavior(), "activeBehavior");
         builder.appendObjectWithName(_compositor.activePresentation(), "activePresentation");
-        builder.appendObjectWithName(_tesselUnlockBehavior, "tesselUnlockBehavior");
+        builder.appendObjectWithName(_fingerprint.tesselUnlockBehavior(), "tesselUnlockBehavior");
         builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");
     });
     return builder;

@@ -9,6 +9,7 @@
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
+#include "cover/KSFoyerFingerprint.h"
 #include "cover/KSFoyerLayers.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
@@ -20,7 +21,6 @@
 #include "cover/KSFoyerSourceTransitions.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
-#include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
@@ -29,6 +29,7 @@
 #include "cover/KSWallpaperColorProvider.h"
 
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerDeviceStateCards.h"
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
@@ -51,12 +52,10 @@ class KSFoyerBlockEventHandler;
 class KSFoyerFullscreenNotificationViewController;
 class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
-class KSFoyerHomeButtonShowPasscodeRecognizer;
 class KSFoyerIdleTimerEventPublisher;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
-class KSFoyerTesselUnlockBehavior;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
 class KSFoyerTodayViewController;
@@ -112,8 +111,6 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
-                              public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
-                              public KSTesselUnlockBehaviorDelegate,
                               public TKSettingsKeyObserver,
                               public KSFoyerViewTransitionSource {
 public:
@@ -176,20 +173,8 @@ public:
     // The home button's down and up reach the fingerprint behaviour.
     void noteMenuButtonDown() override;
     void noteMenuButtonUp() override;
-    const std::shared_ptr<KSFoyerTesselUnlockBehavior>& tesselUnlockBehavior() const { return _tesselUnlockBehavior; }
-    const std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration>& tesselUnlockBehaviorConfiguration() const {
-        return _tesselUnlockBehaviorConfiguration;
-    }
-    // A new fingerprint behaviour, told its requests come here.
-    void tesselUnlockBehaviorConfigurationDidChange(KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
-    // Passed to this controller's own fingerprint delegate, as from this
-    // controller; a failure hint it acted on shows on the main page. false
-    // without a delegate.
-    bool tesselUnlockBehaviorRequestsFeedback(KSTesselUnlockBehavior& behavior,
-                                              const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
-    bool tesselUnlockBehaviorRequestsUnlockWithFeedback(
-        KSTesselUnlockBehavior& behavior, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
-        const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
+    // The fingerprint behaviour and the home button's show-passcode recognizer.
+    KSFoyerFingerprint& fingerprint() { return _fingerprint; }
 
     // --- Passcode and authentication
     // The modal layer holds the passcode content.
@@ -204,9 +189,6 @@ public:
     // authentication change; else none (logged).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
     createHomeButtonShowPasscodeRecognizerForHomeButtonPress() override;
-    const std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
-        return _homeButtonShowPasscodeRecognizer;
-    }
 
     // --- UI unlock
     // While the active behaviour restricts unlocking.
@@ -248,7 +230,8 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void noteResetRestoreStateUpdated() override { noteDeviceBlockedStatusUpdated(); }
     bool isShowingOverheatUI() const override;
-    const std::shared_ptr<KSFoyerSetupViewController>& setupController() const { return _setupController; }
+    // The device-state cards and the setup content.
+    KSFoyerDeviceStateCards& deviceCards() { return _deviceCards; }
     // The running transition source stops.
     void didCompleteTransitionOutOfLockScreen() override;
 
@@ -488,10 +471,6 @@ private:
     void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
 
     // Device-state cards
-    template <class Card> void _addOrRemoveCardAnimated(bool shown, bool animated);
-    void _addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated);
-    void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
-    void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
 
 
     bool _screenOffMode = false;
@@ -503,21 +482,19 @@ private:
     std::shared_ptr<KSFoyerBlockEventHandler> _redirectHandler;
     std::shared_ptr<KSFoyerIdleTimerEventPublisher> _idleTimerEventPublisher;
     std::shared_ptr<KSFoyerScrollGestureController> _scrollGestureController;
-    std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
-    std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
     KSFoyerParticipantState _participantState{0};
     KSFoyerPages _pages;
     KSFoyerLayers _layers{*this};
     KSFoyerBehaviorCompositor _behaviors{*this};
+    KSFoyerDeviceStateCards _deviceCards{*this};
+    KSFoyerFingerprint _fingerprint{*this};
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
     std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
-    std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::unique_ptr<KSFoyerStatusBar> _statusBar = std::make_unique<KSFoyerStatusBar>(*this);
     std::unique_ptr<KSFoyerChargingIndicator> _charging;
     std::unique_ptr<KSFoyerCountdown> _countdown;
-    std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
     std::unique_ptr<KSFoyerPluginPresenter> _plugins = std::make_unique<KSFoyerPluginPresenter>(*this);
@@ -536,9 +513,6 @@ private:
     friend class KSFoyerLayers;
     friend class KSFoyerBehaviorCompositor;
 
-    // In setup mode after a normal boot (not an over-the-air update) the
-    // setup content shows on the main page; out of it, it goes.
-    void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
     // Drops the controller (and every hoster that has gone) from the application hosters.
     void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);

@@ -128,142 +128,37 @@ void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
         handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
         handleEventType(KSFoyerEventType::FingerOn);
     }
-    if (_tesselUnlockBehavior) {
-        _tesselUnlockBehavior->handleBiometricEvent(event);
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->handleBiometricEvent(event);
     }
-    if (_homeButtonShowPasscodeRecognizer) {
-        _homeButtonShowPasscodeRecognizer->handleBiometricEvent(event);
+    if (_fingerprint.homeButtonShowPasscodeRecognizer()) {
+        _fingerprint.homeButtonShowPasscodeRecognizer()->handleBiometricEvent(event);
     }
 }
 
 void KSFoyerViewController::noteMenuButtonDown() {
-    if (_tesselUnlockBehavior) {
-        _tesselUnlockBehavior->menuButtonDown();
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->menuButtonDown();
     }
 }
 
 void KSFoyerViewController::noteMenuButtonUp() {
-    if (_tesselUnlockBehavior) {
-        _tesselUnlockBehavior->menuButtonUp();
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->menuButtonUp();
     }
-}
-
-void KSFoyerViewController::tesselUnlockBehaviorConfigurationDidChange(
-    KSFoyerTesselUnlockBehaviorConfiguration& configuration) {
-    if (_tesselUnlockBehavior) {
-        _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(nullptr);
-    }
-    _tesselUnlockBehavior = configuration.newBehaviorForCurrentConfiguration();
-    _tesselUnlockBehavior->setTesselUnlockBehaviorDelegate(_self());
-}
-
-bool KSFoyerViewController::tesselUnlockBehaviorRequestsFeedback(
-    KSTesselUnlockBehavior&, const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
-    const auto delegate = tesselUnlockBehaviorDelegate();
-    const bool handled = delegate && delegate->tesselUnlockBehaviorRequestsFeedback(*this, feedback);
-    if (handled && feedback && feedback->hintFailureText() && _pages.mainPageViewController()) {
-        if (const auto content = _pages.mainPageViewController()->contentViewController()) {
-            content->updateCallToActionForTesselMatchFailure();
-        }
-    }
-    return handled;
-}
-
-bool KSFoyerViewController::tesselUnlockBehaviorRequestsUnlockWithFeedback(
-    KSTesselUnlockBehavior&, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
-    const std::shared_ptr<const KSAuthenticationFeedback>& feedback) {
-    const auto delegate = tesselUnlockBehaviorDelegate();
-    return delegate && delegate->tesselUnlockBehaviorRequestsUnlockWithFeedback(*this, request, feedback);
 }
 
 std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
 KSFoyerViewController::createHomeButtonShowPasscodeRecognizerForHomeButtonPress() {
-    KS_ASSERT(!KSUserAuthenticationController::sharedInstance()->isAuthenticated(),
-              "We shouldn't get asked for this if we're already authenticated.");
-    const auto biometrics = KSUIBiometricResource::sharedInstance();
-    _homeButtonShowPasscodeRecognizer = nullptr;
-    if (!biometrics->hasBiometricAuthenticationCapabilityEnabled()) {
-        KSLogLockScreenTesselHomeButtonPasscodeRecognizer().info(
-            "Not creating home button passcode recognizer because tessel unlock is disabled.");
-    } else if (biometrics->biometricLockoutState() != 0) {
-        KSLogLockScreenTesselHomeButtonPasscodeRecognizer().info(
-            "Not creating home button passcode recognizer because we're already in bio-lockout status.");
-    } else {
-        _homeButtonShowPasscodeRecognizer =
-            KSFoyerHomeButtonShowPasscodeRecognizer::withFingerOn(biometrics->isFingerOn());
-    }
-    return _homeButtonShowPasscodeRecognizer;
+    return _fingerprint.createHomeButtonShowPasscodeRecognizer();
 }
 
 // MARK: - Passcode and authentication
 
 // MARK: - Device-state cards
 
-template <class Card> void KSFoyerViewController::_addOrRemoveCardAnimated(bool shown, bool animated) {
-    const std::string identifier = Object::demangledName(typeid(Card));
-    if (!shown) {
-        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated, nullptr);
-    } else if (!_layers.isPresentingModalViewControllerWithIdentifier(identifier)) {
-        _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<Card>(), animated, nullptr);
-    }
-}
-
-void KSFoyerViewController::_addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated) {
-    const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    _addOrRemoveCardAnimated<KSFoyerTemperatureWarningViewController>(
-        KSFLockOutController::sharedInstance()->isThermallyBlocked() || settings->showThermalTrap(),
-        animated);
-}
-
-void KSFoyerViewController::_addOrRemoveBlockedViewIfNecessaryAnimated(bool animated) {
-    const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    const auto lockOut = KSFLockOutController::sharedInstance();
-    const bool shown = (lockOut->isBlocked() && !lockOut->isThermallyBlocked()) || settings->showBlockedUI();
-    if (shown && !_layers.isPresentingModalViewControllerWithIdentifier(
-                     Object::demangledName(typeid(KSFoyerDeviceBlockViewController)))) {
-        if (const auto media = KSShellServices::current().mediaControllerIfExists()) {
-            media->setPlaying(false);
-        }
-    }
-    _addOrRemoveCardAnimated<KSFoyerDeviceBlockViewController>(shown, animated);
-}
-
-void KSFoyerViewController::_addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated) {
-    const auto settings =
-        KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings();
-    const auto sync = KSShellServices::current().syncControllerIfExists();
-    _addOrRemoveCardAnimated<KSFoyerResetRestoreViewController>(
-        (sync && (sync->isRestoring() || sync->isResetting())) || settings->showResetRestore(), animated);
-}
-
-void KSFoyerViewController::_addOrRemoveSetupViewIfNecessaryAnimated(bool animated) {
-    if (_behaviors.setupBehavior() && !KSShellServices::current().setupManager()->fromOTASoftwareUpdate()) {
-        if (!_setupController) {
-            _setupController = KSFoyerSetupViewController::make();
-        }
-        const auto contents = _pages.mainPageViewController()->contentViewControllers();
-        if (std::find(contents.begin(), contents.end(), _setupController) == contents.end()) {
-            _pages.mainPageViewController()->presentContentViewControllerAnimatedCompletion(_setupController, animated,
-                                                                                    nullptr);
-        }
-    } else if (_setupController) {
-        const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-        _pages.mainPageViewController()->dismissContentViewControllersAnimatedCompletion(
-            {_setupController}, animated, [weakSelf] {
-                if (const auto self = weakSelf.lock()) {
-                    self->_setupController = nullptr;
-                }
-            });
-    }
-}
-
 void KSFoyerViewController::noteDeviceBlockedStatusUpdated() {
-    _addOrRemoveThermalTrapViewIfNecessaryAnimated(true);
-    _addOrRemoveBlockedViewIfNecessaryAnimated(true);
-    _addOrRemoveResetRestoreViewIfNecessaryAnimated(true);
-    _addOrRemoveSetupViewIfNecessaryAnimated(true);
+    _deviceCards.update();
 }
 
 bool KSFoyerViewController::isShowingOverheatUI() const {
@@ -291,8 +186,8 @@ void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visibl
 
 void KSFoyerViewController::setAuthenticated(bool authenticated) {
     KSLockScreenViewControllerBase::setAuthenticated(authenticated);
-    if (_homeButtonShowPasscodeRecognizer) {
-        _homeButtonShowPasscodeRecognizer->noteAuthenticated(authenticated);
+    if (_fingerprint.homeButtonShowPasscodeRecognizer()) {
+        _fingerprint.homeButtonShowPasscodeRecognizer()->noteAuthenticated(authenticated);
     }
     routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
     _behaviors.updateActiveBehaviorsForReason("UserAuthenticationChanged");
@@ -415,8 +310,8 @@ void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool
         if (const auto view = foyerView()) {
             view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
         }
-        if (_tesselUnlockBehavior) {
-            _tesselUnlockBehavior->screenOff();
+        if (_fingerprint.tesselUnlockBehavior()) {
+            _fingerprint.tesselUnlockBehavior()->screenOff();
         }
         _transitions.cancelRunningTransition();
         _countdown->timerViewController()->setEnabled(false);

@@ -155,7 +155,7 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(false, "supportLiftToWake");
     RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSHomeButtonPressSpeedTesselUnlockTrigger>(
-        cover->tesselUnlockBehavior()->trigger()));
+        cover->fingerprint().tesselUnlockBehavior()->trigger()));
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {.turnOnScreenFirst = true});
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
     const auto sensor = KSUIBiometricResource::sharedInstance();
@@ -173,7 +173,7 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
 TEST_F(KSFoyerInTheShellTests, WithTheRestingFingerOptionAMatchOnTheMainPageOpensTheDevice) {
     TKAccessibilitySettings::sharedInstance()->setRestingUnlockEnabled(true);
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->tesselUnlockBehavior()->trigger()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->fingerprint().tesselUnlockBehavior()->trigger()));
     ASSERT_TRUE(cover->isMainPageVisible());
     cover->behaviors().setHasContentAboveFoyer(true);
     touchSensor(true, KSUIBiometricEventMatch);
