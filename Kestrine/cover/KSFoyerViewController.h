@@ -240,9 +240,6 @@ public:
     // change (sources 20 and 21) shows the battery card while on power, any
     // other source but lift to wake (5) the charge text under the date.
     void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
-    // Blacks the screen out over the cover and fades it in as the backlight
-    // comes up; nothing while a fade-in runs or before the view is loaded.
-    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
     // The charging indication; made with the controller's shared handle.
     KSFoyerChargingIndicator& charging() const { return *_charging; }
     // The countdown under the date, enabled except in screen-off mode.
@@ -461,6 +458,10 @@ public:
 
 private:
     void _finishConstruction();
+    // Blacks the screen out over the cover and fades it in as the backlight
+    // comes up; nothing while a fade-in runs or before the view is loaded.
+    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
+
     void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
     std::shared_ptr<KSFoyerViewController> _self();
 
