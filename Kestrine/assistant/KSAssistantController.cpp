@@ -408,7 +408,7 @@ void KSAssistantController::_viewDidAppearWithType(KSAssistantViewType viewType)
 void KSAssistantController::_viewDidDisappearWithType(KSAssistantViewType viewType) {
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
-            foyer->unregisterExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
+            foyer->outsideParties().unregisterExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
         lockManager->setBiometricAutoUnlockingDisabledForReason(false, "KSAssistantController-" +
                                                                            std::to_string(viewType));

@@ -520,7 +520,7 @@ void KSAssistantController::_viewWillAppearOnMainScreen(bool animated) {
     alertItems->moveActiveUnlockedAlertsToPendingWithAnimation(animated);
     if (const auto lockManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockManager->foyerViewController()) {
-            foyer->registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
+            foyer->outsideParties().registerExternalBehaviorProvider(sharedFromThis<KSAssistantController>());
         }
     }
     _notifyObservers(&KSAssistantObserver::assistantViewWillAppear, KSAssistantViewTypeMainScreen);

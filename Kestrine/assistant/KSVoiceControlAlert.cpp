@@ -298,9 +298,9 @@ void KSVoiceControlAlert::_tellCover(bool registering) {
     }
     const auto self = sharedFromThis<KSVoiceControlAlert>();
     if (registering) {
-        foyer->registerExternalBehaviorProvider(self);
+        foyer->outsideParties().registerExternalBehaviorProvider(self);
     } else {
-        foyer->unregisterExternalBehaviorProvider(self);
+        foyer->outsideParties().unregisterExternalBehaviorProvider(self);
     }
 }
 
@@ -422,7 +422,7 @@ void KSVoiceControlAlert::activate() {
                                                                                          kRotationLockReason);
     if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
-            foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSVoiceControlAlert>());
+            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSVoiceControlAlert>());
         }
     }
     KSAlert::activate();
@@ -435,7 +435,7 @@ void KSVoiceControlAlert::deactivate() {
                                                                                          kRotationLockReason);
     if (const auto lockScreen = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreen->foyerViewController()) {
-            foyer->externalBehaviorProviderBehaviorChanged(keepAlive);
+            foyer->outsideParties().externalBehaviorProviderBehaviorChanged(keepAlive);
         }
     }
     KSAlert::deactivate();

@@ -199,7 +199,7 @@ KSBacklightController::~KSBacklightController() {
 void KSBacklightController::_startObserving() {
     if (const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists()) {
         if (const auto foyer = lockScreenManager->foyerViewController()) {
-            foyer->registerExternalEventHandler(sharedFromThis<KSBacklightController>());
+            foyer->outsideParties().registerExternalEventHandler(sharedFromThis<KSBacklightController>());
             _useFoyer = true;
         }
     }

@@ -133,8 +133,8 @@ void KSControlCenterController::_init() {
     setUILocked(lockScreenManagerSaysUILocked());
     if (const auto foyer = _foyer()) {
         const auto self = sharedFromThis<KSControlCenterController>();
-        foyer->registerExternalBehaviorProvider(self);
-        foyer->registerExternalPresentationProvider(self);
+        foyer->outsideParties().registerExternalBehaviorProvider(self);
+        foyer->outsideParties().registerExternalPresentationProvider(self);
     }
 
     const std::weak_ptr<KSControlCenterController> weakController = sharedFromThis<KSControlCenterController>();
@@ -254,7 +254,7 @@ void KSControlCenterController::setPresented(bool presented) {
     KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
         presented, std::string(kOrientationLockReason));
     if (const auto foyer = _foyer()) {
-        foyer->externalPresentationProviderPresentationChanged(sharedFromThis<KSControlCenterController>());
+        foyer->outsideParties().externalPresentationProviderPresentationChanged(sharedFromThis<KSControlCenterController>());
     }
     NotificationCenter::defaultCenter()->post(std::string(presented ? KSControlCenterControllerWillPresentNotification
                                                                     : KSControlCenterControllerDidDismissNotification),
@@ -311,7 +311,7 @@ std::shared_ptr<KSFoyerViewController> KSControlCenterController::_foyer() const
 
 void KSControlCenterController::_tellFoyerBehaviorChanged() {
     if (const auto foyer = _foyer()) {
-        foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSControlCenterController>());
+        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSControlCenterController>());
     }
 }
 

@@ -58,7 +58,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
         KSLogFoyer().debug("Presenting charging UI.");
         if (showBattery) {
             _viewController = std::make_shared<KSFoyerChargingViewController>();
-            _foyer._presentModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
+            _foyer.layers().presentModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
         } else {
             batteries->removeDeviceChangeHandlerWithIdentifier(_foyer.appearanceIdentifier());
             batteries->addDeviceChangeHandlerWithIdentifier(
@@ -86,10 +86,10 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
         _timer->cancel();
         _timer = nullptr;
         if (_viewController) {
-            _foyer._dismissModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
+            _foyer.layers().dismissModalViewControllerAnimatedCompletion(_viewController, animated, nullptr);
             _viewController = nullptr;
         } else {
-            _foyer.updateLocalAppearanceForRequester(
+            _foyer.compositor().updateLocalAppearanceForRequester(
                 kChargingViewRequester, KSFoyerDateSubtitleAnimationSettings(animated),
                 [] { return std::vector<std::shared_ptr<KSFoyerComponent>>{}; }, nullptr);
             batteries->removeDeviceChangeHandlerWithIdentifier(_foyer.appearanceIdentifier());
@@ -98,7 +98,7 @@ void KSFoyerChargingIndicator::transitionToVisibleShowBatteryAnimated(bool visib
 }
 
 void KSFoyerChargingIndicator::_updateSubtitleAnimated(bool animated) {
-    _foyer.updateLocalAppearanceForRequester(
+    _foyer.compositor().updateLocalAppearanceForRequester(
         kChargingViewRequester, KSFoyerDateSubtitleAnimationSettings(animated),
         [] {
             auto subtitle =

@@ -31,7 +31,7 @@ void KSFoyerCountdown::timerControllerDidStopTimer(KSLockScreenTimerViewControll
 }
 
 void KSFoyerCountdown::_transitionToVisibleAnimated(bool visible, bool animated) {
-    const auto components = _foyer.localAppearance()->components();
+    const auto components = _foyer.compositor().localAppearance()->components();
     const bool shown = std::any_of(components.begin(), components.end(), [](const auto& component) {
         return component->type() == KSFoyerComponentType::DateView &&
                component->identifier() == kTimerViewRequester;
@@ -41,7 +41,7 @@ void KSFoyerCountdown::_transitionToVisibleAnimated(bool visible, bool animated)
     }
     const bool valid = _timerViewController->isEndDateValid();
     const std::shared_ptr<TKView> timerView = visible && valid ? _timerViewController->timerView() : nullptr;
-    _foyer.updateLocalAppearanceForRequester(
+    _foyer.compositor().updateLocalAppearanceForRequester(
         kTimerViewRequester, KSFoyerDateSubtitleAnimationSettings(animated),
         [timerView] {
             std::vector<std::shared_ptr<KSFoyerComponent>> components;

@@ -106,11 +106,11 @@ void KSFoyerPluginPresenter::_presentWithStyleAnimatedCompletion(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willPresentLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didPresentLockScreenPlugin,
         [&](std::function<void()> done) {
-            _foyer.mainPageViewController()->presentContentViewControllerAnimatedCompletion(controller, animated,
+            _foyer.pages().mainPageViewController()->presentContentViewControllerAnimatedCompletion(controller, animated,
                                                                                      std::move(done));
         },
         [&](std::function<void()> done) {
-            _foyer._presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer.layers().presentModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
         },
         std::move(completion));
 }
@@ -122,11 +122,11 @@ void KSFoyerPluginPresenter::_dismissWithStyleAnimatedCompletion(
         style, controller->plugin(), &KSLockScreenPluginLifecycleObserver::willDismissLockScreenPlugin,
         &KSLockScreenPluginLifecycleObserver::didDismissLockScreenPlugin,
         [&](std::function<void()> done) {
-            _foyer.mainPageViewController()->dismissContentViewControllerAnimatedCompletion(controller, animated,
+            _foyer.pages().mainPageViewController()->dismissContentViewControllerAnimatedCompletion(controller, animated,
                                                                                      std::move(done));
         },
         [&](std::function<void()> done) {
-            _foyer._dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
+            _foyer.layers().dismissModalViewControllerAnimatedCompletion(controller, animated, std::move(done));
         },
         [controller, completion = std::move(completion)] {
             controller->setPresenter(nullptr);
@@ -154,7 +154,7 @@ void KSFoyerPluginPresenter::pluginManagerDisplayedPluginDidUpdateAppearance(KSL
             _presentWithStyleAnimatedCompletion(controller, style, false, nullptr);
         });
     }
-    _foyer.updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
+    _foyer.compositor().updateActiveAppearanceForReason(kPluginAppearanceChangedReason);
 }
 
 bool KSFoyerPluginPresenter::pluginManagerPluginHandleAction(KSLockScreenPluginManager&,

@@ -18,7 +18,7 @@ bool KSFoyerSlideUpCoordinator::slideControllerShouldBeginSliding(KSFoyerSlideUp
 
 void KSFoyerSlideUpCoordinator::slideControllerDidUpdateWithApplicationWithBundleIdentifier(
     KSFoyerSlideUpToAppController&, const std::optional<std::string>& bundleIdentifier) {
-    const auto& mainPage = _foyer.mainPageViewController();
+    const auto& mainPage = _foyer.pages().mainPageViewController();
     if (const auto content = mainPage ? mainPage->contentViewController() : nullptr) {
         content->updateSlideUpAppGrabberViewForApplicationWithBundleIdentifier(bundleIdentifier.value_or(""));
     }
@@ -51,25 +51,10 @@ void KSFoyerSlideUpCoordinator::slideControllerPrepareForSlideUpAppLaunchAnimate
 
 std::shared_ptr<KSSlideUpAppGrabberView>
 KSFoyerSlideUpCoordinator::slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) {
-    const auto& mainPage = _foyer.mainPageViewController();
+    const auto& mainPage = _foyer.pages().mainPageViewController();
     if (&controller != _foyer.slideUpToAppController().get() || !mainPage) {
         return nullptr;
     }
     const auto content = mainPage->contentViewController();
     return content ? content->slideUpAppGrabberView() : nullptr;
-}
-
-void KSFoyerSlideUpCoordinator::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source,
-                                                                  std::int64_t type) {
-    _foyer.transitionSourceWillBeginWithType(source, type);
-}
-
-void KSFoyerSlideUpCoordinator::transitionSourceDidUpdateTransitionWithContext(
-    KSFoyerViewTransitionSource& source, const KSFoyerTransitionContext& context) {
-    _foyer.transitionSourceDidUpdateTransitionWithContext(source, context);
-}
-
-void KSFoyerSlideUpCoordinator::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                                                  const KSFoyerTransitionContext& context) {
-    _foyer.transitionSourceDidEndWithContext(source, context);
 }

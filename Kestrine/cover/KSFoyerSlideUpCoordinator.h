@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cover/KSFoyerSlideUpToAppController.h"
-#include "cover/KSFoyerTransitionContext.h"
 
 #include <functional>
 #include <memory>
@@ -13,11 +12,10 @@ class KSSlideUpAppGrabberView;
 
 // What the cover's slide-up to an application from the bottom edge asks of
 // the cover: whether a slide may begin, the main page's grabber, the unlock
-// it needs and how the launch leaves the cover; the slide's transition goes
-// on to the cover as any transition source's does. Made and owned by the
+// it needs and how the launch leaves the cover. Made and owned by the
 // cover's root controller, which hands it to its slide-up controller as the
 // delegate. Main thread only.
-class KSFoyerSlideUpCoordinator final : public KSFoyerSlideUpToAppControllerDelegate, public KSFoyerViewDelegate {
+class KSFoyerSlideUpCoordinator final : public KSFoyerSlideUpToAppControllerDelegate {
 public:
     explicit KSFoyerSlideUpCoordinator(KSFoyerViewController& foyer);
 
@@ -36,13 +34,6 @@ public:
     // The main page's grabber, for the cover's own slide-up controller only.
     std::shared_ptr<KSSlideUpAppGrabberView>
     slideControllerRequestedGrabberView(KSFoyerSlideUpToAppController& controller) override;
-
-    // KSFoyerViewDelegate: to the cover.
-    void transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) override;
-    void transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
-                                                        const KSFoyerTransitionContext& context) override;
-    void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                           const KSFoyerTransitionContext& context) override;
 
 private:
     KSFoyerViewController& _foyer;

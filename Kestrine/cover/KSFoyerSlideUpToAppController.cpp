@@ -131,8 +131,9 @@ const char* KSFoyerSlideUpToAppController::stateName(State state) {
     return "unknown";
 }
 
-std::shared_ptr<KSFoyerSlideUpToAppController> KSFoyerSlideUpToAppController::create() {
-    auto controller = std::make_shared<KSFoyerSlideUpToAppController>();
+std::shared_ptr<KSFoyerSlideUpToAppController>
+KSFoyerSlideUpToAppController::create(std::weak_ptr<KSFoyerViewDelegate> transitions) {
+    auto controller = std::make_shared<KSFoyerSlideUpToAppController>(std::move(transitions));
     const std::weak_ptr<KSFoyerSlideUpToAppController> weakSelf = controller;
     controller->_testSettings->addKeyObserver(controller);
     controller->_resetToInitialState();
@@ -148,13 +149,14 @@ std::shared_ptr<KSFoyerSlideUpToAppController> KSFoyerSlideUpToAppController::cr
     return controller;
 }
 
-KSFoyerSlideUpToAppController::KSFoyerSlideUpToAppController()
+KSFoyerSlideUpToAppController::KSFoyerSlideUpToAppController(std::weak_ptr<KSFoyerViewDelegate> transitions)
     : _testSettings(KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()),
       _bounceSettings(KSShellServices::current()
                           .prototypeController()
                           ->rootSettings()
                           ->notificationCenterSettings()
-                          ->bounceSettings()) {}
+                          ->bounceSettings()),
+      _transitions(std::move(transitions)) {}
 
 KSFoyerSlideUpToAppController::~KSFoyerSlideUpToAppController() {
     _testSettings->removeKeyObserver(this);
@@ -392,7 +394,7 @@ void KSFoyerSlideUpToAppController::_executeDeferredAppUpdateBlocks() {
 // MARK: - Sliding
 
 void KSFoyerSlideUpToAppController::_beginSlideWithYTranslation(double translation) {
-    if (auto* transitions = dynamic_cast<KSFoyerViewDelegate*>(delegate().get())) {
+    if (const auto transitions = _transitions.lock()) {
         transitions->transitionSourceWillBeginWithType(*this, kTransitionTypeSlide);
     }
     if (_targetAppInfo) {
@@ -463,7 +465,7 @@ void KSFoyerSlideUpToAppController::_prepareForSlideUpAnimation() {
 
 void KSFoyerSlideUpToAppController::_translateSlidingViewByY(double offset) {
     _currentYOffset = offset;
-    if (auto* transitions = dynamic_cast<KSFoyerViewDelegate*>(delegate().get())) {
+    if (const auto transitions = _transitions.lock()) {
         transitions->transitionSourceDidUpdateTransitionWithContext(*this, transitionContext());
     }
     const Rect screen = _screenBounds();
@@ -579,7 +581,7 @@ void KSFoyerSlideUpToAppController::_animateSlideDownWithVelocityBounceCompletio
 }
 
 void KSFoyerSlideUpToAppController::_notifyTransitionEnded() {
-    if (auto* transitions = dynamic_cast<KSFoyerViewDelegate*>(delegate().get())) {
+    if (const auto transitions = _transitions.lock()) {
         transitions->transitionSourceDidEndWithContext(*this, transitionContext());
     }
 }

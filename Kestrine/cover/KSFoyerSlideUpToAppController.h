@@ -34,8 +34,8 @@ class TKDynamicValueAnimation;
 class TKPanGestureRecognizer;
 class TKView;
 
-// The cover's root controller, as the slide-up controller asks it. The same
-// object hears the slide as a transition (KSFoyerViewDelegate).
+// The cover's root controller, as the slide-up controller asks it. The slide
+// itself is a transition, told to the receiver the controller is made with.
 class KSFoyerSlideUpToAppControllerDelegate {
 public:
     virtual ~KSFoyerSlideUpToAppControllerDelegate() = default;
@@ -92,8 +92,9 @@ public:
     // Where the call hand-over test suggestion calls.
     static constexpr const char* kCallPellisTestURL = "tel://555-0100";
 
-    static std::shared_ptr<KSFoyerSlideUpToAppController> create();
-    KSFoyerSlideUpToAppController();
+    // `transitions` hears the slide as a cover transition; held weakly.
+    static std::shared_ptr<KSFoyerSlideUpToAppController> create(std::weak_ptr<KSFoyerViewDelegate> transitions);
+    explicit KSFoyerSlideUpToAppController(std::weak_ptr<KSFoyerViewDelegate> transitions);
     ~KSFoyerSlideUpToAppController() override;
 
     static const char* stateName(State state);
@@ -212,6 +213,7 @@ private:
     std::shared_ptr<KSNotificationCenterBounceAnimator> _slideDownBounceAnimator;
     std::shared_ptr<TKDynamicValueAnimation> _slideUpAnimation;
     std::weak_ptr<KSFoyerSlideUpToAppControllerDelegate> _delegate;
+    const std::weak_ptr<KSFoyerViewDelegate> _transitions;
     State _currentState = State::Inactive;
     mutable KSFoyerTransitionContext _context;
 

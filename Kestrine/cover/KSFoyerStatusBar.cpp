@@ -36,7 +36,7 @@ void KSFoyerStatusBar::reset() {
 }
 
 void KSFoyerStatusBar::update() {
-    const auto component = _foyer._activeComponent(KSFoyerComponentType::StatusBar);
+    const auto component = _foyer.compositor().activeComponent(KSFoyerComponentType::StatusBar);
     if (!component || !_foyer.activeAppearance()) {
         return;
     }
@@ -91,7 +91,7 @@ void KSFoyerStatusBar::update() {
                                                                     duration);
             }
         }
-        const bool fakeOn = fakeWanted && !self->hasContentAboveFoyer();
+        const bool fakeOn = fakeWanted && !self->behaviors().hasContentAboveFoyer();
         self->statusBar()._setFakeEnabled(fakeOn);
         if (fakeOn) {
             if (const auto view = self->foyerView()) {

@@ -1,5 +1,6 @@
 #include "cover/KSFoyerViewController.h"
 
+#include "applications/KSApplicationHosting.h"
 #include "base/KSPagedScrollView.h"
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerAction.h"
@@ -16,16 +17,18 @@
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerPresentationViewController.h"
+#include "cover/KSFoyerRegion.h"
 #include "cover/KSFoyerTesselUnlockBehavior.h"
 #include "cover/KSFoyerTodayPageViewController.h"
 #include "cover/KSFoyerBackgroundView.h"
 #include "cover/KSFoyerView.h"
-
 #include "lock/KSScreenFadeAnimationController.h"
-#include "base/KSSteppedAnimationTimingFunctionCalculator.h"
 #include "assistant/KSPolicyAggregator.h"
 #include "backlight/KSBacklightController.h"
 #include "base/KSLog.h"
+#include "lock/KSLockScreenActionContext.h"
+#include "lock/KSLockScreenUnlockRequest.h"
+#include "workspace/KSWorkspaceAlertFunctions.h"
 #include "base/KSStateDescriptions.h"
 #include "hardware/KSSystemGestureManager.h"
 #include "legacylock/KSLockScreenDateViewController.h"
@@ -36,7 +39,6 @@
 #include "settings/KSPrototypeController.h"
 #include "settings/KSRootSettings.h"
 #include "update/KSSetupManager.h"
-
 #include "batterydevices/TQBatteryDeviceController.h"
 #include "kestrinefoundation/KSFLoggingMethodProem.h"
 #include "sillwork/SWChildViewControllers.h"
@@ -48,27 +50,67 @@
 #include "welkin/WKDisplayLayoutElement.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayTypeNumber.h"
-
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "foundation/NotificationCenter.h"
-#include "toolkit/TKMediaTimingFunction.h"
+#include "toolkit/TKActionSlider.h"
+#include "toolkit/TKGestureRecognizer.h"
 #include "toolkit/TKPanGestureRecognizer.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKViewAnimation.h"
 #include "toolkit/TKViewControllerTransitioning.h"
 #include "toolkit/TKWindow.h"
+#include "cover/KSFoyerHostedAppViewController.h"
+#include "cover/KSFoyerCameraPageViewController.h"
+#include "cover/KSFoyerDeviceBlockViewController.h"
+#include "cover/KSFoyerEmergencyDialerViewController.h"
+#include "cover/KSFoyerHomeButtonShowPasscodeRecognizer.h"
+#include "cover/KSFoyerNotificationListViewController.h"
+#include "cover/KSFoyerPasscodeViewController.h"
+#include "cover/KSFoyerResetRestoreViewController.h"
+#include "cover/KSFoyerSetupViewController.h"
+#include "cover/KSFoyerSlidingPresentationViewController.h"
+#include "cover/KSFoyerTemperatureWarningViewController.h"
+#include "hardware/KSCoordinatedPresenting.h"
+#include "applications/KSApplication.h"
+#include "applications/KSApplicationController.h"
+#include "lock/KSAuthenticationFeedback.h"
+#include "lock/KSUserAuthenticationController.h"
+#include "statusbar/KSMediaController.h"
+#include "update/KSSyncController.h"
+#include "applications/KSActivationSettings.h"
+#include "workspace/KSActivationSource.h"
+#include "workspace/KSMainWorkspaceTransitionRequest.h"
+#include "workspace/KSWorkspaceApplication.h"
+#include "workspace/KSWorkspaceApplicationTransitionContext.h"
+#include "workspace/KSWorkspaceLockOut.h"
+#include "foundation/Date.h"
+#include "kestrinefoundation/KSFLockOutController.h"
+#include "kestrineuiservices/KSUIBiometricResource.h"
+#include "rearward/RWSTouchInjector.h"
+#include "welkin/WKDisplayManager.h"
+#include "welkin/WKSDisplay.h"
+#include "cover/KSFoyerComponent.h"
+#include "cover/KSFoyerPowerChangeObserver.h"
+#include "backlight/KSOrientationLockManager.h"
+#include "base/KSTracePointSink.h"
+#include "legacylock/KSLockScreenTimerView.h"
+#include "base/KSDateTimeController.h"
+#include "telephony/KSInCallAlertManager.h"
+#include "cover/KSFoyerFullscreenNotificationViewController.h"
+#include "usernotifications/NCNotificationDispatcher.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fmt/format.h>
+#include <string>
+#include <typeinfo>
 
 namespace {
 
-constexpr const char* kDefaultIdentifier = "(default)";
 constexpr const char* kActiveIdentifier = "(active)";
 constexpr const char* kActiveBehaviorReason = "KSFoyerActiveBehavior";
-constexpr std::int64_t kLocalPriority = -100;
 
 const char* yesOrNoText(bool value) { return value ? "YES" : "NO"; }
 
@@ -93,47 +135,31 @@ KSFoyerViewController::withPageViewControllers(const PageViewControllers& pages,
 
 KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                                              const std::shared_ptr<KSFoyerMainPageViewController>& mainPage,
-                                             std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider) {
-    const bool containsMain = mainPage && std::any_of(pages.begin(), pages.end(), [&](const auto& page) {
-                                  return page == std::static_pointer_cast<KSFoyerPageViewController>(mainPage);
-                              });
-    KS_ASSERT(containsMain, "The centerViewController must be part of viewControllers.");
-    _pageViewControllers = pages;
-    _mainPageViewController = mainPage;
-
-    _interactiveAnimationCalculator = std::make_shared<KSSteppedAnimationTimingFunctionCalculator>();
-    _interactiveAnimationCalculator->addTimingFunctionWithName(
-        TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn), "backgroundStyle");
-    for (const char* name : {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha",
-                             "legibilitySettings"}) {
-        _interactiveAnimationCalculator->addTimingFunctionWithName(
-            TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault), name);
-    }
-
-    _localBehavior = KSFoyerBehavior::behavior();
-    _shimraBehavior = KSFoyerBehavior::behavior();
+                                             std::shared_ptr<KSFoyerLegibilityProvider> legibilityProvider)
+    : _pages(*this, pages, mainPage) {
     _shimraWallpaper = std::make_shared<KSShimraWallpaperController>(KSShimraWallpaperController::Hooks{
         .holdIdleTimer =
             [this](bool held) {
-                _shimraBehavior->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
+                _behaviors.shimraBehavior()->setIdleTimerMode(held ? KSFoyerIdleTimerMode::Disabled
                                                        : KSFoyerIdleTimerMode::Inherit);
             },
         .playingDidChange =
             [this](bool playing) {
-                _shimraBehavior->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
+                _behaviors.shimraBehavior()->setScrollingStrategy(playing ? KSFoyerScrollingStrategy::Disabled
                                                               : KSFoyerScrollingStrategy::Inherit);
-                updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
+                _behaviors.updateActiveBehaviorsForReason(std::string("shimraPlaying-") + yesOrNoText(playing));
             },
         .showPressRecognizer =
             [this](const std::shared_ptr<TKGestureRecognizer>& recognizer) {
                 if (const auto root = foyerView()) {
-                    const bool restricted = _shimraBehavior->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
+                    const bool restricted = _behaviors.shimraBehavior()->areRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
                     root->setShimraGestureRecognizer(restricted ? nullptr : recognizer);
                 }
             },
         .pressShouldBegin =
             [this] {
-                return !_activeAppearance || !KSFoyerBackgroundStyleUsesBackdrop(_activeAppearance->backgroundStyle());
+                const auto& active = _compositor.activeAppearance();
+                return !active || !KSFoyerBackgroundStyleUsesBackdrop(active->backgroundStyle());
             },
         .pressShouldReceiveTouch = nullptr,
         .playbackDidFinish =
@@ -141,29 +167,19 @@ KSFoyerViewController::KSFoyerViewController(const PageViewControllers& pages,
                 if (const auto delegate = this->delegate())
                     delegate->foyerViewControllerShimraPlayingDidFinish(*this);
             },
-        .playbackStateDidChange = [this] { updateActiveBehaviorsForReason("shimra"); }});
-    auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
-    local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
-    local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
-    local->addComponent(KSFoyerComponent::pageControl()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::pageContent()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::slideableContent()->priority(kLocalPriority)->hidden(false));
-    local->addComponent(KSFoyerComponent::wallpaper()->priority(kLocalPriority)->hidden(true));
-    local->addComponent(KSFoyerComponent::tinting()->priority(kLocalPriority)->hidden(true));
-    _localAppearance = local;
-
-    _modalPresentationController = std::make_shared<KSFoyerPresentationViewController>();
+        .playbackStateDidChange = [this] { _behaviors.updateActiveBehaviorsForReason("shimra"); }});
     _notificationDispatcher = std::make_shared<KSFoyerNotificationDispatcher>();
     _legibilityProvider = std::move(legibilityProvider);
 }
 
 void KSFoyerViewController::_finishConstruction() {
     const auto self = _self();
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->setPresenter(self);
         if (const auto today = std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(page)) {
-            today->todayViewController()->setDelegate(self);
+            // The pages live as long as the controller: their handle shares the controller's.
+            today->todayViewController()->setDelegate(
+                std::shared_ptr<KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate>(self, &_pages));
         }
     }
     KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings()->addKeyObserver(
@@ -173,21 +189,21 @@ void KSFoyerViewController::_finishConstruction() {
     center->addObserver(weakSelf, std::string(KSBacklightWillTurnOnWhileUILockedNotification), nullptr,
                         [weakSelf](const Notification& notification) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->displayWillTurnOnWhileOnFoyer(
+                                strong->_behaviors.displayWillTurnOnWhileOnFoyer(
                                     notification.userInfo()[KSBacklightChangeSourceKey].integerValue());
                             }
                         });
     center->addObserver(weakSelf, std::string(KSPolicyAggregatorCapabilitiesChangedNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
+                                strong->_behaviors.updateActiveBehaviorsForReason("policyAggregatorCapabilitiesChanged");
                             }
                         });
     center->addObserver(weakSelf, std::string(KSInGreetelModeDidChangeNotification), nullptr,
                         [weakSelf](const Notification&) {
                             if (const auto strong = weakSelf.lock()) {
-                                strong->updateActiveBehaviorsForReason("setupModeChanged");
-                                strong->_addOrRemoveSetupViewIfNecessaryAnimated(false);
+                                strong->_behaviors.updateActiveBehaviorsForReason("setupModeChanged");
+                                strong->_deviceCards.addOrRemoveSetupViewIfNecessaryAnimated(false);
                             }
                         });
     _charging = std::make_unique<KSFoyerChargingIndicator>(*this);
@@ -205,14 +221,10 @@ void KSFoyerViewController::_finishConstruction() {
             return strong && strong->routeEvent(event);
         });
     _idleTimerEventPublisher = KSFoyerIdleTimerEventPublisher::withEventHandler(_redirectHandler);
-    _tesselUnlockBehaviorConfiguration = KSFoyerTesselUnlockBehaviorConfiguration::
-        withFoyerViewControllerLiftToWakeControllerLockScreenPrototypeSettings(
-            self, KSShellServices::current().liftToWakeController(),
-            KSShellServices::current().prototypeController()->rootSettings()->lockScreenSettings());
-    _tesselUnlockBehaviorConfiguration->setDelegate(self);
-    tesselUnlockBehaviorConfigurationDidChange(*_tesselUnlockBehaviorConfiguration);
-    _slideUpToAppController = KSFoyerSlideUpToAppController::create();
-    // The coordinator lives as long as the controller: its handle shares the controller's.
+    _fingerprint.start();
+    // The transitions and the coordinator live as long as the controller: their handles share the controller's.
+    _slideUpToAppController =
+        KSFoyerSlideUpToAppController::create(std::shared_ptr<KSFoyerViewDelegate>(self, &_transitions));
     _slideUpToAppController->setDelegate(
         std::shared_ptr<KSFoyerSlideUpToAppControllerDelegate>(self, &_slideUpCoordinator));
 }
@@ -250,45 +262,43 @@ void KSFoyerViewController::_setFoyerView(const std::shared_ptr<KSFoyerView>& vi
         old->invalidate();
         old->setDelegate(nullptr);
     }
-    _activeAppearance = nullptr;
+    _compositor.forgetActiveAppearance();
     setDisplay(view);
     setView(view);
     if (view) {
-        view->setDelegate(_self());
+        // The transitions live as long as the controller: their handle shares the controller's.
+        view->setDelegate(std::shared_ptr<KSFoyerViewDelegate>(_self(), &_transitions));
     }
 }
 
 void KSFoyerViewController::viewDidLoad() {
     TKViewController::viewDidLoad();
-    _transitionType = 0;
-    _sourceContext.reset();
-    _currentTransitionSource = nullptr;
-    _currentTransitionSourceLifetime.reset();
+    _transitions.reset();
     const auto view = foyerView();
     _scrollGestureController = KSFoyerScrollGestureController::withFoyerViewSystemGestureManager(
         view, KSShellServices::current().mainDisplaySystemGestureManager());
     _scrollGestureController->setDelegate(_self());
     KS_ASSERT(!_dateViewController, "We never cleaned up the old _dateViewController");
     _dateViewController = KSLockScreenDateViewController::withController();
-    _dateViewController->setLegibilitySettings(_activeAppearance ? _activeAppearance->legibilitySettings() : nullptr);
+    _dateViewController->setLegibilitySettings(legibilitySettings());
     const auto date = _dateViewController;
     sw_addChildViewControllerAnimatedTransitionBlock(
         _self(), date, false, [view, date](const std::function<void()>& completion) {
             view->setDateView(date->view());
             completion();
         });
-    if (_modalPresentationController->parentViewController() == shared_from_this()) {
+    if (_layers.modalPresentationController()->parentViewController() == shared_from_this()) {
         // A card came before the view.
-        view->setModalPresentationView(_modalPresentationController->view());
+        view->setModalPresentationView(_layers.modalPresentationController()->view());
     }
-    _loadViewsForRestrictedPagesIfPossible();
-    updateActiveAppearanceForReason("ViewDidLoad");
-    updateActiveBehaviorsForReason("ViewDidLoad");
+    _pages.loadViewsForRestrictedPagesIfPossible();
+    _compositor.updateActiveAppearanceForReason("ViewDidLoad");
+    _behaviors.updateActiveBehaviorsForReason("ViewDidLoad");
     view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     _notificationDispatcher->setModalDestination(_self());
-    if (_mainPageViewController) {
+    if (_pages.mainPageViewController()) {
         _notificationDispatcher->setListDestination(
-            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_mainPageViewController->contentViewController()));
+            std::dynamic_pointer_cast<KSFoyerNotificationDestination>(_pages.mainPageViewController()->contentViewController()));
     }
     view->setSlideUpToAppView(_slideUpToAppController->clippingView());
     view->addGestureRecognizer(_slideUpToAppController->panGestureRecognizer());
@@ -305,15 +315,15 @@ void KSFoyerViewController::viewWillAppear(bool animated) {
     if (_dateViewController) {
         _dateViewController->beginAppearanceTransitionAnimated(true, animated);
     }
-    _beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
+    _pages.beginAppearanceTransitionForPageViewControllersToVisible(true, animated);
     // The cover comes up with its setup content already in place: faded in
     // here, the first frames would show the plain cover's call to action
     // beneath the setup's own.
-    _addOrRemoveSetupViewIfNecessaryAnimated(false);
+    _deviceCards.addOrRemoveSetupViewIfNecessaryAnimated(false);
     noteDeviceBlockedStatusUpdated();
-    _updateScrollingBehavior();
-    updateActiveAppearanceForReason("viewWillAppear");
-    updateActiveBehaviorsForReason("viewWillAppear");
+    _behaviors.updateScrollingBehavior();
+    _compositor.updateActiveAppearanceForReason("viewWillAppear");
+    _behaviors.updateActiveBehaviorsForReason("viewWillAppear");
 }
 
 bool KSFoyerViewController::enableLockScreenPluginWithContext(
@@ -333,7 +343,7 @@ void KSFoyerViewController::viewDidAppear(bool animated) {
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
-    _endAppearanceTransitionForPageViewControllersToVisible(true);
+    _pages.endAppearanceTransitionForPageViewControllersToVisible(true);
 }
 
 void KSFoyerViewController::viewWillDisappear(bool animated) {
@@ -342,7 +352,7 @@ void KSFoyerViewController::viewWillDisappear(bool animated) {
     if (_dateViewController) {
         _dateViewController->beginAppearanceTransitionAnimated(false, animated);
     }
-    _beginAppearanceTransitionForPageViewControllersToVisible(false, animated);
+    _pages.beginAppearanceTransitionForPageViewControllersToVisible(false, animated);
 }
 
 void KSFoyerViewController::viewDidDisappear(bool animated) {
@@ -355,7 +365,7 @@ void KSFoyerViewController::viewDidDisappear(bool animated) {
     if (_dateViewController) {
         _dateViewController->endAppearanceTransition();
     }
-    _endAppearanceTransitionForPageViewControllersToVisible(false);
+    _pages.endAppearanceTransitionForPageViewControllersToVisible(false);
 }
 
 void KSFoyerViewController::displayWillAppear() {
@@ -363,27 +373,27 @@ void KSFoyerViewController::displayWillAppear() {
     KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateActive", KSFLoggingMethodProem(this));
     _participantState = KSFoyerParticipantState::Active;
     view();
-    setHasContentAboveFoyer(false);
-    _listenForDisplayLayoutChanges(true);
+    _behaviors.setHasContentAboveFoyer(false);
+    _behaviors.listenForDisplayLayoutChanges(true);
     _notificationDispatcher->setActive(true);
     handleEventType(KSFoyerEventType::WillActivate);
 }
 
 void KSFoyerViewController::displayWillDisappear() {
     KSLockScreenViewControllerBase::displayWillDisappear();
-    _listenForDisplayLayoutChanges(false);
+    _behaviors.listenForDisplayLayoutChanges(false);
 }
 
 void KSFoyerViewController::displayDidDisappear() {
     KSLockScreenViewControllerBase::displayDidDisappear();
-    setHasContentAboveFoyer(false);
+    _behaviors.setHasContentAboveFoyer(false);
     handleEventType(KSFoyerEventType::DidDeactivate);
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->dismissPresentationAnimated(false);
     }
-    _modalPresentationController->dismissPresentationAnimated(false);
-    if (_bottomPresentationController) {
-        _bottomPresentationController->dismissPresentationAnimated(false);
+    _layers.modalPresentationController()->dismissPresentationAnimated(false);
+    if (_layers.bottomPresentationController()) {
+        _layers.bottomPresentationController()->dismissPresentationAnimated(false);
     }
     // The content goes with the layers: the disabled manager reports no change.
     _plugins->stop();
@@ -408,27 +418,6 @@ void KSFoyerViewController::displayDidDisappear() {
     }
     KSLogFoyer().debug("%@ Foyer switching to KSFoyerParticipantStateInactive", KSFLoggingMethodProem(this));
     _participantState = KSFoyerParticipantState::Inactive;
-}
-
-void KSFoyerViewController::_listenForDisplayLayoutChanges(bool listen) {
-    if (_listeningForDisplayLayoutChanges == listen) {
-        return;
-    }
-    _listeningForDisplayLayoutChanges = listen;
-    const auto center = NotificationCenter::defaultCenter();
-    const std::string name(WKDisplayLayoutDidUpdateNotification);
-    if (!listen) {
-        center->removeObserver(this, name, nullptr);
-        return;
-    }
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
-    center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification& notification) {
-        const auto main = WKSDisplayTypeNumber::forDisplayType(WKSDisplayType::Main);
-        const auto self = weakSelf.lock();
-        if (self && notification.object() && notification.object()->isEqual(*main)) {
-            self->displayLayoutDidUpdate();
-        }
-    });
 }
 
 bool KSFoyerViewController::shouldAutorotate() const {
@@ -456,10 +445,10 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
             return;
         }
         self->_preventAppearanceUpdatesForRotation = false;
-        self->updateActiveAppearanceForReason("Rotation");
+        self->_compositor.updateActiveAppearanceForReason("Rotation");
         self->_preventAppearanceUpdatesForRotation = true;
-        if (const auto page = self->pageViewControllerAtIndex(self->_lastSettledPageIndex)) {
-            const KSFoyerTransitionContext& context = self->_transitionContext;
+        if (const auto page = self->_pages.pageViewControllerAtIndex(self->_pages.lastSettledPageIndex())) {
+            const KSFoyerTransitionContext& context = self->_transitions.transitionContext();
             page->updateTransitionToVisibleProgressMode(true, SWIntervalFractionForValue(context.interval, context.value),
                                                         context.mode);
         }
@@ -470,12 +459,12 @@ void KSFoyerViewController::viewWillTransitionToSizeWithTransitionCoordinator(
             return;
         }
         self->_preventAppearanceUpdatesForRotation = false;
-        self->updateActiveAppearanceForReason("CompleteRotation");
+        self->_compositor.updateActiveAppearanceForReason("CompleteRotation");
         NotificationCenter::defaultCenter()->post("FoyerRotationDone");
     };
     if (!coordinator || !coordinator->animateAlongsideTransitionCompletion(alongside, completion)) {
         _preventAppearanceUpdatesForRotation = false;
-        updateActiveAppearanceForReason("CompleteRotation");
+        _compositor.updateActiveAppearanceForReason("CompleteRotation");
         NotificationCenter::defaultCenter()->post("FoyerRotationDone");
     }
 }
@@ -501,7 +490,7 @@ bool KSFoyerViewController::handleEventType(KSFoyerEventType type) {
     const bool homeOrLock = type == KSFoyerEventType::HomeButton || type == KSFoyerEventType::LockButton;
     if (homeOrLock) {
         const auto fade = KSShellServices::current().screenFadeAnimationController();
-        if (_screenOffMode || fade->isFadeInAnimationInProgress() || isTransitioningInteractively()) {
+        if (_screenOffMode || fade->isFadeInAnimationInProgress() || _transitions.isTransitioningInteractively()) {
             return false;
         }
     }
@@ -524,17 +513,17 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     KSLogFoyer().debug("%@ Sending event: %@", KSFLoggingMethodProem(this), event);
     if (event->isConsumable()) {
         bool handled = false;
-        if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
+        if (_layers.modalPresentationController()->participantState() == KSFoyerParticipantState::Active) {
             // A modal plug-in is asked before the rest of the modal layer.
-            const auto& modal = _modalPresentationController->contentViewControllers();
+            const auto& modal = _layers.modalPresentationController()->contentViewControllers();
             const auto& plugin = _plugins->viewController();
             const bool pluginIsModal = plugin && std::find(modal.begin(), modal.end(), plugin) != modal.end();
             handled = (pluginIsModal && plugin->handleEvent(event)) ||
-                      _modalPresentationController->handleEvent(event);
-        } else if (_bottomPresentationController &&
-                   _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
-            handled = _bottomPresentationController->handleEvent(event);
-        } else if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex)) {
+                      _layers.modalPresentationController()->handleEvent(event);
+        } else if (_layers.bottomPresentationController() &&
+                   _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+            handled = _layers.bottomPresentationController()->handleEvent(event);
+        } else if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex())) {
             handled = page->handleEvent(event);
         }
         KSLogFoyer().debug("%@ Event handled = %@", KSFLoggingMethodProem(this), yesOrNoText(handled));
@@ -546,17 +535,17 @@ bool KSFoyerViewController::routeEvent(const std::shared_ptr<const KSFoyerEvent>
     if (_scrollGestureController) {
         _scrollGestureController->handleEvent(event);
     }
-    _modalPresentationController->handleEvent(event);
-    if (_bottomPresentationController) {
-        _bottomPresentationController->handleEvent(event);
+    _layers.modalPresentationController()->handleEvent(event);
+    if (_layers.bottomPresentationController()) {
+        _layers.bottomPresentationController()->handleEvent(event);
     }
-    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _tesselUnlockBehavior) {
-        _tesselUnlockBehavior->significantUserInteractionDidOccur();
+    if (event->type() == KSFoyerEventType::SignificantUserInteraction && _fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->significantUserInteractionDidOccur();
     }
-    for (const auto& page : _pageViewControllers) {
+    for (const auto& page : _pages.pageViewControllers()) {
         page->handleEvent(event);
     }
-    for (const auto& handler : _activeExternalEventHandlers()) {
+    for (const auto& handler : _outsideParties.activeExternalEventHandlers()) {
         handler->handleEvent(event);
     }
     KSLogFoyer().debug("%@ Event delivered.", KSFLoggingMethodProem(this));
@@ -568,13 +557,13 @@ bool KSFoyerViewController::wouldHandleButtonEvent(const std::shared_ptr<const K
         return false;
     }
     std::shared_ptr<const KSFoyerViewControllerBase> answering;
-    if (_modalPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        answering = _modalPresentationController;
-    } else if (_bottomPresentationController &&
-               _bottomPresentationController->participantState() == KSFoyerParticipantState::Active) {
-        answering = _bottomPresentationController;
+    if (_layers.modalPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+        answering = _layers.modalPresentationController();
+    } else if (_layers.bottomPresentationController() &&
+               _layers.bottomPresentationController()->participantState() == KSFoyerParticipantState::Active) {
+        answering = _layers.bottomPresentationController();
     } else {
-        answering = pageViewControllerAtIndex(_lastSettledPageIndex);
+        answering = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
     }
     const bool wouldHandle = answering && answering->wouldHandleButtonEvent(event);
     if (wouldHandle) {
@@ -610,55 +599,283 @@ KSFoyerViewController::presentationForParticipant(const KSFoyerViewControlling* 
 void KSFoyerViewController::settingsChangedValueForKey(const std::shared_ptr<TKSettings>&,
                                                        const std::string&) {
     noteDeviceBlockedStatusUpdated();
-    updateActiveAppearanceForReason("PrototypeSettingsChanged");
-    updateActiveBehaviorsForReason("PrototypeSettingsChanged");
+    _compositor.updateActiveAppearanceForReason("PrototypeSettingsChanged");
+    _behaviors.updateActiveBehaviorsForReason("PrototypeSettingsChanged");
 }
 
 void KSFoyerViewController::foyerLegibilityProviderDidUpdate(const std::shared_ptr<KSFoyerLegibilityProvider>&) {
-    updateActiveAppearanceForReason("legibilityProvider");
+    _compositor.updateActiveAppearanceForReason("legibilityProvider");
+}
+
+// MARK: - The idle timer
+
+void KSFoyerViewController::addIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->addDisabledAssertionReason(reason);
+}
+
+void KSFoyerViewController::resetIdleTimerForAlert() {
+    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), nullptr);
+}
+
+void KSFoyerViewController::removeIdleTimerDisabledAssertionReason(const std::string& reason) {
+    _idleTimerEventPublisher->removeDisabledAssertionReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabledForReason(const std::string& reason) const {
+    return _idleTimerEventPublisher->isDisabledAssertionActiveForReason(reason);
+}
+
+bool KSFoyerViewController::isIdleTimerDisabled() const {
+    return !_idleTimerEventPublisher->isEnabled();
+}
+
+void KSFoyerViewController::_resetIdleTimerIfTopMost() {
+    if (KSWorkspaceActiveAlert().get() == this) {
+        _idleTimerEventPublisher->reset();
+    }
+}
+
+std::shared_ptr<const KSFoyerPresentation> KSFoyerViewController::externalPresentation() const {
+    const auto view = foyerView();
+    return view ? _outsideParties.presentationInCoordinateSpace(view->window()) : nullptr;
+}
+
+// MARK: - Actions
+
+void KSFoyerViewController::handleActionFromSender(const std::shared_ptr<const KSFoyerAction>& action,
+                                                   const std::shared_ptr<KSFoyerParticipating>& sender) {
+    if (!action || !isActiveParticipant()) {
+        return;
+    }
+    KSLogFoyer().debug("%@ %@ fromSender: %@", KSFLoggingMethodProem(this), action,
+                       sender ? sender->foyerIdentifier() : std::string("(null)"));
+    switch (action->type()) {
+    case KSFoyerActionType::None:
+        _handleUnlockAction(action);
+        break;
+    case KSFoyerActionType::Dismiss:
+        _handleDismissActionFromSender(sender);
+        break;
+    case KSFoyerActionType::EmergencyDialer:
+        launchEmergencyDialer();
+        break;
+    case KSFoyerActionType::ResetIdleTimer:
+        _resetIdleTimerIfTopMost();
+        break;
+    case KSFoyerActionType::SignificantUserInteraction:
+        _resetIdleTimerIfTopMost();
+        handleEventType(KSFoyerEventType::SignificantUserInteraction);
+        break;
+    }
+}
+
+void KSFoyerViewController::_handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action) {
+    const auto context = action->context();
+    if (!context) {
+        return;
+    }
+    if (context->intent() == 0) {
+        if (context->action()) {
+            context->action()();
+        }
+        return;
+    }
+    auto request = std::make_shared<KSLockScreenUnlockRequest>();
+    request->setSource(context->source());
+    request->setIntent(context->intent());
+    request->setName(context->identifier());
+    setCustomLockScreenActionContext(context);
+    const auto delegate = this->delegate();
+    if (!delegate) {
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    delegate->foyerViewControllerUnlockWithRequestCompletion(*this, request, [weakSelf, context](bool unlocked) {
+        const auto self = weakSelf.lock();
+        if (self && !unlocked && self->_customLockScreenActionContext() == context) {
+            self->setCustomLockScreenActionContext(nullptr);
+        }
+    });
+}
+
+void KSFoyerViewController::_handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender) {
+    const auto content = std::dynamic_pointer_cast<KSFoyerViewControllerBase>(sender);
+    if (!content) {
+        return;
+    }
+    // A layer sends Dismiss once it has taken its own content away.
+    if (_layers.bottomPresentationController() && content == _layers.bottomPresentationController()) {
+        _layers.setBottomPresentationControllerVisibility(false);
+    } else if (content == _layers.modalPresentationController()) {
+        _layers.setModalPresentationControllerVisibility(false);
+    } else if (std::dynamic_pointer_cast<KSFoyerPageViewController>(content)) {
+        if (const auto view = foyerView()) {
+            view->scrollToPageAtIndexAnimatedWithCompletion(_pages.indexOfMainPage(), true, nullptr);
+        }
+    } else {
+        _pages.mainPageViewController()->dismissContentViewControllerAnimated(content, true);
+        _layers.modalPresentationController()->dismissContentViewControllerAnimated(content, true);
+        if (_layers.bottomPresentationController()) {
+            _layers.bottomPresentationController()->dismissContentViewControllerAnimated(content, true);
+        }
+    }
+}
+
+// MARK: - The presenter role
+
+void KSFoyerViewController::updateBehaviorForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    if (!controller) {
+        return;
+    }
+    KSLogFoyer().debug("%@ Updating behavior for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    if (controller->participantState() != KSFoyerParticipantState::Active) {
+        KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
+        return;
+    }
+    _behaviors.updateActiveBehaviorsForReason(controller->foyerIdentifier());
+}
+
+void KSFoyerViewController::updateAppearanceForController(const std::shared_ptr<KSFoyerViewControlling>& controller) {
+    updateAppearanceForControllerWithAnimationSettingsCompletion(controller, nullptr, nullptr);
+}
+
+void KSFoyerViewController::updateAppearanceForControllerWithAnimationSettingsCompletion(
+    const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
+    KSFoyerViewPresenting::Completion completion) {
+    if (!controller) {
+        return;
+    }
+    KSLogFoyer().debug("%@ Updating appearance for: %@...", KSFLoggingMethodProem(this), controller->foyerIdentifier());
+    const auto object = std::dynamic_pointer_cast<Object>(controller);
+    const std::string reason =
+        fmt::format("{}:{}", object ? object->className() : controller->foyerIdentifier(),
+                    static_cast<const void*>(controller.get()));
+    if (controller->participantState() != KSFoyerParticipantState::Active) {
+        KSLogFoyer().debug("%@ Ignoring update from inactive participant.", KSFLoggingMethodProem(this));
+        return;
+    }
+    if (isTransitioning()) {
+        if (completion) {
+            completion();
+        }
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    auto rebuild = [weakSelf, reason] {
+        if (const auto self = weakSelf.lock()) {
+            self->_compositor.updateActiveAppearanceForReason(reason);
+        }
+    };
+    auto finished = [completion = std::move(completion)](bool) {
+        if (completion) {
+            completion();
+        }
+    };
+    if (!TKViewAnimation::isInAnimationBlock() || settings) {
+        SWUIAnimationFactory::animateWithSettingsActionsCompletion(std::move(settings), rebuild, finished);
+    } else {
+        SWUIAnimationFactory::addAlongsideAnimationsCompletion(rebuild, finished);
+    }
+}
+
+void KSFoyerViewController::setLegibilitySettings(const std::shared_ptr<const TKLegibilitySettings>&) {
+    _compositor.updateActiveAppearanceForReason("setLegibilitySettings");
+}
+// MARK: - Paging gestures
+
+namespace {
+
+// A hit test at the gesture's place in `view` lands on a slider.
+bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
+    if (!view) return false;
+    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit; hit = hit->superview()) {
+        if (std::dynamic_pointer_cast<TKActionSlider>(hit)) return true;
+        if (hit == view) break;
+    }
+    return false;
+}
+
+} // namespace
+
+void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
+    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_pages.lastSettledPageIndex()));
+}
+
+bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
+    KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
+    std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
+    if (const auto page = _pages.pageViewControllerAtIndex(_pages.lastSettledPageIndex());
+        page && page->participantState() == KSFoyerParticipantState::Active) {
+        active.push_back(page);
+    }
+    for (const auto& layer : {_layers.bottomPresentationController(), _layers.modalPresentationController()}) {
+        if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
+            active.push_back(layer);
+        }
+    }
+    for (const auto& controller : active) {
+        for (const auto& region : controller->presentationRegions()) {
+            const auto view = std::dynamic_pointer_cast<TKView>(region->coordinateSpace());
+            if (region->isReservedForHorizontalScrolling() && view &&
+                region->extent().containsPoint(recognizer->locationInView(view))) {
+                return false;
+            }
+        }
+        const auto& isolated = controller->isolatedViewController();
+        if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
+            (controller->isIsolatingContent() && isolated && isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
+            return false;
+        }
+    }
+    return !isOverSlidingControl(*recognizer, foyerView());
 }
 
 // MARK: - What the root publishes
 
+bool KSFoyerViewController::shouldShowLockStatusBarTime() const {
+    const auto date = _compositor.activeComponent(KSFoyerComponentType::DateView);
+    return date && date->isHidden();
+}
+
 std::string KSFoyerViewController::appearanceIdentifier() const { return kActiveIdentifier; }
 KSFoyerBackgroundStyle KSFoyerViewController::backgroundStyle() const {
-    return _activeAppearance ? _activeAppearance->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
+    return activeAppearance() ? activeAppearance()->backgroundStyle() : KSFoyerBackgroundStyle::Inherit;
 }
 std::vector<std::shared_ptr<KSFoyerComponent>> KSFoyerViewController::components() const {
-    return _activeAppearance ? _activeAppearance->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
+    return activeAppearance() ? activeAppearance()->components() : std::vector<std::shared_ptr<KSFoyerComponent>>{};
 }
 std::shared_ptr<const TKLegibilitySettings> KSFoyerViewController::legibilitySettings() const {
-    return _activeAppearance ? _activeAppearance->legibilitySettings() : nullptr;
+    return activeAppearance() ? activeAppearance()->legibilitySettings() : nullptr;
 }
 std::shared_ptr<const TKColor> KSFoyerViewController::backgroundColor() const {
-    return _activeAppearance ? _activeAppearance->backgroundColor() : nullptr;
+    return activeAppearance() ? activeAppearance()->backgroundColor() : nullptr;
 }
 KSFoyerIdleTimerDuration KSFoyerViewController::idleTimerDuration() const {
-    return _activeBehavior ? _activeBehavior->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerDuration() : KSFoyerIdleTimerDuration::Inherit;
 }
 KSFoyerIdleTimerMode KSFoyerViewController::idleTimerMode() const {
-    return _activeBehavior ? _activeBehavior->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleTimerMode() : KSFoyerIdleTimerMode::Inherit;
 }
 KSFoyerIdleWarnMode KSFoyerViewController::idleWarnMode() const {
-    return _activeBehavior ? _activeBehavior->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->idleWarnMode() : KSFoyerIdleWarnMode::Inherit;
 }
 KSFoyerScrollingStrategy KSFoyerViewController::scrollingStrategy() const {
-    return _activeBehavior ? _activeBehavior->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->scrollingStrategy() : KSFoyerScrollingStrategy::Inherit;
 }
 KSFoyerNotificationBehavior KSFoyerViewController::notificationBehavior() const {
-    return _activeBehavior ? _activeBehavior->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->notificationBehavior() : KSFoyerNotificationBehavior::Inherit;
 }
 KSFoyerCapability KSFoyerViewController::restrictedCapabilities() const {
-    return _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->restrictedCapabilities() : 0;
 }
 KSFoyerProximityDetectionMode KSFoyerViewController::proximityDetectionMode() const {
-    return _activeBehavior ? _activeBehavior->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
+    return _behaviors.activeBehavior() ? _behaviors.activeBehavior()->proximityDetectionMode() : KSFoyerProximityDetectionMode::Inherit;
 }
 std::shared_ptr<TKCoordinateSpace> KSFoyerViewController::presentationCoordinateSpace() const {
-    return _activePresentation ? _activePresentation->presentationCoordinateSpace() : nullptr;
+    return _compositor.activePresentation() ? _compositor.activePresentation()->presentationCoordinateSpace() : nullptr;
 }
 std::vector<std::shared_ptr<KSFoyerRegion>> KSFoyerViewController::presentationRegions() const {
-    return _activePresentation ? _activePresentation->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
+    return _compositor.activePresentation() ? _compositor.activePresentation()->regions() : std::vector<std::shared_ptr<KSFoyerRegion>>{};
 }
 
 // MARK: - Description
@@ -673,23 +890,644 @@ SWDescriptionBuilder KSFoyerViewController::descriptionBuilderWithMultilinePrefi
     SWDescriptionBuilder builder(this);
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         if (isTransitioning()) {
-            if (_currentTransitionSource && !_currentTransitionSourceLifetime.expired()) {
-                builder.appendStringWithName(_currentTransitionSource->transitionSourceIdentifier(), "transitionSource");
+            if (const auto* source = _transitions.liveSource()) {
+                builder.appendStringWithName(source->transitionSourceIdentifier(), "transitionSource");
             }
-            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitionContext), "transitionContext");
+            builder.appendStringWithName(KSFoyerTransitionContextDescription(_transitions.transitionContext()), "transitionContext");
         }
         builder.appendObjectWithNameSkipIfNil(viewIfLoaded(), "view", false);
         builder.appendStringWithName(KSAppearStateDescription(appearState()), "appearState");
-        builder.appendArraySectionWithNameSkipIfEmpty(_pageViewControllers, "pageControllers", false);
-        builder.appendObjectWithNameSkipIfNil(_modalPresentationController, "modalPresentationController", true);
+        builder.appendArraySectionWithNameSkipIfEmpty(_pages.pageViewControllers(), "pageControllers", false);
+        builder.appendObjectWithNameSkipIfNil(_layers.modalPresentationController(), "modalPresentationController", true);
         builder.appendObjectWithNameSkipIfNil(_slideUpToAppController, "slideUpAppController", true);
-        builder.appendObjectWithNameSkipIfNil(_bottomPresentationController, "bottomPresentationController", true);
+        builder.appendObjectWithNameSkipIfNil(_layers.bottomPresentationController(), "bottomPresentationController", true);
         builder.appendObjectWithName(_notificationDispatcher, "notificationDispatcher");
-        builder.appendObjectWithName(_activeAppearance, "activeAppearance");
-        builder.appendObjectWithName(_activeBehavior, "activeBehavior");
-        builder.appendObjectWithName(_activePresentation, "activePresentation");
-        builder.appendObjectWithName(_tesselUnlockBehavior, "tesselUnlockBehavior");
+        builder.appendObjectWithName(activeAppearance(), "activeAppearance");
+        builder.appendObjectWithName(_behaviors.activeBehavior(), "activeBehavior");
+        builder.appendObjectWithName(_compositor.activePresentation(), "activePresentation");
+        builder.appendObjectWithName(_fingerprint.tesselUnlockBehavior(), "tesselUnlockBehavior");
         builder.appendObjectWithName(_scrollGestureController, "scrollGestureController");
     });
     return builder;
+}
+
+bool KSFoyerViewController::isLayoutRightToLeft() const {
+    const auto view = foyerView();
+    return view && view->scrollView()->isLayoutRightToLeft();
+}
+
+std::vector<std::shared_ptr<KSApplicationHosting>> KSFoyerViewController::applicationHosters() const {
+    std::vector<std::shared_ptr<KSApplicationHosting>> hosters;
+    for (const auto& weakHoster : _applicationHosters) {
+        if (auto hoster = weakHoster.lock()) {
+            hosters.push_back(std::move(hoster));
+        }
+    }
+    return hosters;
+}
+
+void KSFoyerViewController::_forgetApplicationHoster(const KSFoyerViewControllerBase* controller) {
+    const auto* hoster = dynamic_cast<const KSApplicationHosting*>(controller);
+    std::erase_if(_applicationHosters,
+                  [hoster](const auto& held) { return held.expired() || held.lock().get() == hoster; });
+}
+
+namespace {
+
+std::shared_ptr<KSFoyerEvent> eventWithValue(KSFoyerEventType type, Value value) {
+    auto event = KSFoyerEvent::eventWithType(type);
+    event->setValue(std::move(value));
+    return event;
+}
+
+} // namespace
+
+// MARK: - Alert answers
+
+std::shared_ptr<KSAlertView> KSFoyerViewController::alertDisplayViewWithSize(const Size& size) {
+    view();
+    const auto root = foyerView();
+    root->setFrame(Rect{root->frame().origin, size});
+    return root;
+}
+
+bool KSFoyerViewController::suppressesNotificationCenter() const {
+    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityNotificationCenter);
+}
+
+bool KSFoyerViewController::suppressesControlCenter() const {
+    return _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityControlCenter);
+}
+
+bool KSFoyerViewController::isSystemGesturePermittedForPresentingController(const Object* controller) const {
+    if (suppressesControlCenter()) {
+        return false;
+    }
+    // Only the control centre presents over the cover by a system gesture.
+    const auto* presenting = dynamic_cast<const KSCoordinatedPresenting*>(controller);
+    return presenting &&
+           presenting->coordinatedPresentingControllerIdentifier() == KSCoordinatedPresentingControlCenterIdentifier;
+}
+
+// MARK: - Buttons
+
+bool KSFoyerViewController::handleMenuButtonTap() {
+    return handleEventType(KSFoyerEventType::HomeButton) || KSLockScreenViewControllerBase::handleMenuButtonTap();
+}
+
+bool KSFoyerViewController::handleLockButtonPressed() {
+    return handleEventType(KSFoyerEventType::LockButton) || KSLockScreenViewControllerBase::handleLockButtonPressed();
+}
+
+bool KSFoyerViewController::handleVolumeUpButtonPressed() {
+    return handleEventType(KSFoyerEventType::VolumeUpButton) ||
+           KSLockScreenViewControllerBase::handleVolumeUpButtonPressed();
+}
+
+bool KSFoyerViewController::handleVolumeDownButtonPressed() {
+    return handleEventType(KSFoyerEventType::VolumeDownButton) ||
+           KSLockScreenViewControllerBase::handleVolumeDownButtonPressed();
+}
+
+bool KSFoyerViewController::handleHeadsetButtonPressed(bool held) {
+    return handleEventType(held ? KSFoyerEventType::HeadsetButtonHeld : KSFoyerEventType::HeadsetButton) ||
+           KSLockScreenViewControllerBase::handleHeadsetButtonPressed(held);
+}
+
+void KSFoyerViewController::handleBiometricEvent(std::uint64_t event) {
+    KSLockScreenViewControllerBase::handleBiometricEvent(event);
+    if (event == KSUIBiometricEventFingerOn) {
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+        handleEventType(KSFoyerEventType::FingerOn);
+    }
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->handleBiometricEvent(event);
+    }
+    if (_fingerprint.homeButtonShowPasscodeRecognizer()) {
+        _fingerprint.homeButtonShowPasscodeRecognizer()->handleBiometricEvent(event);
+    }
+}
+
+void KSFoyerViewController::noteMenuButtonDown() {
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->menuButtonDown();
+    }
+}
+
+void KSFoyerViewController::noteMenuButtonUp() {
+    if (_fingerprint.tesselUnlockBehavior()) {
+        _fingerprint.tesselUnlockBehavior()->menuButtonUp();
+    }
+}
+
+std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
+KSFoyerViewController::createHomeButtonShowPasscodeRecognizerForHomeButtonPress() {
+    return _fingerprint.createHomeButtonShowPasscodeRecognizer();
+}
+
+// MARK: - Passcode and authentication
+
+// MARK: - Device-state cards
+
+void KSFoyerViewController::noteDeviceBlockedStatusUpdated() {
+    _deviceCards.update();
+}
+
+bool KSFoyerViewController::isShowingOverheatUI() const {
+    return _layers.isPresentingModalViewControllerWithIdentifier(
+        Object::demangledName(typeid(KSFoyerTemperatureWarningViewController)));
+}
+
+bool KSFoyerViewController::isPasscodeLockVisible() const {
+    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerPasscodeViewController::kFoyerIdentifier);
+}
+
+void KSFoyerViewController::setPasscodeLockVisibleAnimatedCompletion(bool visible, bool animated,
+                                                                     KSLockScreenViewControllerBase::Completion completion) {
+    if (!visible) {
+        _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerPasscodeViewController::kFoyerIdentifier,
+                                                                     animated, std::move(completion));
+        return;
+    }
+    if (isPasscodeLockVisible() || isUnlockDisabled()) {
+        return;
+    }
+    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerPasscodeViewController>(), animated,
+                                                  std::move(completion));
+}
+
+void KSFoyerViewController::setAuthenticated(bool authenticated) {
+    KSLockScreenViewControllerBase::setAuthenticated(authenticated);
+    if (_fingerprint.homeButtonShowPasscodeRecognizer()) {
+        _fingerprint.homeButtonShowPasscodeRecognizer()->noteAuthenticated(authenticated);
+    }
+    routeEvent(eventWithValue(KSFoyerEventType::AuthenticationChanged, Value(authenticated)));
+    _behaviors.updateActiveBehaviorsForReason("UserAuthenticationChanged");
+}
+
+// MARK: - UI unlock
+
+bool KSFoyerViewController::isUnlockDisabled() const {
+    const bool disabled = _behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock);
+    if (disabled) {
+        KSLogFoyer().debug("[UnlockDisabled] Returning YES because KSFoyerCapabilityUnlock is restricted.");
+    }
+    return disabled;
+}
+
+bool KSFoyerViewController::canUIUnlockFromSource(KSUnlockSource source) const {
+    auto& log = KSLogFoyer();
+    log.debug("[Unlock] Can unlock from source %d?", KSUnlockSourceValue(source));
+    if (isUnlockDisabled()) {
+        log.debug("[Unlock] Returning NO because unlock is disabled.");
+        return false;
+    }
+    if (_slideUpToAppController && _slideUpToAppController->isSliding() &&
+        _transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get())) {
+        log.debug("[Unlock] Returning NO because the slide up to app controller is sliding.");
+        return false;
+    }
+    const auto answer = [&log](bool result, const char* reason) {
+        if (reason) {
+            log.debug("[Unlock] Returning %@ because %@.", yesOrNoText(result), reason);
+        } else {
+            log.debug("[Unlock] Returning %@.", yesOrNoText(result));
+        }
+        return result;
+    };
+    switch (source) {
+    case KSUnlockSource::Keyboard:
+    case KSUnlockSource::Cover:
+    case KSUnlockSource::NotificationCenter:
+    case KSUnlockSource::Plugin:
+    case KSUnlockSource::Workspace:
+    case KSUnlockSource::Notification:
+    case KSUnlockSource::AppUnlock:
+    case KSUnlockSource::DaemonRequest:
+    case KSUnlockSource::DaemonRequestWithPasscode:
+    case KSUnlockSource::DeviceUnlockRequest:
+        return answer(true, nullptr);
+    case KSUnlockSource::HomeButton:
+        if (wouldHandleButtonEvent(KSFoyerEvent::eventWithType(KSFoyerEventType::HomeButton))) {
+            return answer(false, "the home button is being handled manually");
+        }
+        return answer(true, nullptr);
+    case KSUnlockSource::Tessel:
+        if (isPasscodeLockVisible()) {
+            return answer(true, "we're showing the passcode UI");
+        }
+        if (_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark)) {
+            return answer(false, "KSFoyerCapabilityTapmark is restricted");
+        }
+        return answer(true, nullptr);
+    default:
+        return answer(false, nullptr);
+    }
+}
+
+bool KSFoyerViewController::canBeDeactivatedForUIUnlockFromSource(KSUnlockSource) const {
+    return !(_behaviors.activeBehavior() && _behaviors.activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityUnlock));
+}
+
+void KSFoyerViewController::prepareForUIUnlock() {
+    KSLockScreenViewControllerBase::prepareForUIUnlock();
+    _behaviors.listenForDisplayLayoutChanges(false);
+}
+
+void KSFoyerViewController::finishUIUnlockFromSource(KSUnlockSource source) {
+    KS_ASSERT(canBeDeactivatedForUIUnlockFromSource(source),
+              "Invalid condition not satisfying: [[self activeBehavior] "
+              "areRestrictedCapabilities:KSFoyerCapabilityUnlock] == NO");
+    handleEventType(KSFoyerEventType::Unlock);
+    KSLockScreenViewControllerBase::finishUIUnlockFromSource(source);
+    // The passcode goes with the unlock.
+    setPasscodeLockVisibleAnimatedCompletion(false, false, nullptr);
+}
+
+bool KSFoyerViewController::shouldAutoUnlockForSource(KSUnlockSource source) const {
+    if (source != KSUnlockSource::Cover || _layers.modalPresentationController()->hasContent()) {
+        return false;
+    }
+    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
+    const auto list = content ? content->notificationListViewController() : nullptr;
+    return !list || !list->hasContent();
+}
+
+bool KSFoyerViewController::shouldUnlockUIOnKeyDownEvent() const {
+    if (isPasscodeLockVisible() || _layers.modalPresentationController()->hasContent()) {
+        return false;
+    }
+    return !isHostingAnApp();
+}
+
+// MARK: - Backlight and screen-off mode
+
+void KSFoyerViewController::setBacklightLevel(double level) {
+    if (level == backlightLevel()) {
+        return;
+    }
+    KSLockScreenViewControllerBase::setBacklightLevel(level);
+    routeEvent(eventWithValue(KSFoyerEventType::BacklightChanged, Value(level)));
+}
+
+void KSFoyerViewController::setInScreenOffModeForAutoUnlock(bool screenOff, bool forAutoUnlock) {
+    if (_screenOffMode == screenOff) {
+        return;
+    }
+    _screenOffMode = screenOff;
+    KSLockScreenViewControllerBase::setInScreenOffModeForAutoUnlock(screenOff, forAutoUnlock);
+    if (screenOff) {
+        _charging->transitionToVisibleShowBatteryAnimated(false, false, false);
+        _layers.dismissAppBelowFoyerCompletion(false, nullptr);
+        if (const auto view = foyerView()) {
+            view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
+        }
+        if (_fingerprint.tesselUnlockBehavior()) {
+            _fingerprint.tesselUnlockBehavior()->screenOff();
+        }
+        _transitions.cancelRunningTransition();
+        _countdown->timerViewController()->setEnabled(false);
+    } else {
+        if (!KSShellServices::current().screenFadeAnimationController()->isFadeInAnimationInProgress() &&
+            _dateViewController) {
+            if (const auto date = _dateViewController->dateViewIfExists()) {
+                date->setDate(Date::now());
+            }
+        }
+        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _self());
+        _countdown->timerViewController()->setEnabled(true);
+    }
+    _compositor.updateActiveAppearanceForReason(screenOff ? "ScreenOff" : "ScreenOn");
+    handleEventType(_screenOffMode ? KSFoyerEventType::ScreenOff : KSFoyerEventType::ScreenOn);
+}
+
+bool KSFoyerViewController::wantsLockScreenIdleTimer() const {
+    return !_behaviors.activeBehavior() || _behaviors.activeBehavior()->idleTimerDuration() != KSFoyerIdleTimerDuration::Unlocked;
+}
+
+// MARK: - What the cover shows
+
+bool KSFoyerViewController::isMainPageVisible() const {
+    const auto visible = _pages.visiblePageViewController();
+    return visible && visible == std::static_pointer_cast<KSFoyerPageViewController>(_pages.mainPageViewController());
+}
+
+bool KSFoyerViewController::isMakingEmergencyCall() const {
+    return _layers.isPresentingModalViewControllerWithIdentifier(KSFoyerEmergencyDialerViewController::kFoyerIdentifier);
+}
+
+bool KSFoyerViewController::isShowingMediaControls() const {
+    const auto content = _pages.mainPageViewController() ? _pages.mainPageViewController()->contentViewController() : nullptr;
+    return content && content->isShowingMediaControls();
+}
+
+void KSFoyerViewController::launchEmergencyDialer() {
+    if (isMakingEmergencyCall()) {
+        return;
+    }
+    _layers.presentModalViewControllerAnimatedCompletion(std::make_shared<KSFoyerEmergencyDialerViewController>(), true,
+                                                  nullptr);
+}
+
+void KSFoyerViewController::exitEmergencyDialerAnimated(bool animated) {
+    _layers.dismissModalViewControllersWithIdentifierAnimatedCompletion(
+        KSFoyerEmergencyDialerViewController::kFoyerIdentifier, animated, nullptr);
+}
+
+void KSFoyerViewController::activateCameraAnimatedWithActions(bool animated, KSAppViewController::Actions actions) {
+    // Over an application that was just dismissed the scroll does not animate.
+    animated = !_layers.dismissAppBelowFoyerCompletion(animated, nullptr) && animated;
+    const std::uint64_t index = _pages.indexOfCameraPage();
+    if (index == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+        return;
+    }
+    const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(_pages.pageViewControllerAtIndex(index));
+    if (camera) {
+        camera->setActionsToDeliver(std::move(actions));
+    }
+    const std::weak_ptr<KSFoyerCameraPageViewController> weakCamera = camera;
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    auto scroll = [weakSelf, weakCamera, index, animated] {
+        const auto self = weakSelf.lock();
+        const auto view = self ? self->foyerView() : nullptr;
+        if (!view) {
+            return;
+        }
+        view->scrollToPageAtIndexAnimatedWithCompletion(index, animated, [weakCamera](bool) {
+            if (const auto camera = weakCamera.lock()) {
+                camera->setActionsToDeliver({});
+            }
+        });
+    };
+    if (isPasscodeLockVisible()) {
+        setPasscodeLockVisibleAnimatedCompletion(false, true, std::move(scroll));
+    } else {
+        scroll();
+    }
+}
+
+void KSFoyerViewController::didCompleteTransitionOutOfLockScreen() {
+    _transitions.cancelRunningTransition();
+}
+
+// MARK: - Workspace requests
+
+bool KSFoyerViewController::_canHandleTransitionRequest(
+    const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const {
+    const auto main = std::dynamic_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
+    if (!main || !main->display() || !main->display()->isMainDisplay()) {
+        return false;
+    }
+    switch (main->source()) {
+    case KSActivationSource::Quesa:
+    case KSActivationSource::NotificationCenter:
+    case KSActivationSource::ControlCenter:
+    case KSActivationSource::Veska:
+    case KSActivationSource::WKSystemService:
+    case KSActivationSource::Accessibility:
+    case KSActivationSource::Widget:
+        break;
+    default:
+        return false;
+    }
+    const auto context = main->applicationContext();
+    if (!context || context->isBackground() || context->entities().size() > 1) {
+        return false;
+    }
+    const auto application = context->activatingApplication();
+    if (!application || !application->application() ||
+        !KSWorkspaceIsApplicationAllowedDuringLockOut(*application->application())) {
+        return false;
+    }
+    const auto settings = application->activationSettings();
+    const bool fromService = settings && settings->boolForActivationSetting(kKSAppActivationSettingFromSystemServiceRequest);
+    const bool trusted =
+        settings && settings->boolForActivationSetting(kKSAppActivationSettingFromTrustedSystemServiceRequest);
+    return !fromService || trusted;
+}
+
+bool KSFoyerViewController::handleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) {
+    if (!_canHandleTransitionRequest(request)) {
+        return false;
+    }
+    const auto context = request->applicationContext();
+    const auto application = context->activatingApplication();
+    const bool camera = application->bundleIdentifier() == KSApplicationController::kCameraApplicationBundleIdentifier;
+    // The camera shows on its page; without one the cover leaves it to the workspace.
+    if (camera && _pages.indexOfCameraPage() == static_cast<std::uint64_t>(KSFoyerNoPage)) {
+        return false;
+    }
+    request->finalize();
+    _transitions.cancelRunningTransition();
+    const auto main = std::static_pointer_cast<KSMainWorkspaceTransitionRequest>(request);
+    KSLogFoyer().log("Handling transition request for %@ from %@...", application->bundleIdentifier().value_or(""),
+                     std::string(KSActivationSourceName(static_cast<std::int64_t>(main->source())).value_or("")));
+    if (camera) {
+        activateCameraAnimatedWithActions(true, application->actions());
+    } else {
+        _layers.activateAppBelowFoyerWithActions(application, application->actions());
+    }
+    context->sendActivationResultErrorCodeReason(0, std::string());
+    return true;
+}
+
+// MARK: - Hosting applications
+
+bool KSFoyerViewController::isHostingAnApp() const {
+    const auto hosters = applicationHosters();
+    return std::any_of(hosters.begin(), hosters.end(), [](const auto& hoster) { return hoster->isHostingAnApp(); });
+}
+
+std::shared_ptr<KSApplication> KSFoyerViewController::hostedApp() const {
+    for (const auto& hoster : applicationHosters()) {
+        if (auto application = hoster->hostedApp()) {
+            return application;
+        }
+    }
+    return nullptr;
+}
+
+void KSFoyerViewController::hostedAppWillRotateToInterfaceOrientation(TKInterfaceOrientation orientation) {
+    for (const auto& hoster : applicationHosters()) {
+        if (hoster->isHostingAnApp()) {
+            hoster->hostedAppWillRotateToInterfaceOrientation(orientation);
+        }
+    }
+}
+
+namespace {
+
+constexpr const char* kFadeInOrientationLockReason = "KSFoyerLockOrientationForScreenFadeIn";
+// The kernel trace points of the fade-in: class 0x2B, subclass 0x84, the code
+// shifted left by 2.
+constexpr std::uint32_t fadeInTraceCode(std::uint32_t code) {
+    return 0x2B840000U | (code << 2);
+}
+constexpr std::uint32_t kFadeInStartTraceCode = fadeInTraceCode(202);
+constexpr std::uint32_t kFadeInCompletionTraceCode = fadeInTraceCode(203);
+constexpr std::uint32_t kFadeInEndTraceCode = fadeInTraceCode(205);
+
+} // namespace
+
+// MARK: - The screen coming on
+
+void KSFoyerViewController::startLockScreenFadeInAnimationForSource(KSUnlockSource source) {
+    _compositor.updateActiveAppearanceForReason("StartFadeInAnimation");
+    const auto backlight = KSShellServices::current().backlightControllerIfExists();
+    const bool screenOn = backlight && backlight->screenIsOn();
+    KSLogFoyer().info("isScreenOn: %{public}@", screenOn ? "YES" : "NO");
+    const auto& power = _charging->powerChangeObserver();
+    power->update();
+    const bool connected = power->isConnectedToPower();
+    bool fadingToBatteryView = false;
+    if (source == KSUnlockSource::ChargingAccessory || source == KSUnlockSource::ExternalChargingAccessory) {
+        _charging->transitionToVisibleShowBatteryAnimated(connected, true, screenOn);
+        fadingToBatteryView = true;
+    } else if (source != KSUnlockSource::LiftToWake) {
+        _charging->transitionToVisibleShowBatteryAnimated(connected, false, screenOn);
+    }
+    if (!screenOn) {
+        _startFadeInAnimationForSourceFadingToBatteryView(
+            static_cast<KSBacklightChangeSource>(KSBacklightChangeSourceForUnlockSource(source)),
+            fadingToBatteryView);
+    }
+}
+
+void KSFoyerViewController::_startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source,
+                                                                              bool fadingToBatteryView) {
+    const auto fade = KSShellServices::current().screenFadeAnimationController();
+    if (fade->isFadeInAnimationInProgress() || !isViewLoaded()) {
+        return;
+    }
+    KSTracePoint(kFadeInStartTraceCode);
+    KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+        true, kFadeInOrientationLockReason);
+    double timeAlpha = 0;
+    double dateAlpha = 0;
+    double statusBarAlpha = 0;
+    std::shared_ptr<KSLockScreenDateView> dateView;
+    if (!fadingToBatteryView) {
+        if (const auto date = _compositor.activeComponent(KSFoyerComponentType::DateView)) {
+            timeAlpha = date->alpha();
+            dateAlpha = date->alpha();
+        }
+        if (const auto statusBar = _compositor.activeComponent(KSFoyerComponentType::StatusBar)) {
+            statusBarAlpha = statusBar->alpha();
+        }
+        dateView = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    fade->prepareToFadeInForSourceTimeAlphaDateAlphaStatusBarAlphaDelegateExistingDateViewCompletion(
+        source, timeAlpha, dateAlpha, statusBarAlpha, _self(), dateView, [weakSelf] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (const auto date = self->_dateViewController ? self->_dateViewController->dateViewIfExists() : nullptr) {
+                date->setDate(KSShellServices::current().dateTimeController()->currentDate());
+            }
+            KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(
+                false, kFadeInOrientationLockReason);
+            KSTracePoint(kFadeInCompletionTraceCode);
+            KSTracePoint(kFadeInEndTraceCode);
+            self->_compositor.updateActiveAppearanceForReason("FadeIn");
+        });
+}
+
+// MARK: - Calls
+
+void KSFoyerViewController::launchInCallAlert() {
+    KSShellServices::current()
+        .inCallAlertManager()
+        ->reactivateAlertFromLockScreenWithUIUnlockDisableAnimatedTransition(false, false);
+}
+
+void KSFoyerViewController::postNotificationRequest(const NCNotificationRequestRef& request) {
+    const auto card = std::make_shared<KSFoyerFullscreenNotificationViewController>();
+    NCLogDispatch().log("Destination %{public}@ posting notification %@ to %{public}@", className(),
+                        NCLogDigest(request->notificationIdentifier()), card->className());
+    card->setDispatcher(_notificationDispatcher);
+    card->postNotificationRequest(request);
+    _layers.presentModalViewControllerAnimatedCompletion(card, true, nullptr);
+}
+
+void KSFoyerViewController::updateNotificationRequest(const NCNotificationRequestRef& request) {
+    NCLogDispatch().log("Destination %{public}@ updating notification %{public}@", className(),
+                        NCLogDigest(request->notificationIdentifier()));
+    if (const auto card = _fullscreenNotificationViewControllerForRequest(request)) {
+        card->updateNotificationRequest(request);
+    }
+}
+
+void KSFoyerViewController::withdrawNotificationRequest(const NCNotificationRequestRef& request) {
+    NCLogDispatch().log("Destination %{public}@ withdrawing notification %{public}@", className(),
+                        NCLogDigest(request->notificationIdentifier()));
+    if (const auto card = _fullscreenNotificationViewControllerForRequest(request)) {
+        card->withdrawNotificationRequest(request);
+    }
+}
+
+void KSFoyerViewController::updateNotificationSectionSettings(
+    const NCNotificationSectionSettings& settings) {
+    for (const auto& card : _fullscreenNotificationViewControllers()) {
+        card->updateNotificationSectionSettings(settings);
+    }
+}
+
+bool KSFoyerViewController::isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const {
+    return _notificationDispatcher && _notificationDispatcher->isNotificationContentExtensionVisible(request);
+}
+
+std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>>
+KSFoyerViewController::_fullscreenNotificationViewControllers() const {
+    std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> cards;
+    if (!_layers.modalPresentationController()) {
+        return cards;
+    }
+    for (const auto& content : _layers.modalPresentationController()->contentViewControllers()) {
+        if (auto card = std::dynamic_pointer_cast<KSFoyerFullscreenNotificationViewController>(content)) {
+            cards.push_back(std::move(card));
+        }
+    }
+    return cards;
+}
+
+std::shared_ptr<KSFoyerFullscreenNotificationViewController>
+KSFoyerViewController::_fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const {
+    for (const auto& card : _fullscreenNotificationViewControllers()) {
+        if (card->notificationRequest()->notificationIdentifier() == request->notificationIdentifier()) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+void KSFoyerViewController::setWallpaperColorProvider(const std::shared_ptr<KSWallpaperColorProvider>& provider) {
+    if (provider != _wallpaperColorProvider.lock()) {
+        _wallpaperColorProvider = provider;
+    }
+}
+
+void KSFoyerViewController::startHostingWallpaperOverlay(const std::shared_ptr<KSFoyerBackgroundView>& overlay) {
+    if (const auto view = foyerView()) {
+        view->setBackgroundView(overlay);
+    }
+}
+
+std::shared_ptr<TKView> KSFoyerViewController::lendWallpaperOverlay() {
+    return relinquishHostingOfWallpaperOverlay();
+}
+
+void KSFoyerViewController::takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) {
+    startHostingWallpaperOverlay(std::dynamic_pointer_cast<KSFoyerBackgroundView>(overlay));
+}
+
+std::shared_ptr<KSFoyerBackgroundView> KSFoyerViewController::relinquishHostingOfWallpaperOverlay() {
+    const auto view = foyerView();
+    if (!view) {
+        return nullptr;
+    }
+    auto overlay = view->backgroundView();
+    view->setBackgroundView(nullptr);
+    return overlay;
 }

@@ -2,19 +2,25 @@
 
 #include "animations/KSWallpaperOverlayLending.h"
 #include "cover/KSFoyerAppearance.h"
+#include "cover/KSFoyerAppearanceCompositor.h"
 #include "cover/KSFoyerBehavior.h"
+#include "cover/KSFoyerBehaviorCompositor.h"
 #include "cover/KSFoyerEvent.h"
 #include "cover/KSFoyerExternalBehaviorProviding.h"
 #include "cover/KSFoyerExternalEventHandling.h"
 #include "cover/KSFoyerExternalPresentationProviding.h"
+#include "cover/KSFoyerFingerprint.h"
+#include "cover/KSFoyerLayers.h"
 #include "cover/KSFoyerLegibilityProvider.h"
 #include "cover/KSFoyerNotificationDestination.h"
+#include "cover/KSFoyerOutsideParties.h"
+#include "cover/KSFoyerPages.h"
 #include "cover/KSFoyerPresentation.h"
 #include "cover/KSFoyerScrollGestureController.h"
 #include "cover/KSFoyerSlideUpCoordinator.h"
+#include "cover/KSFoyerSourceTransitions.h"
 #include "cover/KSFoyerStatusBar.h"
 #include "cover/KSFoyerSlideUpToAppController.h"
-#include "cover/KSFoyerTesselUnlockBehaviorConfiguration.h"
 #include "cover/KSFoyerTransitionContext.h"
 #include "cover/KSFoyerView.h"
 #include "cover/KSFoyerViewControllerProtocol.h"
@@ -23,11 +29,11 @@
 #include "cover/KSWallpaperColorProvider.h"
 
 #include "cover/KSFoyerChargingIndicator.h"
+#include "cover/KSFoyerDeviceStateCards.h"
 #include "cover/KSFoyerCountdown.h"
 #include "cover/KSFoyerPluginPresenter.h"
 #include "lock/KSLockScreenViewControllerBase.h"
 #include "scenes/KSAppViewController.h"
-#include "search/KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate.h"
 
 #include "toolkit/TKSettingsKeyObserver.h"
 
@@ -46,12 +52,10 @@ class KSFoyerBlockEventHandler;
 class KSFoyerFullscreenNotificationViewController;
 class KSShimraWallpaperController;
 class KSFoyerSetupViewController;
-class KSFoyerHomeButtonShowPasscodeRecognizer;
 class KSFoyerIdleTimerEventPublisher;
 class KSFoyerMainPageViewController;
 class KSFoyerNotificationDispatcher;
 class KSFoyerPageViewController;
-class KSFoyerTesselUnlockBehavior;
 class KSFoyerPresentationViewController;
 class KSFoyerView;
 class KSFoyerTodayViewController;
@@ -59,8 +63,6 @@ class KSFoyerViewControllerBase;
 class KSLockScreenDateViewController;
 class KSLockScreenUnlockRequest;
 class KSPolicyAggregator;
-class KSSteppedAnimationTimingFunctionCalculator;
-class WKDisplayLayoutTransition;
 
 class KSFoyerViewController;
 
@@ -106,17 +108,13 @@ class KSFoyerViewController : public KSLockScreenViewControllerBase,
                               public KSFoyerViewControllerProtocol,
                               public KSFoyerWallpaperOverlayHosting,
                               public KSWallpaperOverlayLending,
-                              public KSFoyerViewDelegate,
-                              public KSFoyerViewTransitionSource,
                               public KSFoyerLegibilityProviderDelegate,
                               public KSFoyerNotificationDestination,
                               public KSFoyerScrollGestureControllerDelegate,
-                              public KSFoyerTesselUnlockBehaviorConfigurationDelegate,
-                              public KSTesselUnlockBehaviorDelegate,
                               public TKSettingsKeyObserver,
-                              public KSSearchEtceteraMultiplexingViewControllerAppearanceDelegate {
+                              public KSFoyerViewTransitionSource {
 public:
-    using PageViewControllers = std::vector<std::shared_ptr<KSFoyerPageViewController>>;
+    using PageViewControllers = KSFoyerPages::PageViewControllers;
 
     // The main page must be one of the pages (asserted). Use the
     // make functions: they finish the set-up that needs the shared handle.
@@ -175,20 +173,8 @@ public:
     // The home button's down and up reach the fingerprint behaviour.
     void noteMenuButtonDown() override;
     void noteMenuButtonUp() override;
-    const std::shared_ptr<KSFoyerTesselUnlockBehavior>& tesselUnlockBehavior() const { return _tesselUnlockBehavior; }
-    const std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration>& tesselUnlockBehaviorConfiguration() const {
-        return _tesselUnlockBehaviorConfiguration;
-    }
-    // A new fingerprint behaviour, told its requests come here.
-    void tesselUnlockBehaviorConfigurationDidChange(KSFoyerTesselUnlockBehaviorConfiguration& configuration) override;
-    // Passed to this controller's own fingerprint delegate, as from this
-    // controller; a failure hint it acted on shows on the main page. false
-    // without a delegate.
-    bool tesselUnlockBehaviorRequestsFeedback(KSTesselUnlockBehavior& behavior,
-                                              const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
-    bool tesselUnlockBehaviorRequestsUnlockWithFeedback(
-        KSTesselUnlockBehavior& behavior, const std::shared_ptr<const KSLockScreenUnlockRequest>& request,
-        const std::shared_ptr<const KSAuthenticationFeedback>& feedback) override;
+    // The fingerprint behaviour and the home button's show-passcode recognizer.
+    KSFoyerFingerprint& fingerprint() { return _fingerprint; }
 
     // --- Passcode and authentication
     // The modal layer holds the passcode content.
@@ -203,9 +189,6 @@ public:
     // authentication change; else none (logged).
     std::shared_ptr<KSHomeButtonShowPasscodeRecognizer>
     createHomeButtonShowPasscodeRecognizerForHomeButtonPress() override;
-    const std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer>& homeButtonShowPasscodeRecognizer() const {
-        return _homeButtonShowPasscodeRecognizer;
-    }
 
     // --- UI unlock
     // While the active behaviour restricts unlocking.
@@ -247,7 +230,8 @@ public:
     void noteDeviceBlockedStatusUpdated() override;
     void noteResetRestoreStateUpdated() override { noteDeviceBlockedStatusUpdated(); }
     bool isShowingOverheatUI() const override;
-    const std::shared_ptr<KSFoyerSetupViewController>& setupController() const { return _setupController; }
+    // The device-state cards and the setup content.
+    KSFoyerDeviceStateCards& deviceCards() { return _deviceCards; }
     // The running transition source stops.
     void didCompleteTransitionOutOfLockScreen() override;
 
@@ -256,9 +240,6 @@ public:
     // change (sources 20 and 21) shows the battery card while on power, any
     // other source but lift to wake (5) the charge text under the date.
     void startLockScreenFadeInAnimationForSource(KSUnlockSource source) override;
-    // Blacks the screen out over the cover and fades it in as the backlight
-    // comes up; nothing while a fade-in runs or before the view is loaded.
-    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
     // The charging indication; made with the controller's shared handle.
     KSFoyerChargingIndicator& charging() const { return *_charging; }
     // The countdown under the date, enabled except in screen-off mode.
@@ -293,80 +274,23 @@ public:
     // --- Accessors
     // The loaded root view, or nullptr; never loads it.
     std::shared_ptr<KSFoyerView> foyerView() const;
-    const PageViewControllers& pageViewControllers() const { return _pageViewControllers; }
-    const PageViewControllers& allowedPageViewControllers() const { return _allowedPageViewControllers; }
-    const std::shared_ptr<KSFoyerMainPageViewController>& mainPageViewController() const { return _mainPageViewController; }
-    // The allowed page at the index, or nullptr (also for KSFoyerNoPage).
-    std::shared_ptr<KSFoyerPageViewController> pageViewControllerAtIndex(std::uint64_t index) const;
-    std::uint64_t lastSettledPageIndex() const { return _lastSettledPageIndex; }
+    // The pages, the allowed ones and the one last settled on.
+    KSFoyerPages& pages() { return _pages; }
+    const KSFoyerPages& pages() const { return _pages; }
     // KSFoyerViewControllerProtocol: as the root view's pages are laid out.
     bool isLayoutRightToLeft() const override;
-    // The one page the root view shows; nullptr while it shows parts of two.
-    std::shared_ptr<KSFoyerPageViewController> visiblePageViewController() const;
-    // Leaves an application shown in the cover first (the one below the
-    // cover, or the camera page by way of the main page) and hides the
-    // passcode before that; KSFoyerNoPage only runs the completion.
-    void activatePageAnimatedWithCompletion(std::uint64_t index, bool animated, std::function<void()> completion);
-    void activateMainPageWithCompletion(std::function<void()> completion);
-    // The today page, where the main display's policy allows the lock
-    // screen's today view; search, if shown, goes once the page is there.
-    // The completion runs either way.
-    void activateTodayViewWithCompletion(std::function<void()> completion);
     // The allowed pages that host applications.
     std::vector<std::shared_ptr<KSApplicationHosting>> applicationHosters() const;
-    // The pages last settled on the today page.
-    bool isShowingTodayView() const { return _indexOfTodayPage() == _lastSettledPageIndex; }
-    // The today page's host; nullptr without a today page.
-    std::shared_ptr<KSFoyerTodayViewController> _todayViewController() const;
-    // The today host's modes, while the today page shows: in search, a swipe
-    // back inside search pops the search stack rather than paging the cover.
-    void searchEtceteraViewControllerWillChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                              KSSearchEtceteraViewControllerModes mode,
-                                                              bool animated) override;
-    void searchEtceteraViewControllerDidChangeToModeAnimated(KSSearchEtceteraMultiplexingViewController& controller,
-                                                             KSSearchEtceteraViewControllerModes mode,
-                                                             bool animated) override;
-    // The first allowed page of the class (or a subclass); KSFoyerNoPage when none.
-    template <class PageClass> std::uint64_t _indexOfPageViewControllerClass() const {
-        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-            if (dynamic_cast<const PageClass*>(_allowedPageViewControllers[index].get())) {
-                return index;
-            }
-        }
-        return static_cast<std::uint64_t>(KSFoyerNoPage);
-    }
-    const std::shared_ptr<KSFoyerPresentationViewController>& modalPresentationController() const {
-        return _modalPresentationController;
-    }
-    // The bottom (sliding) layer while it exists; the layer's owner sets it.
-    const std::shared_ptr<KSFoyerPresentationViewController>& bottomPresentationController() const {
-        return _bottomPresentationController;
-    }
-    void setBottomPresentationController(std::shared_ptr<KSFoyerPresentationViewController> controller) {
-        _bottomPresentationController = std::move(controller);
-    }
+    // The modal layer and the bottom layer with the application below the cover.
+    KSFoyerLayers& layers() { return _layers; }
+    const KSFoyerLayers& layers() const { return _layers; }
     const std::shared_ptr<KSFoyerNotificationDispatcher>& notificationDispatcher() const { return _notificationDispatcher; }
     const std::shared_ptr<KSLockScreenDateViewController>& dateViewController() const { return _dateViewController; }
     const std::shared_ptr<KSFoyerLegibilityProvider>& legibilityProvider() const { return _legibilityProvider; }
     std::shared_ptr<KSFoyerViewControllerDelegate> delegate() const { return _delegate.lock(); }
     void setDelegate(const std::shared_ptr<KSFoyerViewControllerDelegate>& delegate) { _delegate = delegate; }
-    // Held weakly.
-    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
-    // Outside participants, held weakly; registering twice adds nothing.
-    // Event handlers take part while they are active and rebuild nothing;
-    // behaviour and presentation providers rebuild the behaviour or the
-    // appearance (and the visible page's presentation) when they come, go
-    // or change.
-    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
-    void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void externalBehaviorProviderBehaviorChanged(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
-    void registerExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
-    void externalPresentationProviderPresentationChanged(
-        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
-    void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    // The observers and the outside event handlers, behaviour and presentation providers.
+    KSFoyerOutsideParties& outsideParties() { return _outsideParties; }
     // Reasons that hold the cover idle timer off (held once each).
     void addIdleTimerDisabledAssertionReason(const std::string& reason) override;
     void removeIdleTimerDisabledAssertionReason(const std::string& reason) override;
@@ -389,27 +313,19 @@ public:
     // A cancelled paging drag ends on the page it started from.
     void controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController& controller) override;
 
-    const std::shared_ptr<const KSFoyerAppearance>& localAppearance() const { return _localAppearance; }
-    const std::shared_ptr<const KSFoyerAppearance>& previousAppearance() const { return _previousAppearance; }
-    const std::shared_ptr<const KSFoyerPresentation>& activePresentation() const { return _activePresentation; }
-    double appearanceFraction() const { return _appearanceFraction; }
-    std::int64_t transitionType() const { return _transitionType; }
-    // While a source's transition runs: the display-layout transition that brackets it.
-    const std::shared_ptr<WKDisplayLayoutTransition>& displayLayoutTransition() const { return _displayLayoutTransition; }
-    bool transitionDisabledIdleTimer() const { return _transitionDisabledIdleTimer; }
-    // The running transition's source is finger-driven (mode 3).
-    bool isTransitioningInteractively() const;
-    bool _isSlideableContentOnscreen() const { return _isSlideableContentOffsetOnscreen(_slideableContentOffset()); }
+    // The active appearance and how it is carried into the views.
+    KSFoyerAppearanceCompositor& compositor() { return _compositor; }
+    const KSFoyerAppearanceCompositor& compositor() const { return _compositor; }
+    // The sources' transitions, one at a time; the transition sources' delegate.
+    KSFoyerSourceTransitions& transitions() { return _transitions; }
+    const KSFoyerSourceTransitions& transitions() const { return _transitions; }
 
     // KSFoyerViewTransitionSource: the root controller as the source of the
     // zero-length transitions that settle the pages.
     std::string transitionSourceIdentifier() const override { return foyerIdentifier(); }
-    bool isTransitioning() const override { return _transitionType != 0; }
-    const KSFoyerTransitionContext& transitionContext() const override { return _transitionContext; }
+    bool isTransitioning() const override { return _transitions.transitionType() != 0; }
+    const KSFoyerTransitionContext& transitionContext() const override { return _transitions.transitionContext(); }
     void cancelTransition() override {}
-    bool hasContentAboveFoyer() const { return _hasContentAboveFoyer; }
-    const std::shared_ptr<KSFoyerBehavior>& localBehavior() const { return _localBehavior; }
-    const std::shared_ptr<KSFoyerBehavior>& shimraBehavior() const { return _shimraBehavior; }
 
     // --- The moving-photo wallpaper
     // Its press recognizer goes to the root view (none while moving photos
@@ -427,12 +343,8 @@ public:
     // KSWallpaperOverlayLending: the same, for the zoom down into the home screen.
     std::shared_ptr<TKView> lendWallpaperOverlay() override;
     void takeBackWallpaperOverlay(const std::shared_ptr<TKView>& overlay) override;
-    const std::shared_ptr<KSFoyerBehavior>& setupBehavior() const { return _setupBehavior; }
     // The real status bar's assertion and the cover's fake bar.
     KSFoyerStatusBar& statusBar() const { return *_statusBar; }
-    // The main display's capability policy, fetched on first use.
-    std::shared_ptr<KSPolicyAggregator> policyAggregator();
-    void setPolicyAggregator(std::shared_ptr<KSPolicyAggregator> aggregator) { _policyAggregator = std::move(aggregator); }
 
     // --- Events
     // Raises an event of the type; home and lock presses are dropped (false)
@@ -449,32 +361,9 @@ public:
     static std::shared_ptr<KSFoyerAppearance> appearanceForParticipant(const KSFoyerViewControlling* participant);
     static std::shared_ptr<KSFoyerPresentation> presentationForParticipant(const KSFoyerViewControlling* participant);
 
-    // --- Rebuilding (the reasons go only into the log)
-    void updateActiveAppearanceForReason(const std::string& reason);
-    void updateActiveBehaviorsForReason(const std::string& reason);
-    // A part of the root puts its own components into the local
-    // appearance: `actions` answers them (given the requester's identifier);
-    // then the active appearance is rebuilt, inside an animation with the
-    // settings when there are any.
-    void updateLocalAppearanceForRequester(const std::string& requester,
-                                           std::shared_ptr<const SWAnimationSettings> settings,
-                                           const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
-                                           const std::function<void()>& completion);
-    // Interpolation over the running transition (`appearanceFraction`, or
-    // the named timing function); outside a transition the end values.
-    double valueForTransitionIntervalTimingFunction(const SWInterval& interval,
-                                                    const std::optional<std::string>& timingFunction) const;
-    Point offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const;
-    double alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
-                                                const std::optional<std::string>& timingFunction) const;
-
-    // --- Inputs of the root's own behaviour
-    void setHasContentAboveFoyer(bool hasContent);
-    // From the display layout of the main display: is its top element
-    // (other than the cover's own role) something other than the lock screen?
-    void displayLayoutDidUpdate();
-    // The screen turns on while the UI is locked, from the backlight change source.
-    void displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource);
+    // The active behaviour and the root's own behaviours.
+    KSFoyerBehaviorCompositor& behaviors() { return _behaviors; }
+    const KSFoyerBehaviorCompositor& behaviors() const { return _behaviors; }
 
     // --- KSFoyerParticipating and the records the root publishes (its active ones)
     std::string foyerIdentifier() const override { return "KSFoyerViewController"; }
@@ -512,8 +401,8 @@ public:
     void updateAppearanceForControllerWithAnimationSettingsCompletion(
         const std::shared_ptr<KSFoyerViewControlling>& controller, std::shared_ptr<const SWAnimationSettings> settings,
         KSFoyerViewPresenting::Completion completion) override;
-    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _activeAppearance; }
-    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _activeBehavior; }
+    std::shared_ptr<const KSFoyerAppearance> activeAppearance() const override { return _compositor.activeAppearance(); }
+    std::shared_ptr<const KSFoyerBehavior> activeBehavior() const override { return _behaviors.activeBehavior(); }
     // The outside presentation providers' regions, in the window's space; nullptr before the view loads.
     std::shared_ptr<const KSFoyerPresentation> externalPresentation() const override;
     // While the cover is active: an action carrying an unlock (its
@@ -537,17 +426,6 @@ public:
     void updateNotificationSectionSettings(const NCNotificationSectionSettings& settings) override;
     // The cover dispatcher's answer.
     bool isNotificationContentExtensionVisible(const NCNotificationRequestRef& request) const override;
-
-    // KSFoyerViewDelegate: one source's transition at a time (those of
-    // other sources are ignored meanwhile). While it runs, behaviour
-    // rebuilds wait, the appearance is interpolated from the one before it,
-    // the pages get their appearance transitions, the orientation is locked
-    // and the display layout is held in one transition.
-    void transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) override;
-    void transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
-                                                        const KSFoyerTransitionContext& context) override;
-    void transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
-                                           const KSFoyerTransitionContext& context) override;
 
     // TKSettingsKeyObserver: any change of the lock-screen settings
     // re-evaluates the device-state cards and rebuilds the cover.
@@ -580,140 +458,63 @@ public:
 
 private:
     void _finishConstruction();
+    // Blacks the screen out over the cover and fades it in as the backlight
+    // comes up; nothing while a fade-in runs or before the view is loaded.
+    void _startFadeInAnimationForSourceFadingToBatteryView(KSBacklightChangeSource source, bool fadingToBatteryView);
+
     void _setFoyerView(const std::shared_ptr<KSFoyerView>& view);
-    void _listenForDisplayLayoutChanges(bool listen);
     std::shared_ptr<KSFoyerViewController> _self();
 
     // Pages
-    KSFoyerCapability _pageCapabilities() const;
-    void _loadViewsForRestrictedPagesIfPossible();
-    PageViewControllers _eligiblePageViewControllers() const;
-    void _addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
-    void _removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page);
-    void _updateVisibilityForPageViewControllers(const std::shared_ptr<KSFoyerPageViewController>& visiblePage);
-    void _dismissApplicationWithCompletion(std::function<void()> completion);
-    void _beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated);
-    void _endAppearanceTransitionForPageViewControllersToVisible(bool visible);
-    bool _isSourceTransitioning() const { return _sourceContext.has_value(); }
-    void _setOrientationLockOverride(bool enabled, const std::string& reason);
-    void _logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const;
-    // The current transition's source while it lives; a transition whose
-    // source has gone is ended here, and none is answered.
-    KSFoyerViewTransitionSource* _liveTransitionSource();
-    // What ends every transition, whatever its source.
-    void _finishTransition(const std::string& identifier);
 
     // Outside participants and actions
     void _handleUnlockAction(const std::shared_ptr<const KSFoyerAction>& action);
     void _handleDismissActionFromSender(const std::shared_ptr<KSFoyerParticipating>& sender);
-    void _unionExternalBehaviors(KSFoyerBehavior& behavior) const;
-    std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> _activeExternalEventHandlers() const;
-    void _notifyObserversOfActiveBehavior();
-
-    // Appearance
-    void _updateLocalAppearanceForPresentation();
-    std::shared_ptr<KSFoyerComponent> _activeComponent(KSFoyerComponentType type) const;
-    bool _isPageContentHidden() const;
-    Point _slideableContentOffset() const;
-    void _updateDateTimeView();
-    void _updatePageControl();
-    void _updatePageContent();
-    void _updateBackground();
-    void _updateForegroundView();
-    void _updateLegibilitySettings();
-    void _updateWallpaperEffectView();
-    void _updateTintingView();
 
     // Device-state cards
-    template <class Card> void _addOrRemoveCardAnimated(bool shown, bool animated);
-    void _addOrRemoveThermalTrapViewIfNecessaryAnimated(bool animated);
-    void _addOrRemoveBlockedViewIfNecessaryAnimated(bool animated);
-    void _addOrRemoveResetRestoreViewIfNecessaryAnimated(bool animated);
 
-    // Behaviour
-    void _updateCameraBehavior();
-    void _updateNotificationsAndTodayViewBehavior();
-    void _updateSetupBehavior();
-    void _updateScrollingBehavior();
-    void _updateLiftToWakeBehavior();
 
     bool _screenOffMode = false;
     bool _preventAppearanceUpdatesForRotation = false;
-    bool _hasContentAboveFoyer = false;
     std::weak_ptr<KSFoyerViewControllerDelegate> _delegate;
-    std::vector<std::weak_ptr<KSFoyerViewControllerObserver>> _observers;
-    std::vector<std::weak_ptr<KSFoyerExternalEventHandling>> _externalEventHandlers;
-    std::vector<std::weak_ptr<KSFoyerExternalBehaviorProviding>> _externalBehaviorProviders;
-    std::vector<std::weak_ptr<KSFoyerExternalPresentationProviding>> _externalPresentationProviders;
     std::vector<std::weak_ptr<KSApplicationHosting>> _applicationHosters;
-    KSFoyerViewTransitionSource* _currentTransitionSource = nullptr;
-    // The current source's own lifetime: a view can go (the lock screen taken
-    // down after an unlock) in the middle of the transition it began.
-    std::weak_ptr<const Object> _currentTransitionSourceLifetime;
-    std::shared_ptr<WKDisplayLayoutTransition> _displayLayoutTransition;
-    bool _transitionDisabledIdleTimer = false;
     std::shared_ptr<KSFoyerNotificationDispatcher> _notificationDispatcher;
     // The idle-timer publisher reports back into the routing through the redirect handler.
     std::shared_ptr<KSFoyerBlockEventHandler> _redirectHandler;
     std::shared_ptr<KSFoyerIdleTimerEventPublisher> _idleTimerEventPublisher;
     std::shared_ptr<KSFoyerScrollGestureController> _scrollGestureController;
-    std::shared_ptr<KSFoyerTesselUnlockBehaviorConfiguration> _tesselUnlockBehaviorConfiguration;
-    std::shared_ptr<KSFoyerTesselUnlockBehavior> _tesselUnlockBehavior;
-    std::int64_t _transitionType = 0;
-    KSFoyerTransitionContext _transitionContext;
-    // The context of the running transition's source, while it transitions.
-    std::optional<KSFoyerTransitionContext> _sourceContext;
     KSFoyerParticipantState _participantState{0};
-    std::shared_ptr<KSFoyerPresentationViewController> _modalPresentationController;
-    std::shared_ptr<KSFoyerPresentationViewController> _bottomPresentationController;
-    bool _listeningForDisplayLayoutChanges = false;
-    bool _screenOnForLiftToWake = false;
-    std::shared_ptr<const KSFoyerAppearance> _activeAppearance;
-    std::shared_ptr<const KSFoyerBehavior> _activeBehavior;
-    std::shared_ptr<KSPolicyAggregator> _policyAggregator;
-    PageViewControllers _pageViewControllers;
-    PageViewControllers _allowedPageViewControllers;
-    std::shared_ptr<KSFoyerMainPageViewController> _mainPageViewController;
-    std::uint64_t _lastSettledPageIndex = 0;
-    std::shared_ptr<KSFoyerBehavior> _localBehavior;
-    std::shared_ptr<KSFoyerBehavior> _shimraBehavior;
+    KSFoyerPages _pages;
+    KSFoyerLayers _layers{*this};
+    KSFoyerBehaviorCompositor _behaviors{*this};
+    KSFoyerDeviceStateCards _deviceCards{*this};
+    KSFoyerFingerprint _fingerprint{*this};
     std::shared_ptr<KSShimraWallpaperController> _shimraWallpaper;
     std::weak_ptr<KSWallpaperColorProvider> _wallpaperColorProvider;
-    std::shared_ptr<KSFoyerBehavior> _setupBehavior;
-    double _appearanceFraction = 1;
-    std::shared_ptr<const KSFoyerAppearance> _previousAppearance;
-    std::shared_ptr<const KSFoyerAppearance> _localAppearance;
-    std::shared_ptr<const KSFoyerPresentation> _activePresentation;
-    std::shared_ptr<KSSteppedAnimationTimingFunctionCalculator> _interactiveAnimationCalculator;
     std::shared_ptr<KSLockScreenDateViewController> _dateViewController;
     std::shared_ptr<KSFoyerLegibilityProvider> _legibilityProvider;
-    std::shared_ptr<KSFoyerHomeButtonShowPasscodeRecognizer> _homeButtonShowPasscodeRecognizer;
     std::unique_ptr<KSFoyerStatusBar> _statusBar = std::make_unique<KSFoyerStatusBar>(*this);
     std::unique_ptr<KSFoyerChargingIndicator> _charging;
     std::unique_ptr<KSFoyerCountdown> _countdown;
-    std::shared_ptr<KSFoyerSetupViewController> _setupController;
     std::shared_ptr<KSFoyerSlideUpToAppController> _slideUpToAppController;
     KSFoyerSlideUpCoordinator _slideUpCoordinator{*this};
     std::unique_ptr<KSFoyerPluginPresenter> _plugins = std::make_unique<KSFoyerPluginPresenter>(*this);
+    KSFoyerAppearanceCompositor _compositor{*this};
+    KSFoyerOutsideParties _outsideParties{*this};
+    KSFoyerSourceTransitions _transitions{*this};
 
     friend class KSFoyerViewControllerTestApi;
     // The collaborators below present on the modal layer as the controller does.
     friend class KSFoyerPluginPresenter;
     friend class KSFoyerChargingIndicator;
     friend class KSFoyerStatusBar;
+    friend class KSFoyerAppearanceCompositor;
+    friend class KSFoyerSourceTransitions;
+    friend class KSFoyerPages;
+    friend class KSFoyerLayers;
+    friend class KSFoyerBehaviorCompositor;
 
-    // In setup mode after a normal boot (not an over-the-air update) the
-    // setup content shows on the main page; out of it, it goes.
-    void _addOrRemoveSetupViewIfNecessaryAnimated(bool animated);
     bool _canHandleTransitionRequest(const std::shared_ptr<KSWorkspaceTransitionRequest>& request) const;
-    // The modal layer lists content of the identifier.
-    bool _isPresentingModalViewControllerWithIdentifier(const std::string& identifier) const;
-    // An application shown below the cover, in the bottom layer: the one
-    // already shown there takes the actions, another replaces it.
-    void _activateAppBelowFoyerWithActions(const std::shared_ptr<KSWorkspaceApplication>& application,
-                                           KSAppViewController::Actions actions);
-    // true when there was something to dismiss; the completion runs either way.
-    bool _dismissAppBelowFoyerCompletion(bool animated, std::function<void()> completion);
     // Drops the controller (and every hoster that has gone) from the application hosters.
     void _forgetApplicationHoster(const KSFoyerViewControllerBase* controller);
     // The full-screen notification cards on the modal layer, front first.
@@ -721,30 +522,6 @@ private:
     _fullscreenNotificationViewControllers() const;
     std::shared_ptr<KSFoyerFullscreenNotificationViewController>
     _fullscreenNotificationViewControllerForRequest(const NCNotificationRequestRef& request) const;
-    void _presentModalViewControllerAnimatedCompletion(
-        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
-        std::function<void()> completion);
-    // Each restarts the idle timer; nothing to present or dismiss only completes.
-    void _dismissModalViewControllerAnimatedCompletion(
-        const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated,
-        std::function<void()> completion);
-    void _dismissModalViewControllersWithIdentifierAnimatedCompletion(const std::string& identifier,
-                                                                      bool animated,
-                                                                      std::function<void()> completion);
-    // The modal layer is a child exactly while it has content; showing it
-    // hides the bottom layer and ends the touches under way.
-    void _updateModalPresentationControllerVisibility();
-    void _setModalPresentationControllerVisibility(bool visible);
-    // The layer for the application shown below the cover, made when shown
-    // and dropped when hidden.
-    void _setBottomPresentationControllerVisibility(bool visible);
-    std::uint64_t _indexOfMainPage() const;
-    std::uint64_t _indexOfCameraPage() const;
-    std::uint64_t _indexOfTodayPage() const;
     // Restarts the idle timer while the cover is the main screen's active alert.
     void _resetIdleTimerIfTopMost();
-    // true for the controller itself and its root view.
-    bool _isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const;
-    // The slideable content is on screen while it is not pushed further up than the view's height.
-    bool _isSlideableContentOffsetOnscreen(const Point& offset) const;
 };

@@ -12,32 +12,32 @@ public:
     }
     static decltype(auto) dismissAppBelowFoyerCompletion(KSFoyerViewController& self, bool animated,
                                                          std::function<void()> completion) {
-        return self._dismissAppBelowFoyerCompletion(animated, completion);
+        return self.layers().dismissAppBelowFoyerCompletion(animated, completion);
     }
     static decltype(auto)
     presentModalViewControllerAnimatedCompletion(KSFoyerViewController& self,
                                                  const std::shared_ptr<KSFoyerViewControllerBase>& controller,
                                                  bool animated, std::function<void()> completion) {
-        return self._presentModalViewControllerAnimatedCompletion(controller, animated, completion);
+        return self.layers().presentModalViewControllerAnimatedCompletion(controller, animated, completion);
     }
     static decltype(auto)
     dismissModalViewControllersWithIdentifierAnimatedCompletion(KSFoyerViewController& self,
                                                                 const std::string& identifier, bool animated,
                                                                 std::function<void()> completion) {
-        return self._dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated,
+        return self.layers().dismissModalViewControllersWithIdentifierAnimatedCompletion(identifier, animated,
                                                                                  completion);
     }
     static decltype(auto) setBottomPresentationControllerVisibility(KSFoyerViewController& self,
                                                                     bool visible) {
-        return self._setBottomPresentationControllerVisibility(visible);
+        return self.layers().setBottomPresentationControllerVisibility(visible);
     }
     static decltype(auto) indexOfMainPage(const KSFoyerViewController& self) {
-        return self._indexOfMainPage();
+        return self.pages().indexOfMainPage();
     }
     static decltype(auto) indexOfCameraPage(const KSFoyerViewController& self) {
-        return self._indexOfCameraPage();
+        return self.pages().indexOfCameraPage();
     }
     static decltype(auto) indexOfTodayPage(const KSFoyerViewController& self) {
-        return self._indexOfTodayPage();
+        return self.pages().indexOfTodayPage();
     }
 };

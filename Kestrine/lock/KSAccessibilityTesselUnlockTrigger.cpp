@@ -21,7 +21,7 @@ bool KSAccessibilityTesselUnlockTrigger::bioUnlock() {
         return true;
     }
     const auto foyer = _foyerController.lock();
-    if (foyer && foyer->isMainPageVisible() && !foyer->hasContentAboveFoyer()) {
+    if (foyer && foyer->isMainPageVisible() && !foyer->behaviors().hasContentAboveFoyer()) {
         KSLogLockScreenTesselUnlockBehaviors().info(
             "[KSAccessibilityTesselUnlockTrigger] unlocking because main page visible & no content above foyer");
         return true;

@@ -130,7 +130,7 @@ void KSLiftToWakeManager::liftToWakeControllerDidObserveTransition(KSLiftToWakeC
 void KSLiftToWakeManager::_wakeFromSleep() {
     const auto lockManager = _lockScreenManager();
     if (const auto foyer = lockManager->foyerViewController()) {
-        foyer->registerExternalEventHandler(sharedFromThis<KSLiftToWakeManager>());
+        foyer->outsideParties().registerExternalEventHandler(sharedFromThis<KSLiftToWakeManager>());
     }
     KSLogLiftToWake().info("Attemping unlock for transition sleep -> wake");
     KSTracePoint(kSleepToWakeUnlockTraceCode);
@@ -150,7 +150,7 @@ void KSLiftToWakeManager::_sleepIfStillUnused() {
         KSLogLiftToWake().info("Turning screen off for transition wake -> sleep");
         _backlightController()->startFadeOutAnimationFromLockSource(KSLockSource::LiftToWake);
         if (foyer) {
-            foyer->unregisterExternalEventHandler(sharedFromThis<KSLiftToWakeManager>());
+            foyer->outsideParties().unregisterExternalEventHandler(sharedFromThis<KSLiftToWakeManager>());
         }
         return;
     }

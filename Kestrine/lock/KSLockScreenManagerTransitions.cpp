@@ -123,7 +123,7 @@ void KSLockScreenManager::
     if (inScreenOffMode) {
         _lockScreenViewController->setInScreenOffMode(true);
     } else if (const auto foyer = foyerViewController()) {
-        foyer->activateMainPageWithCompletion(nullptr);
+        foyer->pages().activateMainPageWithCompletion(nullptr);
     }
     if (!_lockScreenViewController->isMakingEmergencyCall() &&
         std::dynamic_pointer_cast<KSLockScreenViewController>(_lockScreenViewController)) {

@@ -138,7 +138,7 @@ std::shared_ptr<KSNCNotificationDispatcher> KSNCNotificationDispatcher::withFoye
     }
     // Without a cover controller (the legacy lock screen) there is nothing to observe.
     if (const auto foyer = lockScreenManager->foyerViewController()) {
-        foyer->addObserver(self);
+        foyer->outsideParties().addObserver(self);
     }
     return self;
 }

@@ -66,7 +66,7 @@ std::shared_ptr<KSNotificationBannerDestination> KSNotificationBannerDestination
     KSShellServices::current().assistantController()->addObserver(destination);
     // The cover holds its providers weakly: a destination that goes leaves it.
     if (const auto foyer = _foyerViewController()) {
-        foyer->registerExternalBehaviorProvider(destination);
+        foyer->outsideParties().registerExternalBehaviorProvider(destination);
     }
     return destination;
 }
@@ -78,7 +78,7 @@ std::shared_ptr<KSFoyerViewController> KSNotificationBannerDestination::_foyerVi
 
 void KSNotificationBannerDestination::_behaviorChanged() {
     if (const auto foyer = _foyerViewController()) {
-        foyer->externalBehaviorProviderBehaviorChanged(sharedFromThis<KSNotificationBannerDestination>());
+        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(sharedFromThis<KSNotificationBannerDestination>());
     }
 }
 

@@ -486,7 +486,7 @@ void KSNotificationCenterViewController::searchEtceteraViewControllerDidChangeTo
     // The idle timer's duration follows the mode.
     const auto lockScreenManager = KSShellServices::current().lockScreenManagerIfExists();
     if (const auto foyer = lockScreenManager ? lockScreenManager->foyerViewController() : nullptr) {
-        foyer->externalBehaviorProviderBehaviorChanged(
+        foyer->outsideParties().externalBehaviorProviderBehaviorChanged(
             std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this()));
     }
 }
@@ -1222,9 +1222,9 @@ void KSNotificationCenterViewController::_setFoyerRegistration(bool registered) 
     }
     const auto self = std::dynamic_pointer_cast<KSFoyerExternalBehaviorProviding>(shared_from_this());
     if (registered) {
-        foyer->registerExternalBehaviorProvider(self);
+        foyer->outsideParties().registerExternalBehaviorProvider(self);
     } else {
-        foyer->unregisterExternalBehaviorProvider(self);
+        foyer->outsideParties().unregisterExternalBehaviorProvider(self);
     }
 }
 

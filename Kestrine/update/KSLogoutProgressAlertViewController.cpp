@@ -94,7 +94,7 @@ std::int64_t KSLogoutProgressAlertViewController::statusBarStyle() const {
 void KSLogoutProgressAlertViewController::activate() {
     KSAlert::activate();
     if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
-        cover->registerExternalBehaviorProvider(_self());
+        cover->outsideParties().registerExternalBehaviorProvider(_self());
     if (_debugTasksViewController && _progressView) {
         if (_debugTasksViewController->parentViewController().get() != this) {
             addChildViewController(_debugTasksViewController);
@@ -111,7 +111,7 @@ void KSLogoutProgressAlertViewController::activate() {
 void KSLogoutProgressAlertViewController::deactivate() {
     KSAlert::deactivate();
     if (const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController())
-        cover->unregisterExternalBehaviorProvider(_self());
+        cover->outsideParties().unregisterExternalBehaviorProvider(_self());
     KSShellServices::current().mainStatusBarStateProvider()->enableStatusBarItemRequestor(
         kPersonNameStatusBarItem, _self());
 }

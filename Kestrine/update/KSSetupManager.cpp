@@ -99,7 +99,7 @@ bool KSSetupManager::updateInSetupMode() {
     if (_fromOTASoftwareUpdate && !_registeredWithCover) {
         const auto lock = KSShellServices::current().lockScreenManagerIfExists();
         if (const auto cover = lock ? lock->foyerViewController() : nullptr) {
-            cover->registerExternalEventHandler(sharedFromThis<KSSetupManager>());
+            cover->outsideParties().registerExternalEventHandler(sharedFromThis<KSSetupManager>());
             _registeredWithCover = true;
         }
     }

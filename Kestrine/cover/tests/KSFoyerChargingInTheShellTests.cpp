@@ -95,7 +95,7 @@ protected:
         return batteryCard();
     }
     std::shared_ptr<KSFoyerChargingViewController> batteryCard() const {
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             if (auto card = std::dynamic_pointer_cast<KSFoyerChargingViewController>(content)) {
                 return card;
             }
@@ -104,7 +104,7 @@ protected:
     }
     // The charge text under the date, while it shows.
     std::shared_ptr<KSFLockScreenDateSubtitleView> chargeSubtitle() const {
-        for (const auto& component : cover->localAppearance()->components()) {
+        for (const auto& component : cover->compositor().localAppearance()->components()) {
             if (component->identifier() == std::string("ChargingView")) {
                 return std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view());
             }
@@ -112,7 +112,7 @@ protected:
         return nullptr;
     }
     bool showsTimerView() const {
-        for (const auto& component : cover->localAppearance()->components()) {
+        for (const auto& component : cover->compositor().localAppearance()->components()) {
             if (component->identifier() == std::string("TimerView") &&
                 component->type() == KSFoyerComponentType::DateView) {
                 return component->view() == cover->countdown().timerViewController()->timerView();

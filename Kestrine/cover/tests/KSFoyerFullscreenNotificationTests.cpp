@@ -83,7 +83,7 @@ protected:
 
     std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> cards() const {
         std::vector<std::shared_ptr<KSFoyerFullscreenNotificationViewController>> found;
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             if (auto card = std::dynamic_pointer_cast<KSFoyerFullscreenNotificationViewController>(content)) {
                 found.push_back(card);
             }

@@ -48,7 +48,7 @@ protected:
         authentication->setAuthenticated(false);
         RunLoop::advance(1);
         ASSERT_FALSE(authentication->isAuthenticated());
-        list = cover->mainPageViewController()->contentViewController()->notificationListViewController();
+        list = cover->pages().mainPageViewController()->contentViewController()->notificationListViewController();
         ASSERT_TRUE(list);
     }
 

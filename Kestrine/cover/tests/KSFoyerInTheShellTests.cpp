@@ -85,7 +85,7 @@ protected:
     }
 
     std::shared_ptr<NCNotificationPriorityListViewController> list() const {
-        const auto content = cover->mainPageViewController()->contentViewController();
+        const auto content = cover->pages().mainPageViewController()->contentViewController();
         return content ? content->notificationListViewController()->listViewController() : nullptr;
     }
 
@@ -155,7 +155,7 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
     UserDefaults::forDomain(KSDefaultsDomain)->setObjectForKey(false, "supportLiftToWake");
     RunLoop::runUntilIdle();
     ASSERT_TRUE(std::dynamic_pointer_cast<KSHomeButtonPressSpeedTesselUnlockTrigger>(
-        cover->tesselUnlockBehavior()->trigger()));
+        cover->fingerprint().tesselUnlockBehavior()->trigger()));
     manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {.turnOnScreenFirst = true});
     KSFSimulatedBiometricMatcher::sharedInstance()->presentFinger(true);
     const auto sensor = KSUIBiometricResource::sharedInstance();
@@ -173,15 +173,15 @@ TEST_F(KSFoyerInTheShellTests, AHeldPressWithAMatchingFingerOpensTheDevice) {
 TEST_F(KSFoyerInTheShellTests, WithTheRestingFingerOptionAMatchOnTheMainPageOpensTheDevice) {
     TKAccessibilitySettings::sharedInstance()->setRestingUnlockEnabled(true);
     RunLoop::runUntilIdle();
-    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->tesselUnlockBehavior()->trigger()));
+    ASSERT_TRUE(std::dynamic_pointer_cast<KSAccessibilityTesselUnlockTrigger>(cover->fingerprint().tesselUnlockBehavior()->trigger()));
     ASSERT_TRUE(cover->isMainPageVisible());
-    cover->setHasContentAboveFoyer(true);
+    cover->behaviors().setHasContentAboveFoyer(true);
     touchSensor(true, KSUIBiometricEventMatch);
     EXPECT_TRUE(KSUserAuthenticationController::sharedInstance()->isAuthenticated());
     EXPECT_TRUE(manager->isUILocked()) << "with content above the cover the match only authenticates";
 
     KSUIBiometricResource::sharedInstance()->noteBiometricEvent(KSUIBiometricEventFingerOff);
-    cover->setHasContentAboveFoyer(false);
+    cover->behaviors().setHasContentAboveFoyer(false);
     touchSensor(true, KSUIBiometricEventMatch);
     EXPECT_FALSE(manager->isUILocked());
 }
@@ -205,15 +205,15 @@ TEST_F(KSFoyerInTheShellTests, ASwipeLeftOnTheMainPageOpensTheCameraPage) {
     // The main page shows no notification, so its own content takes nothing
     // of the drag: the pages behind it move.
     drag(300, 60);
-    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
     const auto camera = std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(
-        cover->pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover)));
+        cover->pages().pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover)));
     ASSERT_TRUE(camera);
     EXPECT_TRUE(camera->isHostingAnApp());
 
     // The camera page does not page back (its application has the screen).
     drag(60, 300);
-    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfCameraPage(*cover));
 }
 
 // The today view comes on request where the policy allows it on the lock
@@ -222,17 +222,17 @@ TEST_F(KSFoyerInTheShellTests, ActivatingTheTodayViewFollowsThePolicy) {
     int completions = 0;
     PWProfileConnection::sharedConnection()->setEffectiveBoolValueForSetting(PWRestrictedBoolValue::No,
                                                                              PWFeatureLockScreenTodayViewAllowed);
-    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    cover->pages().activateTodayViewWithCompletion([&completions] { ++completions; });
     RunLoop::advance(1);
     EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(cover->isShowingTodayView());
+    EXPECT_FALSE(cover->pages().isShowingTodayView());
 
     // The lock screen's restriction holds only until the user authenticates.
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
-    cover->activateTodayViewWithCompletion([&completions] { ++completions; });
+    cover->pages().activateTodayViewWithCompletion([&completions] { ++completions; });
     RunLoop::advance(1);
     EXPECT_EQ(completions, 2);
-    EXPECT_TRUE(cover->isShowingTodayView());
+    EXPECT_TRUE(cover->pages().isShowingTodayView());
 }
 
 // A paging drag that is cancelled ends on the page it started from.
@@ -246,10 +246,10 @@ TEST_F(KSFoyerInTheShellTests, ACancelledPagingEndsOnThePageItStartedFrom) {
 
 TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainPageAgain) {
     drag(60, 300);
-    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
-    EXPECT_TRUE(cover->isShowingTodayView());
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
+    EXPECT_TRUE(cover->pages().isShowingTodayView());
     drag(300, 60);
-    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
 }
 
 // In search on the today page, a swipe back pops the search stack first:
@@ -257,8 +257,8 @@ TEST_F(KSFoyerInTheShellTests, ASwipeRightShowsTheTodayPageAndASwipeLeftTheMainP
 // or from another host, paging waits for nothing.
 TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFailed) {
     drag(60, 300);
-    ASSERT_TRUE(cover->isShowingTodayView());
-    const auto today = cover->_todayViewController();
+    ASSERT_TRUE(cover->pages().isShowingTodayView());
+    const auto today = cover->pages().todayViewController();
     ASSERT_TRUE(today);
     const auto isolated = today->forwardableIsolatedController();
     ASSERT_TRUE(isolated && isolated->navigationController());
@@ -267,19 +267,19 @@ TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFai
     const auto pan = cover->foyerView()->scrollView()->panGestureRecognizer();
     ASSERT_FALSE(pan->_requiresFailureOf(pop));
 
-    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
-    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_TRUE(pan->_requiresFailureOf(pop));
-    cover->searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
+    cover->pages().searchEtceteraViewControllerWillChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeToday, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
 
     const auto otherHost = std::make_shared<KSFoyerTodayViewController>();
-    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*otherHost, KSSearchEtceteraViewControllerModeSearch,
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*otherHost, KSSearchEtceteraViewControllerModeSearch,
                                                                true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
     drag(300, 60);
-    ASSERT_FALSE(cover->isShowingTodayView());
-    cover->searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
+    ASSERT_FALSE(cover->pages().isShowingTodayView());
+    cover->pages().searchEtceteraViewControllerDidChangeToModeAnimated(*today, KSSearchEtceteraViewControllerModeSearch, true);
     EXPECT_FALSE(pan->_requiresFailureOf(pop));
 }
 
@@ -287,7 +287,7 @@ TEST_F(KSFoyerInTheShellTests, InSearchTheCoverPagesOnlyOnceTheBackGestureHasFai
 // still count as its transition: nothing of that transition may outlive it.
 TEST_F(KSFoyerInTheShellTests, UnlockingFromTheTodayPageLeavesNoTransitionBehind) {
     drag(60, 300);
-    ASSERT_TRUE(cover->isShowingTodayView());
+    ASSERT_TRUE(cover->pages().isShowingTodayView());
     shell.turnOnScreenAndUnlock();
     RunLoop::advance(3);
     EXPECT_FALSE(manager->isUILocked());
@@ -297,7 +297,7 @@ TEST_F(KSFoyerInTheShellTests, UnlockingFromTheTodayPageLeavesNoTransitionBehind
 TEST_F(KSFoyerInTheShellTests, AMostlyVerticalDragDoesNotPage) {
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({200, 500}, {150, 250}, 0.3, 18));
     RunLoop::advance(1);
-    EXPECT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfMainPage(*cover));
 }
 
 } // namespace
@@ -312,7 +312,7 @@ TEST(KSFoyerLockedNotificationTests, ANotificationWhileTheScreenIsOffShowsUnderT
     RunLoop::advance(2);
     const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
     ASSERT_TRUE(cover);
-    const auto content = cover->mainPageViewController()->contentViewController();
+    const auto content = cover->pages().mainPageViewController()->contentViewController();
     const auto list = content->notificationListViewController();
 
     auto bulletin = std::make_shared<TDBulletin>();
@@ -344,7 +344,7 @@ std::shared_ptr<KSFoyerNotificationListViewController> lockedCoversNotificationL
     shell.perform("press lock");
     RunLoop::advance(2);
     const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
-    return cover ? cover->mainPageViewController()->contentViewController()->notificationListViewController() : nullptr;
+    return cover ? cover->pages().mainPageViewController()->contentViewController()->notificationListViewController() : nullptr;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
         RunLoop::advance(2);
         const auto cover = KSShellServices::current().lockScreenManager()->foyerViewController();
         ASSERT_TRUE(cover);
-        const auto content = cover->mainPageViewController()->contentViewController();
+        const auto content = cover->pages().mainPageViewController()->contentViewController();
         ASSERT_TRUE(content);
         ASSERT_TRUE(content->isShowingMediaControls());
         controls = content->nowPlayingController()->controlsViewController()->mediaControlsViewController();

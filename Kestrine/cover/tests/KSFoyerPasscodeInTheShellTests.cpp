@@ -92,7 +92,7 @@ protected:
     }
 
     std::shared_ptr<KSFoyerPasscodeViewController> passcode() const {
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             if (auto found = std::dynamic_pointer_cast<KSFoyerPasscodeViewController>(content)) {
                 return found;
             }
@@ -214,8 +214,8 @@ TEST_F(KSFoyerPasscodeInTheShellTests,
     biometrics->setFingerOn(true);
     EXPECT_FALSE(manager->unlockUIFromSourceWithOptions(KSUnlockSource::HomeButton, {}));
     RunLoop::advance(1);
-    ASSERT_TRUE(cover->homeButtonShowPasscodeRecognizer());
-    EXPECT_EQ(cover->homeButtonShowPasscodeRecognizer()->state(),
+    ASSERT_TRUE(cover->fingerprint().homeButtonShowPasscodeRecognizer());
+    EXPECT_EQ(cover->fingerprint().homeButtonShowPasscodeRecognizer()->state(),
               KSFoyerHomeButtonShowPasscodeRecognizer::State::MinimumTimerPassed);
     KSUserAuthenticationController::sharedInstance()->setAuthenticated(true);
     RunLoop::advance(1);

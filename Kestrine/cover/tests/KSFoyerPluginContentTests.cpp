@@ -100,7 +100,7 @@ protected:
     }
 
     bool onModalLayer(const std::shared_ptr<KSFoyerViewControllerBase>& content) const {
-        const auto contents = cover->modalPresentationController()->contentViewControllers();
+        const auto contents = cover->layers().modalPresentationController()->contentViewControllers();
         return std::find(contents.begin(), contents.end(), content) != contents.end();
     }
 
@@ -431,7 +431,7 @@ TEST_F(KSFoyerPluginContentTests, TheEmergencyDialerActionOpensTheDialerWithoutU
     const auto plugin = enable("Maps");
     EXPECT_TRUE(send(plugin, KSLockScreenPluginAction::emergencyDialerAction()));
     RunLoop::advance(1);
-    const auto contents = cover->modalPresentationController()->contentViewControllers();
+    const auto contents = cover->layers().modalPresentationController()->contentViewControllers();
     EXPECT_TRUE(std::any_of(contents.begin(), contents.end(), [](const auto& content) {
         return content->foyerIdentifier() == KSFoyerEmergencyDialerViewController::kFoyerIdentifier;
     }));

@@ -261,19 +261,19 @@ TEST(KSFoyerSetupOnTheCoverTests, SetupModeAfterANormalBootShowsTheSetupContentO
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(shell, cover);
-    const auto setup = cover->setupController();
+    const auto setup = cover->deviceCards().setupController();
     ASSERT_TRUE(setup);
     EXPECT_TRUE(mainPageShows(main, setup));
-    EXPECT_FALSE(cover->modalPresentationController()->hasContent());
+    EXPECT_FALSE(cover->layers().modalPresentationController()->hasContent());
     // Asked again, it stays the one content.
     cover->noteDeviceBlockedStatusUpdated();
-    EXPECT_EQ(cover->setupController(), setup);
+    EXPECT_EQ(cover->deviceCards().setupController(), setup);
 
     KSShellServices::current().externalDefaults()->setupDefaults()->setDeviceSetup(true);
     KSShellServices::current().setupManager()->updateInSetupMode();
     RunLoop::runUntilIdle();
     EXPECT_FALSE(mainPageShows(main, setup));
-    EXPECT_FALSE(cover->setupController());
+    EXPECT_FALSE(cover->deviceCards().setupController());
     takeDown(cover);
 }
 
@@ -283,7 +283,7 @@ TEST(KSFoyerSetupOnTheCoverTests, AfterAnOverTheAirUpdateSetupModeShowsNoSetupCo
     const auto main = std::make_shared<KSFoyerMainPageViewController>();
     const auto cover = KSFoyerViewController::withPageViewControllers({main}, main);
     enterSetupMode(shell, cover);
-    EXPECT_TRUE(cover->setupBehavior());
-    EXPECT_FALSE(cover->setupController());
+    EXPECT_TRUE(cover->behaviors().setupBehavior());
+    EXPECT_FALSE(cover->deviceCards().setupController());
     takeDown(cover);
 }

@@ -58,7 +58,7 @@ protected:
         RunLoop::runUntilIdle();
     }
     bool scrollingDisabled() const {
-        return cover->shimraBehavior()->scrollingStrategy() == KSFoyerScrollingStrategy::Disabled;
+        return cover->behaviors().shimraBehavior()->scrollingStrategy() == KSFoyerScrollingStrategy::Disabled;
     }
 
     std::shared_ptr<KSFShimraWallpaperView> wallpaper;
@@ -73,7 +73,7 @@ TEST_F(KSFoyerShimraWallpaperTests, APressPlaysThePhotoHoldingTheIdleTimerAndThe
 
     const long finger = press();
     EXPECT_EQ(wallpaper->shimraPlaybackState(), KSFShimraWallpaperView::Playing);
-    EXPECT_EQ(cover->shimraBehavior()->idleTimerMode(), KSFoyerIdleTimerMode::Disabled);
+    EXPECT_EQ(cover->behaviors().shimraBehavior()->idleTimerMode(), KSFoyerIdleTimerMode::Disabled);
     EXPECT_TRUE(scrollingDisabled());
     EXPECT_TRUE(cover->shimraWallpaper().playerIsInteracting());
     EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Disabled);
@@ -91,20 +91,20 @@ TEST_F(KSFoyerShimraWallpaperTests, APressPlaysThePhotoHoldingTheIdleTimerAndThe
 
     RunLoop::advance(kPhotoDuration);
     EXPECT_EQ(wallpaper->shimraPlaybackState(), KSFShimraWallpaperView::NotPlaying);
-    EXPECT_EQ(cover->shimraBehavior()->idleTimerMode(), KSFoyerIdleTimerMode::Inherit);
+    EXPECT_EQ(cover->behaviors().shimraBehavior()->idleTimerMode(), KSFoyerIdleTimerMode::Inherit);
     EXPECT_FALSE(scrollingDisabled());
     EXPECT_EQ(delegate->finished, 1);
 }
 
 TEST_F(KSFoyerShimraWallpaperTests, ARestrictedMovingPhotoHostsNoReplacedRecognizer) {
-    cover->shimraBehavior()->addRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
+    cover->behaviors().shimraBehavior()->addRestrictedCapabilities(KSFoyerCapabilityShimraphotos);
     const auto old = wallpaper->shimraGestureRecognizer();
     wallpaper->replaceGestureRecognizer();
     EXPECT_NE(wallpaper->shimraGestureRecognizer(), old);
     EXPECT_EQ(old->delegate(), nullptr);
     EXPECT_EQ(cover->foyerView()->shimraGestureRecognizer(), nullptr);
 
-    cover->shimraBehavior()->setRestrictedCapabilities(0);
+    cover->behaviors().shimraBehavior()->setRestrictedCapabilities(0);
     wallpaper->replaceGestureRecognizer();
     EXPECT_EQ(cover->foyerView()->shimraGestureRecognizer(), wallpaper->shimraGestureRecognizer());
 }
@@ -141,7 +141,7 @@ TEST_F(KSFoyerShimraWallpaperTests, TheWallpaperOverlayIsLentAndGivenBack) {
     EXPECT_FALSE(background->superview());
     EXPECT_EQ(cover->relinquishHostingOfWallpaperOverlay(), nullptr);
     // The cover goes on without a background of its own.
-    cover->updateActiveAppearanceForReason("test");
+    cover->compositor().updateActiveAppearanceForReason("test");
     root->layoutIfNeeded();
 
     cover->startHostingWallpaperOverlay(background);

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(shell.boot(KSTestShell::Options::justStartedWorkspace()));
         RunLoop::runUntilIdle();
         cover = KSFoyerViewController::withPageViewControllers({left, main}, main);
-        cover->registerExternalBehaviorProvider(restriction);
+        cover->outsideParties().registerExternalBehaviorProvider(restriction);
         KSWorkspaceMainAlertManager()->activate(cover);
         RunLoop::advance(1);
     }
@@ -104,17 +104,17 @@ protected:
 
     void restrict(KSFoyerCapability capabilities) {
         restriction->restricted = capabilities;
-        cover->externalBehaviorProviderBehaviorChanged(restriction);
+        cover->outsideParties().externalBehaviorProviderBehaviorChanged(restriction);
     }
     void settleOnLeft() {
-        cover->transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
+        cover->transitions().transitionSourceWillBeginWithType(*cover->foyerView(), KSFoyerTransitionTypePaging);
         cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 1});
-        cover->transitionSourceDidEndWithContext(*cover->foyerView(),
+        cover->transitions().transitionSourceDidEndWithContext(*cover->foyerView(),
                                                  KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     }
     std::vector<std::string> modalIdentifiers() const {
         std::vector<std::string> identifiers;
-        for (const auto& content : cover->modalPresentationController()->contentViewControllers()) {
+        for (const auto& content : cover->layers().modalPresentationController()->contentViewControllers()) {
             identifiers.push_back(content->foyerIdentifier());
         }
         return identifiers;
@@ -150,11 +150,11 @@ TEST_F(KSFoyerViewControllerLockScreenTests, ThePasscodeIsShownOnceInTheModalLay
 // The modal layer is a child of the cover only while it holds a card;
 // showing it takes the application below the cover away.
 TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHoldsACardAndCoversTheBottomLayer) {
-    const auto modal = cover->modalPresentationController();
+    const auto modal = cover->layers().modalPresentationController();
     EXPECT_EQ(modal->parentViewController(), nullptr);
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), nullptr);
     KSFoyerViewControllerTestApi::setBottomPresentationControllerVisibility(*cover, true);
-    const auto bottom = cover->bottomPresentationController();
+    const auto bottom = cover->layers().bottomPresentationController();
     ASSERT_NE(bottom, nullptr);
     EXPECT_EQ(bottom->parentViewController(), cover);
     EXPECT_EQ(cover->foyerView()->bottomPage(), bottom->view());
@@ -163,7 +163,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheModalLayerIsAChildOnlyWhileItHol
     RunLoop::advance(1);
     EXPECT_EQ(modal->parentViewController(), cover);
     EXPECT_EQ(cover->foyerView()->modalPresentationView(), modal->view());
-    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
+    EXPECT_EQ(cover->layers().bottomPresentationController(), nullptr);
     EXPECT_EQ(bottom->parentViewController(), nullptr);
     EXPECT_EQ(cover->foyerView()->bottomPage(), nullptr);
 
@@ -306,7 +306,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheEmergencyDialerOpensOnceAndTheHo
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     RunLoop::advance(1);
     const auto passcode = std::dynamic_pointer_cast<KSFoyerPasscodeViewController>(
-        cover->modalPresentationController()->contentViewControllers().front());
+        cover->layers().modalPresentationController()->contentViewControllers().front());
     ASSERT_TRUE(passcode);
     passcode->passcodeLockView()->pressEmergencyCallButton();
     RunLoop::advance(1);
@@ -323,7 +323,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, TheDialerStaysThroughScreenOffOnlyD
     cover->launchEmergencyDialer();
     RunLoop::advance(1);
     const auto dialer = std::dynamic_pointer_cast<KSFoyerEmergencyDialerViewController>(
-        cover->modalPresentationController()->contentViewControllers().front());
+        cover->layers().modalPresentationController()->contentViewControllers().front());
     ASSERT_TRUE(dialer);
     ASSERT_TRUE(dialer->controller());
     ASSERT_TRUE(dialer->controller()->viewController()) << "the dialer is embedded once it answered";
@@ -411,7 +411,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
     };
     const auto shown = [&] {
         Names identifiers;
-        const auto bottom = cover->bottomPresentationController();
+        const auto bottom = cover->layers().bottomPresentationController();
         for (const auto& content : bottom ? bottom->presentedViewControllers() : KSFoyerPresentationViewController::ContentViewControllers{}) {
             const auto sliding = std::dynamic_pointer_cast<KSFoyerSlidingAppViewController>(content);
             identifiers.push_back(sliding ? sliding->bundleIdentifier() : content->foyerIdentifier());
@@ -421,12 +421,12 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
 
     ASSERT_TRUE(open(kCalculator));
     EXPECT_EQ(shown(), Names{kCalculator});
-    EXPECT_EQ(cover->foyerView()->bottomPage(), cover->bottomPresentationController()->view());
-    const auto first = cover->bottomPresentationController()->presentedViewControllers().front();
+    EXPECT_EQ(cover->foyerView()->bottomPage(), cover->layers().bottomPresentationController()->view());
+    const auto first = cover->layers().bottomPresentationController()->presentedViewControllers().front();
     EXPECT_TRUE(cover->isHostingAnApp());
 
     ASSERT_TRUE(open(kCalculator));
-    EXPECT_EQ(cover->bottomPresentationController()->presentedViewControllers().front(), first)
+    EXPECT_EQ(cover->layers().bottomPresentationController()->presentedViewControllers().front(), first)
         << "the application already shown is reused";
 
     ASSERT_TRUE(open(kMagnifier));
@@ -444,7 +444,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
         KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     RunLoop::advance(1);
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
+    EXPECT_EQ(cover->layers().bottomPresentationController(), nullptr);
     EXPECT_FALSE(
         KSFoyerViewControllerTestApi::dismissAppBelowFoyerCompletion(*cover, false, [&] { ++completions; }));
     EXPECT_EQ(completions, 2) << "nothing to dismiss completes at once";
@@ -453,7 +453,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, AnApplicationOpenedFromTheLockScree
     ASSERT_TRUE(open(kCalculator));
     cover->setInScreenOffMode(true);
     RunLoop::advance(1);
-    EXPECT_EQ(cover->bottomPresentationController(), nullptr);
+    EXPECT_EQ(cover->layers().bottomPresentationController(), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerLockScreenTests, OnlyTheCoversOwnSourceAutoUnlocksAndOnlyOverAnEmptyCover) {
@@ -472,7 +472,7 @@ TEST_F(KSFoyerViewControllerLockScreenTests, DeviceStatesBringTheirCardsAndTheFr
     const auto lockOut = KSFLockOutController::sharedInstance();
     const auto sync = KSShellServices::current().syncController();
     const auto front = [this] {
-        const auto presented = cover->modalPresentationController()->presentedViewControllers();
+        const auto presented = cover->layers().modalPresentationController()->presentedViewControllers();
         return presented.empty() ? std::string() : presented.back()->foyerIdentifier();
     };
 

@@ -166,7 +166,7 @@ protected:
     void SetUp() override {
         cover = KSFoyerViewController::withPageViewControllers({left, main, camera}, main);
         cover->setDelegate(delegate);
-        cover->addObserver(observer);
+        cover->outsideParties().addObserver(observer);
     }
     void TearDown() override {
         if (KSWorkspaceMainAlertManager()->containsAlert(cover)) {
@@ -184,11 +184,11 @@ protected:
     }
     // The pages move to the page at `index`, as the root view reports a paging.
     void settleOn(std::uint64_t index) {
-        const auto from = static_cast<double>(cover->lastSettledPageIndex());
+        const auto from = static_cast<double>(cover->pages().lastSettledPageIndex());
         const auto to = static_cast<double>(index);
-        cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+        cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
         restOn(index);
-        cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
+        cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{from, true, to, true}, 1, to));
     }
     // The root view, as the source of the pages' transitions.
     KSFoyerViewTransitionSource& source() const { return *cover->foyerView(); }
@@ -262,12 +262,12 @@ TEST_F(KSFoyerViewControllerTests, APublishedLayoutWithTheCoverOnTopHasTheLockSc
     EXPECT_TRUE(std::any_of(elements.begin(), elements.end(), [](const auto& element) {
         return element->identifier() == WKSDisplayLayoutElementLockScreenIdentifier;
     }));
-    EXPECT_FALSE(cover->hasContentAboveFoyer());
+    EXPECT_FALSE(cover->behaviors().hasContentAboveFoyer());
 }
 
 TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOneIsNotConsumed) {
     show();
-    ASSERT_EQ(cover->pageViewControllerAtIndex(cover->lastSettledPageIndex()), main);
+    ASSERT_EQ(cover->pages().pageViewControllerAtIndex(cover->pages().lastSettledPageIndex()), main);
     clearEvents();
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
     EXPECT_TRUE(left->events.empty());
@@ -276,7 +276,7 @@ TEST_F(KSFoyerViewControllerTests, AButtonGoesToTheSettledPageOnlyAndAnUntakenOn
     // On the left page, which takes buttons.
     left->handlesButtons = true;
     settleOn(0);
-    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    ASSERT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     clearEvents();
     EXPECT_TRUE(cover->handleMenuButtonTap());
     EXPECT_EQ(left->events, (Names{"HomeButton"}));
@@ -290,7 +290,7 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerTakesButtonsAheadOfThePage)
     const auto card = std::make_shared<TestContentViewController>("card");
     KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
-    ASSERT_EQ(cover->modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
+    ASSERT_EQ(cover->layers().modalPresentationController()->participantState(), KSFoyerParticipantState::Active);
     clearEvents();
 
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::LockButton));
@@ -318,8 +318,8 @@ TEST_F(KSFoyerViewControllerTests, OtherEventsReachEveryPageAndActiveOutsideHand
     const auto active = std::make_shared<OutsideHandler>();
     const auto inactive = std::make_shared<OutsideHandler>();
     inactive->state = KSFoyerParticipantState::Inactive;
-    cover->registerExternalEventHandler(active);
-    cover->registerExternalEventHandler(inactive);
+    cover->outsideParties().registerExternalEventHandler(active);
+    cover->outsideParties().registerExternalEventHandler(inactive);
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::BacklightChanged));
     EXPECT_TRUE(left->events.empty());
 
@@ -362,7 +362,7 @@ TEST_F(KSFoyerViewControllerTests, AnUnchangedAppearanceRaisesNoEvent) {
     show();
     settleOn(0);
     clearEvents();
-    cover->updateActiveAppearanceForReason("again");
+    cover->compositor().updateActiveAppearanceForReason("again");
     EXPECT_FALSE(contains(left->events, "AppearanceChanged"));
 
     left->style = KSFoyerBackgroundStyle::Dark;
@@ -380,7 +380,7 @@ TEST_F(KSFoyerViewControllerTests, AModalCardWithABackgroundStyleDecidesTheBackg
     card->style = KSFoyerBackgroundStyle::Light;
     KSFoyerViewControllerTestApi::presentModalViewControllerAnimatedCompletion(*cover, card, false, nullptr);
     RunLoop::advance(1);
-    cover->updateActiveAppearanceForReason("card");
+    cover->compositor().updateActiveAppearanceForReason("card");
     EXPECT_EQ(cover->activeAppearance()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
     EXPECT_EQ(cover->foyerView()->backgroundStyle(), KSFoyerBackgroundStyle::Light);
 }
@@ -400,24 +400,24 @@ TEST_F(KSFoyerViewControllerTests, HalfwayToAPageThatHidesTheDateItStaysShownWit
     left->extraComponents = {KSFoyerComponent::dateView()->priority(10)->hidden(true)};
     left->rebuildAppearance();
     // From the main page (index 1) towards the left page (index 0).
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
-    cover->transitionSourceDidUpdateTransitionWithContext(
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceDidUpdateTransitionWithContext(
             source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
     const auto date = active(KSFoyerComponentType::DateView);
     EXPECT_FALSE(date->isHidden());
     EXPECT_DOUBLE_EQ(date->alpha(), 1);
     EXPECT_EQ(date->value().integerValue(), 0);
     EXPECT_TRUE(cover->activeAppearance()->isTransitional());
-    EXPECT_DOUBLE_EQ(cover->appearanceFraction(), 0.5);
+    EXPECT_DOUBLE_EQ(cover->compositor().appearanceFraction(), 0.5);
     // A finger moves the pages: home presses are dropped.
     EXPECT_FALSE(cover->handleEventType(KSFoyerEventType::HomeButton));
 
     restOn(0);
-    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
     EXPECT_TRUE(active(KSFoyerComponentType::DateView)->isHidden());
     EXPECT_DOUBLE_EQ(active(KSFoyerComponentType::DateView)->alpha(), 0);
-    EXPECT_EQ(cover->previousAppearance(), nullptr);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->compositor().previousAppearance(), nullptr);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
 }
 
 // The page a finger pages away from follows the drag out, as the page it
@@ -426,9 +426,9 @@ TEST_F(KSFoyerViewControllerTests, ThePageLeftFollowsTheDragOut) {
     show();
     settleOn(0);
     ASSERT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     for (const double value : {0.25, 0.5}) {
-        cover->transitionSourceDidUpdateTransitionWithContext(
+        cover->transitions().transitionSourceDidUpdateTransitionWithContext(
             source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, value));
     }
     EXPECT_TRUE(left->isTransitioning());
@@ -437,24 +437,24 @@ TEST_F(KSFoyerViewControllerTests, ThePageLeftFollowsTheDragOut) {
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appearing);
 
     restOn(1);
-    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, 1));
+    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{0, true, 1, true}, 3, 1));
     EXPECT_FALSE(left->isTransitioning());
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Disappeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Appeared);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
 }
 
 TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransition) {
     show();
     left->extraComponents = {KSFoyerComponent::tinting()->priority(10)->hidden(false)};
     left->rebuildAppearance();
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     struct Step {
         double value;
         double alpha;
     };
     for (const Step step : {Step{0.8, 0}, Step{0.4, 0.5 * 0.2 / 0.6}, Step{0, 0.5}}) {
-        cover->transitionSourceDidUpdateTransitionWithContext(
+        cover->transitions().transitionSourceDidUpdateTransitionWithContext(
             source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, step.value));
         EXPECT_NEAR(active(KSFoyerComponentType::Tinting)->alpha(), step.alpha, 1e-9) << step.value;
         EXPECT_FALSE(active(KSFoyerComponentType::Tinting)->isHidden());
@@ -464,13 +464,13 @@ TEST_F(KSFoyerViewControllerTests, TheTintComesInOnlyAfterFortyPercentOfATransit
 TEST_F(KSFoyerViewControllerTests, ABehaviourUpdateDuringATransitionIsDroppedAndItsEndUpdatesOnce) {
     show();
     const int before = observer->changes;
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     left->restricted = KSFoyerCapabilityTapmark;
     left->rebuildBehavior();
     EXPECT_EQ(observer->changes, before);
     EXPECT_TRUE(delegate->requests.empty());
     restOn(0);
-    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
+    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 1, 0));
     EXPECT_TRUE(cover->activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityTapmark));
     EXPECT_EQ(observer->changes, before + 1);
     EXPECT_EQ(delegate->requests.back(), "disable KSFoyerActiveBehavior");
@@ -498,10 +498,10 @@ TEST_F(KSFoyerViewControllerTests, AnActiveModalLayerLeavesTheSettledPageOutOfTh
 TEST_F(KSFoyerViewControllerTests, ContentAboveTheCoverMakesNotificationsTemporaryAndReachesTheDispatcher) {
     show();
     clearEvents();
-    cover->setHasContentAboveFoyer(true);
+    cover->behaviors().setHasContentAboveFoyer(true);
     EXPECT_EQ(left->events, (Names{"DidResignActive", "IdleTimerWillRefresh", "IdleTimerDidRefresh",
                                    "SignificantUserInteraction"}));
-    cover->updateActiveBehaviorsForReason("above");
+    cover->behaviors().updateActiveBehaviorsForReason("above");
     EXPECT_EQ(cover->activeBehavior()->notificationBehavior(), KSFoyerNotificationBehavior::Temporary);
     EXPECT_EQ(cover->activeBehavior()->scrollingStrategy(), KSFoyerScrollingStrategy::Default);
     ASSERT_NE(cover->notificationDispatcher()->activeBehavior(), nullptr);
@@ -559,7 +559,7 @@ TEST_F(KSFoyerViewControllerTests, TheStatusBarIsHeldAtLevelFourAndAFakeOneHides
     EXPECT_TRUE(cover->statusBar().hideAssertionForScrolling()->statusBarHidden());
 
     cover->statusBar().updateForLockScreenTeardown();
-    cover->updateActiveAppearanceForReason("teardown");
+    cover->compositor().updateActiveAppearanceForReason("teardown");
     left->extraComponents.clear();
     left->rebuildAppearance();
     EXPECT_EQ(cover->statusBar().assertion(), nullptr);
@@ -644,10 +644,10 @@ TEST_F(KSFoyerViewControllerTests, TheLockScreenManagerBuildsTheCoverWithItsDest
     EXPECT_EQ(manager->lockScreenViewController(), foyer);
     EXPECT_EQ(manager->notificationDestination(), foyer->notificationDispatcher());
     // The pages are today, main and camera.
-    const auto& pages = foyer->pageViewControllers();
+    const auto& pages = foyer->pages().pageViewControllers();
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(pages[0]), nullptr);
-    EXPECT_EQ(pages[1], foyer->mainPageViewController());
+    EXPECT_EQ(pages[1], foyer->pages().mainPageViewController());
     EXPECT_NE(std::dynamic_pointer_cast<KSFoyerCameraPageViewController>(pages[2]), nullptr);
 }
 
@@ -661,7 +661,7 @@ protected:
         KSFoyerViewControllerTests::SetUp();
     }
     using Pages = KSFoyerViewController::PageViewControllers;
-    Pages allowed() const { return cover->allowedPageViewControllers(); }
+    Pages allowed() const { return cover->pages().allowedPageViewControllers(); }
     Pages leftAndMain() const { return {left, main}; }
 };
 
@@ -681,78 +681,78 @@ TEST_F(KSFoyerViewControllerPagesTests, ARestrictedPageGoesAwayAndComesBackInIts
     // The camera page is never allowed here (no lock-screen camera).
     ASSERT_EQ(allowed(), leftAndMain());
     settleOn(0);
-    ASSERT_EQ(cover->visiblePageViewController(), left);
+    ASSERT_EQ(cover->pages().visiblePageViewController(), left);
 
     auto outside = std::make_shared<OutsideBehavior>();
     outside->restricted = KSFoyerCapabilityLogout;
-    cover->registerExternalBehaviorProvider(outside);
+    cover->outsideParties().registerExternalBehaviorProvider(outside);
     EXPECT_EQ(allowed(), (Pages{main}));
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_TRUE(cover->isMainPageVisible());
     EXPECT_EQ(left->parentViewController(), nullptr);
     EXPECT_EQ(left->foyerViewController(), nullptr);
 
     // Back in front of the main page, which stays the one shown.
     outside->restricted = 0;
-    cover->externalBehaviorProviderBehaviorChanged(outside);
+    cover->outsideParties().externalBehaviorProviderBehaviorChanged(outside);
     EXPECT_EQ(allowed(), leftAndMain());
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
     EXPECT_EQ(left->foyerViewController(), cover);
 
     // A provider that goes away without unregistering no longer counts.
     outside->restricted = KSFoyerCapabilityLogout;
-    cover->externalBehaviorProviderBehaviorChanged(outside);
+    cover->outsideParties().externalBehaviorProviderBehaviorChanged(outside);
     ASSERT_EQ(allowed(), (Pages{main}));
     outside.reset();
-    cover->updateActiveBehaviorsForReason("test");
+    cover->behaviors().updateActiveBehaviorsForReason("test");
     EXPECT_EQ(allowed(), leftAndMain());
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, PagesAreFoundByIndexAndNoneIsVisibleBetweenTwo) {
     show();
-    EXPECT_EQ(cover->pageViewControllerAtIndex(1), main);
-    EXPECT_EQ(cover->pageViewControllerAtIndex(2), nullptr);
-    EXPECT_EQ(cover->pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(1), main);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(2), nullptr);
+    EXPECT_EQ(cover->pages().pageViewControllerAtIndex(static_cast<std::uint64_t>(KSFoyerNoPage)), nullptr);
     EXPECT_EQ(KSFoyerViewControllerTestApi::indexOfCameraPage(*cover),
               static_cast<std::uint64_t>(KSFoyerNoPage));
-    EXPECT_EQ(cover->_indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
+    EXPECT_EQ(cover->pages().indexOfPageViewControllerClass<KSFoyerMainPageViewController>(), 1u);
     cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
-    EXPECT_EQ(cover->visiblePageViewController(), nullptr);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), nullptr);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageHidesThePasscodeFirstAndNoPageOnlyCompletes) {
     show();
     int completions = 0;
-    cover->activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
+    cover->pages().activatePageAnimatedWithCompletion(static_cast<std::uint64_t>(KSFoyerNoPage), true, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
 
     cover->setPasscodeLockVisibleAnimatedCompletion(true, false, nullptr);
     RunLoop::advance(1);
     ASSERT_TRUE(cover->isPasscodeLockVisible());
-    cover->activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
+    cover->pages().activatePageAnimatedWithCompletion(0, false, [&] { ++completions; });
     RunLoop::advance(1);
     EXPECT_FALSE(cover->isPasscodeLockVisible());
     EXPECT_EQ(completions, 2);
-    EXPECT_EQ(cover->visiblePageViewController(), left);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), left);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, ActivatingAPageFirstTakesTheApplicationBelowTheCoverAway) {
     show();
     const auto bottom = std::make_shared<KSFoyerSlidingPresentationViewController>();
     bottom->setPresenter(cover);
-    cover->setBottomPresentationController(bottom);
+    cover->layers().setBottomPresentationController(bottom);
     const auto window = showInWindow(bottom);
     bottom->presentContentViewControllerAnimated(std::make_shared<TestContentViewController>("below"), false);
     RunLoop::advance(1);
     ASSERT_TRUE(bottom->isPresentingContent());
     bool done = false;
-    cover->activatePageAnimatedWithCompletion(0, false, [&] { done = true; });
+    cover->pages().activatePageAnimatedWithCompletion(0, false, [&] { done = true; });
     RunLoop::advance(1);
     EXPECT_TRUE(done);
     EXPECT_FALSE(bottom->isPresentingContent());
-    EXPECT_EQ(cover->visiblePageViewController(), left);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), left);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFailedUnlockDropsOnlyItsOwnContext) {
@@ -783,13 +783,13 @@ TEST_F(KSFoyerViewControllerPagesTests, AnActionWithoutIntentRunsAtOnceAndAFaile
 TEST_F(KSFoyerViewControllerPagesTests, ADismissFromAPageGoesBackToTheMainPage) {
     show();
     // The root view's own animated paging settles the cover on the left page.
-    cover->activatePageAnimatedWithCompletion(0, true, nullptr);
+    cover->pages().activatePageAnimatedWithCompletion(0, true, nullptr);
     RunLoop::advance(2);
-    ASSERT_EQ(cover->lastSettledPageIndex(), 0u);
+    ASSERT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
     cover->handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::Dismiss), left);
     RunLoop::advance(2);
-    EXPECT_EQ(cover->visiblePageViewController(), main);
+    EXPECT_EQ(cover->pages().visiblePageViewController(), main);
     EXPECT_TRUE(cover->isMainPageVisible());
 }
 
@@ -799,60 +799,60 @@ TEST_F(KSFoyerViewControllerPagesTests, OneSourceAtATimeAndAFingerLocksTheOrient
     const auto lockedFor = [&](const std::string& reason) { return locks->lockOverrideReasons().count(reason) == 1; };
     // The root controller settles the pages with its own source; the view's is ignored meanwhile.
     KSFoyerViewTransitionSource& own = *cover;
-    cover->transitionSourceWillBeginWithType(own, KSFoyerTransitionTypePaging);
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
-    cover->transitionSourceDidUpdateTransitionWithContext(
+    cover->transitions().transitionSourceWillBeginWithType(own, KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceDidUpdateTransitionWithContext(
         source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5));
-    EXPECT_FALSE(cover->isTransitioningInteractively());
+    EXPECT_FALSE(cover->transitions().isTransitioningInteractively());
     EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
-    cover->transitionSourceDidEndWithContext(own, KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+    cover->transitions().transitionSourceDidEndWithContext(own, KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
     EXPECT_FALSE(cover->isTransitioning());
     EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));
 
     clearEvents();
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     EXPECT_TRUE(lockedFor("KSFoyerIsTransitioning"));
-    ASSERT_NE(cover->displayLayoutTransition(), nullptr);
-    EXPECT_TRUE(cover->displayLayoutTransition()->isTransitioning());
-    EXPECT_EQ(cover->displayLayoutTransition()->transitionReason(), "com.orvane.kestrine.lock-screen.scroll");
+    ASSERT_NE(cover->transitions().displayLayoutTransition(), nullptr);
+    EXPECT_TRUE(cover->transitions().displayLayoutTransition()->isTransitioning());
+    EXPECT_EQ(cover->transitions().displayLayoutTransition()->transitionReason(), "com.orvane.kestrine.lock-screen.scroll");
     // Past a fifth of the way the screen is kept up, once.
     for (const double value : {0.9, 0.7, 0.5}) {
-        cover->transitionSourceDidUpdateTransitionWithContext(
+        cover->transitions().transitionSourceDidUpdateTransitionWithContext(
             source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, value));
     }
-    EXPECT_TRUE(cover->transitionDisabledIdleTimer());
+    EXPECT_TRUE(cover->transitions().transitionDisabledIdleTimer());
     EXPECT_TRUE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
     EXPECT_EQ(std::count(left->events.begin(), left->events.end(), "SignificantUserInteraction"), 1);
-    EXPECT_TRUE(cover->isTransitioningInteractively());
+    EXPECT_TRUE(cover->transitions().isTransitioningInteractively());
     EXPECT_TRUE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
     EXPECT_TRUE(left->isTransitioning());
 
     restOn(0);
-    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
-    EXPECT_EQ(cover->lastSettledPageIndex(), 0u);
+    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0));
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 0u);
     EXPECT_EQ(cover->transitionContext().mode, 0);
     EXPECT_FALSE(left->isTransitioning());
     EXPECT_EQ(left->appearState(), TKViewControllerAppearState::Appeared);
     EXPECT_EQ(main->appearState(), TKViewControllerAppearState::Disappeared);
-    EXPECT_FALSE(cover->transitionDisabledIdleTimer());
+    EXPECT_FALSE(cover->transitions().transitionDisabledIdleTimer());
     EXPECT_FALSE(cover->isIdleTimerDisabledForReason("KSFoyerIsTransitioning"));
-    EXPECT_FALSE(cover->displayLayoutTransition()->isTransitioning());
+    EXPECT_FALSE(cover->transitions().displayLayoutTransition()->isTransitioning());
     EXPECT_FALSE(lockedFor("KSFoyerLockOrientationForInteractiveTransition"));
     EXPECT_FALSE(lockedFor("KSFoyerIsTransitioning"));
 
     // A degenerate update with nothing under way changes nothing.
-    cover->transitionSourceDidUpdateTransitionWithContext(
+    cover->transitions().transitionSourceDidUpdateTransitionWithContext(
         source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 3, 1));
     EXPECT_EQ(cover->transitionContext().mode, 0);
 }
 
 TEST_F(KSFoyerViewControllerPagesTests, APagingThatEndsBetweenTwoPagesKeepsTheEndedContext) {
     show();
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     cover->foyerView()->scrollView()->setVisiblePageRange(KSPagedScrollView::PageRange{0, 2});
     const auto ended = KSFoyerTransitionContextMake(SWInterval{1, true, 0, true}, 3, 0.5);
-    cover->transitionSourceDidEndWithContext(source(), ended);
-    EXPECT_EQ(cover->lastSettledPageIndex(), 1u);
+    cover->transitions().transitionSourceDidEndWithContext(source(), ended);
+    EXPECT_EQ(cover->pages().lastSettledPageIndex(), 1u);
     EXPECT_EQ(cover->transitionContext(), ended);
 }
 
@@ -878,13 +878,13 @@ TEST_F(KSFoyerViewControllerPagesTests, AnOutsidePresentationJoinsTheCoversPrese
     ASSERT_NE(cover->externalPresentation(), nullptr);
     EXPECT_TRUE(cover->externalPresentation()->regions().empty());
     const auto outside = std::make_shared<OutsidePresentation>(cover->foyerView()->window());
-    cover->registerExternalPresentationProvider(outside);
+    cover->outsideParties().registerExternalPresentationProvider(outside);
     EXPECT_EQ(cover->externalPresentation()->regions().size(), 1u);
-    EXPECT_EQ(cover->activePresentation()->regions().size(), cover->externalPresentation()->regions().size() +
+    EXPECT_EQ(cover->compositor().activePresentation()->regions().size(), cover->externalPresentation()->regions().size() +
                                                               KSFoyerPresentation::presentationForProvider(main.get())
                                                                   ->regions()
                                                                   .size());
-    cover->unregisterExternalPresentationProvider(outside);
+    cover->outsideParties().unregisterExternalPresentationProvider(outside);
     EXPECT_TRUE(cover->externalPresentation()->regions().empty());
 }
 
@@ -896,12 +896,12 @@ TEST_F(KSFoyerViewControllerPagesTests, AppearanceUpdatesFromInactivePartsAreDro
     EXPECT_EQ(completions, 0);
 
     const auto before = cover->activeAppearance();
-    cover->transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
+    cover->transitions().transitionSourceWillBeginWithType(source(), KSFoyerTransitionTypePaging);
     cover->updateAppearanceForControllerWithAnimationSettingsCompletion(main, nullptr, [&] { ++completions; });
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(cover->activeAppearance(), before);
     restOn(1);
-    cover->transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
+    cover->transitions().transitionSourceDidEndWithContext(source(), KSFoyerTransitionContextMake(SWInterval{1, true, 1, true}, 1, 1));
 
     cover->updateAppearanceForControllerWithAnimationSettingsCompletion(main, nullptr, [&] { ++completions; });
     EXPECT_EQ(completions, 2);

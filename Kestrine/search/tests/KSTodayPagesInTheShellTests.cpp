@@ -45,9 +45,9 @@ protected:
 TEST_F(KSTodayPagesInTheShellTests, TheLockScreensTodayPageShowsTheSharedControllerLive) {
     ASSERT_TRUE(RWSTouchInjector::sharedInstance()->swipe({60, 300}, {300, 300}, 0.3, 18));
     RunLoop::advance(1);
-    ASSERT_EQ(cover->lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
+    ASSERT_EQ(cover->pages().lastSettledPageIndex(), KSFoyerViewControllerTestApi::indexOfTodayPage(*cover));
     const auto page = std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(
-        cover->pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfTodayPage(*cover)));
+        cover->pages().pageViewControllerAtIndex(KSFoyerViewControllerTestApi::indexOfTodayPage(*cover)));
     ASSERT_TRUE(page);
     const auto host = page->todayViewController();
     EXPECT_EQ(host->appearState(), TKViewControllerAppearState::Appeared);

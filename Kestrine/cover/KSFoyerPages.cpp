@@ -1,3 +1,5 @@
+#include "cover/KSFoyerPages.h"
+
 #include "cover/KSFoyerViewController.h"
 
 #include "applications/KSApplicationHosting.h"
@@ -29,7 +31,7 @@ constexpr std::uint64_t kNoPage = static_cast<std::uint64_t>(KSFoyerNoPage);
 // Search leaves as its cancel button dismisses it.
 constexpr KSSearchDismissalReason kDismissSearchReason = 1;
 
-std::uint64_t indexOf(const KSFoyerViewController::PageViewControllers& pages,
+std::uint64_t indexOf(const KSFoyerPages::PageViewControllers& pages,
                       const std::shared_ptr<KSFoyerPageViewController>& page) {
     const auto found = std::find(pages.begin(), pages.end(), page);
     return page && found != pages.end() ? static_cast<std::uint64_t>(found - pages.begin()) : kNoPage;
@@ -46,12 +48,19 @@ std::function<void(bool)> finishing(std::function<void()> completion) {
 
 } // namespace
 
-std::shared_ptr<KSFoyerPageViewController> KSFoyerViewController::pageViewControllerAtIndex(std::uint64_t index) const {
+KSFoyerPages::KSFoyerPages(KSFoyerViewController& foyer, PageViewControllers pages,
+                           std::shared_ptr<KSFoyerMainPageViewController> mainPage)
+    : _foyer(foyer), _pageViewControllers(std::move(pages)), _mainPageViewController(std::move(mainPage)) {
+    const bool containsMain = _mainPageViewController && indexOf(_pageViewControllers, std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController)) != kNoPage;
+    KS_ASSERT(containsMain, "The centerViewController must be part of viewControllers.");
+}
+
+std::shared_ptr<KSFoyerPageViewController> KSFoyerPages::pageViewControllerAtIndex(std::uint64_t index) const {
     return index < _allowedPageViewControllers.size() ? _allowedPageViewControllers[index] : nullptr;
 }
 
-std::shared_ptr<KSFoyerPageViewController> KSFoyerViewController::visiblePageViewController() const {
-    const auto view = foyerView();
+std::shared_ptr<KSFoyerPageViewController> KSFoyerPages::visiblePageViewController() const {
+    const auto view = _foyer.foyerView();
     if (!view) {
         return nullptr;
     }
@@ -59,34 +68,19 @@ std::shared_ptr<KSFoyerPageViewController> KSFoyerViewController::visiblePageVie
     return range.length == 1 ? pageViewControllerAtIndex(range.location) : nullptr;
 }
 
-bool KSFoyerViewController::isLayoutRightToLeft() const {
-    const auto view = foyerView();
-    return view && view->scrollView()->isLayoutRightToLeft();
-}
-
-std::vector<std::shared_ptr<KSApplicationHosting>> KSFoyerViewController::applicationHosters() const {
-    std::vector<std::shared_ptr<KSApplicationHosting>> hosters;
-    for (const auto& weakHoster : _applicationHosters) {
-        if (auto hoster = weakHoster.lock()) {
-            hosters.push_back(std::move(hoster));
-        }
-    }
-    return hosters;
-}
-
-std::uint64_t KSFoyerViewController::_indexOfMainPage() const {
+std::uint64_t KSFoyerPages::indexOfMainPage() const {
     return indexOf(_allowedPageViewControllers, std::static_pointer_cast<KSFoyerPageViewController>(_mainPageViewController));
 }
 
-std::uint64_t KSFoyerViewController::_indexOfCameraPage() const {
-    return _indexOfPageViewControllerClass<KSFoyerCameraPageViewController>();
+std::uint64_t KSFoyerPages::indexOfCameraPage() const {
+    return indexOfPageViewControllerClass<KSFoyerCameraPageViewController>();
 }
 
-std::uint64_t KSFoyerViewController::_indexOfTodayPage() const {
-    return _indexOfPageViewControllerClass<KSFoyerTodayPageViewController>();
+std::uint64_t KSFoyerPages::indexOfTodayPage() const {
+    return indexOfPageViewControllerClass<KSFoyerTodayPageViewController>();
 }
 
-KSFoyerCapability KSFoyerViewController::_pageCapabilities() const {
+KSFoyerCapability KSFoyerPages::pageCapabilities() const {
     KSFoyerCapability capabilities = 0;
     for (const auto& page : _pageViewControllers) {
         capabilities |= page->requiredCapabilities();
@@ -94,8 +88,8 @@ KSFoyerCapability KSFoyerViewController::_pageCapabilities() const {
     return capabilities;
 }
 
-KSFoyerViewController::PageViewControllers KSFoyerViewController::_eligiblePageViewControllers() const {
-    const KSFoyerCapability restricted = _activeBehavior ? _activeBehavior->restrictedCapabilities() : 0;
+KSFoyerPages::PageViewControllers KSFoyerPages::_eligiblePageViewControllers() const {
+    const KSFoyerCapability restricted = _foyer.behaviors().activeBehavior() ? _foyer.behaviors().activeBehavior()->restrictedCapabilities() : 0;
     PageViewControllers eligible;
     std::copy_if(_pageViewControllers.begin(), _pageViewControllers.end(), std::back_inserter(eligible),
                  [restricted](const auto& page) {
@@ -104,8 +98,8 @@ KSFoyerViewController::PageViewControllers KSFoyerViewController::_eligiblePageV
     return eligible;
 }
 
-void KSFoyerViewController::_loadViewsForRestrictedPagesIfPossible() {
-    if (!foyerView()) {
+void KSFoyerPages::loadViewsForRestrictedPagesIfPossible() {
+    if (!_foyer.foyerView()) {
         return;
     }
     const auto visible = visiblePageViewController();
@@ -122,10 +116,10 @@ void KSFoyerViewController::_loadViewsForRestrictedPagesIfPossible() {
         }
     }
     _updateVisibilityForPageViewControllers(visible);
-    KS_ASSERT(_indexOfMainPage() != kNoPage, "The main page should always be visible");
+    KS_ASSERT(indexOfMainPage() != kNoPage, "The main page should always be visible");
 }
 
-void KSFoyerViewController::_addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page) {
+void KSFoyerPages::_addVisiblePageViewController(const std::shared_ptr<KSFoyerPageViewController>& page) {
     const auto position = std::find(_pageViewControllers.begin(), _pageViewControllers.end(), page);
     const auto before = std::count_if(_pageViewControllers.begin(), position, [this](const auto& other) {
         return indexOf(_allowedPageViewControllers, other) != kNoPage;
@@ -133,17 +127,17 @@ void KSFoyerViewController::_addVisiblePageViewController(const std::shared_ptr<
     PageViewControllers allowed = _allowedPageViewControllers;
     allowed.insert(allowed.begin() + before, page);
     _allowedPageViewControllers = allowed;
-    const auto self = _self();
-    addChildViewController(page);
-    view()->addSubview(page->view());
+    const auto self = _foyer.sharedFromThis<KSFoyerViewController>();
+    _foyer.addChildViewController(page);
+    _foyer.view()->addSubview(page->view());
     page->didMoveToParentViewController(self);
     page->setFoyerViewController(self);
     if (std::shared_ptr<KSApplicationHosting> hoster = page) {
-        _applicationHosters.push_back(hoster);
+        _foyer._applicationHosters.push_back(hoster);
     }
 }
 
-void KSFoyerViewController::_removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page) {
+void KSFoyerPages::_removeAllowedPageViewController(const std::shared_ptr<KSFoyerPageViewController>& page) {
     const std::uint64_t index = indexOf(_allowedPageViewControllers, page);
     if (index == kNoPage) {
         return;
@@ -151,49 +145,43 @@ void KSFoyerViewController::_removeAllowedPageViewController(const std::shared_p
     PageViewControllers allowed = _allowedPageViewControllers;
     allowed.erase(allowed.begin() + static_cast<std::ptrdiff_t>(index));
     _allowedPageViewControllers = allowed;
-    sw_removeChildViewControllerAnimatedTransitionBlock(_self(), page, false, {});
+    sw_removeChildViewControllerAnimatedTransitionBlock(_foyer.sharedFromThis<KSFoyerViewController>(), page, false, {});
     page->setFoyerViewController(nullptr);
-    _forgetApplicationHoster(page.get());
+    _foyer._forgetApplicationHoster(page.get());
 }
 
-void KSFoyerViewController::_forgetApplicationHoster(const KSFoyerViewControllerBase* controller) {
-    const auto* hoster = dynamic_cast<const KSApplicationHosting*>(controller);
-    std::erase_if(_applicationHosters,
-                  [hoster](const auto& held) { return held.expired() || held.lock().get() == hoster; });
-}
-
-void KSFoyerViewController::_updateVisibilityForPageViewControllers(
+void KSFoyerPages::_updateVisibilityForPageViewControllers(
     const std::shared_ptr<KSFoyerPageViewController>& visiblePage) {
-    KS_CONDITION_ASSERT(!isTransitioning());
+    KS_CONDITION_ASSERT(!_foyer.isTransitioning());
     std::uint64_t newPageIndex = indexOf(_allowedPageViewControllers, visiblePage);
     if (newPageIndex == kNoPage) {
-        newPageIndex = _indexOfMainPage();
+        newPageIndex = indexOfMainPage();
     }
     KS_CONDITION_ASSERT(newPageIndex != kNoPage);
     _lastSettledPageIndex = newPageIndex;
-    KSLogFoyer().debug("%@ Updating page visibility...", KSFLoggingMethodProem(this));
+    KSLogFoyer().debug("%@ Updating page visibility...", KSFLoggingMethodProem(&_foyer));
     std::vector<std::shared_ptr<TKView>> views;
     for (const auto& page : _allowedPageViewControllers) {
-        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(this), page->className());
+        KSLogFoyer().debug("%@ Allowed view controller: %@", KSFLoggingMethodProem(&_foyer), page->className());
         views.push_back(page->view());
     }
-    const auto view = foyerView();
+    const auto view = _foyer.foyerView();
     view->setPageViews(views);
     view->setMainPageView(_mainPageViewController->view());
     view->scrollToPageAtIndexAnimatedWithCompletion(newPageIndex, false, nullptr);
     view->pageControl()->setCameraPageEnabled(
-        !(_activeBehavior && _activeBehavior->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
-    if (!isTransitioning()) {
+        !(_foyer.behaviors().activeBehavior() && _foyer.behaviors().activeBehavior()->areRestrictedCapabilities(KSFoyerCapabilityCamera)));
+    if (!_foyer.isTransitioning()) {
         const double index = static_cast<double>(newPageIndex);
         const KSFoyerTransitionContext settled =
             KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 1, index);
-        transitionSourceWillBeginWithType(*this, KSFoyerTransitionTypePaging);
-        transitionSourceDidUpdateTransitionWithContext(*this, settled);
-        transitionSourceDidEndWithContext(*this, settled);
+        _foyer._transitions.transitionSourceWillBeginWithType(_foyer, KSFoyerTransitionTypePaging);
+        _foyer._transitions.transitionSourceDidUpdateTransitionWithContext(_foyer, settled);
+        _foyer._transitions.transitionSourceDidEndWithContext(_foyer, settled);
     }
 }
 
-void KSFoyerViewController::activatePageAnimatedWithCompletion(std::uint64_t index, bool animated,
+void KSFoyerPages::activatePageAnimatedWithCompletion(std::uint64_t index, bool animated,
                                                                std::function<void()> completion) {
     if (index == kNoPage) {
         if (completion) {
@@ -201,13 +189,13 @@ void KSFoyerViewController::activatePageAnimatedWithCompletion(std::uint64_t ind
         }
         return;
     }
-    const std::weak_ptr<KSFoyerViewController> weakSelf = _self();
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _foyer.sharedFromThis<KSFoyerViewController>();
     auto step = [weakSelf, index, animated, completion = std::move(completion)] {
         const auto self = weakSelf.lock();
         if (!self) {
             return;
         }
-        self->_dismissApplicationWithCompletion([weakSelf, index, animated, completion] {
+        self->pages().dismissApplicationWithCompletion([weakSelf, index, animated, completion] {
             const auto self = weakSelf.lock();
             const auto view = self ? self->foyerView() : nullptr;
             if (view) {
@@ -217,41 +205,41 @@ void KSFoyerViewController::activatePageAnimatedWithCompletion(std::uint64_t ind
             }
         });
     };
-    if (isPasscodeLockVisible()) {
-        setPasscodeLockVisibleAnimatedCompletion(false, animated, std::move(step));
+    if (_foyer.isPasscodeLockVisible()) {
+        _foyer.setPasscodeLockVisibleAnimatedCompletion(false, animated, std::move(step));
     } else {
         step();
     }
 }
 
-void KSFoyerViewController::activateMainPageWithCompletion(std::function<void()> completion) {
-    activatePageAnimatedWithCompletion(_indexOfMainPage(), true, std::move(completion));
+void KSFoyerPages::activateMainPageWithCompletion(std::function<void()> completion) {
+    activatePageAnimatedWithCompletion(indexOfMainPage(), true, std::move(completion));
 }
 
-void KSFoyerViewController::activateTodayViewWithCompletion(std::function<void()> completion) {
-    const auto policy = policyAggregator();
+void KSFoyerPages::activateTodayViewWithCompletion(std::function<void()> completion) {
+    const auto policy = _foyer.behaviors().policyAggregator();
     if (!policy || !policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenTodayView)) {
         if (completion) completion();
         return;
     }
-    activatePageAnimatedWithCompletion(_indexOfTodayPage(), true, [completion = std::move(completion)] {
+    activatePageAnimatedWithCompletion(indexOfTodayPage(), true, [completion = std::move(completion)] {
         if (KSSearchEtceteraIsSearchVisible()) KSSearchEtceteraDismissSearch(kDismissSearchReason);
         if (completion) completion();
     });
 }
 
-std::shared_ptr<KSFoyerTodayViewController> KSFoyerViewController::_todayViewController() const {
-    const auto index = _indexOfTodayPage();
+std::shared_ptr<KSFoyerTodayViewController> KSFoyerPages::todayViewController() const {
+    const auto index = indexOfTodayPage();
     const auto page = index < _allowedPageViewControllers.size()
                           ? std::dynamic_pointer_cast<KSFoyerTodayPageViewController>(_allowedPageViewControllers[index])
                           : nullptr;
     return page ? page->todayViewController() : nullptr;
 }
 
-void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated(
+void KSFoyerPages::searchEtceteraViewControllerWillChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
-    const auto today = _todayViewController();
-    const auto view = foyerView();
+    const auto today = todayViewController();
+    const auto view = _foyer.foyerView();
     if (mode == KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
         !view || !view->scrollView()) {
         return;
@@ -261,10 +249,10 @@ void KSFoyerViewController::searchEtceteraViewControllerWillChangeToModeAnimated
     }
 }
 
-void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
+void KSFoyerPages::searchEtceteraViewControllerDidChangeToModeAnimated(
     KSSearchEtceteraMultiplexingViewController& controller, KSSearchEtceteraViewControllerModes mode, bool) {
-    const auto today = _todayViewController();
-    const auto view = foyerView();
+    const auto today = todayViewController();
+    const auto view = _foyer.foyerView();
     if (mode != KSSearchEtceteraViewControllerModeSearch || today.get() != &controller || !isShowingTodayView() ||
         !view || !view->scrollView()) {
         return;
@@ -274,25 +262,25 @@ void KSFoyerViewController::searchEtceteraViewControllerDidChangeToModeAnimated(
     }
 }
 
-void KSFoyerViewController::_dismissApplicationWithCompletion(std::function<void()> completion) {
-    const auto view = foyerView();
-    if (_bottomPresentationController && _bottomPresentationController->isPresentingContent()) {
-        _dismissAppBelowFoyerCompletion(true, std::move(completion));
-    } else if (view && _lastSettledPageIndex == _indexOfCameraPage()) {
-        view->scrollToPageAtIndexAnimatedWithCompletion(_indexOfMainPage(), true, finishing(std::move(completion)));
+void KSFoyerPages::dismissApplicationWithCompletion(std::function<void()> completion) {
+    const auto view = _foyer.foyerView();
+    if (_foyer.layers().bottomPresentationController() && _foyer.layers().bottomPresentationController()->isPresentingContent()) {
+        _foyer.layers().dismissAppBelowFoyerCompletion(true, std::move(completion));
+    } else if (view && _lastSettledPageIndex == indexOfCameraPage()) {
+        view->scrollToPageAtIndexAnimatedWithCompletion(indexOfMainPage(), true, finishing(std::move(completion)));
     } else if (completion) {
         completion();
     }
 }
 
-void KSFoyerViewController::_beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated) {
+void KSFoyerPages::beginAppearanceTransitionForPageViewControllersToVisible(bool visible, bool animated) {
     for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
         _allowedPageViewControllers[index]->beginAppearanceTransitionAnimated(visible && index == _lastSettledPageIndex,
                                                                             animated);
     }
 }
 
-void KSFoyerViewController::_endAppearanceTransitionForPageViewControllersToVisible(bool visible) {
+void KSFoyerPages::endAppearanceTransitionForPageViewControllersToVisible(bool visible) {
     for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
         const auto& page = _allowedPageViewControllers[index];
         page->endAppearanceTransition();

@@ -1,5 +1,4 @@
-// The active behaviour of the cover's root controller: the union of how its
-// participants want the cover to behave, and the root's own behaviours.
+#include "cover/KSFoyerBehaviorCompositor.h"
 
 #include "base/KSShellServices.h"
 #include "cover/KSFoyerViewController.h"
@@ -23,6 +22,9 @@
 #include "welkin/WKDisplayLayout.h"
 #include "welkin/WKDisplayLayoutTransition.h"
 #include "welkin/WKSDisplayLayoutElement.h"
+#include "welkin/WKSDisplayTypeNumber.h"
+
+#include "foundation/NotificationCenter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +58,32 @@ std::string lowercased(std::string text) {
 
 } // namespace
 
-std::shared_ptr<KSPolicyAggregator> KSFoyerViewController::policyAggregator() {
+KSFoyerBehaviorCompositor::KSFoyerBehaviorCompositor(KSFoyerViewController& foyer)
+    : _foyer(foyer), _localBehavior(KSFoyerBehavior::behavior()), _shimraBehavior(KSFoyerBehavior::behavior()) {}
+
+void KSFoyerBehaviorCompositor::listenForDisplayLayoutChanges(bool listen) {
+    if (_listeningForDisplayLayoutChanges == listen) {
+        return;
+    }
+    _listeningForDisplayLayoutChanges = listen;
+    const auto center = NotificationCenter::defaultCenter();
+    const std::string name(WKDisplayLayoutDidUpdateNotification);
+    if (!listen) {
+        center->removeObserver(&_foyer, name, nullptr);
+        return;
+    }
+    const std::weak_ptr<KSFoyerViewController> weakSelf = _foyer.sharedFromThis<KSFoyerViewController>();
+    center->addObserver(weakSelf, name, nullptr, [weakSelf](const Notification& notification) {
+        const auto main = WKSDisplayTypeNumber::forDisplayType(WKSDisplayType::Main);
+        const auto self = weakSelf.lock();
+        if (self && notification.object() && notification.object()->isEqual(*main)) {
+            self->behaviors().displayLayoutDidUpdate();
+        }
+    });
+}
+
+
+std::shared_ptr<KSPolicyAggregator> KSFoyerBehaviorCompositor::policyAggregator() {
     if (!_policyAggregator) {
         if (const auto manager = KSSceneManagerCoordinator::mainDisplaySceneManager()) {
             _policyAggregator = manager->policyAggregator();
@@ -65,20 +92,20 @@ std::shared_ptr<KSPolicyAggregator> KSFoyerViewController::policyAggregator() {
     return _policyAggregator;
 }
 
-void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& reason) {
-    if (!isViewLoaded() || isTransitioning() || !isActiveParticipant()) {
+void KSFoyerBehaviorCompositor::updateActiveBehaviorsForReason(const std::string& reason) {
+    if (!_foyer.isViewLoaded() || _foyer.isTransitioning() || !_foyer.isActiveParticipant()) {
         return;
     }
     _updateCameraBehavior();
-    _updateScrollingBehavior();
+    updateScrollingBehavior();
     _updateNotificationsAndTodayViewBehavior();
     _updateSetupBehavior();
     _updateLiftToWakeBehavior();
 
-    const bool modalActive = isActive(_modalPresentationController.get());
-    const bool bottomActive = isActive(_bottomPresentationController.get());
+    const bool modalActive = isActive(_foyer._layers.modalPresentationController().get());
+    const bool bottomActive = isActive(_foyer._layers.bottomPresentationController().get());
     auto behavior = KSFoyerBehavior::behavior();
-    const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
+    const auto page = _foyer._pages.pageViewControllerAtIndex(_foyer._pages.lastSettledPageIndex());
     if (isActive(page.get()) && !modalActive && !bottomActive) {
         behavior->unionBehavior(page.get());
     }
@@ -86,28 +113,28 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
     behavior->unionBehavior(_setupBehavior.get());
     behavior->unionBehavior(_localBehavior.get());
     if (bottomActive && !modalActive) {
-        behavior->unionBehavior(behaviorForParticipant(_bottomPresentationController.get()).get());
+        behavior->unionBehavior(KSFoyerViewController::behaviorForParticipant(_foyer._layers.bottomPresentationController().get()).get());
     }
     if (modalActive) {
-        behavior->unionBehavior(behaviorForParticipant(_modalPresentationController.get()).get());
+        behavior->unionBehavior(KSFoyerViewController::behaviorForParticipant(_foyer._layers.modalPresentationController().get()).get());
     }
-    _unionExternalBehaviors(*behavior);
+    _foyer._outsideParties.unionExternalBehaviors(*behavior);
 
     const std::shared_ptr<const KSFoyerBehavior> before = _activeBehavior;
     const KSFoyerBehavior empty;
     const KSFoyerBehavior& A = before ? *before : empty;
     _activeBehavior = behavior;
     const KSFoyerBehavior& B = *behavior;
-    _idleTimerEventPublisher->updateWithIdleDimProviderReason(&B, reason);
-    if (_scrollGestureController) {
-        _scrollGestureController->setScrollingStrategy(B.scrollingStrategy());
+    _foyer._idleTimerEventPublisher->updateWithIdleDimProviderReason(&B, reason);
+    if (_foyer._scrollGestureController) {
+        _foyer._scrollGestureController->setScrollingStrategy(B.scrollingStrategy());
     }
 
     if (A.notificationBehavior() != B.notificationBehavior()) {
         KSLogFoyer().info("[Behavior] Notification behavior changed from %@ to %@ for reason: %@",
                           KSFoyerNotificationBehaviorDescription(A.notificationBehavior()),
                           KSFoyerNotificationBehaviorDescription(B.notificationBehavior()), reason);
-        _notificationDispatcher->setActiveBehavior(_activeBehavior);
+        _foyer._notificationDispatcher->setActiveBehavior(_activeBehavior);
     }
     if (A.restrictedCapabilities() != B.restrictedCapabilities()) {
         KSLogFoyer().info("[Behavior] Restricted capabilities changed from %@ to %@ for reason: %@",
@@ -118,38 +145,38 @@ void KSFoyerViewController::updateActiveBehaviorsForReason(const std::string& re
         const bool unlockBefore = A.areRestrictedCapabilities(KSFoyerCapabilityUnlock);
         const bool unlockAfter = B.areRestrictedCapabilities(KSFoyerCapabilityUnlock);
         if (tapmarkBefore != tapmarkAfter || unlockBefore != unlockAfter) {
-            if (const auto delegate = this->delegate()) {
-                delegate->foyerViewControllerRequestsTapmarkDisabledForReason(*this, tapmarkAfter || unlockAfter,
+            if (const auto delegate = _foyer.delegate()) {
+                delegate->foyerViewControllerRequestsTapmarkDisabledForReason(_foyer, tapmarkAfter || unlockAfter,
                                                                               kActiveBehaviorReason);
             }
         }
-        const KSFoyerCapability pages = _pageCapabilities();
+        const KSFoyerCapability pages = _foyer._pages.pageCapabilities();
         if ((A.restrictedCapabilities() & pages) != (B.restrictedCapabilities() & pages)) {
-            _loadViewsForRestrictedPagesIfPossible();
+            _foyer._pages.loadViewsForRestrictedPagesIfPossible();
         }
     }
     if (A.proximityDetectionMode() != B.proximityDetectionMode()) {
         KSLogFoyer().debug("%@ [Behavior] Proximity detection mode changed from %@ to %@ for reason: %@",
-                           KSFLoggingMethodProem(this), KSFoyerProximityDetectionModeDescription(A.proximityDetectionMode()),
+                           KSFLoggingMethodProem(&_foyer), KSFoyerProximityDetectionModeDescription(A.proximityDetectionMode()),
                            KSFoyerProximityDetectionModeDescription(B.proximityDetectionMode()), reason);
-        setExpectsFaceContact(B.proximityDetectionMode() == KSFoyerProximityDetectionMode::FaceContact);
+        _foyer.setExpectsFaceContact(B.proximityDetectionMode() == KSFoyerProximityDetectionMode::FaceContact);
     }
     if (!before || !before->isEqualToBehavior(B)) {
         KSLogFoyer().debug("%@ [Behavior] Aggregate behavior did change: %@ for reason: %@",
-                           KSFLoggingMethodProem(this), B.description(), reason);
-        handleEventType(KSFoyerEventType::BehaviorChanged);
-        _notifyObserversOfActiveBehavior();
+                           KSFLoggingMethodProem(&_foyer), B.description(), reason);
+        _foyer.handleEventType(KSFoyerEventType::BehaviorChanged);
+        _foyer._outsideParties.notifyObserversOfActiveBehavior();
     }
 }
 
-void KSFoyerViewController::_updateCameraBehavior() {
+void KSFoyerBehaviorCompositor::_updateCameraBehavior() {
     const auto policy = policyAggregator();
     const bool allowed = policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCameraSupported) &&
                          policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenCamera);
     setRestricted(*_localBehavior, KSFoyerCapabilityCamera, !allowed);
 }
 
-void KSFoyerViewController::_updateNotificationsAndTodayViewBehavior() {
+void KSFoyerBehaviorCompositor::_updateNotificationsAndTodayViewBehavior() {
     const auto policy = policyAggregator();
     setRestricted(*_localBehavior, KSFoyerCapabilityNotificationCenter,
                   !(policy && policy->allowsCapability(KSPolicyAggregatorCapability::LockScreenNotificationCenter)));
@@ -159,7 +186,7 @@ void KSFoyerViewController::_updateNotificationsAndTodayViewBehavior() {
                                                                   : KSFoyerNotificationBehavior::Inherit);
 }
 
-void KSFoyerViewController::_updateSetupBehavior() {
+void KSFoyerBehaviorCompositor::_updateSetupBehavior() {
     const auto setup = KSShellServices::current().setupManager();
     if (!setup->isInSetupMode()) {
         _setupBehavior = nullptr;
@@ -175,10 +202,10 @@ void KSFoyerViewController::_updateSetupBehavior() {
     }
 }
 
-void KSFoyerViewController::_updateScrollingBehavior() {
+void KSFoyerBehaviorCompositor::updateScrollingBehavior() {
     const bool slidingUp =
-        _slideUpToAppController &&
-        _currentTransitionSource == static_cast<const KSFoyerViewTransitionSource*>(_slideUpToAppController.get());
+        _foyer._slideUpToAppController &&
+        _foyer._transitions.liveSource() == static_cast<const KSFoyerViewTransitionSource*>(_foyer._slideUpToAppController.get());
     const KSFoyerScrollingStrategy strategy = _hasContentAboveFoyer ? KSFoyerScrollingStrategy::Default
                                               : slidingUp           ? KSFoyerScrollingStrategy::Disabled
                                                                     : KSFoyerScrollingStrategy::Inherit;
@@ -187,18 +214,18 @@ void KSFoyerViewController::_updateScrollingBehavior() {
     }
 }
 
-void KSFoyerViewController::_updateLiftToWakeBehavior() {
-    const auto mainContent = _mainPageViewController ? _mainPageViewController->contentViewController() : nullptr;
+void KSFoyerBehaviorCompositor::_updateLiftToWakeBehavior() {
+    const auto mainContent = _foyer._pages.mainPageViewController() ? _foyer._pages.mainPageViewController()->contentViewController() : nullptr;
     const bool presenting = (mainContent && mainContent->isPresentingContent()) ||
-                            _modalPresentationController->isPresentingContent() ||
-                            (_bottomPresentationController && _bottomPresentationController->isPresentingContent());
+                            _foyer._layers.modalPresentationController()->isPresentingContent() ||
+                            (_foyer._layers.bottomPresentationController() && _foyer._layers.bottomPresentationController()->isPresentingContent());
     _localBehavior->setIdleTimerDuration(_screenOnForLiftToWake && !presenting
                                              ? KSFoyerIdleTimerDuration::LiftToWakeNoContent
                                              : KSFoyerIdleTimerDuration::Default);
 }
 
-void KSFoyerViewController::displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource) {
-    if (const auto view = foyerView()) {
+void KSFoyerBehaviorCompositor::displayWillTurnOnWhileOnFoyer(std::int64_t backlightChangeSource) {
+    if (const auto view = _foyer.foyerView()) {
         view->resetScrollViewToMainPageAnimatedWithCompletion(false, nullptr);
     }
     _screenOnForLiftToWake = backlightChangeSource == kBacklightChangeSourceLiftToWake;
@@ -206,7 +233,7 @@ void KSFoyerViewController::displayWillTurnOnWhileOnFoyer(std::int64_t backlight
     _screenOnForLiftToWake = false;
 }
 
-void KSFoyerViewController::displayLayoutDidUpdate() {
+void KSFoyerBehaviorCompositor::displayLayoutDidUpdate() {
     const auto layout = WKDisplayLayoutTransition::layoutForDisplayType(WKSDisplayType::Main);
     bool above = false;
     if (layout) {
@@ -222,12 +249,12 @@ void KSFoyerViewController::displayLayoutDidUpdate() {
     updateActiveBehaviorsForReason("displayLayoutDidUpdate");
 }
 
-void KSFoyerViewController::setHasContentAboveFoyer(bool hasContent) {
+void KSFoyerBehaviorCompositor::setHasContentAboveFoyer(bool hasContent) {
     if (_hasContentAboveFoyer == hasContent) {
         return;
     }
     _hasContentAboveFoyer = hasContent;
     KSLogFoyer().info("Display layout did change - has content above foyer? %{public}@", hasContent ? "YES" : "NO");
-    handleEventType(hasContent ? KSFoyerEventType::DidResignActive : KSFoyerEventType::DidBecomeActive);
-    handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+    _foyer.handleEventType(hasContent ? KSFoyerEventType::DidResignActive : KSFoyerEventType::DidBecomeActive);
+    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
 }

@@ -1,6 +1,4 @@
-// The active appearance of the cover's root controller: the union of what
-// its participants show, interpolated while the pages move, and how it is
-// carried into the root's views.
+#include "cover/KSFoyerAppearanceCompositor.h"
 
 #include "base/KSShellServices.h"
 #include "base/KSWindowHost.h"
@@ -32,6 +30,7 @@
 #include "dispatch/DispatchQueue.h"
 #include "foundation/InternalInconsistencyException.h"
 #include "toolkit/TKLegibilitySettings.h"
+#include "toolkit/TKMediaTimingFunction.h"
 #include "toolkit/TKScreen.h"
 #include "toolkit/TKStatusBarOverrideData.h"
 #include "toolkit/TKViewAnimation.h"
@@ -41,7 +40,9 @@
 
 namespace {
 
+constexpr const char* kDefaultIdentifier = "(default)";
 constexpr const char* kActiveIdentifier = "(active)";
+constexpr std::int64_t kLocalPriority = -100;
 constexpr const char* kPresentationIdentifier = "KSFoyerPresentation";
 constexpr std::int64_t kActivePriority = 100;
 constexpr std::int64_t kPresentationPriority = -1;
@@ -106,24 +107,45 @@ bool pointsEqual(const Point& a, const Point& b) { return SWFloatEqualToFloat(a.
 
 } // namespace
 
+KSFoyerAppearanceCompositor::KSFoyerAppearanceCompositor(KSFoyerViewController& foyer)
+    : _foyer(foyer), _calculator(std::make_shared<KSSteppedAnimationTimingFunctionCalculator>()) {
+    _calculator->addTimingFunctionWithName(TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameEaseIn),
+                                           "backgroundStyle");
+    for (const char* name : {"dateViewAlpha", "statusBarAlpha", "pageControlAlpha", "pageContentAlpha",
+                             "legibilitySettings"}) {
+        _calculator->addTimingFunctionWithName(TKMediaTimingFunction::functionWithName(TKMediaTimingFunctionNameDefault),
+                                               name);
+    }
+    auto local = KSFoyerAppearance::appearanceWithIdentifier(std::string(kDefaultIdentifier));
+    local->setBackgroundStyle(KSFoyerBackgroundStyle::Default);
+    local->addComponent(KSFoyerComponent::dateView()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::statusBar()->priority(kLocalPriority)->hidden(false)->value(Value(0)));
+    local->addComponent(KSFoyerComponent::pageControl()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::pageContent()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::slideableContent()->priority(kLocalPriority)->hidden(false));
+    local->addComponent(KSFoyerComponent::wallpaper()->priority(kLocalPriority)->hidden(true));
+    local->addComponent(KSFoyerComponent::tinting()->priority(kLocalPriority)->hidden(true));
+    _local = local;
+}
+
 // MARK: - Interpolation
 
-double KSFoyerViewController::valueForTransitionIntervalTimingFunction(
+double KSFoyerAppearanceCompositor::valueForTransitionIntervalTimingFunction(
     const SWInterval& interval, const std::optional<std::string>& timingFunction) const {
-    if (!isTransitioning()) {
+    if (!_foyer.isTransitioning()) {
         return interval.end;
     }
     const double t =
-        timingFunction ? _interactiveAnimationCalculator->valueForFunctionWithName(*timingFunction) : _appearanceFraction;
+        timingFunction ? _calculator->valueForFunctionWithName(*timingFunction) : _fraction;
     return interval.start + t * (interval.end - interval.start);
 }
 
-Point KSFoyerViewController::offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const {
+Point KSFoyerAppearanceCompositor::offsetForTransitionFromOffsetToOffset(const Point& from, const Point& to) const {
     return Point{valueForTransitionIntervalTimingFunction(SWInterval{from.x, true, to.x, true}, std::nullopt),
                  valueForTransitionIntervalTimingFunction(SWInterval{from.y, true, to.y, true}, std::nullopt)};
 }
 
-double KSFoyerViewController::alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
+double KSFoyerAppearanceCompositor::alphaForTransitionFromHiddenToHidden(bool fromHidden, bool toHidden,
                                                                    const std::optional<std::string>& timingFunction) const {
     return valueForTransitionIntervalTimingFunction(SWInterval{fromHidden ? 0.0 : 1.0, true, toHidden ? 0.0 : 1.0, true},
                                                     timingFunction);
@@ -131,59 +153,60 @@ double KSFoyerViewController::alphaForTransitionFromHiddenToHidden(bool fromHidd
 
 // MARK: - The update
 
-void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& reason) {
+void KSFoyerAppearanceCompositor::updateActiveAppearanceForReason(const std::string& reason) {
     KS_ASSERT_MAIN_THREAD();
-    const auto view = foyerView();
+    const auto view = _foyer.foyerView();
     if (!view || view->scrollView()->visiblePageRange().length == 0) {
         return;
     }
-    if (_preventAppearanceUpdatesForRotation) {
+    if (_foyer._preventAppearanceUpdatesForRotation) {
         KSLogFoyer().debug("%@ Ignoring appearance update for %@ because we are in a rotation.",
-                           KSFLoggingMethodProem(this), reason);
+                           KSFLoggingMethodProem(&_foyer), reason);
         return;
     }
-    KSLogFoyer().debug("%@ Beginning appearance update for %@... --------", KSFLoggingMethodProem(this), reason);
+    KSLogFoyer().debug("%@ Beginning appearance update for %@... --------", KSFLoggingMethodProem(&_foyer), reason);
 
-    const auto startIndex = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.start));
-    const auto targetIndex = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.end));
-    const auto startPage = pageViewControllerAtIndex(startIndex);
-    const auto targetPage = pageViewControllerAtIndex(targetIndex);
+    const auto startIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.start));
+    const auto targetIndex = static_cast<std::uint64_t>(std::max(0.0, _foyer._transitions.transitionContext().interval.end));
+    const auto startPage = _foyer.pages().pageViewControllerAtIndex(startIndex);
+    const auto targetPage = _foyer.pages().pageViewControllerAtIndex(targetIndex);
     KS_ASSERT(startPage, "there is no page controller at starting index " + std::to_string(startIndex));
     KS_ASSERT(targetPage, "there is no page controller at target index " + std::to_string(targetIndex));
     const auto pageAppearance = KSFoyerAppearance::appearanceForProvider(targetPage.get());
     const auto pagePresentation = KSFoyerPresentation::presentationForProvider(targetPage.get());
 
-    const bool transitioning = _isSourceTransitioning();
-    const double f = transitioning ? SWIntervalFractionForValue(_sourceContext->interval, _sourceContext->value) : 1;
-    _appearanceFraction = std::clamp(f, 0.0, 1.0);
-    _interactiveAnimationCalculator->setPercentComplete(_appearanceFraction);
+    const auto& source = _foyer._transitions.sourceContext();
+    const bool transitioning = source.has_value();
+    const double f = transitioning ? SWIntervalFractionForValue(source->interval, source->value) : 1;
+    _fraction = std::clamp(f, 0.0, 1.0);
+    _calculator->setPercentComplete(_fraction);
 
     // The presentation, while the view is in a window.
-    const auto modalAppearance = appearanceForParticipant(_modalPresentationController.get());
+    const auto modalAppearance = KSFoyerViewController::appearanceForParticipant(_foyer.layers().modalPresentationController().get());
     if (const auto window = view->window()) {
         auto presentation = KSFoyerPresentation::presentationWithCoordinateSpace(window);
         presentation->setIdentifier(std::string(kPresentationIdentifier));
-        presentation->unionPresentation(presentationForParticipant(_modalPresentationController.get()).get());
+        presentation->unionPresentation(KSFoyerViewController::presentationForParticipant(_foyer.layers().modalPresentationController().get()).get());
         presentation->unionPresentation(pagePresentation.get());
-        presentation->unionPresentation(externalPresentation().get());
-        if (!_activePresentation || !presentation->isEqual(*_activePresentation)) {
-            _activePresentation = presentation;
+        presentation->unionPresentation(_foyer.externalPresentation().get());
+        if (!_presentation || !presentation->isEqual(*_presentation)) {
+            _presentation = presentation;
             _updateLocalAppearanceForPresentation();
-            KSLogFoyer().debug("%@ New presentation: %@", KSFLoggingMethodProem(this), presentation);
+            KSLogFoyer().debug("%@ New presentation: %@", KSFLoggingMethodProem(&_foyer), presentation);
         }
     }
 
     // The union, in a fixed order.
     auto unionAppearance = KSFoyerAppearance::appearanceWithIdentifier(std::string(kActiveIdentifier));
     unionAppearance->unionAppearance(pageAppearance.get());
-    unionAppearance->unionAppearance(_localAppearance.get());
-    if (_slideUpToAppController && _slideUpToAppController->participantState() == KSFoyerParticipantState::Active) {
-        unionAppearance->unionAppearance(KSFoyerAppearance::appearanceForProvider(_slideUpToAppController.get()).get());
+    unionAppearance->unionAppearance(_local.get());
+    if (_foyer._slideUpToAppController && _foyer._slideUpToAppController->participantState() == KSFoyerParticipantState::Active) {
+        unionAppearance->unionAppearance(KSFoyerAppearance::appearanceForProvider(_foyer._slideUpToAppController.get()).get());
     }
     unionAppearance->unionAppearance(modalAppearance.get());
-    unionAppearance->unionAppearance(appearanceForParticipant(_bottomPresentationController.get()).get());
+    unionAppearance->unionAppearance(KSFoyerViewController::appearanceForParticipant(_foyer.layers().bottomPresentationController().get()).get());
     const KSFoyerAppearance& U = *unionAppearance;
-    const std::shared_ptr<const KSFoyerAppearance> previous = _previousAppearance ? _previousAppearance : _activeAppearance;
+    const std::shared_ptr<const KSFoyerAppearance> previous = _previous ? _previous : _active;
 
     auto result = KSFoyerAppearance::appearanceWithIdentifier(std::string(kActiveIdentifier));
     const bool modalDecides = modalAppearance && modalAppearance->backgroundStyle() != KSFoyerBackgroundStyle::Inherit;
@@ -194,7 +217,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
     std::shared_ptr<const TKLegibilitySettings> target;
     for (const auto& candidate : {modalAppearance ? modalAppearance->legibilitySettings() : nullptr,
                                   pageAppearance ? pageAppearance->legibilitySettings() : nullptr,
-                                  _legibilityProvider ? _legibilityProvider->currentLegibilitySettings() : nullptr}) {
+                                  _foyer._legibilityProvider ? _foyer._legibilityProvider->currentLegibilitySettings() : nullptr}) {
         if (candidate) {
             target = candidate;
             break;
@@ -205,7 +228,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
     std::shared_ptr<const TKLegibilitySettings> discrete = target;
     if (transitioning) {
         interpolated = KSFoyerInterpolateLegibilitySettings(
-            old, target, _interactiveAnimationCalculator->valueForFunctionWithName("legibilitySettings"));
+            old, target, _calculator->valueForFunctionWithName("legibilitySettings"));
         discrete = f < 0.5 ? old : target;
     }
     result->setLegibilitySettings(interpolated);
@@ -255,7 +278,7 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
             bool hidden = h;
             if (!sameEnds && hp != h) {
                 const std::uint64_t index = hp ? targetIndex : startIndex;
-                component->setValue(Value(static_cast<std::int64_t>(index) - static_cast<std::int64_t>(_indexOfMainPage())));
+                component->setValue(Value(static_cast<std::int64_t>(index) - static_cast<std::int64_t>(_foyer.pages().indexOfMainPage())));
                 hidden = h && hp;
             }
             component->setHidden(hidden);
@@ -314,38 +337,38 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
 
     // Apply.
     result->setTransitional(transitioning);
-    const std::shared_ptr<const KSFoyerAppearance> before = _activeAppearance;
-    _activeAppearance = result;
+    const std::shared_ptr<const KSFoyerAppearance> before = _active;
+    _active = result;
     if (before && before->isEqualToAppearance(*result)) {
         return;
     }
-    KSLogFoyer().debug("%@ Appearance did change for reason [%@]...", KSFLoggingMethodProem(this), reason);
+    KSLogFoyer().debug("%@ Appearance did change for reason [%@]...", KSFLoggingMethodProem(&_foyer), reason);
     if (before) {
-        KSLogFoyer().debug("%@ Added: %@", KSFLoggingMethodProem(this),
+        KSLogFoyer().debug("%@ Added: %@", KSFLoggingMethodProem(&_foyer),
                            componentsText(componentsMissingFrom(*result, *before)));
-        KSLogFoyer().debug("%@ Removed: %@", KSFLoggingMethodProem(this),
+        KSLogFoyer().debug("%@ Removed: %@", KSFLoggingMethodProem(&_foyer),
                            componentsText(componentsMissingFrom(*before, *result)));
     }
-    handleEventType(KSFoyerEventType::AppearanceChanged);
+    _foyer.handleEventType(KSFoyerEventType::AppearanceChanged);
 
     const bool animated = TKViewAnimation::isInAnimationBlock();
     const auto previousSlideable = previousComponent(KSFoyerComponentType::SlideableContent);
-    const Point newOffset = _slideableContentOffset();
+    const Point newOffset = slideableContentOffset();
     const bool offsetChanged = !pointsEqual(previousSlideable ? previousSlideable->offset() : Point{}, newOffset);
-    const bool newPageContentHidden = _isPageContentHidden();
+    const bool newPageContentHidden = isPageContentHidden();
     const bool pageContentChanged = previousHidden(KSFoyerComponentType::PageContent) != newPageContentHidden;
-    const bool modalTransitioning = _modalPresentationController->isTransitioning();
-    if (!isTransitioning() && (offsetChanged || pageContentChanged || modalTransitioning)) {
-        const bool visible = newOffset.y > -rootHeight && !_modalPresentationController->isPresentingContent() &&
+    const bool modalTransitioning = _foyer.layers().modalPresentationController()->isTransitioning();
+    if (!_foyer.isTransitioning() && (offsetChanged || pageContentChanged || modalTransitioning)) {
+        const bool visible = newOffset.y > -rootHeight && !_foyer.layers().modalPresentationController()->isPresentingContent() &&
                              !newPageContentHidden;
-        _beginAppearanceTransitionForPageViewControllersToVisible(visible, animated);
+        _foyer.pages().beginAppearanceTransitionForPageViewControllersToVisible(visible, animated);
     }
 
-    const std::weak_ptr<KSFoyerViewController> weakSelf = sharedFromThis<KSFoyerViewController>();
+    const std::weak_ptr<KSFoyerViewController> weakFoyer = _foyer.sharedFromThis<KSFoyerViewController>();
     SWUIAnimationFactory::addAlongsideAnimationsCompletion(
         [this] {
             _updateDateTimeView();
-            _statusBar->update();
+            _foyer._statusBar->update();
             _updatePageControl();
             _updatePageContent();
             _updateBackground();
@@ -354,53 +377,53 @@ void KSFoyerViewController::updateActiveAppearanceForReason(const std::string& r
             _updateWallpaperEffectView();
             _updateTintingView();
         },
-        [weakSelf, pageContentChanged, offsetChanged, modalTransitioning, newPageContentHidden, newOffset](bool) {
-            const auto self = weakSelf.lock();
+        [this, weakFoyer, pageContentChanged, offsetChanged, modalTransitioning, newPageContentHidden, newOffset](bool) {
+            const auto self = weakFoyer.lock();
             if (!self || !self->isActiveParticipant() || self->isTransitioning()) {
                 return;
             }
-            const bool pcSettled = pageContentChanged && newPageContentHidden == self->_isPageContentHidden();
-            const bool slideSettled = offsetChanged && pointsEqual(newOffset, self->_slideableContentOffset());
+            const bool pcSettled = pageContentChanged && newPageContentHidden == isPageContentHidden();
+            const bool slideSettled = offsetChanged && pointsEqual(newOffset, slideableContentOffset());
             const auto view = self->foyerView();
             if ((pcSettled || slideSettled || modalTransitioning) &&
-                (pcSettled || slideSettled || !self->_modalPresentationController->isPresentingContent())) {
+                (pcSettled || slideSettled || !self->layers().modalPresentationController()->isPresentingContent())) {
                 const double height = view ? view->bounds().size.height : 0;
-                self->_endAppearanceTransitionForPageViewControllersToVisible(
-                    !self->_isPageContentHidden() && self->_slideableContentOffset().y > -height);
+                self->pages().endAppearanceTransitionForPageViewControllersToVisible(
+                    !isPageContentHidden() && slideableContentOffset().y > -height);
             }
         });
 }
 
-std::shared_ptr<KSFoyerComponent> KSFoyerViewController::_activeComponent(KSFoyerComponentType type) const {
-    return _activeAppearance ? _activeAppearance->componentForTypeIdentifier(type, std::string(kActiveIdentifier))
+std::shared_ptr<KSFoyerComponent> KSFoyerAppearanceCompositor::activeComponent(KSFoyerComponentType type) const {
+    return _active ? _active->componentForTypeIdentifier(type, std::string(kActiveIdentifier))
                              : nullptr;
 }
 
-bool KSFoyerViewController::_isPageContentHidden() const {
-    const auto component = _activeComponent(KSFoyerComponentType::PageContent);
+bool KSFoyerAppearanceCompositor::isPageContentHidden() const {
+    const auto component = activeComponent(KSFoyerComponentType::PageContent);
     return component && component->isHidden();
 }
 
-Point KSFoyerViewController::_slideableContentOffset() const {
-    const auto component = _activeComponent(KSFoyerComponentType::SlideableContent);
+Point KSFoyerAppearanceCompositor::slideableContentOffset() const {
+    const auto component = activeComponent(KSFoyerComponentType::SlideableContent);
     return component ? component->offset() : Point{};
 }
 
-void KSFoyerViewController::_updateLocalAppearanceForPresentation() {
-    const auto view = foyerView();
-    if (!view || !_activePresentation) {
+void KSFoyerAppearanceCompositor::_updateLocalAppearanceForPresentation() {
+    const auto view = _foyer.foyerView();
+    if (!view || !_presentation) {
         return;
     }
-    auto local = _localAppearance->copy();
+    auto local = _local->copy();
     const auto dateComponent =
         local->componentForTypeIdentifier(KSFoyerComponentType::DateView, std::string(kPresentationIdentifier));
     const auto pageControlComponent =
         local->componentForTypeIdentifier(KSFoyerComponentType::PageControl, std::string(kPresentationIdentifier));
-    const double offset = _isSourceTransitioning() ? _sourceContext->interval.end
+    const double offset = _foyer._transitions.isSourceTransitioning() ? _foyer._transitions.sourceContext()->interval.end
                                                    : view->scrollView()->pageRelativeScrollOffset();
     const auto dateRegion = KSFoyerRegion::regionForCoordinateSpaceWithExtent(
         view, view->dateViewPresentationExtentForPageRelativeScrollOffset(offset));
-    const auto covering = _activePresentation->firstRegionIntersectingCoordinateSpaceExcludingRegionsWithRole(
+    const auto covering = _presentation->firstRegionIntersectingCoordinateSpaceExcludingRegionsWithRole(
         dateRegion, KSFoyerRegionRole::Overlay);
     if (!dateComponent && covering) {
         local->addComponent(KSFoyerComponent::dateView()
@@ -410,7 +433,7 @@ void KSFoyerViewController::_updateLocalAppearanceForPresentation() {
     } else if (dateComponent && !covering) {
         local->removeComponent(dateComponent);
     }
-    const bool coversDots = _activePresentation->intersectsCoordinateSpace(view->pageControl());
+    const bool coversDots = _presentation->intersectsCoordinateSpace(view->pageControl());
     if (coversDots && !pageControlComponent) {
         local->addComponent(KSFoyerComponent::pageControl()
                                 ->identifier(std::string(kPresentationIdentifier))
@@ -419,10 +442,10 @@ void KSFoyerViewController::_updateLocalAppearanceForPresentation() {
     } else if (!coversDots && pageControlComponent) {
         local->removeComponent(pageControlComponent);
     }
-    _localAppearance = local;
+    _local = local;
 }
 
-void KSFoyerViewController::updateLocalAppearanceForRequester(
+void KSFoyerAppearanceCompositor::updateLocalAppearanceForRequester(
     const std::string& requester, std::shared_ptr<const SWAnimationSettings> settings,
     const std::function<std::vector<std::shared_ptr<KSFoyerComponent>>()>& actions,
     const std::function<void()>& completion) {
@@ -430,14 +453,14 @@ void KSFoyerViewController::updateLocalAppearanceForRequester(
         std::move(settings),
         [this, requester, actions] {
             if (actions) {
-                auto local = _localAppearance->copy();
+                auto local = _local->copy();
                 local->removeAllComponentsWithIdentifier(requester);
                 for (const auto& component : actions()) {
                     if (component) {
                         local->addComponent(component->identifier(requester));
                     }
                 }
-                _localAppearance = local;
+                _local = local;
             }
             updateActiveAppearanceForReason(requester);
         },
@@ -450,14 +473,9 @@ void KSFoyerViewController::updateLocalAppearanceForRequester(
 
 // MARK: - Applying the appearance
 
-bool KSFoyerViewController::shouldShowLockStatusBarTime() const {
-    const auto date = _activeComponent(KSFoyerComponentType::DateView);
-    return date && date->isHidden();
-}
-
-void KSFoyerViewController::_updateDateTimeView() {
-    const auto view = foyerView();
-    const auto component = _activeComponent(KSFoyerComponentType::DateView);
+void KSFoyerAppearanceCompositor::_updateDateTimeView() {
+    const auto view = _foyer.foyerView();
+    const auto component = activeComponent(KSFoyerComponentType::DateView);
     if (!view || !component) {
         return;
     }
@@ -475,7 +493,7 @@ void KSFoyerViewController::_updateDateTimeView() {
             root->setDateViewOffset(offset);
         }
     };
-    const auto date = _dateViewController ? _dateViewController->dateViewIfExists() : nullptr;
+    const auto date = _foyer._dateViewController ? _foyer._dateViewController->dateViewIfExists() : nullptr;
     if (component->isHidden()) {
         SWUIAnimationFactory::addAlongsideAnimationsCompletion({}, [layout](bool) { layout(); });
     } else if (date && SWFloatIsZero(date->contentAlpha())) {
@@ -483,80 +501,80 @@ void KSFoyerViewController::_updateDateTimeView() {
     } else {
         layout();
     }
-    if (_dateViewController) {
+    if (_foyer._dateViewController) {
         const bool subtitleVisible = !(component->string() && component->string()->empty());
-        _dateViewController->setContentAlphaWithSubtitleVisible(component->alpha(), subtitleVisible);
-        _dateViewController->setCustomSubtitleView(std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view())
+        _foyer._dateViewController->setContentAlphaWithSubtitleVisible(component->alpha(), subtitleVisible);
+        _foyer._dateViewController->setCustomSubtitleView(std::dynamic_pointer_cast<KSFLockScreenDateSubtitleView>(component->view())
                                                         ? component->view()
                                                         : nullptr);
     }
 }
 
-void KSFoyerViewController::_updatePageControl() {
-    const auto view = foyerView();
-    const auto component = _activeComponent(KSFoyerComponentType::PageControl);
+void KSFoyerAppearanceCompositor::_updatePageControl() {
+    const auto view = _foyer.foyerView();
+    const auto component = activeComponent(KSFoyerComponentType::PageControl);
     if (view && component) {
         view->pageControl()->setAlpha(component->alpha());
     }
 }
 
-void KSFoyerViewController::_updatePageContent() {
-    const auto view = foyerView();
-    const auto component = _activeComponent(KSFoyerComponentType::PageContent);
+void KSFoyerAppearanceCompositor::_updatePageContent() {
+    const auto view = _foyer.foyerView();
+    const auto component = activeComponent(KSFoyerComponentType::PageContent);
     if (view && component) {
         view->scrollView()->setAlpha(component->alpha());
         view->scrollView()->setBounces(component->flag() != SWSettingFlagNo);
     }
 }
 
-void KSFoyerViewController::_updateBackground() {
-    const auto view = foyerView();
-    if (!view || !_activeAppearance) {
+void KSFoyerAppearanceCompositor::_updateBackground() {
+    const auto view = _foyer.foyerView();
+    if (!view || !_active) {
         return;
     }
-    const KSFoyerBackgroundStyle style = _activeAppearance->backgroundStyle();
-    if (_isSourceTransitioning()) {
+    const KSFoyerBackgroundStyle style = _active->backgroundStyle();
+    if (_foyer._transitions.isSourceTransitioning()) {
         view->beginTransitionToBackgroundStyle(style);
         view->updateBackgroundStyleTransitionProgress(
-            _interactiveAnimationCalculator->valueForFunctionWithName("backgroundStyle"));
+            _calculator->valueForFunctionWithName("backgroundStyle"));
     } else if (view->isTransitioningBackgroundStyle()) {
         view->completeTransitionToBackgroundStyle(style);
     } else {
         view->setBackgroundStyle(style);
     }
     if (const auto& background = view->backgroundView()) {
-        background->setBackgroundColor(_activeAppearance->backgroundColor());
+        background->setBackgroundColor(_active->backgroundColor());
     }
 }
 
-void KSFoyerViewController::_updateForegroundView() {
-    const auto view = foyerView();
-    if (!view || !_activeAppearance) {
+void KSFoyerAppearanceCompositor::_updateForegroundView() {
+    const auto view = _foyer.foyerView();
+    if (!view || !_active) {
         return;
     }
-    view->setForegroundViewPositionOffset(unionOffset(*_activeAppearance, KSFoyerComponentType::SlideableContent));
+    view->setForegroundViewPositionOffset(unionOffset(*_active, KSFoyerComponentType::SlideableContent));
 }
 
-void KSFoyerViewController::_updateLegibilitySettings() {
-    const auto view = foyerView();
-    if (!view || !_activeAppearance) {
+void KSFoyerAppearanceCompositor::_updateLegibilitySettings() {
+    const auto view = _foyer.foyerView();
+    if (!view || !_active) {
         return;
     }
-    view->setLegibilitySettings(_activeAppearance->legibilitySettings());
-    if (_dateViewController) {
-        _dateViewController->setLegibilitySettings(_activeAppearance->legibilitySettings());
+    view->setLegibilitySettings(_active->legibilitySettings());
+    if (_foyer._dateViewController) {
+        _foyer._dateViewController->setLegibilitySettings(_active->legibilitySettings());
     }
 }
 
-void KSFoyerViewController::_updateWallpaperEffectView() {
-    const auto view = foyerView();
+void KSFoyerAppearanceCompositor::_updateWallpaperEffectView() {
+    const auto view = _foyer.foyerView();
     if (!view) {
         return;
     }
-    const auto component = _activeComponent(KSFoyerComponentType::Wallpaper);
+    const auto component = activeComponent(KSFoyerComponentType::Wallpaper);
     const auto wallpaper = KSShellServices::current().wallpaperController();
     if (!component || component->isHidden()) {
-        wallpaper->resumeWallpaperAnimationForReason(foyerIdentifier());
+        wallpaper->resumeWallpaperAnimationForReason(_foyer.foyerIdentifier());
         view->setWallpaperEffectView(nullptr);
     } else if (!view->wallpaperEffectView()) {
         auto effect =
@@ -566,17 +584,17 @@ void KSFoyerViewController::_updateWallpaperEffectView() {
         effect->setFullscreen(true);
         effect->setBackgroundStyle(view->backgroundStyle());
         effect->setFrame(view->bounds());
-        wallpaper->suspendWallpaperAnimationForReason(foyerIdentifier());
+        wallpaper->suspendWallpaperAnimationForReason(_foyer.foyerIdentifier());
         view->setWallpaperEffectView(effect);
     }
 }
 
-void KSFoyerViewController::_updateTintingView() {
-    const auto view = foyerView();
+void KSFoyerAppearanceCompositor::_updateTintingView() {
+    const auto view = _foyer.foyerView();
     if (!view) {
         return;
     }
-    const auto component = _activeComponent(KSFoyerComponentType::Tinting);
+    const auto component = activeComponent(KSFoyerComponentType::Tinting);
     const bool hidden = !component || component->isHidden();
     view->tintingView()->setHidden(hidden);
     if (!hidden) {

@@ -1,5 +1,7 @@
 #include "base/KSShellServices.h"
 #include "base/KSDeviceClass.h"
+#include "cover/KSFoyerSourceTransitions.h"
+
 #include "cover/KSFoyerViewController.h"
 
 #include "cover/KSFoyerAction.h"
@@ -70,42 +72,56 @@ bool beginAppearanceTransitionIfNeeded(const TKViewController& root, KSFoyerPage
 
 } // namespace
 
-void KSFoyerViewController::_logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const {
+void KSFoyerSourceTransitions::_logIgnoredTransition(const char* step, const KSFoyerViewTransitionSource& source) const {
     KSLogFoyer().debug("%@ [Transition] Ignoring transition %@ from %@ since there is an active transition from %@",
-                       KSFLoggingMethodProem(this), step, source.transitionSourceIdentifier(),
+                       KSFLoggingMethodProem(&_foyer), step, source.transitionSourceIdentifier(),
                        _currentTransitionSource ? _currentTransitionSource->transitionSourceIdentifier() : "(null)");
 }
 
-bool KSFoyerViewController::isTransitioningInteractively() const {
+KSFoyerSourceTransitions::KSFoyerSourceTransitions(KSFoyerViewController& foyer) : _foyer(foyer) {}
+
+void KSFoyerSourceTransitions::reset() {
+    _transitionType = 0;
+    _sourceContext.reset();
+    _currentTransitionSource = nullptr;
+    _currentTransitionSourceLifetime.reset();
+}
+
+void KSFoyerSourceTransitions::cancelRunningTransition() {
+    if (const auto source = _liveTransitionSource()) {
+        source->cancelTransition();
+    }
+}
+
+const KSFoyerViewTransitionSource* KSFoyerSourceTransitions::liveSource() const {
+    return _currentTransitionSourceLifetime.expired() ? nullptr : _currentTransitionSource;
+}
+
+bool KSFoyerSourceTransitions::isTransitioningInteractively() const {
     // The context the running source last reported.
     return _currentTransitionSource && _sourceContext && _sourceContext->mode == kInteractiveTransitionMode;
 }
 
-bool KSFoyerViewController::_isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const {
-    const auto view = foyerView();
-    return &source == static_cast<const KSFoyerViewTransitionSource*>(this) ||
+bool KSFoyerSourceTransitions::_isSourceForHorizontalScrolling(const KSFoyerViewTransitionSource& source) const {
+    const auto view = _foyer.foyerView();
+    return &source == static_cast<const KSFoyerViewTransitionSource*>(&_foyer) ||
            (view && &source == static_cast<const KSFoyerViewTransitionSource*>(view.get()));
 }
 
-bool KSFoyerViewController::_isSlideableContentOffsetOnscreen(const Point& offset) const {
-    const auto view = foyerView();
-    return offset.y > -(view ? view->bounds().size.height : 0);
-}
-
-void KSFoyerViewController::_setOrientationLockOverride(bool enabled, const std::string& reason) {
+void KSFoyerSourceTransitions::_setOrientationLockOverride(bool enabled, const std::string& reason) {
     KSShellServices::current().orientationLockManager()->setLockOverrideEnabledForReason(enabled, reason);
 }
 
-KSFoyerViewTransitionSource* KSFoyerViewController::_liveTransitionSource() {
+KSFoyerViewTransitionSource* KSFoyerSourceTransitions::_liveTransitionSource() {
     if (_currentTransitionSource && _currentTransitionSourceLifetime.expired()) {
         KSLogFoyer().log("%@ [Transition] The source of the current transition has gone; ending it",
-                         KSFLoggingMethodProem(this));
+                         KSFLoggingMethodProem(&_foyer));
         _finishTransition("(gone)");
     }
     return _currentTransitionSource;
 }
 
-void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
+void KSFoyerSourceTransitions::transitionSourceWillBeginWithType(KSFoyerViewTransitionSource& source, std::int64_t type) {
     _liveTransitionSource();
     const auto platform = KSShellServices::current().platformControllerIfExists();
     if (platform && platform->isInternalInstall() && _transitionType != 0 && _currentTransitionSource != &source) {
@@ -119,7 +135,7 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
         return;
     }
     KS_PARAMETER_ASSERT(type != KSFoyerTransitionTypeNone);
-    KSLogFoyer().debug("%@ [Transition] Will begin from %@", KSFLoggingMethodProem(this),
+    KSLogFoyer().debug("%@ [Transition] Will begin from %@", KSFLoggingMethodProem(&_foyer),
                        source.transitionSourceIdentifier());
     _setOrientationLockOverride(true, kIsTransitioningReason);
     if (!_currentTransitionSource) {
@@ -134,12 +150,12 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
         if (_isSourceForHorizontalScrolling(source)) {
             _transitionType = type;
         }
-        updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
+        _foyer.behaviors().updateActiveBehaviorsForReason("beginTransition-" + source.transitionSourceIdentifier());
         _transitionType = type;
-        _previousAppearance = _activeAppearance;
+        _foyer._compositor.setPreviousAppearance(_foyer._compositor.activeAppearance());
     }
     if (!_displayLayoutTransition) {
-        _displayLayoutTransition = std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, foyerIdentifier());
+        _displayLayoutTransition = std::make_shared<WKDisplayLayoutTransition>(WKSDisplayType::Main, _foyer.foyerIdentifier());
     }
     if (_isSourceForHorizontalScrolling(source)) {
         _displayLayoutTransition->setTransitionReason(kScrollTransitionReason);
@@ -147,13 +163,13 @@ void KSFoyerViewController::transitionSourceWillBeginWithType(KSFoyerViewTransit
     _displayLayoutTransition->beginTransition();
 }
 
-void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
+void KSFoyerSourceTransitions::transitionSourceDidUpdateTransitionWithContext(KSFoyerViewTransitionSource& source,
                                                                            const KSFoyerTransitionContext& context) {
     if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("update", source);
         return;
     }
-    KSLogFoyer().debug("%@ [Transition] Update from %@ with context %@", KSFLoggingMethodProem(this),
+    KSLogFoyer().debug("%@ [Transition] Update from %@ with context %@", KSFLoggingMethodProem(&_foyer),
                        source.transitionSourceIdentifier(), KSFoyerTransitionContextDescription(context));
     if (isDegenerate(context.interval) && (_transitionContext.mode == 0 || isDegenerate(_transitionContext.interval))) {
         return;
@@ -164,79 +180,79 @@ void KSFoyerViewController::transitionSourceDidUpdateTransitionWithContext(KSFoy
         _transitionContext = context;
         const auto target = static_cast<std::uint64_t>(std::max(0.0, context.interval.end));
         const bool animated = context.mode == kAnimatedTransitionMode || context.mode == kInteractiveTransitionMode;
-        const bool contentHidden = _isPageContentHidden();
-        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-            const auto& page = _allowedPageViewControllers[index];
+        const bool contentHidden = _foyer._compositor.isPageContentHidden();
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             // The page approached and the page left both follow the finger.
             const bool visible = index == target && !contentHidden;
-            if (beginAppearanceTransitionIfNeeded(*this, *page, visible, animated)) {
+            if (beginAppearanceTransitionIfNeeded(_foyer, *page, visible, animated)) {
                 page->setTransitioning(true);
                 page->willTransitionToVisible(visible);
                 if (visible) page->rebuildAppearance();
             }
         }
-        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-            const auto& page = _allowedPageViewControllers[index];
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             if (page->isTransitioning()) {
                 page->updateTransitionToVisibleProgressMode(index == target && !contentHidden, progress, context.mode);
             }
         }
     }
-    const auto state = appearState();
+    const auto state = _foyer.appearState();
     const bool onScreen = state == TKViewControllerAppearState::Appearing || state == TKViewControllerAppearState::Appeared;
     const double threshold = idleTimerDisabledFraction();
-    if (onScreen && !_screenOffMode && progress > threshold && !_transitionDisabledIdleTimer) {
-        KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(this), progress,
+    if (onScreen && !_foyer._screenOffMode && progress > threshold && !_transitionDisabledIdleTimer) {
+        KSLogFoyer().debug("%@ transitionProgress: %f, percentThreshold: %f", KSFLoggingMethodProem(&_foyer), progress,
                            threshold);
-        handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
-        addIdleTimerDisabledAssertionReason(kIsTransitioningReason);
+        _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::SignificantUserInteraction), nullptr);
+        _foyer.addIdleTimerDisabledAssertionReason(kIsTransitioningReason);
         _transitionDisabledIdleTimer = true;
     }
     if (context.mode == kInteractiveTransitionMode) {
         _setOrientationLockOverride(true, kInteractiveOrientationReason);
     }
-    updateActiveAppearanceForReason("TransitionSourceDidUpdate");
+    _foyer._compositor.updateActiveAppearanceForReason("TransitionSourceDidUpdate");
 }
 
-void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
+void KSFoyerSourceTransitions::transitionSourceDidEndWithContext(KSFoyerViewTransitionSource& source,
                                                               const KSFoyerTransitionContext& context) {
     if (_liveTransitionSource() != &source) {
         _logIgnoredTransition("ended", source);
         return;
     }
     const std::string identifier = source.transitionSourceIdentifier();
-    KSLogFoyer().debug("%@ [Transition] Will end from %@ with context %@", KSFLoggingMethodProem(this), identifier,
+    KSLogFoyer().debug("%@ [Transition] Will end from %@ with context %@", KSFLoggingMethodProem(&_foyer), identifier,
                        KSFoyerTransitionContextDescription(context));
     if (_isSourceForHorizontalScrolling(source)) {
-        const auto view = foyerView();
+        const auto view = _foyer.foyerView();
         const auto range = view ? view->scrollView()->visiblePageRange() : KSPagedScrollView::PageRange{};
-        KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]", KSFLoggingMethodProem(this),
+        KSLogFoyer().debug("%@ [Transition] New visible pages indexes: [%lu..%lu]", KSFLoggingMethodProem(&_foyer),
                            range.location, range.location + range.length);
         if (view && range.length == 1) {
-            _lastSettledPageIndex = view->scrollView()->currentPageIndex();
-            const double index = static_cast<double>(_lastSettledPageIndex);
+            _foyer.pages().setLastSettledPageIndex(view->scrollView()->currentPageIndex());
+            const double index = static_cast<double>(_foyer.pages().lastSettledPageIndex());
             _transitionContext = KSFoyerTransitionContextMake(SWInterval{index, true, index, true}, 0, index);
         } else {
             _transitionContext = context;
         }
-        KSLogFoyer().debug("%@ [Transition] Updated internal transition context: %@", KSFLoggingMethodProem(this),
+        KSLogFoyer().debug("%@ [Transition] Updated internal transition context: %@", KSFLoggingMethodProem(&_foyer),
                            KSFoyerTransitionContextDescription(_transitionContext));
         const bool settled = isDegenerate(_transitionContext.interval);
         const auto target = static_cast<std::uint64_t>(std::max(0.0, _transitionContext.interval.end));
-        const bool contentHidden = _isPageContentHidden();
-        for (std::size_t index = 0; index < _allowedPageViewControllers.size(); ++index) {
-            const auto& page = _allowedPageViewControllers[index];
+        const bool contentHidden = _foyer._compositor.isPageContentHidden();
+        for (std::size_t index = 0; index < _foyer.pages().allowedPageViewControllers().size(); ++index) {
+            const auto& page = _foyer.pages().allowedPageViewControllers()[index];
             const bool visible = index == target && !contentHidden;
             if (page->isTransitioning()) {
                 page->setTransitioning(false);
-                beginAppearanceTransitionIfNeeded(*this, *page, visible, false);
+                beginAppearanceTransitionIfNeeded(_foyer, *page, visible, false);
                 page->endAppearanceTransition();
                 page->didTransitionToVisible(visible);
                 if (!visible && settled) {
                     page->rebuildAppearance();
                     page->rebuildBehavior();
                 }
-            } else if (beginAppearanceTransitionIfNeeded(*this, *page, visible, false)) {
+            } else if (beginAppearanceTransitionIfNeeded(_foyer, *page, visible, false)) {
                 page->endAppearanceTransition();
             }
         }
@@ -244,7 +260,7 @@ void KSFoyerViewController::transitionSourceDidEndWithContext(KSFoyerViewTransit
     _finishTransition(identifier);
 }
 
-void KSFoyerViewController::_finishTransition(const std::string& identifier) {
+void KSFoyerSourceTransitions::_finishTransition(const std::string& identifier) {
     if (_displayLayoutTransition) {
         _displayLayoutTransition->endTransition();
         _displayLayoutTransition->setTransitionReason({});
@@ -254,58 +270,12 @@ void KSFoyerViewController::_finishTransition(const std::string& identifier) {
     _currentTransitionSourceLifetime.reset();
     _sourceContext.reset();
     _transitionDisabledIdleTimer = false;
-    KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(this), identifier);
-    removeIdleTimerDisabledAssertionReason(kIsTransitioningReason);
+    KSLogFoyer().debug("%@ [Transition] Did end transition from %@", KSFLoggingMethodProem(&_foyer), identifier);
+    _foyer.removeIdleTimerDisabledAssertionReason(kIsTransitioningReason);
     _setOrientationLockOverride(false, kInteractiveOrientationReason);
-    updateActiveBehaviorsForReason("endTransition-" + identifier);
-    updateActiveAppearanceForReason("endTransition-" + identifier);
-    _previousAppearance = nullptr;
+    _foyer.behaviors().updateActiveBehaviorsForReason("endTransition-" + identifier);
+    _foyer._compositor.updateActiveAppearanceForReason("endTransition-" + identifier);
+    _foyer._compositor.setPreviousAppearance(nullptr);
     _setOrientationLockOverride(false, kIsTransitioningReason);
 }
 
-namespace {
-
-// A hit test at the gesture's place in `view` lands on a slider.
-bool isOverSlidingControl(const TKGestureRecognizer& recognizer, const std::shared_ptr<TKView>& view) {
-    if (!view) return false;
-    for (auto hit = view->hitTestWithEvent(recognizer.locationInView(view), nullptr); hit; hit = hit->superview()) {
-        if (std::dynamic_pointer_cast<TKActionSlider>(hit)) return true;
-        if (hit == view) break;
-    }
-    return false;
-}
-
-} // namespace
-
-void KSFoyerViewController::controllerWillCancelHorizontalScrolling(KSFoyerScrollGestureController&) {
-    if (const auto view = foyerView()) view->setTargetPageIndexForDraggingEnded(static_cast<std::int64_t>(_lastSettledPageIndex));
-}
-
-bool KSFoyerViewController::controllerShouldAllowPanScrollingWithSystemGestureRecognizer(
-    KSFoyerScrollGestureController&, const std::shared_ptr<TKGestureRecognizer>& recognizer) {
-    std::vector<std::shared_ptr<KSFoyerViewControllerBase>> active;
-    if (const auto page = pageViewControllerAtIndex(_lastSettledPageIndex);
-        page && page->participantState() == KSFoyerParticipantState::Active) {
-        active.push_back(page);
-    }
-    for (const auto& layer : {_bottomPresentationController, _modalPresentationController}) {
-        if (layer && layer->participantState() == KSFoyerParticipantState::Active) {
-            active.push_back(layer);
-        }
-    }
-    for (const auto& controller : active) {
-        for (const auto& region : controller->presentationRegions()) {
-            const auto view = std::dynamic_pointer_cast<TKView>(region->coordinateSpace());
-            if (region->isReservedForHorizontalScrolling() && view &&
-                region->extent().containsPoint(recognizer->locationInView(view))) {
-                return false;
-            }
-        }
-        const auto& isolated = controller->isolatedViewController();
-        if (isOverSlidingControl(*recognizer, controller->viewIfLoaded()) ||
-            (controller->isIsolatingContent() && isolated && isOverSlidingControl(*recognizer, isolated->viewIfLoaded()))) {
-            return false;
-        }
-    }
-    return !isOverSlidingControl(*recognizer, foyerView());
-}

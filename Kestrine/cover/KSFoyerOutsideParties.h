@@ -1,0 +1,59 @@
+#pragma once
+
+#include "cover/KSFoyerExternalBehaviorProviding.h"
+#include "cover/KSFoyerExternalEventHandling.h"
+#include "cover/KSFoyerExternalPresentationProviding.h"
+#include "cover/KSFoyerPresentation.h"
+
+#include <memory>
+#include <vector>
+
+class KSFoyerBehavior;
+class KSFoyerViewController;
+class KSFoyerViewControllerObserver;
+class TKCoordinateSpace;
+
+// The parties outside the cover that take part in it: the observers of its
+// active behaviour, and the event handlers, behaviour providers and
+// presentation providers other areas register (the control centre, the
+// assistant, the banners, lift to wake, the backlight, setup). Each is held
+// weakly; registering twice adds nothing and a party that has gone drops
+// out. Made and owned by the cover's root controller. Main thread only.
+class KSFoyerOutsideParties final {
+public:
+    explicit KSFoyerOutsideParties(KSFoyerViewController& foyer);
+    KSFoyerOutsideParties(const KSFoyerOutsideParties&) = delete;
+    KSFoyerOutsideParties& operator=(const KSFoyerOutsideParties&) = delete;
+
+    void addObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
+    void removeObserver(const std::shared_ptr<KSFoyerViewControllerObserver>& observer);
+    // Event handlers take part while they are active and rebuild nothing;
+    // behaviour and presentation providers rebuild the behaviour or the
+    // appearance (and the visible page's presentation) when they come, go
+    // or change.
+    void registerExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
+    void unregisterExternalEventHandler(const std::shared_ptr<KSFoyerExternalEventHandling>& handler);
+    void registerExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void externalBehaviorProviderBehaviorChanged(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void unregisterExternalBehaviorProvider(const std::shared_ptr<KSFoyerExternalBehaviorProviding>& provider);
+    void registerExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void externalPresentationProviderPresentationChanged(
+        const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+    void unregisterExternalPresentationProvider(const std::shared_ptr<KSFoyerExternalPresentationProviding>& provider);
+
+    // The active presentation providers' regions, unioned in the space.
+    std::shared_ptr<KSFoyerPresentation>
+    presentationInCoordinateSpace(const std::shared_ptr<TKCoordinateSpace>& space) const;
+    // The active behaviour providers' behaviours, unioned into `behavior`.
+    void unionExternalBehaviors(KSFoyerBehavior& behavior) const;
+    std::vector<std::shared_ptr<KSFoyerExternalEventHandling>> activeExternalEventHandlers() const;
+    // Each observer hears of the cover's active behaviour.
+    void notifyObserversOfActiveBehavior();
+
+private:
+    KSFoyerViewController& _foyer;
+    std::vector<std::weak_ptr<KSFoyerViewControllerObserver>> _observers;
+    std::vector<std::weak_ptr<KSFoyerExternalEventHandling>> _externalEventHandlers;
+    std::vector<std::weak_ptr<KSFoyerExternalBehaviorProviding>> _externalBehaviorProviders;
+    std::vector<std::weak_ptr<KSFoyerExternalPresentationProviding>> _externalPresentationProviders;
+};
