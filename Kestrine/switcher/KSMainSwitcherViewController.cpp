@@ -24,6 +24,7 @@
 #include "banners/KSBannerController.h"
 #include "base/KSLog.h"
 #include "homescreen/KSIconController.h"
+#include "homescreen/KSIconDragAndDrop.h"
 #include "homescreen/KSIconQuickActionController.h"
 #include "homescreen/KSUIController.h"
 #include "icons/KSIconModel.h"
@@ -158,8 +159,8 @@ std::shared_ptr<KSIconModel> iconModel() {
 // The home screen is busy with the user's hands: the switcher does not come up then.
 bool homeScreenIsBusy() {
     const auto icons = iconController();
-    return icons && (icons->isScrolling() || icons->isFolderScrolling() || icons->grabbedIcon() ||
-                     icons->isDroppingIconsInOrOutOfFolder());
+    return icons && (icons->isScrolling() || icons->isFolderScrolling() || icons->dragAndDrop().grabbedIcon() ||
+                     icons->dragAndDrop().isDroppingIconsInOrOutOfFolder());
 }
 
 bool alertItemsVisible() {
