@@ -270,10 +270,6 @@ bool KSApplication::isMobilePhone() const {
     return _bundleIdentifier == KSApplicationController::kMobilePhoneBundleIdentifier;
 }
 
-bool KSApplication::isVidlink() const {
-    return _bundleIdentifier == KSApplicationController::kVidlinkBundleIdentifier;
-}
-
 bool KSApplication::shouldSuppressUserNotificationPermissionAlert() const {
     return _appInfo->type() == WKApplicationType::System;
 }

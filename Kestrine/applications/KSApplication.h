@@ -215,7 +215,6 @@ public:
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
     bool isMobilePhone() const;
-    bool isVidlink() const;
     bool shouldSuppressUserNotificationPermissionAlert() const;
     // The game service is, or once was, enabled for it.
     bool hasPlayhallData() const;
