@@ -166,7 +166,7 @@ void KSAppsToAlertWorkspaceTransaction::animationControllerWillBeginAnimation(
     _animatedAppDeactivation = true;
     for (const auto& application : _topApplications) {
         if (const auto& record = application->application())
-            record->willAnimateDeactivation(true);
+            record->lifecycle().willAnimateDeactivation(true);
     }
 }
 
@@ -176,7 +176,7 @@ void KSAppsToAlertWorkspaceTransaction::animationControllerDidFinishAnimation(
         _animatedAppDeactivation = false;
         for (const auto& application : _topApplications) {
             if (const auto& record = application->application())
-                record->didAnimateDeactivation();
+                record->lifecycle().didAnimateDeactivation();
         }
         if (alertManager())
             alertManager()->applicationFinishedAnimatingBeneathAlert();

@@ -22,11 +22,11 @@ KSLaunchAlertItem::KSLaunchAlertItem(std::int32_t type, bool dataAlert, bool use
 
 bool KSLaunchAlertItem::showLaunchAlertForApplicationType(const std::shared_ptr<KSApplication>& application,
                                                           std::uint32_t type) {
-    if (!application || !application->noteLaunchAlertShownForType(type)) {
+    if (!application || !application->network().noteLaunchAlertShownForType(type)) {
         return false;
     }
     const auto item = std::make_shared<KSLaunchAlertItem>(
-        static_cast<std::int32_t>(type), true, (application->dataUsage() & KSApplication::kDataUsageCellular) != 0,
+        static_cast<std::int32_t>(type), true, (application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageCellular) != 0,
         application->bundleIdentifier());
     item->setAssociatedWithDisplay(application);
     KSShellServices::current().alertItemsController()->activateAlertItem(item);

@@ -112,7 +112,7 @@ void KSModalAlertPresenter::sceneManagerWillUpdateSceneWithSettingsTransitionCon
 
 std::shared_ptr<KSModalAlertPresenter> KSModalAlertPresenterForApplication(const KSApplication& application) {
     const auto coordinator = shellCoordinator();
-    const auto scene = application.mainScene();
+    const auto scene = application.scenes().mainScene();
 
     return coordinator && scene ? coordinator->modalAlertPresenterForApplicationScene(scene) : nullptr;
 }

@@ -38,7 +38,7 @@ std::shared_ptr<KSApplication> applicationOf(const std::shared_ptr<KSWorkspaceAp
 }
 
 std::shared_ptr<WKSceneHostManager> hostManagerOf(const std::shared_ptr<KSApplication>& application) {
-    const auto scene = application ? application->mainScene() : nullptr;
+    const auto scene = application ? application->scenes().mainScene() : nullptr;
     return scene ? scene->hostManager() : nullptr;
 }
 
@@ -229,7 +229,7 @@ void KSUIAnimationFadeAlertToHostedApp::_removeFakeStatusBarIfNecessary() {
 bool KSUIAnimationFadeAlertToHostedApp::areApplicationLaunchesFinished() const {
     return std::ranges::all_of(activatingApps(), [](const auto& activating) {
         const auto application = applicationOf(activating);
-        const auto state = application ? application->activationState() : KSApplicationActivationState::NotRunning;
+        const auto state = application ? application->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
         return state == KSApplicationActivationState::Activated || state == KSApplicationActivationState::NotRunning;
     });
 }

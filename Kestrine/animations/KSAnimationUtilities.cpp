@@ -43,7 +43,7 @@ bool KSAnimationUtilities::requiresLiveHostView(const KSWorkspaceApplication& ap
     }
     const auto& record = application.application();
     return record && record->isRunning() &&
-           KSApplication::shouldHaveContextsForActivationState(record->activationState()) &&
+           KSApplicationLifecycle::shouldHaveContextsForActivationState(record->lifecycle().activationState()) &&
            application.objectForActivationSetting(kKSAppActivationSettingLaunchImageName).isNull() &&
            application.objectForActivationSetting(kKSAppActivationSettingURL).isNull();
 }

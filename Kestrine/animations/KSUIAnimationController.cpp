@@ -805,6 +805,6 @@ void KSUIAnimationController::_applicationActivationStateDidChange() {
     }
     const auto dependencies = _waitForActivationDependencies;
     for (const auto& dependency : dependencies) {
-        dependency->noteActivationStateChanged(dependency->application()->activationState());
+        dependency->noteActivationStateChanged(dependency->application()->lifecycle().activationState());
     }
 }

@@ -359,7 +359,7 @@ void KSUIAnimationHomeScreenZoomApp::_configureAppViewForZoomDirection(const std
         const auto application = app ? app->application() : nullptr;
         mode = KSAppViewDisplayMode::StaticContent;
         if (application && application->isRunning() &&
-            KSApplication::shouldHaveContextsForActivationState(application->activationState())) {
+            KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState())) {
             mode = _prefersSceneSnapshot() ? KSAppViewDisplayMode::LiveSnapshot : KSAppViewDisplayMode::LiveContent;
             options = 0;
         }
@@ -435,7 +435,7 @@ void KSUIAnimationHomeScreenZoomApp::_applicationDependencyStateChanged() {
     const auto apps = activatingApps();
     const auto inState = [&apps](auto test) {
         return std::all_of(apps.begin(), apps.end(), [&test](const auto& app) {
-            return app->application() && test(app->application()->activationState());
+            return app->application() && test(app->application()->lifecycle().activationState());
         });
     };
     const auto activated = [](KSApplicationActivationState state) { return state == KSApplicationActivationState::Activated; };
@@ -480,7 +480,7 @@ void KSUIAnimationHomeScreenZoomApp::_maybeStartCrossfade() {
                 kApplicationAnimationPriority, KSWallpaperVariantHomeScreen, factory);
         }
         _noteAnimationDidRevealApplication();
-        if (const auto app = activatingApp(); app && app->application()) app->application()->didAnimateActivation();
+        if (const auto app = activatingApp(); app && app->application()) app->application()->lifecycle().didAnimateActivation();
         if (_transitioningAppView) {
             _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(
                 _transitioningAppView, KSAppViewDisplayMode::LiveContent, 0, factory, finishCrossfade);

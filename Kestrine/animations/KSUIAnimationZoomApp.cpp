@@ -60,7 +60,7 @@ bool hasPinnedSideApplication(const std::shared_ptr<KSLayoutState>& layout) {
 
 std::shared_ptr<WKScene> mainSceneOf(const std::shared_ptr<KSApplication>& application) {
     if (!application) return nullptr;
-    return WKSceneManager::sharedInstance()->sceneWithIdentifier(application->mainSceneID());
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(application->scenes().mainSceneID());
 }
 
 } // namespace

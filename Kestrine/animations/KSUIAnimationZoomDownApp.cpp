@@ -73,7 +73,7 @@ void KSUIAnimationZoomDownApp::_prepareAnimation() {
     const auto app = deactivatingApp();
     const auto& application = app ? app->application() : nullptr;
     if (application && application->isRunning() &&
-        KSApplication::shouldHaveContextsForActivationState(application->activationState())) {
+        KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState())) {
         _setAppViewDisplayModeOptionsWithAnimationFactoryCompletion(appView, KSAppViewDisplayMode::LiveContent, 0,
                                                                     nullptr, nullptr);
     } else {

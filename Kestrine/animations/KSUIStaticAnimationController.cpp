@@ -19,7 +19,7 @@
 namespace {
 
 std::shared_ptr<WKScene> mainSceneOf(const std::shared_ptr<KSApplication>& application) {
-    return WKSceneManager::sharedInstance()->sceneWithIdentifier(application->mainSceneID());
+    return WKSceneManager::sharedInstance()->sceneWithIdentifier(application->scenes().mainSceneID());
 }
 
 } // namespace
@@ -38,7 +38,7 @@ KSUIStaticAnimationController::KSUIStaticAnimationController(
 void KSUIStaticAnimationController::startAnimation() { RaiseInternalInconsistency("DON'T DO IT, MAN"); }
 
 void KSUIStaticAnimationController::_applicationDependencyStateChanged() {
-    const auto state = app()->application()->activationState();
+    const auto state = app()->application()->lifecycle().activationState();
     if (state == KSApplicationActivationState::ActivatingEventsOnly ||
         state == KSApplicationActivationState::Activating) {
         _hideAppHostView();
@@ -51,7 +51,7 @@ void KSUIStaticAnimationController::_willBeginWaitingForStartDependencies() {
     const TKInterfaceOrientation orientation =
         layoutState ? layoutState->interfaceOrientation() : TKInterfaceOrientation::Portrait;
     _staticAppView = KSUIControllerAnimations::zoomViewForApplicationSceneIDInterfaceOrientationStatusBarDescriptorDecodeImage(
-        application, application->mainSceneID(), orientation,
+        application, application->scenes().mainSceneID(), orientation,
         KSAppViewStatusBarDescriptor::statusBarDescriptorWithForceHidden(false), false);
     containerView()->addSubview(_staticAppView);
     if (mainSceneOf(application)) {

@@ -36,7 +36,7 @@ bool KSWaitForAppActivationTransaction::_handleActivationState(KSApplicationActi
 
 void KSWaitForAppActivationTransaction::_begin() {
     addMilestone(kMilestone);
-    const bool handled = _handleActivationState(_application->activationState());
+    const bool handled = _handleActivationState(_application->lifecycle().activationState());
     if (!handled && !isComplete()) {
         if (!_manualListener) {
             _observing = true;
@@ -46,7 +46,7 @@ void KSWaitForAppActivationTransaction::_begin() {
                 weak_from_this(), std::string(KSApplicationActivationStateDidChangeNotification), _application,
                 [weakSelf](const Notification&) {
                     if (const auto self = weakSelf.lock(); self && !self->isComplete()) {
-                        self->_handleActivationState(self->_application->activationState());
+                        self->_handleActivationState(self->_application->lifecycle().activationState());
                     }
                 });
         }

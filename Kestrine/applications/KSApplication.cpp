@@ -27,6 +27,13 @@
 #include "kestrinefoundation/KSFUserAuthenticationController.h"
 #include "praxwarden/PWProfileConnection.h"
 
+#include "base/KSApplicationTestingManager.h"
+#include "base/KSNotifications.h"
+#include "base/KSTracePointSink.h"
+#include "connections/HostNameResolver.h"
+#include "foundation/LogFormat.h"
+#include "welkin/WKSDisplay.h"
+#include "welkin/WKSMutableSceneClientSettings.h"
 #include "deviceinfo/DeviceInfo.h"
 #include "dispatch/DispatchQueue.h"
 #include "foundation/Clock.h"
@@ -84,6 +91,8 @@
 #include "welkin/WKWorkspaceLog.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <array>
 #include <atomic>
 #include <cctype>
@@ -95,36 +104,6 @@ namespace {
 // The device capability of an application store.
 constexpr std::string_view kApplicationStoreCapability = "application-store";
 
-// Launch alerts: the network needed in airplane mode, the cellular network during a call.
-constexpr std::int32_t kLaunchAlertAirplaneMode = 1;
-constexpr std::int32_t kLaunchAlertDuringCall = 2;
-// The data connection type of a cellular data connection.
-constexpr std::int32_t kCellularDataConnection = 8;
-
-// Warns, once per type, of an application that needs the network while the
-// device is in airplane mode, or the cellular network during a call.
-void showLaunchAlertsForDataUsage(const std::shared_ptr<KSApplication>& application) {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (!host) {
-        return;
-    }
-    const std::uint32_t usage = application->dataUsage();
-    const KSModelsHost::NetworkConditions network = host->networkConditions();
-    constexpr std::uint32_t kAnyNetwork =
-        KSApplication::kDataUsageCellular | KSApplication::kDataUsageWiFi | KSApplication::kDataUsageCellNetwork;
-    if ((usage & kAnyNetwork) != 0 && network.airplaneMode &&
-        ((usage & KSApplication::kDataUsageCellNetwork) != 0 ||
-         (network.dataConnectionType != kCellularDataConnection && !network.wiFiPowered)) &&
-        host->showLaunchAlertForApplicationType(application, kLaunchAlertAirplaneMode)) {
-        return;
-    }
-    const bool dataDuringCalls = network.dataConnectionType >= 4 && network.dataConnectionType <= 9;
-    if ((usage & KSApplication::kDataUsageCellular) != 0 && network.telephonyCallCount > 0 &&
-        !application->isKindOf<KSSMSApplication>() && !dataDuringCalls) {
-        host->showLaunchAlertForApplicationType(application, kLaunchAlertDuringCall);
-    }
-}
-
 // Whether the scene host holds an assertion for deleting the application's caches.
 bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) {
     const auto assertions =
@@ -135,18 +114,7 @@ bool isCacheCleaningTerminationAssertionHeld(std::string_view bundleIdentifier) 
     });
 }
 
-bool isShellPendingExit() {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    return host && host->isShellPendingExit();
-}
-
 constexpr std::string_view kDefaultDisplayStateResource = "DefaultApplicationState.plist";
-
-// System-wide: its state says whether the Wi-Fi settings are visible.
-constexpr std::string_view kWiFiSettingsVisibleNotification = "com.orvane.wifi.settingsvisible";
-struct WiFiSettingsVisibleToken {
-    int token;
-};
 
 // The built-in table, read once per process (per test: the registry drops it).
 struct DefaultDisplayState {
@@ -207,7 +175,7 @@ std::optional<KSApplication::DataStores> KSApplication::_openDataStores(const st
 KSApplication::KSApplication(std::shared_ptr<const KSApplicationInfo> info, DataStores stores)
     : _appInfo(std::move(info)), _bundleIdentifier(_appInfo->bundleIdentifier()),
       _dataStore(std::move(stores.dataStore)), _applicationDataStore(std::move(stores.applicationDataStore)),
-      _mainSceneID(_bundleIdentifier), _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
+      _whitePointAdaptivityStyle(_appInfo->whitePointAdaptivityStyle()) {
     KS_PARAMETER_ASSERT(_dataStore && _applicationDataStore);
     _state.setFlag(SWSettingFlagYes, kKSStateSettingReachabilitySupported);
     _parseCustomQuesaIconPaths();
@@ -270,6 +238,13 @@ const std::shared_ptr<TKRemoteApplication>& KSApplication::remoteApplication() {
     return _remoteApplication;
 }
 
+const std::shared_ptr<KSApplicationWakeSchedule>& KSApplication::wakeSchedule() {
+    if (!_wakeSchedule) {
+        _wakeSchedule = KSApplicationWakeSchedule::withApplication(sharedFromThis<KSApplication>());
+    }
+    return _wakeSchedule;
+}
+
 std::shared_ptr<UserDefaults> KSApplication::_defaults() {
     KS_ASSERT_MAIN_THREAD();
     if (!_lazy_defaults) {
@@ -293,10 +268,6 @@ bool KSApplication::isSetup() const {
 
 bool KSApplication::isMobilePhone() const {
     return _bundleIdentifier == KSApplicationController::kMobilePhoneBundleIdentifier;
-}
-
-bool KSApplication::isVidlink() const {
-    return _bundleIdentifier == KSApplicationController::kVidlinkBundleIdentifier;
 }
 
 bool KSApplication::shouldSuppressUserNotificationPermissionAlert() const {
@@ -326,157 +297,20 @@ bool KSApplication::supportsLegacyVOIPBackgroundMode() const {
     return _appInfo->voipClass() == KSApplicationVoipClass::Legacy;
 }
 
-std::shared_ptr<const WKProcessState> KSApplication::processState() const {
-    std::lock_guard lock(_processStateMutex);
-    return _threadUnsafe_processState;
-}
-
-void KSApplication::setProcessState(std::shared_ptr<const WKProcessState> processState) {
-    static std::atomic<std::uint64_t> reports{0};
-    std::lock_guard lock(_processStateMutex);
-    _threadUnsafe_processState = std::move(processState);
-    _processStateReportNumber = ++reports;
-}
-
-std::uint64_t KSApplication::processStateReportNumber() const {
-    std::lock_guard lock(_processStateMutex);
-    return _processStateReportNumber;
-}
-
 int KSApplication::pid() const {
-    const std::shared_ptr<const WKProcessState> state = processState();
+    const std::shared_ptr<const WKProcessState> state = _lifecycle.processState();
     return state ? state->pid() : -1;
 }
 
 bool KSApplication::isRunning() const {
-    const std::shared_ptr<const WKProcessState> state = processState();
+    const std::shared_ptr<const WKProcessState> state = _lifecycle.processState();
     return state && state->isRunning();
 }
 
-void KSApplication::updateProcessState(std::shared_ptr<const WKProcessState> processState) {
-    const std::shared_ptr<const WKProcessState> previous = this->processState();
-    const bool wasSuspended = previous && previous->taskState() == WKProcessTaskState::Suspended;
-    const bool isSuspended = processState && processState->taskState() == WKProcessTaskState::Suspended;
-    setProcessState(std::move(processState));
-    if (isSuspended && !wasSuspended) {
-        _didSuspend();
-    }
-}
-
-void KSApplication::_didSuspend() {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication _didSuspend]", _bundleIdentifier);
-    setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
-    _resetDataUsage();
-    _voipFailedLaunches = 0;
-    if (_bundleIdentifier == KSApplicationController::kSettingsApplicationBundleIdentifier) {
-        // The Wi-Fi settings are no longer on screen.
-        // Registered once per process (per test: the registry drops it).
-        const int token = SharedInstance<WiFiSettingsVisibleToken>::get([] {
-                              return std::make_shared<WiFiSettingsVisibleToken>(WiFiSettingsVisibleToken{
-                                  SystemNotificationCenter::sharedInstance()->registerCheck(
-                                      std::string(kWiFiSettingsVisibleNotification))});
-                          })->token;
-        if (token > 0) {
-            SystemNotificationCenter::sharedInstance()->setState(token, 0);
-            SystemNotificationCenter::sharedInstance()->post(kWiFiSettingsVisibleNotification);
-        }
-    }
-}
-
 void KSApplication::processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
-    KS_PARAMETER_ASSERT(process);
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processWillLaunch:]", _bundleIdentifier);
-    _launchedProcess = process;
-    updateProcessState(process->state());
+    _lifecycle.processWillLaunch(process);
     _setNewlyInstalled(false);
     _setRecentlyUpdated(false);
-}
-
-void KSApplication::processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process) {
-    KS_PARAMETER_ASSERT(process);
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication processDidLaunch:]", _bundleIdentifier);
-    const std::shared_ptr<const WKProcessState> state = process->state();
-    updateProcessState(state);
-    const bool foreground = state && state->visibility() == WKProcessVisibility::Foreground;
-    const Value& classic = process->executionContext() ? process->executionContext()->environment()["CLASSIC"]
-                                                        : Value::null();
-    _classicMode = classic.isNumber() ? classic.integerValue() : 0;
-    setFlagForStateSetting(SWSettingFlagIfYes(foreground), kKSStateSettingFinishedLaunchingFrontmost);
-    setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
-    setBeingDebugged(process->isBeingDebugged());
-    if (!foreground) {
-        _sendDidLaunchNotification(true);
-    }
-}
-
-void KSApplication::setBeingDebugged(bool beingDebugged) {
-    if (beingDebugged == _isBeingDebugged) {
-        return;
-    }
-    _isBeingDebugged = beingDebugged;
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost())
-        host->resetIdleTimerAndUndim();
-}
-
-void KSApplication::willAnimateActivation() {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateActivation]", _bundleIdentifier);
-    _isAnimatingActivation = true;
-}
-
-void KSApplication::didAnimateActivation() {
-    if (!_isAnimatingActivation) {
-        return;
-    }
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateActivation]", _bundleIdentifier);
-    _isAnimatingActivation = false;
-}
-
-void KSApplication::willAnimateDeactivation(bool /*animated*/) {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication willAnimateDeactivation:]", _bundleIdentifier);
-    _isAnimatingDeactivation = true;
-}
-
-void KSApplication::didAnimateDeactivation() {
-    WKLogWorkspace().info("%s %{public}@", "-[KSApplication didAnimateDeactivation]", _bundleIdentifier);
-    if (!_isAnimatingDeactivation) {
-        RaiseInternalInconsistency("didn't receive -willAnimateDeactivation");
-    }
-    _isAnimatingDeactivation = false;
-}
-
-namespace {
-
-// The car screen's animations of an application are only logged.
-void logCorvidScreenAnimation(std::string_view method, const std::string& bundleIdentifier,
-                              const std::shared_ptr<Object>& controller) {
-    WKLogWorkspace().info("%s %{public}@ %@", method, bundleIdentifier,
-                          controller ? controller->description() : std::string("(null)"));
-}
-
-} // namespace
-
-void KSApplication::willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication willAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
-                             controller);
-}
-
-void KSApplication::didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication didAnimateActivationOnCorvidScreenController:]", _bundleIdentifier,
-                             controller);
-}
-
-void KSApplication::willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication willAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
-                             controller);
-}
-
-void KSApplication::didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller) {
-    logCorvidScreenAnimation("-[KSApplication didAnimateDeactivationOnCorvidScreenController:]", _bundleIdentifier,
-                             controller);
-    if (_activationState == KSApplicationActivationState::DeactivatedEventsOnly ||
-        _activationState == KSApplicationActivationState::Deactivated) {
-        _snapshots.flushSnapshotsForSceneID(carSceneID());
-    }
 }
 
 void KSApplication::incrementModalAlertCount() {
@@ -519,7 +353,7 @@ bool KSApplication::_shouldShow32BitDeprecationAlert() {
     return true;
 }
 
-void KSApplication::_show32BitDeprecationAlertIfNecessary() {
+void KSApplication::show32BitDeprecationAlertIfNecessary() {
     if (!_shouldShow32BitDeprecationAlert()) {
         return;
     }
@@ -542,31 +376,11 @@ void KSApplication::_update32BitDeprecationAlertTiming() {
 void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context) {
     KS_PARAMETER_ASSERT(context);
     WKLogWorkspace().info("%s %{public}@", "-[KSApplication didExitWithContext:]", _bundleIdentifier);
-    _launchedProcess = nullptr;
-    _activatedOnce = false;
-    _exitContext = context;
-
-    if (context->terminationReason() == WKSApplicationTerminationReason::LaunchFailed) {
-        _noteFailedLaunch();
-        // Saved interface state may be what keeps the launch failing.
-        TKApplicationDeleteRestorationArchive(_bundleIdentifier, dataContainerPath());
-    } else {
-        _noteNonUserKillExit();
-        if (_effectiveNonUserKillExitCount() >= 2) {
-            _resetSideApplicationIfShown();
-        }
-        if ((context->exitReason() & WKApplicationProcessExitReasonVoluntary) == 0) {
-            _noteFailedLaunch();
-            setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarStyleKey), _bundleIdentifier);
-            setDefaultValueForKeyBundleIdentifier(Value(), std::string(KSDefaultStatusBarHiddenKey), _bundleIdentifier);
-        }
-    }
-
+    _lifecycle.processDidExit(context);
     _restorationCheckState = 0;
     // Requests to show progress end with the process (the icon is told once).
     _progressRequestCount = std::min(_progressRequestCount, 1u);
     setShowsProgress(false);
-    _classicMode = -1;
     _suppressVolumeHudCategories.reset();
     _alertSuppressionContextsBySectionIdentifier.clear();
     if (const auto presenter = std::exchange(_modalAlertPresenter, nullptr)) {
@@ -575,16 +389,15 @@ void KSApplication::didExitWithContext(const std::shared_ptr<const WKApplication
     if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
         host->applicationDidExit(sharedFromThis<KSApplication>());
     }
-    _backgroundNetworkingCount = 0;
-    setUsesBackgroundNetwork(false);
-    _recalculateVoIPBehaviorForTerminationWithContext(*context);
+    _network.processDidExit();
+    _lifecycle.recalculateVoIPBehaviorForTerminationWithContext(*context);
     purgeAllCaches();
-    _transientSuspendForTimerFired();
+    _lifecycle.endTransientResumes();
     _statusBar.invalidateStatusBarStyleOverridesAssertions();
     _whitePointAdaptivityStyle = _appInfo->whitePointAdaptivityStyle();
     clearStateSettings();
-    updateProcessState(nullptr);
-    _setActivationState(KSApplicationActivationState::NotRunning);
+    _lifecycle.updateProcessState(nullptr);
+    _lifecycle.setActivationState(KSApplicationActivationState::NotRunning);
     NotificationCenter::defaultCenter()->post(std::string(KSApplicationDidExitNotification),
                                               sharedFromThis<KSApplication>());
 }
@@ -599,124 +412,6 @@ bool KSApplication::shouldSuppressAlertForSuppressionContextsSectionIdentifier(
                        [&](const std::string& context) { return stored->second.contains(context); });
 }
 
-void KSApplication::_resetSideApplicationIfShown() {
-    const std::shared_ptr<KSPlatformController> platform = KSShellServices::current().platformController();
-    if (!platform->isTrellisDevice()) {
-        return;
-    }
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->resetSideApplicationIfShown(_bundleIdentifier);
-    }
-}
-
-bool KSApplication::shouldAutoLaunchForVoIP() const {
-    return supportsLegacyVOIPBackgroundMode() &&
-           _dataStore->safeObjectForKeyOfType(KSApplicationAutoLaunchForVoIPKey, Value::Type::Boolean).boolValue();
-}
-
-void KSApplication::_setAutoLaunchForVoIP(bool autoLaunch) {
-    KSLogCommon().info("%@egistering %@ for VoIP automatic relaunch.", autoLaunch ? "R" : "De-r", description());
-    _dataStore->setObjectForKey(Value(autoLaunch), std::string(KSApplicationAutoLaunchForVoIPKey));
-}
-
-void KSApplication::_recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context) {
-    if (!supportsLegacyVOIPBackgroundMode()) {
-        return;
-    }
-    using Reason = WKSApplicationTerminationReason;
-    const Reason reason = context.terminationReason();
-    const std::uint32_t exitReason = context.exitReason();
-    const bool voluntary = (exitReason & WKApplicationProcessExitReasonVoluntary) != 0;
-    if (reason == Reason::None && (exitReason & WKApplicationProcessExitReasonMemory) == 0) {
-        _voipFailedLaunches = voluntary ? 0 : _voipFailedLaunches + 1;
-    }
-    if (isShellPendingExit()) {
-        return;
-    }
-    constexpr int kMaximumVoIPFailures = 6;
-    const bool withdraws = voluntary || reason == Reason::UserQuit || reason == Reason::Thermal ||
-                           reason == Reason::System || reason == Reason::Shutdown || reason == Reason::Logout ||
-                           _voipFailedLaunches >= kMaximumVoIPFailures;
-    if (withdraws) {
-        _setAutoLaunchForVoIP(false);
-    }
-}
-
-bool KSApplication::_shouldAutoRelaunchForEA() const {
-    if (!_appInfo->supportsBackgroundMode("external-accessory")) {
-        return false;
-    }
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    return host && host->isApplicationConnectedToAccessory(
-                       std::const_pointer_cast<KSApplication>(sharedFromThis<const KSApplication>()));
-}
-
-bool KSApplication::isAnyTerminationAssertionHeld() const {
-    return !WKApplicationTerminationAssertionService::sharedInstance()
-                ->terminationAssertionsForBundleIdentifier(_bundleIdentifier)
-                .empty();
-}
-
-bool KSApplication::shouldAutoLaunchOnBootOrInstall(bool bootOrInstall) {
-    if (isRunning() || pid() >= 0) {
-        return false;
-    }
-    const bool lastExitWasNormal =
-        !_exitContext || (_exitContext->terminationReason() != WKSApplicationTerminationReason::LaunchFailed &&
-                          (_exitContext->exitReason() &
-                           (WKApplicationProcessExitReasonVoluntary | WKApplicationProcessExitReasonKilled)) == 0);
-    bool candidate = false;
-    if (!_uninstalled) {
-        if (_bundleIdentifier == KSApplicationController::kClockApplicationBundleIdentifier) {
-            candidate = !KSShellServices::current()
-                             .localDefaults()
-                             ->notificationDefaults()
-                             ->legacyAlarmList()
-                             .isNull();
-        } else {
-            candidate = (shouldAutoLaunchForVoIP() && (bootOrInstall || lastExitWasNormal)) ||
-                        (_shouldAutoRelaunchForEA() && lastExitWasNormal);
-        }
-    }
-    if (!candidate) {
-        return false;
-    }
-    const int failureLimit = isSystemApplication() ? 10 : 5;
-    if (_effectiveFailedLaunchCount() >= failureLimit) {
-        KSLogCommon().error("Application '%{public}@' has failed to launch too many times. Not relaunching.",
-                            _bundleIdentifier);
-        return false;
-    }
-    return !isAnyTerminationAssertionHeld() && !isRunning() && !isShellPendingExit();
-}
-
-int KSApplication::FailureWindow::effectiveCount() {
-    if (count == 0) {
-        return 0;
-    }
-    if (windowStart && windowStart->timeIntervalSinceDate(Clock::current().now()) > -kFailureWindow) {
-        return count;
-    }
-    count = 0;
-    windowStart.reset();
-    return 0;
-}
-
-void KSApplication::FailureWindow::note() {
-    count = static_cast<std::uint8_t>(std::min(effectiveCount() + 1, 255));
-    if (!windowStart) {
-        windowStart = Clock::current().now();
-    }
-}
-
-int KSApplication::_effectiveFailedLaunchCount() { return _failedLaunches.effectiveCount(); }
-
-void KSApplication::_noteFailedLaunch() { _failedLaunches.note(); }
-
-int KSApplication::_effectiveNonUserKillExitCount() { return _nonUserKillExits.effectiveCount(); }
-
-void KSApplication::_noteNonUserKillExit() { _nonUserKillExits.note(); }
-
 void KSApplication::setShowsProgress(bool showsProgress) {
     const bool before = this->showsProgress();
     if (showsProgress) {
@@ -727,261 +422,6 @@ void KSApplication::setShowsProgress(bool showsProgress) {
     if (this->showsProgress() != before) {
         NotificationCenter::defaultCenter()->post(std::string(KSApplicationShowsProgressChangedNotification),
                                                   sharedFromThis<KSApplication>());
-    }
-}
-
-void KSApplication::_postDisplayNotification(std::string_view name, std::optional<bool> suspended) {
-    Value::Dictionary userInfo{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}};
-    if (suspended) {
-        userInfo[std::string(kKSNotificationKeyDisplaySuspended)] = Value(*suspended);
-    }
-    NotificationCenter::defaultCenter()->post(std::string(name), sharedFromThis<KSApplication>(),
-                                              Value(std::move(userInfo)));
-}
-
-void KSApplication::_sendDidLaunchNotification(bool suspended) {
-    _postDisplayNotification(KSDisplayDidLaunchNotification, suspended);
-}
-
-void KSApplication::willActivate() {
-    using State = KSApplicationActivationState;
-    if (_activationState != State::NotRunning && _activationState != State::DeactivatedEventsOnly &&
-        _activationState != State::Deactivated) {
-        WKLogWorkspace().info("%s %{public}@; Ignoring unexpected ordering: currentActivationState=%{public}@",
-                              "-[KSApplication willActivate]", _bundleIdentifier, _activationStateToString());
-        return;
-    }
-    // In front, the application needs no background run any more.
-    _transientSuspendForTimerFired();
-    _postDisplayNotification(KSDisplayWillActivateNotification,
-                             boolForActivationSetting(kKSAppActivationSettingSuspended));
-    _setActivationState(_activationState == State::DeactivatedEventsOnly ? State::ActivatingEventsOnly
-                                                                         : State::Activating);
-}
-
-void KSApplication::willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
-                                                      std::uint64_t transactionID) {
-    if (!isActivating() || !scene) {
-        return;
-    }
-    WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication willActivateForScene:transactionID:]",
-                          _bundleIdentifier, transactionID);
-    _token = transactionID;
-    if (scene->identifier() == _mainSceneID) {
-        setFlagForStateSetting(static_cast<SWSettingFlag>(scene->settings()->interfaceOrientation()),
-                               kKSStateSettingStatusBarOrientation);
-    }
-}
-
-void KSApplication::didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene,
-                                                     std::uint64_t transactionID) {
-    if (!isActivating() || !scene || transactionID != _token) {
-        return;
-    }
-    WKLogWorkspace().info("%s %{public}@ %lu", "-[KSApplication didActivateForScene:transactionID:]",
-                          _bundleIdentifier, transactionID);
-    showLaunchAlertsForDataUsage(sharedFromThis<KSApplication>());
-    setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
-    setFlagForProcessSetting(SWSettingFlagNotSet, kKSProcessSettingRelaunchAfterExiting);
-    if (supportsLegacyVOIPBackgroundMode()) {
-        _setAutoLaunchForVoIP(true);
-    }
-    _activatedOnce = true;
-    clearActivationSettings();
-    clearProcessSettings();
-    _setActivationState(KSApplicationActivationState::Activated);
-    _sendDidLaunchNotification(false);
-    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
-        host->applicationDidActivate(sharedFromThis<KSApplication>());
-    }
-    _show32BitDeprecationAlertIfNecessary();
-}
-
-bool KSApplication::_acceptsDeactivation(bool eventsOnly, bool willDeactivate) const {
-    using State = KSApplicationActivationState;
-    bool accepted = false;
-    switch (_activationState) {
-    case State::NotRunning:
-        accepted = true;
-        break;
-    case State::ActivatingEventsOnly:
-    case State::Activating:
-    case State::Activated:
-        accepted = willDeactivate;
-        break;
-    case State::DeactivatingEventsOnly:
-        accepted = willDeactivate ? !eventsOnly : eventsOnly;
-        break;
-    case State::DeactivatedEventsOnly:
-        accepted = willDeactivate && !eventsOnly;
-        break;
-    case State::Deactivating:
-        accepted = !willDeactivate && !eventsOnly;
-        break;
-    case State::Deactivated:
-        accepted = false;
-        break;
-    }
-    const char* method =
-        willDeactivate ? "-[KSApplication willDeactivateForEventsOnly:]" : "-[KSApplication didDeactivateForEventsOnly:]";
-    const char* seo = eventsOnly ? "YES" : "NO";
-    if (accepted) {
-        WKLogWorkspace().info("%s %{public}@; SEO: %{public}@", method, _bundleIdentifier, seo);
-    } else {
-        WKLogWorkspace().info(
-            "%s %{public}@; Ignoring unexpected ordering: SEO=%{public}@ from currentActivationState=%{public}@",
-            method, _bundleIdentifier, seo, _activationStateToString());
-    }
-    return accepted;
-}
-
-void KSApplication::willDeactivateForEventsOnly(bool eventsOnly) {
-    using State = KSApplicationActivationState;
-    if (!_acceptsDeactivation(eventsOnly, true)) {
-        return;
-    }
-    _postDisplayNotification(KSDisplayDidDeactivateNotification, std::nullopt);
-    _setActivationState(!isRunning() ? State::NotRunning
-                                     : (eventsOnly ? State::DeactivatingEventsOnly : State::Deactivating));
-}
-
-void KSApplication::didDeactivateForEventsOnly(bool eventsOnly) {
-    using State = KSApplicationActivationState;
-    if (!_acceptsDeactivation(eventsOnly, false)) {
-        return;
-    }
-    if (!eventsOnly) {
-        setFlagForStateSetting(SWSettingFlagNotSet, kKSStateSettingFinishedLaunchingFrontmost);
-    }
-    clearDeactivationSettings();
-    // A record that never activated has nothing to finish deactivating.
-    if (_activationState == State::NotRunning) {
-        return;
-    }
-    _setActivationState(!isRunning() ? State::NotRunning
-                                     : (eventsOnly ? State::DeactivatedEventsOnly : State::Deactivated));
-}
-
-bool KSApplication::isActivating() const {
-    return _activationState == KSApplicationActivationState::ActivatingEventsOnly ||
-           _activationState == KSApplicationActivationState::Activating;
-}
-
-void KSApplication::_setActivationState(KSApplicationActivationState state) {
-    KS_ASSERT_MAIN_THREAD();
-    // An observer told of a change may ask for another; telling the others of
-    // the first change must finish before the second one is made.
-    if (_isMutatingActivationState) {
-        KSLogCommon().debug("Activation state change for %{public}@ to %{public}@ deferred until its "
-                            "observers have been told of the current one.",
-                            _bundleIdentifier, _stringForActivationState(state).value_or("?"));
-        _deferredActivationStates.push_back(state);
-        return;
-    }
-    _isMutatingActivationState = true;
-    _postActivationStateChange(state);
-    while (!_deferredActivationStates.empty()) {
-        const KSApplicationActivationState next = _deferredActivationStates.front();
-        _deferredActivationStates.pop_front();
-        _postActivationStateChange(next);
-    }
-    _isMutatingActivationState = false;
-}
-
-void KSApplication::_postActivationStateChange(KSApplicationActivationState state) {
-    if (state == _activationState) {
-        return;
-    }
-    _activationState = state;
-    _token = 0;
-    KSLogCommon().log("Activation state changed for %{public}@: %{public}@", _bundleIdentifier,
-                      _activationStateToString());
-    if (state == KSApplicationActivationState::NotRunning) {
-        setHasBeenFrontmost(false);
-    } else if (state == KSApplicationActivationState::Activated) {
-        setHasBeenFrontmost(true);
-    }
-    NotificationCenter::defaultCenter()->post(std::string(KSApplicationActivationStateDidChangeNotification),
-                                              sharedFromThis<KSApplication>());
-}
-
-std::optional<std::string> KSApplication::_stringForActivationState(KSApplicationActivationState state) {
-    static constexpr std::array<std::string_view, 8> kNames = {
-        "NOT RUNNING",
-        "ACTIVATING_EVENTS_ONLY",
-        "ACTIVATING",
-        "ACTIVATED",
-        "DEACTIVATING_EVENTS_ONLY",
-        "DEACTIVATED_EVENTS_ONLY",
-        "DEACTIVATING",
-        "DEACTIVATED",
-    };
-    const int value = static_cast<int>(state);
-    if (value < 0 || value >= static_cast<int>(kNames.size())) {
-        return std::nullopt;
-    }
-    return std::string(kNames[static_cast<std::size_t>(value)]);
-}
-
-std::string KSApplication::_activationStateToString() const {
-    return _stringForActivationState(_activationState).value_or(std::string());
-}
-
-bool KSApplication::activationStateIsTransitory(KSApplicationActivationState state) {
-    switch (state) {
-    case KSApplicationActivationState::ActivatingEventsOnly:
-    case KSApplicationActivationState::Activating:
-    case KSApplicationActivationState::DeactivatingEventsOnly:
-    case KSApplicationActivationState::Deactivating:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool KSApplication::shouldHaveContextsForActivationState(KSApplicationActivationState state) {
-    switch (state) {
-    case KSApplicationActivationState::ActivatingEventsOnly:
-    case KSApplicationActivationState::Activated:
-    case KSApplicationActivationState::DeactivatingEventsOnly:
-    case KSApplicationActivationState::DeactivatedEventsOnly:
-    case KSApplicationActivationState::Deactivating:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void KSApplication::setApplicationState(std::uint32_t state) {
-    if (state == _applicationState) {
-        return;
-    }
-    const std::uint32_t previous = _applicationState;
-    _applicationState = state;
-    KSLogCommon().log("Application state changed for %{public}@: %{public}@", _bundleIdentifier,
-                      stringForApplicationState(state));
-    NotificationCenter::defaultCenter()->post(std::string(KSApplicationStateDidChangeNotification),
-                                              sharedFromThis<KSApplication>(),
-                                              Value{{std::string(KSApplicationStateDidChangePreviousStateKey),
-                                                     Value(static_cast<std::uint64_t>(previous))}});
-}
-
-std::string KSApplication::stringForApplicationState(std::uint32_t state) {
-    switch (static_cast<RWSApplicationState>(state)) {
-    case RWSApplicationState::Terminated:
-        return "TERMINATED";
-    case RWSApplicationState::BackgroundTaskSuspended:
-        return "BACKGROUND_TASK_SUSPENDED";
-    case RWSApplicationState::BackgroundRunning:
-        return "BACKGROUND_RUNNING";
-    case RWSApplicationState::ForegroundRunning:
-        return "FOREGROUND_RUNNING";
-    case RWSApplicationState::ProcessServer:
-        return "PROCESS_SERVER";
-    case RWSApplicationState::ForegroundRunningObscured:
-        return "FOREGROUND_RUNNING_OBSCURED";
-    default:
-        return "UNKNOWN";
     }
 }
 
@@ -1097,7 +537,7 @@ SWDescriptionBuilder KSApplication::succinctDescriptionBuilder() const {
 SWDescriptionBuilder
 KSApplication::descriptionBuilderWithMultilinePrefix(std::string_view multilinePrefix) const {
     SWDescriptionBuilder builder = succinctDescriptionBuilder();
-    const std::shared_ptr<const WKProcessState> state = processState();
+    const std::shared_ptr<const WKProcessState> state = _lifecycle.processState();
     builder.appendBodySectionWithNameMultilinePrefixBlock({}, multilinePrefix, [&] {
         builder.appendObjectWithNameSkipIfNil(state, "processState", true);
         builder.appendObjectWithName(_activation.record(), "activation");
@@ -1151,38 +591,6 @@ void KSApplication::noteBadgeSetLocally() {
 
 bool KSApplication::badgeHasBeenSetLocally() const {
     return _dataStore->objectForKey(KSApplicationHasSetBadgeLocallyKey).boolValue(false);
-}
-
-std::uint32_t KSApplication::dataUsage() const {
-    return _dataFlagsIsSet ? _dataUsage : _appInfo->networkUsageTypes();
-}
-
-void KSApplication::_setDataUsage(std::uint32_t flags) {
-    const bool changed = !_dataFlagsIsSet || flags != _dataUsage;
-    _dataUsage = flags;
-    _dataFlagsIsSet = true;
-    if (changed) {
-        NotificationCenter::defaultCenter()->post(
-            std::string(KSApplicationNetworkFlagsChangedNotification), sharedFromThis<KSApplication>(),
-            Value{{std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
-    }
-}
-
-void KSApplication::_setDataUsageBit(std::uint32_t bit, bool set) {
-    const std::uint32_t flags = dataUsage();
-    if (((flags & bit) != 0) != set) {
-        _setDataUsage(set ? (flags | bit) : (flags & ~bit));
-    }
-}
-
-void KSApplication::setUsesEdgeNetwork(bool uses) { _setDataUsageBit(kDataUsageCellular, uses); }
-
-void KSApplication::setUsesWiFiNetwork(bool uses) { _setDataUsageBit(kDataUsageWiFi, uses); }
-
-void KSApplication::setUsesBackgroundNetwork(bool uses) {
-    _backgroundNetworkingCount =
-        uses ? _backgroundNetworkingCount + 1 : (_backgroundNetworkingCount > 0 ? _backgroundNetworkingCount - 1 : 0);
-    _setDataUsageBit(kDataUsageBackgroundNetworking, _backgroundNetworkingCount > 0);
 }
 
 bool KSApplication::isUninstallSupported() const {
@@ -1414,49 +822,8 @@ std::optional<std::string> KSApplication::urlScheme() const {
     return text.substr(0, colon);
 }
 
-std::uint64_t KSApplication::_mainSceneSupportedInterfaceOrientations() const {
-    if (isTrellisCapable())
-        return 30;
-    std::uint64_t mask = _appInfo->supportedInterfaceOrientations();
-    if (const auto scene = mainScene()) {
-        const auto& client = scene->clientSettings();
-        if (_appInfo->isRegaloLinked() && client && client->supportedInterfaceOrientations() != 0)
-            mask = static_cast<std::uint64_t>(client->supportedInterfaceOrientations());
-        if (client && scene->settings() && scene->settings()->deviceOrientationEventsEnabled())
-            mask |= std::uint64_t{1} << static_cast<std::int64_t>(client->interfaceOrientation());
-    }
-    return mask;
-}
-
-bool KSApplication::mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const {
-    return orientation > 0 && (_mainSceneSupportedInterfaceOrientations() & (std::uint64_t{1} << orientation)) != 0;
-}
-
 const std::optional<std::string>& KSApplication::defaultLaunchImageFile() const {
     return _appInfo->defaults().launchImageFile;
-}
-
-bool KSApplication::_currentClassicModeShouldAllowLandscapeLaunching() const {
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (!host || host->homeScreenRotationStyle() == 0 || KSDeviceIsTablet())
-        return true;
-    const std::int64_t mode = _classic.classicMode();
-    return mode != 1 && mode != 2;
-}
-
-std::int64_t KSApplication::_launchingInterfaceOrientationForOrientation(std::int64_t orientation) const {
-    KS_ASSERT(currentInterfaceOrientation() == 0, "Don't calculate a launch orientation for a running app. Really.");
-    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-    if (orientation == 0 && host)
-        orientation = host->interfaceOrientationForCurrentDeviceOrientation();
-    if (mainSceneWantsFullscreen()) {
-        if (host && host->homeScreenRotationStyle() != 0 && _currentClassicModeShouldAllowLandscapeLaunching() &&
-            orientation != 0 && mainSceneSupportsInterfaceOrientation(orientation))
-            return orientation;
-    } else if (orientation != 0) {
-        return orientation;
-    }
-    return _appInfo->defaults().interfaceOrientation;
 }
 
 bool KSApplication::shouldLaunchPNGless() const {
@@ -1480,33 +847,190 @@ bool KSApplication::setBackgroundStyleForRequestedBackgroundStyle(std::int64_t r
         return false;
     }
     setObjectForStateSetting(Value(static_cast<long long>(style)), kKSStateSettingBackgroundStyle);
-    if (const auto scene = mainScene(); scene && scene->hostManager()) {
+    if (const auto scene = _scenes.mainScene(); scene && scene->hostManager()) {
         scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(!isTranslucent()));
     }
     return true;
 }
 
-void KSApplication::didCreateScene(const std::shared_ptr<WKScene>& scene) {
-    if (!scene || !scene->hostManager()) {
+// ---- The record's scenes on each display, the displays it may use, what its
+// main scene starts with, and its smaller per-application services: the
+// volume display per audio category, the entitlements that keep the
+// notification centre away, reachability, media, the launch watchdog's
+// extension and activation assertions.
+
+namespace {
+
+// The start of a launch the user asked for, with the running performance test's name.
+constexpr std::uint32_t kUserLaunchInitiationTracePoint = 0x24000005;
+// The telephony data connections that are cellular.
+constexpr std::int32_t kFirstCellularDataConnectionType = 2;
+constexpr std::int32_t kLastCellularDataConnectionType = 7;
+
+constexpr std::string_view kDisallowNotificationCenterEntitlement = "com.orvane.kestrine.disallowNotificationCenter";
+constexpr double kSetupWatchdogExtension = 20.0;
+constexpr double kDownloadWatchdogExtension = 10.0;
+
+} // namespace
+
+// ---- Entitlements
+
+bool KSApplication::_hasBooleanYesEntitlement(std::string_view key) const {
+    const Value& entitlement = _appInfo->entitlements()[key];
+    return (entitlement.isBoolean() || entitlement.isNumber()) && entitlement.boolValue(false);
+}
+
+bool KSApplication::suppressesNotificationCenter() const {
+    return _hasBooleanYesEntitlement(kDisallowNotificationCenterEntitlement);
+}
+
+// ---- The system volume display
+
+bool KSApplication::showSystemVolumeHUDForCategory(const std::string& category) const {
+    if (!_suppressVolumeHudCategories) {
+        return true;
+    }
+    return !_suppressVolumeHudCategories->empty() && !_suppressVolumeHudCategories->contains(category);
+}
+
+void KSApplication::setSystemVolumeHUDEnabledForCategory(bool enabled, const std::string& category) {
+    if (category.empty()) {
+        _suppressVolumeHudCategories = enabled ? std::nullopt : std::optional<std::set<std::string>>(std::in_place);
         return;
     }
-    const bool opaque = scene->identifier() != _mainSceneID || !isTranslucent();
-    scene->hostManager()->setDefaultBackgroundColorWhileHosting(KSAppBackgroundColorForStyle(opaque));
-}
-
-std::shared_ptr<WKScene> KSApplication::mainScene() const {
-    const std::shared_ptr<WKSceneManager> sceneManager = WKSceneManager::sharedInstanceIfExists();
-    return sceneManager ? sceneManager->sceneWithIdentifier(_mainSceneID) : nullptr;
-}
-
-std::int64_t KSApplication::currentInterfaceOrientation() const {
-    const std::shared_ptr<WKScene> scene = mainScene();
-    return scene && scene->settings() ? static_cast<std::int64_t>(scene->settings()->interfaceOrientation()) : 0;
-}
-
-std::int64_t KSApplication::activationInterfaceOrientationForOrientation(std::int64_t orientation) const {
-    if (const std::int64_t current = currentInterfaceOrientation(); current != 0) {
-        return current;
+    if (enabled) {
+        if (_suppressVolumeHudCategories) {
+            _suppressVolumeHudCategories->erase(category);
+            if (_suppressVolumeHudCategories->empty()) {
+                _suppressVolumeHudCategories.reset();
+            }
+        }
+        return;
     }
-    return _launchingInterfaceOrientationForOrientation(orientation);
+    if (!_suppressVolumeHudCategories) {
+        _suppressVolumeHudCategories.emplace();
+    }
+    _suppressVolumeHudCategories->insert(category);
+}
+
+// ---- Reachability
+
+bool KSApplication::isReachabilitySupported() const {
+    return flagForStateSetting(kKSStateSettingReachabilitySupported) != SWSettingFlagNo;
+}
+
+void KSApplication::setReachabilitySupported(bool supported) {
+    const bool wasSupported = isReachabilitySupported();
+    setFlagForStateSetting(SWSettingFlagForBool(supported), kKSStateSettingReachabilitySupported);
+    if (!wasSupported || supported) {
+        return;
+    }
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const auto foreground = host ? host->mainDisplayForegroundApplications() : std::vector<std::shared_ptr<KSApplication>>{};
+    const std::shared_ptr<KSApplication> front = foreground.empty() ? nullptr : foreground.front();
+    const std::shared_ptr<const WKProcessState> state = front ? front->lifecycle().processState() : nullptr;
+    if (front && front->isSameExecutableAsApplication(this) && state &&
+        state->taskState() == WKProcessTaskState::Running && state->visibility() == WKProcessVisibility::Foreground) {
+        host->deactivateReachability();
+    }
+}
+
+// ---- Media
+
+bool KSApplication::isNowPlayingApplication() const {
+    if (boolForActivationSetting(kKSAppActivationSettingAsNowPlaying)) {
+        return true;
+    }
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    const std::int32_t nowPlaying = host ? host->nowPlayingProcessPID() : 0;
+    return nowPlaying > 0 && nowPlaying == pid();
+}
+
+bool KSApplication::isNowRecordingApplication() const {
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    return isRunning() && host && host->nowRecordingApplication().get() == this;
+}
+
+bool KSApplication::isRecordingAudio() const {
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    return host && host->isApplicationRecordingAudio(
+                       std::const_pointer_cast<KSApplication>(sharedFromThis<KSApplication>()));
+}
+
+void KSApplication::setNowPlayingWithAudio(bool nowPlayingWithAudio) {
+    if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
+        host->setApplicationNowPlayingWithAudio(sharedFromThis<KSApplication>(), nowPlayingWithAudio);
+    }
+}
+
+// ---- Launch
+
+double KSApplication::watchdogExtension() const {
+    double extension = 0;
+    const std::shared_ptr<KSApplicationController> applications =
+        KSShellServices::current().applicationControllerIfExists();
+    const std::shared_ptr<KSApplication> setup = applications ? applications->setupApplication() : nullptr;
+    if (setup && setup->bundleIdentifier() == _bundleIdentifier) {
+        extension += kSetupWatchdogExtension;
+    }
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    if (host && host->hasApplicationDownloads()) {
+        extension += kDownloadWatchdogExtension;
+    }
+    return extension;
+}
+
+void KSApplication::noteDidOpenURL(const std::string& url) {
+    NotificationCenter::defaultCenter()->post(
+        std::string(KSApplicationURLDidOpenNotification), sharedFromThis<KSApplication>(),
+        Value::Dictionary{{std::string(kKSNotificationKeyApplicationURL), Value(url)},
+                          {std::string(kKSNotificationKeyDisplayIdentifier), Value(_bundleIdentifier)}});
+}
+
+void KSApplication::markUserLaunchInitiationTime() {
+    const std::optional<std::string>& name =
+        KSShellServices::current().applicationTestingManager()->currentTestName();
+    if (!name) {
+        return;
+    }
+    // The trace carries the name's first 8 bytes, from a zeroed 16-byte copy of at most 16.
+    std::array<char, 16> buffer{};
+    std::memcpy(buffer.data(), name->data(), std::min(name->size(), buffer.size()));
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::memcpy(&first, buffer.data(), sizeof first);
+    std::memcpy(&second, buffer.data() + sizeof first, sizeof second);
+    KSTracePoint(kUserLaunchInitiationTracePoint,
+                 {std::hash<std::string>{}(*name), name->size(), first, second});
+}
+
+void KSApplication::preHeatDataLinkIfNecessary() {
+    const Value& domains = _appInfo->domainsToPreheat();
+    const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
+    if (!domains.isArray() || domains.arrayValue().empty() || !host) {
+        return;
+    }
+    const std::int32_t connection = host->networkConditions().dataConnectionType;
+    if (connection < kFirstCellularDataConnectionType || connection > kLastCellularDataConnectionType) {
+        return;
+    }
+    for (const Value& domain : domains.arrayValue()) {
+        if (domain.isString()) {
+            DispatchQueue::global()->async([name = domain.stringValue()] { HostNameResolver::resolveAndForget(name); });
+        }
+    }
+}
+
+// ---- Activation assertions
+
+void KSApplication::bumpActivationCountBy(int delta) {
+    const int count = _activationAssertionCount + delta;
+    KS_ASSERT(count >= 0, "activation count bump mismatch");
+    const int previous = _activationAssertionCount;
+    _activationAssertionCount = count;
+    if (previous == 0 && count > 0) {
+        activate();
+    } else if (previous > 0 && count == 0) {
+        deactivate();
+    }
 }

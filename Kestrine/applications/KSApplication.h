@@ -2,6 +2,9 @@
 
 #include "applications/KSApplicationInfo.h"
 #include "applications/KSApplicationClassicMode.h"
+#include "applications/KSApplicationLifecycle.h"
+#include "applications/KSApplicationNetworkUse.h"
+#include "applications/KSApplicationScenes.h"
 #include "applications/KSApplicationSnapshots.h"
 #include "applications/KSApplicationStatusBar.h"
 #include "icons/KSLeafIconDataSource.h"
@@ -18,7 +21,6 @@
 #include "sillwork/SWDescriptionProviding.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,20 +56,6 @@ class WKSApplicationDataStore;
 class WKScene;
 class WKSceneSnapshot;
 class WKSceneSnapshotContext;
-
-// Where an application's scenes stand. The events-only states are those of a
-// scene that stays in the foreground but is occluded (it only loses events);
-// the others are those of a scene going to or coming from the background.
-enum class KSApplicationActivationState : int {
-    NotRunning = 0,
-    ActivatingEventsOnly = 1,
-    Activating = 2,
-    Activated = 3,
-    DeactivatingEventsOnly = 4,
-    DeactivatedEventsOnly = 5,
-    Deactivating = 6,
-    Deactivated = 7,
-};
 
 // Posted on the in-process centre with the record as object, on the main
 // thread. The activation state changed; no user info.
@@ -223,12 +211,10 @@ public:
     // and the phone application also during a call or video call, or when
     // opened for a video call or an emergency call.
     bool shouldLaunchPNGless() const;
-    bool mainSceneSupportsInterfaceOrientation(std::int64_t orientation) const;
     // The web-application record answers true.
     virtual bool isWebApplication() const { return false; }
     bool isSetup() const;
     bool isMobilePhone() const;
-    bool isVidlink() const;
     bool shouldSuppressUserNotificationPermissionAlert() const;
     // The game service is, or once was, enabled for it.
     bool hasPlayhallData() const;
@@ -245,85 +231,33 @@ public:
     virtual bool isPaperhallApplication() const { return false; }
     virtual bool supportsPaperhallContentBackgroundMode() const { return false; }
 
-    // Keeps the running process from suspending for a while (5 s) so that it
-    // can take in new content; a resume already under way lasts at least that
-    // long from now. Main thread.
-    void resumeForContentAvailable();
-    // Keeps the running process from suspending for 10 s so that it can quit.
-    void resumeToQuit();
-    // Incoming network traffic for the suspended application: it is launched
-    // in the background when it does not run, then kept awake for a while.
-    void spdResumeForTrafficRequested();
     // The wake date and periodic wakes of the application, made on first use.
     const std::shared_ptr<KSApplicationWakeSchedule>& wakeSchedule();
 
-    // The process, as the host last reported it; nullptr while none runs. Safe from any thread.
-    std::shared_ptr<const WKProcessState> processState() const;
-    void setProcessState(std::shared_ptr<const WKProcessState> processState);
-    // Rises with every process state set on any record: of two records, the
-    // one with the larger number heard of its process last.
-    std::uint64_t processStateReportNumber() const;
-    // -1 without a process state.
+    // Its process and where its scenes stand.
+    KSApplicationLifecycle& lifecycle() { return _lifecycle; }
+    const KSApplicationLifecycle& lifecycle() const { return _lifecycle; }
+    // The process as the host last reported it: -1 without one.
     int pid() const;
     bool isRunning() const;
+    // The process reported launching, until it exits; nullptr otherwise.
+    const std::shared_ptr<WKApplicationProcess>& process() const { return _lifecycle.process(); }
 
     // Process reports, forwarded by the main workspace on the main thread.
     // The process is about to launch: it becomes the record's process (a
     // missing one is a programming error) and the recently-updated mark is
     // cleared.
     void processWillLaunch(const std::shared_ptr<WKApplicationProcess>& process);
-    // The launch finished: the compatibility mode the process runs in, whether
-    // it finished in the foreground, its debugging state; a launch in the
-    // background posts KSDisplayDidLaunchNotification with suspended true.
-    void processDidLaunch(const std::shared_ptr<WKApplicationProcess>& process);
-    // A change to the suspended task state from any other notes the suspension.
-    void updateProcessState(std::shared_ptr<const WKProcessState> processState);
     // The process ended: the failure counts are updated, what belonged to the
     // process is cleared, the record goes back to state 0 and
     // KSApplicationDidExitNotification is posted.
     void didExitWithContext(const std::shared_ptr<const WKApplicationProcessExitContext>& context);
-    // A change resets the idle timer and undims the screen.
-    void setBeingDebugged(bool beingDebugged);
-    // A transition animates this application in or out. The activation end
-    // without its start is ignored; the deactivation end without its start
-    // is a programming error.
-    void willAnimateActivation();
-    void didAnimateActivation();
-    void willAnimateDeactivation(bool animated);
-    void didAnimateDeactivation();
-    // The same on the car screen: logged; a deactivation that leaves the
-    // application deactivated drops its car scene's snapshots.
-    void willAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
-    void didAnimateActivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
-    void willAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
-    void didAnimateDeactivationOnCorvidScreenController(const std::shared_ptr<Object>& controller);
-    bool isAnimatingActivation() const { return _isAnimatingActivation; }
-    bool isAnimatingDeactivation() const { return _isAnimatingDeactivation; }
-
-    // The application's data-usage bits: 1 it uses the cellular network, 2
-    // Wi-Fi, 4 the cell network (only its bundle declares that), 8 it is
-    // doing background networking (while its count of background networking
-    // is above zero). Until the first change they are the network use its
-    // bundle declares; a change posts KSApplicationNetworkFlagsChangedNotification.
-    static constexpr std::uint32_t kDataUsageCellular = 1;
-    static constexpr std::uint32_t kDataUsageWiFi = 2;
-    static constexpr std::uint32_t kDataUsageCellNetwork = 4;
-    static constexpr std::uint32_t kDataUsageBackgroundNetworking = 8;
-    std::uint32_t dataUsage() const;
-    void setUsesEdgeNetwork(bool uses);
-    void setUsesWiFiNetwork(bool uses);
-    // true counts background networking up, false down unless it is zero.
-    void setUsesBackgroundNetwork(bool uses);
-    // Back to the declared use, announcing nothing (at every suspension).
-    void _resetDataUsage() { _dataFlagsIsSet = false; }
-    // Each launch-alert type is shown once per application record: true the
-    // first time a type is noted (the caller then shows it), false after.
-    bool noteLaunchAlertShownForType(std::uint32_t type) {
-        const bool shown = (_shownLaunchAlerts & type) != 0;
-        _shownLaunchAlerts |= type;
-        return !shown;
-    }
-    void resetLaunchAlertForType(std::uint32_t type) { _shownLaunchAlerts &= ~type; }
+    // Its scenes on each display, and its main scene's orientations.
+    KSApplicationScenes& scenes() { return _scenes; }
+    const KSApplicationScenes& scenes() const { return _scenes; }
+    // How it uses the network, and the launch alerts about that.
+    KSApplicationNetworkUse& network() { return _network; }
+    const KSApplicationNetworkUse& network() const { return _network; }
 
     // The modal alerts the application shows of its own, as it counts them;
     // never below zero.
@@ -335,6 +269,11 @@ public:
     bool isShowingModalAlert() const;
 
     static constexpr TimeInterval k32BitDeprecationAlertInterval = 30 * 24 * 60 * 60;
+    // The warning that the application's executable is built only for the
+    // outdated 32-bit mode, at a completed activation: shown on a 64-bit
+    // device, again 30 days after it was last shown or dismissed; the date is
+    // kept in the scene host's store.
+    void show32BitDeprecationAlertIfNecessary();
 
     // The alerts the application asks to hold back while it is in front: for
     // each notification section, the contexts it is in (set by the shell's
@@ -345,52 +284,7 @@ public:
     // Some of `contexts` is among those stored for the section.
     bool shouldSuppressAlertForSuppressionContextsSectionIdentifier(const std::set<std::string>& contexts,
                                                                     const std::string& sectionIdentifier) const;
-    // The process reported launching, until it exits; nullptr otherwise.
-    const std::shared_ptr<WKApplicationProcess>& process() const { return _launchedProcess; }
-    bool hasStartedLaunching() const { return _launchedProcess != nullptr; }
-    // How the last process ended; nullptr before any exit.
-    const std::shared_ptr<const WKApplicationProcessExitContext>& _lastExitContext() const {
-        return _exitContext;
-    }
-    // The compatibility mode the running process was launched in; -1 without one.
-    std::int64_t _currentClassicMode() const { return _classicMode; }
-
-    // Scene reports of the main display, in the order the workspace hears of
-    // them. Calls that do not fit the current state are logged and change
-    // nothing; see KSApplicationActivationState.
-    // A scene comes out of the background or loses its occlusion.
-    void willActivate();
-    // The activating update of `scene` goes to the process under `transactionID`.
-    void willActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
-    // That update is drawn: the record is activated, unless `transactionID`
-    // is not the one of the activation under way (a superseded update).
-    void didActivateForSceneTransactionID(const std::shared_ptr<WKScene>& scene, std::uint64_t transactionID);
-    // A scene goes to the background (events only false) or becomes occluded in
-    // the foreground (true).
-    void willDeactivateForEventsOnly(bool eventsOnly);
-    void didDeactivateForEventsOnly(bool eventsOnly);
-
-    // Failed launches and exits the user did not cause, each counted in a
-    // window of kFailureWindow seconds that starts with the first failure of
-    // a burst and does not slide.
-    static constexpr TimeInterval kFailureWindow = 20.0;
-
-    // Relaunch decisions. A voice-over-IP application registers for
-    // relaunch with every completed activation; the registration is kept in
-    // its data store and withdrawn after exits that say it should not come back.
-    bool shouldAutoLaunchForVoIP() const;
-    // Exits of a voice-over-IP application in a row that did not end cleanly; 0 at every suspension.
-    int _failedLaunchCountForVoIPBehaviors() const { return _voipFailedLaunches; }
-    // Whether the application is to be launched again in the background on
-    // its own: after boot or an install (`bootOrInstall`), or after its exit.
-    bool shouldAutoLaunchOnBootOrInstall(bool bootOrInstall);
-    bool shouldAutoRelaunchAfterExit() { return shouldAutoLaunchOnBootOrInstall(false); }
-    // The scene host holds a termination assertion for the application.
-    bool isAnyTerminationAssertionHeld() const;
-
     // Simple properties.
-    bool hasBeenFrontmost() const { return _hasBeenFrontmost; }
-    void setHasBeenFrontmost(bool hasBeenFrontmost) { _hasBeenFrontmost = hasBeenFrontmost; }
     bool hasShownDataPlanAlertSinceLock() const { return _hasShownDataPlanAlertSinceLock; }
     void setHasShownDataPlanAlertSinceLock(bool shown) { _hasShownDataPlanAlertSinceLock = shown; }
     // Set by the registry while the application is being restored from hiding.
@@ -414,42 +308,6 @@ public:
     // `requestedStyle` and paints the main scene's hosting background for it;
     // false when that is the style already in force.
     bool setBackgroundStyleForRequestedBackgroundStyle(std::int64_t requestedStyle);
-    // A scene manager classified a new scene of the application's process:
-    // the host paints black behind it, or, behind a translucent
-    // application's main scene, nothing.
-    void didCreateScene(const std::shared_ptr<WKScene>& scene);
-    // The scene host's scene named mainSceneID(); nullptr when there is none.
-    std::shared_ptr<WKScene> mainScene() const;
-    // The main scene's interface orientation; 0 without a main scene.
-    std::int64_t currentInterfaceOrientation() const;
-    // The orientation an activation shows the application in: its current
-    // one, else the one it launches in for `orientation` (0: none asked for).
-    std::int64_t activationInterfaceOrientationForOrientation(std::int64_t orientation) const;
-    std::int64_t activationInterfaceOrientationForCurrentOrientation() const {
-        return activationInterfaceOrientationForOrientation(0);
-    }
-    bool mainSceneWantsFullscreen() const { return !isTrellisCapable(); }
-    const std::string& mainSceneID() const { return _mainSceneID; }
-    void setMainSceneID(std::string mainSceneID) { _mainSceneID = std::move(mainSceneID); }
-
-    // Scenes and displays. The application's scene on the main display is
-    // named after its base identifier; on any other display the base
-    // identifier is followed by " - " and the display type's name. An invalid
-    // type or an absent display is a programming error.
-    virtual std::string _baseSceneIdentifier() const { return _bundleIdentifier; }
-    std::string sceneIdentifierForDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
-    bool _isMainSceneID(const std::string& sceneID) const { return sceneID == _mainSceneID; }
-    std::string carSceneID() const;
-    std::shared_ptr<WKScene> carScene() const;
-    bool _isCarSceneID(const std::string& sceneID) const { return sceneID == carSceneID(); }
-    // The main display and external screens take every application; a
-    // display a process owns only that process; the media-output and music
-    // displays only their own applications; no other display any.
-    bool canAccessDisplay(const std::shared_ptr<const WKSDisplay>& display) const;
-    // What the main scene starts with when it is made with `settings`.
-    std::shared_ptr<WKSMutableSceneClientSettings>
-    mainSceneInitialClientSettingsWithSettings(const WKSSceneSettings& settings) const;
-
     // Entitlements and what the application keeps from showing over it.
     bool suppressesNotificationCenter() const;
     bool suppressesBanners() const { return false; }
@@ -488,28 +346,7 @@ public:
     void bumpActivationCountBy(int delta);
     std::int32_t _applicationRestorationCheckState() const { return _restorationCheckState; }
     void _setApplicationRestorationCheckState(std::int32_t state) { _restorationCheckState = state; }
-    bool isBeingDebugged() const { return _isBeingDebugged; }
-    bool _hasActivatedOnce() const { return _activatedOnce; }
-    // The scene-update transaction of the activation under way; 0 after every state change.
-    std::uint64_t _activationToken() const { return _token; }
     const std::optional<Date>& _lastDeprecationPresentationDate() const { return _lastDeprecationDate; }
-
-    // Activation state.
-    KSApplicationActivationState activationState() const { return _activationState; }
-    // States 1 and 2.
-    bool isActivating() const;
-    // States 1, 2, 4 and 6.
-    static bool activationStateIsTransitory(KSApplicationActivationState state);
-    // States 1, 3, 4, 5 and 6.
-    static bool shouldHaveContextsForActivationState(KSApplicationActivationState state);
-
-    // Process state: one of the event server's application-state bits
-    // (RWSApplicationState); 1 (terminated) at first.
-    std::uint32_t applicationState() const { return _applicationState; }
-    // A change posts KSApplicationStateDidChangeNotification and is logged.
-    void setApplicationState(std::uint32_t state);
-    // "TERMINATED", ...; "UNKNOWN" for anything but a single known bit.
-    static std::string stringForApplicationState(std::uint32_t state);
 
     // Values kept per bundle identifier in the event server's data store,
     // whether or not a record exists. Null clears the key.
@@ -624,56 +461,10 @@ private:
     // `path` when a file exists there, else nothing.
     static std::optional<std::string> _pathIfFileExistsAtPath(const std::string& path);
 
-    // Launches may start in landscape: the home screen never rotates, the
-    // device is a tablet, or the mode is not one of the small phone modes (1, 2).
-    bool _currentClassicModeShouldAllowLandscapeLaunching() const;
-
-    // The orientations the main scene may take (a mask of 1 << orientation).
-    std::uint64_t _mainSceneSupportedInterfaceOrientations() const;
-
-    void _setDataUsage(std::uint32_t flags);
-
-    // The warning that the application's executable is built only for the
-    // outdated 32-bit mode: shown at an activation on a 64-bit device, again
-    // 30 days after it was last shown or dismissed; the date is kept in the
-    // scene host's store.
     bool _shouldShow32BitDeprecationAlert();
-    void _show32BitDeprecationAlertIfNecessary();
     void _update32BitDeprecationAlertTiming();
 
-    void _sendDidLaunchNotification(bool suspended);
-
-    int _effectiveFailedLaunchCount();
-    void _noteFailedLaunch();
-    int _effectiveNonUserKillExitCount();
-    void _noteNonUserKillExit();
-
-    void _setAutoLaunchForVoIP(bool autoLaunch);
-    void _recalculateVoIPBehaviorForTerminationWithContext(const WKApplicationProcessExitContext& context);
-
-    // It declares the "external-accessory" background mode and one of its
-    // processes is connected to an accessory.
-    bool _shouldAutoRelaunchForEA() const;
-
-    // The orientation a launch of the stopped application starts in: without
-    // a request the device's; a full-screen application takes it only where
-    // the home screen rotates, landscape launching is allowed and its main
-    // scene supports it, a side-by-side capable one whenever it is not 0;
-    // else the bundle's default. Asking for a running application is a
-    // programming error.
-    std::int64_t _launchingInterfaceOrientationForOrientation(std::int64_t orientation) const;
-
-    std::string _sceneIdentifierForDisplayType(std::int64_t type) const;
-
     bool _hasBooleanYesEntitlement(std::string_view key) const;
-
-    // A change posts KSApplicationActivationStateDidChangeNotification and is
-    // logged. A change asked for while observers of the previous one are being
-    // told waits until they all have been, then follows in order. Main thread only.
-    void _setActivationState(KSApplicationActivationState state);
-    // "NOT RUNNING", ...; nothing for a value beyond the states.
-    static std::optional<std::string> _stringForActivationState(KSApplicationActivationState state);
-    std::string _activationStateToString() const;
 
     // The built-in table: the resource "DefaultApplicationState.plist", read
     // once; empty when there is none. Keys are bundle identifiers or a bundle
@@ -695,21 +486,6 @@ private:
     static std::shared_ptr<const KSApplicationInfo>
     _applicationInfoForRecord(const std::shared_ptr<const WKApplicationInfo>& info);
     static std::optional<DataStores> _openDataStores(const std::string& bundleIdentifier);
-    void _postActivationStateChange(KSApplicationActivationState state);
-    void _didSuspend();
-    void _postDisplayNotification(std::string_view name, std::optional<bool> suspended);
-    // After repeated exits, a side application that keeps ending leaves the side.
-    void _resetSideApplicationIfShown();
-    // Whether a deactivation report fits the current state; logged either way.
-    bool _acceptsDeactivation(bool eventsOnly, bool willDeactivate) const;
-
-    // A count of failures within the window that began at `windowStart`.
-    struct FailureWindow {
-        std::uint8_t count = 0;
-        std::optional<Date> windowStart;
-        int effectiveCount();
-        void note();
-    };
 
     const std::shared_ptr<const KSApplicationInfo> _appInfo;
     const std::string _bundleIdentifier;
@@ -722,39 +498,6 @@ private:
     mutable std::shared_ptr<SWBundle> _cachedBundle;
     mutable bool _cachedBundleOpened = false;
 
-    mutable std::mutex _processStateMutex;
-    std::shared_ptr<const WKProcessState> _threadUnsafe_processState;
-    std::uint64_t _processStateReportNumber = 0;
-
-    std::shared_ptr<WKApplicationProcess> _launchedProcess;
-    std::shared_ptr<const WKApplicationProcessExitContext> _exitContext;
-    std::int64_t _classicMode = -1;
-    FailureWindow _failedLaunches;
-    FailureWindow _nonUserKillExits;
-    int _voipFailedLaunches = 0;
-
-    std::uint64_t _token = 0;
-    bool _activatedOnce = false;
-    bool _hasBeenFrontmost = false;
-    bool _isBeingDebugged = false;
-    bool _isAnimatingActivation = false;
-    bool _isAnimatingDeactivation = false;
-    KSApplicationActivationState _activationState = KSApplicationActivationState::NotRunning;
-    bool _isMutatingActivationState = false;
-    // Changes asked for while observers were being told of one, in order.
-    std::deque<KSApplicationActivationState> _deferredActivationStates;
-    std::uint32_t _applicationState = 1;
-
-    // Transient resumes: the kinds in force (bits), their process assertion
-    // and the timer that ends them.
-    void _transientResumeForType(std::uint32_t type);
-    void _transientSuspendForTimerFired();
-    std::string _transientIdentifier() const;
-    std::uint32_t _transientResumeTypes = 0;
-    std::shared_ptr<RWSProcessAssertion> _transientProcessAssertion;
-    std::shared_ptr<SWTimer> _transientSuspendTimer;
-    Date _transientSuspendDate;
-
     // Cached recently-updated mark: nothing until read.
     mutable std::optional<bool> _recentlyUpdated;
     mutable std::optional<bool> _newlyInstalled;
@@ -764,13 +507,15 @@ private:
     KSApplicationClassicMode _classic{*this};
     KSApplicationStatusBar _statusBar{*this};
     KSApplicationSnapshots _snapshots{*this, *_dataStore};
+    KSApplicationLifecycle _lifecycle{*this, *_dataStore};
+    KSApplicationScenes _scenes{*this, _bundleIdentifier};
+    KSApplicationNetworkUse _network{*this};
     // None: every category shows; empty: none does; else those not in it.
     std::optional<std::set<std::string>> _suppressVolumeHudCategories;
     int _activationAssertionCount = 0;
     std::uint32_t _progressRequestCount = 0;
     std::optional<Date> _lastDeprecationDate;
     bool _isRestoringApplicationFromHiding = false;
-    std::string _mainSceneID;
     std::int64_t _whitePointAdaptivityStyle;
     std::map<std::string, std::string> _customQuesaIconPaths;
     void _parseCustomQuesaIconPaths();
@@ -778,12 +523,7 @@ private:
     std::shared_ptr<KSApplicationWakeSchedule> _wakeSchedule;
     std::map<std::string, std::set<std::string>> _alertSuppressionContextsBySectionIdentifier;
     int _modalAlertCount = 0;
-    std::uint32_t _dataUsage = 0;
-    bool _dataFlagsIsSet = false;
-    int _backgroundNetworkingCount = 0;
     double _lastBadgeClearTime = 0;
     // Set once the store was found without a badge, until one is set.
     mutable bool _knownToHaveNoBadge = false;
-    std::uint32_t _shownLaunchAlerts = 0;
-    void _setDataUsageBit(std::uint32_t bit, bool set);
 };

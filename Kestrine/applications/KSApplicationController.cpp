@@ -159,7 +159,7 @@ void KSApplicationController::_start() {
             const auto self = weakSelf.lock();
             const auto application = self ? self->applicationWithBundleIdentifier(bundleIdentifier) : nullptr;
             if (application) {
-                application->setApplicationState(state);
+                application->lifecycle().setApplicationState(state);
             }
         });
     });
@@ -287,7 +287,7 @@ std::shared_ptr<KSApplication> KSApplicationController::applicationWithPid(int p
         }
         if (newest) {
             const bool laterReport =
-                application->processStateReportNumber() > newest->processStateReportNumber();
+                application->lifecycle().processStateReportNumber() > newest->lifecycle().processStateReportNumber();
             const auto& stale = laterReport ? newest : application;
             KSLogCommon().error("Two running applications claim the pid %d: %{public}@ and %{public}@; "
                                 "%{public}@ was reported earlier and is left out.",
@@ -424,7 +424,7 @@ void KSApplicationController::autoLaunchAppsIfNecessaryAfterBoot() {
 }
 
 void KSApplicationController::_autoLaunchIfNecessaryOnBootOrInstall(const std::shared_ptr<KSApplication>& application) {
-    if (!application->shouldAutoLaunchOnBootOrInstall(true)) {
+    if (!application->lifecycle().shouldAutoLaunchOnBootOrInstall(true)) {
         return;
     }
     DispatchQueue::main()->async([application] {
@@ -557,7 +557,7 @@ KSApplicationController::_loadApplicationsRemoved(const Applications& added, con
                                                            modifiedIdentifiers);
     for (const std::string& identifier : addedIdentifiers) {
         const std::shared_ptr<KSApplication> application = applicationWithBundleIdentifier(identifier);
-        if (!application || !application->shouldAutoLaunchOnBootOrInstall(true)) {
+        if (!application || !application->lifecycle().shouldAutoLaunchOnBootOrInstall(true)) {
             continue;
         }
         if (_booting) {
@@ -730,7 +730,7 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
     } else if (reason == WKSApplicationTerminationAssertionReasonInstallation) {
         if (application) {
             const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
-            const bool foregroundRunning = application->applicationState() == kForegroundRunningState;
+            const bool foregroundRunning = application->lifecycle().applicationState() == kForegroundRunningState;
             const bool playing = host && application->pid() == host->nowPlayingProcessPID() &&
                                  host->isNowPlayingApplicationPlaying();
             const bool recording = application->isRecordingAudio();
@@ -746,10 +746,10 @@ void KSApplicationController::serviceCanAcquireTerminationAssertionCompletionHan
             WKLogWorkspace().info("not found from cache delete termination assertion for bundleID:%{public}@",
                                   bundleIdentifier);
             error = Error::NoSuchApplication;
-        } else if (application->applicationState() > kBackgroundTaskSuspendedState) {
+        } else if (application->lifecycle().applicationState() > kBackgroundTaskSuspendedState) {
             WKLogWorkspace().info("denying cache delete termination assertion -- bundleID:%{public}@ appState:%{public}@",
                                   bundleIdentifier,
-                                  KSApplication::stringForApplicationState(application->applicationState()));
+                                  KSApplicationLifecycle::stringForApplicationState(application->lifecycle().applicationState()));
             error = Error::Denied;
         }
     } else {
@@ -787,9 +787,9 @@ void KSApplicationController::serviceDidRelinquishTerminationAssertion(
     }
     noteIconDataSourceDidChange(application);
     // An application that is to come back on its own comes back once nothing holds it.
-    const bool returns = application->shouldAutoLaunchForVoIP() ||
+    const bool returns = application->lifecycle().shouldAutoLaunchForVoIP() ||
                          !application->objectForActivationSetting(kKSAppActivationSettingLaunchOptions).isNull();
-    if (!application->isAnyTerminationAssertionHeld() && returns) {
+    if (!application->lifecycle().isAnyTerminationAssertionHeld() && returns) {
         if (const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost()) {
             host->launchIfNotRunning({.bundleIdentifier = application->bundleIdentifier(),
                                       .source = KSLaunchSource::Restart,

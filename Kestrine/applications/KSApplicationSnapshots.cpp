@@ -152,7 +152,7 @@ void KSApplicationSnapshots::flushSnapshotsForAllScenesIncludingAllLegacyImages(
         auto generated = VGApplicationSnapshotPredicate::predicate();
         generated->setContentTypeMask(kGeneratedLaunchImageMask);
         for (const std::shared_ptr<VGApplicationSnapshot>& snapshot :
-             manifest->snapshotsForGroupIDMatchingPredicate(_application.mainSceneID(), generated)) {
+             manifest->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), generated)) {
             if (!snapshot->imagePath().empty()) {
                 kept.insert(FileManager::lastPathComponent(snapshot->imagePath()));
             }
@@ -232,7 +232,7 @@ void KSApplicationSnapshots::createDownscaledSnapshotFromFullSizeSnapshotForMain
     }
     const std::shared_ptr<KSModelsHost>& host = KSShellServices::current().modelsHost();
     const double factor = host ? host->snapshotScale() : kUnhostedSnapshotScale;
-    const std::string sceneID = _application.mainSceneID();
+    const std::string sceneID = _application.scenes().mainSceneID();
     const std::weak_ptr<KSApplication> weakSelf = _application.sharedFromThis<KSApplication>();
     manifest->beginSnapshotAccessTransactionCompletion(
         [manifest, sceneID, factor] {
@@ -437,7 +437,7 @@ std::shared_ptr<VGApplicationSnapshotManifest> KSApplicationSnapshots::snapshotM
         !_application.hasHiddenTag()) {
         auto launchImages = VGApplicationSnapshotPredicate::predicate();
         launchImages->setContentTypeMask(kIngestedLaunchImageContentTypeMask);
-        if (_lazy_manifest->snapshotsForGroupIDMatchingPredicate(_application.mainSceneID(), launchImages).empty()) {
+        if (_lazy_manifest->snapshotsForGroupIDMatchingPredicate(_application.scenes().mainSceneID(), launchImages).empty()) {
             resetLaunchImageIngestionStatus();
         }
     }
@@ -760,7 +760,7 @@ bool KSApplicationSnapshots::_shouldUseSnapshotForAppLaunchIfPossible() const {
         return false;
     }
     if (_application.isRunning()) {
-        return _application._hasActivatedOnce();
+        return _application.lifecycle()._hasActivatedOnce();
     }
     bool hasSavedState = false;
     return TKApplicationCheckSavedRestorationState(_application.bundleIdentifier(), _application.dataContainerPath(), &hasSavedState) &&

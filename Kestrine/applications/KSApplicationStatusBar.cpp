@@ -137,11 +137,11 @@ std::int64_t KSApplicationStatusBar::statusBarOrientation() const {
         return flag;
     }
     const Value orientation = _application.objectForStateSetting(kKSStateSettingStatusBarOrientation);
-    return orientation.isNumber() ? orientation.integerValue() : _application.activationInterfaceOrientationForCurrentOrientation();
+    return orientation.isNumber() ? orientation.integerValue() : _application.scenes().activationInterfaceOrientationForCurrentOrientation();
 }
 
 void KSApplicationStatusBar::setForceSuppressStatusBarOverrides(std::int32_t styleOverrides) {
-    const std::shared_ptr<WKScene> scene = _application.mainScene();
+    const std::shared_ptr<WKScene> scene = _application.scenes().mainScene();
     if (!scene) {
         return;
     }
@@ -237,7 +237,7 @@ void KSApplicationStatusBar::setStatusBarForceHiddenForReasonAnimationSettings(
 
 void KSApplicationStatusBar::_updateSceneForcingStatusBarHidden(
     bool hidden, const std::shared_ptr<const SWAnimationSettings>& animationSettings) {
-    const std::shared_ptr<WKScene> scene = _application.mainScene();
+    const std::shared_ptr<WKScene> scene = _application.scenes().mainScene();
     if (!scene) {
         return;
     }

@@ -58,7 +58,7 @@ void KSApplicationWakeSchedule::_observeApplication() {
                         [weakSelf](const Notification&) {
                             const auto self = weakSelf.lock();
                             const auto activated = self ? self->_application.lock() : nullptr;
-                            if (activated && activated->isActivating()) {
+                            if (activated && activated->lifecycle().isActivating()) {
                                 self->_dropPeriodicWakeProcessAssertion();
                             }
                         });

@@ -175,7 +175,7 @@ Size KSLaunchImageIngestor::_snapshotSizeAdjustedForLegacyStatusBar(const Size& 
 bool KSLaunchImageIngestor::_saveLaunchImage(const std::string& path, double scale,
                                              const std::function<void(VGApplicationSnapshot&)>& fill) const {
     std::shared_ptr<VGApplicationSnapshot> snapshot =
-        _manifest->createSnapshotWithGroupID(_application.mainSceneID());
+        _manifest->createSnapshotWithGroupID(_application.scenes().mainSceneID());
     snapshot->setContentType(kMainSceneLaunchImageContentType);
     snapshot->setFullScreen(true);
     snapshot->setStatusBarSettings(_statusBarSettings());
@@ -454,7 +454,7 @@ std::size_t KSLaunchImageIngestor::ingestInfoPlistImagesInManifest() const {
 
 void KSLaunchImageIngestor::purgeLaunchImagesInManifest() const {
     _manifest->deleteSnapshotsForGroupIDPredicateBuilder(
-        _application.mainSceneID(), [](VGApplicationSnapshotPredicate& predicate) {
+        _application.scenes().mainSceneID(), [](VGApplicationSnapshotPredicate& predicate) {
             predicate.setContentTypeMask(std::uint64_t{1} << kMainSceneLaunchImageContentType);
         });
 }

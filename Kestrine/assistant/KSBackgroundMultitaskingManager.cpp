@@ -478,7 +478,7 @@ void KSBackgroundMultitaskingManager::_appStateDidChange(const Notification& not
     if (!application) {
         return;
     }
-    const std::uint32_t state = application->applicationState();
+    const std::uint32_t state = application->lifecycle().applicationState();
     const auto previous = static_cast<std::uint32_t>(
         notification.userInfo()[std::string(KSApplicationStateDidChangePreviousStateKey)].integerValue());
     const bool nowRuns = state == 4 || state == 8 || state == 32;

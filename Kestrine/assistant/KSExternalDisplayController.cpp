@@ -29,7 +29,7 @@ namespace {
 constexpr std::uint32_t kTerminatedApplicationState = 1;
 
 bool isRunning(const KSApplication& application) {
-    return application.applicationState() > kTerminatedApplicationState;
+    return application.lifecycle().applicationState() > kTerminatedApplicationState;
 }
 
 bool isSameDisplay(const std::shared_ptr<WKSDisplay>& one, const std::shared_ptr<WKSDisplay>& other) {

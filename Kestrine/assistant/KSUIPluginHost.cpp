@@ -320,7 +320,7 @@ void KSUIPluginHost::_restoreOrientation() {
     auto orientation =
         static_cast<TKInterfaceOrientation>(front->flagForStateSetting(kKSStateSettingStatusBarOrientation));
     if (!isOrientation(orientation)) {
-        orientation = static_cast<TKInterfaceOrientation>(front->currentInterfaceOrientation());
+        orientation = static_cast<TKInterfaceOrientation>(front->scenes().currentInterfaceOrientation());
     }
     if (!isOrientation(orientation)) {
         return;

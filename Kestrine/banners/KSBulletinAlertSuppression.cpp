@@ -24,7 +24,7 @@ bool KSFrontApplicationSuppressesAlert(bool suppressesAlertsWhenAppIsActive,
     if (!application) {
         return false;
     }
-    const auto scene = application->mainScene();
+    const auto scene = application->scenes().mainScene();
     if (scene && scene->settings() && scene->settings()->isOccluded()) {
         return false;
     }

@@ -130,7 +130,7 @@ void KSCorvidAlertToAppWorkspaceTransaction::mainScreenApplicationSceneDidCommit
     const auto to = toEntity();
     const auto target = to ? to->workspaceApplication() : nullptr;
     if (!sceneUpdate || !target || !target->application() ||
-        sceneUpdate->sceneIdentifier() != target->application()->mainSceneID()) {
+        sceneUpdate->sceneIdentifier() != target->application()->scenes().mainSceneID()) {
         return;
     }
     const std::weak_ptr<KSCorvidAlertToAppWorkspaceTransaction> weakSelf =

@@ -99,7 +99,7 @@ void KSCorvidAppToAlertWorkspaceTransaction::animationControllerWillBeginAnimati
     if (controller == _animation && willAnimate && _topApplication) {
         _animatedAppDeactivation = true;
         if (const auto& record = _topApplication->application()) {
-            record->willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            record->lifecycle().willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
         }
     }
 }
@@ -111,7 +111,7 @@ void KSCorvidAppToAlertWorkspaceTransaction::animationControllerDidFinishAnimati
     }
     if (_animatedAppDeactivation) {
         if (const auto& record = _topApplication ? _topApplication->application() : nullptr) {
-            record->didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            record->lifecycle().didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
         }
         if (corvidScreenAlertManager()) {
             corvidScreenAlertManager()->applicationFinishedAnimatingBeneathAlert();

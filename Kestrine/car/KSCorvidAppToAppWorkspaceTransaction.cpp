@@ -247,11 +247,11 @@ void KSCorvidAppToAppWorkspaceTransaction::animationControllerWillBeginAnimation
     if (willAnimate) {
         _animatedActivation = true;
         if (const auto record = target ? target->application() : nullptr) {
-            record->willAnimateActivationOnCorvidScreenController(corvidScreenController());
+            record->lifecycle().willAnimateActivationOnCorvidScreenController(corvidScreenController());
         }
         _animatedDeactivation = true;
         if (const auto source = _fromApplicationEntity(); source && source->application()) {
-            source->application()->willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            source->application()->lifecycle().willAnimateDeactivationOnCorvidScreenController(corvidScreenController());
         }
     }
     if (target) {
@@ -268,7 +268,7 @@ void KSCorvidAppToAppWorkspaceTransaction::animationControllerDidFinishAnimation
     }
     if (std::exchange(_animatedDeactivation, false)) {
         if (const auto source = _fromApplicationEntity(); source && source->application()) {
-            source->application()->didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
+            source->application()->lifecycle().didAnimateDeactivationOnCorvidScreenController(corvidScreenController());
         }
     }
     satisfyMilestone(kAnimationFinishedMilestone);
@@ -290,7 +290,7 @@ void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationUpdateScenesTran
 void KSCorvidAppToAppWorkspaceTransaction::_didComplete() {
     if (std::exchange(_animatedActivation, false)) {
         if (const auto target = _toApplicationEntity(); target && target->application()) {
-            target->application()->didAnimateActivationOnCorvidScreenController(corvidScreenController());
+            target->application()->lifecycle().didAnimateActivationOnCorvidScreenController(corvidScreenController());
         }
     }
     _cleanUpAnimation();
@@ -311,7 +311,7 @@ void KSCorvidAppToAppWorkspaceTransaction::mainScreenApplicationSceneWillCommit(
     const auto to = toEntity();
     const auto target = applicationEntityOf(to);
     if (!sceneUpdate || !target || !target->application() ||
-        sceneUpdate->sceneIdentifier() != target->application()->mainSceneID()) {
+        sceneUpdate->sceneIdentifier() != target->application()->scenes().mainSceneID()) {
         return;
     }
     const auto from = fromEntity();

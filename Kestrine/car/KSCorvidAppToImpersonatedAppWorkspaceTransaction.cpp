@@ -58,7 +58,7 @@ std::shared_ptr<KSWorkspaceEntity> KSCorvidAppToImpersonatedAppWorkspaceTransact
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
     const auto application =
         _mainScreenAppThatWillBeActivated ? _mainScreenAppThatWillBeActivated->application() : nullptr;
-    if (!application || application->activationState() == KSApplicationActivationState::Activated) {
+    if (!application || application->lifecycle().activationState() == KSApplicationActivationState::Activated) {
         _finishCommit();
         return;
     }
@@ -79,7 +79,7 @@ void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_doCommit() {
 
 void KSCorvidAppToImpersonatedAppWorkspaceTransaction::_activationStateChanged() {
     const auto& application = _mainScreenAppThatWillBeActivated->application();
-    switch (application->activationState()) {
+    switch (application->lifecycle().activationState()) {
     case KSApplicationActivationState::NotRunning:
         WKLogWorkspace().info("Transaction ending because we were expecting %{public}@ to activate, but it exited "
                               "instead.",

@@ -538,7 +538,7 @@ void KSCorvidIconController::tapIcon(const std::shared_ptr<KSIcon>& icon) {
     }
     const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
     const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-    if (application && application->isAnyTerminationAssertionHeld()) {
+    if (application && application->lifecycle().isAnyTerminationAssertionHeld()) {
         _launchingIcon = icon;
         const std::uint64_t generation = _delayedLaunchGeneration;
         const std::weak_ptr<KSCorvidIconController> weakSelf = sharedFromThis<KSCorvidIconController>();

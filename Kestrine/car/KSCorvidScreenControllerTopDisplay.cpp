@@ -710,7 +710,7 @@ void KSCorvidScreenController::alertManagerWillTearDownAlertWindow(const Manager
                                                                    const std::shared_ptr<KSAlertWindow>&) {
     const auto front = KSWorkspaceFrontmostApplication();
     if (!front || (manager && !manager->allAlerts().empty()) ||
-        front->activationState() != KSApplicationActivationState::Activated) {
+        front->lifecycle().activationState() != KSApplicationActivationState::Activated) {
         return;
     }
     if (const auto scene = carSceneForApplication(front)) {

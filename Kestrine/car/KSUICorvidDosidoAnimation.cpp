@@ -130,7 +130,7 @@ void KSUICorvidDosidoAnimation::_willSetupStartDependencies() {
 
 void KSUICorvidDosidoAnimation::_applicationDependencyStateChanged() {
     const auto application = applicationOf(activatingApp());
-    if (application && application->activationState() == KSApplicationActivationState::NotRunning) {
+    if (application && application->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
         noteDependencyDidInvalidate();
     }
 }

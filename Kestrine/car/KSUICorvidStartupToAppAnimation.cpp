@@ -246,7 +246,7 @@ std::shared_ptr<SWTransaction> KSUICorvidStartupToNowPlaying::_waitToStartTransa
 void KSUICorvidStartupToAppAnimation::_applicationDependencyStateChanged() {
     const auto app = activatingApp();
     if (app && app->application() &&
-        app->application()->activationState() == KSApplicationActivationState::NotRunning) {
+        app->application()->lifecycle().activationState() == KSApplicationActivationState::NotRunning) {
         _animation->finishedAnimation(false);
     }
 }

@@ -38,7 +38,7 @@ void KSUICorvidStaticAnimationController::startAnimation() {
 }
 
 void KSUICorvidStaticAnimationController::_applicationDependencyStateChanged() {
-    const auto state = app()->application()->activationState();
+    const auto state = app()->application()->lifecycle().activationState();
     if (state == KSApplicationActivationState::ActivatingEventsOnly ||
         state == KSApplicationActivationState::Activating) {
         _hideAppHostView();

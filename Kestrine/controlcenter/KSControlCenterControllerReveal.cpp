@@ -132,7 +132,7 @@ bool KSControlCenterController::shouldShowGrabberOnFirstSwipe() const {
         return false;
     }
     const auto application = KSWorkspaceForegroundPrimaryApplication();
-    const auto scene = application ? application->mainScene() : nullptr;
+    const auto scene = application ? application->scenes().mainScene() : nullptr;
     const auto clientSettings = scene ? scene->clientSettings() : nullptr;
     const std::int64_t mode = clientSettings ? clientSettings->controlCenterRevealMode() : 0;
     if (mode == 1) {

@@ -432,7 +432,7 @@ void KSShellOrientation::updateOrientationDetectionSettings() {
     } else if (alert) {
         const auto* hosting = dynamic_cast<const KSApplicationHosting*>(alert.get());
         const auto hosted = hosting ? hosting->hostedApp() : nullptr;
-        const auto hostedScene = hosted ? hosted->mainScene() : nullptr;
+        const auto hostedScene = hosted ? hosted->scenes().mainScene() : nullptr;
         if (hostedScene && hostedScene->isValid() && hostedScene->settings() &&
             hostedScene->settings()->deviceOrientationEventsEnabled()) {
             client = hosted->bundleIdentifier();

@@ -39,7 +39,7 @@ void KSStartupTransitionToApp::_launchInOverlayOrientationIfItFits(
     const auto value = static_cast<std::int64_t>(orientation);
     // The picture left over from the last run is only kept when the application comes up as it shows.
     if (orientation == TKInterfaceOrientation::Unknown || !application || !shell ||
-        application->activationInterfaceOrientationForOrientation(value) != value ||
+        application->scenes().activationInterfaceOrientationForOrientation(value) != value ||
         shell->orientation().activeInterfaceOrientation() != orientation) {
         return;
     }

@@ -57,7 +57,7 @@ void trafficWakeRequested(std::int32_t pid) {
         KSLogCommon().error("spd wakeup for nonexistent app: %d", pid);
         return;
     }
-    application->spdResumeForTrafficRequested();
+    application->lifecycle().spdResumeForTrafficRequested();
 }
 
 void trafficWakeFailed(std::int32_t code) {

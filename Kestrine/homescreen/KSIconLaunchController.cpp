@@ -70,7 +70,7 @@ void KSIconLaunchController::iconWasTapped(const std::shared_ptr<KSIcon>& icon) 
         if (!self) return;
         const auto applicationIcon = std::dynamic_pointer_cast<KSApplicationIcon>(icon);
         const auto application = applicationIcon ? applicationIcon->application() : nullptr;
-        if (application && application->isAnyTerminationAssertionHeld()) {
+        if (application && application->lifecycle().isAnyTerminationAssertionHeld()) {
             self->_launchingIcon = icon;
             self->_scheduleLaunchRetry();
             return;

@@ -947,7 +947,7 @@ void KSLockScreenSlideUpToAppController::_dismissalCleanup() {
 void KSLockScreenSlideUpToAppController::_backgroundLaunchCleanup() {
     if (_disablingOcclusionsForTargetApp && !_launchingAppFromNonOccludedState && _targetApp) {
         // The camera launched under the lock screen goes back.
-        if (const auto scene = _targetApp->mainScene()) {
+        if (const auto scene = _targetApp->scenes().mainScene()) {
             scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) {
                 settings.setUnderLock(true);
                 settings.setBackgrounded(true);

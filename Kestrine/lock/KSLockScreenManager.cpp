@@ -1125,7 +1125,7 @@ bool KSLockScreenManager::_finishUIUnlockFromSourceWithOptions(KSUnlockSource so
     _lockScreenViewController->finishUIUnlockFromSource(source);
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
-            application->resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
+            application->network().resetLaunchAlertForType(kLaunchAlertsShownOncePerUnlock);
             application->setHasShownDataPlanAlertSinceLock(false);
         }
     }

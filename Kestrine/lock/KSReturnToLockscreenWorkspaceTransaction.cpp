@@ -76,7 +76,7 @@ void KSReturnToLockscreenWorkspaceTransaction::_animationWillBegin(bool animated
     }
     _animatedAppDeactivation = true;
     if (_fromApp && _fromApp->application()) {
-        _fromApp->application()->willAnimateDeactivation(true);
+        _fromApp->application()->lifecycle().willAnimateDeactivation(true);
     }
 }
 
@@ -86,7 +86,7 @@ void KSReturnToLockscreenWorkspaceTransaction::_animationDidFinish() {
     }
     _animatedAppDeactivation = false;
     if (_fromApp && _fromApp->application()) {
-        _fromApp->application()->didAnimateDeactivation();
+        _fromApp->application()->lifecycle().didAnimateDeactivation();
     }
     if (const auto& manager = alertManager()) {
         manager->applicationFinishedAnimatingBeneathAlert();

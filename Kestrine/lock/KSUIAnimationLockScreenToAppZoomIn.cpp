@@ -61,7 +61,7 @@ std::shared_ptr<KSAlert> alertToDeactivate(const KSWorkspaceTransitionRequest& r
 
 KSApplicationActivationState activationStateOf(const KSWorkspaceApplication& application) {
     const auto& record = application.application();
-    return record ? record->activationState() : KSApplicationActivationState::NotRunning;
+    return record ? record->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
 }
 
 } // namespace

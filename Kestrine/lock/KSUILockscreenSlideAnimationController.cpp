@@ -70,7 +70,7 @@ void KSUILockscreenSlideAnimationController::_willSetupStartDependencies() {
             }
         }
         const auto& record = application->application();
-        anyNotRunning |= !record || !KSApplication::shouldHaveContextsForActivationState(record->activationState());
+        anyNotRunning |= !record || !KSApplicationLifecycle::shouldHaveContextsForActivationState(record->lifecycle().activationState());
     }
     _waitForAppActivationForContextHostView = unlocking && !activating.empty() && anyNotRunning;
 }
@@ -179,7 +179,7 @@ bool KSUILockscreenSlideAnimationController::areApplicationLaunchesFinished() co
            std::ranges::any_of(activating, [](const std::shared_ptr<KSWorkspaceApplication>& app) {
                const auto& record = app->application();
                const auto state =
-                   record ? record->activationState() : KSApplicationActivationState::NotRunning;
+                   record ? record->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
                return state == KSApplicationActivationState::Activated ||
                       state == KSApplicationActivationState::NotRunning;
            });

@@ -1275,7 +1275,7 @@ bool KSNotificationCenterController::shouldShowGrabberOnFirstSwipe() const {
         return false;
     }
     const auto application = KSWorkspaceForegroundPrimaryApplication();
-    const auto scene = application ? application->mainScene() : nullptr;
+    const auto scene = application ? application->scenes().mainScene() : nullptr;
     const auto& settings = scene ? scene->clientSettings() : nullptr;
     return settings && KSSceneRequiresGrabberBeforeNotificationCenter(*settings);
 }

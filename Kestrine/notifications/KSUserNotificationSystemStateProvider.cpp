@@ -125,7 +125,7 @@ void KSUserNotificationSystemStateProvider::handlePaperhallNotificationForApplic
                                .source = KSLaunchSource::Background,
                                .background = true,
                                .actions = {action}})) {
-            paperhall->resumeForContentAvailable();
+            paperhall->lifecycle().resumeForContentAvailable();
         }
     });
 }

@@ -94,9 +94,9 @@ std::string KSAppViewDisplayModeDescription(KSAppViewDisplayMode mode) {
 std::string KSAppView::sceneIdentifierForApplicationOnDisplay(const KSApplication& application,
                                                               const std::shared_ptr<WKSDisplay>& display) {
     if (!display || display->isMainDisplay()) {
-        return application.mainSceneID();
+        return application.scenes().mainSceneID();
     }
-    return application.mainSceneID() + " - " + WKSDisplay::nameForDisplayType(display->type());
+    return application.scenes().mainSceneID() + " - " + WKSDisplay::nameForDisplayType(display->type());
 }
 
 // --- Creation
@@ -621,7 +621,7 @@ void KSAppView::_clearSnapshotViews() {
 }
 
 bool KSAppView::_hasLiveContent() const {
-    return KSApplication::shouldHaveContextsForActivationState(_application->activationState());
+    return KSApplicationLifecycle::shouldHaveContextsForActivationState(_application->lifecycle().activationState());
 }
 
 void KSAppView::_recheckLiveContentDependencies() {

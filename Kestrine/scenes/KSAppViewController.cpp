@@ -244,7 +244,7 @@ void KSAppViewController::_activateApp() {
     if (_sceneMonitor || !_application || _bundleIdentifier.empty()) {
         return;
     }
-    _sceneMonitor = std::make_shared<WKSceneMonitor>(_application->mainSceneID());
+    _sceneMonitor = std::make_shared<WKSceneMonitor>(_application->scenes().mainSceneID());
     _sceneMonitor->setDelegate(
         std::static_pointer_cast<WKSceneMonitorDelegate>(sharedFromThis<KSAppViewController>()));
     _reallyActivateApp();

@@ -85,7 +85,7 @@ void KSMainDisplaySceneManager::
                     fmt::format("App ({}) is updating its orientation (was {})", application->bundleIdentifier(),
                                 TKInterfaceOrientationName(from)));
             }
-            if (KSApplication::shouldHaveContextsForActivationState(application->activationState()) &&
+            if (KSApplicationLifecycle::shouldHaveContextsForActivationState(application->lifecycle().activationState()) &&
                 transitionContext) {
                 TKWindowSynchronizeDrawingWithFence(transitionContext->animationFence());
             }

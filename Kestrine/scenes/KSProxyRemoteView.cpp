@@ -18,7 +18,7 @@ KSProxyRemoteView::~KSProxyRemoteView() {
     if (_hostRequester.empty() || !_app) {
         return;
     }
-    if (const auto scene = _app->mainScene(); scene && scene->hostManager()) {
+    if (const auto scene = _app->scenes().mainScene(); scene && scene->hostManager()) {
         scene->hostManager()->disableHostingForRequester(_hostRequester);
     }
 }
@@ -44,7 +44,7 @@ void KSProxyRemoteView::connectToContextIDForIdentifierApplication(
         std::snprintf(requester, sizeof requester, "<%s:%p>", className().c_str(),
                       static_cast<const void*>(this));
         _hostRequester = requester;
-        const auto scene = _app ? _app->mainScene() : nullptr;
+        const auto scene = _app ? _app->scenes().mainScene() : nullptr;
         if (scene && scene->hostManager()) {
             const auto hostView =
                 scene->hostManager()->hostViewForRequesterEnableAndOrderFront(_hostRequester, true);

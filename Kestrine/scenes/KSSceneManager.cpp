@@ -267,7 +267,7 @@ void KSSceneManager::sceneManagerDidCreateSceneWithClient(const std::shared_ptr<
         if (const auto controller = KSShellServices::current().applicationControllerIfExists()) {
             if (const auto application =
                     controller->applicationWithBundleIdentifier(process->bundleIdentifier())) {
-                application->didCreateScene(scene);
+                application->scenes().didCreateScene(scene);
             }
         }
     } else {

@@ -146,7 +146,7 @@ void KSSearchGesture::updateScrollingEnabled() {
 
 void KSSearchGesture::_displayLaunched(const std::shared_ptr<Object>& object) {
     const auto application = SafeCast<KSApplication>(object);
-    if (!application || application->isActivating()) {
+    if (!application || application->lifecycle().isActivating()) {
         resetAnimated(false);
     }
 }

@@ -53,9 +53,9 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
         if (!caller) {
             return KSSReturnSuccess;
         }
-        const std::uint32_t usage = caller->dataUsage();
+        const std::uint32_t usage = caller->network().dataUsage();
         if (flag(request, 0) && usage != 0) {
-            if ((usage & KSApplication::kDataUsageWiFi) != 0) {
+            if ((usage & KSApplicationNetworkUse::kDataUsageWiFi) != 0) {
                 return KSSReturnSuccess;
             }
         } else {
@@ -70,15 +70,15 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
     // false from an application that is doing no background networking leaves its count alone.
     services.setHandler("_KSXXSetUsesBackgroundNetwork", [](const Request& request, Values&) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
-        if (caller && (flag(request, 0) || (caller->dataUsage() & KSApplication::kDataUsageBackgroundNetworking) != 0)) {
-            caller->setUsesBackgroundNetwork(flag(request, 0));
+        if (caller && (flag(request, 0) || (caller->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking) != 0)) {
+            caller->network().setUsesBackgroundNetwork(flag(request, 0));
         }
         return KSSReturnSuccess;
     });
 
     services.setHandler("_KSXXGetNetworkUsage", [](const Request& request, Values& values) {
         if (const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken)) {
-            values.emplace_back(std::uint8_t(caller->dataUsage() & KSApplication::kDataUsageBackgroundNetworking));
+            values.emplace_back(std::uint8_t(caller->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking));
         } else {
             values.emplace_back(std::uint8_t(0));
         }
@@ -87,17 +87,17 @@ void addApplicationNetworkRequests(KSServicesRequestTable& services) {
 
     services.setHandler("_KSXXSetNetworkUsage", [](const Request& request, Values&) {
         if (const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken)) {
-            caller->setUsesEdgeNetwork(flag(request, 0));
-            caller->setUsesWiFiNetwork(flag(request, 1));
+            caller->network().setUsesEdgeNetwork(flag(request, 0));
+            caller->network().setUsesWiFiNetwork(flag(request, 1));
         }
         return KSSReturnSuccess;
     });
 
     services.setHandler("_KSXXGetNetworkUsageForDisplayIdentifier", [](const Request& request, Values& values) {
         const std::shared_ptr<KSApplication> caller = KSApplicationForMessageSender(request.auditToken);
-        const std::uint32_t usage = caller ? caller->dataUsage() : 0;
-        values.emplace_back(std::uint8_t(usage & KSApplication::kDataUsageCellular));
-        values.emplace_back(std::uint8_t(usage & KSApplication::kDataUsageWiFi));
+        const std::uint32_t usage = caller ? caller->network().dataUsage() : 0;
+        values.emplace_back(std::uint8_t(usage & KSApplicationNetworkUse::kDataUsageCellular));
+        values.emplace_back(std::uint8_t(usage & KSApplicationNetworkUse::kDataUsageWiFi));
         return KSSReturnSuccess;
     });
 }

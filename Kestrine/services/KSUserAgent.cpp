@@ -448,7 +448,7 @@ bool KSUserAgent::isApplicationForegroundObscured(const std::string& bundleIdent
 std::uint32_t KSUserAgent::networkUsageTypeForAppWithDisplayID(const std::string& bundleIdentifier) const {
     KS_ASSERT_MAIN_THREAD();
     const auto application = KSWorkspaceApplicationForIdentifier(bundleIdentifier);
-    return application ? application->dataUsage() : 0;
+    return application ? application->network().dataUsage() : 0;
 }
 
 bool KSUserAgent::isApplicationRestrictedOrHidden(const std::optional<std::string>& bundleIdentifier) const {

@@ -302,7 +302,7 @@ bool KSMediaController::routeOtherThanHandsetIsAvailable() const {
 }
 
 bool KSMediaController::applicationCanBeConsideredNowPlaying(const KSApplication& application) {
-    const std::uint32_t state = application.applicationState();
+    const std::uint32_t state = application.lifecycle().applicationState();
     return isForegroundState(state) ||
            (application.info()->supportsBackgroundMode("audio") && isBackgroundState(state));
 }

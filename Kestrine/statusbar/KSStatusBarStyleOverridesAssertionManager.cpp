@@ -470,7 +470,7 @@ void KSStatusBarStyleOverridesAssertionManager::_suppressStyleOverridesForApplic
     auto transaction = std::make_shared<SWTransaction>();
     for (const auto& application : applications) {
         application->statusBar().setStatusBarStyleOverridesToSuppress(static_cast<std::int32_t>(styleOverridesToSuppress));
-        const auto scene = application->mainScene();
+        const auto scene = application->scenes().mainScene();
         if (!scene || !scene->settings()) {
             continue;
         }

@@ -293,7 +293,7 @@ void KSAppSwitcherModel::_startObservingApplications() {
 
 void KSAppSwitcherModel::_applicationActivationStateDidChange(
     const std::shared_ptr<KSApplication>& application) {
-    if (!application->isActivating()) {
+    if (!application->lifecycle().isActivating()) {
         return;
     }
     auto role = KSLayoutRole::Primary;

@@ -150,8 +150,8 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
     const auto lockManager = KSShellServices::current().orientationLockManager();
     auto orientation = static_cast<std::int64_t>(lockManager->isUserLocked() ? lockManager->userLockOrientation()
                                                                                : this->orientation());
-    if (orientation == 0 || !_application->mainSceneSupportsInterfaceOrientation(orientation))
-        orientation = _application->activationInterfaceOrientationForOrientation(orientation);
+    if (orientation == 0 || !_application->scenes().mainSceneSupportsInterfaceOrientation(orientation))
+        orientation = _application->scenes().activationInterfaceOrientationForOrientation(orientation);
     context->snapshotReferenceFrame = Rect{Point{}, _application->defaultLaunchingSizeForScreen(*screen)};
     if (KSLayoutStateHasPinnedSideApplication(layoutState)) {
         const auto layout = KSSceneLayoutViewController::mainDisplayLayoutViewController();
@@ -163,7 +163,7 @@ KSAppSwitcherSnapshotView::_contextForAvailableSnapshot(const std::shared_ptr<KS
     context->snapshot =
         _application
             ->snapshots().bestSnapshotWithImageNameSceneIDScaleSizeContentTypeMaskStatusBarStateMaskLaunchingOrientation(
-                std::string(kSnapshotImageName), _application->mainSceneID(), screen->scale(),
+                std::string(kSnapshotImageName), _application->scenes().mainSceneID(), screen->scale(),
                 context->snapshotReferenceFrame.size, defaultImageOnly ? kLaunchImageContentTypes : kAnyContentType,
                 kStatusBarStatesButDoubleHeight, orientation,
                 preferringDownscaled

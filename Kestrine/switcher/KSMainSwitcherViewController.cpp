@@ -999,7 +999,7 @@ void KSMainSwitcherViewController::_switcherRemoteAlertRemoved(const std::shared
 
 void KSMainSwitcherViewController::_appActivationStateDidChange(
     const std::shared_ptr<KSApplication>& application) {
-    if (application->activationState() != KSApplicationActivationState::NotRunning ||
+    if (application->lifecycle().activationState() != KSApplicationActivationState::NotRunning ||
         !_appsHostedForTermination.contains(application)) {
         return;
     }

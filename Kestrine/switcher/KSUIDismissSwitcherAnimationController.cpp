@@ -195,7 +195,7 @@ void KSUIDismissSwitcherAnimationController::_evaluateDependenciesForCrossfadeSt
     const auto activating = activatingApp();
     const auto& application = activating ? activating->application() : nullptr;
     const auto state =
-        application ? application->activationState() : KSApplicationActivationState::NotRunning;
+        application ? application->lifecycle().activationState() : KSApplicationActivationState::NotRunning;
     if (state == KSApplicationActivationState::NotRunning) {
         _noteCrossfadeDidFinish();
     } else if (state == KSApplicationActivationState::Activated) {
@@ -209,7 +209,7 @@ void KSUIDismissSwitcherAnimationController::_crossfadeApp() {
     const auto activating = activatingApp();
     const auto& application = activating ? activating->application() : nullptr;
     if (application)
-        application->didAnimateActivation();
+        application->lifecycle().didAnimateActivation();
     const auto overlay = _animatingPageView->overlay();
     std::weak_ptr<KSUIDismissSwitcherAnimationController> weakSelf =
         sharedFromThis<KSUIDismissSwitcherAnimationController>();

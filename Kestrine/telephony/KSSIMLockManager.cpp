@@ -252,7 +252,7 @@ void KSSIMLockManager::_updateToStatus(std::int64_t status) {
         const auto applications = KSShellServices::current().applicationControllerIfExists();
         const auto setupApplication = applications ? applications->setupApplication() : nullptr;
         if (setupApplication &&
-            setupApplication->activationState() != KSApplicationActivationState::Activated) {
+            setupApplication->lifecycle().activationState() != KSApplicationActivationState::Activated) {
             std::weak_ptr<KSSIMLockManager> weakSelf = sharedFromThis<KSSIMLockManager>();
             _setupObservations.push_back(NotificationCenter::defaultCenter()->addObserverForName(
                 std::string(KSApplicationActivationStateDidChangeNotification), setupApplication, nullptr,
@@ -281,7 +281,7 @@ bool KSSIMLockManager::_shouldSuppressAlert() const {
 
 void KSSIMLockManager::_setupAppActivationStateDidChange(const Notification& notification) {
     const auto application = std::dynamic_pointer_cast<KSApplication>(notification.object());
-    if (!application || application->activationState() != KSApplicationActivationState::Activated) {
+    if (!application || application->lifecycle().activationState() != KSApplicationActivationState::Activated) {
         return;
     }
     const auto observations = std::move(_setupObservations);

@@ -81,7 +81,7 @@ std::int32_t KSRegistrationStatusFromRadlStatus(const std::optional<std::string>
 void KSResetLaunchAlertOfEveryApplicationForType(std::uint32_t type) {
     if (const auto applications = KSShellServices::current().applicationControllerIfExists()) {
         for (const auto& application : applications->allApplications()) {
-            application->resetLaunchAlertForType(type);
+            application->network().resetLaunchAlertForType(type);
         }
     }
 }

@@ -140,7 +140,7 @@ void KSTelephonyManager::_DataPlanActivateFailed(const Notification& notificatio
         applications && host && host->isShowingSheetsForApplication(applications->dataActivationApplication());
     const auto app = KSWorkspaceFrontmostApplication();
     // Only an application in front that uses the network is told.
-    if (!app || app->dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {
+    if (!app || app->network().dataUsage() == 0 || sheets || app->hasShownDataPlanAlertSinceLock()) {
         return;
     }
     const auto miscellaneous = KSShellServices::current().localDefaults()->miscellaneousDefaults();

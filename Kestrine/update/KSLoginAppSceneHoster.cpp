@@ -56,7 +56,7 @@ void KSLoginAppSceneHoster::launchLoginAppWithCompletion(LaunchCompletion comple
         KSUILoginSceneClientSettings::sceneKind(), kLoginSceneName, identity);
     _loginScene->setDelegate(std::static_pointer_cast<WKUISceneDelegate>(sharedFromThis<KSLoginAppSceneHoster>()));
     if (const auto application = hostedApp()) {
-        application->setMainSceneID(identity.identifier);
+        application->scenes().setMainSceneID(identity.identifier);
     }
     const auto& host = KSShellServices::current().windowHost();
     _cachedActivationOrientation = host ? host->activeInterfaceOrientation() : TKInterfaceOrientation::Portrait;

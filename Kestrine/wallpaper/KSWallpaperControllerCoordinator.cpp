@@ -100,7 +100,7 @@ void KSWallpaperControllerCoordinator::_setBackgroundColorForBundleIDWithAnimati
     const std::shared_ptr<const TKColor>& color, const std::optional<std::string>& bundleID,
     const std::shared_ptr<const SWUIAnimationFactory>& factory) {
     const auto application = applicationWithBundleID(bundleID);
-    const auto scene = application ? application->mainScene() : nullptr;
+    const auto scene = application ? application->scenes().mainScene() : nullptr;
     const auto hostManager = scene ? scene->hostManager() : nullptr;
     if (!hostManager) {
         return;

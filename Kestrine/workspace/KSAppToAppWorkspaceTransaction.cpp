@@ -473,11 +473,11 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
     if (animated) {
         _animatedActivation = true;
         for (const auto& application : to) {
-            if (const auto& record = application->application()) record->willAnimateActivation();
+            if (const auto& record = application->application()) record->lifecycle().willAnimateActivation();
         }
         _animatedDeactivation = true;
         for (const auto& application : deactivatingApplications()) {
-            if (const auto& record = application->application()) record->willAnimateDeactivation(true);
+            if (const auto& record = application->application()) record->lifecycle().willAnimateDeactivation(true);
         }
     }
     if (!to.empty() && alertManager()) {
@@ -495,7 +495,7 @@ void KSAppToAppWorkspaceTransaction::_animationWillBegin(bool animated) {
 void KSAppToAppWorkspaceTransaction::_animationDidFinish() {
     if (!std::exchange(_animatedDeactivation, false)) return;
     for (const auto& application : deactivatingApplications()) {
-        if (const auto& record = application->application()) record->didAnimateDeactivation();
+        if (const auto& record = application->application()) record->lifecycle().didAnimateDeactivation();
     }
 }
 
@@ -503,7 +503,7 @@ void KSAppToAppWorkspaceTransaction::_didComplete() {
     _homeScreenForDismissToSwitcher = {};
     if (_animatedActivation) {
         for (const auto& application : toApplications()) {
-            if (const auto& record = application->application()) record->didAnimateActivation();
+            if (const auto& record = application->application()) record->lifecycle().didAnimateActivation();
         }
     }
     _cleanUpAfterAnimation();

@@ -85,7 +85,7 @@ void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
         settings->setLevel(kExternalSceneLevel);
         settings->setInterfaceOrientation(TKInterfaceOrientation::Portrait);
         settings->setBackgrounded(!foreground);
-        const auto mainScene = application->mainScene();
+        const auto mainScene = application->scenes().mainScene();
         const auto process = mainScene ? mainScene->clientProcess() : nullptr;
         if (!process) {
             if (isAuditHistoryEnabled()) {
@@ -97,14 +97,14 @@ void KSExternalDisplayUpdateSlaveTransaction::_doWork() {
         }
         const std::weak_ptr<KSApplication> weakApplication = application;
         auto transaction = std::make_shared<WKUpdateSceneTransaction>(
-            application->sceneIdentifierForDisplay(target), process, target, settings, nullptr,
+            application->scenes().sceneIdentifierForDisplay(target), process, target, settings, nullptr,
             [process] { return WKWorkspace::workspaceForProcess(process); },
             [weakApplication, settings]() -> std::shared_ptr<const WKSSceneClientSettings> {
                 const auto held = weakApplication.lock();
                 if (!held) {
                     return nullptr;
                 }
-                return held->mainSceneInitialClientSettingsWithSettings(*settings);
+                return held->scenes().mainSceneInitialClientSettingsWithSettings(*settings);
             });
         transaction->setWaitsForSceneCommit(false);
         addChildTransaction(transaction);

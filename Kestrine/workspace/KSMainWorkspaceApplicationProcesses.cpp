@@ -101,7 +101,7 @@ void KSMainWorkspace::applicationProcessDidLaunch(const std::shared_ptr<WKApplic
         if (!application) {
             return;
         }
-        application->processDidLaunch(process);
+        application->lifecycle().processDidLaunch(process);
         if (application == KSShellServices::current().applicationController()->setupApplication()) {
             workspace._handleGreetelLaunchFinished();
         }
@@ -113,7 +113,7 @@ void KSMainWorkspace::processStateDidChangeFromStateToState(const std::shared_pt
                                                             const std::shared_ptr<const WKProcessState>& toState) {
     _performOnMainQueue([process, toState](KSMainWorkspace& workspace) {
         if (const auto application = workspace.applicationForIdentifier(process->bundleIdentifier())) {
-            application->updateProcessState(toState);
+            application->lifecycle().updateProcessState(toState);
         }
         auto& securePids = workspace._foregroundAppPidsWhenDisplaySecureModeWasEnabled;
         if (securePids && toState && toState->visibility() != WKProcessVisibility::Foreground) {
@@ -128,7 +128,7 @@ void KSMainWorkspace::processStateDidChangeFromStateToState(const std::shared_pt
 void KSMainWorkspace::applicationProcessDebuggingStateDidChange(const std::shared_ptr<WKApplicationProcess>& process) {
     _performOnMainQueue([process](KSMainWorkspace&) {
         if (const auto application = registeredApplication(process->bundleIdentifier())) {
-            application->setBeingDebugged(process->isBeingDebugged());
+            application->lifecycle().setBeingDebugged(process->isBeingDebugged());
         }
     });
 }
@@ -212,14 +212,14 @@ void KSMainWorkspace::_applicationProcessDidExitWithContextOnMainQueue(
     bool relaunch = false;
     bool suspendedRelaunch = false;
     if (_applicationProcessExitedWithContext(process, context)) {
-        if (application->isAnyTerminationAssertionHeld()) {
+        if (application->lifecycle().isAnyTerminationAssertionHeld()) {
             WKLogWorkspace().info("Not actually relaunching %@ because it has outstanding termination assertions",
                                   application->bundleIdentifier());
         } else {
             relaunch = true;
         }
     }
-    if (!relaunch && application->shouldAutoRelaunchAfterExit()) {
+    if (!relaunch && application->lifecycle().shouldAutoRelaunchAfterExit()) {
         WKLogWorkspace().info("%@ wants to be auto-relaunched after exiting", application->bundleIdentifier());
         suspendedRelaunch = true;
         if (_underMemoryPressure || (context->exitReason() & WKApplicationProcessExitReasonMemory) != 0) {

@@ -572,8 +572,8 @@ std::shared_ptr<KSApplication> KSMainWorkspace::_validateRequestToOpenApplicatio
     const bool cancelDebugOnNextLaunch = boolOption(debugging, RWSDebugOptionKeyCancelDebugOnNextLaunch);
     const bool suspended = boolOption(options, WKSOpenApplicationOptionKeyActivateSuspended);
     bool checkLaunchConditions = true;
-    if (debugOnNextLaunch || cancelDebugOnNextLaunch || (app && app->isAnyTerminationAssertionHeld())) {
-        if (app && app->isAnyTerminationAssertionHeld()) {
+    if (debugOnNextLaunch || cancelDebugOnNextLaunch || (app && app->lifecycle().isAnyTerminationAssertionHeld())) {
+        if (app && app->lifecycle().isAnyTerminationAssertionHeld()) {
             return fail(WKSOpenApplicationErrorCreate(
                 Code::NotPossibleNow, "Application cannot be launched because it has outstanding termination assertions."));
         }
@@ -741,7 +741,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
         }
     }
     const bool launchable =
-        !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->isAnyTerminationAssertionHeld());
+        !debugOnNextLaunch && !cancelDebugOnNextLaunch && !(app && app->lifecycle().isAnyTerminationAssertionHeld());
     const auto lockManager = KSShellServices::current().lockScreenManagerIfExists();
     const bool carMayOpenWhileLocked = fromCorvid && app && !KSWorkspaceApplicationLacksCarSupport(*app);
     if (launchable && !suspended && !carMayOpenWhileLocked && !boolOption(options, kUnlockResultOption) &&
@@ -807,7 +807,7 @@ void KSMainWorkspace::_handleOpenApplicationRequestOptionsOriginWithResult(
     // A hidden application running in another compatibility mode starts again in the one asked for: the
     // request waits for the old process to have exited.
     if (supportsClassic && !boolOption(options, kClassicRelaunchOption) && app->hasHiddenTag() && app->isRunning() &&
-        app->_currentClassicMode() != classic) {
+        app->lifecycle()._currentClassicMode() != classic) {
         const std::weak_ptr<KSMainWorkspace> weakSelf = sharedFromThis<KSMainWorkspace>();
         Value relaunchOptions = options;
         relaunchOptions.set(std::string(kClassicRelaunchOption), true);

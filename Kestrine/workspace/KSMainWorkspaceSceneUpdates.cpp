@@ -33,7 +33,7 @@ void KSMainWorkspace::sceneManagerDidCreateSceneWithClient(const std::shared_ptr
     const bool foreground = !scene->settings()->isBackgrounded();
     if (foreground) {
         if (const auto application = applicationForIdentifier(scene->identifier())) {
-            application->willActivate();
+            application->lifecycle().willActivate();
         }
     }
     _noteSceneUpdateDidActivateAppWithSceneIdentifier(foreground, scene->identifier());
@@ -54,12 +54,12 @@ void KSMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
     if (wasBackground && !isBackground) {
         didActivate = true;
         if (application) {
-            application->willActivate();
+            application->lifecycle().willActivate();
         }
     } else if (!wasBackground && isBackground) {
         if (application) {
-            application->willDeactivateForEventsOnly(false);
-            application->didDeactivateForEventsOnly(false);
+            application->lifecycle().willDeactivateForEventsOnly(false);
+            application->lifecycle().didDeactivateForEventsOnly(false);
         }
     } else if (!wasBackground) {
         const bool wasOccluded = isOccluded(oldSettings);
@@ -67,11 +67,11 @@ void KSMainWorkspace::sceneManagerWillUpdateSceneWithSettingsTransitionContext(
         if (wasOccluded && !occluded) {
             didActivate = true;
             if (application) {
-                application->willActivate();
+                application->lifecycle().willActivate();
             }
         } else if (!wasOccluded && occluded && application) {
-            application->willDeactivateForEventsOnly(true);
-            application->didDeactivateForEventsOnly(true);
+            application->lifecycle().willDeactivateForEventsOnly(true);
+            application->lifecycle().didDeactivateForEventsOnly(true);
         }
     }
     _noteSceneUpdateDidActivateAppWithSceneIdentifier(didActivate, scene->identifier());
@@ -96,7 +96,7 @@ void KSMainWorkspace::sceneManagerWillCommitUpdateForSceneTransactionID(
         return;
     }
     if (const auto application = applicationForIdentifier(scene->identifier()); application && !application->isKestrine()) {
-        application->willActivateForSceneTransactionID(scene, transactionID);
+        application->lifecycle().willActivateForSceneTransactionID(scene, transactionID);
     }
 }
 
@@ -107,6 +107,6 @@ void KSMainWorkspace::sceneManagerDidCommitUpdateForSceneTransactionIDSuccess(
         return;
     }
     if (const auto application = applicationForIdentifier(scene->identifier())) {
-        application->didActivateForSceneTransactionID(scene, transactionID);
+        application->lifecycle().didActivateForSceneTransactionID(scene, transactionID);
     }
 }

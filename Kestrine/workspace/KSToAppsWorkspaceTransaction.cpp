@@ -458,7 +458,7 @@ void KSToAppsWorkspaceTransaction::_handleApplicationDidNotChange(const std::sha
 bool KSToAppsWorkspaceTransaction::shouldWatchdog(std::string* reason) const {
     const auto to = toApplications();
     const auto debugged = std::ranges::find_if(to, [](const auto& application) {
-        return application->application() && application->application()->isBeingDebugged();
+        return application->application() && application->application()->lifecycle().isBeingDebugged();
     });
     if (debugged == to.end()) {
         return KSMainWorkspaceTransaction::shouldWatchdog(reason);

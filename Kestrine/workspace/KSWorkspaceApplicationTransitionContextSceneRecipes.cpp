@@ -42,9 +42,9 @@ KSWorkspaceApplicationTransitionContext::sceneIdentifierForApplication(const KSW
     }
     const auto display = displayOfContext(*this);
     if (display->isMainDisplay()) {
-        return record->mainSceneID();
+        return record->scenes().mainSceneID();
     }
-    return record->mainSceneID() + " - " + WKSDisplay::nameForDisplayType(display->type());
+    return record->scenes().mainSceneID() + " - " + WKSDisplay::nameForDisplayType(display->type());
 }
 
 std::shared_ptr<WKSMutableSceneSettings>
@@ -100,5 +100,5 @@ KSWorkspaceApplicationTransitionContext::sceneClientSettingsForApplicationWithSc
     if (!record || !displayOfContext(*this)->isMainDisplay()) {
         return std::make_shared<WKSSceneClientSettings>();
     }
-    return record->mainSceneInitialClientSettingsWithSettings(settings);
+    return record->scenes().mainSceneInitialClientSettingsWithSettings(settings);
 }

@@ -140,7 +140,7 @@ TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsR
     const auto maps = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
     ASSERT_TRUE(maps);
-    maps->setUsesEdgeNetwork(true);
+    maps->network().setUsesEdgeNetwork(true);
     const auto controller = KSShellServices::current().alertItemsController();
     const auto raise = [&] {
         const bool raised = KSLaunchAlertItem::showLaunchAlertForApplicationType(maps, 1);
@@ -160,7 +160,7 @@ TEST(KSLaunchAlertItemTests, AnApplicationsLaunchAlertShowsOnceTiedToItUntilItsR
 
     EXPECT_FALSE(raise()) << "shown once";
     EXPECT_FALSE(controller->hasAlertOfClass<KSLaunchAlertItem>());
-    maps->resetLaunchAlertForType(1);
+    maps->network().resetLaunchAlertForType(1);
     EXPECT_TRUE(raise()) << "forgotten, so shown again";
     EXPECT_FALSE(KSLaunchAlertItem::showLaunchAlertForApplicationType(nullptr, 1));
 }

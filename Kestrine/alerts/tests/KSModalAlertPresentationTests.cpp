@@ -65,7 +65,7 @@ protected:
 
 TEST_F(KSModalAlertPresentationTests, TheShellsOwnAlertHidesTheForegroundApplicationsAlertsUntilTheLastGoes) {
     open();
-    const auto scene = maps->mainScene();
+    const auto scene = maps->scenes().mainScene();
     ASSERT_NE(scene, nullptr);
     scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setCanShowAlerts(true); });
     const auto own = KSModalAlertPresenter::makeForSystemApplication();
@@ -96,7 +96,7 @@ TEST_F(KSModalAlertPresentationTests, TheShellsOwnAlertHidesTheForegroundApplica
 
 TEST_F(KSModalAlertPresentationTests, AnApplicationsAlertsCountOnlyWhileItIsInTheForeground) {
     open();
-    const auto scene = maps->mainScene();
+    const auto scene = maps->scenes().mainScene();
     ASSERT_NE(scene, nullptr);
     KSWorkspaceReturnHomeIfApplicationIsForeground(maps);
     RunLoop::advance(10);
@@ -118,7 +118,7 @@ TEST_F(KSModalAlertPresentationTests, AnApplicationsAlertsCountOnlyWhileItIsInTh
 
 TEST_F(KSModalAlertPresentationTests, TheShellsOwnNoticeCountsFromTheMomentItAppearsUntilItGoes) {
     open();
-    const auto scene = maps->mainScene();
+    const auto scene = maps->scenes().mainScene();
     ASSERT_NE(scene, nullptr);
     scene->updateSettingsWithBlock([](WKSMutableSceneSettings& settings) { settings.setCanShowAlerts(true); });
     const auto& own = coordinator->_getKestrinePresenter();
@@ -149,7 +149,7 @@ TEST_F(KSModalAlertPresentationTests, AnApplicationsMainSceneHasOnePresenterMade
     open();
     const auto presenter = KSModalAlertPresenterForApplication(*maps);
     ASSERT_NE(presenter, nullptr);
-    EXPECT_EQ(presenter->scene(), maps->mainScene());
+    EXPECT_EQ(presenter->scene(), maps->scenes().mainScene());
     EXPECT_EQ(KSModalAlertPresenterForApplication(*maps), presenter);
     presenter->incrementModalAlertCount();
     EXPECT_TRUE(coordinator->isShowingModalAlert());

@@ -89,7 +89,7 @@ public:
     bool applicationRuns() const {
         const auto app =
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kApplication);
-        return app && (app->isRunning() || app->isActivating());
+        return app && (app->isRunning() || app->lifecycle().isActivating());
     }
 
     KSTestShell shell;

@@ -36,7 +36,7 @@ protected:
         return progressApps;
     }
     void _applicationDependencyStateChanged() override {
-        heardStates.push_back(progressDependencies().front()->activationState());
+        heardStates.push_back(progressDependencies().front()->lifecycle().activationState());
     }
 };
 

@@ -104,7 +104,7 @@ TEST_F(KSUIAnimationZoomDownAppTests, TheLeavingApplicationKeepsItsLastPictureAs
         std::vector<std::shared_ptr<VGApplicationSnapshot>> taken;
         for (const auto& snapshot :
              KSApplicationTestApi::snapshotManifest(*notes)->snapshotsForGroupIDMatchingPredicate(
-                 notes->mainSceneID(), nullptr)) {
+                 notes->scenes().mainSceneID(), nullptr)) {
             if (snapshot->contentType() == 0) taken.push_back(snapshot);
         }
         return taken;

@@ -235,7 +235,7 @@ TEST_F(KSUIMainScreenAnimationControllerTests, AStaticAnimationHoldsThePictureAn
               std::set<std::string>{requester});
 
     // Once the application activates its scene is hosted, hidden behind the picture.
-    const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->mainSceneID());
+    const auto scene = WKSceneTesting::createScene(WKSceneTesting::launchApplication(kNotes), application->scenes().mainSceneID());
     KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activating);
     ASSERT_NE(animation->hostView(), nullptr);
     EXPECT_TRUE(animation->hostView()->isHidden());

@@ -53,7 +53,7 @@ std::shared_ptr<KSApplication> application(std::initializer_list<int> familyBits
         FileManager::writeAtomically(FileManager::join(bundle.bundlePath, name), *context->makeImage()->pngData());
     }
     auto made = record(bundle);
-    made->setMainSceneID("main");
+    made->scenes().setMainSceneID("main");
     made->snapshots().reingestLaunchImagesInSnapshotManifest();
     return made;
 }
@@ -135,9 +135,9 @@ TEST(KSApplicationClassicMode, TheMainSceneTakesTheOrientationsTheBundleNames) {
     ASSERT_TRUE(portraitOnly);
     ASSERT_FALSE(portraitOnly->isTrellisCapable());
     EXPECT_EQ(KSApplicationTestApi::mainSceneSupportedInterfaceOrientations(*portraitOnly), 2u);
-    EXPECT_TRUE(portraitOnly->mainSceneSupportsInterfaceOrientation(1));
-    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(3));
-    EXPECT_FALSE(portraitOnly->mainSceneSupportsInterfaceOrientation(0));
+    EXPECT_TRUE(portraitOnly->scenes().mainSceneSupportsInterfaceOrientation(1));
+    EXPECT_FALSE(portraitOnly->scenes().mainSceneSupportsInterfaceOrientation(3));
+    EXPECT_FALSE(portraitOnly->scenes().mainSceneSupportsInterfaceOrientation(0));
     const auto unnamed = record(profile("com.example.maps"));
     EXPECT_EQ(KSApplicationTestApi::mainSceneSupportedInterfaceOrientations(*unnamed), 30u)
         << "a bundle that names none takes all four";
@@ -283,14 +283,14 @@ TEST(KSApplicationClassicMode, ALaunchStartsInTheDevicesOrientationOnlyWhereTheA
                                             {"TKLaunchStoryboardName", Value("Launch")},
                                             {"TKInterfaceOrientation", Value("TKInterfaceOrientationPortrait")}}));
     ASSERT_TRUE(fullScreen);
-    ASSERT_TRUE(fullScreen->mainSceneWantsFullscreen());
+    ASSERT_TRUE(fullScreen->scenes().mainSceneWantsFullscreen());
     host->deviceOrientation = 3;
-    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1) << "the home screen never turns";
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1) << "the home screen never turns";
     host->rotationStyle = 2;
-    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 3);
-    EXPECT_EQ(fullScreen->activationInterfaceOrientationForOrientation(4), 1) << "an orientation it does not take";
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 3);
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForOrientation(4), 1) << "an orientation it does not take";
     fullScreen->classic().setDefaultClassicModeOverride(1);
-    EXPECT_EQ(fullScreen->activationInterfaceOrientationForCurrentOrientation(), 1)
+    EXPECT_EQ(fullScreen->scenes().activationInterfaceOrientationForCurrentOrientation(), 1)
         << "a small phone mode launches upright";
     KSShellServices::current().setModelsHost(nullptr);
 }

@@ -120,9 +120,9 @@ protected:
     }
 
     void runAs(std::uint32_t state, int pid = 130) {
-        notes->setProcessState(
+        notes->lifecycle().setProcessState(
             std::make_shared<WKProcessState>(pid, WKProcessTaskState::Running, WKProcessVisibility::Background));
-        notes->setApplicationState(state);
+        notes->lifecycle().setApplicationState(state);
     }
 
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();

@@ -309,12 +309,12 @@ TEST(KSApplicationController, APidClaimedTwiceAnswersTheRecordReportedLast) {
     };
 
     EXPECT_EQ(controller->applicationWithPid(130), nullptr);
-    maps->setProcessState(running(130));
+    maps->lifecycle().setProcessState(running(130));
     EXPECT_EQ(controller->applicationWithPid(130), maps);
-    notes->setProcessState(running(130));
+    notes->lifecycle().setProcessState(running(130));
     EXPECT_EQ(controller->applicationWithPid(130), notes);
     EXPECT_EQ(TestEnvironment::logs().recordsContaining("claim the pid 130").size(), 1u);
-    maps->setProcessState(running(130));
+    maps->lifecycle().setProcessState(running(130));
     EXPECT_EQ(controller->applicationWithPid(130), maps);
     EXPECT_EQ(controller->runningApplications().size(), 2u);
 }

@@ -46,29 +46,29 @@ protected:
 TEST(KSApplicationDisplays, ScenesOnOtherDisplaysAreNamedAfterTheDisplayType) {
     const auto application = record(profile("com.example.notes"));
     EXPECT_EQ(KSApplicationTestApi::sceneIdentifierForDisplayType(*application, 0), "com.example.notes");
-    EXPECT_EQ(application->carSceneID(), "com.example.notes - Car");
-    EXPECT_EQ(application->sceneIdentifierForDisplay(display(WKSDisplayType::External)), "com.example.notes - External");
-    EXPECT_TRUE(application->_isMainSceneID("com.example.notes"));
-    EXPECT_TRUE(application->_isCarSceneID("com.example.notes - Car"));
-    EXPECT_FALSE(application->_isCarSceneID("com.example.notes"));
-    EXPECT_EQ(application->carScene(), nullptr);
+    EXPECT_EQ(application->scenes().carSceneID(), "com.example.notes - Car");
+    EXPECT_EQ(application->scenes().sceneIdentifierForDisplay(display(WKSDisplayType::External)), "com.example.notes - External");
+    EXPECT_TRUE(application->scenes()._isMainSceneID("com.example.notes"));
+    EXPECT_TRUE(application->scenes()._isCarSceneID("com.example.notes - Car"));
+    EXPECT_FALSE(application->scenes()._isCarSceneID("com.example.notes"));
+    EXPECT_EQ(application->scenes().carScene(), nullptr);
 
     EXPECT_THROW(KSApplicationTestApi::sceneIdentifierForDisplayType(*application, 42),
                  InternalInconsistencyException);
-    EXPECT_THROW(application->sceneIdentifierForDisplay(nullptr), InternalInconsistencyException);
+    EXPECT_THROW(application->scenes().sceneIdentifierForDisplay(nullptr), InternalInconsistencyException);
 }
 
 TEST(KSApplicationDisplays, OnlyTheMainAndExternalDisplaysAdmitEveryApplication) {
     const auto application = record(profile("com.example.notes"));
-    EXPECT_TRUE(application->canAccessDisplay(display(WKSDisplayType::Main)));
-    EXPECT_TRUE(application->canAccessDisplay(display(WKSDisplayType::External)));
+    EXPECT_TRUE(application->scenes().canAccessDisplay(display(WKSDisplayType::Main)));
+    EXPECT_TRUE(application->scenes().canAccessDisplay(display(WKSDisplayType::External)));
     // Without a process (pid -1) a process-owned display is refused, even one that names no process.
-    EXPECT_FALSE(application->canAccessDisplay(display(WKSDisplayType::ProcessOwned, 0)));
-    EXPECT_FALSE(application->canAccessDisplay(display(WKSDisplayType::ProcessOwned, -1)));
-    EXPECT_FALSE(application->canAccessDisplay(display(WKSDisplayType::Music)));
-    EXPECT_FALSE(application->canAccessDisplay(display(WKSDisplayType::MediaOutput)));
-    EXPECT_FALSE(application->canAccessDisplay(display(WKSDisplayType::Car)));
-    EXPECT_FALSE(application->canAccessDisplay(nullptr));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(display(WKSDisplayType::ProcessOwned, 0)));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(display(WKSDisplayType::ProcessOwned, -1)));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(display(WKSDisplayType::Music)));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(display(WKSDisplayType::MediaOutput)));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(display(WKSDisplayType::Car)));
+    EXPECT_FALSE(application->scenes().canAccessDisplay(nullptr));
 }
 
 TEST(KSApplicationDisplays, TheVolumeDisplayCanBeTurnedOffPerCategoryOrForAll) {
@@ -125,7 +125,7 @@ TEST(KSApplicationDisplays, TheMainSceneStartsWithTheApplicationsStatusBarAndBac
     const auto application = record(profile("com.example.notes"));
     WKSMutableSceneSettings settings;
     settings.setInterfaceOrientation(TKInterfaceOrientation::LandscapeLeft);
-    const auto clientSettings = application->mainSceneInitialClientSettingsWithSettings(settings);
+    const auto clientSettings = application->scenes().mainSceneInitialClientSettingsWithSettings(settings);
     ASSERT_TRUE(clientSettings);
     EXPECT_EQ(clientSettings->interfaceOrientation(), TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(clientSettings->proximityDetectionModes(), 1u);

@@ -61,7 +61,7 @@ std::shared_ptr<const WKProcessState> runningState() {
 std::shared_ptr<WKScene> mainSceneOf(const KSApplication& application, std::uint64_t orientation = 1) {
     auto settings = std::make_shared<WKSMutableSceneSettings>();
     settings->setInterfaceOrientation(static_cast<TKInterfaceOrientation>(orientation));
-    return std::make_shared<WKScene>(application.mainSceneID(), std::string(),
+    return std::make_shared<WKScene>(application.scenes().mainSceneID(), std::string(),
                                      WKDisplayManager::sharedInstance()->mainDisplay(), settings,
                                      std::make_shared<WKSMutableSceneClientSettings>(),
                                      WKProcessManager::sharedInstance()->systemApplicationProcess(),
@@ -106,20 +106,20 @@ TEST(KSApplicationLifecycle, SceneReportsWalkTheActivationStatesAndRefuseWhatDoe
                                         << static_cast<int>(c.call) << " eventsOnly " << c.eventsOnly
                                         << " running " << c.running);
         const auto application = record(profile(kNotes));
-        application->setProcessState(c.running ? runningState() : nullptr);
+        application->lifecycle().setProcessState(c.running ? runningState() : nullptr);
         KSApplicationTestApi::setActivationState(*application, c.from);
         switch (c.call) {
         case Call::WillActivate:
-            application->willActivate();
+            application->lifecycle().willActivate();
             break;
         case Call::WillDeactivate:
-            application->willDeactivateForEventsOnly(c.eventsOnly);
+            application->lifecycle().willDeactivateForEventsOnly(c.eventsOnly);
             break;
         case Call::DidDeactivate:
-            application->didDeactivateForEventsOnly(c.eventsOnly);
+            application->lifecycle().didDeactivateForEventsOnly(c.eventsOnly);
             break;
         }
-        EXPECT_EQ(application->activationState(), c.to);
+        EXPECT_EQ(application->lifecycle().activationState(), c.to);
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "-[KSApplication willActivate] com.example.notes; Ignoring unexpected ordering: "
@@ -131,30 +131,30 @@ TEST(KSApplicationLifecycle, SceneReportsWalkTheActivationStatesAndRefuseWhatDoe
 
 TEST(KSApplicationLifecycle, OnlyTheCommitOfTheActivationUnderWayActivatesTheRecord) {
     const auto application = record(profile(kNotes));
-    application->setProcessState(runningState());
+    application->lifecycle().setProcessState(runningState());
     application->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
     PostedNotifications willActivate(KSDisplayWillActivateNotification, application);
     PostedNotifications didLaunch(KSDisplayDidLaunchNotification, application);
     const auto scene = mainSceneOf(*application, 3);
 
-    application->willActivate();
+    application->lifecycle().willActivate();
     ASSERT_EQ(willActivate.posted().size(), 1u);
     EXPECT_EQ(willActivate.posted()[0].userInfo()[std::string(kKSNotificationKeyDisplayIdentifier)].stringValue(),
               kNotes);
     EXPECT_TRUE(willActivate.posted()[0].userInfo()[std::string(kKSNotificationKeyDisplaySuspended)].boolValue());
 
-    application->willActivateForSceneTransactionID(scene, 7);
-    EXPECT_EQ(application->_activationToken(), 7u);
+    application->lifecycle().willActivateForSceneTransactionID(scene, 7);
+    EXPECT_EQ(application->lifecycle()._activationToken(), 7u);
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingStatusBarOrientation), 3);
     // A superseded update's commit changes nothing.
-    application->didActivateForSceneTransactionID(scene, 6);
-    EXPECT_EQ(application->activationState(), State::Activating);
+    application->lifecycle().didActivateForSceneTransactionID(scene, 6);
+    EXPECT_EQ(application->lifecycle().activationState(), State::Activating);
     EXPECT_TRUE(didLaunch.posted().empty());
 
-    application->didActivateForSceneTransactionID(scene, 7);
-    EXPECT_EQ(application->activationState(), State::Activated);
-    EXPECT_EQ(application->_activationToken(), 0u);
-    EXPECT_TRUE(application->_hasActivatedOnce());
+    application->lifecycle().didActivateForSceneTransactionID(scene, 7);
+    EXPECT_EQ(application->lifecycle().activationState(), State::Activated);
+    EXPECT_EQ(application->lifecycle()._activationToken(), 0u);
+    EXPECT_TRUE(application->lifecycle()._hasActivatedOnce());
     EXPECT_TRUE(application->boolForStateSetting(kKSStateSettingFinishedLaunchingFrontmost));
     EXPECT_EQ(application->_activationSettings(), nullptr);
     ASSERT_EQ(didLaunch.posted().size(), 1u);
@@ -196,7 +196,7 @@ TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar)
         const auto application = record(profile(kNotes));
         KSApplication::setDefaultValueForKeyBundleIdentifier(Value(std::int64_t{1}),
                                                              std::string(KSDefaultStatusBarStyleKey), kNotes);
-        application->setProcessState(runningState());
+        application->lifecycle().setProcessState(runningState());
         KSApplicationTestApi::setActivationState(*application, State::Activated);
         application->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingStatusBarHidden);
         PostedNotifications exited(KSApplicationDidExitNotification, application);
@@ -208,10 +208,10 @@ TEST(KSApplicationLifecycle, OnlyAnExitThatWasNotCleanForgetsTheStoredStatusBar)
                   c.forgetsStatusBar);
         EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*application), c.failedLaunches);
         EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*application), c.nonUserKillExits);
-        EXPECT_EQ(application->activationState(), State::NotRunning);
-        EXPECT_EQ(application->processState(), nullptr);
+        EXPECT_EQ(application->lifecycle().activationState(), State::NotRunning);
+        EXPECT_EQ(application->lifecycle().processState(), nullptr);
         EXPECT_EQ(application->flagForStateSetting(kKSStateSettingStatusBarHidden), SWSettingFlagNotSet);
-        EXPECT_EQ(*application->_lastExitContext(), *exitContext(c.reason, c.exitReason));
+        EXPECT_EQ(*application->lifecycle()._lastExitContext(), *exitContext(c.reason, c.exitReason));
         EXPECT_EQ(exited.posted().size(), 1u);
     }
 }
@@ -223,16 +223,16 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     const auto application = record(voip);
     ASSERT_TRUE(application->supportsLegacyVOIPBackgroundMode());
     // Not registered yet: nothing brings it back.
-    EXPECT_FALSE(application->shouldAutoRelaunchAfterExit());
+    EXPECT_FALSE(application->lifecycle().shouldAutoRelaunchAfterExit());
 
     // A completed activation registers it.
-    application->setProcessState(runningState());
-    application->willActivate();
+    application->lifecycle().setProcessState(runningState());
+    application->lifecycle().willActivate();
     const auto scene = mainSceneOf(*application);
-    application->willActivateForSceneTransactionID(scene, 1);
-    application->didActivateForSceneTransactionID(scene, 1);
-    EXPECT_TRUE(application->shouldAutoLaunchForVoIP());
-    EXPECT_FALSE(application->shouldAutoRelaunchAfterExit()) << "it runs";
+    application->lifecycle().willActivateForSceneTransactionID(scene, 1);
+    application->lifecycle().didActivateForSceneTransactionID(scene, 1);
+    EXPECT_TRUE(application->lifecycle().shouldAutoLaunchForVoIP());
+    EXPECT_FALSE(application->lifecycle().shouldAutoRelaunchAfterExit()) << "it runs";
 
     struct Case {
         std::uint32_t exitReason;
@@ -250,22 +250,22 @@ TEST(KSApplicationLifecycle, AVoiceOverIPApplicationComesBackAfterAnExitUntilItF
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "exit reason " << c.exitReason << " after " << c.crashesBefore);
         // A fresh start: the failure window is over, and a suspension forgets the failures in a row.
-        RunLoop::advance(KSApplication::kFailureWindow);
-        application->updateProcessState(
+        RunLoop::advance(KSApplicationLifecycle::kFailureWindow);
+        application->lifecycle().updateProcessState(
             std::make_shared<WKProcessState>(120, WKProcessTaskState::Suspended, WKProcessVisibility::Background));
-        application->updateProcessState(nullptr);
-        EXPECT_EQ(application->_failedLaunchCountForVoIPBehaviors(), 0);
+        application->lifecycle().updateProcessState(nullptr);
+        EXPECT_EQ(application->lifecycle()._failedLaunchCountForVoIPBehaviors(), 0);
         KSApplicationTestApi::setAutoLaunchForVoIP(*application, true);
         for (int crash = 0; crash < c.crashesBefore; ++crash) {
             application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None,
                                                         WKApplicationProcessExitReasonCrash));
         }
         application->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, c.exitReason));
-        EXPECT_EQ(application->shouldAutoRelaunchAfterExit(), c.relaunches);
+        EXPECT_EQ(application->lifecycle().shouldAutoRelaunchAfterExit(), c.relaunches);
     }
     EXPECT_TRUE(TestEnvironment::logs().containsMessage(
         "Application 'com.example.voip' has failed to launch too many times. Not relaunching."));
-    EXPECT_FALSE(application->shouldAutoLaunchForVoIP());
+    EXPECT_FALSE(application->lifecycle().shouldAutoLaunchForVoIP());
 }
 
 TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWiFiSettingsAreHidden) {
@@ -280,15 +280,15 @@ TEST(KSApplicationLifecycle, TheSettingsApplicationSuspendingTellsTheSystemItsWi
     for (const std::string bundleIdentifier : {"com.example.notes", "com.orvane.Preferences"}) {
         SCOPED_TRACE(bundleIdentifier);
         const auto application = record(profile(bundleIdentifier));
-        application->updateProcessState(runningState());
+        application->lifecycle().updateProcessState(runningState());
         application->setFlagForStateSetting(SWSettingFlagYes, kKSStateSettingFinishedLaunchingFrontmost);
-        application->updateProcessState(suspended);
+        application->lifecycle().updateProcessState(suspended);
         EXPECT_EQ(application->flagForStateSetting(kKSStateSettingFinishedLaunchingFrontmost), SWSettingFlagNotSet);
         const bool isSettings = bundleIdentifier == "com.orvane.Preferences";
         EXPECT_EQ(notifications->check(watch), isSettings);
         EXPECT_EQ(notifications->getState(kWiFiSettingsVisible), isSettings ? 0u : 1u);
         // Staying suspended is no new suspension.
-        application->updateProcessState(suspended);
+        application->lifecycle().updateProcessState(suspended);
         EXPECT_FALSE(notifications->check(watch));
     }
 }
@@ -331,11 +331,11 @@ TEST(KSApplicationLifecycle, AnActivationWarnsOfNetworkUseInAirplaneModeOrOnCell
         KSShellServices::current().setModelsHost(host);
         const auto application = record(profile(kNotes));
         KSApplicationTestApi::setDataUsage(*application, c.usage);
-        application->setProcessState(runningState());
-        application->willActivate();
+        application->lifecycle().setProcessState(runningState());
+        application->lifecycle().willActivate();
         const auto scene = mainSceneOf(*application);
-        application->willActivateForSceneTransactionID(scene, 1);
-        application->didActivateForSceneTransactionID(scene, 1);
+        application->lifecycle().willActivateForSceneTransactionID(scene, 1);
+        application->lifecycle().didActivateForSceneTransactionID(scene, 1);
         EXPECT_EQ(host->alerts, c.alerts) << c.name;
     }
     KSShellServices::current().setModelsHost(nullptr);
@@ -392,26 +392,26 @@ TEST(KSApplicationLifecycle, AnExitEndsWhatBelongedToTheProcess) {
         runProcessOf(profile(kWeather, 1));
         const auto application = record(profile(kWeather, 1));
         ASSERT_FALSE(FileManager::createDirectory(savedStateFolder(kWeather)));
-        application->setProcessState(runningState());
-        application->resumeForContentAvailable();
+        application->lifecycle().setProcessState(runningState());
+        application->lifecycle().resumeForContentAvailable();
         ASSERT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kWeather).empty());
         application->setShowsProgress(true);
         application->setShowsProgress(true);
-        application->setUsesBackgroundNetwork(true);
-        application->setUsesBackgroundNetwork(true);
+        application->network().setUsesBackgroundNetwork(true);
+        application->network().setUsesBackgroundNetwork(true);
         PostedNotifications progress(KSApplicationShowsProgressChangedNotification, application);
 
         application->didExitWithContext(exitContext(c.reason, c.exitReason));
         EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kWeather).empty());
         EXPECT_FALSE(application->showsProgress());
         EXPECT_EQ(progress.posted().size(), 1u);
-        EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+        EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
         EXPECT_EQ(FileManager::isDirectory(savedStateFolder(kWeather)), !c.dropsSavedState);
         EXPECT_EQ(host->exited, std::vector<std::shared_ptr<KSApplication>>{application});
         // A new process starts with no background networking left over.
-        application->setUsesBackgroundNetwork(true);
-        application->setUsesBackgroundNetwork(false);
-        EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+        application->network().setUsesBackgroundNetwork(true);
+        application->network().setUsesBackgroundNetwork(false);
+        EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
         FileManager::removeItem(savedStateFolder(kWeather));
     }
     KSShellServices::current().setModelsHost(nullptr);
@@ -422,16 +422,16 @@ TEST(KSApplicationLifecycle, ComingToTheFrontEndsABackgroundRunAndIsToldToTheShe
     KSShellServices::current().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
-    application->setProcessState(runningState());
-    application->resumeForContentAvailable();
+    application->lifecycle().setProcessState(runningState());
+    application->lifecycle().resumeForContentAvailable();
     ASSERT_FALSE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
 
-    application->willActivate();
+    application->lifecycle().willActivate();
     EXPECT_TRUE(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).empty());
     const auto scene = mainSceneOf(*application);
-    application->willActivateForSceneTransactionID(scene, 4);
+    application->lifecycle().willActivateForSceneTransactionID(scene, 4);
     EXPECT_TRUE(host->activated.empty());
-    application->didActivateForSceneTransactionID(scene, 4);
+    application->lifecycle().didActivateForSceneTransactionID(scene, 4);
     EXPECT_EQ(host->activated, std::vector<std::shared_ptr<KSApplication>>{application});
     KSShellServices::current().setModelsHost(nullptr);
 }
@@ -453,9 +453,9 @@ TEST(KSApplicationLifecycle, ALaunchingProcessEndsTheNewlyInstalledAndRecentlyUp
 TEST(KSApplicationLifecycle, AQuitResumeHoldsTheProcessTenSecondsNamedWithEveryKindInForce) {
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
-    application->setProcessState(runningState());
-    application->resumeForContentAvailable();
-    application->resumeToQuit();
+    application->lifecycle().setProcessState(runningState());
+    application->lifecycle().resumeForContentAvailable();
+    application->lifecycle().resumeToQuit();
     ASSERT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).size(), 1u);
     EXPECT_EQ(RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes).front().name, "Quit, ContentAvailable");
     RunLoop::advance(9.5);
@@ -502,8 +502,8 @@ TEST(KSApplicationLifecycle, TrafficForASuspendedApplicationLaunchesItAndKeepsIt
     KSShellServices::current().setModelsHost(host);
     runProcessOf(profile(kNotes));
     const auto application = record(profile(kNotes));
-    application->setProcessState(runningState());
-    application->spdResumeForTrafficRequested();
+    application->lifecycle().setProcessState(runningState());
+    application->lifecycle().spdResumeForTrafficRequested();
     EXPECT_EQ(host->launched, (std::vector<KSLaunchIntent>{
                                   {.bundleIdentifier = kNotes, .source = KSLaunchSource::Background, .background = true}}));
     const auto holds = RWSProcessAssertion::validHoldsForBundleIdentifier(kNotes);
@@ -548,11 +548,11 @@ TEST(KSApplicationLifecycle, AThirtyTwoBitApplicationIsWarnedAtItsFirstActivatio
     const auto application = record(old);
     const auto modern = record(fat);
     auto activate = [](const std::shared_ptr<KSApplication>& record) {
-        record->setProcessState(runningState());
-        record->willActivate();
+        record->lifecycle().setProcessState(runningState());
+        record->lifecycle().willActivate();
         const auto scene = mainSceneOf(*record);
-        record->willActivateForSceneTransactionID(scene, 1);
-        record->didActivateForSceneTransactionID(scene, 1);
+        record->lifecycle().willActivateForSceneTransactionID(scene, 1);
+        record->lifecycle().didActivateForSceneTransactionID(scene, 1);
         record->didExitWithContext(exitContext(WKSApplicationTerminationReason::None, 0));
     };
     activate(modern);

@@ -31,7 +31,7 @@ protected:
         scene = drawnScene(kMail, kMail);
         application = KSApplicationRecordTesting::record(KSApplicationRecordTesting::profile(kMail));
         ASSERT_NE(application, nullptr);
-        ASSERT_EQ(application->mainScene(), scene);
+        ASSERT_EQ(application->scenes().mainScene(), scene);
     }
 
     bool forced() const { return scene->settings()->forcedStatusBarForegroundTransparent(); }

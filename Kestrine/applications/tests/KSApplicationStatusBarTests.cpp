@@ -154,7 +154,7 @@ TEST_F(KSApplicationStatusBarTests, ForcingTheSuppressionChangesTheSceneNotTheRe
     const auto scene = drawnScene(kMail, kMail);
     const auto application = record(profile(kMail));
     ASSERT_NE(application, nullptr);
-    ASSERT_EQ(application->mainScene(), scene);
+    ASSERT_EQ(application->scenes().mainScene(), scene);
     application->statusBar().setStatusBarStyleOverridesToSuppress(4);
 
     application->statusBar().setForceSuppressStatusBarOverrides(-1);

@@ -46,15 +46,15 @@ TEST(KSApplication, ANewRecordIsNotRunningAndSupportsReachability) {
 
     EXPECT_EQ(application->bundleIdentifier(), "com.example.notes");
     EXPECT_EQ(application->iconIdentifier(), "com.example.notes");
-    EXPECT_EQ(application->mainSceneID(), "com.example.notes");
-    EXPECT_EQ(application->activationState(), State::NotRunning);
-    EXPECT_EQ(application->applicationState(), 1u);
-    EXPECT_EQ(KSApplication::stringForApplicationState(application->applicationState()), "TERMINATED");
+    EXPECT_EQ(application->scenes().mainSceneID(), "com.example.notes");
+    EXPECT_EQ(application->lifecycle().activationState(), State::NotRunning);
+    EXPECT_EQ(application->lifecycle().applicationState(), 1u);
+    EXPECT_EQ(KSApplicationLifecycle::stringForApplicationState(application->lifecycle().applicationState()), "TERMINATED");
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->flagForStateSetting(kKSStateSettingReachabilitySupported), SWSettingFlagYes);
     EXPECT_EQ(application->classic().defaultClassicModeOverride(), -1);
-    EXPECT_EQ(application->_activationToken(), 0u);
+    EXPECT_EQ(application->lifecycle()._activationToken(), 0u);
     EXPECT_FALSE(application->isKestrine());
     EXPECT_EQ(application->copyActivationSettings(), nullptr);
     // Its profile names no folders: no bundle, and no data container for a user application.
@@ -96,8 +96,8 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
     for (const Case& c : cases) {
         const auto state = static_cast<State>(c.state);
         EXPECT_EQ(KSApplicationTestApi::stringForActivationState(state), c.name) << c.state;
-        EXPECT_EQ(KSApplication::activationStateIsTransitory(state), c.transitory) << c.state;
-        EXPECT_EQ(KSApplication::shouldHaveContextsForActivationState(state), c.hasContexts) << c.state;
+        EXPECT_EQ(KSApplicationLifecycle::activationStateIsTransitory(state), c.transitory) << c.state;
+        EXPECT_EQ(KSApplicationLifecycle::shouldHaveContextsForActivationState(state), c.hasContexts) << c.state;
     }
 
     const std::vector<std::pair<std::uint32_t, std::string>> processStates = {
@@ -112,7 +112,7 @@ TEST(KSApplication, StatesHaveTheirNamesAndKinds) {
         {64, "UNKNOWN"},
     };
     for (const auto& [state, name] : processStates) {
-        EXPECT_EQ(KSApplication::stringForApplicationState(state), name) << state;
+        EXPECT_EQ(KSApplicationLifecycle::stringForApplicationState(state), name) << state;
     }
 }
 
@@ -121,13 +121,13 @@ TEST(KSApplication, AnActivationStateChangePostsLogsAndTracksFrontmost) {
     PostedNotifications changes(KSApplicationActivationStateDidChangeNotification, application);
 
     KSApplicationTestApi::setActivationState(*application, State::Activating);
-    EXPECT_TRUE(application->isActivating());
-    EXPECT_FALSE(application->hasBeenFrontmost());
+    EXPECT_TRUE(application->lifecycle().isActivating());
+    EXPECT_FALSE(application->lifecycle().hasBeenFrontmost());
     KSApplicationTestApi::setActivationState(*application, State::Activated);
-    EXPECT_TRUE(application->hasBeenFrontmost());
+    EXPECT_TRUE(application->lifecycle().hasBeenFrontmost());
     KSApplicationTestApi::setActivationState(*application, State::Activated);
     KSApplicationTestApi::setActivationState(*application, State::NotRunning);
-    EXPECT_FALSE(application->hasBeenFrontmost());
+    EXPECT_FALSE(application->lifecycle().hasBeenFrontmost());
 
     EXPECT_EQ(changes.posted().size(), 3u);
     for (const Notification& notification : changes.posted()) {
@@ -147,7 +147,7 @@ TEST(KSApplication, AChangeFromAnObserverFollowsOnceAllObserversHeardTheFirst) {
     const auto application = record(profile("com.example.notes"));
     PostedNotifications first(KSApplicationActivationStateDidChangeNotification, application,
                               [&](const Notification&) {
-                                  if (application->activationState() == State::Activating) {
+                                  if (application->lifecycle().activationState() == State::Activating) {
                                       KSApplicationTestApi::setActivationState(*application,
                                                                                State::Activated);
                                   }
@@ -155,22 +155,22 @@ TEST(KSApplication, AChangeFromAnObserverFollowsOnceAllObserversHeardTheFirst) {
     std::vector<State> seenBySecond;
     PostedNotifications second(
         KSApplicationActivationStateDidChangeNotification, application,
-        [&](const Notification&) { seenBySecond.push_back(application->activationState()); });
+        [&](const Notification&) { seenBySecond.push_back(application->lifecycle().activationState()); });
 
     KSApplicationTestApi::setActivationState(*application, State::Activating);
 
-    EXPECT_EQ(application->activationState(), State::Activated);
+    EXPECT_EQ(application->lifecycle().activationState(), State::Activated);
     EXPECT_EQ(seenBySecond, (std::vector<State>{State::Activating, State::Activated}));
-    EXPECT_TRUE(application->hasBeenFrontmost());
+    EXPECT_TRUE(application->lifecycle().hasBeenFrontmost());
 }
 
 TEST(KSApplication, AProcessStateChangePostsThePreviousState) {
     const auto application = record(profile("com.example.notes"));
     PostedNotifications changes(KSApplicationStateDidChangeNotification, application);
 
-    application->setApplicationState(8);
-    application->setApplicationState(8);
-    application->setApplicationState(2);
+    application->lifecycle().setApplicationState(8);
+    application->lifecycle().setApplicationState(8);
+    application->lifecycle().setApplicationState(2);
 
     ASSERT_EQ(changes.posted().size(), 2u);
     EXPECT_EQ(
@@ -187,13 +187,13 @@ TEST(KSApplication, AProcessStateChangePostsThePreviousState) {
 
 TEST(KSApplication, TheProcessStateGivesThePidAndWhetherItRuns) {
     const auto application = record(profile("com.example.notes"));
-    application->setProcessState(
+    application->lifecycle().setProcessState(
         std::make_shared<WKProcessState>(104, WKProcessTaskState::Running, WKProcessVisibility::Foreground));
     EXPECT_EQ(application->pid(), 104);
     EXPECT_TRUE(application->isRunning());
     EXPECT_NE(application->description().find("processState"), std::string::npos);
 
-    application->setProcessState(nullptr);
+    application->lifecycle().setProcessState(nullptr);
     EXPECT_EQ(application->pid(), -1);
     EXPECT_FALSE(application->isRunning());
     EXPECT_EQ(application->description().find("processState"), std::string::npos);
@@ -454,7 +454,7 @@ TEST(KSApplication, TheMessagesLaunchImageFollowsUnreadConversations) {
             KSApplicationRecordTesting::info(profile("com.orvane.messages", 1)));
         application->setObjectForActivationSetting(stored, kKSAppActivationSettingLaunchImageName);
         if (c.running) {
-            application->setProcessState(std::make_shared<WKProcessState>(120, WKProcessTaskState::Running,
+            application->lifecycle().setProcessState(std::make_shared<WKProcessState>(120, WKProcessTaskState::Running,
                                                                           WKProcessVisibility::Background));
         }
         EXPECT_EQ(application->objectForActivationSetting(kKSAppActivationSettingLaunchImageName), c.expected)
@@ -589,28 +589,28 @@ TEST(KSApplication, TheIconsLabelAndBadgeFollowWhereItShowsAndWhatTheApplication
 TEST(KSApplication, DataUsageStartsAsDeclaredAndAnnouncesEachChange) {
     const auto application = record(profile("com.example.maps", 2, {{"KSUsesNetwork", Value(5)}}));
     PostedNotifications changes(KSApplicationNetworkFlagsChangedNotification, application);
-    EXPECT_EQ(application->dataUsage(), 5u) << "cellular and the cell network, as its bundle says";
+    EXPECT_EQ(application->network().dataUsage(), 5u) << "cellular and the cell network, as its bundle says";
 
-    application->setUsesWiFiNetwork(true);
-    application->setUsesWiFiNetwork(true);
-    EXPECT_EQ(application->dataUsage(), 7u);
+    application->network().setUsesWiFiNetwork(true);
+    application->network().setUsesWiFiNetwork(true);
+    EXPECT_EQ(application->network().dataUsage(), 7u);
     ASSERT_EQ(changes.posted().size(), 1u);
     EXPECT_EQ(changes.posted().front().userInfo()[std::string(kKSNotificationKeyDisplayIdentifier)],
               Value("com.example.maps"));
 
-    application->setUsesBackgroundNetwork(true);
-    application->setUsesBackgroundNetwork(true);
-    application->setUsesBackgroundNetwork(false);
-    EXPECT_NE(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
-    application->setUsesBackgroundNetwork(false);
-    EXPECT_EQ(application->dataUsage() & KSApplication::kDataUsageBackgroundNetworking, 0u);
+    application->network().setUsesBackgroundNetwork(true);
+    application->network().setUsesBackgroundNetwork(true);
+    application->network().setUsesBackgroundNetwork(false);
+    EXPECT_NE(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
+    application->network().setUsesBackgroundNetwork(false);
+    EXPECT_EQ(application->network().dataUsage() & KSApplicationNetworkUse::kDataUsageBackgroundNetworking, 0u);
     const std::size_t posted = changes.posted().size();
-    application->setUsesBackgroundNetwork(false);
+    application->network().setUsesBackgroundNetwork(false);
     EXPECT_EQ(changes.posted().size(), posted) << "a NO at none changes nothing";
 
-    application->_resetDataUsage();
-    EXPECT_EQ(application->dataUsage(), 5u);
-    application->setUsesWiFiNetwork(true);
+    application->network().resetDataUsage();
+    EXPECT_EQ(application->network().dataUsage(), 5u);
+    application->network().setUsesWiFiNetwork(true);
     EXPECT_EQ(changes.posted().size(), posted + 1);
 }
 

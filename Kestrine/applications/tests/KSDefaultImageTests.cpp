@@ -58,7 +58,7 @@ protected:
         profile.bundlePath = bundlePath;
         profile.containerPath = containerPath;
         std::shared_ptr<KSApplication> record = KSApplicationRecordTesting::record(profile);
-        record->setMainSceneID("main");
+        record->scenes().setMainSceneID("main");
         record->snapshots().refreshLaunchImagesInSnapshotManifestIfNeeded();
         return record;
     }
@@ -397,7 +397,7 @@ TEST_F(KSDefaultImageTests, ALegacyStatusBarSnapshotTakesTheFullScreenAroundItsC
 }
 
 TEST_F(KSDefaultImageTests, LeavingTheCarScreenDeactivatedDropsTheCarScenesSnapshots) {
-    const std::string carScene = application->carSceneID();
+    const std::string carScene = application->scenes().carSceneID();
     auto carSnapshots = [&] {
         auto predicate = VGApplicationSnapshotPredicate::predicate();
         predicate->setContentTypeMask(1);
@@ -412,9 +412,9 @@ TEST_F(KSDefaultImageTests, LeavingTheCarScreenDeactivatedDropsTheCarScenesSnaps
     ASSERT_EQ(carSnapshots(), 1u);
 
     KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Activated);
-    application->didAnimateDeactivationOnCorvidScreenController(nullptr);
+    application->lifecycle().didAnimateDeactivationOnCorvidScreenController(nullptr);
     EXPECT_EQ(carSnapshots(), 1u) << "still in front";
     KSApplicationTestApi::setActivationState(*application, KSApplicationActivationState::Deactivated);
-    application->didAnimateDeactivationOnCorvidScreenController(nullptr);
+    application->lifecycle().didAnimateDeactivationOnCorvidScreenController(nullptr);
     EXPECT_EQ(carSnapshots(), 0u);
 }

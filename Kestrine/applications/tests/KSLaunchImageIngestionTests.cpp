@@ -54,7 +54,7 @@ protected:
             KSApplicationRecordTesting::profile(kBundleIdentifier, type, std::move(info));
         profile.bundlePath = bundlePath;
         std::shared_ptr<KSApplication> record = KSApplicationRecordTesting::record(profile);
-        record->setMainSceneID("main");
+        record->scenes().setMainSceneID("main");
         return record;
     }
 

@@ -62,7 +62,7 @@ protected:
         displays = WKDisplayManager::sharedInstance();
         music = KSShellServices::current().applicationController()->musicApplication();
         ASSERT_NE(music, nullptr);
-        music->setApplicationState(kTerminated);
+        music->lifecycle().setApplicationState(kTerminated);
         RunLoop::runUntilIdle();
         recorder->labels.clear();
     }
@@ -133,7 +133,7 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
 
     ASSERT_TRUE(KSTestLaunch(maps));
     RunLoop::advance(3);
-    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(maps->sceneIdentifierForDisplay(display));
+    const auto scene = WKSceneManager::sharedInstance()->sceneWithIdentifier(maps->scenes().sceneIdentifierForDisplay(display));
     ASSERT_NE(scene, nullptr) << "made for the application in front";
     EXPECT_EQ(scene->identifier(), "com.orvane.maps - External");
     EXPECT_FALSE(scene->settings()->isBackgrounded());
@@ -153,7 +153,7 @@ TEST_F(KSExternalDisplayControllerTests, TheExternalScreenShowsTheFrontApplicati
         "com.orvane.messages");
     ASSERT_TRUE(KSTestLaunch(messages));
     RunLoop::advance(3);
-    const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->sceneIdentifierForDisplay(display));
+    const auto second = WKSceneManager::sharedInstance()->sceneWithIdentifier(messages->scenes().sceneIdentifierForDisplay(display));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(external->shownSceneOnDisplay(display), second);
     EXPECT_TRUE(scene->settings()->isBackgrounded());
@@ -173,11 +173,11 @@ TEST_F(KSExternalDisplayControllerTests, AMusicDisplayWaitsForTheMusicApplicatio
 
     const auto other = KSShellServices::current().applicationController()->applicationWithBundleIdentifier(
         "com.orvane.maps");
-    other->setApplicationState(kForegroundRunning);
+    other->lifecycle().setApplicationState(kForegroundRunning);
     RunLoop::runUntilIdle();
     EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect")) << "another application's start connects nothing";
 
-    music->setApplicationState(kForegroundRunning);
+    music->lifecycle().setApplicationState(kForegroundRunning);
     RunLoop::runUntilIdle();
     EXPECT_TRUE(recorder->saw("KSExternalDisplayConnect"));
     EXPECT_EQ(controller->expectedForegroundAppsOnDisplay(display), std::vector<std::shared_ptr<KSApplication>>{music});
@@ -271,7 +271,7 @@ TEST_F(KSExternalDisplayControllerTests, ADisconnectOfAWaitingDisplayStopsListen
     RunLoop::runUntilIdle();
     EXPECT_FALSE(controller->_isListeningForApplicationStateChanges());
     EXPECT_EQ(controller->_currentDisplay(), nullptr);
-    music->setApplicationState(kForegroundRunning);
+    music->lifecycle().setApplicationState(kForegroundRunning);
     RunLoop::runUntilIdle();
     EXPECT_FALSE(recorder->saw("KSExternalDisplayConnect"));
 }

@@ -89,7 +89,7 @@ void setRunning(const std::string& bundleIdentifier, bool running) {
     KSShellServices::current()
         .applicationController()
         ->applicationWithBundleIdentifier(bundleIdentifier)
-        ->setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
+        ->lifecycle().setProcessState(running ? std::make_shared<WKProcessState>(104, WKProcessTaskState::Running,
                                                                      WKProcessVisibility::Foreground)
                                   : nullptr);
 }

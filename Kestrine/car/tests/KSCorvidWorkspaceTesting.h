@@ -98,7 +98,7 @@ protected:
 
     std::shared_ptr<WKScene> mainScene(const char* bundleIdentifier) const {
         return WKSceneManager::sharedInstance()->sceneWithIdentifier(
-            registry->applicationWithBundleIdentifier(bundleIdentifier)->mainSceneID());
+            registry->applicationWithBundleIdentifier(bundleIdentifier)->scenes().mainSceneID());
     }
     std::string carSceneID(const char* bundleIdentifier) const {
         return KSAppView::sceneIdentifierForApplicationOnDisplay(

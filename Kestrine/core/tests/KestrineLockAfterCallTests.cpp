@@ -82,7 +82,7 @@ TEST(KestrineLockAfterCallTests, TheProximityEventsGoToTheApplicationInFrontThat
     RunLoop::advance(5);
     EXPECT_EQ(sensor->proximityEventsClient(), std::nullopt);
 
-    const auto scene = weatherly->mainScene();
+    const auto scene = weatherly->scenes().mainScene();
     ASSERT_TRUE(scene);
     scene->client()->writeClientSettings(Value{{"ProximityDetectionModes", 1 | 2}});
     EXPECT_EQ(sensor->proximityEventsClient(), std::optional<std::string>("com.example.weatherly"));

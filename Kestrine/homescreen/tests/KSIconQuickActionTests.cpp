@@ -181,7 +181,7 @@ TEST_F(KSIconQuickActionTests, AFirmPressShowsTheItemsBesideAFloatingIconAndACho
     ASSERT_EQ(foreground.size(), 1u);
     EXPECT_EQ(foreground.front()->bundleIdentifier(), appID(2));
     // The application is told which item the user chose.
-    const auto scene = foreground.front()->mainScene();
+    const auto scene = foreground.front()->scenes().mainScene();
     ASSERT_NE(scene, nullptr);
     const auto& chosen = scene->client()->shortcutItemAction();
     ASSERT_NE(chosen, nullptr);

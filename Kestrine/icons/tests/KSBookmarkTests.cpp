@@ -51,7 +51,7 @@ void advanceAndNoteProcessStates(TimeInterval seconds) {
     RunLoop::advance(seconds);
     for (const auto& process : WKProcessManager::sharedInstance()->allApplicationProcesses()) {
         if (const auto application = registeredApplication(process->bundleIdentifier())) {
-            application->setProcessState(process->state());
+            application->lifecycle().setProcessState(process->state());
         }
     }
 }

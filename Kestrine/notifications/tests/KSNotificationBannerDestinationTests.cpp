@@ -174,15 +174,15 @@ TEST_F(KSNotificationBannerDestinationTests, TheFrontApplicationsStatusBarIsForc
         KSWorkspaceApplication::entityForApplication(application), 0)));
     RunLoop::advance(5);
     ASSERT_EQ(KSWorkspaceForegroundPrimaryApplication(), application);
-    ASSERT_NE(application->mainScene(), nullptr);
+    ASSERT_NE(application->scenes().mainScene(), nullptr);
 
     post(request("a"));
     EXPECT_TRUE(application->statusBar().isStatusBarForceHidden());
-    EXPECT_TRUE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
+    EXPECT_TRUE(application->scenes().mainScene()->settings()->forcedStatusBarForegroundTransparent());
     RunLoop::advance(6 + NCNotificationShortLookViewController::kTransitionDuration);
     EXPECT_EQ(shown(), "");
     EXPECT_FALSE(application->statusBar().isStatusBarForceHidden()) << "back once the banner has gone";
-    EXPECT_FALSE(application->mainScene()->settings()->forcedStatusBarForegroundTransparent());
+    EXPECT_FALSE(application->scenes().mainScene()->settings()->forcedStatusBarForegroundTransparent());
 }
 
 TEST_F(KSNotificationBannerDestinationTests, ABannerIsDrawnWithTheSharedMaterialsBesideTheTextEffectsWindow) {

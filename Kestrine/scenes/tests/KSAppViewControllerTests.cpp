@@ -49,7 +49,7 @@ protected:
 
     std::shared_ptr<WKScene> sceneOf(const char* bundleIdentifier) const {
         return WKSceneManager::sharedInstance()->sceneWithIdentifier(
-            registry->applicationWithBundleIdentifier(bundleIdentifier)->mainSceneID());
+            registry->applicationWithBundleIdentifier(bundleIdentifier)->scenes().mainSceneID());
     }
 
     bool inTheForeground(const char* bundleIdentifier) const {
@@ -141,7 +141,7 @@ TEST_F(KSAppViewControllerTests, AnApplicationThatEndsWhileLiveIsActivatedAgain)
     const auto ended = sceneOf(kNotes);
 
     WKSceneManager::sharedInstance()->destroySceneWithTransitionContext(
-        registry->applicationWithBundleIdentifier(kNotes)->mainSceneID(), nullptr);
+        registry->applicationWithBundleIdentifier(kNotes)->scenes().mainSceneID(), nullptr);
     settle();
     ASSERT_NE(sceneOf(kNotes), nullptr);
     EXPECT_NE(sceneOf(kNotes), ended) << "a scene made anew";

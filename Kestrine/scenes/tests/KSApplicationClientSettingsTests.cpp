@@ -32,10 +32,10 @@ protected:
             KSShellServices::current().applicationController()->applicationWithBundleIdentifier(kWeather);
         ASSERT_TRUE(KSTestLaunch(weather));
         shell.perform("advance 6");
-        ASSERT_NE(weather->mainScene(), nullptr);
+        ASSERT_NE(weather->scenes().mainScene(), nullptr);
     }
     void write(Value::Dictionary settings) {
-        weather->mainScene()->client()->writeClientSettings(Value(std::move(settings)));
+        weather->scenes().mainScene()->client()->writeClientSettings(Value(std::move(settings)));
         shell.perform("advance 1");
     }
     static Value stored(std::string_view key) {

@@ -57,7 +57,7 @@ protected:
     }
 
     static std::shared_ptr<WKSceneClient> clientOf(const std::string& bundleIdentifier) {
-        const auto scene = app(bundleIdentifier)->mainScene();
+        const auto scene = app(bundleIdentifier)->scenes().mainScene();
         return scene ? scene->client() : nullptr;
     }
 

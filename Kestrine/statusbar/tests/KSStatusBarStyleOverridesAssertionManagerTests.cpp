@@ -205,7 +205,7 @@ TEST_F(KSStatusBarStyleOverridesAssertionManagerTests, TheApplicationInFrontSupp
     const int texts = TKStatusBarServer::doubleHeightStatusStringPostCount();
     ASSERT_EQ(acquire(weatherly->pid(), std::make_shared<Assertion>(kLocation, weatherly->pid(), false, false)), true);
     EXPECT_EQ(weatherly->statusBar().statusBarStyleOverridesToSuppress(), static_cast<std::int32_t>(kLocation));
-    const auto scene = weatherly->mainScene();
+    const auto scene = weatherly->scenes().mainScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->settings()->statusBarStyleOverridesToSuppress(), kLocation);
     EXPECT_FALSE(TKStatusBarServer::getDoubleHeightStatusStringForStyle(kLocationStyle));

@@ -193,8 +193,8 @@ protected:
     // The snapshots stored before are gone.
     std::shared_ptr<VGApplicationSnapshot> storeSnapshot(std::int64_t orientation, bool downscaled) {
         const auto manifest = KSApplicationTestApi::snapshotManifest(*application);
-        manifest->deleteSnapshotsForGroupIDPredicateBuilder(application->mainSceneID(), nullptr);
-        auto snapshot = manifest->createSnapshotWithGroupID(application->mainSceneID());
+        manifest->deleteSnapshotsForGroupIDPredicateBuilder(application->scenes().mainSceneID(), nullptr);
+        auto snapshot = manifest->createSnapshotWithGroupID(application->scenes().mainSceneID());
         snapshot->setName(std::string(KSAppSwitcherSnapshotView::kSnapshotImageName));
         snapshot->setReferenceSize(application->defaultLaunchingSizeForScreen(*TKScreen::mainScreen()));
         snapshot->setFullScreen(true);
@@ -203,7 +203,7 @@ protected:
         snapshot->setContentFrame(Rect{Point{}, taken});
         auto context = std::make_shared<KSSnapshotDataProviderContext>();
         context->setScale(1);
-        context->setSceneID(application->mainSceneID());
+        context->setSceneID(application->scenes().mainSceneID());
         KSUIImageDataProvider provider(
             TKImage::imageWithPixelBufferScaleOrientationAlphaInfo(
                 std::make_shared<TKPixelBuffer>(static_cast<int>(taken.width), static_cast<int>(taken.height)), 1.0,

@@ -402,7 +402,7 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     EXPECT_EQ(bar->frame(), (Rect{0, 0, 375, 20})) << "across the top of the application";
     EXPECT_EQ(live->layer()->cornerRadius(), live->cornerRadius()) << "the live card is rounded as the others";
     const auto notes = application(kNotes);
-    EXPECT_EQ(notes->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0xFFFFFFFFu)
+    EXPECT_EQ(notes->scenes().mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0xFFFFFFFFu)
         << "no band shows on the application while its card is up";
     EXPECT_EQ(notes->statusBar().statusBarStyleOverridesToSuppress(), 0);
 
@@ -414,7 +414,7 @@ TEST_F(KSMainSwitcherViewControllerTests, GoingBackIntoTheLiveCardDrawsTheApplic
     ASSERT_NE(deck(), nullptr) << "the deck leaves by its animation, into the card";
     EXPECT_TRUE(deck()->isTransitionInProgress());
     EXPECT_EQ(bar->alpha(), 1) << "shown as the card grows into the application";
-    EXPECT_EQ(notes->mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u) << "given back";
+    EXPECT_EQ(notes->scenes().mainScene()->settings()->statusBarStyleOverridesToSuppress(), 0u) << "given back";
     settle();
     EXPECT_EQ(primaryIdentifier(), kNotes);
 }
@@ -433,20 +433,20 @@ TEST_F(KSMainSwitcherViewControllerTests, TheLiveCardIsSizedByItsProviderAndTurn
               deck()->contentSizeForDisplayItemFromProvider(app(kNotes)));
 
     const auto notes = application(kNotes);
-    ASSERT_NE(notes->currentInterfaceOrientation(), 0);
+    ASSERT_NE(notes->scenes().currentInterfaceOrientation(), 0);
     live->setOrientation(TKInterfaceOrientation::LandscapeRight);
-    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), notes->currentInterfaceOrientation())
+    EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), notes->scenes().currentInterfaceOrientation())
         << "a running application keeps its own";
 
     // Without a scene the application has no orientation yet: it shows as it would launch.
-    const std::string sceneID = notes->mainSceneID();
-    notes->setMainSceneID("no-such-scene");
-    ASSERT_EQ(notes->currentInterfaceOrientation(), 0);
+    const std::string sceneID = notes->scenes().mainSceneID();
+    notes->scenes().setMainSceneID("no-such-scene");
+    ASSERT_EQ(notes->scenes().currentInterfaceOrientation(), 0);
     const auto launching = KSApplicationTestApi::launchingInterfaceOrientationForOrientation(
         *notes, static_cast<std::int64_t>(TKInterfaceOrientation::LandscapeLeft));
     live->setOrientation(TKInterfaceOrientation::LandscapeLeft);
     EXPECT_EQ(static_cast<std::int64_t>(live->desiredWallpaperOrientation()), launching);
-    notes->setMainSceneID(sceneID);
+    notes->scenes().setMainSceneID(sceneID);
 }
 
 TEST_F(KSMainSwitcherViewControllerTests, ChoosingTheHomeScreenCardGoesHomeWithoutACrossfade) {

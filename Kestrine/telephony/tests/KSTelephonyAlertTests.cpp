@@ -170,7 +170,7 @@ TEST_F(KSTelephonyAlertTests, AFailedPlanActivationPromptsOnlyAnApplicationInFro
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_TRUE(items<KSDataPlanActivationAlertItem>().empty()) << "it uses no network";
 
-    KSApplicationTestApi::setDataUsage(*notes, KSApplication::kDataUsageCellular);
+    KSApplicationTestApi::setDataUsage(*notes, KSApplicationNetworkUse::kDataUsageCellular);
     server->post(Radl::DataPlanActivateFailed);
     EXPECT_EQ(items<KSDataPlanActivationAlertItem>().size(), 1U);
     server->post(Radl::DataPlanActivateFailed);

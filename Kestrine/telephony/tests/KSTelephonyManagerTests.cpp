@@ -148,22 +148,22 @@ TEST_F(KSTelephonyManagerTests, AirplaneModeChangesAndEndedCallsLetApplicationsS
     const auto applications = controller->allApplications();
     ASSERT_FALSE(applications.empty());
     const auto application = applications.front();
-    EXPECT_TRUE(application->noteLaunchAlertShownForType(1));
-    EXPECT_FALSE(application->noteLaunchAlertShownForType(1)) << "shown once";
-    EXPECT_TRUE(application->noteLaunchAlertShownForType(2));
+    EXPECT_TRUE(application->network().noteLaunchAlertShownForType(1));
+    EXPECT_FALSE(application->network().noteLaunchAlertShownForType(1)) << "shown once";
+    EXPECT_TRUE(application->network().noteLaunchAlertShownForType(2));
     RadlRadioPreferences::setDeviceAirplaneMode(true);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(application->noteLaunchAlertShownForType(1)) << "may be shown again";
-    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "other launch alerts stay shown";
+    EXPECT_TRUE(application->network().noteLaunchAlertShownForType(1)) << "may be shown again";
+    EXPECT_FALSE(application->network().noteLaunchAlertShownForType(2)) << "other launch alerts stay shown";
     RadlRadioPreferences::setDeviceAirplaneMode(false);
     RunLoop::runUntilIdle();
 
     manager->setInCall(true);
     RunLoop::runUntilIdle();
-    EXPECT_FALSE(application->noteLaunchAlertShownForType(2)) << "a call is shown";
+    EXPECT_FALSE(application->network().noteLaunchAlertShownForType(2)) << "a call is shown";
     manager->setInCall(false);
     RunLoop::runUntilIdle();
-    EXPECT_TRUE(application->noteLaunchAlertShownForType(2)) << "no call is shown any more";
+    EXPECT_TRUE(application->network().noteLaunchAlertShownForType(2)) << "no call is shown any more";
 }
 
 TEST_F(KSTelephonyManagerTests, AnEmptyOperatorNameReplacesAKnownOneOnlyWhenItMust) {

@@ -84,7 +84,7 @@ TEST_F(KSLoginAppSceneHosterTests, ALaunchMakesTheLoginSceneFullScreenInItsOwnWo
     EXPECT_EQ(hoster->loginScene()->name(), "LoginScene");
     EXPECT_EQ(scene->clientProcess()->bundleIdentifier(), kLoginApp);
     EXPECT_EQ(scene->identifier(), hoster->hostedSceneIdentifier());
-    EXPECT_EQ(hoster->hostedApp()->mainSceneID(), hoster->hostedSceneIdentifier());
+    EXPECT_EQ(hoster->hostedApp()->scenes().mainSceneID(), hoster->hostedSceneIdentifier());
     EXPECT_EQ(scene->settings()->frame(), TKScreen::mainScreen()->bounds());
     EXPECT_TRUE(scene->settings()->ignoreOcclusionReasons().contains("LoginAppContainer"));
     // The login application starts with the lock screen's idle timer.

@@ -88,7 +88,7 @@ TEST_F(KSWallpaperControllerCoordinatorTests, OtherPrioritiesAndMissingIdentifie
 TEST_F(KSWallpaperControllerCoordinatorTests, AnOpaqueApplicationOnScreenIsHostedOnBlack) {
     const auto notes = registry->applicationWithBundleIdentifier(kNotes);
     ASSERT_FALSE(notes->isTranslucent());
-    const auto hostManager = notes->mainScene()->hostManager();
+    const auto hostManager = notes->scenes().mainScene()->hostManager();
     hostManager->setDefaultBackgroundColorWhileHosting(nullptr);
     wallpaper->setHomescreenStyleForBundleIdentifierWithPriorityAnimationFactory(KSWallpaperStyleBlur, kNotes,
                                                                                   kApplicationAnimation, nullptr);

@@ -78,7 +78,7 @@ class RecordWatch {
 public:
     explicit RecordWatch(const std::shared_ptr<KSApplication>& application) : _application(application) {
         _observe(KSApplicationActivationStateDidChangeNotification, [this](const Notification&) {
-            states.push_back(_application->activationState());
+            states.push_back(_application->lifecycle().activationState());
         });
         for (const auto name : {KSDisplayWillActivateNotification, KSDisplayDidDeactivateNotification,
                                 KSDisplayDidLaunchNotification, KSApplicationDidExitNotification}) {
@@ -157,8 +157,8 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnActivatedApplicationLaunchesA
     EXPECT_EQ(watch.states, (std::vector<State>{State::Activating, State::Activated}));
     EXPECT_EQ(watch.notices, (std::vector<std::string>{"KSDisplayWillActivateNotification NO",
                                                        "KSDisplayDidLaunchNotification NO"}));
-    EXPECT_TRUE(notes->_hasActivatedOnce());
-    EXPECT_TRUE(notes->hasBeenFrontmost());
+    EXPECT_TRUE(notes->lifecycle()._hasActivatedOnce());
+    EXPECT_TRUE(notes->lifecycle().hasBeenFrontmost());
     EXPECT_TRUE(notes->boolForStateSetting(kKSStateSettingFinishedLaunchingFrontmost));
 
     watch.states.clear();
@@ -177,10 +177,10 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnActivatedApplicationLaunchesA
     EXPECT_EQ(watch.states, std::vector<State>{State::NotRunning});
     EXPECT_EQ(watch.notices, std::vector<std::string>{"KSApplicationDidExitNotification"});
     EXPECT_EQ(notes->process(), nullptr);
-    EXPECT_EQ(notes->processState(), nullptr);
-    EXPECT_FALSE(notes->_hasActivatedOnce());
-    ASSERT_NE(notes->_lastExitContext(), nullptr);
-    EXPECT_NE(notes->_lastExitContext()->exitReason() & WKApplicationProcessExitReasonCrash, 0u);
+    EXPECT_EQ(notes->lifecycle().processState(), nullptr);
+    EXPECT_FALSE(notes->lifecycle()._hasActivatedOnce());
+    ASSERT_NE(notes->lifecycle()._lastExitContext(), nullptr);
+    EXPECT_NE(notes->lifecycle()._lastExitContext()->exitReason() & WKApplicationProcessExitReasonCrash, 0u);
     // A crash is an exit the user did not cause, and not a clean one.
     EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*notes), 1);
     EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*notes), 1);
@@ -195,10 +195,10 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnExitDuringTheLaunchLeavesTheR
     WKProcessManager::sharedInstance()->failNextLaunchesForBundleIdentifier(1, kMaps);
     RecordWatch watch(maps);
     EXPECT_EQ(activate(maps), std::vector<std::int64_t>{1});
-    EXPECT_EQ(maps->activationState(), State::NotRunning);
+    EXPECT_EQ(maps->lifecycle().activationState(), State::NotRunning);
     EXPECT_EQ(maps->process(), nullptr);
-    ASSERT_NE(maps->_lastExitContext(), nullptr);
-    EXPECT_EQ(maps->_lastExitContext()->terminationReason(), WKSApplicationTerminationReason::LaunchFailed);
+    ASSERT_NE(maps->lifecycle()._lastExitContext(), nullptr);
+    EXPECT_EQ(maps->lifecycle()._lastExitContext()->terminationReason(), WKSApplicationTerminationReason::LaunchFailed);
     EXPECT_EQ(KSApplicationTestApi::effectiveFailedLaunchCount(*maps), 1);
     EXPECT_EQ(KSApplicationTestApi::effectiveNonUserKillExitCount(*maps), 0);
     EXPECT_EQ(watch.notices.back(), "KSApplicationDidExitNotification");
@@ -214,7 +214,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AProcessLaunchedInTheBackground
     RunLoop::advance(5);
     EXPECT_EQ(notes->process(), process);
     EXPECT_EQ(notes->pid(), process->pid());
-    EXPECT_EQ(notes->activationState(), State::NotRunning);
+    EXPECT_EQ(notes->lifecycle().activationState(), State::NotRunning);
     EXPECT_EQ(watch.notices, std::vector<std::string>{"KSDisplayDidLaunchNotification YES"});
     EXPECT_FALSE(notes->boolForStateSetting(kKSStateSettingFinishedLaunchingFrontmost));
 }
@@ -239,7 +239,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, OcclusionInTheForegroundDeactiv
     });
     RunLoop::advance(1);
     EXPECT_TRUE(watch.states.empty());
-    EXPECT_EQ(notes->activationState(), State::Activated);
+    EXPECT_EQ(notes->lifecycle().activationState(), State::Activated);
 }
 
 TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsRelaunchedByTheTimerOnlyWithoutAProcess) {
@@ -249,7 +249,7 @@ TEST_F(KSMainWorkspaceApplicationLifecycleTests, AnApplicationKilledForMemoryIsR
         ASSERT_NE(voip, nullptr);
         const auto workspace = KSShellServices::current().mainWorkspace();
         EXPECT_EQ(activate(voip), std::vector<std::int64_t>{0});
-        ASSERT_TRUE(voip->shouldAutoLaunchForVoIP());
+        ASSERT_TRUE(voip->lifecycle().shouldAutoLaunchForVoIP());
         ASSERT_NE(voip->process(), nullptr);
 
         voip->process()->killForReasonAndReportWithDescriptionCompletion(WKSApplicationTerminationReason::None, false,
@@ -397,7 +397,7 @@ TEST(KSMainWorkspaceSetup, TheSetupApplicationIsFlaggedForRelaunchUntilSetupIsOv
         setup->setFlagForActivationSetting(SWSettingFlagYes, kKSAppActivationSettingSuspended);
         process->crash();
         RunLoop::advance(5);
-        EXPECT_EQ(setup->activationState(), State::NotRunning);
+        EXPECT_EQ(setup->lifecycle().activationState(), State::NotRunning);
         EXPECT_EQ(KSShellServices::current().setupManager()->isInSetupMode(), !setupDone);
         EXPECT_EQ(completions, setupDone ? 1 : 0);
         // While setup is pending it comes back (here suspended, as asked), and

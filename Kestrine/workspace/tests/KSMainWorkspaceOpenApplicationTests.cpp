@@ -701,13 +701,13 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, ARequestedModeTheApplicationSuppor
     ASSERT_TRUE(app(kWeatherly)->classic().supportsClassicMode(1));
     ASSERT_FALSE(app(kWeatherly)->classic().supportsClassicMode(4)) << "a tall tablet's mode, on a phone";
     ASSERT_EQ(openInMode(kWeatherly, 1).code, std::nullopt);
-    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), 1);
+    EXPECT_EQ(app(kWeatherly)->lifecycle()._currentClassicMode(), 1);
     KSWorkspaceQuitApplication(app(kWeatherly), false, "test", nullptr);
     RunLoop::advance(5);
     ASSERT_FALSE(app(kWeatherly)->isRunning());
     ASSERT_EQ(openInMode(kWeatherly, 4).code, std::nullopt);
-    EXPECT_EQ(app(kWeatherly)->_currentClassicMode(), app(kWeatherly)->classic().defaultClassicMode()) << "not supported";
-    EXPECT_NE(app(kWeatherly)->_currentClassicMode(), 4);
+    EXPECT_EQ(app(kWeatherly)->lifecycle()._currentClassicMode(), app(kWeatherly)->classic().defaultClassicMode()) << "not supported";
+    EXPECT_NE(app(kWeatherly)->lifecycle()._currentClassicMode(), 4);
 }
 
 TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAnotherModeStartsAgainInTheOneAsked) {
@@ -717,7 +717,7 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
         ASSERT_EQ(open(bundleIdentifier, Value{{std::string(WKSOpenApplicationOptionKeyActivateSuspended), true}}).code,
                   std::nullopt);
         ASSERT_TRUE(application->isRunning());
-        const std::int64_t first = application->_currentClassicMode();
+        const std::int64_t first = application->lifecycle()._currentClassicMode();
         const pid_t before = application->pid();
         std::int64_t other = 0;
         while (other <= 2 && (other == first || !application->classic().supportsClassicMode(other))) {
@@ -738,10 +738,10 @@ TEST_F(KSMainWorkspaceOpenInClassicModeTests, OnlyAHiddenApplicationRunningInAno
         EXPECT_TRUE(application->isRunning());
         if (hidden) {
             EXPECT_NE(application->pid(), before) << "a new process";
-            EXPECT_EQ(application->_currentClassicMode(), other) << "started again in the mode asked for";
+            EXPECT_EQ(application->lifecycle()._currentClassicMode(), other) << "started again in the mode asked for";
         } else {
             EXPECT_EQ(application->pid(), before);
-            EXPECT_EQ(application->_currentClassicMode(), first) << "a running application keeps its mode";
+            EXPECT_EQ(application->lifecycle()._currentClassicMode(), first) << "a running application keeps its mode";
         }
     }
 }
