@@ -286,12 +286,12 @@ TEST_F(KSMainSwitcherViewControllerTests, TheSwitcherStaysDownWhileAnIconIsHeldO
     const auto icons = KSShellServices::current().iconController();
     const auto held = icons->model()->leafIconForIdentifier(kNotes);
     ASSERT_NE(held, nullptr);
-    icons->setGrabbedIcon(held);
+    icons->dragAndDrop().setGrabbedIcon(held);
     switcher->activateSwitcherNoninteractively();
     settle();
     EXPECT_FALSE(switcher->isVisible()) << "the finger holds an icon";
 
-    icons->setGrabbedIcon(nullptr);
+    icons->dragAndDrop().setGrabbedIcon(nullptr);
     present();
 }
 
