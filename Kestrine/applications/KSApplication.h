@@ -111,15 +111,16 @@ inline constexpr std::string_view KSApplication32DeprecationAcknowledgementDateK
     "KSApplication32DeprecationAcknowledgementDateKey";
 
 // The shell's record of one installed application: its identity, the
-// bundle facts of its information, where its scenes stand (activation state)
-// and what the event server last said of its process (process state), the
-// values kept for it across restarts, and the settings records that steer its
-// next activation and deactivation.
+// bundle facts of its information, the values kept for it across restarts,
+// and the settings records that steer its next activation and deactivation.
+// Where its scenes stand and what the event server last said of its process
+// are its lifecycle's (lifecycle()); its scenes, status bar, snapshots,
+// compatibility mode and network use are the other collaborators it owns.
 //
 // The registry (KSApplicationController) makes exactly one record per bundle
 // identifier and hands the same object to everyone: records are identities,
-// never copied. Main thread only, except processState(), bundle() and
-// purgeBundleCaches(), which are safe from any thread.
+// never copied. Main thread only, except bundle() and purgeBundleCaches(),
+// which are safe from any thread (as is the lifecycle's processState()).
 class KSApplication : public Object,
                       public KSDisplaySettingsProtocol,
                       public KSActivationSettingsForwarding<KSSettingsClearing::Drop>,
