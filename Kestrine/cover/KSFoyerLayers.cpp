@@ -151,29 +151,39 @@ bool KSFoyerLayers::dismissAppBelowFoyerCompletion(bool animated, std::function<
     return true;
 }
 
-void KSFoyerLayers::presentModalViewControllerAnimatedCompletion(
-    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+namespace {
+
+// A modal layer's change with no controller only completes; any other first
+// resets the idle timer, as a touch would.
+bool beginModalChange(KSFoyerViewController& foyer, const std::shared_ptr<KSFoyerViewControllerBase>& controller,
+                      const std::function<void()>& completion) {
     if (!controller) {
         if (completion) {
             completion();
         }
+        return false;
+    }
+    foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer),
+                                 foyer.sharedFromThis<KSFoyerViewController>());
+    return true;
+}
+
+} // namespace
+
+void KSFoyerLayers::presentModalViewControllerAnimatedCompletion(
+    const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
+    if (!beginModalChange(_foyer, controller, completion)) {
         return;
     }
-    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _foyer.sharedFromThis<KSFoyerViewController>());
     setModalPresentationControllerVisibility(true);
-    _modal->presentContentViewControllerAnimatedCompletion(controller, animated,
-                                                                                std::move(completion));
+    _modal->presentContentViewControllerAnimatedCompletion(controller, animated, std::move(completion));
 }
 
 void KSFoyerLayers::dismissModalViewControllerAnimatedCompletion(
     const std::shared_ptr<KSFoyerViewControllerBase>& controller, bool animated, std::function<void()> completion) {
-    if (!controller) {
-        if (completion) {
-            completion();
-        }
+    if (!beginModalChange(_foyer, controller, completion)) {
         return;
     }
-    _foyer.handleActionFromSender(KSFoyerAction::actionWithType(KSFoyerActionType::ResetIdleTimer), _foyer.sharedFromThis<KSFoyerViewController>());
     const std::weak_ptr<KSFoyerViewController> weakSelf = _foyer.sharedFromThis<KSFoyerViewController>();
     _modal->dismissContentViewControllersAnimatedCompletion(
         {controller}, animated, [weakSelf, completion = std::move(completion)] {
